@@ -1,0 +1,104 @@
+#include "base/Log.h"
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace base {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<int64_t, std::shared_ptr<LogSink>>> sinks;
+    int64_t next = 1;
+    std::atomic<bool> echo{true};
+    std::atomic<int32_t> echoLevel{static_cast<int32_t>(LogLevel::Debug)};
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "Debug";
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+    }
+    return "Unknown";
+}
+
+void Log(LogLevel level, std::string_view text) {
+    Registry& r = registry();
+    std::vector<std::shared_ptr<LogSink>> sinks;
+    {
+        std::lock_guard lock(r.mutex);
+        sinks.reserve(r.sinks.size());
+        for (auto& [token, sink] : r.sinks) sinks.push_back(sink);
+        if (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load()) {
+            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
+                         LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+        }
+    }
+    // Listeners run outside the lock so that one may log or remove itself.
+    for (auto& sink : sinks) (*sink)(level, text);
+}
+
+int64_t AddLogSink(LogSink sink) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    int64_t token = r.next++;
+    r.sinks.emplace_back(token, std::make_shared<LogSink>(std::move(sink)));
+    return token;
+}
+
+void RemoveLogSink(int64_t token) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.sinks, [token](auto& entry) { return entry.first == token; });
+}
+
+void SetLogEcho(bool on) { registry().echo = on; }
+void SetLogEchoLevel(LogLevel level) { registry().echoLevel = static_cast<int32_t>(level); }
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    std::vector<Line> lines;
+};
+
+LogCapture::LogCapture() : m_state(std::make_shared<State>()) {
+    std::weak_ptr<State> weak = m_state;
+    m_token = AddLogSink([weak](LogLevel level, std::string_view text) {
+        if (auto s = weak.lock()) {
+            std::lock_guard lock(s->mutex);
+            s->lines.push_back({level, std::string(text)});
+        }
+    });
+}
+
+LogCapture::~LogCapture() { RemoveLogSink(m_token); }
+
+std::vector<LogCapture::Line> LogCapture::Lines() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->lines;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    std::lock_guard lock(m_state->mutex);
+    for (auto& line : m_state->lines)
+        if (line.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(m_state->mutex);
+    m_state->lines.clear();
+}
+
+}  // namespace base

@@ -1,0 +1,35 @@
+option(CLIENT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+option(CLIENT_WERROR "Treat warnings as errors" OFF)
+option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
+
+# Same floating-point bits in every build: no contraction into fused multiply-add, no fast-math,
+# no -march=native. The battle relies on this.
+add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
+# GCC 12 reports -Wrestrict and -Wstringop-overflow false positives inside libstdc++'s string code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-restrict -Wno-stringop-overflow)
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+if(CLIENT_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(CLIENT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CLIENT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CLIENT_FUZZ needs clang (CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()

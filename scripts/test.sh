@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what is missing, builds and runs every test, then does the same
+# under AddressSanitizer + UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
+# Options: --quick (the normal build only), --no-fuzz.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+quick=0
+fuzz=1
+for arg in "$@"; do
+  case "$arg" in
+    --quick) quick=1 ;;
+    --no-fuzz) fuzz=0 ;;
+    *) echo "usage: scripts/test.sh [--quick] [--no-fuzz]" >&2; exit 2 ;;
+  esac
+done
+
+./scripts/setup.sh
+
+jobs=${JOBS:-$(nproc)}
+export CTEST_OUTPUT_ON_FAILURE=1
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCLIENT_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --timeout 300
+}
+
+echo "== tests (release)"
+run_suite build/release -DCMAKE_BUILD_TYPE=Release
+
+if [ "$quick" -eq 0 ]; then
+  echo "== tests (address + undefined behaviour sanitizers)"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCLIENT_SANITIZE=ON -DCLIENT_BENCHMARKS=OFF
+fi
+
+if [ "$quick" -eq 0 ] && [ "$fuzz" -eq 1 ] && command -v clang++ >/dev/null; then
+  echo "== fuzz targets (short runs)"
+  if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
+    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCLIENT_FUZZ=ON -DCLIENT_BENCHMARKS=OFF -DBUILD_TESTING=ON \
+      >/dev/null
+    targets=$(cd tests/fuzz && ls *.cpp | sed 's/\.cpp$//; s/^/fuzz_/')
+    cmake --build build/fuzz -j "$jobs" --target $targets
+    for t in $targets; do
+      corpus="$root/tests/fuzz/corpus/${t#fuzz_}"
+      work=$(mktemp -d)
+      [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+      echo "-- $t"
+      "build/fuzz/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-15}" -rss_limit_mb=2048 \
+        -print_final_stats=0 "$work" 2>&1 | tail -n 3
+      rm -rf "$work"
+    done
+  fi
+fi
+echo "== all test stages passed"
