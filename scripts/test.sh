@@ -28,6 +28,9 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --timeout 300
 }
 
+echo "== determinism check of the battle code"
+./scripts/check-determinism.sh
+
 echo "== tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 
