@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -44,15 +43,21 @@ Preferences::Preferences(std::string filePath) : m_path(std::move(filePath)) { L
 
 Preferences& Preferences::Shared() {
     static std::mutex mutex;
-    static std::unique_ptr<Preferences> shared;
+    static Preferences shared{std::string()};
     static std::string folder;
+    static bool loaded = false;
     std::lock_guard lock(mutex);
     std::string current = Paths::PersistentDataPath();
-    if (!shared || current != folder) {
+    if (!loaded || current != folder) {
+        // The same object is kept, so that references to it stay valid across a folder change.
         folder = current;
-        shared = std::make_unique<Preferences>(current.empty() ? std::string() : Paths::Join(current, FileName));
+        loaded = true;
+        std::lock_guard valuesLock(shared.m_mutex);
+        shared.m_path = current.empty() ? std::string() : Paths::Join(current, FileName);
+        shared.m_values.clear();
+        shared.Load();
     }
-    return *shared;
+    return shared;
 }
 
 void Preferences::Load() {
@@ -139,20 +144,27 @@ void Preferences::DeleteAll() {
     m_values.clear();
 }
 
+std::string Preferences::FilePath() const {
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
 FileStatus Preferences::Save() const {
-    if (m_path.empty()) return FileStatus::Fail("Cannot save preferences: the persistent data folder is not set");
     json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
+    std::string path;
     {
         std::lock_guard lock(m_mutex);
+        path = m_path;
         for (auto& [key, value] : m_values) {
             if (auto* i = std::get_if<int32_t>(&value)) doc["int"][key] = *i;
             else if (auto* f = std::get_if<float>(&value)) doc["float"][key] = floatToJson(*f);
             else doc["string"][key] = std::get<std::string>(value);
         }
     }
+    if (path.empty()) return FileStatus::Fail("Cannot save preferences: the persistent data folder is not set");
     // Invalid UTF-8 in a key or text is replaced rather than thrown out of dump().
     std::string text = doc.dump(1, '\t', false, json::error_handler_t::replace);
-    return Files::WriteText(m_path, text, Bom::Without, MissingFolders::Create);
+    return Files::WriteText(path, text, Bom::Without, MissingFolders::Create);
 }
 
 }  // namespace engine

@@ -39,7 +39,7 @@ public:
     // Writes every key to the file (creating its folder when missing).
     FileStatus Save() const;
 
-    const std::string& FilePath() const { return m_path; }
+    std::string FilePath() const;
 
 private:
     using Value = std::variant<int32_t, float, std::string>;

@@ -92,12 +92,15 @@ TEST_F(PreferencesTest, BrokenFileStartsEmptyAndIsLeftAloneUntilSaved) {
 TEST_F(PreferencesTest, SharedStoreFollowsThePersistentFolder) {
     testsupport::TempFolder other;
     engine::Paths::SetPersistentDataPath(m_folder.Path());
-    Preferences::Shared().SetInt("AutoQuality", 1);
-    ASSERT_TRUE(Preferences::Shared().Save().Ok());
+    Preferences& shared = Preferences::Shared();
+    shared.SetInt("AutoQuality", 1);
+    ASSERT_TRUE(shared.Save().Ok());
     EXPECT_TRUE(Files::IsFile(File()));
 
     engine::Paths::SetPersistentDataPath(other.Path());
     EXPECT_FALSE(Preferences::Shared().HasKey("AutoQuality"));
+    EXPECT_EQ(&Preferences::Shared(), &shared) << "a reference kept across the change stays valid";
+    EXPECT_EQ(shared.FilePath(), other.File("Preferences.json"));
     engine::Paths::SetPersistentDataPath(m_folder.Path());
     EXPECT_EQ(Preferences::Shared().GetInt("AutoQuality"), 1);
 

@@ -305,3 +305,21 @@ TEST_F(WebTest, ProgressAndSecondSend) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing shuts the web layer down here: the request is still waiting when the program ends, and
+// the exit itself must abort it and join the workers (the sanitizer build reports leaked threads
+// and memory).
+TEST(WebExitTest, RequestStillRunningAtExitIsJoined) {
+    // Made before the pool, so it goes away after it and keeps holding the reply until then.
+    static testsupport::LocalHttpServer server;
+    HttpReply held = HttpReply::Text("never");
+    held.delay = 60s;
+    server.SetReply("/held", held);
+    auto request = Web::Fetch(server.Url("/held"), {}, {});
+    ASSERT_TRUE(server.WaitForRequests(1));
+    EXPECT_FALSE(request->IsDone());
+}
+
+}  // namespace

@@ -34,6 +34,7 @@ std::string reasonPhrase(int status) {
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 411: return "Length Required";
         case 413: return "Payload Too Large";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
@@ -159,6 +160,8 @@ struct LocalHttpServer::Impl {
                 }
             }
             if (length > kMaxBody) return Fail(413);
+            // Bodies are read by their length only.
+            if (!request.Header("Transfer-Encoding").empty()) return Fail(411);
             if (sameName(request.Header("Expect"), "100-continue")) {
                 auto self = shared_from_this();
                 auto text = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
@@ -191,7 +194,12 @@ struct LocalHttpServer::Impl {
                 if (auto it = server.handlers.find(request.path); it != server.handlers.end()) handler = it->second;
             }
             server.received.notify_all();
-            HttpReply answer = handler ? handler(request) : HttpReply::Text("Not Found", 404);
+            HttpReply answer;
+            try {
+                answer = handler ? handler(request) : HttpReply::Text("Not Found", 404);
+            } catch (const std::exception& e) {
+                answer = HttpReply::Text(std::string("handler failed: ") + e.what(), 500);
+            }
             Write(answer);
         }
 
