@@ -319,8 +319,10 @@ private:
         CURLcode result = CURLE_OK;
         std::string multiError;
         bool aborted = false;
-        curl_multi_add_handle(self.multi, easy);
-        while (true) {
+        bool finished = false;
+        if (CURLMcode added = curl_multi_add_handle(self.multi, easy); added != CURLM_OK)
+            multiError = curl_multi_strerror(added);
+        while (multiError.empty()) {
             int running = 0;
             CURLMcode mc = curl_multi_perform(self.multi, &running);
             if (mc != CURLM_OK) {
@@ -330,7 +332,11 @@ private:
             if (running == 0) {
                 int left = 0;
                 while (CURLMsg* message = curl_multi_info_read(self.multi, &left))
-                    if (message->msg == CURLMSG_DONE) result = message->data.result;
+                    if (message->msg == CURLMSG_DONE) {
+                        result = message->data.result;
+                        finished = true;
+                    }
+                if (!finished) multiError = "The transfer ended without a result";
                 break;
             }
             if (access.abort.load() || m_stopping.load()) {
@@ -356,13 +362,17 @@ private:
         outcome.responseCode = status;
         char* finalUrl = nullptr;
         if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) outcome.finalUrl = finalUrl;
+        std::string curlError = errorText;
+        // The handle stays with the worker (its connections are reused); it must not keep pointers
+        // to this call's buffers.
+        curl_easy_reset(easy);
 
         if (aborted || result == CURLE_ABORTED_BY_CALLBACK) {
             outcome.error = kAborted;
         } else if (!multiError.empty()) {
             outcome.error = multiError;
         } else if (result != CURLE_OK) {
-            outcome.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
+            outcome.error = !curlError.empty() ? curlError : std::string(curl_easy_strerror(result));
         } else if (status >= 400) {
             outcome.error = transfer.statusLine.empty() ? "HTTP error " + std::to_string(status) : transfer.statusLine;
         }

@@ -1,6 +1,7 @@
 #include "engine/Debug.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -72,17 +73,25 @@ TEST_F(DebugTest, HandlersComeAndGoWhileOtherThreadsLog) {
         writers.emplace_back([&] {
             while (!stop) Debug::LogFormat("tick {0}", 1);
         });
-    // Each scope subscribes, sees some lines, and stops seeing them once it is gone.
+    // Each round subscribes, sees lines of the writers, unsubscribes, and then must not see a line
+    // written after that. (A writer's line already on its way may still arrive, so the state the
+    // handler touches is shared, not on this stack.)
     for (int round = 0; round < 20; ++round) {
-        std::atomic<int> count{0};
+        struct State {
+            std::atomic<int> count{0};
+            std::atomic<bool> sawMarker{false};
+        };
+        auto state = std::make_shared<State>();
+        std::string marker = "marker " + std::to_string(round);
         {
-            engine::LogHandlerScope scope([&](std::string_view, std::string_view, LogType) { ++count; });
-            while (count.load() < 5) std::this_thread::yield();
+            engine::LogHandlerScope scope([state, marker](std::string_view message, std::string_view, LogType) {
+                ++state->count;
+                if (message == marker) state->sawMarker = true;
+            });
+            while (state->count.load() < 5) std::this_thread::yield();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        int after = count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        EXPECT_EQ(count.load(), after);
+        Debug::Log(marker);
+        EXPECT_FALSE(state->sawMarker.load()) << marker;
     }
     stop = true;
     for (auto& th : writers) th.join();

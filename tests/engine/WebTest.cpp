@@ -110,6 +110,11 @@ TEST_F(WebTest, FileFetchCompletesOnTheMainThreadOnly) {
     EXPECT_EQ(request->Bytes().size(), calls.text.size() + 3) << "the bytes keep the mark";
     EXPECT_EQ(request->DownloadProgress(), 1.0f);
     EXPECT_TRUE(request->Error().empty());
+
+    // "file:///" followed by an absolute path (an extra slash) names the same file.
+    Calls again = FetchToEnd("file:///" + path);
+    EXPECT_EQ(again.successes, 1) << again.error;
+    EXPECT_EQ(again.text, "{\"k\":\"v\"}");
 }
 
 TEST_F(WebTest, HttpGetGivesTheBodyAndStatus) {
