@@ -1,0 +1,251 @@
+#include "engine/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+// The path as a C string, or an error when it cannot name a file.
+FileStatus checkPath(std::string_view path) {
+    if (path.empty()) return FileStatus::Fail("Malformed path \"\": the path is empty");
+    if (path.find('\0') != std::string_view::npos)
+        return FileStatus::Fail("Malformed path " + QuotePath(path) + ": the path contains a NUL byte");
+    return {};
+}
+
+FileStatus fail(std::string_view what, std::string_view path, int error) {
+    return FileStatus::Fail(std::string(what) + " " + QuotePath(path) + ": " + reason(error));
+}
+
+FileResult<std::string> readAll(std::string_view path) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    std::string name(path);
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("Cannot open file", path, errno);
+    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[65536];
+    while (true) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            ::close(fd);
+            return fail("Cannot read file", path, error);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string fileNameOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool writeFully(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+FileStatus replaceAtomically(std::string_view path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes,
+                             MissingFolders folders) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    std::string target(path);
+    std::string name = fileNameOf(target);
+    if (name.empty() || name == "." || name == "..")
+        return FileStatus::Fail("Malformed path " + QuotePath(path) + ": it does not name a file");
+    std::string folder = folderOf(target);
+    if (folders == MissingFolders::Create) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) return FileStatus::Fail("Cannot create folder " + QuotePath(folder) + ": " + ec.message());
+    }
+
+    // A unique temporary name in the same folder, so that the rename stays on one file system.
+    static std::atomic<uint64_t> counter{0};
+    std::string temp = folder + "/." + name.substr(0, 200) + ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(counter.fetch_add(1));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return fail("Cannot write file", path, errno);
+    int error = 0;
+    if (!writeFully(fd, prefix.data(), prefix.size()) || !writeFully(fd, bytes.data(), bytes.size()))
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        return fail("Cannot write file", path, error);
+    }
+    // Make the rename itself durable; a failure here does not undo a finished replace.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+std::span<const uint8_t> asBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+std::string_view Files::StripBom(std::string_view text) {
+    return text.starts_with(Utf8Bom) ? text.substr(Utf8Bom.size()) : text;
+}
+
+FileResult<std::string> Files::ReadText(std::string_view path) {
+    auto data = readAll(path);
+    if (!data) return data;
+    if (data->starts_with(Utf8Bom)) data.Value().erase(0, Utf8Bom.size());
+    return data;
+}
+
+FileResult<std::vector<uint8_t>> Files::ReadBytes(std::string_view path) {
+    auto data = readAll(path);
+    if (!data) return data.Status();
+    return std::vector<uint8_t>(data->begin(), data->end());
+}
+
+FileStatus Files::WriteText(std::string_view path, std::string_view text, Bom bom, MissingFolders folders) {
+    std::span<const uint8_t> prefix = bom == Bom::With ? asBytes(Utf8Bom) : std::span<const uint8_t>();
+    return replaceAtomically(path, prefix, asBytes(text), folders);
+}
+
+FileStatus Files::WriteBytes(std::string_view path, std::span<const uint8_t> bytes, MissingFolders folders) {
+    return replaceAtomically(path, {}, bytes, folders);
+}
+
+bool Files::Exists(std::string_view path) {
+    if (!checkPath(path)) return false;
+    std::error_code ec;
+    return fs::exists(fs::path(path), ec);
+}
+
+bool Files::IsFile(std::string_view path) {
+    if (!checkPath(path)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(path), ec);
+}
+
+bool Files::IsDirectory(std::string_view path) {
+    if (!checkPath(path)) return false;
+    std::error_code ec;
+    return fs::is_directory(fs::path(path), ec);
+}
+
+FileStatus Files::Delete(std::string_view path) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    std::string name(path);
+    if (IsDirectory(path)) return FileStatus::Fail("Cannot delete file " + QuotePath(path) + ": it is a directory");
+    if (::unlink(name.c_str()) != 0 && errno != ENOENT) return fail("Cannot delete file", path, errno);
+    return {};
+}
+
+FileStatus Files::DeleteDirectory(std::string_view path, bool recursive) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    if (!IsDirectory(path)) return FileStatus::Fail("Cannot delete directory " + QuotePath(path) + ": no such directory");
+    std::error_code ec;
+    if (recursive)
+        fs::remove_all(fs::path(path), ec);
+    else
+        fs::remove(fs::path(path), ec);
+    if (ec) return FileStatus::Fail("Cannot delete directory " + QuotePath(path) + ": " + ec.message());
+    return {};
+}
+
+FileStatus Files::CreateDirectories(std::string_view path) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    std::error_code ec;
+    fs::create_directories(fs::path(path), ec);
+    if (ec) return FileStatus::Fail("Cannot create folder " + QuotePath(path) + ": " + ec.message());
+    if (!IsDirectory(path)) return FileStatus::Fail("Cannot create folder " + QuotePath(path) + ": a file is in the way");
+    return {};
+}
+
+FileResult<std::vector<DirectoryEntry>> Files::ListDirectory(std::string_view path) {
+    if (auto ok = checkPath(path); !ok) return ok;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(path), ec);
+    if (ec) return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
+                                                                 ec.message());
+    std::vector<DirectoryEntry> entries;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::error_code typeError;
+        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+    }
+    if (ec) return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
+                                                                 ec.message());
+    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+FileResult<std::string> Files::ReadText(Folder folder, std::string_view relative) {
+    auto path = Paths::InFolder(folder, relative);
+    if (!path) return path;
+    return ReadText(*path);
+}
+
+FileResult<std::vector<uint8_t>> Files::ReadBytes(Folder folder, std::string_view relative) {
+    auto path = Paths::InFolder(folder, relative);
+    if (!path) return path.Status();
+    return ReadBytes(*path);
+}
+
+FileStatus Files::WriteText(Folder folder, std::string_view relative, std::string_view text, Bom bom) {
+    auto path = Paths::InFolder(folder, relative);
+    if (!path) return path.Status();
+    return WriteText(*path, text, bom, MissingFolders::Create);
+}
+
+FileStatus Files::WriteBytes(Folder folder, std::string_view relative, std::span<const uint8_t> bytes) {
+    auto path = Paths::InFolder(folder, relative);
+    if (!path) return path.Status();
+    return WriteBytes(*path, bytes, MissingFolders::Create);
+}
+
+bool Files::Exists(Folder folder, std::string_view relative) {
+    auto path = Paths::InFolder(folder, relative);
+    return path && Exists(*path);
+}
+
+FileStatus Files::Delete(Folder folder, std::string_view relative) {
+    auto path = Paths::InFolder(folder, relative);
+    if (!path) return path.Status();
+    return Delete(*path);
+}
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/Web.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Files.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Paths.h"
+#include "support/LocalHttpServer.h"
+#include "support/MainThreadPump.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::Web;
+using engine::WebForm;
+using engine::WebRequest;
+using namespace std::chrono_literals;
+using testsupport::HttpReply;
+using testsupport::RunMainThreadUntil;
+
+// What the two callbacks of a fetch saw.
+struct Calls {
+    int successes = 0;
+    int failures = 0;
+    std::string text;
+    std::string error;
+    int64_t code = -1;
+    std::thread::id thread;
+
+    Web::Callback Success() {
+        return [this](const WebRequest& r) {
+            ++successes;
+            text = r.Text();
+            code = r.ResponseCode();
+            thread = std::this_thread::get_id();
+        };
+    }
+    Web::Callback Failure() {
+        return [this](const WebRequest& r) {
+            ++failures;
+            error = r.Error();
+            code = r.ResponseCode();
+            thread = std::this_thread::get_id();
+        };
+    }
+    bool Done() const { return successes + failures > 0; }
+};
+
+class WebTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Web::Shutdown();
+        engine::MainThreadQueue::RunPending();
+        Web::SetDefaultTimeout(0ms);
+        Web::SetMaxWorkers(4);
+    }
+
+    // Runs a fetch to its end; the request must be done within the time.
+    Calls FetchToEnd(const std::string& address) {
+        Calls calls;
+        auto request = Web::Fetch(address, calls.Success(), calls.Failure());
+        EXPECT_TRUE(RunMainThreadUntil([&] { return calls.Done(); })) << address;
+        EXPECT_TRUE(request->IsDone());
+        return calls;
+    }
+
+    testsupport::LocalHttpServer m_server;
+    testsupport::TempFolder m_folder;
+};
+
+TEST_F(WebTest, MissingFileReportsThePathAndNeverSucceeds) {
+    std::string missing = m_folder.File("Config.bin");
+    for (const std::string& address : {missing, "file://" + missing, "file://localhost" + missing}) {
+        SCOPED_TRACE(address);
+        Calls calls = FetchToEnd(address);
+        EXPECT_EQ(calls.successes, 0);
+        EXPECT_EQ(calls.failures, 1);
+        EXPECT_NE(calls.error.find(missing), std::string::npos) << calls.error;
+    }
+    // Addresses that name no readable file.
+    for (const std::string& address : {std::string("file://relative/x"), std::string("ftp://127.0.0.1/x"),
+                                       std::string("jar:file:///x.apk!/assets/x")}) {
+        SCOPED_TRACE(address);
+        Calls calls = FetchToEnd(address);
+        EXPECT_EQ(calls.successes, 0);
+        EXPECT_FALSE(calls.error.empty());
+    }
+}
+
+TEST_F(WebTest, FileFetchCompletesOnTheMainThreadOnly) {
+    std::string path = m_folder.File("localize_en.json");
+    ASSERT_TRUE(engine::Files::WriteText(path, "{\"k\":\"v\"}", engine::Bom::With));
+
+    Calls calls;
+    auto request = Web::Fetch(engine::Paths::ToFileUri(path), calls.Success(), calls.Failure());
+    // The worker is done long before this, but nothing changes until the main thread runs.
+    std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_FALSE(calls.Done());
+    ASSERT_TRUE(RunMainThreadUntil([&] { return calls.Done(); }));
+
+    EXPECT_EQ(calls.successes, 1);
+    EXPECT_EQ(calls.thread, std::this_thread::get_id());
+    EXPECT_EQ(calls.text, "{\"k\":\"v\"}");
+    EXPECT_EQ(request->Bytes().size(), calls.text.size() + 3) << "the bytes keep the mark";
+    EXPECT_EQ(request->DownloadProgress(), 1.0f);
+    EXPECT_TRUE(request->Error().empty());
+
+    // "file:///" followed by an absolute path (an extra slash) names the same file.
+    Calls again = FetchToEnd("file:///" + path);
+    EXPECT_EQ(again.successes, 1) << again.error;
+    EXPECT_EQ(again.text, "{\"k\":\"v\"}");
+}
+
+TEST_F(WebTest, HttpGetGivesTheBodyAndStatus) {
+    HttpReply reply = HttpReply::Text("{\"ServerPartition\":[]}");
+    reply.headers.emplace_back("X-Version", "7");
+    m_server.SetReply("/server_conf.json", reply);
+
+    auto request = WebRequest::Get(m_server.Url("/server_conf.json"));
+    bool completed = false;
+    request->Send([&](WebRequest&) { completed = true; });
+    ASSERT_TRUE(RunMainThreadUntil([&] { return completed; }));
+
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Text(), "{\"ServerPartition\":[]}");
+    EXPECT_EQ(request->ResponseHeader("x-version"), "7");
+    EXPECT_EQ(request->FinalUrl(), m_server.Url("/server_conf.json"));
+    ASSERT_EQ(m_server.RequestCount(), 1u);
+    EXPECT_EQ(m_server.Requests()[0].method, "GET");
+    EXPECT_EQ(m_server.Requests()[0].path, "/server_conf.json");
+}
+
+TEST_F(WebTest, HttpErrorStatusIsAFailureWithTheStatus) {
+    m_server.SetReply("/gone", HttpReply::Text("gone for good", 404));
+    m_server.SetReply("/broken", HttpReply::Text("oops", 500));
+    for (const char* path : {"/gone", "/broken", "/never-set"}) {
+        SCOPED_TRACE(path);
+        Calls calls = FetchToEnd(m_server.Url(path));
+        EXPECT_EQ(calls.successes, 0);
+        EXPECT_EQ(calls.failures, 1);
+        std::string code = path == std::string("/broken") ? "500" : "404";
+        EXPECT_EQ(std::to_string(calls.code), code);
+        EXPECT_NE(calls.error.find(code), std::string::npos) << calls.error;
+    }
+}
+
+TEST_F(WebTest, PostedFormFieldsReachTheServerInOrder) {
+    m_server.SetReply("/pay/create_order.php", HttpReply::Text("ok"));
+    WebForm form;
+    form.AddField("payload", "a b&c=d+e%");
+    form.AddField("orderId", "brevik:42");
+    form.AddField("name", "\xE8\x8B\xB1\xE9\x9B\x84");
+    Calls calls;
+    Web::PostForm(m_server.Url("/pay/create_order.php"), form, calls.Success(), calls.Failure());
+    ASSERT_TRUE(RunMainThreadUntil([&] { return calls.Done(); }));
+    EXPECT_EQ(calls.successes, 1) << calls.error;
+    EXPECT_EQ(calls.text, "ok");
+
+    ASSERT_EQ(m_server.RequestCount(), 1u);
+    auto seen = m_server.Requests()[0];
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.FormFields(), form.Fields());
+    EXPECT_EQ(seen.body, "payload=a%20b%26c%3Dd%2Be%25&orderId=brevik%3A42&name=%E8%8B%B1%E9%9B%84");
+}
+
+TEST_F(WebTest, GetWithQueryFields) {
+    m_server.SetHandler("/check", [](const testsupport::HttpRequestRecord& r) {
+        return HttpReply::Text("version " + r.query);
+    });
+    WebForm query;
+    query.AddField("channel", "10");
+    query.AddField("ver", "1.2 beta");
+    Calls calls;
+    Web::Get(m_server.Url("/check"), query, calls.Success(), calls.Failure());
+    ASSERT_TRUE(RunMainThreadUntil([&] { return calls.Done(); }));
+    EXPECT_EQ(calls.successes, 1) << calls.error;
+    EXPECT_EQ(calls.text, "version channel=10&ver=1.2%20beta");
+    EXPECT_EQ(m_server.Requests()[0].QueryFields(), query.Fields());
+
+    // An address that already has a query gets the fields appended.
+    auto request = WebRequest::Get(m_server.Url("/check?a=1"), query);
+    EXPECT_EQ(request->Url(), m_server.Url("/check?a=1&channel=10&ver=1.2%20beta"));
+}
+
+TEST_F(WebTest, HeldReplyRunsIntoTheTimeout) {
+    HttpReply slow = HttpReply::Text("late");
+    slow.delay = 5s;
+    m_server.SetReply("/slow", slow);
+
+    auto started = std::chrono::steady_clock::now();
+    auto own = WebRequest::Get(m_server.Url("/slow"));
+    own->SetTimeout(200ms);
+    Calls calls;
+    Web::Send(own, calls.Success(), calls.Failure());
+    // The default applies to requests that set none.
+    Web::SetDefaultTimeout(300ms);
+    Calls byDefault;
+    Web::Fetch(m_server.Url("/slow"), byDefault.Success(), byDefault.Failure());
+
+    ASSERT_TRUE(RunMainThreadUntil([&] { return calls.Done() && byDefault.Done(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    for (Calls* c : {&calls, &byDefault}) {
+        EXPECT_EQ(c->successes, 0);
+        EXPECT_NE(c->error.find("timed out"), std::string::npos) << c->error;
+    }
+}
+
+TEST_F(WebTest, ClosedPortReportsCurlsError) {
+    std::string address = "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::UnusedPort()) + "/x";
+    Calls calls = FetchToEnd(address);
+    EXPECT_EQ(calls.successes, 0);
+    EXPECT_EQ(calls.code, 0);
+    EXPECT_NE(calls.error.find("onnect"), std::string::npos) << calls.error;
+}
+
+TEST_F(WebTest, RedirectsAreFollowedButNotToFiles) {
+    HttpReply moved = HttpReply::Text("", 302);
+    moved.headers.emplace_back("Location", "/new");
+    m_server.SetReply("/old", moved);
+    m_server.SetReply("/new", HttpReply::Text("here"));
+    auto request = Web::Fetch(m_server.Url("/old"), {}, {});
+    ASSERT_TRUE(RunMainThreadUntil([&] { return request->IsDone(); }));
+    EXPECT_TRUE(request->Succeeded()) << request->Error();
+    EXPECT_EQ(request->Text(), "here");
+    EXPECT_EQ(request->FinalUrl(), m_server.Url("/new"));
+
+    std::string secret = m_folder.File("secret");
+    ASSERT_TRUE(engine::Files::WriteText(secret, "local only"));
+    HttpReply toFile = HttpReply::Text("", 302);
+    toFile.headers.emplace_back("Location", "file://" + secret);
+    m_server.SetReply("/sneaky", toFile);
+    Calls calls = FetchToEnd(m_server.Url("/sneaky"));
+    EXPECT_EQ(calls.successes, 0);
+    EXPECT_EQ(calls.text, "");
+}
+
+TEST_F(WebTest, AbortAndShutdownEndRequestsAtOnce) {
+    HttpReply held = HttpReply::Text("late");
+    held.delay = 10s;
+    m_server.SetReply("/held", held);
+
+    auto started = std::chrono::steady_clock::now();
+    Calls aborted;
+    auto request = Web::Fetch(m_server.Url("/held"), aborted.Success(), aborted.Failure());
+    ASSERT_TRUE(m_server.WaitForRequests(1));
+    request->Abort();
+    ASSERT_TRUE(RunMainThreadUntil([&] { return aborted.Done(); }));
+    EXPECT_EQ(aborted.successes, 0);
+    EXPECT_EQ(aborted.error, "Request aborted");
+
+    // Shutdown ends running and queued requests alike, and joins the workers.
+    Web::SetMaxWorkers(1);
+    Calls running;
+    Calls queued;
+    Web::Fetch(m_server.Url("/held"), running.Success(), running.Failure());
+    Web::Fetch(m_server.Url("/held"), queued.Success(), queued.Failure());
+    ASSERT_TRUE(m_server.WaitForRequests(2));
+    Web::Shutdown();
+    EXPECT_EQ(Web::WorkerCount(), 0);
+    ASSERT_TRUE(RunMainThreadUntil([&] { return running.Done() && queued.Done(); }));
+    EXPECT_EQ(running.error, "Request aborted");
+    EXPECT_EQ(queued.error, "Request aborted");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+
+    // The pool starts again for the next request.
+    m_server.SetReply("/after", HttpReply::Text("again"));
+    Calls after = FetchToEnd(m_server.Url("/after"));
+    EXPECT_EQ(after.text, "again");
+}
+
+TEST_F(WebTest, WorkerThreadsAreBounded) {
+    Web::SetMaxWorkers(2);
+    HttpReply slowish = HttpReply::Text("ok");
+    slowish.delay = 100ms;
+    m_server.SetReply("/a", slowish);
+    std::vector<Calls> calls(6);
+    for (auto& c : calls) Web::Fetch(m_server.Url("/a"), c.Success(), c.Failure());
+    EXPECT_LE(Web::WorkerCount(), 2);
+    ASSERT_TRUE(RunMainThreadUntil([&] {
+        for (auto& c : calls)
+            if (!c.Done()) return false;
+        return true;
+    }));
+    EXPECT_LE(Web::WorkerCount(), 2);
+    for (auto& c : calls) EXPECT_EQ(c.successes, 1) << c.error;
+    EXPECT_EQ(m_server.RequestCount(), 6u);
+}
+
+TEST_F(WebTest, ProgressAndSecondSend) {
+    m_server.SetReply("/big", HttpReply::Text(std::string(200000, 'z')));
+    auto request = WebRequest::Get(m_server.Url("/big"));
+    EXPECT_EQ(request->DownloadProgress(), 0.0f);
+    int completions = 0;
+    request->Send([&](WebRequest&) { ++completions; });
+    request->Send([&](WebRequest&) { ++completions; });
+    ASSERT_TRUE(RunMainThreadUntil([&] { return request->IsDone(); }));
+    RunMainThreadUntil([] { return false; }, 50ms);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(request->Bytes().size(), 200000u);
+    EXPECT_EQ(request->DownloadedBytes(), 200000u);
+    EXPECT_EQ(request->DownloadProgress(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Nothing shuts the web layer down here: the request is still waiting when the program ends, and
+// the exit itself must abort it and join the workers (the sanitizer build reports leaked threads
+// and memory).
+TEST(WebExitTest, RequestStillRunningAtExitIsJoined) {
+    // Made before the pool, so it goes away after it and keeps holding the reply until then.
+    static testsupport::LocalHttpServer server;
+    HttpReply held = HttpReply::Text("never");
+    held.delay = 60s;
+    server.SetReply("/held", held);
+    auto request = Web::Fetch(server.Url("/held"), {}, {});
+    ASSERT_TRUE(server.WaitForRequests(1));
+    EXPECT_FALSE(request->IsDone());
+}
+
+}  // namespace
