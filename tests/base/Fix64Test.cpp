@@ -328,4 +328,24 @@ TEST(Fix64Test, ToStringRound) {
     for (const Case& c : cases) EXPECT_EQ(R(c.raw).ToStringRound(c.round), c.text) << c.raw << " " << c.round;
 }
 
+// A long chain of operations over many operands, folded into one number that was worked out
+// separately from the rules of each operation. Every build (optimised, sanitised, other compilers)
+// must give the same value: a change here means battles no longer replay.
+TEST(Fix64Test, PinnedChainOfOperations) {
+    uint64_t h = 0;
+    const auto add = [&](Fix64 v) { h = h * 31 + static_cast<uint64_t>(v.RawValue()); };
+    for (int64_t i = 0; i < 1000; ++i) {
+        const Fix64 a = R(i * 7919 - 3000000);
+        const Fix64 b = R((i * 104729) % 50000 + 1);
+        add(a * b);
+        add(a / b);
+        add(Fix64::Sin(a));
+        add(Fix64::Cos(a));
+        add(Fix64::Sqrt(Fix64::Abs(a)));
+        add(Fix64::Atan2(a, b - R(25000)));
+        add(Fix64::Asin(R(((a.RawValue() % 8193) + 8193) % 8193 - 4096)));
+    }
+    EXPECT_EQ(h, 8783100805801794688u);
+}
+
 }  // namespace
