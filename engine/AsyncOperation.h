@@ -1,0 +1,40 @@
+#pragma once
+// The progress of work that completes in a later frame (scene loads and unloads). A routine can
+// await it directly: "co_await *op;".
+#include <functional>
+#include <memory>
+
+#include "engine/Event.h"
+#include "engine/Waits.h"
+
+namespace engine {
+
+class AsyncOperation {
+public:
+    bool isDone() const { return m_done; }
+    float progress() const { return m_done ? 1.0f : 0.0f; }
+    // Done without doing its work (an unknown scene, the last scene unloaded, ...).
+    bool failed() const { return m_failed; }
+    // Raised once, when done.
+    Event<AsyncOperation&>& completed() { return m_completed; }
+
+    void Complete(bool failed = false) {
+        if (m_done) return;
+        m_done = true;
+        m_failed = failed;
+        m_completed.Raise(*this);
+    }
+
+    bool await_ready() const noexcept { return m_done; }
+    void await_suspend(Routine::Handle h) const {
+        detail::SuspendOn(h, WaitKind::Until, 0, [this] { return m_done; });
+    }
+    void await_resume() const noexcept {}
+
+private:
+    bool m_done = false;
+    bool m_failed = false;
+    Event<AsyncOperation&> m_completed;
+};
+
+}  // namespace engine
