@@ -25,11 +25,16 @@ public:
         m_completed.Raise(*this);
     }
 
-    bool await_ready() const noexcept { return m_done; }
-    void await_suspend(Routine::Handle h) const {
-        detail::SuspendOn(h, WaitKind::Until, 0, [this] { return m_done; });
-    }
-    void await_resume() const noexcept {}
+    struct Awaiter {
+        const AsyncOperation* op;
+        bool await_ready() const noexcept { return op->m_done; }
+        void await_suspend(Routine::Handle h) const {
+            detail::SuspendOn(h, WaitKind::Until, 0, [o = op] { return o->m_done; });
+        }
+        void await_resume() const noexcept {}
+    };
+    // The routine must keep the operation alive while it waits (hold the shared_ptr).
+    Awaiter operator co_await() const noexcept { return Awaiter{this}; }
 
 private:
     bool m_done = false;
