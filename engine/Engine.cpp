@@ -39,15 +39,13 @@ Engine::~Engine() {
         bool any = false;
         for (size_t i = 0; i < m_scenes.size(); ++i) {
             Scene* s = m_scenes[i].get();
-            while (!s->m_roots.empty()) {
-                DestroyTree(s->m_roots.back());
-                any = true;
-            }
+            std::vector<GameObject*> roots = s->m_roots;
+            for (GameObject* root : roots) DestroyTree(root);
+            any = any || !roots.empty();
         }
-        while (!m_keptScene->m_roots.empty()) {
-            DestroyTree(m_keptScene->m_roots.back());
-            any = true;
-        }
+        std::vector<GameObject*> kept = m_keptScene->m_roots;
+        for (GameObject* root : kept) DestroyTree(root);
+        any = any || !kept.empty();
         if (!any) break;
     }
     m_routines.Clear();
