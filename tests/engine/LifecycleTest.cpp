@@ -258,3 +258,30 @@ TEST_F(EngineTest, ShuttingDownTheEngineDestroysEverything) {
     EXPECT_THAT(trace, ElementsAre("A.OnDisable", "A.OnDestroy"));
     EXPECT_EQ(engine::Engine::Current(), nullptr);
 }
+
+TEST_F(EngineTest, DestroyImmediateIsImmediateOutsideWalksAndDeferredInside) {
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Tracer>(&trace);
+    trace.clear();
+    engine::Ref<GameObject> aRef(a, a->Life());
+    Object::DestroyImmediate(a);
+    EXPECT_FALSE(aRef);
+    EXPECT_THAT(trace, ElementsAre("A.OnDisable", "A.OnDestroy"));
+    trace.clear();
+
+    // From its own Update it would free the component under the running call: deferred.
+    GameObject* b = GameObject::Create("B");
+    auto* hook = b->AddComponent<Hook>();
+    b->AddComponent<Tracer>(&trace);
+    engine::Ref<GameObject> bRef(b, b->Life());
+    trace.clear();
+    hook->onUpdate = [](Hook* h) {
+        Object::DestroyImmediate(h->gameObject());
+        EXPECT_NE(h->gameObject(), nullptr);
+    };
+    base::SetLogEcho(false);
+    Tick();
+    base::SetLogEcho(true);
+    EXPECT_FALSE(bRef);
+    EXPECT_THAT(trace, ElementsAre("B.Start", "B.Update", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"));
+}
