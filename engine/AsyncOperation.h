@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class AsyncOperation {
+class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 public:
     bool isDone() const { return m_done; }
     float progress() const { return m_done ? 1.0f : 0.0f; }
@@ -26,15 +26,17 @@ public:
     }
 
     struct Awaiter {
+        std::shared_ptr<const AsyncOperation> keep;  // held while the routine waits
         const AsyncOperation* op;
         bool await_ready() const noexcept { return op->m_done; }
         void await_suspend(Routine::Handle h) const {
-            detail::SuspendOn(h, WaitKind::Until, 0, [o = op] { return o->m_done; });
+            detail::SuspendOn(h, WaitKind::Until, 0, [k = keep, o = op] { return o->m_done; });
         }
         void await_resume() const noexcept {}
     };
-    // The routine must keep the operation alive while it waits (hold the shared_ptr).
-    Awaiter operator co_await() const noexcept { return Awaiter{this}; }
+    // An operation made by make_shared (as the scene manager makes them) stays alive while a
+    // routine waits for it; one owned otherwise must outlive the wait.
+    Awaiter operator co_await() const noexcept { return Awaiter{weak_from_this().lock(), this}; }
 
 private:
     bool m_done = false;

@@ -14,6 +14,12 @@
 //   8. destroys that are due, children first, then pending SetActive changes
 // Components are updated in the order they were added. Every callback that throws is logged and
 // the loop goes on.
+//
+// Changing the tree inside a callback never disturbs the walk in progress: a walk visits the
+// components and children that were there when it began (one added meanwhile gets its callbacks
+// from its own add or SetParent call), destroys wait for step 8 (DestroyImmediate too, inside a
+// walk), and a SetActive on an object whose own activation change is running waits until that
+// change is complete.
 #include <cstdint>
 #include <memory>
 #include <string>

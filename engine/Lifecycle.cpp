@@ -269,7 +269,10 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
     for (const auto& c : src->m_components) {
         if (c->m_isTransform || !c->m_cloner) continue;
         std::unique_ptr<Component> copy = c->m_cloner(*c);
-        if (copy) go->Attach(std::move(copy), c->m_cloner);
+        if (copy)
+            go->Attach(std::move(copy), c->m_cloner);
+        else
+            base::LogWarning("Instantiate: a component of '" + src->m_name + "' can be neither copied nor made afresh; left out");
     }
     for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false);
     if (!isRoot) go->m_activeSelf = src->m_activeSelf;  // the parent is still inactive
