@@ -1,0 +1,57 @@
+#include "core/ClientOptions.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool ParseFrames(const std::string& text, int32_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+}  // namespace
+
+std::string ClientUsage() {
+    return "usage: client [--frames N] [--data DIR] [--help]\n"
+           "  --frames N   run the frame loop for N frames (default 300)\n"
+           "  --data DIR   the folder of the game's data files\n"
+           "  --help       show this text\n";
+}
+
+ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
+    ClientOptionsResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        if (name == "--help" || name == "-h") {
+            if (inlineValue) return {r.options, "option --help takes no value"};
+            r.options.help = true;
+            continue;
+        }
+        if (name != "--frames" && name != "--data") return {r.options, "unknown option '" + args[i] + "'"};
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) return {r.options, "option " + name + " needs a value"};
+            value = args[++i];
+        }
+        if (name == "--frames") {
+            if (!ParseFrames(value, r.options.frames))
+                return {r.options, "option --frames needs a whole number from 0 to 2147483647, not '" + value + "'"};
+        } else {
+            std::error_code ec;
+            if (value.empty() || !std::filesystem::is_directory(value, ec))
+                return {r.options, "data folder '" + value + "' is not a directory"};
+            r.options.dataFolder = value;
+        }
+    }
+    return r;
+}

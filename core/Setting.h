@@ -1,0 +1,62 @@
+#pragma once
+// Process-wide build and run switches. Every process starts from the defaults below; nothing here
+// is saved. The launcher scene and the developer console flip the developer switches at run time.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/ChannelType.h"
+#include "core/LanguageType.h"
+
+class Setting {
+public:
+    static inline ::ChannelType ChannelType = ::ChannelType::Tavro_Android;
+    static inline bool NoCheckVersion = false;
+    static inline bool SkipPve = false;
+    static inline bool CanOpenAI = false;
+    static inline bool IsAIStart = false;
+    static inline bool ISAIRandomCreat = false;
+    static inline bool CloseGuide = false;
+    static inline bool LoadByCode = false;
+    static inline bool GuideLocal = false;
+    // Cache behind HttpCheckVersionUrl; empty means nothing cached.
+    static inline std::string httpCheckVersionUrl;
+    static inline std::string ClientAddress;
+    // Our default game server address: the local machine.
+    static inline std::string ServerId = "127.0.0.1";
+    static inline int32_t ServerPort = 9320;
+    static inline std::string ClientVersion = "1.0.1.26";
+    static inline std::string DataVersion;
+    static inline std::string repVersion = "0";
+    static inline ::LanguageType Language = ::LanguageType::en;
+    static inline int32_t AppointTowerID = 0;
+    // The folder of the packaged data files, as the client program was told it ("--data").
+    static inline std::string DataFolder;
+
+    static constexpr std::string_view ConfigLuaFileName = "ClientConfig.lua";
+    static constexpr int32_t HideTime = 77760000;  // 900 days: longer counts as permanent
+    static constexpr int32_t MaxWeaponLevel = 20;
+    static constexpr float PveMapDistance = 90.0f;
+    static constexpr int32_t SeasonEndWarning = 120;
+
+    // The version-check address of the current channel's server partition, looked up on the
+    // first read and cached. With no partition (or no lookup yet) it is empty and nothing is
+    // cached, so a later read looks again.
+    static std::string HttpCheckVersionUrl();
+    // Writing an empty text clears the cache: the next read looks the partition up again.
+    static void SetHttpCheckVersionUrl(std::string value);
+    // The current data list's replay version when there is one and it is not empty, else
+    // repVersion.
+    static std::string RepVersion();
+
+    // Set by the managers that know the answers: the resource manager gives the version-check
+    // address of a channel's partition (nullopt: no partition); the login manager gives its
+    // current data list's rep_version (nullopt: no login manager or no data list yet).
+    static inline std::function<std::optional<std::string>(::ChannelType)> CheckVersionUrlOfChannel;
+    static inline std::function<std::optional<std::string>()> DataListRepVersion;
+
+    // Every field back to its default and both lookups unset (tests and tools).
+    static void ResetDefaults();
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A part of a game object with the engine's life cycle. The frame loop calls, in this order:
+// Awake (once, when its object is first active in the hierarchy), OnEnable (each time it becomes
+// enabled and active), Start (once, before its first Update), Update and LateUpdate every frame
+// while enabled and active, OnDisable, and OnDestroy (once, if Awake ran). Objects become active
+// top-down (parent before children) and exit children first.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the routine now up to its first wait; it then runs on with the frame loop until it ends,
+    // is stopped, or this object is deactivated or destroyed. On an inactive object nothing starts.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& coroutine);
+    void StopAllCoroutines();
+
+protected:
+    Component() = default;
+    // Copies keep the enabled flag; life-cycle state starts afresh.
+    Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+    friend class Object;
+
+    using Cloner = std::unique_ptr<Component> (*)(const Component&);
+
+    GameObject* m_gameObject = nullptr;
+    Cloner m_cloner = nullptr;
+    size_t m_slot = static_cast<size_t>(-1);  // place in the engine's update list
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enableNotified = false;  // OnEnable ran and OnDisable has not
+    bool m_started = false;
+    bool m_destroyNotified = false;
+    bool m_isTransform = false;
+};
+
+// The base of the client's scripts; the same as Component, under the engine's usual name.
+class MonoBehaviour : public Component {
+protected:
+    MonoBehaviour() = default;
+    MonoBehaviour(const MonoBehaviour&) = default;
+};
+
+}  // namespace engine
+
+// GameObject.h completes the templates above that need the object.
+#include "engine/GameObject.h"

@@ -1,0 +1,207 @@
+#include "engine/Engine.h"
+#include "engine/EngineCall.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "base/Log.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}  // namespace
+
+Engine::Engine(std::shared_ptr<Clock> clock)
+    : m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()) {
+    if (g_current) throw std::logic_error("engine: only one engine may exist at a time");
+    g_current = this;
+    m_time.startClock = m_time.lastClock = m_clock->Seconds();
+    m_keptScene.reset(new Scene("DontDestroyOnLoad", m_nextSceneHandle++));
+    m_keptScene->m_loaded = true;
+    Scene* first = NewScene("Untitled");
+    first->m_loaded = true;
+    m_activeScene = first;
+}
+
+Engine::~Engine() {
+    for (auto& op : m_sceneOps) op.op->Complete(true);
+    m_sceneOps.clear();
+    // Objects made by OnDestroy callbacks are destroyed in a further pass.
+    for (int pass = 0; pass < 16; ++pass) {
+        bool any = false;
+        for (size_t i = 0; i < m_scenes.size(); ++i) {
+            Scene* s = m_scenes[i].get();
+            std::vector<GameObject*> roots = s->m_roots;
+            for (GameObject* root : roots) DestroyTree(root);
+            any = any || !roots.empty();
+        }
+        std::vector<GameObject*> kept = m_keptScene->m_roots;
+        for (GameObject* root : kept) DestroyTree(root);
+        any = any || !kept.empty();
+        if (!any) break;
+    }
+    m_routines.Clear();
+    m_scenes.clear();
+    m_keptScene.reset();
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine& Engine::Get() {
+    if (!g_current) throw std::logic_error("engine: no engine exists");
+    return *g_current;
+}
+
+void Engine::RunFrame() {
+    m_phase = FramePhase::Begin;
+    AdvanceTime();
+    m_keysDown = std::move(m_keysPressed);
+    m_keysPressed.clear();
+    RunSceneOps();
+    MainThreadQueue::RunPending();
+
+    m_phase = FramePhase::Update;
+    RunStarts();
+    RunUpdates(false);
+
+    m_phase = FramePhase::AfterUpdate;
+    m_routines.ResumeAfterUpdate(m_time.frameCount, m_time.time, Time::realtimeSinceStartup());
+
+    m_phase = FramePhase::LateUpdate;
+    RunUpdates(true);
+
+    m_phase = FramePhase::EndOfFrame;
+    m_routines.ResumeEndOfFrame(m_time.frameCount);
+
+    m_phase = FramePhase::Cleanup;
+    RunDestroyQueue();
+    RunDeferredActive();
+    Compact();
+    m_keysDown.clear();
+    m_phase = FramePhase::Idle;
+}
+
+int32_t Engine::Run(int32_t frames) {
+    int32_t ran = 0;
+    double next = m_clock->Seconds();
+    while (ran < frames) {
+        int32_t fps = m_app.targetFrameRate;
+        if (fps > 0 && ran > 0) {
+            next += 1.0 / fps;
+            double now = m_clock->Seconds();
+            if (next > now)
+                m_clock->SleepUntil(next);
+            else
+                next = now;  // behind: do not try to catch up with a burst of frames
+        } else {
+            next = m_clock->Seconds();
+        }
+        RunFrame();
+        ++ran;
+        if (m_app.quitRequested) {
+            NotifyQuit();
+            break;
+        }
+    }
+    return ran;
+}
+
+void Engine::AdvanceTime() {
+    double now = m_clock->Seconds();
+    double step = std::max(0.0, now - m_time.lastClock);
+    m_time.lastClock = now;
+    // The cap applies to the real step, before the time scale.
+    double capped = std::min(step, static_cast<double>(m_time.maximumDeltaTime));
+    m_time.unscaledDeltaTime = static_cast<float>(capped);
+    m_time.deltaTime = m_time.unscaledDeltaTime * m_time.timeScale;
+    m_time.unscaledTime += m_time.unscaledDeltaTime;
+    m_time.time += m_time.deltaTime;
+    ++m_time.frameCount;
+}
+
+void Engine::RunStarts() {
+    ++m_walkDepth;
+    // Components enabled by a Start are started in the same pass.
+    for (size_t i = 0; i < m_startQueue.size(); ++i) {
+        Component* c = m_startQueue[i].Get();
+        if (!c || c->m_started || !c->m_enableNotified) continue;
+        c->m_started = true;
+        Call(c, "Start", [c] { c->Start(); });
+    }
+    m_startQueue.clear();
+    --m_walkDepth;
+}
+
+void Engine::RunUpdates(bool late) {
+    ++m_walkDepth;
+    size_t n = m_behaviours.size();  // components added meanwhile wait for their Start
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = m_behaviours[i];
+        if (!c || !c->m_started || !c->m_enableNotified) continue;
+        if (late)
+            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+        else
+            Call(c, "Update", [c] { c->Update(); });
+    }
+    --m_walkDepth;
+}
+
+void Engine::Compact() {
+    if (m_freedSlots == 0 || m_walkDepth != 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        Component* c = m_behaviours[i];
+        if (!c) continue;
+        c->m_slot = out;
+        m_behaviours[out++] = c;
+    }
+    m_behaviours.resize(out);
+    m_freedSlots = 0;
+}
+
+void Engine::NotifyPause(bool paused) {
+    m_app.paused = paused;
+    ++m_walkDepth;
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = m_behaviours[i]; c && c->m_enableNotified)
+            Call(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    --m_walkDepth;
+    m_app.pauseChanged.Raise(paused);
+    RunDeferredActive();
+}
+
+void Engine::NotifyFocus(bool focused) {
+    m_app.focused = focused;
+    ++m_walkDepth;
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = m_behaviours[i]; c && c->m_enableNotified)
+            Call(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+    --m_walkDepth;
+    m_app.focusChanged.Raise(focused);
+    RunDeferredActive();
+}
+
+void Engine::NotifyQuit() {
+    if (m_app.quitNotified) return;
+    m_app.quitNotified = true;
+    ++m_walkDepth;
+    size_t n = m_behaviours.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = m_behaviours[i]; c && c->m_enableNotified)
+            Call(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+    --m_walkDepth;
+    m_app.quitting.Raise();
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+// The headless engine: owns the scenes and their objects, the clock and the frame loop. One
+// engine exists at a time; the static facades (Time, Application, Input, SceneManager,
+// GameObject::Create, ...) act on it.
+//
+// One frame (RunFrame):
+//   1. time: the clock's step, capped at the maximum delta, then scaled; frame count + 1
+//   2. scene loads and unloads asked for since the last frame
+//   3. work posted to the main thread (MainThreadQueue::RunPending)
+//   4. Start of every component enabled since, then Update of every started one
+//   5. routines whose wait ended (next frame, seconds, predicates)
+//   6. LateUpdate
+//   7. routines waiting for the end of the frame
+//   8. destroys that are due, children first, then pending SetActive changes
+// Components are updated in the order they were added. Every callback that throws is logged and
+// the loop goes on.
+//
+// Changing the tree inside a callback never disturbs the walk in progress: a walk visits the
+// components and children that were there when it began (one added meanwhile gets its callbacks
+// from its own add or SetParent call), destroys wait for step 8 (DestroyImmediate too, inside a
+// walk), and a SetActive on an object whose own activation change is running waits until that
+// change is complete.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Event.h"
+#include "engine/Input.h"
+#include "engine/LifeToken.h"
+#include "engine/NameRegistry.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class Scene;
+class Transform;
+
+enum class FramePhase { Idle, Begin, Update, AfterUpdate, LateUpdate, EndOfFrame, Cleanup };
+
+class Engine {
+public:
+    // Uses a steady clock when none is given.
+    explicit Engine(std::shared_ptr<Clock> clock = nullptr);
+    // Destroys every object (OnDisable and OnDestroy run) and every routine.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    // Throws std::logic_error when no engine exists.
+    static Engine& Get();
+
+    Clock& clock() const { return *m_clock; }
+    void RunFrame();
+    // Runs up to the given number of frames, keeping the target frame rate when one is set, and
+    // stops after a frame in which Quit was asked. Returns the frames run.
+    int32_t Run(int32_t frames);
+    FramePhase phase() const { return m_phase; }
+    RoutineScheduler& routines() { return m_routines; }
+
+    // Notices from the platform, delivered at once to every active component and the events.
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    // OnApplicationQuit and the quitting event, once.
+    void NotifyQuit();
+
+    // Objects alive in all scenes, for tests and tools.
+    size_t ObjectCount() const { return m_objectCount; }
+
+private:
+    friend class Object;
+    friend class Component;
+    friend class GameObject;
+    friend class Transform;
+    friend class Time;
+    friend class Application;
+    friend class Input;
+    friend class SceneManager;
+
+    struct TimeState {
+        double startClock = 0;
+        double lastClock = 0;
+        double time = 0;
+        double unscaledTime = 0;
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        int64_t frameCount = 0;
+    };
+    struct AppState {
+        int32_t targetFrameRate = -1;
+        bool focused = true;
+        bool paused = false;
+        bool quitRequested = false;
+        bool quitNotified = false;
+        Event<bool> pauseChanged;
+        Event<bool> focusChanged;
+        Event<> quitting;
+    };
+    struct SceneOp {
+        bool load = true;
+        std::string name;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    struct TimedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    struct DeferredActive {
+        Ref<GameObject> target;
+        bool value;
+    };
+
+    // Objects and components.
+    GameObject* NewGameObject(std::string name);
+    void OnComponentAttached(Component* c);
+    void RefreshActive(GameObject* go);
+    void SetActive(GameObject* go, bool value);
+    void OnEnabledChanged(Component* c);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void RequestDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void DestroyTree(GameObject* go);
+    void DestroyComponent(Component* c);
+    void NotifyDestroyTree(GameObject* go);
+    void FreeTree(GameObject* go);
+    void RunDestroyQueue();
+    void RunDeferredActive();
+    void RemoveFromParentOrScene(GameObject* go);
+    void SetSceneRecursive(GameObject* go, Scene* scene);
+    void MarkBeingDestroyed(GameObject* go);
+    GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot);
+    void DontDestroyOnLoad(GameObject* go);
+
+    // Frame steps.
+    void AdvanceTime();
+    void RunSceneOps();
+    void RunStarts();
+    void RunUpdates(bool late);
+    void Compact();
+    template <class F>
+    void Call(Component* c, const char* what, F&& f);
+
+    // Scenes.
+    Scene* NewScene(std::string name);
+    void UnloadScene(Scene* scene);
+    Scene* TargetScene();
+
+    std::shared_ptr<Clock> m_clock;
+    TimeState m_time;
+    AppState m_app;
+    std::vector<KeyCode> m_keysPressed;  // by drivers, for the next frame
+    std::vector<KeyCode> m_keysDown;     // this frame
+    FramePhase m_phase = FramePhase::Idle;
+    int32_t m_walkDepth = 0;             // life-cycle walks in progress
+    int32_t m_activationDepth = 0;       // activation changes in progress
+    size_t m_objectCount = 0;
+    int64_t m_nextInstanceId = 1;
+    int64_t m_nextSceneHandle = 1;
+
+    std::vector<std::unique_ptr<Scene>> m_scenes;  // loaded, in load order
+    std::unique_ptr<Scene> m_keptScene;            // objects kept through scene loads
+    Scene* m_activeScene = nullptr;
+    Scene* m_loadingScene = nullptr;
+    NameRegistry<SceneManager::Builder> m_sceneBuilders;
+    std::vector<SceneOp> m_sceneOps;
+    Event<Scene*, LoadSceneMode> m_sceneLoaded;
+    Event<Scene*> m_sceneUnloaded;
+
+    std::vector<Component*> m_behaviours;  // update order; freed ones are nullptr until compacted
+    std::vector<Ref<Component>> m_startQueue;
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<TimedDestroy> m_timedDestroys;
+    std::vector<DeferredActive> m_deferredActive;
+    size_t m_freedSlots = 0;
+
+    RoutineScheduler m_routines;
+};
+
+}  // namespace engine

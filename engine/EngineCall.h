@@ -1,0 +1,26 @@
+#pragma once
+// Internal to the engine's sources: calls a component's callback, logging what it throws, so that
+// one failing script never stops the frame loop.
+#include <exception>
+#include <string>
+
+#include "base/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+template <class F>
+void Engine::Call(Component* c, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        base::LogError(std::string(what) + " of '" + (c && c->m_gameObject ? c->m_gameObject->name() : "") +
+                       "' failed: " + e.what());
+    } catch (...) {
+        base::LogError(std::string(what) + " of '" + (c && c->m_gameObject ? c->m_gameObject->name() : "") +
+                       "' failed");
+    }
+}
+
+}  // namespace engine

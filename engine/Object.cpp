@@ -1,0 +1,51 @@
+#include "engine/Object.h"
+
+#include "base/Log.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+Object::Object() : m_instanceId(Engine::Current() ? Engine::Current()->m_nextInstanceId++ : 0) {}
+
+void Object::Destroy(Object* obj, float delaySeconds) {
+    if (Engine* e = Engine::Current()) e->RequestDestroy(obj, delaySeconds);
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    Engine* e = Engine::Current();
+    if (!e || !obj) return;
+    if (e->m_walkDepth > 0) {
+        // Freeing an object while callbacks run could pull it from under its caller.
+        base::LogWarning("DestroyImmediate inside a frame walk is done at the end of the frame");
+        e->RequestDestroy(obj, 0);
+        return;
+    }
+    if (auto* c = dynamic_cast<Component*>(obj); c && c->m_isTransform) {
+        base::LogError("Destroying the transform component is not allowed; destroy the game object instead");
+        return;
+    }
+    e->DestroyNow(obj);
+}
+
+GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
+    if (!original) {
+        base::LogError("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    Engine& e = Engine::Get();
+    GameObject* copy = e.CloneTree(original, parent, true);
+    copy->SetActive(original->activeSelf());
+    return copy;
+}
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    Engine* e = Engine::Current();
+    if (!e || !obj) return;
+    if (auto* c = dynamic_cast<Component*>(obj)) obj = c->gameObject();
+    if (auto* go = dynamic_cast<GameObject*>(obj)) e->DontDestroyOnLoad(go);
+}
+
+}  // namespace engine

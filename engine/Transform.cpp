@@ -1,0 +1,161 @@
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+
+float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
+
+}  // namespace
+
+Vector3 Transform::position() const {
+    if (!m_parent) return m_localPosition;
+    return m_parent->TransformPoint(m_localPosition);
+}
+
+void Transform::SetPosition(Vector3 world) {
+    m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    if (!m_parent) return m_localRotation;
+    return (m_parent->rotation() * m_localRotation).normalized();
+}
+
+void Transform::SetRotation(Quaternion world) {
+    world = world.normalized();
+    m_localRotation = m_parent ? (Quaternion::Inverse(m_parent->rotation()) * world).normalized() : world;
+}
+
+Vector3 Transform::lossyScale() const {
+    if (!m_parent) return m_localScale;
+    return Vector3::Scale(m_parent->lossyScale(), m_localScale);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
+    return m_parent ? m_parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Vector3 r = Quaternion::Inverse(m_localRotation) * (p - m_localPosition);
+    // A zero scale has no inverse; such an axis maps to 0.
+    return {SafeDiv(r.x, m_localScale.x), SafeDiv(r.y, m_localScale.y), SafeDiv(r.z, m_localScale.z)};
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent) return;
+    if (parent && parent->IsChildOf(this)) {
+        base::LogError("SetParent refused: '" + m_gameObject->name() + "' cannot become a child of itself or of its descendant");
+        return;
+    }
+    Engine& e = Engine::Get();
+    GameObject* go = m_gameObject;
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    e.RemoveFromParentOrScene(go);
+    if (parent) {
+        m_parent = parent;
+        parent->m_children.push_back(this);
+        e.SetSceneRecursive(go, parent->m_gameObject->m_scene);
+    } else {
+        Scene* scene = go->m_scene ? go->m_scene : e.TargetScene();
+        scene->m_roots.push_back(go);
+        e.SetSceneRecursive(go, scene);
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 parentScale = m_parent ? m_parent->lossyScale() : Vector3::one();
+        m_localScale = {SafeDiv(worldScale.x, parentScale.x), SafeDiv(worldScale.y, parentScale.y),
+                        SafeDiv(worldScale.z, parentScale.z)};
+    }
+    e.RefreshActive(go);
+}
+
+Transform* Transform::GetChild(int32_t index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return m_children[static_cast<size_t>(index)];
+}
+
+int32_t Transform::GetSiblingIndex() const {
+    if (m_parent) {
+        auto& s = m_parent->m_children;
+        return static_cast<int32_t>(std::find(s.begin(), s.end(), this) - s.begin());
+    }
+    if (Scene* scene = m_gameObject->scene()) {
+        auto& r = scene->m_roots;
+        return static_cast<int32_t>(std::find(r.begin(), r.end(), m_gameObject) - r.begin());
+    }
+    return 0;
+}
+
+namespace {
+template <class T>
+void MoveTo(std::vector<T>& list, T item, int32_t index) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int32_t index) {
+    if (m_parent)
+        MoveTo(m_parent->m_children, this, index);
+    else if (Scene* scene = m_gameObject->scene())
+        MoveTo(scene->m_roots, m_gameObject, index);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (true) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        if (name.empty()) return nullptr;
+        const Transform* next = nullptr;
+        for (Transform* c : t->m_children)
+            if (c->m_gameObject->name() == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+        if (slash == std::string_view::npos) return const_cast<Transform*>(t);
+        path.remove_prefix(slash + 1);
+    }
+}
+
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* c : m_children) {
+        if (c->m_gameObject->name() == name) return c;
+        if (Transform* found = c->FindDeep(name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the tree: the parent and the
+// ordered children. World values are composed from the parents on every read.
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return m_localPosition; }
+    void SetLocalPosition(Vector3 v) { m_localPosition = v; }
+    Quaternion localRotation() const { return m_localRotation; }
+    void SetLocalRotation(Quaternion q) { m_localRotation = q.normalized(); }
+    Vector3 localEulerAngles() const { return m_localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { m_localRotation = Quaternion::Euler(deg); }
+    Vector3 localScale() const { return m_localScale; }
+    void SetLocalScale(Vector3 v) { m_localScale = v; }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    // The world scale, ignoring any skew from rotated parents.
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* parent() const { return m_parent; }
+    Transform* root();
+    // Keeps the world position, rotation and scale unless told not to. Refused (logged) when the
+    // parent is this transform or one of its descendants.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform* ancestor) const;
+
+    int32_t childCount() const { return static_cast<int32_t>(m_children.size()); }
+    // nullptr for an index out of range.
+    Transform* GetChild(int32_t index) const;
+    // Among the parent's children, or among the scene's roots for a root.
+    int32_t GetSiblingIndex() const;
+    void SetSiblingIndex(int32_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // A child by name, or a path of names "A/B/C" below this transform; inactive children
+    // count. nullptr when any step is missing.
+    Transform* Find(std::string_view nameOrPath) const;
+    // The first descendant of that name, depth first in child order, inactive ones included.
+    Transform* FindDeep(std::string_view name) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    Transform() = default;
+
+    Vector3 m_localPosition;
+    Quaternion m_localRotation;
+    Vector3 m_localScale = Vector3::one();
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+};
+
+}  // namespace engine
+
+template <class T>
+T* engine::GameObject::GetComponentInParent() const {
+    for (const Transform* t = m_transform; t; t = t->parent())
+        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}

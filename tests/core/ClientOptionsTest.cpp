@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/ClientOptions.h"
+
+namespace {
+
+std::string SampleData() {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/data/sample";
+}
+
+}  // namespace
+
+TEST(ClientOptions, GoodCommandLines) {
+    EXPECT_EQ(ParseClientOptions({}).options.frames, 300);
+    auto r = ParseClientOptions({"--frames", "12", "--data", SampleData()});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.dataFolder, SampleData());
+    EXPECT_EQ(ParseClientOptions({"--frames=0"}).options.frames, 0);
+    EXPECT_TRUE(ParseClientOptions({"--help"}).options.help);
+}
+
+TEST(ClientOptions, BadCommandLinesSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "-1"}, "whole number"},
+        {{"--frames", "12x"}, "whole number"},
+        {{"--frames", "99999999999"}, "whole number"},
+        {{"--frames="}, "whole number"},
+        {{"--data", "/no/such/folder"}, "not a directory"},
+        {{"--speed", "2"}, "unknown option '--speed'"},
+        {{"extra"}, "unknown option"},
+        {{"--help=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseClientOptions(c.args);
+        EXPECT_FALSE(r.ok()) << c.args[0];
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+    }
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/Log.h"
+#include "EngineFixture.h"
+#include "engine/LayerMask.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+GameObject* Child(const char* name, GameObject* parent) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+}
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+struct Marker : engine::MonoBehaviour {};
+
+}  // namespace
+
+TEST_F(EngineTest, FindByPathReachesInactiveChildren) {
+    GameObject* root = GameObject::Create("UIRoot");
+    GameObject* sorted = Child("SortedPanel", root);
+    GameObject* loading = Child("Loading", sorted);
+    sorted->SetActive(false);
+
+    EXPECT_EQ(root->transform()->Find("SortedPanel/Loading"), loading->transform());
+    EXPECT_EQ(root->transform()->Find("SortedPanel"), sorted->transform());
+    EXPECT_EQ(root->transform()->Find("SortedPanel/Missing"), nullptr);
+    EXPECT_EQ(root->transform()->Find("Loading"), nullptr) << "only direct steps";
+    EXPECT_EQ(root->transform()->Find("SortedPanel//Loading"), nullptr);
+    EXPECT_EQ(root->transform()->FindDeep("Loading"), loading->transform());
+
+    // The scene-wide search sees active objects only.
+    EXPECT_EQ(GameObject::Find("UIRoot/SortedPanel/Loading"), nullptr);
+    sorted->SetActive(true);
+    EXPECT_EQ(GameObject::Find("UIRoot/SortedPanel/Loading"), loading);
+    EXPECT_EQ(GameObject::Find("/UIRoot/SortedPanel/Loading"), loading);
+    EXPECT_EQ(GameObject::Find("/SortedPanel/Loading"), nullptr) << "a leading slash starts at a root";
+    EXPECT_EQ(GameObject::Find("SortedPanel/Loading"), loading);
+    EXPECT_EQ(GameObject::Find("Loading"), loading);
+}
+
+TEST_F(EngineTest, SiblingOrder) {
+    GameObject* p = GameObject::Create("P");
+    GameObject* a = Child("A", p);
+    GameObject* b = Child("B", p);
+    GameObject* c = Child("C", p);
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(p->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(p->transform()->GetChild(2), a->transform());
+    b->transform()->SetSiblingIndex(99);
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 2);
+    EXPECT_EQ(p->transform()->GetChild(3), nullptr);
+    EXPECT_EQ(p->transform()->GetChild(-1), nullptr);
+    // Roots are ordered in their scene.
+    EXPECT_EQ(p->transform()->GetSiblingIndex(), 0);
+    GameObject* q = GameObject::Create("Q");
+    q->transform()->SetAsFirstSibling();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->GetRootGameObjects().front(), q);
+}
+
+TEST_F(EngineTest, SetParentKeepsWorldValuesOrLocalOnes) {
+    GameObject* p = GameObject::Create("P");
+    p->transform()->SetPosition({10, 0, 0});
+    p->transform()->SetLocalEulerAngles({0, 90, 0});
+    p->transform()->SetLocalScale({2, 2, 2});
+
+    GameObject* kept = GameObject::Create("Kept");
+    kept->transform()->SetPosition({10, 0, 5});
+    kept->transform()->SetParent(p->transform(), true);
+    ExpectNear(kept->transform()->position(), {10, 0, 5});
+    ExpectNear(kept->transform()->lossyScale(), {1, 1, 1});
+    ExpectNear(kept->transform()->localPosition(), {-2.5f, 0, 0});
+
+    GameObject* local = GameObject::Create("Local");
+    local->transform()->SetLocalPosition({1, 0, 0});
+    local->transform()->SetParent(p->transform(), false);
+    ExpectNear(local->transform()->localPosition(), {1, 0, 0});
+    // One local unit along X is two world units along -Z after the parent's turn and scale.
+    ExpectNear(local->transform()->position(), {10, 0, -2});
+    ExpectNear(local->transform()->InverseTransformPoint(local->transform()->TransformPoint({3, 4, 5})), {3, 4, 5});
+}
+
+TEST_F(EngineTest, SetParentRefusesCycles) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = Child("B", a);
+    base::SetLogEcho(false);
+    b->transform()->SetParent(b->transform());
+    a->transform()->SetParent(b->transform());
+    base::SetLogEcho(true);
+    EXPECT_EQ(a->transform()->parent(), nullptr);
+    EXPECT_EQ(b->transform()->parent(), a->transform());
+}
+
+TEST_F(EngineTest, ReparentingUnderAnInactiveParentDeactivates) {
+    GameObject* off = GameObject::Create("Off");
+    off->SetActive(false);
+    GameObject* go = GameObject::Create("Go");
+    EXPECT_TRUE(go->activeInHierarchy());
+    go->transform()->SetParent(off->transform());
+    EXPECT_FALSE(go->activeInHierarchy());
+    go->transform()->SetParent(nullptr);
+    EXPECT_TRUE(go->activeInHierarchy());
+}
+
+TEST_F(EngineTest, ComponentsInChildrenAndParents) {
+    GameObject* root = GameObject::Create("R");
+    GameObject* a = Child("A", root);
+    GameObject* b = Child("B", a);
+    auto* mb = b->AddComponent<Marker>();
+    a->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), mb);
+    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 1u);
+    auto* mr = root->AddComponent<Marker>();
+    EXPECT_EQ(b->GetComponentInParent<Marker>(), mb);
+    EXPECT_EQ(a->GetComponentInParent<Marker>(), mr);
+    EXPECT_EQ(root->GetComponentInChildren<Transform>(), root->transform());
+}
+
+TEST_F(EngineTest, LayersByName) {
+    EXPECT_EQ(engine::LayerMask::NameToLayer("UI"), 5);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Ground"), -1);
+    ASSERT_TRUE(engine::LayerMask::Define(8, "Ground"));
+    EXPECT_FALSE(engine::LayerMask::Define(32, "Bad"));
+    GameObject* go = GameObject::Create("G");
+    EXPECT_TRUE(go->SetLayerByName("Ground"));
+    EXPECT_EQ(go->layer(), 8);
+    EXPECT_FALSE(go->SetLayerByName("Nope"));
+    EXPECT_EQ(go->layer(), 8);
+    EXPECT_EQ(engine::LayerMask::GetMask({"Ground", "UI", "Nope"}), (1 << 8) | (1 << 5));
+    EXPECT_EQ(engine::LayerMask::LayerToName(8), "Ground");
+}
+
+TEST(Quaternion, EulerAnglesFollowTheEngineOrder) {
+    struct Case {
+        Vector3 euler;
+        Vector3 in, out;
+    };
+    const Case cases[] = {
+        {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        // Z first, then X, then Y.
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
+        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) ExpectNear(Quaternion::Euler(c.euler) * c.in, c.out);
+
+    const Vector3 angles[] = {{10, 20, 30}, {80, 200, 300}, {350, 5, 175}, {0, 0, 0}};
+    for (Vector3 a : angles) {
+        Vector3 back = Quaternion::Euler(a).eulerAngles();
+        EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(a)), 0, 0.05f);
+        ExpectNear(back, a, 0.01f);
+    }
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90, 0.01f);
+}
