@@ -16,8 +16,7 @@ namespace {
 
 std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, const StateArgs& args,
                                                    const StateRegistry& registry) {
-    // Ascending numeric order; insertion sort keeps this free of std::sort and of any order but
-    // the values' own.
+    // Ascending numeric order (values are unique, so any correct sort gives the same order).
     std::vector<StateEnumValue> values = type.Values;
     for (size_t i = 1; i < values.size(); ++i) {
         const StateEnumValue v = values[i];
