@@ -118,12 +118,13 @@ public:
         XSort(array.data(), index, length, comparer);
     }
 
-    // The whole vector, with a comparison wrapped in a FunctorComparer. An empty comparison leaves
-    // the vector as it is.
-    template <class T>
-    static void XSort(std::vector<T>& array, std::function<int32_t(const T&, const T&)> comparison) {
-        if (!comparison || array.size() < 2) return;
-        const FunctorComparer<T> comparer(std::move(comparison));
+    // The whole vector, with a comparison (any callable, a function pointer or a std::function)
+    // wrapped in a FunctorComparer. An empty comparison leaves the vector as it is.
+    template <class T, class Comparison>
+    static void XSort(std::vector<T>& array, Comparison&& comparison) {
+        const FunctorComparer<T> comparer(
+            std::function<int32_t(const T&, const T&)>(std::forward<Comparison>(comparison)));
+        if (!comparer || array.size() < 2) return;
         XSort(array, 0, static_cast<int32_t>(array.size()), comparer);
     }
 };

@@ -37,7 +37,7 @@ int32_t ByKey(const Item& a, const Item& b) { return a.key < b.key ? -1 : (a.key
 
 std::string Sorted(const std::string& text) {
     std::vector<Item> items = Parse(text);
-    XArray::XSort(items, std::function<int32_t(const Item&, const Item&)>(ByKey));
+    XArray::XSort(items, ByKey);
     return Text(items);
 }
 
@@ -58,6 +58,22 @@ TEST(XArrayTest, EqualKeysEndWhereTheStepsLeaveThem) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Sorted(c.input), c.sorted) << c.input;
+}
+
+TEST(XArrayTest, FortyElementsWithFewKeysKeepTheirPinnedOrder) {
+    // Several partition rounds and recursions; the order of equal keys was worked out separately
+    // by following the steps of the sort one by one.
+    const int keys[40] = {0, 1, 1, 3, 2, 1, 1, 0, 3, 2, 2, 3, 3, 2, 0, 0, 1, 2, 2, 2,
+                          2, 2, 1, 2, 2, 1, 1, 0, 1, 0, 1, 0, 2, 3, 3, 1, 2, 2, 1, 0};
+    const int expected[40] = {15, 14, 7,  39, 31, 29, 27, 0,  1,  28, 16, 30, 22, 25,
+                              2,  26, 35, 38, 6,  5,  19, 37, 32, 36, 24, 4,  17, 13,
+                              9,  10, 23, 21, 20, 18, 11, 8,  33, 3,  12, 34};
+    std::vector<std::pair<int, int>> items;  // (name, key)
+    for (int i = 0; i < 40; ++i) items.emplace_back(i, keys[i]);
+    XArray::XSort(items, [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+        return a.second < b.second ? -1 : (a.second > b.second ? 1 : 0);
+    });
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(items[i].first, expected[i]) << "slot " << i;
 }
 
 TEST(XArrayTest, HeapsortOrderOfEqualKeys) {
@@ -99,8 +115,7 @@ TEST(XArrayTest, SortsLargeArraysIncludingTheHeapSortFallback) {
             for (int i = 0; i < size; ++i) values.push_back(static_cast<int64_t>(next() % range) - range / 2);
             std::vector<Fix64> keys;
             for (int64_t v : values) keys.push_back(Fix64::FromRaw(v));
-            XArray::XSort(keys, std::function<int32_t(const Fix64&, const Fix64&)>(
-                                    [](const Fix64& a, const Fix64& b) { return a.CompareTo(b); }));
+            XArray::XSort(keys, [](const Fix64& a, const Fix64& b) { return a.CompareTo(b); });
             for (size_t i = 1; i < keys.size(); ++i) ASSERT_LE(keys[i - 1], keys[i]) << size << " " << range;
             int64_t sumIn = 0, sumOut = 0, xorIn = 0, xorOut = 0;
             for (size_t i = 0; i < values.size(); ++i) {
@@ -113,20 +128,23 @@ TEST(XArrayTest, SortsLargeArraysIncludingTheHeapSortFallback) {
             EXPECT_EQ(xorIn, xorOut);
         }
     }
-    // An organ-pipe array drives the median of three into its worst case, so the depth limit is
-    // reached and the heap sort finishes ranges.
-    std::vector<int> pipe;
-    for (int i = 0; i < 2000; ++i) pipe.push_back(i < 1000 ? i : 1999 - i);
-    XArray::XSort(pipe, std::function<int32_t(const int&, const int&)>(
-                            [](const int& a, const int& b) { return a < b ? -1 : (a > b ? 1 : 0); }));
-    for (size_t i = 1; i < pipe.size(); ++i) ASSERT_LE(pipe[i - 1], pipe[i]);
+    // Small depth limits hand inner ranges to the heap sort after one, two or three rounds.
+    using Helper = XArray::ArraySortHelper<int, int32_t (*)(const int&, const int&)>;
+    const auto byInt = +[](const int& a, const int& b) -> int32_t { return a < b ? -1 : (a > b ? 1 : 0); };
+    for (int32_t depth : {1, 2, 3}) {
+        std::vector<int> values;
+        for (int i = 0; i < 500; ++i) values.push_back(static_cast<int>(next() % 50));
+        Helper::DepthLimitedQuickSort(values.data(), 0, 499, byInt, depth);
+        for (size_t i = 1; i < values.size(); ++i) ASSERT_LE(values[i - 1], values[i]) << depth;
+    }
 }
 
 TEST(XArrayTest, SortsReferencesByTheirTargets) {
     std::vector<std::shared_ptr<Item>> refs;
     for (const Item& it : Parse("A2 B1 C2 D1 E2")) refs.push_back(std::make_shared<Item>(it));
-    XArray::XSort(refs, std::function<int32_t(const std::shared_ptr<Item>&, const std::shared_ptr<Item>&)>(
-                            [](const auto& a, const auto& b) { return ByKey(*a, *b); }));
+    XArray::XSort(refs, [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) {
+        return ByKey(*a, *b);
+    });
     std::vector<Item> out;
     for (const auto& r : refs) out.push_back(*r);
     EXPECT_EQ(Text(out), "D1 B1 E2 A2 C2");
@@ -140,6 +158,7 @@ TEST(XArrayTest, RangesAndMissingComparison) {
     XArray::XSort(items, 2, 3, &ByKey);  // past the end: untouched
     XArray::XSort(items, -1, 2, &ByKey);
     XArray::XSort(items, std::function<int32_t(const Item&, const Item&)>());
+    XArray::XSort(items, static_cast<int32_t (*)(const Item&, const Item&)>(nullptr));
     EXPECT_EQ(Text(items), "A3 B2 C1 D0");
 }
 
