@@ -128,7 +128,7 @@ private:
 
     std::map<int32_t, std::unique_ptr<IState>> stateClassMap;
     // Lookup only, never iterated.
-    std::unordered_map<const IState*, int32_t> classStateMap;
+    std::unordered_map<const IState*, int32_t> classStateMap;  // determinism: lookup only, never iterated
     std::optional<std::map<std::string, TriggerState, std::less<>>> triggerMap;
     std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
     IState* currentState = nullptr;
