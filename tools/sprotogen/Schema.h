@@ -40,7 +40,7 @@ struct Type {
     size_t file = 0;              // index of the file that declared it first
     std::string where;
 
-    bool IsShell() const { return message || !children.empty(); }
+    bool IsRecord() const { return !message; }
     std::string FullName() const;  // "player.Item"
     std::string CppPath() const;   // "player::Item"
     int MaxFieldCount() const;
