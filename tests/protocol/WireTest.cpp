@@ -45,7 +45,9 @@ TEST(SprotoWire, PersonExamplesEncodeAndDecodeByteExactly) {
     bob.age(40);
     bob.children({MakePerson("Alice", 13), MakePerson("Carol", 5)});
     Bytes bobBytes = Hex(
-        "04 00  00 00  52 00  01 00  00 00  03 00 00 00 42 6F 62  26 00 00 00 "        "0F 00 00 00 02 00 00 00 1C 00 05 00 00 00 41 6C 69 63 65 "        "0F 00 00 00 02 00 00 00 0C 00 05 00 00 00 43 61 72 6F 6C");
+        "04 00  00 00  52 00  01 00  00 00  03 00 00 00 42 6F 62  26 00 00 00 "
+        "0F 00 00 00 02 00 00 00 1C 00 05 00 00 00 41 6C 69 63 65 "
+        "0F 00 00 00 02 00 00 00 0C 00 05 00 00 00 43 61 72 6F 6C");
     EXPECT_EQ(bob.encode(), bobBytes);
     Person bobBack(bobBytes);
     EXPECT_FALSE(bobBack.HasMarital());
@@ -71,7 +73,8 @@ TEST(SprotoWire, DataExamplesEncodeAndDecodeByteExactly) {
         Data d;
         d.numbers({(int64_t{1} << 32) + 1, (int64_t{1} << 32) + 2, (int64_t{1} << 32) + 3});
         cases.push_back({"wide integers", d,
-                         "01 00  00 00  19 00 00 00  08  01 00 00 00 01 00 00 00  02 00 00 00 01 00 00 00 "                         "03 00 00 00 01 00 00 00"});
+                         "01 00  00 00  19 00 00 00  08  01 00 00 00 01 00 00 00  02 00 00 00 01 00 00 00 "
+                         "03 00 00 00 01 00 00 00"});
     }
     {
         Data d;
@@ -132,7 +135,8 @@ TEST(SprotoPack, MixedStreamUnpacks) {
     // A sparse word, a raw run of two words, a zero word, a sparse word.
     Bytes packed = Hex("03 01 02  FF 01 11 12 13 14 15 16 17 18 21 00 23 24 25 26 27 28  00  80 09");
     Bytes expected = Hex(
-        "01 02 00 00 00 00 00 00  11 12 13 14 15 16 17 18  21 00 23 24 25 26 27 28 "        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 09");
+        "01 02 00 00 00 00 00 00  11 12 13 14 15 16 17 18  21 00 23 24 25 26 27 28 "
+        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 09");
     EXPECT_EQ(sproto::Unpack(packed), expected);
 }
 
