@@ -59,6 +59,8 @@ public:
     const std::vector<Type*>& TopLevel() const { return m_top; }
     // Every type in declaration order, parents before their children.
     std::vector<Type*> AllTypes() const;
+    // Class definitions in an order that C++ accepts (see Schema.cpp).
+    std::vector<const Type*> DefinitionOrder() const;
 
 private:
     friend class Parser;

@@ -205,31 +205,6 @@ void WriteOperations(std::ostream& o, const Type& t) {
     o << "}\n\n";
 }
 
-// Class definitions in an order that C++ accepts: an outer class before its nested classes, and the
-// outer class of a nested type before any class whose members name that nested type.
-std::vector<const Type*> DefinitionOrder(const Schema& schema) {
-    std::vector<const Type*> order;
-    std::map<const Type*, int> state;  // 1 in progress, 2 done
-    std::function<void(const Type*, const std::string&)> visit = [&](const Type* t, const std::string& from) {
-        int& s = state[t];
-        if (s == 2) return;
-        if (s == 1) throw SchemaError(from + ": types name each other's nested types in a circle");
-        s = 1;
-        if (t->parent) visit(t->parent, t->where);
-        for (const Field& f : t->fields) {
-            if (!f.record || !f.record->parent) continue;
-            // A nested type of this class itself or of one of its outer classes is declared already.
-            bool enclosing = false;
-            for (const Type* p = t; p; p = p->parent) enclosing = enclosing || p == f.record->parent;
-            if (!enclosing) visit(f.record->parent, f.where);
-        }
-        state[t] = 2;
-        order.push_back(t);
-    };
-    for (const Type* t : schema.AllTypes()) visit(t, t->where);
-    return order;
-}
-
 void WriteDefinition(std::ostream& o, const Type& t) {
     if (t.message) {
         o << "class " << t.CppPath() << " final {\n";
@@ -270,7 +245,7 @@ Outputs Generate(const Schema& schema, const std::vector<SchemaFile>& files, con
     h << "\nnamespace SprotoType {\n\n";
     for (const Type* t : schema.TopLevel()) h << "class " << t->name << ";\n";
     h << "\n";
-    for (const Type* t : DefinitionOrder(schema)) WriteDefinition(h, *t);
+    for (const Type* t : schema.DefinitionOrder()) WriteDefinition(h, *t);
     h << "}  // namespace SprotoType\n";
     out[all] = h.str();
 
