@@ -150,3 +150,86 @@ base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
 }
 
 }  // namespace protocol::player
+
+namespace protocol::player {
+
+CheckPointRead ReadCheckPoint(const sp::CheckPoint& cp) {
+    return ReadCheckPoint(cp.level(), cp.star(), cp.score(), cp.receive());
+}
+
+std::vector<int64_t> CardSetHeroes(const sp::CardSet& set) {
+    std::vector<int64_t> heros = set.heros();
+    MoveMainHeroFirst(heros, set.main_hero());
+    return heros;
+}
+
+sp::CardSet BuildCardSet(int64_t number, const std::vector<int64_t>& heros, const std::vector<int64_t>& towers) {
+    sp::CardSet set;
+    set.number(number);
+    set.heros(heros);
+    set.towers(towers);  // an empty list stays off the wire
+    if (!heros.empty()) {
+        set.main_hero(heros.front());
+    }
+    return set;
+}
+
+std::array<int64_t, kWeaponSlots> TechWeaponValues(const sp::Tech& tech) {
+    std::vector<WeaponSlotValue> slots;
+    for (const auto& [pos, value] : tech.r_weapon_extra_pct()) {
+        if (value) {
+            slots.push_back(WeaponSlotValue{value->slot_pos(), value->weapon_extra_pct()});
+        }
+    }
+    return TechWeaponValues(slots);
+}
+
+base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<int64_t>& tableIds, const sp::Basic& basic) {
+    std::vector<PokedexElement> elements;
+    for (const auto& [id, info] : basic.pokedex()) {
+        if (info) {
+            elements.push_back(PokedexElement{info->id(), info->status()});
+        }
+    }
+    return LoadPokedex(tableIds, elements);
+}
+
+StarTables LoadStars(const sp::Basic& basic, const StarRowLookup& rows) {
+    StarTables tables;
+    for (const auto& [id, star] : basic.star()) {
+        if (!star) {
+            continue;
+        }
+        std::optional<StarRow> row = rows(star->id());
+        if (!row) {
+            continue;
+        }
+        switch (StarElementTable(row->Difficult, row->Level, star->star())) {
+            case StarTable::Cup: tables.cups[star->id()] = star->cup(); break;
+            case StarTable::Star: tables.stars[star->id()] = star->star(); break;
+            case StarTable::None: break;
+        }
+    }
+    return tables;
+}
+
+base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
+    const std::vector<RuneWeaponRow>& rows,
+    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>>& reply) {
+    std::vector<std::pair<int64_t, std::vector<RuneWeaponSlot>>> plain;
+    for (const auto& [id, weapon] : reply) {
+        if (!weapon) {
+            continue;
+        }
+        std::vector<RuneWeaponSlot> slots;
+        for (const auto& [index, slot] : weapon->slots()) {
+            if (slot) {
+                slots.push_back(RuneWeaponSlot{slot->rune_id(), slot->index()});
+            }
+        }
+        plain.emplace_back(weapon->weapon_id(), std::move(slots));
+    }
+    return BuildRuneWeapons(rows, plain);
+}
+
+}  // namespace protocol::player

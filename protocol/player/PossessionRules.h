@@ -4,12 +4,15 @@
 // weapon values, runes, rune weapons and the weapon forge's bonus counter. Table rows come in as
 // the few columns each rule needs.
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
 
 namespace protocol::player {
 
@@ -133,5 +136,38 @@ struct RuneWeaponState {
 base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
     const std::vector<RuneWeaponRow>& rows,
     const std::vector<std::pair<int64_t, std::vector<RuneWeaponSlot>>>& reply);
+
+// ---- the same rules over the received records ----
+
+namespace sp = SprotoType::player;
+
+inline int64_t ArenaGradeOf(const sp::Basic& basic, const std::vector<ArenaRow>& rows) {
+    return ArenaGrade(basic.medal(), rows);
+}
+CheckPointRead ReadCheckPoint(const sp::CheckPoint& cp);
+// The card set's heroes with the main hero moved to the front.
+std::vector<int64_t> CardSetHeroes(const sp::CardSet& set);
+// The card set record the client sends for its card set model: its main hero is the first hero.
+sp::CardSet BuildCardSet(int64_t number, const std::vector<int64_t>& heros, const std::vector<int64_t>& towers);
+std::array<int64_t, kWeaponSlots> TechWeaponValues(const sp::Tech& tech);
+base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<int64_t>& tableIds, const sp::Basic& basic);
+
+// The campaign's star and cup tables by row id; totals are their sizes.
+struct StarRow {
+    int64_t Difficult = 0;
+    int64_t Level = 0;
+};
+using StarRowLookup = std::function<std::optional<StarRow>(int64_t rowId)>;
+struct StarTables {
+    base::OrderedMap<int64_t, int64_t> stars;
+    base::OrderedMap<int64_t, int64_t> cups;
+};
+// Only when the star map is present: an absent map leaves both tables empty. An element whose
+// row is unknown is skipped.
+StarTables LoadStars(const sp::Basic& basic, const StarRowLookup& rows);
+
+base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
+    const std::vector<RuneWeaponRow>& rows,
+    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>>& reply);
 
 }  // namespace protocol::player

@@ -83,3 +83,85 @@ bool SweepUnlocked(const std::vector<ZoneEntry>& zones, const std::vector<ZoneRo
 }
 
 }  // namespace protocol::player
+
+namespace protocol::player {
+
+namespace {
+
+bool CheckMapName(const std::string& name, const char* field) {
+    if (IsPlainMapFileName(name)) {
+        return true;
+    }
+    base::LogError(std::string("refused map file name in ") + field);
+    return false;
+}
+
+}  // namespace
+
+std::optional<BattleMapPlan> PlanZoneBattle(const sp::DailyInstanceZone& zone) {
+    if (!CheckMapName(zone.pve_id(), "pve_id")) {
+        return std::nullopt;
+    }
+    if (!zone.monster_id().empty() && !CheckMapName(zone.monster_id(), "monster_id")) {
+        return std::nullopt;
+    }
+    BattleMapPlan plan;
+    plan.groundMap = zone.pve_id();
+    plan.monsterMap = zone.monster_id();
+    plan.limits = zone.limit_term();
+    plan.road = zone.begin_point();
+    return plan;
+}
+
+std::optional<int64_t> ZoneDifficultyValue(const std::vector<int64_t>& modeDifficulty, int64_t achieve_count) {
+    if (achieve_count < 0 || achieve_count >= static_cast<int64_t>(modeDifficulty.size())) {
+        return std::nullopt;
+    }
+    return modeDifficulty[static_cast<size_t>(achieve_count)];
+}
+
+InvasionView ReadInvasion(const sp::InvadeBattleInfo& info) {
+    InvasionView v;
+    v.map_level_id = info.map_level_id();
+    v.invade_id = info.invade_id();
+    if (v.map_level_id == 0 || v.invade_id == 0) {
+        return v;
+    }
+    v.active = true;
+    v.boss_id = info.boss_id();
+    v.cur_count = info.cur_count();
+    v.limits = info.limit_id();
+    v.path_idx = info.path_idx();
+    for (const auto& [id, item] : info.reward()) {
+        if (item) {
+            v.rewards.emplace_back(item->id(), item->count());
+        }
+    }
+    return v;
+}
+
+std::optional<BattleMapPlan> PlanInvasionBattle(const InvasionView& invasion, const std::string& checkPointMapInfo,
+                                                const std::string& invadeRowMap) {
+    if (!invasion.active || !CheckMapName(checkPointMapInfo, "MapInfo")) {
+        return std::nullopt;
+    }
+    if (!invadeRowMap.empty() && !CheckMapName(invadeRowMap, "Map")) {
+        return std::nullopt;
+    }
+    BattleMapPlan plan;
+    plan.groundMap = checkPointMapInfo;
+    plan.monsterMap = invadeRowMap;
+    plan.limits = invasion.limits;
+    plan.road = invasion.path_idx;
+    plan.bossId = invasion.boss_id;
+    return plan;
+}
+
+std::optional<int64_t> InvadeDifficultyValue(const std::vector<int64_t>& values, int64_t cur_count) {
+    if (cur_count < 1 || cur_count > static_cast<int64_t>(values.size())) {
+        return std::nullopt;
+    }
+    return values[static_cast<size_t>(cur_count - 1)];
+}
+
+}  // namespace protocol::player

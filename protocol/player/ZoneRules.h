@@ -2,8 +2,13 @@
 // Reading the daily-zone and invasion records into a battle map: which files to load, which road
 // the monsters take, and which zones the zone list shows.
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
+
+#include "protocol/player/zones.h"
 
 namespace protocol::player {
 
@@ -46,6 +51,55 @@ bool SweepUnlocked(const std::vector<ZoneEntry>& zones, const std::vector<ZoneRo
 // A difficulty's sweep button shows when it has wins and sweeping is unlocked.
 inline bool ShowsSweepButton(int64_t difficultyWins, bool sweepUnlocked) {
     return difficultyWins > 0 && sweepUnlocked;
+}
+
+// ---- the selected battle's map ----
+
+namespace sp = SprotoType::player;
+
+// What to load for a selected daily zone or an invasion: the ground map, the map whose waves
+// replace the ground map's ("" = keep its own), the limit ids replacing every limit of the map
+// (empty = no limit at all), the road number and, for invasions, the boss.
+struct BattleMapPlan {
+    std::string groundMap;
+    std::string monsterMap;
+    std::vector<int64_t> limits;
+    int64_t road = 1;
+    int64_t bossId = 0;
+};
+
+// A selected zone's plan. A pve_id or monster_id that is not a plain file name is refused (logged,
+// nothing is loaded).
+std::optional<BattleMapPlan> PlanZoneBattle(const sp::DailyInstanceZone& zone);
+// The difficulty value: element achieve_count of the mode row's Difficulty list; none past its end.
+std::optional<int64_t> ZoneDifficultyValue(const std::vector<int64_t>& modeDifficulty, int64_t achieve_count);
+
+// The invasion as PveSystem takes it.
+struct InvasionView {
+    bool active = false;  // both map_level_id and invade_id set; nothing else is read otherwise
+    int64_t map_level_id = 0;
+    int64_t invade_id = 0;
+    int64_t boss_id = 0;
+    int64_t cur_count = 0;
+    std::vector<int64_t> limits;
+    int64_t path_idx = 0;
+    std::vector<std::pair<int64_t, int64_t>> rewards;  // item id, count, in map order
+    bool HasBoss() const { return boss_id > 0; }
+};
+InvasionView ReadInvasion(const sp::InvadeBattleInfo& info);
+// The invasion's plan: the invaded check point's MapInfo and the invasion row's Map, both checked
+// as plain file names.
+std::optional<BattleMapPlan> PlanInvasionBattle(const InvasionView& invasion, const std::string& checkPointMapInfo,
+                                                const std::string& invadeRowMap);
+// A check point counts as invaded when the invasion is active and its Level is the invaded row's.
+inline bool CheckPointInvaded(const InvasionView& invasion, int64_t checkPointLevel, int64_t invadedRowLevel) {
+    return invasion.active && checkPointLevel == invadedRowLevel;
+}
+// The difficulty value: element cur_count - 1 of InvadeDifficultValue; none outside the list.
+std::optional<int64_t> InvadeDifficultyValue(const std::vector<int64_t>& values, int64_t cur_count);
+// Crystals to buy off one limit.
+inline int64_t RemoveLimitCost(int64_t ratio, int64_t cur_count, int64_t limitsInForce) {
+    return ratio * (cur_count - limitsInForce);
 }
 
 }  // namespace protocol::player
