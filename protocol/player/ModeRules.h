@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
-#include "protocol/player/mode_state.h"
-#include "protocol/player/personal.h"
+#include "protocol/SprotoType.h"
 
 namespace protocol::player {
 
-namespace sp = SprotoType::player;
+using sp = SprotoType::player;
 
 // ---- energy ----
 

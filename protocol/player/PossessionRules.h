@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
-#include "protocol/player/player.h"
-#include "protocol/player/possessions.h"
+#include "protocol/SprotoType.h"
 
 namespace protocol::player {
 
@@ -139,7 +138,7 @@ base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
 
 // ---- the same rules over the received records ----
 
-namespace sp = SprotoType::player;
+using sp = SprotoType::player;
 
 inline int64_t ArenaGradeOf(const sp::Basic& basic, const std::vector<ArenaRow>& rows) {
     return ArenaGrade(basic.medal(), rows);

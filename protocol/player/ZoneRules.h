@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "protocol/player/zones.h"
+#include "protocol/SprotoType.h"
 
 namespace protocol::player {
 
@@ -55,7 +55,7 @@ inline bool ShowsSweepButton(int64_t difficultyWins, bool sweepUnlocked) {
 
 // ---- the selected battle's map ----
 
-namespace sp = SprotoType::player;
+using sp = SprotoType::player;
 
 // What to load for a selected daily zone or an invasion: the ground map, the map whose waves
 // replace the ground map's ("" = keep its own), the limit ids replacing every limit of the map

@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace sp = SprotoType::player;
+using sp = SprotoType::player;
 using player_fixture::MakeFull;
 using player_fixture::MakeFullPlayer;
 
@@ -144,7 +144,7 @@ TEST(PlayerRecords, ServerCopyMovesOpenIdAndLogoutUpOneTag) {
 
 TEST(PlayerRecords, BasicSkipsTagsItDoesNotDeclare) {
     // name "abc" (tag 1), medal 30 (tag 10), and integers at the unused tags 14, 15 and 32.
-    std::vector<uint8_t> bytes = {8, 0,  0, 0,  15, 0, 62, 0, 5, 0, 12, 0, 14, 0, 31, 0, 16, 0,
+    std::vector<uint8_t> bytes = {9, 0, 1, 0, 0, 0, 15, 0, 62, 0, 5, 0, 12, 0, 14, 0, 31, 0, 16, 0,
                                   3, 0, 0, 0, 'a', 'b', 'c'};
     sp::Basic basic(bytes);
     EXPECT_EQ(basic.name(), "abc");

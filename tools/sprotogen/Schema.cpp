@@ -255,8 +255,8 @@ std::vector<Type*> Schema::AllTypes() const {
 void Schema::Resolve() {
     for (Type* type : AllTypes()) {
         std::string full = type->FullName();
-        if (type->IsShell() && !type->fields.empty()) {
-            throw SchemaError(type->where + ": " + full + " holds nested types and fields; a group has no fields");
+        if (type->message && !type->fields.empty()) {
+            throw SchemaError(type->where + ": " + full + ": a message holds only request and response");
         }
         for (Type* c : type->children) {
             if (c->name == type->name) throw SchemaError(c->where + ": " + c->FullName() + " has its outer type's name");

@@ -40,7 +40,9 @@ struct Type {
     size_t file = 0;              // index of the file that declared it first
     std::string where;
 
-    bool IsShell() const { return message || !children.empty(); }
+    // Groups (nested types, no fields) and messages. A record with fields may still hold nested
+    // record types (player.Museum holds Museum.Statue); it stays a record.
+    bool IsShell() const { return message || (!children.empty() && fields.empty()); }
     std::string FullName() const;  // "player.Item"
     std::string CppPath() const;   // "player::Item"
     int MaxFieldCount() const;

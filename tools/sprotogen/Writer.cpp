@@ -39,6 +39,7 @@ std::string Initial(const Field& f) {
 // The record class of a type without nested types. Groups use the same shape with no fields.
 void WriteClassBody(std::ostream& o, const Type& t) {
     o << "public:\n";
+    for (const Type* c : t.children) o << "    class " << c->name << ";\n";
     o << "    static constexpr int max_field_count = " << t.MaxFieldCount() << ";\n\n";
     o << "    " << t.name << "() : ::sproto::SprotoTypeBase(max_field_count) {}\n";
     o << "    explicit " << t.name << "(std::span<const uint8_t> bytes) : " << t.name << "() {\n";
