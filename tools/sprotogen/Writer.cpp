@@ -37,7 +37,7 @@ std::string Initial(const Field& f) {
     return "";
 }
 
-// The record class of a type without nested types. Groups use the same shape with no fields.
+// The members of a record class. Groups have the same shape with no fields.
 void WriteClassBody(std::ostream& o, const Type& t) {
     o << "public:\n";
     o << "    static constexpr int max_field_count = " << t.MaxFieldCount() << ";\n\n";
