@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const sproto::DecodeError&) {
     }
     RoundTrip<SprotoType::package>(bytes);
+    RoundTrip<SprotoType::player::Player>(bytes);
     try {
         sproto::Frame frame = sproto::DecodeFrame(bytes);
         frame.DecodeBody<SprotoType::package>();
