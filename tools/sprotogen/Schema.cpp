@@ -255,9 +255,6 @@ std::vector<Type*> Schema::AllTypes() const {
 void Schema::Resolve() {
     for (Type* type : AllTypes()) {
         std::string full = type->FullName();
-        if (type->message && !type->fields.empty()) {
-            throw SchemaError(type->where + ": " + full + ": a message holds only request and response");
-        }
         for (Type* c : type->children) {
             if (c->name == type->name) throw SchemaError(c->where + ": " + c->FullName() + " has its outer type's name");
         }
@@ -310,6 +307,32 @@ void Schema::Resolve() {
             if (names.count(HasName(f.name))) throw SchemaError(f.where + ": field name clashes with a presence test");
         }
     }
+    DefinitionOrder();  // refuses circles
+}
+
+// Class definitions in an order that C++ accepts: an outer class before its nested classes, and the
+// outer class of a nested type before any class whose members name that nested type.
+std::vector<const Type*> Schema::DefinitionOrder() const {
+    std::vector<const Type*> order;
+    std::map<const Type*, int> state;  // 1 in progress, 2 done
+    std::function<void(const Type*, const std::string&)> visit = [&](const Type* t, const std::string& from) {
+        int& s = state[t];
+        if (s == 2) return;
+        if (s == 1) throw SchemaError(from + ": types name each other's nested types in a circle");
+        s = 1;
+        if (t->parent) visit(t->parent, t->where);
+        for (const Field& f : t->fields) {
+            if (!f.record || !f.record->parent) continue;
+            // A nested type of this class itself or of one of its outer classes is declared already.
+            bool enclosing = false;
+            for (const Type* p = t; p; p = p->parent) enclosing = enclosing || p == f.record->parent;
+            if (!enclosing) visit(f.record->parent, f.where);
+        }
+        state[t] = 2;
+        order.push_back(t);
+    };
+    for (const Type* t : AllTypes()) visit(t, t->where);
+    return order;
 }
 
 std::string CppFieldName(const std::string& name) { return Keywords().count(name) ? name + "_" : name; }

@@ -40,9 +40,7 @@ struct Type {
     size_t file = 0;              // index of the file that declared it first
     std::string where;
 
-    // Groups (nested types, no fields) and messages. A record with fields may still hold nested
-    // record types (player.Museum holds Museum.Statue); it stays a record.
-    bool IsShell() const { return message || (!children.empty() && fields.empty()); }
+    bool IsRecord() const { return !message; }
     std::string FullName() const;  // "player.Item"
     std::string CppPath() const;   // "player::Item"
     int MaxFieldCount() const;
@@ -61,6 +59,8 @@ public:
     const std::vector<Type*>& TopLevel() const { return m_top; }
     // Every type in declaration order, parents before their children.
     std::vector<Type*> AllTypes() const;
+    // Class definitions in an order that C++ accepts (see Schema.cpp).
+    std::vector<const Type*> DefinitionOrder() const;
 
 private:
     friend class Parser;

@@ -1,11 +1,11 @@
 # sprotogen_generate(<out-var> SET <folder> SCHEMAS <files...>)
 # Runs tools/sprotogen over the schema files at build time. The output goes to
 # ${PROJECT_BINARY_DIR}/generated/<path of each schema without .sproto>.{h,cpp}, plus
-# <folder>/SprotoTypeDecl.h and <folder>/SprotoType.h; <out-var> receives the .cpp files.
+# <folder>/SprotoType.h (every class); <out-var> receives the .cpp files.
 function(sprotogen_generate out_var)
   cmake_parse_arguments(ARG "" "SET" "SCHEMAS" ${ARGN})
   set(gen_dir ${PROJECT_BINARY_DIR}/generated)
-  set(outputs ${gen_dir}/${ARG_SET}/SprotoTypeDecl.h ${gen_dir}/${ARG_SET}/SprotoType.h)
+  set(outputs ${gen_dir}/${ARG_SET}/SprotoType.h)
   set(sources)
   list(SORT ARG_SCHEMAS)
   foreach(schema IN LISTS ARG_SCHEMAS)

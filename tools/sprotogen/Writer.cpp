@@ -1,5 +1,6 @@
 #include "Writer.h"
 
+#include <functional>
 #include <sstream>
 
 namespace sprotogen {
@@ -36,10 +37,9 @@ std::string Initial(const Field& f) {
     return "";
 }
 
-// The record class of a type without nested types. Groups use the same shape with no fields.
+// The members of a record class. Groups have the same shape with no fields.
 void WriteClassBody(std::ostream& o, const Type& t) {
     o << "public:\n";
-    for (const Type* c : t.children) o << "    class " << c->name << ";\n";
     o << "    static constexpr int max_field_count = " << t.MaxFieldCount() << ";\n\n";
     o << "    " << t.name << "() : ::sproto::SprotoTypeBase(max_field_count) {}\n";
     o << "    explicit " << t.name << "(std::span<const uint8_t> bytes) : " << t.name << "() {\n";
@@ -80,45 +80,6 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     if (!t.fields.empty()) {
         o << "\nprivate:\n";
         for (const Field& f : t.fields) o << "    " << ValueType(f) << " m_" << f.name << Initial(f) << ";\n";
-    }
-}
-
-void WriteInlineGroupOperations(std::ostream& o, const Type& t) {
-    o << "public:\n";
-    o << "    static constexpr int max_field_count = 0;\n\n";
-    o << "    " << t.name << "() : ::sproto::SprotoTypeBase(max_field_count) {}\n";
-    o << "    explicit " << t.name << "(std::span<const uint8_t> bytes) : " << t.name << "() {\n";
-    o << "        ::sproto::Decoder decoder(bytes);\n";
-    o << "        decode(decoder);\n";
-    o << "    }\n";
-    o << "    using ::sproto::SprotoTypeBase::encode;\n";
-    o << "    int64_t encode(std::vector<uint8_t>& stream) const override {\n";
-    o << "        ::sproto::Encoder encoder(stream, max_field_count);\n";
-    o << "        return encoder.Close();\n";
-    o << "    }\n";
-    o << "    void decode(::sproto::Decoder& decoder) override {\n";
-    o << "        while (decoder.NextTag() >= 0) decoder.Skip();\n";
-    o << "    }\n";
-    o << "    std::string ToString() const override { return \"{}\"; }\n";
-}
-
-void WriteShell(std::ostream& o, const Type& t) {
-    if (t.message) {
-        o << "class " << t.CppPath() << " final {\n";
-        o << "public:\n";
-        o << "    static constexpr int Tag = " << t.messageTag << ";\n";
-        for (const Type* c : t.children) o << "    class " << c->name << ";\n";
-        o << "};\n\n";
-        return;
-    }
-    o << "class " << t.CppPath() << " final : public ::sproto::SprotoTypeBase {\n";
-    o << "public:\n";
-    for (const Type* c : t.children) o << "    class " << c->name << ";\n";
-    o << "\n";
-    WriteInlineGroupOperations(o, t);
-    o << "};\n\n";
-    for (const Type* c : t.children) {
-        if (c->IsShell()) WriteShell(o, *c);
     }
 }
 
@@ -244,13 +205,23 @@ void WriteOperations(std::ostream& o, const Type& t) {
     o << "}\n\n";
 }
 
-// Records defined in a file: every type of that file without nested types, parents first.
-std::vector<const Type*> RecordsOf(const Schema& schema, size_t file) {
-    std::vector<const Type*> records;
-    for (const Type* t : schema.AllTypes()) {
-        if (t->file == file && !t->IsShell()) records.push_back(t);
+void WriteDefinition(std::ostream& o, const Type& t) {
+    if (t.message) {
+        o << "class " << t.CppPath() << " final {\n";
+        o << "public:\n";
+        o << "    static constexpr int Tag = " << t.messageTag << ";\n";
+        for (const Type* c : t.children) o << "    class " << c->name << ";\n";
+        o << "};\n\n";
+        return;
     }
-    return records;
+    o << "class " << t.CppPath() << " final : public ::sproto::SprotoTypeBase {\n";
+    if (!t.children.empty()) {
+        o << "public:\n";
+        for (const Type* c : t.children) o << "    class " << c->name << ";\n";
+        o << "\n";
+    }
+    WriteClassBody(o, t);
+    o << "};\n\n";
 }
 
 const char* kIncludes =
@@ -267,52 +238,31 @@ const char* kIncludes =
 
 Outputs Generate(const Schema& schema, const std::vector<SchemaFile>& files, const std::string& set) {
     Outputs out;
-    std::string decl = set + "/SprotoTypeDecl.h";
     std::string all = set + "/SprotoType.h";
 
-    {
-        std::ostringstream o;
-        o << kBanner << "// The group and message classes, which the records are nested in.\n#pragma once\n";
-        o << kIncludes << "\nnamespace SprotoType {\n\n";
-        for (const Type* t : schema.TopLevel()) {
-            if (!t->IsShell()) o << "class " << t->name << ";\n";
-        }
-        o << "\n";
-        for (const Type* t : schema.TopLevel()) {
-            if (t->IsShell()) WriteShell(o, *t);
-        }
-        o << "}  // namespace SprotoType\n";
-        out[decl] = o.str();
-    }
-
-    std::ostringstream everything;
-    everything << kBanner << "// Every record and message of the schema.\n#pragma once\n";
-    everything << "#include \"" << decl << "\"\n";
+    std::ostringstream h;
+    h << kBanner << "// Every record and message class of the schema.\n#pragma once\n" << kIncludes;
+    h << "\nnamespace SprotoType {\n\n";
+    for (const Type* t : schema.TopLevel()) h << "class " << t->name << ";\n";
+    h << "\n";
+    for (const Type* t : schema.DefinitionOrder()) WriteDefinition(h, *t);
+    h << "}  // namespace SprotoType\n";
+    out[all] = h.str();
 
     for (size_t i = 0; i < files.size(); ++i) {
         const SchemaFile& file = files[i];
-        std::vector<const Type*> records = RecordsOf(schema, i);
-        std::ostringstream h;
-        h << kBanner << "// Schema: " << file.relative << ".sproto\n#pragma once\n" << kIncludes;
-        h << "#include \"" << decl << "\"\n\nnamespace SprotoType {\n\n";
-        for (const Type* t : records) {
-            h << "class " << t->CppPath() << " final : public ::sproto::SprotoTypeBase {\n";
-            WriteClassBody(h, *t);
-            h << "};\n\n";
-        }
-        h << "}  // namespace SprotoType\n";
-        out[file.relative + ".h"] = h.str();
-
+        out[file.relative + ".h"] = std::string(kBanner) + "// Schema: " + file.relative +
+                                    ".sproto (the classes are all in one header, so that they may name "
+                                    "one another freely)\n#pragma once\n#include \"" + all + "\"\n";
         std::ostringstream c;
         c << kBanner << "// Schema: " << file.relative << ".sproto\n";
-        c << "#include \"" << file.relative << ".h\"\n\n#include \"" << all << "\"\n\nnamespace SprotoType {\n\n";
-        for (const Type* t : records) WriteOperations(c, *t);
+        c << "#include \"" << all << "\"\n\nnamespace SprotoType {\n\n";
+        for (const Type* t : schema.AllTypes()) {
+            if (t->file == i && t->IsRecord()) WriteOperations(c, *t);
+        }
         c << "}  // namespace SprotoType\n";
         out[file.relative + ".cpp"] = c.str();
-
-        everything << "#include \"" << file.relative << ".h\"\n";
     }
-    out[all] = everything.str();
     return out;
 }
 

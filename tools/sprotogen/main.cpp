@@ -1,7 +1,7 @@
 // sprotogen: reads the protocol's sproto schema files and writes the C++ record classes.
 //   sprotogen --root <source root> --out <output folder> --set <folder> <schema files...>
-// Each schema file <root>/<path>.sproto gives <out>/<path>.h and <out>/<path>.cpp; <out>/<set>/
-// gets SprotoTypeDecl.h (group and message classes) and SprotoType.h (includes everything). Files
+// Each schema file <root>/<path>.sproto gives <out>/<path>.h and <out>/<path>.cpp (its records'
+// operations); <out>/<set>/SprotoType.h holds every class, in an order C++ accepts. Files
 // are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
 #include <filesystem>
 #include <fstream>
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             }
             relative.replace_extension();
             std::string rel = relative.generic_string();
-            if (rel == set + "/SprotoType" || rel == set + "/SprotoTypeDecl") {
+            if (rel == set + "/SprotoType") {
                 throw sprotogen::SchemaError(input.string() + ": this file name is taken by the generated headers");
             }
             schema.Parse(files.size(), ReadFile(input), relative.generic_string() + ".sproto");
