@@ -18,6 +18,9 @@ template <class R>
 void ExpectRoundTrip(const R& original, const char* name) {
     SCOPED_TRACE(name);
     std::vector<uint8_t> bytes = original.encode();
+    // Every field present: the header holds one entry per field and one skip per gap of tags.
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0] | (bytes[1] << 8), R::max_field_count);
     R decoded(bytes);
     EXPECT_EQ(decoded.encode(), bytes);
     EXPECT_EQ(decoded.ToString(), original.ToString());
