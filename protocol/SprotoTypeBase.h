@@ -1,0 +1,63 @@
+#pragma once
+// Base of every generated protocol record: the presence bits (one per field, numbered by declaration
+// index and only ever raised), the whole-record encode and the three virtual operations.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/SprotoDecoder.h"
+#include "protocol/SprotoEncoder.h"
+
+namespace sproto {
+
+class SprotoTypeBase {
+public:
+    virtual ~SprotoTypeBase() = default;
+
+    // The one-line text form of the message log.
+    virtual std::string ToString() const = 0;
+    // Appends the present fields to the stream as one record; returns its length in bytes.
+    virtual int64_t encode(std::vector<uint8_t>& stream) const = 0;
+    // Reads the fields of one record; tags the record does not declare are skipped.
+    virtual void decode(Decoder& decoder) = 0;
+
+    // The whole record in a fresh stream (unpacked).
+    std::vector<uint8_t> encode() const;
+
+protected:
+    explicit SprotoTypeBase(int max_field_count);
+    SprotoTypeBase(const SprotoTypeBase&) = default;
+    SprotoTypeBase& operator=(const SprotoTypeBase&) = default;
+
+    void SetField(int bit) {
+        if (bit < 64) {
+            m_bits |= uint64_t{1} << bit;
+        } else {
+            SetHighField(bit);
+        }
+    }
+    bool HasField(int bit) const {
+        if (bit < 64) return (m_bits >> bit) & 1;
+        size_t word = static_cast<size_t>(bit / 64 - 1);
+        return word < m_more.size() && ((m_more[word] >> (bit % 64)) & 1);
+    }
+
+private:
+    void SetHighField(int bit);
+
+    uint64_t m_bits = 0;
+    std::vector<uint64_t> m_more;  // bits 64 and up, for records with that many fields
+};
+
+// Pieces of the text form shared by the generated ToString.
+namespace text {
+void Append(std::string& out, int64_t value);
+void Append(std::string& out, bool value);
+void Append(std::string& out, std::string_view value);
+// A null record prints as an empty one.
+void AppendRecord(std::string& out, const SprotoTypeBase* record);
+}  // namespace text
+
+}  // namespace sproto

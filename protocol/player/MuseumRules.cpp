@@ -1,0 +1,157 @@
+#include "protocol/player/MuseumRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace protocol::player {
+
+bool IsCountedAchievementKind(int64_t kind) {
+    return (kind >= 4 && kind <= 8) || (kind >= 33 && kind <= 39);
+}
+
+void LoadMuseum(sp::Museum& museum) {
+    if (!museum.HasStatues()) museum.mutable_statues();
+    if (!museum.HasUnlock_statues()) museum.mutable_unlock_statues();
+    if (!museum.HasAchievements()) museum.mutable_achievements();
+    if (!museum.HasFacilities()) museum.mutable_facilities();
+}
+
+void AddMuseumExp(sp::Museum& museum, int64_t amount, const MuseumLevelExp& levelExp) {
+    std::optional<int64_t> need = levelExp(museum.level() + 1);
+    if (!need) {
+        return;  // top level: nothing is added
+    }
+    int64_t exp = museum.exp() + amount;
+    while (need && *need > 0 && exp >= *need) {
+        exp -= *need;
+        museum.level(museum.level() + 1);
+        need = levelExp(museum.level() + 1);
+    }
+    museum.exp(need ? exp : 0);
+}
+
+std::optional<int64_t> UpdateMuseumAchievement(sp::Museum& museum, int64_t key, int64_t amount) {
+    auto& entries = museum.mutable_achievements();
+    auto it = entries.find(key);
+    if (it == entries.end() || !it->second) {
+        return std::nullopt;
+    }
+    auto& entry = it.value();
+    if (IsCheckPointKind(key / kAchievementKindStep)) {
+        if (amount <= entry->value()) {
+            return std::nullopt;
+        }
+        entry->value(amount);
+    } else {
+        entry->value(entry->value() + amount);
+    }
+    return entry->value();
+}
+
+void OpenMuseumTarget(sp::Museum& museum, int64_t kind, int64_t subject) {
+    if (!IsCountedAchievementKind(kind)) {
+        return;
+    }
+    int64_t key = AchievementKey(kind, subject);
+    auto& entries = museum.mutable_achievements();
+    if (entries.contains(key) && entries.at(key)) {
+        return;
+    }
+    auto entry = std::make_shared<sp::Museum::Achievement>();
+    entry->type(key);
+    entry->value(0);
+    entries[key] = entry;
+}
+
+std::string FacilityUpgradeTip(FacilityUpgrade result) {
+    switch (result) {
+        case FacilityUpgrade::LevelFull: return "MuseumFacilityLevelFull";
+        case FacilityUpgrade::NeedAge: return "UH_Need_Age";
+        case FacilityUpgrade::NotEnoughItems: return "Buy_Error_Code_1";
+        case FacilityUpgrade::Ok: break;
+    }
+    return "";
+}
+
+FacilityUpgrade CheckFacilityUpgrade(const sp::Museum& museum, const std::optional<FacilityRow>& next,
+                                     const std::function<int64_t(int64_t itemId)>& held) {
+    if (!next) {
+        return FacilityUpgrade::LevelFull;
+    }
+    if (museum.level() < next->MuseumLevel) {
+        return FacilityUpgrade::NeedAge;
+    }
+    if ((next->ConsumeType1 > 0 && held(next->ConsumeType1) < next->ConsumeCount1) ||
+        (next->ConsumeType2 > 0 && held(next->ConsumeType2) < next->ConsumeCount2)) {
+        return FacilityUpgrade::NotEnoughItems;
+    }
+    return FacilityUpgrade::Ok;
+}
+
+std::optional<int64_t> FacilityLevel(const sp::Museum& museum, int64_t type) {
+    const auto& f = museum.facilities();
+    auto it = f.find(type);
+    if (it == f.end() || !it->second) {
+        return std::nullopt;
+    }
+    return it->second->level();
+}
+
+int64_t UpgradeFacility(sp::Museum& museum, int64_t type) {
+    auto& f = museum.mutable_facilities()[type];
+    if (!f) {
+        f = std::make_shared<sp::Museum::Facility>();
+        f->type(type);
+        f->level(0);
+    }
+    f->level(f->level() + 1);
+    return f->level();
+}
+
+double SilverPerUnit(int64_t windowEffect, int64_t statueYieldSum, int64_t wallEffect) {
+    double perHour = static_cast<double>(windowEffect) +
+                     static_cast<double>(statueYieldSum) * static_cast<double>(wallEffect) / 10000.0;
+    return perHour / 3600.0 * static_cast<double>(kCollectDuration);
+}
+
+int64_t AccruedSilverUnits(const sp::Museum& museum, int64_t gameClock, double perUnit, int64_t silverCap) {
+    int64_t units = (gameClock - museum.collect_time()) / kCollectDuration;
+    if (units < 1 || perUnit <= 0) {
+        return 0;
+    }
+    double cap = std::floor((static_cast<double>(silverCap) + perUnit - 1.0) / perUnit);
+    return std::min<int64_t>(units, static_cast<int64_t>(std::max(cap, 0.0)));
+}
+
+int64_t CollectSilver(sp::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken, double perUnit,
+                      int64_t silverCap) {
+    taken = std::clamp<int64_t>(taken, 0, accrued);
+    auto silver = static_cast<int64_t>(std::floor(static_cast<double>(taken) * perUnit));
+    museum.collect_time(gameClock - kCollectDuration * (accrued - taken));
+    return std::min(silver, silverCap);
+}
+
+bool PickUpSilver(sp::Museum& museum, int64_t dayLimit) {
+    if (museum.pickup_silver_count() >= dayLimit) {
+        return false;
+    }
+    museum.pickup_silver_count(museum.pickup_silver_count() + 1);
+    return true;
+}
+
+bool PickUpProps(sp::Museum& museum, int64_t dayLimit) {
+    if (museum.pickup_props_count() >= dayLimit) {
+        return false;
+    }
+    museum.pickup_props_count(museum.pickup_props_count() + 1);
+    return true;
+}
+
+void MuseumDayChange(sp::Museum& museum) {
+    museum.drop_silver_count(0);
+    museum.drop_props_count(0);
+    museum.pickup_silver_count(0);
+    museum.pickup_props_count(0);
+}
+
+}  // namespace protocol::player

@@ -1,0 +1,172 @@
+#pragma once
+// How the client reads the basic part's possessions when the player record arrives: arena grade,
+// sign-in and bind flags, check points and their crystal bits, stars and cups, card sets, tech
+// weapon values, runes, rune weapons and the weapon forge's bonus counter. Table rows come in as
+// the few columns each rule needs.
+#include <array>
+#include <functional>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/OrderedMap.h"
+#include "protocol/SprotoType.h"
+
+namespace protocol::player {
+
+// ---- account flags and arena grade ----
+
+struct ArenaRow {
+    int64_t Level = 0;
+    int64_t LimitMedalNumber = 0;
+};
+
+// The highest Level among the rows whose LimitMedalNumber is at most the medal count (a negative
+// count counts as 0). No row reached gives 0.
+int64_t ArenaGrade(int64_t medal, const std::vector<ArenaRow>& rows);
+
+// Any non-zero sign symbol means today's sign-in reward is taken.
+inline bool SignInTaken(int64_t sign_symbol) { return sign_symbol != 0; }
+// Only exactly 1 means bound to an inviter's code.
+inline bool InviteBound(int64_t bind_status) { return bind_status == 1; }
+
+// Item types that also list an item as an owned head portrait or head frame.
+inline constexpr int64_t kItemTypeHead = 14;
+inline constexpr int64_t kItemTypeFrame = 15;
+
+// ---- encyclopedia ----
+
+// Every table id starts at state 0; each server element then sets the state of its id. An id
+// that the table does not list is logged ("服务器数据含有配置表中没有的ID" and the id) and skipped.
+struct PokedexElement {
+    int64_t id = 0;
+    int64_t status = 0;
+};
+base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<int64_t>& tableIds,
+                                              const std::vector<PokedexElement>& elements);
+
+// ---- heroes ----
+
+// Hero ids of at most this value that the player lacks get a display-only model.
+inline constexpr int64_t kDisplayHeroMaxId = 49;
+// The ids, in table order, that need a display-only hero (level 1, exp 0, star 0, skin 0).
+std::vector<int64_t> DisplayOnlyHeroes(const std::vector<int64_t>& heroTableIds,
+                                       const std::vector<int64_t>& ownedHeroIds);
+
+// Skin 0 is the hero's initial skin (the hero's row with InitialSkin set); any other value is the
+// skin's item id.
+inline int64_t ShownSkin(int64_t skin, int64_t initialSkinItemId) { return skin == 0 ? initialSkinItemId : skin; }
+
+// ---- check points and stars ----
+
+// What one check point element leaves in the client.
+struct CheckPointRead {
+    bool makesModel = false;  // star above 0: a check point model (level, star, score)
+    int64_t level = 0;
+    int64_t star = 0;
+    int64_t score = 0;
+    bool setsCrystals = false;                       // receive above 0
+    std::array<bool, 3> crystalTaken{false, false, false};  // grade g taken = bit g-1
+};
+CheckPointRead ReadCheckPoint(int64_t level, int64_t star, int64_t score, int64_t receive);
+
+inline constexpr int64_t kCupDifficult = 4;
+
+enum class StarTable { None, Star, Cup };
+// Where a star element of a campaign row goes: a cup row (Difficult 4) always to the cup table;
+// otherwise the star table when star is above 0 and the row's Level is not 1.
+StarTable StarElementTable(int64_t rowDifficult, int64_t rowLevel, int64_t star);
+// Where the client enters 1 itself when a won row raises its level's best difficulty: difficulty
+// 1 to 3 outside level 1 in the star table, difficulty 4 in the cup table.
+StarTable WonRowTable(int64_t rowDifficult, int64_t rowLevel);
+
+// ---- card sets ----
+
+inline constexpr int64_t kCardSetDefault = 1;
+inline constexpr int64_t kCardSetAssistant = 2;
+// Moves main_hero to the front by swapping it with the first element; a main hero missing from
+// the list, or already first, changes nothing.
+void MoveMainHeroFirst(std::vector<int64_t>& heros, int64_t main_hero);
+
+// ---- techs and the weapon forge ----
+
+inline constexpr int32_t kWeaponSlots = 20;
+inline constexpr int64_t kWeaponValueMax = 300;  // the forge refuses to spin such a level
+struct WeaponSlotValue {
+    int64_t slot_pos = 0;
+    int64_t weapon_extra_pct = 0;
+};
+// The tech model's 20 weapon values, all 0, then entry slot_pos - 1 per element. A slot_pos outside
+// 1..20 names no weapon level: it is logged and skipped, never used as an index.
+std::array<int64_t, kWeaponSlots> TechWeaponValues(const std::vector<WeaponSlotValue>& slots);
+inline bool ForgeRefuses(int64_t weaponValue) { return weaponValue == kWeaponValueMax; }
+
+// The bonus target: Number of the africa row at the highest position whose OpenAfrica element is
+// at most the account level. No position reached gives no target.
+std::optional<int64_t> ForgeBonusTarget(const std::vector<int64_t>& openAfrica,
+                                        const std::vector<int64_t>& africaNumbers, int64_t accountLevel);
+// One spin: the counter grows by 1; when it reaches the target it returns to 0 and the bonus
+// chest opens (returns true; automatic spinning stops).
+bool ForgeSpin(int64_t& forge_africa, int64_t target);
+
+// ---- runes and rune weapons ----
+
+inline bool RuneInUse(int64_t status) { return status == 1; }
+// The upgrade screen hides the chance when next level's chance plus the extra exceeds 9999.
+inline bool RuneChanceHidden(int64_t nextLevelChance, int64_t extra_percent) {
+    return nextLevelChance + extra_percent > 9999;
+}
+
+struct RuneWeaponRow {
+    int64_t Id = 0;
+    int64_t Holes = 0;
+};
+struct RuneWeaponSlot {
+    int64_t rune_id = 0;
+    int64_t index = 0;
+};
+struct RuneWeaponState {
+    base::OrderedMap<int64_t, int64_t> holes;  // hole index (from 1) -> rune id, 0 = empty
+    std::vector<int64_t> runes;               // runes embedded, in reply order
+};
+// Every weapon row with holes 1..Holes empty, then each reply element fills its holes. A weapon
+// or hole the table does not have is kept as the server sent it.
+base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
+    const std::vector<RuneWeaponRow>& rows,
+    const std::vector<std::pair<int64_t, std::vector<RuneWeaponSlot>>>& reply);
+
+// ---- the same rules over the received records ----
+
+using sp = SprotoType::player;
+
+inline int64_t ArenaGradeOf(const sp::Basic& basic, const std::vector<ArenaRow>& rows) {
+    return ArenaGrade(basic.medal(), rows);
+}
+CheckPointRead ReadCheckPoint(const sp::CheckPoint& cp);
+// The card set's heroes with the main hero moved to the front.
+std::vector<int64_t> CardSetHeroes(const sp::CardSet& set);
+// The card set record the client sends for its card set model: its main hero is the first hero.
+sp::CardSet BuildCardSet(int64_t number, const std::vector<int64_t>& heros, const std::vector<int64_t>& towers);
+std::array<int64_t, kWeaponSlots> TechWeaponValues(const sp::Tech& tech);
+base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<int64_t>& tableIds, const sp::Basic& basic);
+
+// The campaign's star and cup tables by row id; totals are their sizes.
+struct StarRow {
+    int64_t Difficult = 0;
+    int64_t Level = 0;
+};
+using StarRowLookup = std::function<std::optional<StarRow>(int64_t rowId)>;
+struct StarTables {
+    base::OrderedMap<int64_t, int64_t> stars;
+    base::OrderedMap<int64_t, int64_t> cups;
+};
+// Only when the star map is present: an absent map leaves both tables empty. An element whose
+// row is unknown is skipped.
+StarTables LoadStars(const sp::Basic& basic, const StarRowLookup& rows);
+
+base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
+    const std::vector<RuneWeaponRow>& rows,
+    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>>& reply);
+
+}  // namespace protocol::player

@@ -1,0 +1,182 @@
+#include "protocol/player/PurchaseRules.h"
+
+#include <algorithm>
+
+#include "base/Format.h"
+#include "base/Log.h"
+
+namespace protocol::player {
+
+int64_t PurchaseCount(const sp::Personal& personal, int64_t goods_id) {
+    const auto& records = personal.purchased_records();
+    auto it = records.find(goods_id);
+    return it != records.end() && it->second ? it->second->purchase_count() : 0;
+}
+
+void CountPurchase(sp::Personal& personal, int64_t goods_id) {
+    auto& rec = personal.mutable_purchased_records()[goods_id];
+    if (!rec) {
+        rec = std::make_shared<sp::PurchasedRecord>();
+        rec->goods_id(goods_id);
+    }
+    rec->purchase_count(rec->purchase_count() + 1);
+}
+
+CardMap& LoadMonthlyCards(sp::Personal& personal) {
+    CardMap& cards = personal.mutable_monthly_card_info();
+    if (cards.empty()) {
+        for (int64_t id : kDefaultCardIds) {
+            auto card = std::make_shared<sp::MonthlyCard>();
+            card->id(id);
+            card->state(0);
+            card->get_ts(0);
+            card->left_count(0);
+            cards[id] = card;
+        }
+    }
+    return cards;
+}
+
+ActiveCardBenefits ActiveBenefits(const CardMap& cards, const CardRowLookup& rows) {
+    ActiveCardBenefits b;
+    bool gem = false, more = false, box = false;
+    for (const auto& [id, card] : cards) {
+        if (!card || !CardActive(*card)) {
+            continue;
+        }
+        const MonthlyCardBenefits* row = rows(id);
+        if (row == nullptr) {
+            continue;
+        }
+        if (!gem && row->GemUpperLimit > 0) {
+            b.GemUpperLimit = row->GemUpperLimit;
+            gem = true;
+        }
+        if (!more && row->MoreGem > 0) {
+            b.MoreGem = row->MoreGem;
+            more = true;
+        }
+        if (!box && row->TreasureBoxCount > 0) {
+            b.TreasureBoxCount = row->TreasureBoxCount;
+            box = true;
+        }
+    }
+    return b;
+}
+
+int64_t ActiveDailyZoneExtra(const CardMap& cards, const CardRowLookup& rows, int64_t zoneId) {
+    for (const auto& [id, card] : cards) {
+        if (!card || !CardActive(*card)) {
+            continue;
+        }
+        const MonthlyCardBenefits* row = rows(id);
+        if (row == nullptr) {
+            continue;
+        }
+        for (const auto& [zone, extra] : row->DailyTimes) {
+            if (zone == zoneId) {
+                return extra;
+            }
+        }
+    }
+    return 0;
+}
+
+bool CardCollectMarker(const CardMap& cards, const CardRowLookup& rows) {
+    for (const auto& [id, card] : cards) {
+        if (!card || card->state() != kCardReady) {
+            continue;
+        }
+        const MonthlyCardBenefits* row = rows(id);
+        if (row != nullptr && row->HasDayGet) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RefreshCardOnScreen(sp::MonthlyCard& card, int64_t gameClock) {
+    if (card.state() == kCardCollected && gameClock >= card.get_ts()) {
+        card.state(kCardReady);
+    }
+}
+
+void CardsDayChange(CardMap& cards, int64_t gameClock) {
+    for (auto& [id, card] : cards) {
+        if (!card || !CardActive(*card)) {
+            continue;
+        }
+        int64_t left = std::max<int64_t>(card->left_count() - 1, 0);
+        card->left_count(left);
+        if (left > 0) {
+            card->state(kCardReady);
+            card->get_ts(gameClock + kSecondsPerDay);
+        } else {
+            card->state(kCardInactive);
+        }
+    }
+}
+
+void UseMonthlyCardItem(CardMap& cards, int64_t goodsId, int64_t itemCount, int64_t daily_version) {
+    auto& card = cards[goodsId];
+    if (!card) {
+        card = std::make_shared<sp::MonthlyCard>();
+        card->id(goodsId);
+        card->state(kCardCollected);
+        card->left_count(kCardDaysPerItem * itemCount);
+        card->get_ts(daily_version);
+        return;
+    }
+    card->left_count(card->left_count() + kCardDaysPerItem * itemCount);
+    card->get_ts(daily_version);
+    if (card->state() != kCardReady) {
+        card->state(kCardCollected);
+    }
+}
+
+void PutCard(CardMap& cards, const std::shared_ptr<sp::MonthlyCard>& card) {
+    if (card) {
+        cards[card->id()] = card;
+    }
+}
+
+void AddPackOffers(std::vector<PackOffer>& offers, const std::vector<std::shared_ptr<sp::IntroduceGift>>& gifts,
+                   const PackLookup& packs, const std::vector<int64_t>& boughtShopIds, int64_t gameClock) {
+    for (const auto& g : gifts) {
+        if (!g || g->is_ended() != 0) {
+            continue;
+        }
+        std::optional<PackRow> row = packs(g->group_id(), g->progress());
+        if (!row) {
+            base::LogError(base::Format("pack error   groupID:{0} progress:{1}", g->group_id(), g->progress()));
+            continue;
+        }
+        offers.push_back(PackOffer{g->group_id(), row->shopId, g->introduce_during(), row->during_time});
+    }
+    std::vector<PackOffer> kept;
+    for (const auto& o : offers) {
+        auto same = std::find_if(kept.begin(), kept.end(), [&](const PackOffer& k) { return k.group_id == o.group_id; });
+        if (same == kept.end()) {
+            kept.push_back(o);
+        } else if (o.start > same->start) {
+            *same = o;
+        }
+    }
+    std::erase_if(kept, [&](const PackOffer& o) {
+        bool bought = std::find(boughtShopIds.begin(), boughtShopIds.end(), o.shopId) != boughtShopIds.end();
+        return bought || !o.OnSale(gameClock);
+    });
+    offers = std::move(kept);
+}
+
+std::vector<PackOffer> LoadPackOffers(const sp::Personal& personal, const PackLookup& packs, int64_t gameClock) {
+    std::vector<std::shared_ptr<sp::IntroduceGift>> gifts;
+    for (const auto& [group, g] : personal.introduce_gift()) {
+        gifts.push_back(g);
+    }
+    std::vector<PackOffer> offers;
+    AddPackOffers(offers, gifts, packs, {}, gameClock);
+    return offers;
+}
+
+}  // namespace protocol::player

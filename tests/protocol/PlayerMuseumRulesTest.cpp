@@ -1,0 +1,143 @@
+// The museum record as the museum manager keeps it.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "protocol/player/MuseumRules.h"
+
+namespace {
+
+using namespace protocol::player;
+using sp = SprotoType::player;
+
+TEST(PlayerMuseumRules, KeysAndIds) {
+    EXPECT_EQ(StatueId(3, 2), 20003);
+    EXPECT_EQ(StatueQuality(20003), 2);
+    EXPECT_EQ(NextStatueId(20003), 30003);
+    EXPECT_EQ(FacilityRowId(5, 3), 5003);
+    EXPECT_EQ(AchievementKey(33, 105), 33 * 100000 + 105);
+    EXPECT_EQ(AchievementKey(4, TowerSubject(7)), 400700);
+    EXPECT_TRUE(IsCountedAchievementKind(4));
+    EXPECT_TRUE(IsCountedAchievementKind(39));
+    EXPECT_FALSE(IsCountedAchievementKind(1));
+    EXPECT_FALSE(IsCountedAchievementKind(32));
+    EXPECT_FALSE(IsCountedAchievementKind(99));
+}
+
+TEST(PlayerMuseumRules, LoadMakesTheFourMapsPresent) {
+    sp::Museum sent;
+    sent.level(3);
+    sent.pve_count(-7);
+    sent.collect_seed(int64_t{1} << 40);
+    sp::Museum museum(sent.encode());
+    EXPECT_FALSE(museum.HasStatues());
+    LoadMuseum(museum);
+    EXPECT_TRUE(museum.HasStatues());
+    EXPECT_TRUE(museum.HasUnlock_statues());
+    EXPECT_TRUE(museum.HasAchievements());
+    EXPECT_TRUE(museum.HasFacilities());
+    EXPECT_TRUE(museum.facilities().empty());
+    // Fields the client does not use survive unchanged; empty maps stay off the wire.
+    EXPECT_EQ(museum.encode(), sent.encode());
+}
+
+TEST(PlayerMuseumRules, ExperienceAndLevels) {
+    std::map<int64_t, int64_t> exp = {{2, 100}, {3, 200}, {4, 300}};  // Level -> Exp of that row
+    MuseumLevelExp lookup = [&](int64_t level) -> std::optional<int64_t> {
+        auto it = exp.find(level);
+        return it == exp.end() ? std::nullopt : std::optional<int64_t>(it->second);
+    };
+    struct Case {
+        int64_t level, exp, add, newLevel, newExp;
+    } cases[] = {
+        {1, 0, 50, 1, 50},
+        {1, 50, 50, 2, 0},
+        {1, 90, 320, 3, 110},
+        {3, 250, 60, 4, 0},   // reaching the top sets exp to 0
+        {4, 0, 1000, 4, 0},   // at the top nothing is added
+    };
+    for (const auto& c : cases) {
+        sp::Museum m;
+        m.level(c.level);
+        m.exp(c.exp);
+        AddMuseumExp(m, c.add, lookup);
+        EXPECT_EQ(m.level(), c.newLevel) << c.level << "+" << c.add;
+        EXPECT_EQ(m.exp(), c.newExp) << c.level << "+" << c.add;
+    }
+    // A row that needs no experience must not level for ever.
+    sp::Museum m;
+    m.level(1);
+    AddMuseumExp(m, 5, [](int64_t) { return std::optional<int64_t>(0); });
+    EXPECT_EQ(m.level(), 1);
+}
+
+TEST(PlayerMuseumRules, TargetsCountOrKeepTheHighestCheckPoint) {
+    sp::Museum m;
+    LoadMuseum(m);
+    OpenMuseumTarget(m, 33, 105);
+    OpenMuseumTarget(m, 7, 0);
+    OpenMuseumTarget(m, 1, 0);  // judged from the player's state: never kept
+    EXPECT_EQ(m.achievements().size(), 2u);
+    int64_t attack = AchievementKey(33, 105);
+    int64_t pass = AchievementKey(7, 0);
+    EXPECT_EQ(UpdateMuseumAchievement(m, attack, 10), 10);
+    EXPECT_EQ(UpdateMuseumAchievement(m, attack, 5), 15);
+    EXPECT_EQ(UpdateMuseumAchievement(m, pass, 1005), 1005);
+    EXPECT_EQ(UpdateMuseumAchievement(m, pass, 1003), std::nullopt);  // smaller check point: nothing
+    EXPECT_EQ(m.achievements().at(pass)->value(), 1005);
+    EXPECT_EQ(UpdateMuseumAchievement(m, AchievementKey(34, 1), 10), std::nullopt);  // no entry
+    OpenMuseumTarget(m, 33, 105);
+    EXPECT_EQ(m.achievements().at(attack)->value(), 15);  // an open target is not reset
+}
+
+TEST(PlayerMuseumRules, FacilityUpgrades) {
+    sp::Museum m;
+    m.level(5);
+    auto held = [](int64_t item) -> int64_t { return item == 5 ? 100 : 0; };
+    EXPECT_EQ(CheckFacilityUpgrade(m, std::nullopt, held), FacilityUpgrade::LevelFull);
+    EXPECT_EQ(CheckFacilityUpgrade(m, FacilityRow{6, 0, 0, 0, 0}, held), FacilityUpgrade::NeedAge);
+    EXPECT_EQ(CheckFacilityUpgrade(m, FacilityRow{5, 5, 100, 0, 99}, held), FacilityUpgrade::Ok);
+    EXPECT_EQ(CheckFacilityUpgrade(m, FacilityRow{5, 5, 101, 0, 0}, held), FacilityUpgrade::NotEnoughItems);
+    EXPECT_EQ(CheckFacilityUpgrade(m, FacilityRow{5, 5, 1, 3, 1}, held), FacilityUpgrade::NotEnoughItems);
+    EXPECT_EQ(FacilityUpgradeTip(FacilityUpgrade::NeedAge), "UH_Need_Age");
+
+    EXPECT_EQ(FacilityEffectRowId(m, 5), 5000);  // absent: the level-0 row
+    EXPECT_EQ(UpgradeFacility(m, 8), 1);         // the speed item adds facility 8 at level 1
+    EXPECT_EQ(UpgradeFacility(m, 8), 2);
+    EXPECT_EQ(FacilityEffectRowId(m, 8), 8002);
+}
+
+TEST(PlayerMuseumRules, SilverAccruesInTenSecondUnitsUpToTheStore) {
+    double perUnit = SilverPerUnit(360, 1000, 3600);  // (360 + 360) / 3600 * 10 = 2 per unit
+    EXPECT_DOUBLE_EQ(perUnit, 2.0);
+    sp::Museum m;
+    m.collect_time(1000);
+    EXPECT_EQ(AccruedSilverUnits(m, 1009, perUnit, 100), 0);
+    EXPECT_EQ(AccruedSilverUnits(m, 1010, perUnit, 100), 1);
+    EXPECT_EQ(AccruedSilverUnits(m, 1255, perUnit, 100), 25);
+    EXPECT_EQ(AccruedSilverUnits(m, 5000, perUnit, 100), 50);  // (100 + 2 - 1) / 2 = 50 units at most
+    EXPECT_EQ(AccruedSilverUnits(m, 5000, 0.0, 100), 0);
+
+    EXPECT_EQ(CollectSilver(m, 1255, 25, 20, perUnit, 100), 40);
+    EXPECT_EQ(m.collect_time(), 1255 - 50);  // five units left
+    EXPECT_EQ(CollectSilver(m, 5000, 50, 50, 2.5, 100), 100);  // never above the store
+}
+
+TEST(PlayerMuseumRules, TouristCounters) {
+    sp::Museum m;
+    EXPECT_TRUE(SilverDropAllowed(m, 2));
+    EXPECT_TRUE(PickUpSilver(m, 2));
+    EXPECT_TRUE(PickUpSilver(m, 2));
+    EXPECT_FALSE(PickUpSilver(m, 2));  // at the limit: grants nothing
+    EXPECT_EQ(m.pickup_silver_count(), 2);
+    EXPECT_FALSE(SilverDropAllowed(m, 2));
+    m.drop_props_count(3);
+    EXPECT_FALSE(PropsDropAllowed(m, 3));
+    EXPECT_TRUE(PickUpProps(m, 3));
+    MuseumDayChange(m);
+    EXPECT_EQ(m.pickup_silver_count(), 0);
+    EXPECT_EQ(m.drop_props_count(), 0);
+    EXPECT_TRUE(PropsDropAllowed(m, 3));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The schema compiler: what it accepts, what it refuses, and the header size it gives each record.
+#include <gtest/gtest.h>
+
+#include "Schema.h"
+
+namespace {
+
+using sprotogen::Schema;
+using sprotogen::SchemaError;
+
+Schema Parse(const std::vector<std::string>& files) {
+    Schema schema;
+    for (size_t i = 0; i < files.size(); ++i) schema.Parse(i, files[i], "file" + std::to_string(i) + ".sproto");
+    schema.Resolve();
+    return schema;
+}
+
+const sprotogen::Type* Find(const Schema& schema, const std::string& fullName) {
+    for (const sprotogen::Type* t : schema.AllTypes()) {
+        if (t->FullName() == fullName) return t;
+    }
+    return nullptr;
+}
+
+TEST(Sprotogen, MaxFieldCountOfTagLayouts) {
+    std::string basic = ".Basic {\n";
+    for (int tag = 1; tag <= 31; ++tag) {
+        if (tag != 14 && tag != 15) basic += "f" + std::to_string(tag) + " " + std::to_string(tag) + " : integer\n";
+    }
+    basic += "}\n";
+    Schema s = Parse({".g { .Item { id 1 : integer  count 2 : integer }\n"
+                      ".Hero { a 1 : integer b 2 : integer c 3 : integer d 4 : integer e 7 : integer } }\n"
+                      ".package { type 0 : integer session 1 : integer timestamp 2 : integer }\n" +
+                      basic});
+    EXPECT_EQ(Find(s, "g.Item")->MaxFieldCount(), 3);
+    EXPECT_EQ(Find(s, "g.Hero")->MaxFieldCount(), 7);
+    EXPECT_EQ(Find(s, "Basic")->MaxFieldCount(), 31);
+    EXPECT_EQ(Find(s, "package")->MaxFieldCount(), 3);
+    EXPECT_EQ(Find(s, "g")->MaxFieldCount(), 0);
+}
+
+TEST(Sprotogen, NamesResolveFromTheInnermostScopeOutward) {
+    Schema s = Parse({".player { .Item { id 1 : integer } .Basic { items 1 : *Item(id)  other 2 : rep.Item } }\n"
+                      ".Item { x 1 : string }\n",
+                      "# another file reopens the group\n.rep { .Item { y 1 : integer } }\n.player { }\n"
+                      "Load 100 { request { } response { p 1 : player.Basic  top 2 : Item } }\n"});
+    const sprotogen::Type* basic = Find(s, "player.Basic");
+    EXPECT_EQ(basic->fields[0].record->FullName(), "player.Item");
+    EXPECT_EQ(basic->fields[0].keyField->name, "id");
+    EXPECT_EQ(basic->fields[1].record->FullName(), "rep.Item");
+    const sprotogen::Type* response = Find(s, "Load.response");
+    EXPECT_EQ(response->fields[1].record->FullName(), "Item");
+    EXPECT_TRUE(Find(s, "Load")->message);
+    EXPECT_EQ(Find(s, "Load")->messageTag, 100);
+}
+
+TEST(Sprotogen, BrokenSchemasAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"unknown type", {".A { b 1 : B }"}},
+        {"descending tags", {".A { a 2 : integer  b 1 : integer }"}},
+        {"repeated tag", {".A { a 1 : integer  b 1 : integer }"}},
+        {"repeated field", {".A { a 1 : integer  a 2 : integer }"}},
+        {"fields given twice", {".A { a 1 : integer }", ".A { b 2 : integer }"}},
+        {"map of integers", {".A { a 1 : *integer(id) }"}},
+        {"missing key field", {".I { id 1 : integer } .A { a 1 : *I(nope) }"}},
+        {"list key field", {".I { id 1 : *integer } .A { a 1 : *I(id) }"}},
+        {"double", {".A { a 1 : double }"}},
+        {"fixed point", {".A { a 1 : integer(2) }"}},
+        {"unclosed", {".A { a 1 : integer"}},
+        {"stray character", {".A { a 1 : integer; }"}},
+        {"message twice", {"M 1 { request { } }", "M 2 { request { } }"}},
+        {"message response by name", {".R { } M 1 { response R }"}},
+        {"reserved field name", {".A { encode 1 : integer }"}},
+        {"field named after its class", {".A { A 1 : integer }"}},
+        {"nested type named after its outer type", {".A { .A { } }"}},
+        {"circle of nested types", {".A { .X { } b 1 : B.Y } .B { .Y { } a 1 : A.X }"}},
+        {"tag too large", {".A { a 70000 : integer }"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(Parse(c.files), SchemaError);
+    }
+}
+
+TEST(Sprotogen, KeywordFieldsGetAnUnderscoreInCppOnly) {
+    EXPECT_EQ(sprotogen::CppFieldName("typeid"), "typeid_");
+    EXPECT_EQ(sprotogen::CppFieldName("main"), "main");
+    EXPECT_EQ(sprotogen::HasName("typeid"), "HasTypeid");
+    EXPECT_EQ(sprotogen::HasName("check_points"), "HasCheck_points");
+    EXPECT_EQ(sprotogen::HasName("r_weapon_extra_pct"), "HasR_weapon_extra_pct");
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+# sprotogen_generate(<out-var> SET <folder> SCHEMAS <files...>)
+# Runs tools/sprotogen over the schema files at build time. The output goes to
+# ${PROJECT_BINARY_DIR}/generated/<path of each schema without .sproto>.{h,cpp}, plus
+# <folder>/SprotoType.h (every class); <out-var> receives the .cpp files.
+function(sprotogen_generate out_var)
+  cmake_parse_arguments(ARG "" "SET" "SCHEMAS" ${ARGN})
+  set(gen_dir ${PROJECT_BINARY_DIR}/generated)
+  set(outputs ${gen_dir}/${ARG_SET}/SprotoType.h)
+  set(sources)
+  list(SORT ARG_SCHEMAS)
+  foreach(schema IN LISTS ARG_SCHEMAS)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${schema})
+    string(REGEX REPLACE "\\.sproto$" "" rel ${rel})
+    list(APPEND outputs ${gen_dir}/${rel}.h ${gen_dir}/${rel}.cpp)
+    list(APPEND sources ${gen_dir}/${rel}.cpp)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND sprotogen --root ${PROJECT_SOURCE_DIR} --out ${gen_dir} --set ${ARG_SET} ${ARG_SCHEMAS}
+    DEPENDS sprotogen ${ARG_SCHEMAS}
+    COMMENT "Generating protocol records (${ARG_SET})"
+    VERBATIM)
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

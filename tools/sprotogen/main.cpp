@@ -1,0 +1,97 @@
+// sprotogen: reads the protocol's sproto schema files and writes the C++ record classes.
+//   sprotogen --root <source root> --out <output folder> --set <folder> <schema files...>
+// Each schema file <root>/<path>.sproto gives <out>/<path>.h and <out>/<path>.cpp (its records'
+// operations); <out>/<set>/SprotoType.h holds every class, in an order C++ accepts. Files
+// are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Schema.h"
+#include "Writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw sprotogen::SchemaError("cannot read " + path.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteIfChanged(const fs::path& path, const std::string& content) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        try {
+            if (ReadFile(path) == content) return;
+        } catch (const sprotogen::SchemaError&) {
+        }
+    }
+    fs::create_directories(path.parent_path());
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out) throw sprotogen::SchemaError("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, path);
+}
+
+int Usage() {
+    std::cerr << "usage: sprotogen --root <dir> --out <dir> --set <folder> <file.sproto>...\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path root;
+    fs::path out;
+    std::string set;
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--root" || a == "--out" || a == "--set") && i + 1 < argc) {
+            std::string v = argv[++i];
+            if (a == "--root") root = v;
+            if (a == "--out") out = v;
+            if (a == "--set") set = v;
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage();
+        } else {
+            inputs.emplace_back(a);
+        }
+    }
+    if (root.empty() || out.empty() || set.empty()) return Usage();
+
+    try {
+        sprotogen::Schema schema;
+        std::vector<sprotogen::SchemaFile> files;
+        for (const fs::path& input : inputs) {
+            fs::path relative = fs::relative(fs::absolute(input), fs::absolute(root));
+            if (relative.empty() || *relative.begin() == "..") {
+                throw sprotogen::SchemaError(input.string() + " is not under " + root.string());
+            }
+            relative.replace_extension();
+            std::string rel = relative.generic_string();
+            if (rel == set + "/SprotoType") {
+                throw sprotogen::SchemaError(input.string() + ": this file name is taken by the generated headers");
+            }
+            schema.Parse(files.size(), ReadFile(input), relative.generic_string() + ".sproto");
+            files.push_back({input.string(), rel});
+        }
+        schema.Resolve();
+        for (const auto& [name, content] : sprotogen::Generate(schema, files, set)) {
+            WriteIfChanged(out / name, content);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "sprotogen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
