@@ -1,6 +1,7 @@
 #include "protocol/SprotoPack.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "protocol/SprotoError.h"
@@ -69,13 +70,11 @@ std::vector<uint8_t> Unpack(std::span<const uint8_t> packed) {
             at += length;
             continue;
         }
+        if (packed.size() - at < static_cast<size_t>(std::popcount(tag))) throw DecodeError("packed word past the end");
+        size_t word = out.size();
+        out.resize(word + 8, 0);
         for (int i = 0; i < 8; ++i) {
-            if (tag & (1u << i)) {
-                if (at >= packed.size()) throw DecodeError("packed word past the end");
-                out.push_back(packed[at++]);
-            } else {
-                out.push_back(0);
-            }
+            if (tag & (1u << i)) out[word + static_cast<size_t>(i)] = packed[at++];
         }
     }
     return out;

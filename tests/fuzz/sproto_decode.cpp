@@ -11,7 +11,8 @@
 
 namespace {
 
-// Reads every field in turn as each kind of value, nested records as record lists.
+// Reads each field as one kind of value, picked by its tag, so that every reader meets hostile bytes;
+// nested records are read as record lists.
 class AnyRecord final : public sproto::SprotoTypeBase {
 public:
     AnyRecord() : sproto::SprotoTypeBase(0) {}
@@ -22,14 +23,16 @@ public:
     std::string ToString() const override { return "{}"; }
     int64_t encode(std::vector<uint8_t>& stream) const override { return sproto::Encoder(stream, 0).Close(); }
     void decode(sproto::Decoder& d) override {
-        while (d.NextTag() >= 0) {
-            Try([&] { d.ReadInteger(); });
-            Try([&] { d.ReadBoolean(); });
-            Try([&] { d.ReadString(); });
-            Try([&] { d.ReadIntegerList(); });
-            Try([&] { d.ReadBooleanList(); });
-            Try([&] { d.ReadStringList(); });
-            Try([&] { d.ReadRecordList<AnyRecord>(); });
+        for (int64_t tag = d.NextTag(); tag >= 0; tag = d.NextTag()) {
+            switch (tag % 7) {
+            case 0: Try([&] { d.ReadInteger(); }); break;
+            case 1: Try([&] { d.ReadBoolean(); }); break;
+            case 2: Try([&] { d.ReadString(); }); break;
+            case 3: Try([&] { d.ReadIntegerList(); }); break;
+            case 4: Try([&] { d.ReadBooleanList(); }); break;
+            case 5: Try([&] { d.ReadStringList(); }); break;
+            default: Try([&] { d.ReadRecordList<AnyRecord>(); }); break;
+            }
         }
     }
 
@@ -67,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const sproto::DecodeError&) {
     }
     RoundTrip<SprotoType::package>(bytes);
+    RoundTrip<SprotoType::player::Player>(bytes);
     try {
         sproto::Frame frame = sproto::DecodeFrame(bytes);
         frame.DecodeBody<SprotoType::package>();
