@@ -155,3 +155,57 @@ void MuseumDayChange(sp::Museum& museum) {
 }
 
 }  // namespace protocol::player
+
+namespace protocol::player {
+
+namespace {
+
+int64_t EntryId(const base::OrderedMap<int64_t, std::shared_ptr<sp::Museum::Statue>>& map, int64_t type) {
+    auto it = map.find(type);
+    return it != map.end() && it->second ? it->second->id() : 0;
+}
+
+}  // namespace
+
+bool UnlockStatue(sp::Museum& museum, int64_t id) {
+    int64_t type = StatueTypeOf(id);
+    if (EntryId(museum.statues(), type) >= id || EntryId(museum.unlock_statues(), type) >= id) {
+        return false;
+    }
+    auto statue = std::make_shared<sp::Museum::Statue>();
+    statue->id(id);
+    statue->type(type);
+    museum.mutable_unlock_statues()[type] = statue;
+    return true;
+}
+
+std::optional<PlacedStatue> PlaceStatue(sp::Museum& museum, int64_t type, const StatueExp& statueExp) {
+    auto& pending = museum.mutable_unlock_statues();
+    auto it = pending.find(type);
+    if (it == pending.end() || !it->second) {
+        return std::nullopt;
+    }
+    int64_t id = it->second->id();
+    pending.erase(it);
+    int64_t placed = EntryId(museum.statues(), type);
+    if (placed != 0 && id <= placed) {
+        return std::nullopt;
+    }
+    PlacedStatue result{id, 0};
+    if (placed == 0) {
+        result.exp = statueExp(id);
+    } else {
+        for (int64_t q = placed + kStatueQualityStep; q <= id; q += kStatueQualityStep) {
+            result.exp += statueExp(q);
+        }
+    }
+    auto& entry = museum.mutable_statues()[type];
+    if (!entry) {
+        entry = std::make_shared<sp::Museum::Statue>();
+        entry->type(type);
+    }
+    entry->id(id);
+    return result;
+}
+
+}  // namespace protocol::player

@@ -55,6 +55,24 @@ std::optional<int64_t> UpdateMuseumAchievement(sp::Museum& museum, int64_t key, 
 // Opens a target of the next quality: an entry with value 0 unless one exists (counted kinds only).
 void OpenMuseumTarget(sp::Museum& museum, int64_t kind, int64_t subject);
 
+// ---- statues ----
+
+inline int64_t StatueTypeOf(int64_t id) { return id % kStatueQualityStep; }
+// Enters a statue id into unlock_statues, unless the entry of its type in either map already
+// matches or exceeds it. Returns whether it entered.
+bool UnlockStatue(sp::Museum& museum, int64_t id);
+// MuseumExp of a statue row by id (0 when the row is missing).
+using StatueExp = std::function<int64_t(int64_t statueId)>;
+// Places the pending statue of a type: it leaves unlock_statues and its id goes into statues. A
+// new type grants its row's MuseumExp; a higher quality grants the MuseumExp of every quality above
+// the placed one up to the new one. A pending id not above the placed one is dropped and nothing
+// is granted or sent (no value). Returns the placed id and the experience granted.
+struct PlacedStatue {
+    int64_t id = 0;
+    int64_t exp = 0;
+};
+std::optional<PlacedStatue> PlaceStatue(sp::Museum& museum, int64_t type, const StatueExp& statueExp);
+
 // ---- facilities ----
 
 struct FacilityRow {

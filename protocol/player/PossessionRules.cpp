@@ -233,3 +233,24 @@ base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
 }
 
 }  // namespace protocol::player
+
+namespace protocol::player {
+
+OwnedLooks OwnedHeadsAndFrames(const sp::Basic& basic,
+                               const std::function<std::optional<int64_t>(int64_t itemId)>& itemTypeOf) {
+    OwnedLooks looks;
+    for (const auto& [id, item] : basic.items()) {
+        if (!item) {
+            continue;
+        }
+        std::optional<int64_t> type = itemTypeOf(item->id());
+        if (type == kItemTypeHead) {
+            looks.heads.push_back(item->id());
+        } else if (type == kItemTypeFrame) {
+            looks.frames.push_back(item->id());
+        }
+    }
+    return looks;
+}
+
+}  // namespace protocol::player

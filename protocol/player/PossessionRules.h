@@ -144,6 +144,13 @@ inline int64_t ArenaGradeOf(const sp::Basic& basic, const std::vector<ArenaRow>&
     return ArenaGrade(basic.medal(), rows);
 }
 CheckPointRead ReadCheckPoint(const sp::CheckPoint& cp);
+// The items listed also as owned head portraits (item type 14) and head frames (15), in map order.
+struct OwnedLooks {
+    std::vector<int64_t> heads;
+    std::vector<int64_t> frames;
+};
+OwnedLooks OwnedHeadsAndFrames(const sp::Basic& basic,
+                               const std::function<std::optional<int64_t>(int64_t itemId)>& itemTypeOf);
 // The card set's heroes with the main hero moved to the front.
 std::vector<int64_t> CardSetHeroes(const sp::CardSet& set);
 // The card set record the client sends for its card set model: its main hero is the first hero.

@@ -58,3 +58,35 @@ void ClaimPaid(sp::BattlePass& pass, int64_t position) {
 }
 
 }  // namespace protocol::player
+
+namespace protocol::player {
+
+std::vector<int64_t> ClaimGroupTask(sp::Personal& personal, int64_t groupId, int64_t taskId, const AfterGroups& after) {
+    std::vector<int64_t> added;
+    auto& groups = personal.mutable_task_groups();
+    auto it = groups.find(groupId);
+    if (it == groups.end() || !it->second) {
+        return added;
+    }
+    auto group = it->second;
+    group->mutable_tasks().erase(taskId);
+    if (!group->tasks().empty()) {
+        return added;
+    }
+    groups.erase(groupId);
+    for (const auto& [next, tasks] : after(groupId)) {
+        auto g = std::make_shared<sp::TaskGroup>();
+        g->group_id(next);
+        for (int64_t id : tasks) {
+            auto t = std::make_shared<sp::Task>();
+            t->task_id(id);
+            t->value(0);
+            g->mutable_tasks()[id] = t;
+        }
+        groups[next] = g;
+        added.push_back(next);
+    }
+    return added;
+}
+
+}  // namespace protocol::player

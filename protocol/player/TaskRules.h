@@ -1,7 +1,10 @@
 #pragma once
 // Rules over the task, achievement and battle pass records.
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "protocol/SprotoType.h"
 
@@ -20,6 +23,12 @@ bool AchievementClaimable(const sp::Ach& ach, int64_t maxLevel, int64_t nextLeve
 // exactly the target.
 inline bool TaskFinished(int64_t value, int64_t target) { return value >= target; }
 void AddTaskValue(sp::Task& task, int64_t amount, int64_t target);
+
+// The groups that follow a group (its row's AfterGroup), each with its row's Tasks.
+using AfterGroups = std::function<std::vector<std::pair<int64_t, std::vector<int64_t>>>(int64_t groupId)>;
+// Claiming a task's reward removes it from its group; a group left empty is removed and each
+// following group is added with every task at value 0. Returns the ids of the groups added.
+std::vector<int64_t> ClaimGroupTask(sp::Personal& personal, int64_t groupId, int64_t taskId, const AfterGroups& after);
 
 // ---- battle pass ----
 

@@ -90,6 +90,39 @@ TEST(PlayerMuseumRules, TargetsCountOrKeepTheHighestCheckPoint) {
     EXPECT_EQ(m.achievements().at(attack)->value(), 15);  // an open target is not reset
 }
 
+TEST(PlayerMuseumRules, StatuesUnlockAndPlace) {
+    sp::Museum m;
+    LoadMuseum(m);
+    std::map<int64_t, int64_t> exp = {{10003, 5}, {20003, 7}, {30003, 11}, {10004, 2}};
+    StatueExp lookup = [&](int64_t id) { return exp.count(id) ? exp.at(id) : int64_t{0}; };
+
+    EXPECT_TRUE(UnlockStatue(m, 10003));
+    EXPECT_FALSE(UnlockStatue(m, 10003));  // already pending
+    auto placed = PlaceStatue(m, 3, lookup);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->id, 10003);
+    EXPECT_EQ(placed->exp, 5);  // a new type: only its own row
+    EXPECT_TRUE(m.unlock_statues().empty());
+    EXPECT_FALSE(UnlockStatue(m, 10003));  // matched by the placed one
+
+    EXPECT_TRUE(UnlockStatue(m, 20003));
+    EXPECT_TRUE(UnlockStatue(m, 30003));  // a higher quality replaces the pending one
+    placed = PlaceStatue(m, 3, lookup);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->exp, 7 + 11);  // every quality above the placed one
+    EXPECT_EQ(m.statues().at(3)->id(), 30003);
+    EXPECT_EQ(m.statues().size(), 1u);
+
+    // A pending id not above the placed one is dropped, nothing granted.
+    auto stale = std::make_shared<sp::Museum::Statue>();
+    stale->id(20003);
+    stale->type(3);
+    m.mutable_unlock_statues()[3] = stale;
+    EXPECT_EQ(PlaceStatue(m, 3, lookup), std::nullopt);
+    EXPECT_TRUE(m.unlock_statues().empty());
+    EXPECT_EQ(PlaceStatue(m, 4, lookup), std::nullopt);  // nothing pending
+}
+
 TEST(PlayerMuseumRules, FacilityUpgrades) {
     sp::Museum m;
     m.level(5);

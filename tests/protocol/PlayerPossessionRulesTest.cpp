@@ -169,6 +169,26 @@ TEST(PlayerPossessionRules, PokedexListsTableIdsAndSkipsUnknownOnes) {
     EXPECT_TRUE(log.Contains("服务器数据含有配置表中没有的ID77"));
 }
 
+TEST(PlayerPossessionRules, ItemsOfHeadAndFrameTypesAreListed) {
+    SprotoType::player::Basic basic;
+    EXPECT_TRUE(OwnedHeadsAndFrames(basic, [](int64_t) { return std::optional<int64_t>(); }).heads.empty());
+    for (int64_t id : {5, 801, 901, 802, 77}) {
+        auto item = std::make_shared<SprotoType::player::Item>();
+        item->id(id);
+        item->count(1);
+        basic.mutable_items()[id] = item;
+    }
+    auto typeOf = [](int64_t id) -> std::optional<int64_t> {
+        if (id / 100 == 8) return kItemTypeHead;
+        if (id / 100 == 9) return kItemTypeFrame;
+        if (id == 77) return std::nullopt;  // no row
+        return 1;
+    };
+    OwnedLooks looks = OwnedHeadsAndFrames(basic, typeOf);
+    EXPECT_EQ(looks.heads, (std::vector<int64_t>{801, 802}));
+    EXPECT_EQ(looks.frames, (std::vector<int64_t>{901}));
+}
+
 TEST(PlayerPossessionRules, HeroesRunesAndSkins) {
     EXPECT_EQ(DisplayOnlyHeroes({1, 2, 3, 49, 50, 60}, {2}), (std::vector<int64_t>{1, 3, 49}));
     EXPECT_EQ(ShownSkin(0, 40001), 40001);

@@ -36,6 +36,31 @@ TEST(PlayerTaskRules, GroupTaskHoldsAtMostItsTarget) {
     EXPECT_TRUE(TaskFinished(task.value(), 10));
 }
 
+TEST(PlayerTaskRules, ClaimingTheLastTaskOpensTheFollowingGroups) {
+    sp::Personal p;
+    auto group = std::make_shared<sp::TaskGroup>();
+    group->group_id(1);
+    for (int64_t id : {11, 12}) {
+        auto t = std::make_shared<sp::Task>();
+        t->task_id(id);
+        t->value(5);
+        group->mutable_tasks()[id] = t;
+    }
+    p.mutable_task_groups()[1] = group;
+    AfterGroups after = [](int64_t id) -> std::vector<std::pair<int64_t, std::vector<int64_t>>> {
+        if (id == 1) {
+            return {{2, {21, 22}}, {3, {31}}};
+        }
+        return {};
+    };
+    EXPECT_TRUE(ClaimGroupTask(p, 1, 11, after).empty());
+    EXPECT_EQ(p.task_groups().at(1)->tasks().size(), 1u);
+    EXPECT_EQ(ClaimGroupTask(p, 1, 12, after), (std::vector<int64_t>{2, 3}));
+    EXPECT_FALSE(p.task_groups().contains(1));
+    EXPECT_EQ(p.task_groups().at(2)->ToString(), "{group_id:2;21,{task_id:21;value:0;};22,{task_id:22;value:0;};}");
+    EXPECT_TRUE(ClaimGroupTask(p, 9, 1, after).empty());  // no such group
+}
+
 TEST(PlayerTaskRules, BattlePassClaims) {
     sp::BattlePass pass;
     pass.token_expire_time(1000);
