@@ -175,3 +175,42 @@ TEST(SchemaTags, UnknownAndMistypedTagsAreSkipped) {
     EXPECT_EQ(s->TargetArgs.R1, "");
     EXPECT_EQ(s->TargetArgs.Count, 12);
 }
+
+#include "tools/tablewriter/gen/TableWrite.h"
+
+// The record types, their column counts and the tables' root numbers and keys.
+TEST(SchemaTags, RecordTypesAndTables) {
+    const std::pair<const char*, size_t> columns[] = {
+        {"TargetArgs", 13}, {"BuffArgs", 41}, {"Ref", 5}, {"CameraShake", 4}, {"BattleConfig", 5},
+        {"BulletParam", 6}, {"ActiveSkillDefine", 31}, {"ActiveSkillActionDefine", 11},
+        {"PassiveSkillDefine", 11}, {"PassiveSkillActionDefine", 12}, {"BuffDefine", 13},
+        {"EffectDefine", 14}, {"BulletDefine", 11}, {"ModelDefine", 5}, {"HeroDefine", 31},
+        {"TowerDefine", 36}, {"GodTowerDefine", 24}, {"MonsterDefine", 34}, {"GridsDefine", 2},
+        {"BrushDefine", 19}, {"MapLimitDefine", 9}, {"RobberDefine", 4}, {"AIMainDefine", 2},
+        {"AITowerDefine", 4}, {"AITowerAttackDefine", 82}, {"AITowerSkillDefine", 82},
+    };
+    for (auto [name, count] : columns) {
+        const table::RecordMeta* r = table::FindRecordMeta(name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(r->columns.size(), count) << name;
+    }
+    const table::RecordMeta* ai = table::FindRecordMeta("AITowerSkillDefine");
+    EXPECT_STREQ(ai->columns[81].name, "M81");
+    EXPECT_EQ(ai->columns[81].index, 81);
+
+    std::vector<std::pair<int32_t, std::string>> tables;
+    for (const auto& t : table::AllTableMeta()) {
+        std::string keys;
+        for (const char* k : t.keys) keys += std::string(" ") + k;
+        tables.emplace_back(t.number, std::string(t.name) + keys);
+    }
+    const std::vector<std::pair<int32_t, std::string>> expected = {
+        {1, "ActiveSkill id"}, {2, "ActiveSkillAction id"}, {3, "Buff id"}, {4, "Effect id"},
+        {5, "Hero id"}, {6, "Monster id"}, {7, "PassiveSkill id"}, {8, "PassiveSkillAction id"},
+        {10, "Tower id"}, {11, "Grids ID"}, {16, "Bullet id"}, {22, "Brush id"},
+        {30, "MapLimit ID"}, {32, "Model Model"}, {44, "AIMain Monsterid"},
+        {45, "AITower TowerID"}, {46, "AITowerAttack TowerID"}, {47, "AITowerSkill TowerID"},
+        {62, "Robber id"}, {64, "GodTower id"},
+    };
+    EXPECT_EQ(tables, expected);
+}

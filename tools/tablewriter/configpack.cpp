@@ -1,6 +1,7 @@
 // configpack: writes "Config.bin" from readable table sources.
 //
 //   configpack -o Config.bin tables/*.json     JSON sources -> LZF-compressed table file
+//   configpack --raw -o Config.dat tables/*.json  the same, not compressed (for tests and fuzz seeds)
 //   configpack --dump Config.bin               the rows of a table file as JSON on stdout
 //
 // Hand-made data is checked before it is written: a repeated key or an empty text key in any
@@ -25,7 +26,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 int Usage() {
-    std::cerr << "usage: configpack -o OUT.bin SOURCE.json...\n       configpack --dump CONFIG.bin\n";
+    std::cerr << "usage: configpack [--raw] -o OUT.bin SOURCE.json...\n       configpack --dump CONFIG.bin\n";
     return 2;
 }
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
             std::cout << table::TablesToJson(*config).dump(2) << "\n";
             return 0;
         }
+        bool raw = !args.empty() && args[0] == "--raw";
+        if (raw) args.erase(args.begin());
         if (args.size() < 3 || args[0] != "-o") return Usage();
         table::ConfigTables tables;
         for (size_t i = 2; i < args.size(); ++i) table::ReadJsonSource(args[i], tables);
@@ -52,9 +55,9 @@ int main(int argc, char** argv) {
             for (auto& p : problems) std::cerr << "configpack: " << p << "\n";
             return 1;
         }
-        std::vector<uint8_t> bin = table::WriteConfigBin(tables);
+        std::vector<uint8_t> bin = raw ? table::WriteTableData(tables) : table::WriteConfigBin(tables);
         std::string error;
-        if (!table::LoadConfigFile(bin, &error)) {
+        if (!(raw ? table::LoadConfigData(bin, &error) : table::LoadConfigFile(bin, &error))) {
             std::cerr << "configpack: the written file does not read back: " << error << "\n";
             return 1;
         }
