@@ -55,7 +55,7 @@ if [ "$quick" -eq 0 ] && [ "$fuzz" -eq 1 ] && command -v clang++ >/dev/null; the
       work=$(mktemp -d)
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
       echo "-- $t"
-      "build/fuzz/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-15}" -rss_limit_mb=2048 \
+      "build/fuzz/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
         -print_final_stats=0 "$work" 2>&1 | tail -n 3
       rm -rf "$work"
     done

@@ -15,6 +15,7 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 #include "base/XArray.h"
+#include "config/PerLevel.h"
 #include "config/gen/TableEnums.h"
 
 class BattleRandom;
@@ -66,13 +67,11 @@ public:
     static std::vector<T> ConvertListItemsFromString(std::string_view str, char separator);
 
     // ---- per-level columns -------------------------------------------------------------------------
-    // Element level - 1; level 0 or past the end reads element 0; an empty list gives T's zero.
+    // The configuration's per-level rule: element level - 1; level 0, below 0 or past the end
+    // reads element 0; an empty list gives T's zero.
     template <class T>
     static T GetArg(const std::vector<T>& args, int32_t level) {
-        if (args.empty()) return T{};
-        // Levels below 0 read element 0 as level 0 does, instead of reading before the list.
-        if (level > 0 && static_cast<size_t>(level) <= args.size()) return args[static_cast<size_t>(level) - 1];
-        return args[0];
+        return table::GetArg(args, level);
     }
     // Element level - 1 becomes value; past the end, element 0 does (an empty list logs
     // "SetArg is error" and stays as it is).
