@@ -1,0 +1,171 @@
+#include "battle/sim/core/BattleFunc.h"
+
+#include <charconv>
+#include <openssl/evp.h>
+
+#include "base/Format.h"
+#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "config/gen/TableRecords.h"
+
+namespace {
+
+// The non-empty pieces between separators, in order.
+std::vector<std::string_view> SplitSkippingEmpty(std::string_view str, char separator) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (start <= str.size()) {
+        size_t end = str.find(separator, start);
+        if (end == std::string_view::npos) end = str.size();
+        if (end > start) pieces.push_back(str.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// Number texts may carry surrounding white space, as the table tools write them.
+std::string_view Trim(std::string_view s) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void ThrowNotANumber(std::string_view piece, std::string_view type) {
+    throw ListItemFormatError(base::Format("'{0}' is not a {1}", piece, type));
+}
+
+int32_t ParseInt32(std::string_view piece) {
+    std::string_view s = Trim(piece);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) ThrowNotANumber(piece, "32-bit integer");
+    return value;
+}
+
+float ParseFloat(std::string_view piece) {
+    std::string_view s = Trim(piece);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    float value = 0;
+    // from_chars reads the decimal point whatever the process locale is.
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) ThrowNotANumber(piece, "number");
+    return value;
+}
+
+}  // namespace
+
+BattleGrid BattleFunc::GetGridPos(Fix64 fx, Fix64 fy) {
+    const Fix64 half = Fix64::FromRaw(2048);
+    return BattleGrid(static_cast<int32_t>(fx + half), static_cast<int32_t>(fy + half));
+}
+
+int32_t BattleFunc::GridApprDist(BattleGrid a, BattleGrid b) {
+    // In 64 bits: cells far apart must not overflow the sum.
+    const int64_t dx = static_cast<int64_t>(a.x) - b.x;
+    const int64_t dy = static_cast<int64_t>(a.y) - b.y;
+    return static_cast<int32_t>(((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2);
+}
+
+Fix64 BattleFunc::GetAngle(FixVector2 selfPos, FixVector2 targetPos) {
+    const FixVector2 d = targetPos - selfPos;
+    return ((Fix64::Atan2(d.y, d.x) * BattleDefine::Rad2Deg) + 360) % Fix64(360);
+}
+
+Dir BattleFunc::GetDir(BattleGrid from, BattleGrid to) {
+    if (from == to) return Dir::Invalid;
+    if (from.x == to.x) return from.y < to.y ? Dir::Up : Dir::Down;
+    return from.x < to.x ? Dir::Right : Dir::Left;
+}
+
+BattleGrid BattleFunc::GoTo(BattleGrid from, Dir dir) {
+    switch (dir) {
+        case Dir::Right: return BattleGrid(from.x + 1, from.y);
+        case Dir::Up: return BattleGrid(from.x, from.y + 1);
+        case Dir::Left: return BattleGrid(from.x - 1, from.y);
+        case Dir::Down: return BattleGrid(from.x, from.y - 1);
+        default: return from;
+    }
+}
+
+Dir BattleFunc::InverseDir(Dir dir) {
+    switch (dir) {
+        case Dir::Right: return Dir::Left;
+        case Dir::Left: return Dir::Right;
+        case Dir::Up: return Dir::Down;
+        case Dir::Down: return Dir::Up;
+        default: return dir;
+    }
+}
+
+int32_t BattleFunc::GetMode(table::BattleType battleType, int32_t arg) {
+    const auto type = static_cast<uint32_t>(static_cast<int32_t>(battleType));
+    return static_cast<int32_t>(type * 100000u + static_cast<uint32_t>(arg));
+}
+
+std::vector<Fix64> BattleFunc::ConvertListItemsFromString(std::string_view str, char separator) {
+    std::vector<Fix64> out;
+    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(FromConfig(ParseInt32(piece)));
+    return out;
+}
+
+template <>
+std::vector<int32_t> BattleFunc::ConvertListItemsFromString<int32_t>(std::string_view str, char separator) {
+    std::vector<int32_t> out;
+    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(ParseInt32(piece));
+    return out;
+}
+
+template <>
+std::vector<float> BattleFunc::ConvertListItemsFromString<float>(std::string_view str, char separator) {
+    std::vector<float> out;
+    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(ParseFloat(piece));
+    return out;
+}
+
+template <>
+std::vector<std::string> BattleFunc::ConvertListItemsFromString<std::string>(std::string_view str, char separator) {
+    std::vector<std::string> out;
+    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.emplace_back(piece);
+    return out;
+}
+
+FixVector2 BattleFunc::GetSpawnMonsterPos(BattleRandom& random, int32_t way, BattleGrid pos) {
+    if (way == 3 || way == 4) {
+        const Fix64 lo = Fix64::FromRaw(-1900), hi = Fix64::FromRaw(1900);
+        const Fix64 dx = random.Next(lo, hi);
+        const Fix64 dy = random.Next(lo, hi);
+        return FixVector2(Fix64(pos.x) + dx, Fix64(pos.y) + dy);
+    }
+    return FixVector2(pos.x, pos.y);
+}
+
+FixVector2 BattleFunc::GetSpawnMonsterPos(BattleRandom& random, const table::MonsterDefine& monster, BattleGrid pos) {
+    return GetSpawnMonsterPos(random, monster.Way, pos);
+}
+
+bool BattleFunc::IsNewGrideLevel(std::string_view mapName) {
+    return mapName == "map1000.Text" || mapName == "map1011.Text" || mapName == "map1021.Text" ||
+           mapName == "map1031.Text";
+}
+
+std::string BattleFunc::GetFileMD5(const std::vector<uint8_t>& file) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(file.data(), file.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+        BattleLog::LogError("GetFileMD5 failed");
+        return std::string();
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        text.push_back(kHex[digest[i] >> 4]);
+        text.push_back(kHex[digest[i] & 15]);
+    }
+    return text;
+}
+
+void BattleFunc::LogSetArgError() { BattleLog::LogError("SetArg is error"); }

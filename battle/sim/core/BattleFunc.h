@@ -1,0 +1,144 @@
+#pragma once
+// Small shared rules of the battle, applied the same way by every battle class: the cell of a
+// position, steps between neighbouring cells, mode numbers, configuration numbers as Fix64,
+// per-level columns, clamps, list cuts, the deterministic sort and the random spawn offset of
+// some monsters. Everything here is deterministic (Fix64 and the battle's own generator).
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/BattleGrid.h"
+#include "base/Fix64.h"
+#include "base/FixVector2.h"
+#include "base/FixVector3.h"
+#include "base/XArray.h"
+#include "config/gen/TableEnums.h"
+
+class BattleRandom;
+namespace table {
+struct MonsterDefine;
+}
+
+enum class Dir : int32_t { Right = 0, Up = 1, Left = 2, Down = 3, Invalid = 4 };
+
+// A piece of a list text that is not a number of the wanted type.
+class ListItemFormatError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+class BattleFunc {
+public:
+    // ---- cells and plane ----------------------------------------------------------------------
+    // The cell of a position: each coordinate rounded to the nearest integer, halves upward
+    // (2.5 -> 3, -2.5 -> -2).
+    static BattleGrid GetGridPos(FixVector2 pos) { return GetGridPos(pos.x, pos.y); }
+    static BattleGrid GetGridPos(Fix64 fx, Fix64 fy);
+    // The map plane (x, z) of a three-dimensional position.
+    static FixVector2 ToFixVector2(const FixVector3& v) { return FixVector2(v.x, v.z); }
+    // Half the Manhattan distance, truncated.
+    static int32_t GridApprDist(BattleGrid a, BattleGrid b);
+    // Degrees in [0, 360) from selfPos toward targetPos.
+    static Fix64 GetAngle(FixVector2 selfPos, FixVector2 targetPos);
+
+    // ---- directions ---------------------------------------------------------------------------
+    // Equal cells: Invalid. Same column: Up or Down. Otherwise Right or Left (y is then ignored).
+    static Dir GetDir(BattleGrid from, BattleGrid to);
+    static BattleGrid GoTo(BattleGrid from, Dir dir);
+    static Dir InverseDir(Dir dir);
+
+    // ---- mode numbers: battle type * 100000 + argument ---------------------------------------------
+    static int32_t GetMode(table::BattleType battleType, int32_t arg);
+    static table::BattleType GetModeBattleType(int32_t mode) { return static_cast<table::BattleType>(mode / 100000); }
+    static int32_t GetModeArg(int32_t mode) { return mode % 100000; }
+
+    // ---- configuration numbers (hundredths) --------------------------------------------------------
+    // raw = (value << 12) / 100, truncating toward zero: 150 -> 1.5, 33 -> raw 1351.
+    static Fix64 FromConfig(int64_t value) { return Fix64::FromRaw(Fix64::Shl(value, 12) / 100); }
+    // Split at every separator, empty pieces skipped; each piece a signed 32-bit integer in
+    // hundredths. A piece that is no such number raises ListItemFormatError.
+    static std::vector<Fix64> ConvertListItemsFromString(std::string_view str, char separator);
+    // The same splitting; each piece converted to T (int32_t, float or std::string).
+    template <class T>
+    static std::vector<T> ConvertListItemsFromString(std::string_view str, char separator);
+
+    // ---- per-level columns -------------------------------------------------------------------------
+    // Element level - 1; level 0 or past the end reads element 0; an empty list gives T's zero.
+    template <class T>
+    static T GetArg(const std::vector<T>& args, int32_t level) {
+        if (args.empty()) return T{};
+        // Levels below 0 read element 0 as level 0 does, instead of reading before the list.
+        if (level > 0 && static_cast<size_t>(level) <= args.size()) return args[static_cast<size_t>(level) - 1];
+        return args[0];
+    }
+    // Element level - 1 becomes value; past the end, element 0 does (an empty list logs
+    // "SetArg is error" and stays as it is).
+    template <class T>
+    static void SetArg(std::vector<T>& args, const T& value, int32_t level) {
+        if (args.empty()) {
+            LogSetArgError();
+            return;
+        }
+        // Levels of 0 and below write element 0, instead of writing before the list.
+        if (level > 0 && static_cast<size_t>(level) <= args.size())
+            args[static_cast<size_t>(level) - 1] = value;
+        else
+            args[0] = value;
+    }
+
+    // ---- comparisons --------------------------------------------------------------------------
+    // min when value < min; else value when value <= max; else max.
+    template <class T>
+    static T Clamp(const T& value, const T& min, const T& max) {
+        if (value < min) return min;
+        if (!(max < value)) return value;
+        return max;
+    }
+    // Ties give the first argument.
+    template <class T>
+    static T Max(const T& a, const T& b) { return a < b ? b : a; }
+    // Ties give the second argument.
+    template <class T>
+    static T Min(const T& a, const T& b) { return a < b ? a : b; }
+
+    // ---- lists --------------------------------------------------------------------------------
+    // Removes the elements from startIndex on; nothing for an empty list or a start past the end
+    // (or below 0).
+    template <class T>
+    static void RemoveFromToEnd(std::vector<T>& list, int32_t startIndex) {
+        if (list.empty() || startIndex < 0 || static_cast<size_t>(startIndex) > list.size() - 1) return;
+        list.erase(list.begin() + startIndex, list.end());
+    }
+    // The battle's sort: the depth-limited quicksort of XArray over the whole list. Not stable; the
+    // order it leaves equal elements in is part of every battle result that sorts.
+    template <class T>
+    static void XSort(std::vector<T>& list, const std::function<int32_t(const T&, const T&)>& comparison) {
+        XArray::XSort(list, comparison);
+    }
+
+    // ---- battle helpers -----------------------------------------------------------------------
+    // Where a monster of way kind `way` is put on the cell pos: kinds 3 and 4 get an offset of
+    // two draws (dx, then dy) from raw -1900 up to raw 1900; the other kinds stand on the cell
+    // itself without a draw.
+    static FixVector2 GetSpawnMonsterPos(BattleRandom& random, int32_t way, BattleGrid pos);
+    // The same for a monster row (its Way); the caller looks the row up.
+    static FixVector2 GetSpawnMonsterPos(BattleRandom& random, const table::MonsterDefine& monster, BattleGrid pos);
+    // The maps of the new grid levels ("map1000.Text", "map1011.Text", "map1021.Text",
+    // "map1031.Text").
+    static bool IsNewGrideLevel(std::string_view mapName);
+    // The MD5 digest in 32 lower-case hexadecimal digits.
+    static std::string GetFileMD5(const std::vector<uint8_t>& file);
+
+private:
+    static void LogSetArgError();
+};
+
+template <>
+std::vector<int32_t> BattleFunc::ConvertListItemsFromString<int32_t>(std::string_view str, char separator);
+template <>
+std::vector<float> BattleFunc::ConvertListItemsFromString<float>(std::string_view str, char separator);
+template <>
+std::vector<std::string> BattleFunc::ConvertListItemsFromString<std::string>(std::string_view str, char separator);

@@ -1,0 +1,76 @@
+#pragma once
+// The timer wheel of a battle side, counted in logic frames (one tick per frame): 256 near slots
+// for the ticks of the current 256-tick block and four levels of 64 slots for later ones, each
+// level slot cascading into the lower ones when the tick counter crosses its boundary.
+//
+// Nodes due on the same tick fire in the order they were scheduled, whether they were placed in
+// the near slots directly or arrived there by cascade: every slot is appended at its end and a
+// cascade keeps slot order. A node scheduled during frame F with time d >= 1 fires in the Update
+// of frame F + d. Nothing repeats: a callback that wants to run again schedules a new node.
+#include <any>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/Fix64.h"
+
+using TimerUserData = std::vector<std::any>;
+using OnTimeOut = std::function<void()>;
+using OnTimeOutWithArgs = std::function<void(const TimerUserData& userData)>;
+
+// One scheduled callback, shared by the wheel and the caller (who may keep it to cancel it).
+struct TimerNode {
+    uint32_t ExpireTick = 0;
+    OnTimeOutWithArgs CallbackWithArgs;
+    OnTimeOut Callback;
+    std::shared_ptr<const TimerUserData> UserData;
+};
+using TimerNodePtr = std::shared_ptr<TimerNode>;
+
+class BattleTimer {
+public:
+    static constexpr uint32_t TimeNearShift = 8;
+    static constexpr uint32_t TimeNearNum = 1u << TimeNearShift;
+    static constexpr uint32_t TimeNearMask = TimeNearNum - 1;
+    static constexpr uint32_t TimeLevelShift = 6;
+    static constexpr uint32_t TimeLevelNum = 1u << TimeLevelShift;
+    static constexpr uint32_t TimeLevelMask = TimeLevelNum - 1;
+    static constexpr uint32_t LevelCount = 4;
+
+    // Fires time ticks from now; a time of 0 counts as 1. Answers the node, which is not placed
+    // when the callback is empty.
+    TimerNodePtr AddTimer(uint32_t time, OnTimeOutWithArgs callback, TimerUserData userData);
+    TimerNodePtr AddTimer(uint32_t time, OnTimeOut callback);
+    TimerNodePtr NextFrame(OnTimeOut callback) { return AddTimer(1, std::move(callback)); }
+
+    // Seconds of battle time, floored to whole logic frames (1 s is 15 ticks, 0.5 s is 7, anything
+    // shorter than a frame is 1 tick).
+    TimerNodePtr TimeOut(Fix64 time, OnTimeOutWithArgs callback, TimerUserData userData);
+    TimerNodePtr TimeOut(Fix64 time, OnTimeOut callback);
+
+    // Cancels a node: it stays in its slot, does nothing when its tick comes and is dropped by a
+    // cascade. A null node or a second removal is harmless.
+    static void RemoveTimer(const TimerNodePtr& node);
+
+    // Advances one tick and fires what falls due. Exceptions of callbacks are not caught: the rest of
+    // the slot being fired is lost and the exception leaves Update.
+    void Update();
+
+    uint32_t Index() const { return index; }
+
+private:
+    using NodeList = std::vector<TimerNodePtr>;
+
+    static uint32_t TicksOf(Fix64 time);
+    void AddTimerNode(TimerNodePtr node);
+    void Execute();
+    void Shift();
+    void Cascade(NodeList& slot);
+    static void Dispatch(const NodeList& list);
+
+    std::array<NodeList, TimeNearNum> nearTimerNodes;
+    std::array<std::array<NodeList, TimeLevelNum>, LevelCount> levelTimerNodes;
+    uint32_t index = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Base of every state of a StateMachine. A state class is named after its enumeration value plus
+// "State" (the value Stand gives StandState) and is made by name through a StateRegistry.
+#include <any>
+#include <vector>
+
+class StateMachine;
+class Unit;
+
+// Arguments of a state operation; units pass the unit itself as the first element.
+using StateArgs = std::vector<std::any>;
+
+class IState {
+public:
+    virtual ~IState() = default;
+
+    // Once per state, in value order, before the machine's first change; every state gets the same
+    // arguments.
+    virtual void OnInit(const StateArgs& args) { (void)args; }
+    virtual void OnEnter(const StateArgs& args) { (void)args; }
+    virtual void OnExit() {}
+    virtual void OnUpdate() {}
+    // Asked by the guarded change; false refuses the change.
+    virtual bool TryEnter(const StateArgs& args) {
+        (void)args;
+        return true;
+    }
+
+    StateMachine* fsm = nullptr;
+    // Set by the state classes themselves; none for input states.
+    Unit* unit = nullptr;
+};

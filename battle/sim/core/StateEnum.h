@@ -1,0 +1,33 @@
+#pragma once
+// What a state machine needs to know of a state enumeration: its values and their names. An
+// enumeration E takes part by specialising StateEnumTraits<E> with a static Values array.
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+struct StateEnumValue {
+    int32_t value;
+    std::string_view name;
+};
+
+struct StateEnumInfo {
+    std::string_view Name;
+    // In any order; the machine takes them in ascending numeric order.
+    std::vector<StateEnumValue> Values;
+};
+
+template <class E>
+struct StateEnumTraits;  // static constexpr std::string_view Name; static constexpr StateEnumValue Values[]
+
+template <class E>
+    requires std::is_enum_v<E>
+const StateEnumInfo& StateEnumOf() {
+    static const StateEnumInfo info = [] {
+        StateEnumInfo i;
+        i.Name = StateEnumTraits<E>::Name;
+        for (const StateEnumValue& v : StateEnumTraits<E>::Values) i.Values.push_back(v);
+        return i;
+    }();
+    return info;
+}

@@ -1,0 +1,144 @@
+#include "battle/sim/core/StateMachine.h"
+
+#include <stdexcept>
+
+#include "base/Format.h"
+#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/core/BattleErrors.h"
+
+namespace {
+
+[[noreturn]] void ThrowMissingKey(int32_t key) {
+    throw KeyNotFoundError(base::Format("The given key '{0}' was not present in the dictionary.", key));
+}
+
+}  // namespace
+
+std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, const StateArgs& args,
+                                                   const StateRegistry& registry) {
+    // Ascending numeric order (values are unique, so any correct sort gives the same order).
+    std::vector<StateEnumValue> values = type.Values;
+    for (size_t i = 1; i < values.size(); ++i) {
+        const StateEnumValue v = values[i];
+        size_t j = i;
+        for (; j > 0 && values[j - 1].value > v.value; --j) values[j] = values[j - 1];
+        values[j] = v;
+    }
+
+    std::unique_ptr<StateMachine> fsm(new StateMachine());
+    for (const StateEnumValue& v : values) fsm->valueNames.emplace(v.value, v.name);
+    for (const StateEnumValue& v : values) {
+        const std::string className = std::string(v.name) + "State";
+        std::unique_ptr<IState> state = registry.Make(className);
+        if (!state) throw KeyNotFoundError(className);
+        state->fsm = fsm.get();
+        state->OnInit(args);
+        IState* raw = state.get();
+        if (!fsm->stateClassMap.emplace(v.value, std::move(state)).second)
+            throw ArgumentError(base::Format("An item with the same key has already been added. Key: {0}", v.value));
+        fsm->classStateMap.emplace(raw, v.value);
+    }
+    return fsm;
+}
+
+std::unique_ptr<StateMachine> StateMachine::CreateWithInitState(const StateEnumInfo& type, int32_t startState,
+                                                                const StateArgs& args,
+                                                                const StateRegistry& registry) {
+    std::unique_ptr<StateMachine> fsm = Create(type, args, registry);
+    fsm->ChangeState(startState, StateArgs{});
+    return fsm;
+}
+
+bool StateMachine::ChangeState(int32_t state, const StateArgs& args) {
+    IState* target = GetState(state);
+    if (!target->TryEnter(args)) return false;
+    ChangeState(state, false, args);
+    return true;
+}
+
+void StateMachine::ForceChangeState(int32_t state, const StateArgs& args) { ChangeState(state, true, args); }
+
+void StateMachine::ChangeState(int32_t state, bool force, const StateArgs& args) {
+    if (Pause) return;
+    const auto it = stateClassMap.find(state);
+    if (it == stateClassMap.end()) throw std::runtime_error("no state with name " + ValueName(state));
+    IState* target = it->second.get();
+    if (target == currentState && !force) return;
+    PrevState = currentState;
+    if (currentState) currentState->OnExit();
+    currentState = target;
+    target->OnEnter(args);
+    DispatchStateChanged(state);
+}
+
+void StateMachine::Fire(std::string_view triggerName, const StateArgs& args) {
+    if (!triggerMap || !currentState) return;
+    const auto it = triggerMap->find(triggerName);
+    if (it == triggerMap->end()) return;
+    const int32_t current = CurrentState();
+    for (const int32_t from : it->second.fromStates) {
+        if (from == current) {
+            ChangeState(it->second.toState, args);
+            return;
+        }
+    }
+}
+
+void StateMachine::Configure(const std::vector<Trigger>& triggers) {
+    if (!triggerMap) triggerMap.emplace();
+    for (const Trigger& t : triggers) {
+        TriggerState& ts = (*triggerMap)[t.name];
+        bool known = false;
+        for (const int32_t from : ts.fromStates) known = known || from == t.from;
+        if (!known) ts.fromStates.push_back(t.from);
+        ts.toState = t.to;
+    }
+}
+
+void StateMachine::Configure(const std::vector<UpdateRate>& updateRates) {
+    if (!updateRateMap) updateRateMap.emplace();
+    for (const UpdateRate& rate : updateRates) {
+        if (!updateRateMap->emplace(rate.state, rate).second)
+            throw ArgumentError(base::Format("An item with the same key has already been added. Key: {0}", rate.state));
+    }
+}
+
+void StateMachine::Update() {
+    if (Pause || !currentState) return;
+    const int32_t v = CurrentState();
+    if (updateRateMap) {
+        const auto it = updateRateMap->find(v);
+        if (it != updateRateMap->end()) {
+            UpdateRate& rate = it->second;
+            rate.nowTime = rate.nowTime + BattleDefine::FrameLen;
+            if (rate.nowTime < rate.time) return;
+            // Any excess over the rate is dropped on purpose.
+            rate.nowTime = Fix64::Zero;
+        }
+    }
+    currentState->OnUpdate();
+}
+
+int32_t StateMachine::CurrentState() const {
+    if (!currentState) return NoState;
+    return classStateMap.at(currentState);
+}
+
+IState* StateMachine::GetState(int32_t state) const {
+    const auto it = stateClassMap.find(state);
+    if (it == stateClassMap.end()) ThrowMissingKey(state);
+    return it->second.get();
+}
+
+void StateMachine::Dispose() {
+    if (currentState) currentState->OnExit();
+}
+
+std::string StateMachine::ValueName(int32_t state) const {
+    const auto it = valueNames.find(state);
+    return it != valueNames.end() ? std::string(it->second) : std::to_string(state);
+}
+
+void StateMachine::DispatchStateChanged(int32_t state) {
+    if (!OnStateChanged.Empty()) OnStateChanged.Raise(state);
+}

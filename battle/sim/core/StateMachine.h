@@ -1,0 +1,136 @@
+#pragma once
+// The state machine of units and of the touch-input handler. It is built from a state enumeration:
+// for each value, in ascending order, it makes the state class named after the value plus "State"
+// and initialises it. States are addressed by their value as an integer. On top of plain changes it
+// offers named triggers (from any of a set of states to one target), a lower update rate per state,
+// a pause switch and a state-changed event.
+//
+// Errors (unknown values, missing classes, a second rate for a state) are raised, not caught.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Fix64.h"
+#include "battle/sim/core/IState.h"
+#include "battle/sim/core/Multicast.h"
+#include "battle/sim/core/StateEnum.h"
+#include "battle/sim/core/StateRegistry.h"
+
+class StateMachine {
+public:
+    // Configuration input of a trigger: from one state to another under a name.
+    struct Trigger {
+        std::string name;
+        int32_t from = 0;
+        int32_t to = 0;
+    };
+    struct TriggerState {
+        std::vector<int32_t> fromStates;  // no duplicates, in order of configuration
+        int32_t toState = 0;
+    };
+    // The state gets OnUpdate whenever its accumulated time reaches time; nowTime is the time
+    // accumulated since its last update (the starting value counts).
+    struct UpdateRate {
+        int32_t state = 0;
+        Fix64 time;
+        Fix64 nowTime;
+    };
+
+    // The value CurrentState answers before the first change (no enumeration uses it).
+    static constexpr int32_t NoState = -1;
+
+    // One initialised state object per value; no current state.
+    static std::unique_ptr<StateMachine> Create(const StateEnumInfo& type, const StateArgs& args,
+                                                const StateRegistry& registry = StateRegistry::Global());
+    // Create, then the guarded change to startState with no arguments.
+    static std::unique_ptr<StateMachine> CreateWithInitState(
+        const StateEnumInfo& type, int32_t startState, const StateArgs& args,
+        const StateRegistry& registry = StateRegistry::Global());
+
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::unique_ptr<StateMachine> Create(const StateArgs& args,
+                                                const StateRegistry& registry = StateRegistry::Global()) {
+        return Create(StateEnumOf<E>(), args, registry);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    static std::unique_ptr<StateMachine> CreateWithInitState(
+        E startState, const StateArgs& args, const StateRegistry& registry = StateRegistry::Global()) {
+        return CreateWithInitState(StateEnumOf<E>(), static_cast<int32_t>(startState), args, registry);
+    }
+
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+    ~StateMachine() = default;
+
+    // Guarded change: the target's TryEnter decides. True also when the change is then skipped
+    // (paused, or already in that state). An unknown value raises KeyNotFoundError.
+    bool ChangeState(int32_t state, const StateArgs& args = {});
+    // The change without TryEnter; re-entering the current state runs OnExit and OnEnter again.
+    void ForceChangeState(int32_t state, const StateArgs& args = {});
+    // The change itself. An unknown value raises "no state with name <value name>".
+    void ChangeState(int32_t state, bool force, const StateArgs& args);
+    // The guarded change to the trigger's target when the current state is one of its sources.
+    void Fire(std::string_view triggerName, const StateArgs& args = {});
+
+    template <class E>
+        requires std::is_enum_v<E>
+    bool ChangeState(E state, const StateArgs& args = {}) {
+        return ChangeState(static_cast<int32_t>(state), args);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void ForceChangeState(E state, const StateArgs& args = {}) {
+        ForceChangeState(static_cast<int32_t>(state), args);
+    }
+
+    void Configure(const std::vector<Trigger>& triggers);
+    // A second rate for the same state raises ArgumentError.
+    void Configure(const std::vector<UpdateRate>& updateRates);
+
+    // One frame: nothing while paused; a state with an update rate is updated only when its time
+    // is due.
+    void Update();
+
+    // The current state's value; NoState before the first change.
+    int32_t CurrentState() const;
+    IState* CurrentClassState() const { return currentState; }
+    // An unknown value raises KeyNotFoundError.
+    IState* GetState(int32_t state) const;
+    // The value's state object when it is a T, else null.
+    template <class T>
+    T* GetState(int32_t state) const {
+        const auto it = stateClassMap.find(state);
+        return it == stateClassMap.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    }
+
+    // OnExit of the current state (nothing without one); the states stay.
+    void Dispose();
+
+    // Raised after each change with the new value.
+    Multicast<int32_t> OnStateChanged;
+    // While set, every change request is dropped and Update does nothing.
+    bool Pause = false;
+    // The state that was current before the last change; none at first.
+    IState* PrevState = nullptr;
+
+private:
+    StateMachine() = default;
+    std::string ValueName(int32_t state) const;
+    void DispatchStateChanged(int32_t state);
+
+    std::map<int32_t, std::unique_ptr<IState>> stateClassMap;
+    // Lookup only, never iterated.
+    std::unordered_map<const IState*, int32_t> classStateMap;
+    std::optional<std::map<std::string, TriggerState, std::less<>>> triggerMap;
+    std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
+    IState* currentState = nullptr;
+    std::map<int32_t, std::string_view> valueNames;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// Makers of state objects by class name. The state machine looks up the class of each enumeration
+// value here ("Stand" -> "StandState"). The state families register their classes once at start-up
+// (explicitly: a static library drops files that nothing references, so self-registering objects
+// would be lost). Tests may use a registry of their own.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "battle/sim/core/IState.h"
+
+class StateRegistry {
+public:
+    using Maker = std::function<std::unique_ptr<IState>()>;
+
+    // The registry of the program's own state classes.
+    static StateRegistry& Global();
+
+    // Adds a maker; a name that is already registered keeps its first maker (answers false).
+    bool Register(std::string className, Maker maker);
+    template <class T>
+    bool Register(std::string className) {
+        return Register(std::move(className), [] { return std::unique_ptr<IState>(std::make_unique<T>()); });
+    }
+
+    bool Contains(std::string_view className) const { return m_makers.find(className) != m_makers.end(); }
+    // A new object of the class, or null when no class of that name is registered.
+    std::unique_ptr<IState> Make(std::string_view className) const;
+
+private:
+    std::map<std::string, Maker, std::less<>> m_makers;
+};

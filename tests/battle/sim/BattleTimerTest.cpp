@@ -1,0 +1,184 @@
+#include "battle/sim/core/BattleTimer.h"
+
+#include <any>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs Update until the wheel's tick is `tick`.
+void RunTo(BattleTimer& timer, uint32_t tick) {
+    while (timer.Index() < tick) timer.Update();
+}
+
+// The tick at which a timer scheduled at `at` with `time` fires, or 0 when it did not fire by `until`.
+uint32_t FiringTick(uint32_t at, uint32_t time, uint32_t until) {
+    BattleTimer timer;
+    RunTo(timer, at);
+    uint32_t fired = 0;
+    timer.AddTimer(time, [&] { fired = timer.Index(); });
+    RunTo(timer, until);
+    return fired;
+}
+
+}  // namespace
+
+// The Update that fires a node leaves the wheel at the node's expiry tick.
+TEST(BattleTimer, FiresOnItsTickAcrossNearSlotsLevelsAndCascades) {
+    struct Case {
+        const char* name;
+        uint32_t at, time, fires;
+    };
+    const Case cases[] = {
+        {"time 0 counts as 1", 0, 0, 1},
+        {"near slot", 0, 5, 5},
+        {"last tick of the first block", 0, 255, 255},
+        {"level 0, cascades at 256", 0, 256, 256},
+        {"level 0, later slot", 0, 300, 300},
+        {"from inside a block into the next", 200, 100, 300},
+        {"end of level 0", 0, 256 * 64 - 1, 256 * 64 - 1},
+        {"level 1, cascades at 256*64", 0, 256 * 64, 256 * 64},
+        {"level 1, beyond 256*64", 0, 256 * 64 + 300, 256 * 64 + 300},
+        {"level 1 from a later block", 16000, 1000, 17000},
+        {"level 2", 0, (1u << 20) + 3, (1u << 20) + 3},
+        {"level 2 after level 1", 5, (1u << 20) + (1u << 14) + 77, (1u << 20) + (1u << 14) + 82},
+        {"level 3", 0, (1u << 26) + 1, (1u << 26) + 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FiringTick(c.at, c.time, c.fires + 2), c.fires) << c.name;
+}
+
+TEST(BattleTimer, NextFrameFromACallbackFiresOnTheNextFrame) {
+    BattleTimer timer;
+    std::vector<uint32_t> ticks;
+    timer.AddTimer(3, [&] {
+        ticks.push_back(timer.Index());
+        timer.NextFrame([&] { ticks.push_back(timer.Index()); });
+        // 256 from a callback must not land in the slot being fired.
+        timer.AddTimer(256, [&] { ticks.push_back(timer.Index()); });
+    });
+    RunTo(timer, 600);
+    EXPECT_EQ(ticks, (std::vector<uint32_t>{3, 4, 259}));
+}
+
+// Nodes due on one tick fire in scheduling order, whether placed directly or by cascade.
+TEST(BattleTimer, SameTickFiresInSchedulingOrder) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> scheduledAt;  // each schedules a node due on `due`
+        uint32_t due;
+    };
+    const Case cases[] = {
+        {"all direct", {0, 0, 0}, 100},
+        {"cascaded then direct", {0, 10, 257, 259}, 260},
+        {"two cascades from level 1 then level 0 then direct", {0, 3, 16384 + 1, 16384 + 256 + 1, 16384 + 300}, 16384 + 400},
+    };
+    for (const Case& c : cases) {
+        BattleTimer timer;
+        std::vector<int> order;
+        for (size_t i = 0; i < c.scheduledAt.size(); ++i) {
+            RunTo(timer, c.scheduledAt[i]);
+            const int n = static_cast<int>(i);
+            timer.AddTimer(c.due - timer.Index(), [&order, &timer, n, due = c.due] {
+                EXPECT_EQ(timer.Index(), due);
+                order.push_back(n);
+            });
+        }
+        RunTo(timer, c.due + 1);
+        std::vector<int> expected;
+        for (size_t i = 0; i < c.scheduledAt.size(); ++i) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(order, expected) << c.name;
+    }
+}
+
+TEST(BattleTimer, ArgumentsReachTheCallback) {
+    BattleTimer timer;
+    std::string seen;
+    timer.AddTimer(2, [&](const TimerUserData& data) {
+        seen = std::any_cast<std::string>(data.at(0)) + std::to_string(std::any_cast<int>(data.at(1)));
+    }, TimerUserData{std::string("wave"), 3});
+    RunTo(timer, 2);
+    EXPECT_EQ(seen, "wave3");
+}
+
+TEST(BattleTimer, CancelledNodesNeverRun) {
+    BattleTimer timer;
+    int runs = 0;
+    auto count = [&] { ++runs; };
+    auto nearNode = timer.AddTimer(5, count);
+    auto levelNode = timer.AddTimer(300, count);  // dropped by the cascade at 256
+    auto argsNode = timer.AddTimer(7, [&](const TimerUserData&) { ++runs; }, TimerUserData{1});
+    auto kept = timer.AddTimer(300, count);
+    BattleTimer::RemoveTimer(nearNode);
+    BattleTimer::RemoveTimer(nearNode);  // twice is harmless
+    BattleTimer::RemoveTimer(levelNode);
+    BattleTimer::RemoveTimer(argsNode);
+    BattleTimer::RemoveTimer(nullptr);
+    EXPECT_FALSE(nearNode->Callback);
+    EXPECT_FALSE(argsNode->UserData);
+    RunTo(timer, 400);
+    EXPECT_EQ(runs, 1);
+    BattleTimer::RemoveTimer(kept);  // after firing: harmless
+}
+
+TEST(BattleTimer, CallbackMayCancelItselfAndOthersOfTheSameTick) {
+    BattleTimer timer;
+    std::vector<int> order;
+    TimerNodePtr self, other;
+    self = timer.AddTimer(4, [&] {
+        order.push_back(1);
+        BattleTimer::RemoveTimer(self);
+        BattleTimer::RemoveTimer(other);
+    });
+    other = timer.AddTimer(4, [&] { order.push_back(2); });
+    RunTo(timer, 10);
+    EXPECT_EQ(order, std::vector<int>{1});
+}
+
+TEST(BattleTimer, NodeWithoutCallbackIsNotPlaced) {
+    BattleTimer timer;
+    int runs = 0;
+    auto node = timer.AddTimer(3, OnTimeOut{});
+    node->Callback = [&] { ++runs; };  // set too late: the node was never placed
+    RunTo(timer, 10);
+    EXPECT_EQ(runs, 0);
+}
+
+TEST(BattleTimer, TimeOutCountsWholeFrames) {
+    struct Case {
+        int64_t raw;
+        uint32_t ticks;
+    };
+    const Case cases[] = {
+        {0, 1},          // no time: next frame
+        {1, 1},          // shorter than a frame
+        {273, 1},        // one frame
+        {2048, 7},       // 0.5 s
+        {4096, 15},      // 1 s: 4096 * 4096 / 273 = 61455, floored
+        {4096 * 10, 150},
+    };
+    for (const Case& c : cases) {
+        BattleTimer timer;
+        RunTo(timer, 3);
+        EXPECT_EQ(timer.TimeOut(Fix64::FromRaw(c.raw), [] {})->ExpireTick, 3 + c.ticks) << c.raw;
+        EXPECT_EQ(timer.TimeOut(Fix64::FromRaw(c.raw), [](const TimerUserData&) {}, {})->ExpireTick, 3 + c.ticks);
+    }
+}
+
+// The wheel does not catch: the rest of the failing slot is lost, later slots still fire.
+TEST(BattleTimer, ExceptionEndsTheSlotAndLeavesUpdate) {
+    BattleTimer timer;
+    std::vector<int> order;
+    timer.AddTimer(2, [&] { order.push_back(1); });
+    timer.AddTimer(2, [] { throw std::runtime_error("boom"); });
+    timer.AddTimer(2, [&] { order.push_back(3); });
+    timer.AddTimer(3, [&] { order.push_back(4); });
+    timer.Update();
+    EXPECT_THROW(timer.Update(), std::runtime_error);
+    EXPECT_EQ(timer.Index(), 2u);
+    timer.Update();
+    EXPECT_EQ(order, (std::vector<int>{1, 4}));
+}
