@@ -20,6 +20,10 @@ public:
         int32_t BrushType = 0;
         int32_t PicNum = 0;
         std::optional<int32_t> Theme;  // without it the reader takes the header's map type
+
+        Brush() = default;
+        Brush(int32_t layer, int32_t type, int32_t pic, std::optional<int32_t> theme = std::nullopt)
+            : Layer(layer), BrushType(type), PicNum(pic), Theme(theme) {}
     };
     struct Cell {
         int32_t X = 0;
