@@ -71,9 +71,6 @@ public:
         // "quality" + the hero's quality number: base quality, plus one for every talent, wake and
         // skin action that raises it.
         std::string GetHeroQuality(const table::Config& config) const;
-
-    private:
-        bool m_god = true;
     };
 
     class Tower {
