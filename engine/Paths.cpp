@@ -1,5 +1,7 @@
 #include "engine/Paths.h"
 
+#include "base/FileName.h"
+
 #include <filesystem>
 #include <mutex>
 
@@ -23,12 +25,7 @@ std::string_view folderName(Folder folder) {
 
 }  // namespace
 
-bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0') return false;
-    return true;
-}
+bool IsPlainFileName(std::string_view name) { return base::IsPlainFileName(name); }
 
 std::string RelativePathProblem(std::string_view path) {
     if (path.empty()) return "the path is empty";

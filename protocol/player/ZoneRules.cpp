@@ -1,22 +1,14 @@
 #include "protocol/player/ZoneRules.h"
 
+#include "base/FileName.h"
+
 #include <algorithm>
 
 #include "base/Log.h"
 
 namespace protocol::player {
 
-bool IsPlainMapFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    for (char c : name) {
-        if (c == '/' || c == '\\' || c == '\0' || c == ':') {
-            return false;
-        }
-    }
-    return true;
-}
+bool IsPlainMapFileName(std::string_view name) { return base::IsPlainFileName(name); }
 
 int32_t ChooseRoad(int64_t roadNumber, int32_t roadCount) {
     if (roadNumber > roadCount || roadNumber < 1) {
