@@ -44,21 +44,23 @@ function config.BuyTreasureSlot(slot)
   return CRYSTAL, 100 * math.max(0, slot - 1)
 end
 
+-- Scores. Counts arrive as integers, battle values (times, scores, gold) as numbers; the results
+-- are floored so that the client reads integers whatever arrives.
 -- Campaign score: stars and kills count most; a quick win adds a time bonus.
 function config.PveCampaignScore(kind, level, wave, totalWaves, killTime, killScore, stars, goldSpent, goldGained)
   local score = level * 100 + wave * 50 + stars * 300 + math.floor(killScore)
   if wave >= totalWaves and killTime > 0 then
     score = score + math.max(0, 600 - math.floor(killTime))
   end
-  return score
+  return math.floor(score)
 end
 
 function config.PveEndlessScore(wave, totalWaves, killTime, killScore)
-  return wave * 100 + math.floor(killScore)
+  return math.floor(wave * 100 + killScore)
 end
 
 function config.DungeonsScore(wave, totalWaves, killTime, killScore)
-  return wave * 80 + math.floor(killScore)
+  return math.floor(wave * 80 + killScore)
 end
 
 -- Common pieces: every exchange after the fifth costs silver; hero pieces cost twice as much.
