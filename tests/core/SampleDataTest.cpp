@@ -46,15 +46,24 @@ std::string Unpacked(const std::string& name) {
 
 class SampleData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { data = new GameData(LoadGameData(kSample)); }
+    static void SetUpTestSuite() {
+        try {
+            data = new GameData(LoadGameData(kSample));
+        } catch (const std::exception& e) {
+            loadError = e.what();
+        }
+    }
     static void TearDownTestSuite() {
         delete data;
         data = nullptr;
     }
+    void SetUp() override { ASSERT_NE(data, nullptr) << "the sample set does not load: " << loadError; }
     static const table::Config& C() { return *data->Config; }
     static GameData* data;
+    static std::string loadError;
 };
 GameData* SampleData::data = nullptr;
+std::string SampleData::loadError;
 
 int32_t Whole(Fix64 v) { return static_cast<int32_t>(v); }
 
