@@ -1,10 +1,13 @@
-// The headless client: creates the engine and the root object, runs the frame loop for a number
-// of frames on the game clock, prints a short summary and exits.
+// The headless client: creates the engine and the root object, loads the game data of the data
+// folder ("Config.bin" and the check points' maps) and prints a summary of it, runs the frame
+// loop for a number of frames on the game clock, prints a short summary and exits. Broken or
+// missing data ends the run with exit code 1 and the reason.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/GameData.h"
 #include "core/ClientOptions.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
@@ -27,6 +30,13 @@ int main(int argc, char** argv) {
         Setting::DataFolder = parsed.options.dataFolder;
         engine::Engine eng;
         engine::GameObject::Create("GameRoot");
+        GameData data;
+        if (parsed.options.dataFolder.empty()) {
+            std::printf("client: no data folder given (--data DIR), running without game data\n");
+        } else {
+            data = LoadGameData(parsed.options.dataFolder);
+            for (const std::string& line : DescribeGameData(data)) std::printf("client: %s\n", line.c_str());
+        }
         int32_t ran = eng.Run(parsed.options.frames);
         double real = engine::Time::realtimeSinceStartup();
         if (GameTime::loginGameSystemTime() == 0) {
