@@ -1,0 +1,106 @@
+#include "battle/sim/map/MapInfo.h"
+
+#include <stdexcept>
+
+#include "config/Config.h"
+
+namespace {
+
+int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// (int)(float) of a limit parameter; a value outside the 32-bit range names no row.
+bool ParamToRowId(Fix64 param, int32_t& id) {
+    const float f = static_cast<float>(param);
+    if (!(f > -2147483648.0f && f < 2147483648.0f)) return false;
+    id = static_cast<int32_t>(f);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<MapInfo> MapInfo::Clone() const {
+    auto copy = std::make_unique<MapInfo>(*this);
+    std::map<const MapGridInfo*, std::shared_ptr<MapGridInfo>> cells;
+    std::map<const BrushInfo*, std::shared_ptr<BrushInfo>> brushes;
+    auto brushOf = [&](const std::shared_ptr<BrushInfo>& b) {
+        auto& slot = brushes[b.get()];
+        if (!slot) slot = std::make_shared<BrushInfo>(*b);
+        return slot;
+    };
+    auto cellOf = [&](const std::shared_ptr<MapGridInfo>& c) {
+        auto& slot = cells[c.get()];
+        if (!slot) {
+            slot = std::make_shared<MapGridInfo>(*c);
+            for (auto& b : slot->BrushObjInfoList) b = brushOf(b);
+        }
+        return slot;
+    };
+    for (auto* list : {&copy->MapGridInfoList, &copy->MapGridSelfList, &copy->MapGridEnemyList,
+                       &copy->MapGridNeutralList})
+        for (auto& c : *list) c = cellOf(c);
+    for (auto& [grid, c] : copy->PosMgifDic) c = cellOf(c);
+    for (auto& b : copy->MapBrushInfoList) b = brushOf(b);
+    std::map<const ObjEventInfo*, std::shared_ptr<ObjEventInfo>> events;
+    for (auto& e : copy->EventInfos.ObjEventInfoList) e = events[e.get()] = std::make_shared<ObjEventInfo>(*e);
+    for (auto& [id, e] : copy->EventInfos.ObjEventObjIdDic) {
+        auto it = events.find(e.get());
+        e = it != events.end() ? it->second : std::make_shared<ObjEventInfo>(*e);
+    }
+    std::map<const GridPath*, std::shared_ptr<GridPath>> roads;
+    auto roadOf = [&](const std::shared_ptr<GridPath>& r) -> std::shared_ptr<GridPath> {
+        if (!r) return nullptr;
+        auto& slot = roads[r.get()];
+        if (!slot) slot = std::make_shared<GridPath>(*r);
+        return slot;
+    };
+    copy->PathListA = roadOf(PathListA);
+    copy->PathListB = roadOf(PathListB);
+    for (auto it = copy->ExtraPathDic.begin(); it != copy->ExtraPathDic.end(); ++it) it.value() = roadOf(it->second);
+    copy->PathList = roadOf(PathList);
+    copy->MapEnemyInfos = std::make_shared<::MapEnemyInfos>(*MapEnemyInfos);
+    return copy;
+}
+
+FloatPos MapInfo::MapCenterPos() const {
+    return FloatPos{static_cast<float>(WrapAdd(ActualMapL, ActualMapR)) * 0.5f,
+                    static_cast<float>(WrapAdd(ActualMapU, ActualMapD)) * 0.5f};
+}
+
+BattleGrid MapInfo::GetFirstPathPos() const {
+    if (!PathList || PathList->empty()) throw std::out_of_range("the map has no road");
+    return PathList->front();
+}
+
+BattleGrid MapInfo::GetHeroPathPos() const {
+    if (PathList && !PathList->empty()) return PathList->back();
+    return BattleGrid(WrapAdd(ActualMapL, ActualMapR) / 2, WrapAdd(ActualMapU, ActualMapD) / 2);
+}
+
+void MapInfo::SetBounds(int32_t x, int32_t y) {
+    MinBounds = BattleGrid(std::min(MinBounds.x, x), std::min(MinBounds.y, y));
+    MaxBounds = BattleGrid(std::max(MaxBounds.x, x), std::max(MaxBounds.y, y));
+}
+
+int32_t MapInfo::InitGold() const {
+    if (!MapEnemyInfos || MapEnemyInfos->EnemyInfoList.empty()) return 0;
+    return MapEnemyInfos->EnemyInfoList.front().InitResourceNum;
+}
+
+bool MapInfo::HasLimitType(table::MapLimitType limitType, const table::Config& config) const {
+    auto it = MapLimitInfos.LimitDataDic.find(EnumLimitType::ConfigTableLimit);
+    if (it == MapLimitInfos.LimitDataDic.end()) return false;
+    for (Fix64 param : it->second.LimitPara) {
+        int32_t id = 0;
+        if (!ParamToRowId(param, id)) continue;
+        const auto* row = config.GetMapLimitByID(id);
+        if (row && row->MapLimitType == limitType) return true;
+    }
+    return false;
+}
+
+MapGridInfo* MapInfo::GetCell(int32_t x, int32_t y) const {
+    auto it = PosMgifDic.find(BattleGrid(x, y));
+    return it == PosMgifDic.end() ? nullptr : it->second.get();
+}
