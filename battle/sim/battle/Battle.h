@@ -166,6 +166,8 @@ private:
     void UpdateUnit();
     void RemoveDeadUnit();
     int32_t CountBossMonsters() const;
+    bool IsBossMonster(const Monster& monster) const;
+    void RecordUnitLastPos();
     void UpdatePositionView(Unit& unit, float t);
     int32_t HeroLife() const;
 

@@ -18,6 +18,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
+#include "battle/sim/core/BattleTimer.h"
 
 class Battle;
 class Unit;
@@ -42,22 +43,23 @@ class IBattleInputs {
 public:
     virtual ~IBattleInputs() = default;
     virtual bool CheckInput() { return true; }
+    // Frame entries of the side's input log: the network frames whose inputs have arrived.
+    virtual int32_t ReceivedFrameCount() const { return 0; }
 };
 
-// The wave spawner, with its own timer wheel.
+// The wave spawner, with its own timer wheel (advanced by its Update, later in the frame than the
+// battle's own). A spawner with no waves still keeps and advances its wheel, since the win check
+// runs on it.
 class ISpawnManager {
 public:
     virtual ~ISpawnManager() = default;
     virtual void Init() {}
-    virtual void Update() {}
+    virtual void Update() { SpawnTimer.Update(); }
     // Seconds after start at which player-versus-player waves begin.
     virtual Fix64 PvpSpawnTime() const { return Fix64(); }
     virtual void SpawnWave(const std::vector<int32_t>& args) { (void)args; }
-};
 
-// A moving body handed to views: last and current logic positions, and rotations for bullets.
-struct ViewQuaternion {
-    float x = 0, y = 0, z = 0, w = 1;
+    ::BattleTimer SpawnTimer;
 };
 
 // Live bullets.
@@ -152,8 +154,6 @@ public:
         (void)y;
         (void)z;
     }
-    // An engine log line ("info" level).
-    virtual void EngineLog(std::string_view line) { (void)line; }
 };
 
 // Makers of the systems of one side; each empty slot becomes its no-op.
