@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Format.h"
+#include "battle/sim/battle/BattleUnitBattle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/battle/StateHash.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -29,6 +30,9 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
     info.battle = this;
     info.CurrentFrame = [](const Battle* battle) { return battle ? battle->Frame() : 0; };
     Presentation = systems.Presentation ? systems.Presentation : std::make_shared<IBattlePresentation>();
+    Skills = systems.Skills;
+    Fx = systems.Fx ? systems.Fx : std::make_shared<IBattleFx>();
+    m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
     Inputs = Make(systems.Inputs, *this);
     // 4. The managers, each with this battle; later ones may read earlier ones.
     BattleEvent = std::make_unique<::BattleEvent>();

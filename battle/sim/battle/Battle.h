@@ -10,17 +10,15 @@
 //   while (!battle.IsOver) battle.InnerUpdate();
 //   uint64_t h = battle.StateHash();
 //
-// Units. A unit family (battle/sim/units) creates its units with this battle, hands them to
+// Units. A unit family (battle/sim/units) creates its units with Units(), hands them to
 // Adopt (the battle keeps every unit alive until it is destroyed itself, so skills, bullets and
 // timers may keep pointers to dead units) and puts them into its list. The lists hold every unit
 // of their kind in creation order; a dead unit stays in its list until the dead-unit removal of the
 // same or a later frame. Every unit gets its id from NextUnitID (first unit 1), towers and god
 // towers their tower number from NextTowerUnitID.
 //
-// What the battle needs of a unit (battle/sim/units/Unit.h): `virtual void Update()`, `bool
-// IsDead`, `Prop` with `Pos` / `LastPos` (FixVector3) and `ID`, `Fsm` (StateMachine, may be none),
-// `Tags` (TagMrg) and `virtual void WriteSyncState(BattleStateWriter&) const`, which writes the
-// unit family's synced fields (id, position, life, state, ...) for the state hash and the dump.
+// Each unit family writes its synced fields (id, position, life, state, ...) in its
+// WriteSyncState; the battle combines them in list order for the state hash and the dump.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +43,7 @@ class Unit;
 class Hero;
 class Monster;
 class BattleUpdate;
+class UnitBattle;
 
 class Battle {
 public:
@@ -95,6 +94,8 @@ public:
     const table::Config& Config() const { return *m_config; }
 
     // ---- units ---------------------------------------------------------------------------------
+    // What the units read and ask of this side; units are created with it.
+    UnitBattle& Units() { return *m_unitBattle; }
     // Keeps the unit alive for the battle's life and answers it.
     template <class T>
     T* Adopt(std::shared_ptr<T> unit) {
@@ -130,16 +131,18 @@ public:
     std::unique_ptr<::BattleTech> BattleTech;
     std::unique_ptr<IMapEventManager> MapEventManager;
     std::unique_ptr<IBattlePart> MapLimit;
-    std::unique_ptr<IBattlePart> HeroFeature;
+    std::unique_ptr<IHeroFeature> HeroFeature;
     std::unique_ptr<IQuadTreeManager> QuadTreeManager;
     std::unique_ptr<IBattlePart> DungenCard;          // card-dungeon battles only
     std::unique_ptr<IPropController> PropController;  // player-versus-player only
     std::unique_ptr<IDefenseAI> DefenseAI;            // none in card-dungeon battles
-    std::unique_ptr<IBattlePart> StatBattleEnd;
+    std::unique_ptr<IStatBattleEnd> StatBattleEnd;
     std::unique_ptr<IBattleResult> BattleResult;
     std::unique_ptr<IBattlePart> BattleGuide;
     std::unique_ptr<IBattleInputs> Inputs;
     std::shared_ptr<IBattlePresentation> Presentation;
+    std::shared_ptr<ISkillFactory> Skills;
+    std::shared_ptr<IBattleFx> Fx;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 
@@ -172,6 +175,7 @@ private:
     int32_t HeroLife() const;
 
     const table::Config* m_config;
+    std::unique_ptr<UnitBattle> m_unitBattle;
     std::vector<std::shared_ptr<Unit>> m_units;
     bool isPause = false;
     Fix64 gold;

@@ -19,6 +19,8 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/units/UnitSkills.h"
 
 class Battle;
 class Unit;
@@ -36,6 +38,13 @@ public:
     virtual BattleGrid GetHeroPathPos() const { return {}; }
     // Furthest road index the monsters reached (the result line's "path").
     virtual int32_t ValidEndIndex() const { return 0; }
+    // Ground height of a cell.
+    virtual Fix64 GetGridHeight(BattleGrid grid) const {
+        (void)grid;
+        return Fix64();
+    }
+    // Difficulty of the map's wave data; 10000 when unset.
+    virtual int32_t DifficultValue() const { return 10000; }
 };
 
 // Applies the recorded inputs of the current frame; false when they have not arrived yet.
@@ -105,6 +114,29 @@ public:
     virtual void Init() {}
 };
 
+// The hero's talents applied in battle.
+class IHeroFeature : public IBattlePart {
+public:
+    // The active skills the hero's features have unlocked for this battle.
+    virtual const std::vector<int32_t>& UnlockedSkilled() const { return m_none; }
+
+private:
+    std::vector<int32_t> m_none;
+};
+
+// End-of-battle statistics.
+class IStatBattleEnd : public IBattlePart {
+public:
+    virtual void AddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) {
+        (void)towerID;
+        (void)level;
+        (void)weaponLevel;
+        (void)weaponValue;
+    }
+    // The hero's lost life: lowered by `life` (damage raises it, heals lower it).
+    virtual void HeroDropHpPoint(int32_t life) { (void)life; }
+};
+
 // The battle item bar of player-versus-player battles.
 class IPropController : public IBattlePart {
 public:
@@ -168,15 +200,19 @@ struct BattleSystems {
     Maker<IActions> Actions;
     Maker<IMapEventManager> MapEventManager;
     Maker<IBattlePart> MapLimit;
-    Maker<IBattlePart> HeroFeature;
+    Maker<IHeroFeature> HeroFeature;
     Maker<IQuadTreeManager> QuadTreeManager;
     Maker<IBattlePart> DungenCard;
     Maker<IPropController> PropController;
     Maker<IDefenseAI> DefenseAI;
-    Maker<IBattlePart> StatBattleEnd;
+    Maker<IStatBattleEnd> StatBattleEnd;
     Maker<IBattleResult> BattleResult;
     Maker<IBattlePart> BattleGuide;
     Maker<IBattleInputs> Inputs;
     // Shared by both sides of a match; none gives a silent one.
     std::shared_ptr<IBattlePresentation> Presentation;
+    // Makers of the units' skills and buff managers; none gives the plain ones.
+    std::shared_ptr<ISkillFactory> Skills;
+    // The units' effects and sounds; none gives a silent one.
+    std::shared_ptr<IBattleFx> Fx;
 };

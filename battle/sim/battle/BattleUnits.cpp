@@ -2,19 +2,14 @@
 // monster switches of the end and the developer panel, the win test and the synced state.
 #include "battle/sim/battle/Battle.h"
 
-#if __has_include("battle/sim/units/Unit.h")
-#define BATTLE_HAS_UNITS 1
 #include "battle/sim/units/Hero.h"
+#include "config/gen/TableRecords.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
-#else
-#define BATTLE_HAS_UNITS 0
-#endif
 
 namespace {
 
-#if BATTLE_HAS_UNITS
 // Removes the dead in one stable pass.
 void RemoveDead(std::vector<Unit*>& list) {
     size_t kept = 0;
@@ -22,129 +17,96 @@ void RemoveDead(std::vector<Unit*>& list) {
         if (!unit->IsDead) list[kept++] = unit;
     list.resize(kept);
 }
-#endif
 
 }  // namespace
 
 void Battle::UpdateUnit() {
-#if BATTLE_HAS_UNITS
     // Lengths are read again before every step: a unit appended meanwhile is updated this frame.
     for (size_t i = 0; i < Towers.size(); ++i) Towers[i]->Update();
     for (size_t i = 0; i < Monsters.size(); ++i) Monsters[i]->Update();
     for (size_t i = 0; i < Dummys.size(); ++i) Dummys[i]->Update();
     for (size_t i = 0; i < GodTowers.size(); ++i) GodTowers[i]->Update();
     if (Hero) Hero->Update();
-#endif
 }
 
 void Battle::RemoveDeadUnit() {
-#if BATTLE_HAS_UNITS
     RemoveDead(Towers);
     QuadTreeManager->Update();
     RemoveDead(Monsters);
     RemoveDead(Dummys);
     RemoveDead(Robbers);
     RemoveDead(GodTowers);
-#else
-    QuadTreeManager->Update();
-#endif
 }
 
 void Battle::RecordUnitLastPos() {
-#if BATTLE_HAS_UNITS
-    for (Unit* monster : Monsters) monster->Prop->LastPos = monster->Prop->Pos;
+    for (Unit* monster : Monsters) monster->Prop->LastPos = monster->Prop->Pos();
     if (Hero && Hero->Prop)
-        Hero->Prop->LastPos = Hero->Prop->Pos;
+        Hero->Prop->LastPos = Hero->Prop->Pos();
     else
         BattleLog::LogError("Hero or Prop is null");
-#endif
 }
 
 void Battle::UpdatePositionView(Unit& unit, float t) {
-#if BATTLE_HAS_UNITS
-    auto& prop = *unit.Prop;
+    UnitProperty& prop = *unit.Prop;
+    const FixVector3 pos = prop.Pos();
     // A body that has not been through a frame yet starts where it is.
-    if (prop.LastPos == FixVector3::Zero) prop.LastPos = prop.Pos;
+    if (prop.LastPos == FixVector3::Zero) prop.LastPos = pos;
     const float ax = static_cast<float>(prop.LastPos.x), ay = static_cast<float>(prop.LastPos.y),
                 az = static_cast<float>(prop.LastPos.z);
-    const float bx = static_cast<float>(prop.Pos.x), by = static_cast<float>(prop.Pos.y),
-                bz = static_cast<float>(prop.Pos.z);
+    const float bx = static_cast<float>(pos.x), by = static_cast<float>(pos.y), bz = static_cast<float>(pos.z);
     // The engine's linear interpolation: a + (b - a) * t.
     Presentation->SetUnitViewPosition(unit, ax + (bx - ax) * t, ay + (by - ay) * t, az + (bz - az) * t);
-#else
-    (void)unit;
-    (void)t;
-#endif
 }
 
 void Battle::UpdateView(float interpolation) {
-#if BATTLE_HAS_UNITS
     for (Unit* monster : Monsters) UpdatePositionView(*monster, interpolation);
     if (Hero) UpdatePositionView(*Hero, interpolation);
-#endif
     BulletManager->UpdateView(interpolation);
 }
 
 void Battle::AllMonsterStun() {
-#if BATTLE_HAS_UNITS
     for (Unit* monster : Monsters) {
         if (!monster->Fsm) continue;
         monster->Fsm->ForceChangeState(MonsterState::Stun);
         monster->Fsm->Update();
     }
-#endif
 }
 
 void Battle::AllMonsterRun() {
-#if BATTLE_HAS_UNITS
     for (Unit* monster : Monsters) {
         if (!monster->Fsm) continue;
         monster->Fsm->ForceChangeState(MonsterState::MonsterRun);
         monster->Fsm->Update();
     }
-#endif
 }
 
 void Battle::AllMonsterDie() {
-#if BATTLE_HAS_UNITS
     for (size_t i = 0; i < Monsters.size(); ++i)
         if (!Monsters[i]->IsDead) Actions->Kill(static_cast<Monster*>(Monsters[i]), true);
-#endif
 }
 
 bool Battle::IsAllMonsterDie() const {
     if (!MapEventManager->HasUfoEvent()) return Monsters.empty();
-#if BATTLE_HAS_UNITS
     for (Unit* unit : Monsters) {
         const auto* monster = static_cast<const Monster*>(unit);
         if (!monster->Prop->MonsterDefine || monster->Prop->MonsterDefine->id != BattleTableID::UFO) return false;
     }
-#endif
     return true;
 }
 
 bool Battle::IsBossMonster(const Monster& monster) const {
-#if BATTLE_HAS_UNITS
-    return monster.Tags && monster.Tags->HasTag(static_cast<int32_t>(table::Tag::Boss));
-#else
-    (void)monster;
-    return false;
-#endif
+    return monster.Tags.HasTag(static_cast<int32_t>(table::Tag::Boss));
 }
 
 int32_t Battle::CountBossMonsters() const {
     int32_t count = 0;
-#if BATTLE_HAS_UNITS
     for (Unit* unit : Monsters)
         if (IsBossMonster(*static_cast<const Monster*>(unit))) ++count;
-#endif
     return count;
 }
 
 int32_t Battle::HeroLife() const {
-#if BATTLE_HAS_UNITS
     if (Hero && Hero->Prop) return Hero->Prop->Life;
-#endif
     return 0;
 }
 
@@ -160,7 +122,6 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Int("GameState", static_cast<int32_t>(BattleInfo->GameState));
     w.Int("UnitID", unitID);
     w.Int("TowerUnitID", towerUnitID);
-#if BATTLE_HAS_UNITS
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
         w.Begin(name);
         w.Int("Count", static_cast<int64_t>(units.size()));
@@ -176,15 +137,5 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Bool("Present", Hero != nullptr);
     if (Hero) Hero->WriteSyncState(w);
     w.End();
-#else
-    for (const char* name : {"Towers", "Monsters", "Dummys", "GodTowers", "Robbers"}) {
-        w.Begin(name);
-        w.Int("Count", 0);
-        w.End();
-    }
-    w.Begin("Hero");
-    w.Bool("Present", Hero != nullptr);
-    w.End();
-#endif
     w.End();
 }

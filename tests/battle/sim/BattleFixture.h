@@ -109,13 +109,15 @@ public:
     Knobs& k;
 };
 
-class RecPart : public IBattlePart {
+template <class Base = IBattlePart>
+class RecInit : public Base {
 public:
-    RecPart(Trace& t, std::string name) : t(t), name(std::move(name)) {}
+    RecInit(Trace& t, std::string name) : t(t), name(std::move(name)) {}
     void Init() override { t.Add(name + ".Init"); }
     Trace& t;
     std::string name;
 };
+using RecPart = RecInit<>;
 
 class RecProp : public IPropController {
 public:
@@ -180,12 +182,12 @@ inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattl
     s.Actions = [&t, made](Battle&) { made("Actions"); return std::make_unique<RecActions>(t); };
     s.MapEventManager = [&t, &k, made](Battle&) { made("MapEventManager"); return std::make_unique<RecMapEvents>(t, k); };
     s.MapLimit = [&t, made](Battle&) { made("MapLimit"); return std::make_unique<RecPart>(t, "MapLimit"); };
-    s.HeroFeature = [&t, made](Battle&) { made("HeroFeature"); return std::make_unique<RecPart>(t, "HeroFeature"); };
+    s.HeroFeature = [&t, made](Battle&) { made("HeroFeature"); return std::make_unique<RecInit<IHeroFeature>>(t, "HeroFeature"); };
     s.QuadTreeManager = [&t, made](Battle&) { made("QuadTreeManager"); return std::make_unique<RecQuad>(t); };
     s.DungenCard = [&t, made](Battle&) { made("DungenCard"); return std::make_unique<RecPart>(t, "DungenCard"); };
     s.PropController = [&t, made](Battle&) { made("PropController"); return std::make_unique<RecProp>(t); };
     s.DefenseAI = [&t, made](Battle& b) { made("DefenseAI"); return std::make_unique<RecAI>(t, b); };
-    s.StatBattleEnd = [&t, made](Battle&) { made("StatBattleEnd"); return std::make_unique<RecPart>(t, "StatBattleEnd"); };
+    s.StatBattleEnd = [&t, made](Battle&) { made("StatBattleEnd"); return std::make_unique<RecInit<IStatBattleEnd>>(t, "StatBattleEnd"); };
     s.BattleResult = [&t, made](Battle&) { made("BattleResult"); return std::make_unique<RecResult>(t); };
     s.BattleGuide = [&t, made](Battle&) { made("BattleGuide"); return std::make_unique<RecPart>(t, "BattleGuide"); };
     s.Presentation = presentation ? presentation : std::make_shared<RecPresentation>(t);
