@@ -27,11 +27,20 @@ class Unit;
 class Hero;
 class Monster;
 
+// The extent of a map: size and lower-left corner, in cells.
+struct MapBounds {
+    int32_t MapX = 0;
+    int32_t MapY = 0;
+    int32_t MapLeft = 0;
+    int32_t MapDown = 0;
+};
+
 // The side's map grid, roads and brushes.
 class IBattleMap {
 public:
     virtual ~IBattleMap() = default;
     virtual void Init() {}
+    virtual MapBounds Bounds() const { return {}; }
     // Starting gold written in the map file.
     virtual int32_t InitGold() const { return 0; }
     // Grid of the hero's end of the road.
