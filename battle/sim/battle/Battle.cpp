@@ -6,6 +6,7 @@
 #include "battle/sim/battle/BattleUnitBattle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/battle/StateHash.h"
+#include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 
@@ -30,7 +31,7 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
     info.battle = this;
     info.CurrentFrame = [](const Battle* battle) { return battle ? battle->Frame() : 0; };
     Presentation = systems.Presentation ? systems.Presentation : std::make_shared<IBattlePresentation>();
-    Skills = systems.Skills;
+    Skills = systems.Skills ? systems.Skills : std::make_shared<ISkillFactory>();
     Fx = systems.Fx ? systems.Fx : std::make_shared<IBattleFx>();
     m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
     Inputs = Make(systems.Inputs, *this);
@@ -49,7 +50,7 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
     MapEventManager = Make(systems.MapEventManager, *this);
     MapLimit = Make(systems.MapLimit, *this);
     HeroFeature = Make(systems.HeroFeature, *this);
-    QuadTreeManager = Make(systems.QuadTreeManager, *this);
+    QuadTreeManager = systems.QuadTreeManager ? Make(systems.QuadTreeManager, *this) : std::make_unique<TowerQuadTree>(*this);
     // 5. The mode's own parts.
     if (info.BattleType == table::BattleType::Dungen) DungenCard = Make(systems.DungenCard, *this);
     if (info.IsPvp()) PropController = Make(systems.PropController, *this);
