@@ -33,6 +33,7 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
     Presentation = systems.Presentation ? systems.Presentation : std::make_shared<IBattlePresentation>();
     Skills = systems.Skills ? systems.Skills : std::make_shared<ISkillFactory>();
     Fx = systems.Fx ? systems.Fx : std::make_shared<IBattleFx>();
+    States = systems.States;
     m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
     Inputs = Make(systems.Inputs, *this);
     // 4. The managers, each with this battle; later ones may read earlier ones.

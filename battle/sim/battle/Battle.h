@@ -143,6 +143,7 @@ public:
     std::shared_ptr<IBattlePresentation> Presentation;
     std::shared_ptr<ISkillFactory> Skills;
     std::shared_ptr<IBattleFx> Fx;
+    std::shared_ptr<const StateRegistry> States;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 

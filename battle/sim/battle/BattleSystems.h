@@ -19,6 +19,7 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/units/BattleFx.h"
 #include "battle/sim/units/UnitSkills.h"
 
@@ -224,4 +225,6 @@ struct BattleSystems {
     std::shared_ptr<ISkillFactory> Skills;
     // The units' effects and sounds; none gives a silent one.
     std::shared_ptr<IBattleFx> Fx;
+    // The state classes of the units' state machines; none gives the program's own registry.
+    std::shared_ptr<const StateRegistry> States;
 };

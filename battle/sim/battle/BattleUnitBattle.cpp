@@ -21,3 +21,6 @@ void BattleUnitBattle::StatAddTower(int32_t towerID, int32_t level, int32_t weap
 void BattleUnitBattle::StatHeroDropHpPoint(int32_t life) { m_battle.StatBattleEnd->HeroDropHpPoint(life); }
 ISkillFactory& BattleUnitBattle::Skills() { return *m_battle.Skills; }
 IBattleFx& BattleUnitBattle::Fx() { return *m_battle.Fx; }
+const StateRegistry& BattleUnitBattle::States() const {
+    return m_battle.States ? *m_battle.States : StateRegistry::Global();
+}

@@ -26,6 +26,7 @@ public:
     void StatHeroDropHpPoint(int32_t life) override;
     ISkillFactory& Skills() override;
     IBattleFx& Fx() override;
+    const StateRegistry& States() const override;
 
 private:
     Battle& m_battle;
