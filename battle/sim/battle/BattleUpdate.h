@@ -30,6 +30,12 @@ public:
     void UpdateBattle();
     void UpdateBattleView(float interpolation);
 
+    // The frame time the engine hands to Update: the real frame time limited by the engine's
+    // maximum delta first, then scaled (so a long pause gives at most maxDelta x scale).
+    static float EngineFrameTime(float realDelta, float maximumDelta, float timeScale) {
+        return (realDelta > maximumDelta ? maximumDelta : realDelta) * timeScale;
+    }
+
     // The global time scale the live player-versus-player catch-up asks for: 2 to 10 when behind
     // the received inputs, 0.5 when every received frame is used up, else 1.
     static float CatchUpTimeScale(int32_t received, int32_t reachedFrame);

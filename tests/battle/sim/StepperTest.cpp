@@ -194,3 +194,16 @@ TEST(Stepper, DebugTimingSamplesOncePerSecond) {
     EXPECT_EQ(stepper.BattleDeltaTime, 4);
     EXPECT_FLOAT_EQ(stepper.time, 0.3f);
 }
+
+TEST(Stepper, LongPauseIsLimitedBeforeTheTimeScale) {
+    EXPECT_EQ(BattleUpdate::EngineFrameTime(30.0f, 0.3333333f, 10.0f), 0.3333333f * 10.0f);
+    EXPECT_EQ(BattleUpdate::EngineFrameTime(0.02f, 0.3333333f, 2.0f), 0.04f);
+    Side side(EmptyConfig());
+    side.Build();
+    side->Init();
+    BattleUpdate stepper;
+    stepper.Init(side.battle.get());
+    // A 30 s stall at time scale 2 with a 1/3 s maximum delta: 2/3 s of battle time, 11 frames.
+    stepper.Update(BattleUpdate::EngineFrameTime(30.0f, 1.0f / 3.0f, 2.0f), 30.0f);
+    EXPECT_EQ(side->Frame(), 11);
+}
