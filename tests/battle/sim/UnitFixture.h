@@ -162,7 +162,7 @@ public:
     std::vector<int32_t> unlocked;
     Fix64 gridHeight;
     int32_t difficult = 10000;
-    int32_t heroDropHpPoint = 0;
+    int64_t heroDropHpPoint = 0;
     std::vector<std::string> stats;
     std::vector<std::string> trace;
     BattleFxRecorder fx;
