@@ -1,5 +1,6 @@
 #include "battle/sim/units/Hero.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

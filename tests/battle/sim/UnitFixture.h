@@ -3,6 +3,7 @@
 // event hub, rules and techs, and recording fakes for the states, skills, buffs, views and the
 // presentation. Rows are added first; Finish() builds the indexes and the rules.
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "battle/sim/units/Unit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
