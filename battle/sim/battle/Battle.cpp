@@ -63,6 +63,13 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
 }
 
 Battle::~Battle() {
+    // The handler on the opponent's game over captured this side: take it back, and let a side
+    // that subscribed to this one know that there is nothing left to take back.
+    if (m_gameOverOpponent) {
+        m_gameOverOpponent->BattleEvent->GameOver.Remove(m_gameOverToken);
+        m_gameOverOpponent->m_gameOverSubscriber = nullptr;
+    }
+    if (m_gameOverSubscriber) m_gameOverSubscriber->m_gameOverOpponent = nullptr;
     if (BattleInfo && BattleInfo->battle == this) {
         BattleInfo->battle = nullptr;
         BattleInfo->CurrentFrame = nullptr;
@@ -207,8 +214,12 @@ void Battle::RecordLastPos() {
 // ---- game over --------------------------------------------------------------------------------
 
 void Battle::RegisterGameOver() {
-    if (Battle* opponent = Opponent())
-        opponent->BattleEvent->GameOver.Add([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
+    if (Battle* opponent = Opponent()) {
+        m_gameOverToken =
+            opponent->BattleEvent->GameOver.Add([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
+        m_gameOverOpponent = opponent;
+        opponent->m_gameOverSubscriber = this;
+    }
     BattleEvent->GameOver.Add([this](bool isWin) { OnOwnGameOver(isWin); });
 }
 

@@ -178,6 +178,10 @@ private:
     const table::Config* m_config;
     std::unique_ptr<UnitBattle> m_unitBattle;
     std::vector<std::shared_ptr<Unit>> m_units;
+    // This side's handler on the opponent's game over, taken back when this side goes first.
+    Battle* m_gameOverOpponent = nullptr;
+    Multicast<bool>::Token m_gameOverToken = 0;
+    Battle* m_gameOverSubscriber = nullptr;
     bool isPause = false;
     Fix64 gold;
     int32_t battleFrame = 0;

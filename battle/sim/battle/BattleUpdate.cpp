@@ -2,7 +2,14 @@
 
 #include "battle/sim/battle/Battle.h"
 
+BattleUpdate::~BattleUpdate() {
+    for (Battle* b : battleList)
+        if (b->Stepper == this) b->Stepper = nullptr;
+}
+
 void BattleUpdate::Init(Battle* battle, Battle* opponentBattle, std::function<double()> debugClock) {
+    for (Battle* b : battleList)
+        if (b->Stepper == this) b->Stepper = nullptr;
     battleList.clear();
     if (battle) battleList.push_back(battle);
     if (opponentBattle) battleList.push_back(opponentBattle);

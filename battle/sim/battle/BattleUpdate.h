@@ -18,6 +18,12 @@ class Battle;
 
 class BattleUpdate {
 public:
+    BattleUpdate() = default;
+    // The battles forget a stepper that goes before them.
+    ~BattleUpdate();
+    BattleUpdate(const BattleUpdate&) = delete;
+    BattleUpdate& operator=(const BattleUpdate&) = delete;
+
     // The battles and the opponent's (or none), stepped in ascending order of the players' uid
     // (equal uids keep the order given). `debugClock`, when given, answers seconds of a real clock
     // and turns the debug timing of the stepping on.

@@ -55,5 +55,6 @@ private:
     std::vector<int32_t> m_counts;
 };
 
-// The lines of a and b that differ, with the first differing line first; empty when equal.
+// The first line where two dumps differ, as "line <n>:\n- <a's line>\n+ <b's line>\n"; empty when
+// they are equal.
 std::string FirstDifference(const std::string& a, const std::string& b);

@@ -434,3 +434,26 @@ TEST(BattleWin, NoMonstersLeftWinsAfterTheConfirmation) {
     EXPECT_EQ(wonAt, 1 + 45);
     EXPECT_EQ(side.info.GameState, GameState::Win);
 }
+
+TEST(BattleEndPvp, ASideDestroyedFirstLeavesNoHandlerBehind) {
+    for (bool ownFirst : {true, false}) {
+        Trace shared;
+        auto presentation = std::make_shared<battletest::RecPresentation>(shared);
+        Side own(EmptyConfig(), table::BattleType::Pvp, 1, presentation);
+        Side opp(EmptyConfig(), table::BattleType::Pvp, 2, presentation);
+        own.Build();
+        opp.Build();
+        own.info.OpponentBattle = opp.battle.get();
+        opp.info.OpponentBattle = own.battle.get();
+        own->Init();
+        // Destroying the own side first: both started. Destroying the opponent first: a match whose
+        // second side never started, so only the own side had subscribed.
+        if (ownFirst) opp->Init();
+        Side& gone = ownFirst ? own : opp;
+        Side& left = ownFirst ? opp : own;
+        gone.battle.reset();
+        left.info.OpponentBattle = nullptr;
+        left->BattleEvent->DispatchGameOver(false);  // no handler of the destroyed side runs
+        EXPECT_TRUE(left->IsOver) << ownFirst;
+    }
+}

@@ -21,7 +21,11 @@ public:
     }
     void Update() override {
         t.Add(name + (IsDead ? " (dead)" : ""));
-        if (action) action();
+        // A copy, so that an action may replace itself.
+        if (action) {
+            const std::function<void()> run = action;
+            run();
+        }
         Unit::Update();
     }
     Trace& t;
