@@ -1,0 +1,190 @@
+#pragma once
+// One side of a battle: it owns the side's managers, keeps its unit lists, gold and logic-frame
+// counter, and runs one logic frame at a time in a fixed order. Everything that happens in a battle
+// happens inside a logic frame, driven only by the set-up record, the recorded inputs, the seeded
+// random source and the frame-counted timer wheel; views read the battle between frames.
+//
+//   BattleInfo info;                         // filled by the battle starter
+//   Battle battle(info, config, systems);    // systems: makers of the attached subsystems
+//   battle.Init();
+//   while (!battle.IsOver) battle.InnerUpdate();
+//   uint64_t h = battle.StateHash();
+//
+// Units. A unit family (battle/sim/units) creates its units with Units(), hands them to
+// Adopt (the battle keeps every unit alive until it is destroyed itself, so skills, bullets and
+// timers may keep pointers to dead units) and puts them into its list. The lists hold every unit
+// of their kind in creation order; a dead unit stays in its list until the dead-unit removal of the
+// same or a later frame. Every unit gets its id from NextUnitID (first unit 1), towers and god
+// towers their tower number from NextTowerUnitID.
+//
+// Each unit family writes its synced fields (id, position, life, state, ...) in its
+// WriteSyncState; the battle combines them in list order for the state hash and the dump.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Fix64.h"
+#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/battle/BattleSystems.h"
+#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleTimer.h"
+
+namespace table {
+class Config;
+}
+class Unit;
+class Hero;
+class Monster;
+class BattleUpdate;
+class UnitBattle;
+
+class Battle {
+public:
+    // Builds the side in its fixed order (tower replacement, then the managers). `info` and
+    // `config` must outlive the battle. The record's `battle` becomes this battle.
+    Battle(::BattleInfo& info, const table::Config& config, BattleSystems systems = {});
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // After the map and unit views are loaded; the own side first, then the opponent's.
+    void Init();
+    // One logic frame when not paused.
+    void Update();
+    // One logic frame regardless of the pause flag.
+    void InnerUpdate();
+    // Two logic frames at once while paused (an input given while paused acts at once); nothing
+    // while running.
+    void ForceUpdate();
+
+    bool Pause() const { return isPause; }
+    void Pause(bool value) { isPause = value; }
+    Fix64 Gold() const { return gold; }
+    // Negative values are stored as 0; raises GoldChanged with the stored value.
+    void Gold(Fix64 value);
+    int32_t Frame() const { return battleFrame; }
+    // Frames 3, 6, 9, ...: the frames on which player-versus-player inputs apply.
+    bool IsKeyFrame() const;
+    bool CheckInput();
+
+    // Views between frames: each monster, the hero, then the bullets, by t in (0, 1].
+    void UpdateView(float interpolation);
+    void RecordLastPos();
+
+    void AllMonsterStun();
+    void AllMonsterRun();
+    void AllMonsterDie();
+    bool IsAllMonsterDie() const;
+    // Scheduled by the spawner on its own timer wheel once the last wave has spawned.
+    void CheckGameWin();
+    // 1 win, 0 draw, negative loss. Only the first call counts.
+    void GameResult(int32_t ret);
+    // "uid:{0},path:{1},gold:{2},life:{3},frame{4}".
+    static std::string GetResultStatus(const Battle& battle);
+
+    // The opponent's battle in a player-versus-player match, or none.
+    Battle* Opponent() const { return BattleInfo->OpponentBattle; }
+    const table::Config& Config() const { return *m_config; }
+
+    // ---- units ---------------------------------------------------------------------------------
+    // What the units read and ask of this side; units are created with it.
+    UnitBattle& Units() { return *m_unitBattle; }
+    // Keeps the unit alive for the battle's life and answers it.
+    template <class T>
+    T* Adopt(std::shared_ptr<T> unit) {
+        T* raw = unit.get();
+        m_units.push_back(std::shared_ptr<Unit>(std::move(unit)));
+        return raw;
+    }
+    // The next unit id (the first is 1) and the next tower / god-tower number.
+    int32_t NextUnitID() { return ++unitID; }
+    int32_t NextTowerUnitID() { return ++towerUnitID; }
+    int32_t UnitCount() const { return unitID; }
+
+    // ---- state hash ----------------------------------------------------------------------------
+    // The side's synced state: frame, random state, gold, result fields, then every unit list in
+    // update order (towers, monsters, dummies, god towers, robbers, hero), each unit through its
+    // family's WriteSyncState.
+    void WriteSyncState(BattleStateWriter& writer) const;
+    uint64_t StateHash() const;
+    std::string StateDump() const;
+
+    // ---- managers, in construction order -------------------------------------------------------
+    ::BattleInfo* BattleInfo;
+    std::unique_ptr<::BattleEvent> BattleEvent;
+    std::unique_ptr<IBattleMap> Map;
+    std::unique_ptr<IBattlePart> BuildManager;
+    std::unique_ptr<ISpawnManager> SpawnManager;
+    std::unique_ptr<::BattleTimer> BattleTimer;
+    std::unique_ptr<::BattleLog> BattleLog;
+    std::unique_ptr<IBulletManager> BulletManager;
+    std::unique_ptr<IActions> Actions;
+    std::unique_ptr<BattleRandom> Random;
+    std::unique_ptr<::BattleProperty> BattleProperty;
+    std::unique_ptr<::BattleTech> BattleTech;
+    std::unique_ptr<IMapEventManager> MapEventManager;
+    std::unique_ptr<IBattlePart> MapLimit;
+    std::unique_ptr<IHeroFeature> HeroFeature;
+    std::unique_ptr<IQuadTreeManager> QuadTreeManager;
+    std::unique_ptr<IBattlePart> DungenCard;          // card-dungeon battles only
+    std::unique_ptr<IPropController> PropController;  // player-versus-player only
+    std::unique_ptr<IDefenseAI> DefenseAI;            // none in card-dungeon battles
+    std::unique_ptr<IStatBattleEnd> StatBattleEnd;
+    std::unique_ptr<IBattleResult> BattleResult;
+    std::unique_ptr<IBattlePart> BattleGuide;
+    std::unique_ptr<IBattleInputs> Inputs;
+    std::shared_ptr<IBattlePresentation> Presentation;
+    std::shared_ptr<ISkillFactory> Skills;
+    std::shared_ptr<IBattleFx> Fx;
+    std::shared_ptr<const StateRegistry> States;
+    // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
+    BattleUpdate* Stepper = nullptr;
+
+    bool IsOver = false;
+    ::Hero* Hero = nullptr;
+    std::vector<Unit*> Monsters;
+    std::vector<Unit*> Towers;
+    std::vector<Unit*> Dummys;
+    std::vector<Unit*> Robbers;
+    std::vector<Unit*> GodTowers;
+    bool Inited = false;
+    bool playingBossBgm = false;
+
+private:
+    void ReplaceTower(::BattleInfo& info);
+    void RegisterGameOver();
+    void RegisterMonsterSpawn();
+    void OnMonsterSpawn(Monster* monster);
+    void CheckBossBgm();
+    void UpdateDefenseAI();
+    void OnOpponentGameOver(bool opponentWon);
+    void OnOwnGameOver(bool isWin);
+    void ConfirmGameWin();
+    void UpdateUnit();
+    void RemoveDeadUnit();
+    int32_t CountBossMonsters() const;
+    bool IsBossMonster(const Monster& monster) const;
+    void RecordUnitLastPos();
+    void UpdatePositionView(Unit& unit, float t);
+    int32_t HeroLife() const;
+
+    const table::Config* m_config;
+    std::unique_ptr<UnitBattle> m_unitBattle;
+    std::vector<std::shared_ptr<Unit>> m_units;
+    // This side's handler on the opponent's game over, taken back when this side goes first.
+    Battle* m_gameOverOpponent = nullptr;
+    Multicast<bool>::Token m_gameOverToken = 0;
+    Battle* m_gameOverSubscriber = nullptr;
+    bool isPause = false;
+    Fix64 gold;
+    int32_t battleFrame = 0;
+    int32_t unitID = 0;
+    int32_t towerUnitID = 0;
+};

@@ -1,0 +1,141 @@
+// The battle's work on its unit lists: the unit step, dead-unit removal, view positions, the
+// monster switches of the end and the developer panel, the win test and the synced state.
+#include "battle/sim/battle/Battle.h"
+
+#include "battle/sim/units/Hero.h"
+#include "config/gen/TableRecords.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Unit.h"
+#include "battle/sim/units/UnitStateTypes.h"
+
+namespace {
+
+// Removes the dead in one stable pass.
+void RemoveDead(std::vector<Unit*>& list) {
+    size_t kept = 0;
+    for (Unit* unit : list)
+        if (!unit->IsDead) list[kept++] = unit;
+    list.resize(kept);
+}
+
+}  // namespace
+
+void Battle::UpdateUnit() {
+    // Lengths are read again before every step: a unit appended meanwhile is updated this frame.
+    for (size_t i = 0; i < Towers.size(); ++i) Towers[i]->Update();
+    for (size_t i = 0; i < Monsters.size(); ++i) Monsters[i]->Update();
+    for (size_t i = 0; i < Dummys.size(); ++i) Dummys[i]->Update();
+    for (size_t i = 0; i < GodTowers.size(); ++i) GodTowers[i]->Update();
+    if (Hero) Hero->Update();
+}
+
+void Battle::RemoveDeadUnit() {
+    RemoveDead(Towers);
+    QuadTreeManager->Update();
+    RemoveDead(Monsters);
+    RemoveDead(Dummys);
+    RemoveDead(Robbers);
+    RemoveDead(GodTowers);
+}
+
+void Battle::RecordUnitLastPos() {
+    for (Unit* monster : Monsters) monster->Prop->LastPos = monster->Prop->Pos();
+    if (Hero && Hero->Prop)
+        Hero->Prop->LastPos = Hero->Prop->Pos();
+    else
+        BattleLog::LogError("Hero or Prop is null");
+}
+
+void Battle::UpdatePositionView(Unit& unit, float t) {
+    UnitProperty& prop = *unit.Prop;
+    const FixVector3 pos = prop.Pos();
+    // A body that has not been through a frame yet starts where it is.
+    if (prop.LastPos == FixVector3::Zero) prop.LastPos = pos;
+    const float ax = static_cast<float>(prop.LastPos.x), ay = static_cast<float>(prop.LastPos.y),
+                az = static_cast<float>(prop.LastPos.z);
+    const float bx = static_cast<float>(pos.x), by = static_cast<float>(pos.y), bz = static_cast<float>(pos.z);
+    // The engine's linear interpolation: a + (b - a) * t.
+    Presentation->SetUnitViewPosition(unit, ax + (bx - ax) * t, ay + (by - ay) * t, az + (bz - az) * t);
+}
+
+void Battle::UpdateView(float interpolation) {
+    for (Unit* monster : Monsters) UpdatePositionView(*monster, interpolation);
+    if (Hero) UpdatePositionView(*Hero, interpolation);
+    BulletManager->UpdateView(interpolation);
+}
+
+void Battle::AllMonsterStun() {
+    for (Unit* monster : Monsters) {
+        if (!monster->Fsm) continue;
+        monster->Fsm->ForceChangeState(MonsterState::Stun);
+        monster->Fsm->Update();
+    }
+}
+
+void Battle::AllMonsterRun() {
+    for (Unit* monster : Monsters) {
+        if (!monster->Fsm) continue;
+        monster->Fsm->ForceChangeState(MonsterState::MonsterRun);
+        monster->Fsm->Update();
+    }
+}
+
+void Battle::AllMonsterDie() {
+    for (size_t i = 0; i < Monsters.size(); ++i)
+        if (!Monsters[i]->IsDead) Actions->Kill(static_cast<Monster*>(Monsters[i]), true);
+}
+
+bool Battle::IsAllMonsterDie() const {
+    if (!MapEventManager->HasUfoEvent()) return Monsters.empty();
+    for (Unit* unit : Monsters) {
+        const auto* monster = static_cast<const Monster*>(unit);
+        if (!monster->Prop->MonsterDefine || monster->Prop->MonsterDefine->id != BattleTableID::UFO) return false;
+    }
+    return true;
+}
+
+bool Battle::IsBossMonster(const Monster& monster) const {
+    return monster.Tags.HasTag(static_cast<int32_t>(table::Tag::Boss));
+}
+
+int32_t Battle::CountBossMonsters() const {
+    int32_t count = 0;
+    for (Unit* unit : Monsters)
+        if (IsBossMonster(*static_cast<const Monster*>(unit))) ++count;
+    return count;
+}
+
+int32_t Battle::HeroLife() const {
+    if (Hero && Hero->Prop) return Hero->Prop->Life;
+    return 0;
+}
+
+void Battle::WriteSyncState(BattleStateWriter& w) const {
+    w.Begin("Battle");
+    w.Int("Frame", battleFrame);
+    w.Int("RandSeed", static_cast<int64_t>(Random->random.randSeed));
+    w.Int("TimerIndex", BattleTimer->Index());
+    w.Int("SpawnTimerIndex", SpawnManager->SpawnTimer.Index());
+    w.Fix("Gold", gold);
+    w.Bool("Pause", isPause);
+    w.Bool("IsOver", IsOver);
+    w.Int("GameState", static_cast<int32_t>(BattleInfo->GameState));
+    w.Int("UnitID", unitID);
+    w.Int("TowerUnitID", towerUnitID);
+    const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
+        w.Begin(name);
+        w.Int("Count", static_cast<int64_t>(units.size()));
+        for (const Unit* unit : units) unit->WriteSyncState(w);
+        w.End();
+    };
+    list("Towers", Towers);
+    list("Monsters", Monsters);
+    list("Dummys", Dummys);
+    list("GodTowers", GodTowers);
+    list("Robbers", Robbers);
+    w.Begin("Hero");
+    w.Bool("Present", Hero != nullptr);
+    if (Hero) Hero->WriteSyncState(w);
+    w.End();
+    w.End();
+}

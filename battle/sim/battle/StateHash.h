@@ -1,0 +1,60 @@
+#pragma once
+// The two writers of a battle side's synced state: a 64-bit FNV-1a hash over the values in
+// writing order, and a readable dump with one "path = value" line per field.
+//
+//   StateHash hash;
+//   battle.WriteSyncState(hash);
+//   uint64_t h = hash.Value();
+//
+// The hash is defined byte by byte (little-endian 64-bit values), so it is the same on every
+// build; it never uses std::hash.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/sim/battle/BattleStateWriter.h"
+
+class StateHash final : public BattleStateWriter {
+public:
+    static constexpr uint64_t OffsetBasis = 14695981039346656037ull;
+    static constexpr uint64_t Prime = 1099511628211ull;
+
+    void Begin(std::string_view kind) override;
+    void End() override;
+    void Int(std::string_view name, int64_t value) override;
+    void Fix(std::string_view name, Fix64 value) override;
+
+    uint64_t Value() const { return m_hash; }
+
+private:
+    void Byte(uint8_t b) {
+        m_hash ^= b;
+        m_hash *= Prime;
+    }
+    void Word(uint64_t v);
+
+    uint64_t m_hash = OffsetBasis;
+};
+
+class StateDump final : public BattleStateWriter {
+public:
+    void Begin(std::string_view kind) override;
+    void End() override;
+    void Int(std::string_view name, int64_t value) override;
+    void Fix(std::string_view name, Fix64 value) override;
+
+    // One line per field, "Battle.Towers[0].Tower.Pos.x = 1.5 (6144)".
+    const std::string& Text() const { return m_text; }
+
+private:
+    void Line(std::string_view name, const std::string& value);
+
+    std::string m_text;
+    std::vector<std::string> m_path;
+    std::vector<int32_t> m_counts;
+};
+
+// The first line where two dumps differ, as "line <n>:\n- <a's line>\n+ <b's line>\n"; empty when
+// they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b);

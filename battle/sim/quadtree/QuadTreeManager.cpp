@@ -1,0 +1,31 @@
+#include "battle/sim/quadtree/QuadTreeManager.h"
+
+#include "battle/sim/units/Unit.h"
+#include "battle/sim/units/UnitProperty.h"
+
+void QuadTreeManager::Init(int32_t mapX, int32_t mapY, int32_t mapLeft, int32_t mapDown) {
+    const Fix64 x = Fix64(mapLeft) + Fix64(mapX) / Fix64(2);
+    const Fix64 y = Fix64(mapDown) + Fix64(mapY) / Fix64(2);
+    const Fix64 width = Fix64(mapX) + Fix64(2);
+    const Fix64 height = Fix64(mapY) + Fix64(2);
+    towerQuadTree = std::make_unique<QuadTree>(XRect(x, y, width, height), 0, 0, 6);
+}
+
+void QuadTreeManager::Update(const std::vector<Unit*>& towers) {
+    if (!towerQuadTree) return;
+    towerQuadTree->Clear();
+    for (size_t i = 0; i < towers.size(); ++i) {
+        Unit* tower = towers[i];
+        if (tower && tower->Prop) towerQuadTree->Insert(tower->Prop);
+    }
+}
+
+std::vector<Unit*> QuadTreeManager::RetrieveTowers(const XRect& rect) const {
+    std::vector<Unit*> result;
+    if (!towerQuadTree) return result;
+    const std::vector<IQuadTreeBody*> bodies = towerQuadTree->Retrieve(rect);
+    result.reserve(bodies.size());
+    // Every body the manager stores is a unit property.
+    for (IQuadTreeBody* body : bodies) result.push_back(static_cast<UnitProperty*>(body)->unit());
+    return result;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The tower index of one battle side: a quad tree over the map, rebuilt from the side's tower list
+// (in list order) once per logic frame after dead towers are removed, and whenever a tower starts
+// work, so it always matches that list.
+//
+//   QuadTreeManager tree;
+//   tree.Init(mapX, mapY, mapLeft, mapDown);   // once the map is known
+//   tree.Update(battle.Towers);                // after every change of the tower list
+//   std::vector<Unit*> near = tree.RetrieveTowers(XRect(cx, cy, 2 * r, 2 * r));
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/XRect.h"
+#include "battle/sim/quadtree/QuadTree.h"
+
+class Unit;
+
+class QuadTreeManager {
+public:
+    // Root: centre (mapLeft + mapX / 2, mapDown + mapY / 2), size (mapX + 2) x (mapY + 2), level 0,
+    // MaxObjects 0 (every body sinks to the deepest level unless it lies on a centre line),
+    // MaxLevels 6.
+    void Init(int32_t mapX, int32_t mapY, int32_t mapLeft, int32_t mapDown);
+    // Clears the tree and inserts the property of every tower in list order. Before Init: nothing.
+    void Update(const std::vector<Unit*>& towers);
+    // The owners of the bodies the tree returns for rect, in the tree's order; empty before Init.
+    std::vector<Unit*> RetrieveTowers(const XRect& rect) const;
+
+    const QuadTree* Root() const { return towerQuadTree.get(); }
+
+private:
+    std::unique_ptr<QuadTree> towerQuadTree;
+};

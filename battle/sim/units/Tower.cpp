@@ -1,0 +1,165 @@
+#include "battle/sim/units/Tower.h"
+
+#include <vector>
+
+#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/units/UnitRows.h"
+#include "battle/sim/units/UnitStateTypes.h"
+#include "config/Config.h"
+
+namespace {
+
+constexpr int32_t T(table::Tag tag) { return static_cast<int32_t>(tag); }
+
+std::vector<StateMachine::Trigger> TowerTriggers() {
+    return {{std::string(SkillCompleteTrigger), static_cast<int32_t>(TowerState::Skill),
+             static_cast<int32_t>(TowerState::Stand)},
+            {std::string(StunCompleteTrigger), static_cast<int32_t>(TowerState::Stun),
+             static_cast<int32_t>(TowerState::Stand)}};
+}
+
+}  // namespace
+
+// ---- TowerProperty -------------------------------------------------------------------------------
+
+TowerProperty::TowerProperty(UnitBattle& battle, Unit* unit, int32_t level, const table::TowerDefine& towerDefine,
+                             bool sampleTower)
+    : UnitProperty(battle, unit, level, Fix64::One, towerDefine.Model), TowerDefine(&towerDefine) {
+    CostGold = battle.BattleProperty().GetBuildCost(towerDefine);
+    Hp = MaxHP = Fix64(towerDefine.HP);
+    SetAttackFromRow();
+    PanelSkillTriggerProbBuff(Fix64::Zero);
+    PanelCritRate(Fix64(towerDefine.CritRate));
+    PanelCritDamageRate(Fix64(towerDefine.CritDamage));
+    CanUpgrade = towerDefine.Level < battle.BattleTech().GetTowerMaxLevel(towerDefine.TowerType);
+    if (towerDefine.NormalAttack != 0)
+        PanelRange(Fix64(UnitRows::SkillR1(battle.Config(), towerDefine.NormalAttack, Level)));
+    IsSampleTower = sampleTower;
+}
+
+Fix64 TowerProperty::WeaponBonus() const {
+    const int32_t weaponValue = battle().BattleTech().GetWeaponValue(TowerDefine->TowerType);
+    return Fix64(TowerDefine->WeaponFocus) * (Fix64(weaponValue) / Fix64(100));
+}
+
+void TowerProperty::SetAttackFromRow() {
+    const Fix64 w = WeaponBonus();
+    panelMaxAttack = Fix64(UnitRows::TowerAttackMax(*TowerDefine, Level)) + w;
+    panelMinAttack = Fix64(UnitRows::TowerAttackMin(*TowerDefine, Level)) + w;
+}
+
+void TowerProperty::LevelUp(int32_t level) {
+    Level = level;
+    SetAttackFromRow();
+}
+
+table::DamageType TowerProperty::GetNormalDamageType() const { return TowerDefine->DamageType; }
+
+// ---- Tower ---------------------------------------------------------------------------------------
+
+Tower::Tower(UnitBattle& owner, const table::TowerDefine& towerDefine, bool sampleTower, bool neutral, int32_t lv)
+    : Unit(owner) {
+    Fsm = StateMachine::Create<TowerState>(SelfArgs(), battle.States());
+    Fsm->Configure(TowerTriggers());
+    if (neutral) Tags.AddTags({T(table::Tag::Neutral)});
+
+    int32_t level = lv;
+    bool skillsAtUnitLevel = true;
+    if (lv == -1) {
+        level = battle.BattleTech().GetTowerLevel(towerDefine.TowerType);
+        skillsAtUnitLevel = battle.BattleInfo().BattleType == table::BattleType::Dungen;
+    }
+    auto prop = std::make_unique<TowerProperty>(battle, this, level, towerDefine, sampleTower);
+    Prop = prop.get();
+    SetProp(std::move(prop));
+
+    if (towerDefine.NormalAttack != 0) AddNormalAttack(towerDefine.NormalAttack, Prop->Level);
+    for (int32_t id : towerDefine.ActiveSkill) {
+        if (!neutral && battle.BattleTech().IsLockedSkill(id)) continue;
+        AddActiveSkill(id, skillsAtUnitLevel ? Prop->Level : battle.BattleTech().GetTowerSkillLevel(id), false);
+    }
+    for (int32_t id : towerDefine.PassiveSkill) {
+        if (!neutral && battle.BattleTech().IsLockedSkill(id)) continue;
+        AddPassiveSkill(id, skillsAtUnitLevel ? Prop->Level : battle.BattleTech().GetTowerSkillLevel(id));
+    }
+}
+
+void Tower::Init() {
+    Tags.AddTags(Prop->TowerDefine->Tag);
+    Tags.AddTags({Prop->TowerDefine->TowerType});
+}
+
+void Tower::StartWork() {
+    if (IsDead) return;
+    isStartWork = true;
+    Fsm->ChangeState(TowerState::Stand);
+    battle.Towers().push_back(this);
+    battle.UpdateTowerQuadTree();
+    battle.BattleEvent().DispatchTowerSpawn(this);
+
+    // End-of-battle statistics: the tower with its weapon level and value.
+    const table::TowerDefine& row = *Prop->TowerDefine;
+    const table::Config& config = battle.Config();
+    const table::TechDefine* tech = nullptr;
+    for (const table::TechDefine& t : config.Tech)
+        if (t.TechActionType == table::TechActionType::UpgradeTowerSkillLevel && t.TowerType == row.TowerType) {
+            tech = &t;
+            break;
+        }
+    if (tech) {
+        int32_t weaponLevel = 0;
+        for (const BattleInfo::Tech& t : battle.BattleInfo().techs)
+            if (t.ID == tech->TechType) {
+                weaponLevel = t.Level;
+                break;
+            }
+        battle.StatAddTower(row.id, Prop->Level, weaponLevel, battle.BattleTech().GetWeaponValue(row.TowerType));
+    }
+
+    if (!Tags.HasTag(T(table::Tag::Summon))) battle.Fx().PlaySound("Fight_BuildOver", false);
+    if (View) View->SetToNormalMat();
+}
+
+bool Tower::ChangeHP(Fix64 hp) {
+    if (Tags.HasTag(T(table::Tag::Invincible)) && hp < Fix64::Zero) return false;
+    const Fix64 old = Prop->Hp;
+    Prop->Hp = BattleFunc::Clamp(Prop->Hp + hp, Fix64::Zero, Prop->MaxHP);
+    battle.BattleLog().LogFile("change HP");
+    if (Prop->Hp <= Fix64::Zero && BloodBar) BloodBar->Hide();
+    if (BloodBar && Prop->Hp != old) {
+        BloodBar->Show();
+        BloodBar->UpdateBar(static_cast<float>(Prop->Hp), static_cast<int32_t>(Prop->MaxHP));
+    }
+    return Prop->Hp <= Fix64::Zero;
+}
+
+void Tower::LevelUp() {
+    const int32_t level = battle.BattleTech().GetTowerLevel(Prop->TowerDefine->TowerType);
+    if (Prop->Level >= level) return;
+    Prop->LevelUp(level);
+    SkillLevelUp(level);
+    battle.Fx().PlayLevelUpEffect(Prop->Pos());
+}
+
+void Tower::WriteSyncState(BattleStateWriter& w) const {
+    w.Begin("Tower");
+    WriteUnitState(w);
+    w.Int("row", Prop->TowerDefine->id);
+    w.Fix("Hp", Prop->Hp);
+    w.Fix("MaxHP", Prop->MaxHP);
+    w.Fix("CostGold", Prop->CostGold);
+    w.Int("PlaceX", Prop->GridPos.x);
+    w.Int("PlaceY", Prop->GridPos.y);
+    w.Int("TowerID", Prop->TowerID);
+    w.Bool("CanUpgrade", Prop->CanUpgrade);
+    w.Bool("isStartWork", isStartWork);
+    w.End();
+}

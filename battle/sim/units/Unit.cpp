@@ -1,0 +1,234 @@
+#include "battle/sim/units/Unit.h"
+
+#include <cstddef>
+#include <string>
+
+#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/units/UnitBattle.h"
+#include "config/Config.h"
+
+namespace {
+
+int32_t RowID(const ActiveSkill* skill) { return skill->ActiveSkillDefine ? skill->ActiveSkillDefine->id : 0; }
+int32_t RowID(const PassiveSkill* skill) { return skill->passiveSkillDefine ? skill->passiveSkillDefine->id : 0; }
+int32_t Priority(const ActiveSkill* skill) {
+    return skill->ActiveSkillDefine ? skill->ActiveSkillDefine->Priority : 0;
+}
+
+}  // namespace
+
+Unit::Unit(UnitBattle& owner) : battle(owner), Tags(this) {
+    BuffManager = battle.Skills().NewBuffManager();
+    if (BuffManager) BuffManager->Init(battle, this);
+}
+
+Unit::~Unit() = default;
+
+void Unit::SetProp(std::unique_ptr<UnitProperty> prop) {
+    m_prop = std::move(prop);
+    Prop = m_prop.get();
+}
+
+void Unit::Update() {
+    if (IsDead || IsPause) return;
+    if (Fsm) Fsm->Update();
+    // The count is read again before every step: a skill added meanwhile is stepped this frame.
+    for (size_t i = 0; i < ActiveSkills.size(); ++i) ActiveSkills[i]->Update();
+    if (BuffManager) BuffManager->Update();
+}
+
+void Unit::Dispose() { DestroyAllSkill(); }
+
+void Unit::DestroyAllSkill() {
+    for (size_t i = 0; i < PassiveSkills.size(); ++i) PassiveSkills[i]->Destroy();
+    PassiveSkills.clear();
+    for (size_t i = 0; i < ActiveSkills.size(); ++i) ActiveSkills[i]->Destroy();
+    ActiveSkills.clear();
+}
+
+ActiveSkill* Unit::AddActiveSkill(int32_t skillID, int32_t level, bool locked) {
+    const table::ActiveSkillDefine* row = battle.Config().GetActiveSkillByid(skillID);
+    if (!row) {
+        // The skill cannot be set up without its row: it is left out, the same on every peer.
+        BattleLog::LogError("active skill without a row not added: " + std::to_string(skillID));
+        return nullptr;
+    }
+    std::unique_ptr<ActiveSkill> made = battle.Skills().NewActiveSkill(locked);
+    ActiveSkill* skill = made.get();
+    m_activeSkills.push_back(std::move(made));
+    skill->Init(battle, this, row, level);
+    if (!locked) {
+        ActiveSkills.push_back(skill);
+        SortAcitveSkill();
+    }
+    return skill;
+}
+
+::NormalAttack* Unit::AddNormalAttack(int32_t skillID, int32_t level) {
+    const table::ActiveSkillDefine* row = battle.Config().GetActiveSkillByid(skillID);
+    if (!row) {
+        BattleLog::LogError("normal attack without a row not added: " + std::to_string(skillID));
+        return nullptr;
+    }
+    std::unique_ptr<::NormalAttack> made = battle.Skills().NewNormalAttack();
+    ::NormalAttack* skill = made.get();
+    m_activeSkills.push_back(std::move(made));
+    skill->Init(battle, this, row, level);
+    ActiveSkills.push_back(skill);
+    NormalAttack = skill;
+    SortAcitveSkill();
+    return skill;
+}
+
+PassiveSkill* Unit::AddPassiveSkill(int32_t skillID, int32_t level) {
+    const table::PassiveSkillDefine* row = battle.Config().GetPassiveSkillByid(skillID);
+    if (!row) {
+        BattleLog::LogError("passive skill without a row not added: " + std::to_string(skillID));
+        return nullptr;
+    }
+    std::unique_ptr<PassiveSkill> made = battle.Skills().NewPassiveSkill();
+    PassiveSkill* skill = made.get();
+    m_passiveSkills.push_back(std::move(made));
+    skill->Init(battle, this, row, level);
+    if (!skill->Islocked) PassiveSkills.push_back(skill);
+    return skill;
+}
+
+void Unit::RemovePassiveSkill(int32_t skillID) {
+    for (size_t i = PassiveSkills.size(); i-- > 0;) {
+        if (RowID(PassiveSkills[i]) != skillID) continue;
+        PassiveSkills[i]->Destroy();
+        PassiveSkills.erase(PassiveSkills.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void Unit::RemoveActiveSkill(int32_t skillID) {
+    for (size_t i = ActiveSkills.size(); i-- > 0;) {
+        if (RowID(ActiveSkills[i]) != skillID) continue;
+        ActiveSkills.erase(ActiveSkills.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+void Unit::SkillLevelUp(int32_t level) {
+    // The normal attack is levelled twice (directly and as a list entry); levelling is idempotent.
+    if (NormalAttack) NormalAttack->LevelUp(level);
+    for (size_t i = 0; i < ActiveSkills.size(); ++i) ActiveSkills[i]->LevelUp(level);
+    for (size_t i = 0; i < PassiveSkills.size(); ++i) PassiveSkills[i]->LevelUp(level);
+}
+
+void Unit::SortAcitveSkill() {
+    BattleFunc::XSort<ActiveSkill*>(ActiveSkills, [](ActiveSkill* const& a, ActiveSkill* const& b) -> int32_t {
+        const int32_t pa = Priority(a);
+        const int32_t pb = Priority(b);
+        return pb < pa ? -1 : (pb > pa ? 1 : 0);
+    });
+}
+
+void Unit::ResetSkillCD() {
+    for (ActiveSkill* skill : ActiveSkills)
+        if (skill->SkillTriggerType == SkillTriggerType::CD || skill->SkillTriggerType == SkillTriggerType::CDRandom)
+            skill->CD = Fix64::Zero;
+}
+
+void Unit::ResetSkillRandomRate() {
+    for (size_t i = 0; i < ActiveSkills.size(); ++i) ActiveSkills[i]->SkillRandomRate = battle.Random().Next(100);
+}
+
+bool Unit::IsMatchTags(const table::TargetArgs& targetArgs, const Unit* source) const {
+    // The table reader always makes the three lists (empty for an empty column).
+    if (!Tags.HasTags(targetArgs.TagsList)) return false;
+    if (Tags.HasExceptTags(targetArgs.ExceptTagsList, source)) return false;
+    return Tags.IsTeam(targetArgs.TeamList);
+}
+
+ActiveSkill* Unit::GetActiveSkillByID(int32_t skillID) const {
+    for (ActiveSkill* skill : ActiveSkills)
+        if (RowID(skill) == skillID) return skill;
+    BattleLog::Log("cant find skill:" + std::to_string(skillID) + " " + std::to_string(battle.BattleInfo().Mode));
+    return nullptr;
+}
+
+PassiveSkillAction* Unit::GetPassiveSkillActionByID(int32_t passSkillActionID) const {
+    for (PassiveSkill* skill : PassiveSkills)
+        for (const auto& action : skill->PassiveSkillActions)
+            if (action && action->ActionID == passSkillActionID) return action.get();
+    BattleLog::Log("cant find passSkillActionID:" + std::to_string(passSkillActionID) + " " +
+                   std::to_string(battle.BattleInfo().Mode));
+    return nullptr;
+}
+
+bool Unit::MoveToTarget(FixVector2 targetPos) {
+    const Fix64 speed = MoveSpeed();
+    const FixVector3 now = Prop->Pos();
+    const FixVector2 current = BattleFunc::ToFixVector2(now);
+    const FixVector2 offset = targetPos - current;
+    const FixVector2 direction = offset.GetNormalized();
+    const Fix64 sqrDistance = FixVector2::SqrMagnitude(offset);
+    const FixVector2 step = (direction * speed) * BattleDefine::FrameLen;
+    const Fix64 sqrStep = FixVector2::SqrMagnitude(step);
+    if (sqrStep >= sqrDistance) {
+        Prop->Pos(FixVector3(targetPos.x, now.y, targetPos.y));
+        return true;
+    }
+    const FixVector2 next = current + step;
+    const BattleGrid cell = BattleFunc::GetGridPos(next);
+    Prop->Pos(FixVector3(next.x, Prop->Height + battle.GetGridHeight(cell), next.y));
+    if (TurnsWhileMoving() && View) View->FaceToPos(targetPos, false, false);
+    return false;
+}
+
+void Unit::WatchTarget() {
+    if (Targets.empty() || Targets[0] == this) return;
+    if (View) View->FaceToUnit(Targets[0]);
+}
+
+void Unit::WriteUnitState(BattleStateWriter& w) const {
+    w.Int("ID", Prop ? Prop->ID : 0);
+    if (Prop) {
+        w.Vec("Pos", Prop->Pos());
+        w.Int("GridX", Prop->GridPos.x);
+        w.Int("GridY", Prop->GridPos.y);
+    }
+    w.Bool("IsDead", IsDead);
+    w.Bool("IsPause", IsPause);
+    w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
+    w.Begin("Tags");
+    for (const auto& [tag, count] : Tags.Tags) {
+        w.Int("tag", tag);
+        w.Int("count", count);
+    }
+    w.End();
+    w.Begin("ActiveSkills");
+    for (const ActiveSkill* skill : ActiveSkills) {
+        w.Begin("Skill");
+        w.Int("id", RowID(skill));
+        w.Int("Level", skill->Level);
+        w.Fix("CD", skill->CD);
+        w.Int("SkillRandomRate", skill->SkillRandomRate);
+        w.End();
+    }
+    w.End();
+    w.Begin("Targets");
+    for (const Unit* target : Targets) w.Int("id", target && target->Prop ? target->Prop->ID : 0);
+    w.End();
+    w.Begin("PassiveSkills");
+    for (const PassiveSkill* skill : PassiveSkills) {
+        w.Int("id", RowID(skill));
+        w.Int("Level", skill->Level);
+    }
+    w.End();
+    if (Prop) Prop->WriteSyncState(w);
+}
+
+void Unit::WriteSyncState(BattleStateWriter& w) const {
+    w.Begin("Unit");
+    WriteUnitState(w);
+    w.End();
+}

@@ -1,0 +1,18 @@
+#include "battle/sim/units/UnitSkills.h"
+
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/units/UnitBattle.h"
+
+void ActiveSkill::Init(UnitBattle& battle, Unit* owner, const table::ActiveSkillDefine* row, int32_t level) {
+    unit = owner;
+    ActiveSkillDefine = row;
+    Level = level;
+    battle.BattleEvent().DispatchActiveSkillInit(this);
+}
+
+void PassiveSkill::Init(UnitBattle& battle, Unit* owner, const table::PassiveSkillDefine* row, int32_t level) {
+    unit = owner;
+    passiveSkillDefine = row;
+    Level = level;
+    battle.BattleEvent().DispatchPassiveSkillInit(this);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// What a unit needs of its skills and buffs. The skill system (battle/skills) derives its active
+// skills, normal attacks, passive skills and buff manager from these classes and hands them out
+// through an ISkillFactory; the plain classes here do nothing on their own, so units run in a
+// plain test or a tool with no skill system attached.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/Fix64.h"
+#include "base/FixVector2.h"
+
+class Unit;
+class UnitBattle;
+namespace table {
+struct ActiveSkillDefine;
+struct PassiveSkillDefine;
+struct PassiveSkillActionDefine;
+}
+
+enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
+
+class ActiveSkill {
+public:
+    explicit ActiveSkill(bool locked) : Islocked(locked) {}
+    virtual ~ActiveSkill() = default;
+
+    // Binds the skill to its unit and row (never none) at a level. The plain skill stores them
+    // and raises the battle's active-skill-inited event.
+    virtual void Init(UnitBattle& battle, Unit* unit, const table::ActiveSkillDefine* row, int32_t level);
+    // One logic frame of the skill's cooldown and trigger logic.
+    virtual void Update() {}
+    virtual void Destroy() {}
+    virtual void LevelUp(int32_t level) { Level = level; }
+    virtual bool IsNormalAttack() const { return false; }
+
+    bool Islocked = false;
+    Fix64 CD;
+    int32_t SkillRandomRate = 100;
+    int32_t BulletId = 0;
+    int32_t Level = 0;
+    ::SkillTriggerType SkillTriggerType = ::SkillTriggerType::None;
+    const table::ActiveSkillDefine* ActiveSkillDefine = nullptr;
+    std::vector<Unit*> Targets;
+    FixVector2 FirePos;
+    Unit* unit = nullptr;
+};
+
+class NormalAttack : public ActiveSkill {
+public:
+    NormalAttack() : ActiveSkill(false) {}
+    bool IsNormalAttack() const override { return true; }
+};
+
+class PassiveSkillAction {
+public:
+    virtual ~PassiveSkillAction() = default;
+    // The action's row id.
+    int32_t ActionID = 0;
+};
+
+class PassiveSkill {
+public:
+    virtual ~PassiveSkill() = default;
+    // The plain skill stores its row and level and raises the passive-skill-inited event.
+    virtual void Init(UnitBattle& battle, Unit* unit, const table::PassiveSkillDefine* row, int32_t level);
+    virtual void LevelUp(int32_t level) { Level = level; }
+    virtual void Destroy() { IsDead = true; }
+
+    bool Islocked = false;
+    bool IsDead = false;
+    int32_t Level = 0;
+    const table::PassiveSkillDefine* passiveSkillDefine = nullptr;
+    std::vector<std::unique_ptr<PassiveSkillAction>> PassiveSkillActions;
+    Unit* unit = nullptr;
+};
+
+class BuffManager {
+public:
+    virtual ~BuffManager() = default;
+    virtual void Init(UnitBattle& battle, Unit* unit) {
+        (void)battle;
+        this->unit = unit;
+    }
+    // Advances every buff one logic frame.
+    virtual void Update() {}
+    // From the last buff to the first, removes buffs whose row carries any of tags, at most count.
+    virtual void RemoveBuff(const std::vector<int32_t>& tags, int32_t count) {
+        (void)tags;
+        (void)count;
+    }
+
+    Unit* unit = nullptr;
+};
+
+// Makes the skill objects of units. The plain factory makes the plain classes above.
+class ISkillFactory {
+public:
+    virtual ~ISkillFactory() = default;
+    virtual std::unique_ptr<ActiveSkill> NewActiveSkill(bool locked) { return std::make_unique<ActiveSkill>(locked); }
+    virtual std::unique_ptr<::NormalAttack> NewNormalAttack() { return std::make_unique<::NormalAttack>(); }
+    virtual std::unique_ptr<PassiveSkill> NewPassiveSkill() { return std::make_unique<PassiveSkill>(); }
+    virtual std::unique_ptr<::BuffManager> NewBuffManager() { return std::make_unique<::BuffManager>(); }
+};
