@@ -106,9 +106,10 @@ public:
     Multicast<> OnHeal;
     Multicast<> OnTowerHpZero;
 
-protected:
-    // Owns Prop (the family's property set).
+    // Owns Prop: the family's property set, or the plain one a dummy unit's creator makes.
     void SetProp(std::unique_ptr<UnitProperty> prop);
+
+protected:
     // The state machine arguments of this unit: the unit itself.
     StateArgs SelfArgs() { return StateArgs{std::any(this)}; }
     // The base fields: id, position, last position, cell, dead and paused flags, current state,

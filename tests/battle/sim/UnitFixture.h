@@ -1,0 +1,277 @@
+#pragma once
+// A battle side for unit tests: a configuration built in code, the side's record, random source,
+// event hub, rules and techs, and recording fakes for the states, skills, buffs, views and the
+// presentation. Rows are added first; Finish() builds the indexes and the rules.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/StateRegistry.h"
+#include "battle/sim/quadtree/QuadTreeManager.h"
+#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/units/Unit.h"
+#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/units/UnitSkills.h"
+#include "battle/sim/units/UnitView.h"
+#include "config/Config.h"
+
+namespace unittest {
+
+inline std::vector<std::string>* g_trace = nullptr;
+inline void Trace(std::string line) {
+    if (g_trace) g_trace->push_back(std::move(line));
+}
+
+// A state that records its entries with the unit's skill and tag counts at that moment.
+template <const char* Name>
+class RecState : public IState {
+public:
+    void OnInit(const StateArgs& args) override { unit = std::any_cast<Unit*>(args.at(0)); }
+    void OnEnter(const StateArgs&) override {
+        Trace(std::string(Name) + " enter skills=" + std::to_string(unit->ActiveSkills.size()) +
+              " passives=" + std::to_string(unit->PassiveSkills.size()) + " tags=" + std::to_string(unit->Tags.Tags.size()));
+    }
+    void OnUpdate() override { Trace(std::string(Name) + " update"); }
+};
+inline constexpr char kStand[] = "Stand";
+inline constexpr char kSkill[] = "Skill";
+inline constexpr char kStun[] = "Stun";
+inline constexpr char kMonsterRun[] = "MonsterRun";
+inline constexpr char kSandBugRun[] = "SandBugRun";
+inline constexpr char kSandBugStand[] = "SandBugStand";
+inline constexpr char kHeroRun[] = "HeroRun";
+
+inline const StateRegistry& Registry() {
+    static const StateRegistry registry = [] {
+        StateRegistry r;
+        r.Register<RecState<kStand>>("StandState");
+        r.Register<RecState<kSkill>>("SkillState");
+        r.Register<RecState<kStun>>("StunState");
+        r.Register<RecState<kMonsterRun>>("MonsterRunState");
+        r.Register<RecState<kSandBugRun>>("SandBugRunState");
+        r.Register<RecState<kSandBugStand>>("SandBugStandState");
+        r.Register<RecState<kHeroRun>>("HeroRunState");
+        return r;
+    }();
+    return registry;
+}
+
+inline int32_t RowOf(const ActiveSkill* s) { return s->ActiveSkillDefine ? s->ActiveSkillDefine->id : 0; }
+
+class RecSkill : public NormalAttack {
+public:
+    explicit RecSkill(bool locked, bool normal) : m_normal(normal) { Islocked = locked; }
+    void Update() override {
+        Trace("update " + std::to_string(RowOf(this)));
+        if (onUpdate) onUpdate();
+    }
+    void Destroy() override { Trace("destroy active " + std::to_string(RowOf(this))); }
+    void LevelUp(int32_t level) override {
+        Trace("levelup " + std::to_string(RowOf(this)) + " " + std::to_string(level));
+        Level = level;
+    }
+    bool IsNormalAttack() const override { return m_normal; }
+    std::function<void()> onUpdate;
+
+private:
+    bool m_normal;
+};
+
+class RecPassive : public PassiveSkill {
+public:
+    void Destroy() override {
+        PassiveSkill::Destroy();
+        Trace("destroy passive " + std::to_string(passiveSkillDefine ? passiveSkillDefine->id : 0));
+    }
+};
+
+class RecBuffs : public BuffManager {
+public:
+    void Update() override { Trace("buffs update"); }
+    void RemoveBuff(const std::vector<int32_t>& tags, int32_t count) override {
+        Trace("remove buffs tag " + std::to_string(tags.empty() ? 0 : tags[0]) + " x" + std::to_string(count));
+    }
+};
+
+// Active skills are RecSkills (the normal attacks report themselves as such).
+class RecFactory : public ISkillFactory {
+public:
+    std::unique_ptr<ActiveSkill> NewActiveSkill(bool locked) override {
+        return std::make_unique<RecSkill>(locked, false);
+    }
+    std::unique_ptr<::NormalAttack> NewNormalAttack() override { return std::make_unique<RecSkill>(false, true); }
+    std::unique_ptr<PassiveSkill> NewPassiveSkill() override { return std::make_unique<RecPassive>(); }
+    std::unique_ptr<::BuffManager> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
+};
+
+class RecView : public UnitView {
+public:
+    void FaceToPos(FixVector2 pos, bool, bool) override {
+        Trace("face " + std::to_string(pos.x.RawValue()) + " " + std::to_string(pos.y.RawValue()));
+    }
+    void FaceToUnit(Unit*) override { Trace("face unit"); }
+    void SetToNormalMat() override { Trace("normal mat"); }
+    void Blink() override { Trace("blink"); }
+    void PlayDeath() override { Trace("death"); }
+};
+
+class RecBar : public BloodBar {
+public:
+    void Show() override { Trace("bar show"); }
+    void Hide() override { Trace("bar hide"); }
+    void UpdateBar(float hp, int32_t maxHp) override {
+        Trace("bar " + std::to_string(static_cast<int32_t>(hp)) + "/" + std::to_string(maxHp));
+    }
+};
+
+// Collects every written field as "name=value" (a stand-in for the hash and the dump alike).
+class FieldList : public BattleStateWriter {
+public:
+    void Begin(std::string_view kind) override { lines.push_back("{" + std::string(kind)); }
+    void End() override { lines.push_back("}"); }
+    void Int(std::string_view name, int64_t value) override {
+        lines.push_back(std::string(name) + "=" + std::to_string(value));
+    }
+    void Fix(std::string_view name, Fix64 value) override {
+        lines.push_back(std::string(name) + "=" + std::to_string(value.RawValue()));
+    }
+    std::vector<std::string> lines;
+};
+
+class TestBattle : public UnitBattle {
+public:
+    table::Config config;
+    ::BattleInfo info;
+    ::BattleLog log;
+    BattleRandom random{nullptr, 7u};
+    ::BattleEvent event;
+    std::unique_ptr<::BattleProperty> property;
+    std::unique_ptr<::BattleTech> tech;
+    std::vector<Unit*> towers;
+    std::vector<Unit*> godTowers;
+    QuadTreeManager quadTree;
+    int32_t quadTreeUpdates = 0;
+    std::vector<int32_t> unlocked;
+    Fix64 gridHeight;
+    int32_t difficult = 10000;
+    int64_t heroDropHpPoint = 0;
+    std::vector<std::string> stats;
+    std::vector<std::string> trace;
+    BattleFxRecorder fx;
+    RecFactory skills;
+
+    TestBattle() {
+        g_trace = &trace;
+        table::CommonDefine common;
+        common.MaxReduceMoveSpeed = -80;
+        common.MaxReduceBuffRate = -50;
+        common.MaxReduceDeBuffRate = -50;
+        common.MaxReduceAttackSpeed = -50;
+        config.Common.push_back(common);
+    }
+    ~TestBattle() override { g_trace = nullptr; }
+
+    // Builds the indexes, the rules and the techs; call after adding rows and set-up entries.
+    void Finish() {
+        config.BuildIndexes();
+        property = std::make_unique<::BattleProperty>(info.BattleType, &config);
+        tech = std::make_unique<::BattleTech>(info, config);
+        tech->Init();
+    }
+
+    // Row builders (before Finish).
+    table::ActiveSkillDefine& Skill(int32_t id, int32_t priority = 0, std::vector<int32_t> r1 = {}) {
+        table::ActiveSkillDefine row;
+        row.id = id;
+        row.Priority = priority;
+        row.TargetArgs.R1List = std::move(r1);
+        config.ActiveSkill.push_back(row);
+        return config.ActiveSkill.back();
+    }
+    void Passive(int32_t id) {
+        table::PassiveSkillDefine row;
+        row.id = id;
+        config.PassiveSkill.push_back(row);
+    }
+    void Model(const std::string& name, int32_t heightRaw, int32_t centerRaw, int32_t headRaw, int32_t attackRaw) {
+        table::ModelDefine m;
+        m.Model = name;
+        m.Height = Fix64::FromRaw(heightRaw);
+        m.Center = Fix64::FromRaw(centerRaw);
+        m.Head = Fix64::FromRaw(headRaw);
+        m.AttackPoint = Fix64::FromRaw(attackRaw);
+        config.Model.push_back(m);
+    }
+    // A tech that levels the listed skills of a tower type; `level` goes into the record (0: none).
+    void SkillTech(int32_t techType, int32_t towerType, std::vector<int32_t> skills, int32_t level, int32_t value = 0) {
+        table::TechDefine t;
+        t.TechType = techType;
+        t.TowerType = towerType;
+        t.TechActionType = table::TechActionType::UpgradeTowerSkillLevel;
+        t.TechArgs1 = std::move(skills);
+        config.Tech.push_back(t);
+        if (level > 0) info.techs.push_back(::BattleInfo::Tech{techType, level, value, {}});
+    }
+    // A tech that sets the tower level of a type (the record's level is the tower level).
+    void LevelTech(int32_t techType, int32_t towerType, int32_t level, std::vector<int32_t> unitLevel) {
+        table::TechDefine t;
+        t.TechType = techType;
+        t.TowerType = towerType;
+        t.TechActionType = table::TechActionType::UpgradeTowerLevel;
+        t.UnitLevel = std::move(unitLevel);
+        config.Tech.push_back(t);
+        info.techs.push_back(::BattleInfo::Tech{techType, level, 0, {}});
+    }
+
+    // ---- UnitBattle ----
+    const table::Config& Config() const override { return config; }
+    ::BattleInfo& BattleInfo() override { return info; }
+    BattleRandom& Random() override { return random; }
+    ::BattleEvent& BattleEvent() override { return event; }
+    ::BattleLog& BattleLog() override { return log; }
+    ::BattleProperty& BattleProperty() override { return *property; }
+    ::BattleTech& BattleTech() override { return *tech; }
+    std::vector<Unit*>& Towers() override { return towers; }
+    std::vector<Unit*>& GodTowers() override { return godTowers; }
+    void UpdateTowerQuadTree() override {
+        ++quadTreeUpdates;
+        quadTree.Update(towers);
+    }
+    Fix64 GetGridHeight(BattleGrid) const override { return gridHeight; }
+    int32_t DifficultValue() const override { return difficult; }
+    const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
+    void StatAddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) override {
+        stats.push_back("tower " + std::to_string(towerID) + " " + std::to_string(level) + " " +
+                        std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
+    }
+    void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint -= life; }
+    ISkillFactory& Skills() override { return skills; }
+    IBattleFx& Fx() override { return fx; }
+    const StateRegistry& States() const override { return Registry(); }
+
+    // The generator state after n further draws from `from`.
+    static uint64_t After(uint64_t from, int32_t n) {
+        SRandom r(0);
+        r.randSeed = from;
+        for (int32_t i = 0; i < n; ++i) r.Next();
+        return r.randSeed;
+    }
+};
+
+inline std::vector<std::string> Only(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+}  // namespace unittest
