@@ -30,7 +30,7 @@ void AddOnce(std::map<int32_t, int32_t>& map, int32_t id) {
 }  // namespace
 
 BattleInfo::Hero::Hero(int32_t Id, int32_t level, int32_t star, int32_t skin, bool god, const table::Config* config)
-    : Skin(skin), ID(Id), Level(level), Star(star), m_god(god) {
+    : Skin(skin), ID(Id), Level(level), Star(star) {
     if (!config) return;
     const auto stages = FeatureStages(*config, Id, god);
     if (!stages.empty()) {

@@ -71,9 +71,6 @@ public:
         // "quality" + the hero's quality number: base quality, plus one for every talent, wake and
         // skin action that raises it.
         std::string GetHeroQuality(const table::Config& config) const;
-
-    private:
-        bool m_god = true;
     };
 
     class Tower {
@@ -150,8 +147,8 @@ public:
     // constructor). Without them the opponent counts as not a robot and the current frame as 0.
     const BattleInfo* OpponentInfo = nullptr;
     int32_t (*CurrentFrame)(const Battle* battle) = nullptr;
-    // A new, empty input log bound to this record (installed by the session library).
-    std::shared_ptr<::BattleRecord> (*NewBattleRecord)(BattleInfo& info) = nullptr;
+    // Makes a new, empty input log bound to a record; installed once by the session library.
+    static inline std::shared_ptr<::BattleRecord> (*NewBattleRecord)(BattleInfo& info) = nullptr;
 
     BattleInfo();
 

@@ -104,9 +104,9 @@ int32_t BattleTech::GetWeaponValue(int32_t towerType) const {
     const std::vector<int32_t>& values = it->second;
     if (!IsDungeon()) return values.empty() ? 0 : values.front();
     const size_t n = std::min(static_cast<size_t>(std::max(GetTowerLevel(towerType), 0)), values.size());
-    int32_t sum = 0;
-    for (size_t i = 0; i < n; ++i) sum += values[i];
-    return sum;
+    uint32_t sum = 0;  // wraps like the 32-bit sum every peer computes
+    for (size_t i = 0; i < n; ++i) sum += static_cast<uint32_t>(values[i]);
+    return static_cast<int32_t>(sum);
 }
 
 int32_t BattleTech::GetMaxTowerLevel(int32_t towerType) const {

@@ -13,6 +13,22 @@
 
 class Map;
 
+// Lanes handed out in turn per monster way kind (the monster row's Way column 0 .. 4): each kind
+// counts its spawns from -1 and takes the count modulo its lane count {1, 2, 3, 1, 1}. One per
+// battle side, kept by the side's action hub.
+class WayLaneCounter {
+public:
+    int32_t Next(int32_t way) {
+        if (way < 0 || way > 4) return 0;  // no such kind: the centre lane
+        m_counter[static_cast<size_t>(way)] += 1;
+        return m_counter[static_cast<size_t>(way)] % kLaneCounts[static_cast<size_t>(way)];
+    }
+
+private:
+    static constexpr std::array<int32_t, 5> kLaneCounts = {1, 2, 3, 1, 1};
+    std::array<int32_t, 5> m_counter = {-1, -1, -1, -1, -1};
+};
+
 class Way {
 public:
     using Offsets = std::vector<FixVector2>;

@@ -202,6 +202,19 @@ TEST(Way, LaneOffsets) {
     EXPECT_TRUE(way.AllWay1.empty());
 }
 
+TEST(Way, LanesHandedOutInTurnPerKind) {
+    WayLaneCounter lanes;
+    EXPECT_EQ(lanes.Next(1), 0);
+    EXPECT_EQ(lanes.Next(2), 0);  // another kind in between changes nothing
+    EXPECT_EQ(lanes.Next(1), 1);
+    EXPECT_EQ(lanes.Next(1), 0);
+    EXPECT_EQ(lanes.Next(2), 1);
+    EXPECT_EQ(lanes.Next(2), 2);
+    EXPECT_EQ(lanes.Next(2), 0);
+    EXPECT_EQ(lanes.Next(0), 0);
+    EXPECT_EQ(lanes.Next(4), 0);
+}
+
 TEST_F(MapTest, CornerQueries) {
     Load({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {3, 2}});
     const auto& corners = map.Way.Way1;  // (0,0) (2,0) (2,2) (3,2)
