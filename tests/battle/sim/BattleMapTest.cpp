@@ -1,0 +1,56 @@
+// A battle side on a parsed map: starting gold from the map's first wave, the hero at the road's
+// end, the result line's path index and the tower index over the map's extent.
+#include <gtest/gtest.h>
+
+#include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/TowerQuadTree.h"
+#include "battle/sim/map/MapInfoLoad.h"
+#include "battle/sim/map/MapTextWriter.h"
+#include "tests/battle/sim/BattleUnitsFixture.h"
+#include "tests/battle/sim/MapFixture.h"
+
+TEST(BattleMap, SideStartsOnItsParsedMap) {
+    auto config = mapfixture::MakeConfig([](table::Config& c) {
+        auto units = battletest::UnitsConfig();
+        c.Tower = units->Tower;
+        c.Monster = units->Monster;
+        c.Hero = units->Hero;
+    });
+    MapTextWriter w;
+    w.MapX = 6;
+    w.MapY = 4;
+    for (int32_t x = 0; x < 6; ++x)
+        for (int32_t y = 0; y < 4; ++y) w.Self.push_back({x, y, {{0, 0, 1}}, {}});
+    w.RoadA = {{0, 0}, {1, 0}, {2, 0}, {2, 1}};
+    MapTextWriter::Wave wave;
+    wave.WaveId = 1;
+    wave.MonsterID = {battletest::FixtureMonsterID};
+    wave.TimeToAppear = {0};
+    wave.MonsterNumber = {1};
+    wave.IntervalMonster = {100};
+    wave.HpGrowUp = 100;
+    wave.InitResourceNum = 250;
+    w.Waves.push_back(wave);
+    std::shared_ptr<MapInfo> mapInfo = MapInfoLoad(*config).StringToData(w.ToText(), 0);
+    ASSERT_TRUE(mapInfo);
+
+    BattleInfo info;
+    info.hero.ID = battletest::FixtureHeroID;
+    info.Playerinfo.uid = 3;
+    BattleSystems systems;
+    systems.States = battletest::IdleStates();
+    systems.Map = [mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, mapInfo); };
+    systems.Actions = [](Battle& b) { return std::make_unique<battletest::HeroActions>(b); };
+    Battle battle(info, *config, systems);
+    battle.Init();
+    EXPECT_EQ(battle.Gold(), Fix64(250));
+    ASSERT_NE(battle.Hero, nullptr);
+    EXPECT_EQ(battle.Hero->Prop->GridPos, BattleGrid(2, 1));
+    battletest::SpawnTower(battle, 4, 3);
+    const auto& tree = static_cast<TowerQuadTree&>(*battle.QuadTreeManager).Tree;
+    ASSERT_NE(tree.Root(), nullptr);
+    EXPECT_EQ(tree.RetrieveTowers(XRect(Fix64(4), Fix64(3), Fix64(2), Fix64(2))).size(), 1u);
+    battle.InnerUpdate();
+    battle.GameResult(1);
+    EXPECT_EQ(info.Result, "uid:3,path:3,gold:250,life:20,frame1");
+}
