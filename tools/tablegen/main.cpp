@@ -1,0 +1,490 @@
+// tablegen: turns the table schema files into C++.
+//
+//   tablegen reader OUTDIR SCHEMA...   enums, record classes, fillers, key indexes and lookups
+//   tablegen writer OUTDIR SCHEMA...   writers, JSON conversion, key checks and the schema listing
+//
+// Files are rewritten only when their text changes, so an unchanged schema rebuilds nothing.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Schema.h"
+
+using namespace tablegen;
+
+namespace {
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%Xu", v);
+    return buf;
+}
+
+uint32_t Tag(const Member& m) { return (static_cast<uint32_t>(TypeCode(m.type.kind)) << 16) | static_cast<uint32_t>(m.index); }
+
+std::string ElementType(Kind k, const std::string& name) {
+    switch (k) {
+        case Kind::Int32: return "int32_t";
+        case Kind::Int64: return "int64_t";
+        case Kind::UInt32: return "uint32_t";
+        case Kind::UInt64: return "uint64_t";
+        case Kind::Float: return "float";
+        case Kind::String: return "std::string";
+        case Kind::Bool: return "bool";
+        case Kind::Fix64: return "::Fix64";
+        case Kind::Enum: return "::table::" + name;
+        case Kind::Record: return "::table::" + name;
+        case Kind::Raw: return name;
+    }
+    return "";
+}
+
+std::string CppType(const Type& t) {
+    std::string e = ElementType(t.kind, t.name);
+    if (t.container == "list") return "std::vector< " + e + ">";
+    if (t.container == "set") return "std::set< " + e + ">";
+    if (t.container == "map") return "tsl::ordered_map< " + ElementType(t.keyKind, t.keyName) + ", " + e + ">";
+    return e;
+}
+
+std::string Initializer(const Member& m) {
+    const Type& t = m.type;
+    if (!t.container.empty()) return "";
+    const std::string& d = m.defaultText;
+    switch (t.kind) {
+        case Kind::Int32: case Kind::Int64: return " = " + (d.empty() ? std::string("0") : d);
+        case Kind::UInt32: case Kind::UInt64: return " = " + (d.empty() ? std::string("0") : d) + "u";
+        case Kind::Float: {
+            if (d.empty()) return " = 0.0f";
+            std::string f = d;
+            if (f.find('.') == std::string::npos && f.find('e') == std::string::npos) f += ".0";
+            return " = " + f + "f";
+        }
+        case Kind::Bool: return " = " + (d.empty() ? std::string("false") : d);
+        case Kind::String: return d.empty() ? "" : " = " + d;
+        case Kind::Enum: return d.empty() ? "{}" : " = ::table::" + t.name + "::" + d;
+        case Kind::Fix64: return d.empty() ? "" : " = ::Fix64::FromRaw(::table::HundredthsToRaw(" + d + "))";
+        case Kind::Record: return "";
+        case Kind::Raw: return "{}";
+    }
+    return "";
+}
+
+std::string ReadExpr(const Type& t) {
+    switch (t.kind) {
+        case Kind::Int32: return "reader.ReadInt32()";
+        case Kind::Int64: return "reader.ReadInt64()";
+        case Kind::UInt32: return "reader.ReadUInt32()";
+        case Kind::UInt64: return "reader.ReadUInt64()";
+        case Kind::Float: return "reader.ReadFloat()";
+        case Kind::String: return "reader.ReadString()";
+        case Kind::Bool: return "reader.ReadBool()";
+        case Kind::Fix64: return "reader.ReadFix64()";
+        case Kind::Enum: return "reader.ReadEnum< ::table::" + t.name + ">()";
+        case Kind::Record: return "reader.ReadStruct(" + t.name + "DeserializeHandler)";
+        case Kind::Raw: return "";
+    }
+    return "";
+}
+
+std::string WriteCall(Kind k, const std::string& recordName, const std::string& value) {
+    switch (k) {
+        case Kind::Int32: return "w.WriteInt32(" + value + ");";
+        case Kind::Int64: return "w.WriteInt64(" + value + ");";
+        case Kind::UInt32: return "w.WriteUInt32(" + value + ");";
+        case Kind::UInt64: return "w.WriteUInt64(" + value + ");";
+        case Kind::Float: return "w.WriteFloat(" + value + ");";
+        case Kind::String: return "w.WriteString(" + value + ");";
+        case Kind::Bool: return "w.WriteBool(" + value + ");";
+        case Kind::Fix64: return "w.WriteFix64(" + value + ");";
+        case Kind::Enum: return "w.WriteInt32(static_cast<int32_t>(" + value + "));";
+        case Kind::Record:
+            (void)recordName;
+            return "{ const size_t mark = w.BeginStruct(); WriteRecord(w, " + value + "); w.EndStruct(mark); }";
+        case Kind::Raw: return "";
+    }
+    return "";
+}
+
+const Member& KeyColumn(const Schema& s, const Table& t, const std::string& key) {
+    for (auto& c : s.FindRecord(t.rowType)->columns)
+        if (c.name == key) return c;
+    throw SchemaError("no key column " + key);
+}
+
+std::string IndexName(const Table& t, const std::string& key) { return "_" + t.name + "By" + key; }
+std::string LookupName(const Table& t, const std::string& key) { return "Get" + t.name + "By" + key; }
+
+std::string KeyParamType(const Member& c) {
+    if (c.type.kind == Kind::String) return "const std::string&";
+    return ElementType(c.type.kind, c.type.name);
+}
+std::string IndexType(const Member& c, const std::string& rowType) {
+    std::string k = c.type.kind == Kind::String ? "std::string" : "int32_t";
+    return "std::unordered_map<" + k + ", ::table::" + rowType + "*>";
+}
+std::string KeyValue(const Member& c, const std::string& expr) {
+    return c.type.kind == Kind::Enum ? "static_cast<int32_t>(" + expr + ")" : expr;
+}
+std::string KeyText(const Member& c, const std::string& expr) {
+    return c.type.kind == Kind::Enum ? "::table::EnumText(" + expr + ")" : expr;
+}
+
+void WriteIfChanged(const std::filesystem::path& path, const std::string& text) {
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::stringstream old;
+            old << in.rdbuf();
+            if (old.str() == text) return;
+        }
+    }
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw SchemaError("cannot write " + path.string());
+}
+
+const char* kBanner = "// Generated by tools/tablegen from config/schema/*.schema. Do not edit.\n";
+
+// ---------------------------------------------------------------- reader part
+
+std::string EmitEnumsHeader(const Schema& s) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner << "#include <cstdint>\n#include <string>\n#include <string_view>\n#include <type_traits>\n\n";
+    o << "namespace table {\n\n";
+    for (auto& e : s.enums) {
+        o << "enum class " << e.name << " : int32_t {\n";
+        for (auto& v : e.values) o << "    " << v.name << " = " << v.number << ",\n";
+        o << "};\n";
+        o << "// The declared name of a value, or nullptr for a number the enumeration does not declare.\n";
+        o << "const char* EnumName(" << e.name << " v);\n";
+        o << "bool EnumFromName(std::string_view name, " << e.name << "& out);\n\n";
+    }
+    o << "// A value's name, or its number when the enumeration does not declare it.\n";
+    o << "template <class E>\n    requires std::is_enum_v<E>\nstd::string EnumText(E v) {\n";
+    o << "    const char* n = EnumName(v);\n    return n ? std::string(n) : std::to_string(static_cast<int32_t>(v));\n}\n\n";
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitEnumsSource(const Schema& s) {
+    std::ostringstream o;
+    o << kBanner << "#include \"config/gen/TableEnums.h\"\n\nnamespace table {\n\n";
+    for (auto& e : s.enums) {
+        o << "const char* EnumName(" << e.name << " v) {\n    switch (static_cast<int32_t>(v)) {\n";
+        std::vector<int64_t> seen;
+        for (auto& v : e.values) {
+            bool dup = false;
+            for (auto n : seen) dup |= n == v.number;
+            if (dup) continue;  // an alias: the first name of a number is its name
+            seen.push_back(v.number);
+            o << "        case " << v.number << ": return \"" << v.name << "\";\n";
+        }
+        o << "        default: return nullptr;\n    }\n}\n\n";
+        o << "bool EnumFromName(std::string_view name, " << e.name << "& out) {\n";
+        for (auto& v : e.values)
+            o << "    if (name == \"" << v.name << "\") { out = " << e.name << "::" << v.name << "; return true; }\n";
+        o << "    return false;\n}\n\n";
+    }
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitRecordsHeader(const Schema& s) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner;
+    o << "#include <cstdint>\n#include <set>\n#include <string>\n#include <vector>\n\n#include <tsl/ordered_map.h>\n\n";
+    o << "#include \"base/Fix64.h\"\n#include \"config/DataReader.h\"\n#include \"config/gen/TableEnums.h\"\n";
+    for (auto& inc : s.includes) o << "#include " << inc << "\n";
+    o << "\nnamespace table {\n\n";
+    for (auto& r : s.records) o << "struct " << r.name << ";\n";
+    o << "\n";
+    for (auto& r : s.records) {
+        o << "struct " << r.name << " {\n";
+        for (auto& m : r.columns) o << "    " << CppType(m.type) << " " << m.name << Initializer(m) << ";\n";
+        if (!r.derived.empty()) {
+            o << "    // Not columns: filled after loading.\n";
+            for (auto& m : r.derived) o << "    " << CppType(m.type) << " " << m.name << Initializer(m) << ";\n";
+        }
+        o << "};\n\n";
+    }
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitConfigHeader(const Schema& s) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner;
+    o << "#include <cstdint>\n#include <string>\n#include <unordered_map>\n#include <vector>\n\n";
+    o << "#include \"config/DataReader.h\"\n#include \"config/Logger.h\"\n#include \"config/gen/TableRecords.h\"\n\n";
+    o << "namespace table {\n\n";
+    o << "// The tables of the configuration: one row list per table in file order, one index per key\n"
+         "// column, one lookup per index. Rows are shared by the list and the indexes, so the object\n"
+         "// moves but does not copy.\n";
+    o << "class ConfigTables {\npublic:\n";
+    o << "    ConfigTables() = default;\n    ConfigTables(const ConfigTables&) = delete;\n"
+         "    ConfigTables& operator=(const ConfigTables&) = delete;\n"
+         "    ConfigTables(ConfigTables&&) = default;\n    ConfigTables& operator=(ConfigTables&&) = default;\n\n";
+    o << "    static constexpr int32_t kTableCount = " << s.tables.size() << ";\n\n";
+    o << "    Logger TableLogger;\n\n";
+    for (auto& t : s.tables) o << "    std::vector< ::table::" << t.rowType << "> " << t.name << ";  // table " << t.number << "\n";
+    o << "\n";
+    for (auto& t : s.tables)
+        for (auto& k : t.keys)
+            o << "    " << IndexType(KeyColumn(s, t, k), t.rowType) << " " << IndexName(t, k) << ";\n";
+    o << "\n    // Fillers, one per record type.\n";
+    for (auto& r : s.records) o << "    static void Deserialize(::table::" << r.name << "& ins, DataReader& reader);\n";
+    for (auto& r : s.records)
+        o << "    static const DeserializeHandler< ::table::" << r.name << "> " << r.name << "DeserializeHandler;\n";
+    o << "\n    // Lookups: the row of the key, else `def`, else nullptr with an error line.\n";
+    for (auto& t : s.tables) {
+        for (auto& k : t.keys) {
+            const Member& c = KeyColumn(s, t, k);
+            o << "    const ::table::" << t.rowType << "* " << LookupName(t, k) << "(" << KeyParamType(c) << " " << k
+              << ", const ::table::" << t.rowType << "* def = nullptr) const;\n";
+        }
+        for (auto& a : t.singles)
+            o << "    const ::table::" << t.rowType << "* " << a << "() const { return " << t.name << ".empty() ? nullptr : &"
+              << t.name << ".front(); }\n";
+    }
+    o << "\n    // Appends every root field's row to its table; skips fields of tables not declared here.\n";
+    o << "    static void ReadRows(ConfigTables& ins, DataReader& reader);\n";
+    o << "    // Fills the key indexes from the lists; DuplicateKeyError on a repeated key.\n";
+    o << "    void BuildIndexes();\n";
+    o << "};\n\n}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitConfigSource(const Schema& s) {
+    std::ostringstream o;
+    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"base/Format.h\"\n\nnamespace table {\nnamespace {\n\n";
+    o << "template <class Map, class Key, class Row, class Text>\n"
+         "void AddKey(Map& index, const Key& key, Row* row, const char* indexName, const Text& keyText) {\n"
+         "    if (!index.emplace(key, row).second)\n"
+         "        throw DuplicateKeyError(base::Format(\"An item with the same key has already been added. Key: {0} ({1})\",\n"
+         "                                             keyText, indexName));\n"
+         "}\n\n}  // namespace\n\n";
+    for (auto& r : s.records)
+        o << "const DeserializeHandler< ::table::" << r.name << "> ConfigTables::" << r.name
+          << "DeserializeHandler = &ConfigTables::Deserialize;\n";
+    o << "\n";
+    for (auto& r : s.records) {
+        o << "void ConfigTables::Deserialize(::table::" << r.name << "& ins, DataReader& reader) {\n";
+        o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
+        o << "        switch (static_cast<uint32_t>(tag)) {\n";
+        for (auto& m : r.columns) {
+            o << "            case " << Hex(Tag(m)) << ": ins." << m.name;
+            if (m.type.IsList())
+                o << ".push_back(" << ReadExpr(m.type) << ");";
+            else
+                o << " = " << ReadExpr(m.type) << ";";
+            o << " break;\n";
+        }
+        o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
+    }
+    o << "void ConfigTables::ReadRows(ConfigTables& ins, DataReader& reader) {\n";
+    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
+    o << "        switch (static_cast<uint32_t>(tag)) {\n";
+    for (auto& t : s.tables)
+        o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": reader.ReadStructInto(ins."
+          << t.name << ".emplace_back(), " << t.rowType << "DeserializeHandler); break;\n";
+    o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
+    o << "void ConfigTables::BuildIndexes() {\n";
+    for (auto& t : s.tables) {
+        if (t.keys.empty()) continue;
+        for (auto& k : t.keys) o << "    " << IndexName(t, k) << ".reserve(" << t.name << ".size());\n";
+        o << "    for (auto& row : " << t.name << ") {\n";
+        for (auto& k : t.keys) {
+            const Member& c = KeyColumn(s, t, k);
+            o << "        AddKey(" << IndexName(t, k) << ", " << KeyValue(c, "row." + k) << ", &row, \"" << IndexName(t, k)
+              << "\", " << KeyText(c, "row." + k) << ");\n";
+        }
+        o << "    }\n";
+    }
+    o << "}\n\n";
+    for (auto& t : s.tables) {
+        for (auto& k : t.keys) {
+            const Member& c = KeyColumn(s, t, k);
+            o << "const ::table::" << t.rowType << "* ConfigTables::" << LookupName(t, k) << "(" << KeyParamType(c) << " "
+              << k << ", const ::table::" << t.rowType << "* def) const {\n";
+            o << "    auto it = " << IndexName(t, k) << ".find(" << KeyValue(c, k) << ");\n";
+            o << "    if (it != " << IndexName(t, k) << ".end()) return it->second;\n";
+            o << "    if (def) return def;\n";
+            o << "    TableLogger.ErrorLine(\"" << LookupName(t, k) << " failed, " << k << ": {0}\", {base::FormatArg("
+              << KeyText(c, k) << ")});\n";
+            o << "    return nullptr;\n}\n\n";
+        }
+    }
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+// ---------------------------------------------------------------- writer part
+
+std::string EmitWriterHeader(const Schema& s) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner;
+    o << "#include <string>\n#include <vector>\n\n#include <nlohmann/json.hpp>\n\n";
+    o << "#include \"config/gen/ConfigTables.h\"\n#include \"tools/tablewriter/TableJson.h\"\n#include \"tools/tablewriter/TableWriter.h\"\n\n";
+    o << "namespace table {\n\n";
+    o << "// The fields of one record (every column; list columns once per element).\n";
+    for (auto& r : s.records) o << "void WriteRecord(TableWriter& w, const ::table::" << r.name << "& v);\n";
+    o << "// One root field per row, tables in number order.\nvoid WriteRows(TableWriter& w, const ConfigTables& c);\n\n";
+    o << "// JSON form of a record: an object with one member per column (all optional when read).\n";
+    for (auto& r : s.records) {
+        o << "void FromJson(const nlohmann::json& j, ::table::" << r.name << "& v, const std::string& path);\n";
+        o << "nlohmann::json ToJson(const ::table::" << r.name << "& v);\n";
+    }
+    o << "// {\"Table\": [row, ...], ...}: appends the rows; unknown tables and columns are errors.\n";
+    o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path);\n";
+    o << "nlohmann::json TablesToJson(const ConfigTables& c);\n\n";
+    o << "// Problems of the key columns of hand-made data: repeated keys and empty text keys.\n";
+    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c);\n\n";
+    o << "struct ColumnMeta {\n    const char* name;\n    int32_t index;\n    int32_t code;\n    bool list;\n"
+         "    const char* enumName;    // \"\" unless an enumeration column\n"
+         "    const char* recordName;  // \"\" unless a nested-record column\n};\n";
+    o << "struct RecordMeta {\n    const char* name;\n    std::vector<ColumnMeta> columns;\n};\n";
+    o << "struct EnumMeta {\n    const char* name;\n    std::vector<std::pair<const char*, int32_t>> values;\n};\n";
+    o << "struct TableMeta {\n    int32_t number;\n    const char* name;\n    const char* rowType;\n"
+         "    std::vector<const char*> keys;\n};\n";
+    o << "const std::vector<RecordMeta>& AllRecordMeta();\nconst std::vector<TableMeta>& AllTableMeta();\n"
+         "const std::vector<EnumMeta>& AllEnumMeta();\nconst RecordMeta* FindRecordMeta(std::string_view name);\n\n";
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitWriterSource(const Schema& s) {
+    std::ostringstream o;
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\nnamespace table {\n\n";
+    for (auto& r : s.records) {
+        o << "void WriteRecord(TableWriter& w, const ::table::" << r.name << "& v) {\n";
+        for (auto& m : r.columns) {
+            int code = TypeCode(m.type.kind);
+            if (m.type.IsList())
+                o << "    for (const auto& e : v." << m.name << ") { w.WriteTag(" << code << ", " << m.index << "); "
+                  << WriteCall(m.type.kind, m.type.name, "e") << " }\n";
+            else
+                o << "    w.WriteTag(" << code << ", " << m.index << "); " << WriteCall(m.type.kind, m.type.name, "v." + m.name)
+                  << "\n";
+        }
+        if (r.columns.empty()) o << "    (void)w;\n    (void)v;\n";
+        o << "}\n\n";
+    }
+    o << "void WriteRows(TableWriter& w, const ConfigTables& c) {\n";
+    for (auto& t : s.tables)
+        o << "    for (const auto& row : c." << t.name << ") { w.WriteTag(10, " << t.number
+          << "); const size_t mark = w.BeginStruct(); WriteRecord(w, row); w.EndStruct(mark); }\n";
+    o << "}\n\n";
+    for (auto& r : s.records) {
+        o << "void FromJson(const nlohmann::json& j, ::table::" << r.name << "& v, const std::string& path) {\n";
+        o << "    if (!j.is_object()) throw TableJsonError(path + \": an object expected\");\n";
+        o << "    for (auto it = j.begin(); it != j.end(); ++it) {\n        const std::string& k = it.key();\n";
+        for (auto& m : r.columns)
+            o << "        if (k == \"" << m.name << "\") { JsonRead(it.value(), v." << m.name << ", path + \"." << m.name
+              << "\"); continue; }\n";
+        o << "        throw TableJsonError(path + \": no column \" + k + \" in " << r.name << "\");\n    }\n";
+        if (r.columns.empty()) o << "    (void)v;\n";
+        o << "}\n\n";
+        o << "nlohmann::json ToJson(const ::table::" << r.name << "& v) {\n    nlohmann::json j = nlohmann::json::object();\n";
+        for (auto& m : r.columns) o << "    j[\"" << m.name << "\"] = JsonWrite(v." << m.name << ");\n";
+        if (r.columns.empty()) o << "    (void)v;\n";
+        o << "    return j;\n}\n\n";
+    }
+    o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path) {\n";
+    o << "    if (!doc.is_object()) throw TableJsonError(path + \": an object of tables expected\");\n";
+    o << "    for (auto it = doc.begin(); it != doc.end(); ++it) {\n        const std::string& k = it.key();\n";
+    o << "        if (!it.value().is_array()) throw TableJsonError(path + \".\" + k + \": an array of rows expected\");\n";
+    for (auto& t : s.tables) {
+        o << "        if (k == \"" << t.name << "\") {\n            for (size_t i = 0; i < it.value().size(); ++i)\n"
+          << "                FromJson(it.value()[i], c." << t.name << ".emplace_back(), path + \"." << t.name
+          << "[\" + std::to_string(i) + \"]\");\n            continue;\n        }\n";
+    }
+    o << "        throw TableJsonError(path + \": no table \" + k);\n    }\n}\n\n";
+    o << "nlohmann::json TablesToJson(const ConfigTables& c) {\n    nlohmann::json doc = nlohmann::json::object();\n";
+    for (auto& t : s.tables) {
+        o << "    if (!c." << t.name << ".empty()) {\n        nlohmann::json rows = nlohmann::json::array();\n"
+          << "        for (const auto& row : c." << t.name << ") rows.push_back(ToJson(row));\n        doc[\"" << t.name
+          << "\"] = std::move(rows);\n    }\n";
+    }
+    o << "    return doc;\n}\n\n";
+    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c) {\n    std::vector<std::string> problems;\n";
+    for (auto& t : s.tables) {
+        for (auto& k : t.keys) {
+            const Member& col = KeyColumn(s, t, k);
+            bool text = col.type.kind == Kind::String;
+            o << "    {\n        std::set<" << (text ? "std::string" : "int32_t") << "> seen;\n";
+            o << "        for (size_t i = 0; i < c." << t.name << ".size(); ++i) {\n";
+            o << "            const auto& key = c." << t.name << "[i]." << k << ";\n";
+            if (text)
+                o << "            if (key.empty()) problems.push_back(\"" << t.name << "[\" + std::to_string(i) + \"]: empty key "
+                  << k << "\");\n";
+            o << "            if (!seen.insert(" << KeyValue(col, "key") << ").second) problems.push_back(\"" << t.name
+              << "[\" + std::to_string(i) + \"]: key " << k << " \" + JsonWrite(key).dump() + \" used by an earlier row\");\n";
+            o << "        }\n    }\n";
+        }
+    }
+    o << "    (void)c;\n    return problems;\n}\n\n";
+    o << "const std::vector<RecordMeta>& AllRecordMeta() {\n    static const std::vector<RecordMeta> all = {\n";
+    for (auto& r : s.records) {
+        o << "        {\"" << r.name << "\", {";
+        for (auto& m : r.columns)
+            o << "\n            {\"" << m.name << "\", " << m.index << ", " << TypeCode(m.type.kind) << ", "
+              << (m.type.IsList() ? "true" : "false") << ", \"" << (m.type.kind == Kind::Enum ? m.type.name : "") << "\", \""
+              << (m.type.kind == Kind::Record ? m.type.name : "") << "\"},";
+        o << "}},\n";
+    }
+    o << "    };\n    return all;\n}\n\n";
+    o << "const std::vector<TableMeta>& AllTableMeta() {\n    static const std::vector<TableMeta> all = {\n";
+    for (auto& t : s.tables) {
+        o << "        {" << t.number << ", \"" << t.name << "\", \"" << t.rowType << "\", {";
+        for (auto& k : t.keys) o << "\"" << k << "\", ";
+        o << "}},\n";
+    }
+    o << "    };\n    return all;\n}\n\n";
+    o << "const std::vector<EnumMeta>& AllEnumMeta() {\n    static const std::vector<EnumMeta> all = {\n";
+    for (auto& e : s.enums) {
+        o << "        {\"" << e.name << "\", {";
+        for (auto& v : e.values) o << "{\"" << v.name << "\", " << v.number << "}, ";
+        o << "}},\n";
+    }
+    o << "    };\n    return all;\n}\n\n";
+    o << "const RecordMeta* FindRecordMeta(std::string_view name) {\n    for (const auto& r : AllRecordMeta())\n"
+         "        if (name == r.name) return &r;\n    return nullptr;\n}\n\n";
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::cerr << "usage: tablegen reader|writer OUTDIR SCHEMA...\n";
+        return 2;
+    }
+    std::string part = argv[1];
+    std::filesystem::path out = argv[2];
+    std::vector<std::string> files(argv + 3, argv + argc);
+    try {
+        Schema s = ParseSchemas(files);
+        if (part == "reader") {
+            WriteIfChanged(out / "TableEnums.h", EmitEnumsHeader(s));
+            WriteIfChanged(out / "TableEnums.cpp", EmitEnumsSource(s));
+            WriteIfChanged(out / "TableRecords.h", EmitRecordsHeader(s));
+            WriteIfChanged(out / "ConfigTables.h", EmitConfigHeader(s));
+            WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s));
+        } else if (part == "writer") {
+            WriteIfChanged(out / "TableWrite.h", EmitWriterHeader(s));
+            WriteIfChanged(out / "TableWrite.cpp", EmitWriterSource(s));
+        } else {
+            std::cerr << "tablegen: unknown part " << part << "\n";
+            return 2;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "tablegen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,76 @@
+// configpack: writes "Config.bin" from readable table sources.
+//
+//   configpack -o Config.bin tables/*.json     JSON sources -> LZF-compressed table file
+//   configpack --raw -o Config.dat tables/*.json  the same, not compressed (for tests and fuzz seeds)
+//   configpack --dump Config.bin               the rows of a table file as JSON on stdout
+//
+// Hand-made data is checked before it is written: a repeated key or an empty text key in any
+// key column is refused, and the written file is read back through the client's reader.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "tools/tablewriter/ConfigFile.h"
+#include "tools/tablewriter/gen/TableWrite.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot open");
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Usage() {
+    std::cerr << "usage: configpack [--raw] -o OUT.bin SOURCE.json...\n       configpack --dump CONFIG.bin\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 2 && args[0] == "--dump") {
+            std::string error;
+            auto config = table::LoadConfigFile(ReadFile(args[1]), &error);
+            if (!config) {
+                std::cerr << "configpack: " << args[1] << ": " << error << "\n";
+                return 1;
+            }
+            std::cout << table::TablesToJson(*config).dump(2) << "\n";
+            return 0;
+        }
+        bool raw = !args.empty() && args[0] == "--raw";
+        if (raw) args.erase(args.begin());
+        if (args.size() < 3 || args[0] != "-o") return Usage();
+        table::ConfigTables tables;
+        for (size_t i = 2; i < args.size(); ++i) table::ReadJsonSource(args[i], tables);
+        auto problems = table::CheckSampleKeys(tables);
+        if (!problems.empty()) {
+            for (auto& p : problems) std::cerr << "configpack: " << p << "\n";
+            return 1;
+        }
+        std::vector<uint8_t> bin = raw ? table::WriteTableData(tables) : table::WriteConfigBin(tables);
+        std::string error;
+        if (!(raw ? table::LoadConfigData(bin, &error) : table::LoadConfigFile(bin, &error))) {
+            std::cerr << "configpack: the written file does not read back: " << error << "\n";
+            return 1;
+        }
+        std::string tmp = args[1] + ".tmp";
+        {
+            std::ofstream out(tmp, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+            if (!out) throw std::runtime_error(tmp + ": cannot write");
+        }
+        if (std::rename(tmp.c_str(), args[1].c_str()) != 0) throw std::runtime_error(args[1] + ": cannot replace");
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "configpack: " << e.what() << "\n";
+        return 1;
+    }
+}
