@@ -166,12 +166,19 @@ const Record* Schema::FindRecord(const std::string& name) const {
 Schema ParseSchemas(const std::vector<std::string>& files) {
     Schema s;
     std::vector<Record> nested, rows;
+    struct Extension {
+        std::string record;
+        std::vector<std::string> methods;
+        std::string file;
+        int line = 0;
+    };
+    std::vector<Extension> extensions;
     for (const std::string& path : files) {
         std::ifstream in(path);
         if (!in) throw SchemaError(path + ": cannot open");
         Cursor cur{path, 0};
         std::string text;
-        enum class Block { None, Enum, Record, Table } block = Block::None;
+        enum class Block { None, Enum, Record, Table, Extend } block = Block::None;
         Enum* en = nullptr;
         Record* rec = nullptr;
         Table* tab = nullptr;
@@ -188,7 +195,7 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                     en = &s.enums.back();
                     block = Block::Enum;
                 } else if (w[0] == "record" && w.size() == 2 && IsIdentifier(w[1])) {
-                    nested.push_back(Record{w[1], {}, {}, false});
+                    nested.push_back(Record{w[1], {}, {}, false, {}});
                     rec = &nested.back();
                     block = Block::Record;
                 } else if (w[0] == "table" && w.size() == 3 && IsIdentifier(w[2])) {
@@ -196,11 +203,14 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                     if (!ParseInt(w[1], n) || n < 0 || n > 0xFFFF) cur.Fail("table number 0 to 65535 expected");
                     s.tables.push_back(Table{static_cast<int>(n), w[2], w[2] + "Define", {}, {}});
                     tab = &s.tables.back();
-                    rows.push_back(Record{tab->rowType, {}, {}, true});
+                    rows.push_back(Record{tab->rowType, {}, {}, true, {}});
                     rec = &rows.back();
                     block = Block::Table;
+                } else if (w[0] == "extend" && w.size() == 2 && IsIdentifier(w[1])) {
+                    extensions.push_back(Extension{w[1], {}, path, cur.line});
+                    block = Block::Extend;
                 } else {
-                    cur.Fail("expected 'include', 'enum NAME', 'record NAME' or 'table NUMBER NAME'");
+                    cur.Fail("expected 'include', 'enum NAME', 'record NAME', 'table NUMBER NAME' or 'extend NAME'");
                 }
                 continue;
             }
@@ -217,6 +227,18 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                 en->values.push_back(EnumValue{w[0], n});
                 continue;
             }
+            if (w[0] == "method") {
+                // The rest of the line as written: a C++ member function declaration.
+                std::string decl = text.substr(text.find("method") + 6);
+                if (auto hash = decl.find('#'); hash != std::string::npos) decl.erase(hash);
+                while (!decl.empty() && (decl.back() == ' ' || decl.back() == '\t' || decl.back() == '\r' || decl.back() == ';'))
+                    decl.pop_back();
+                decl.erase(0, decl.find_first_not_of(" \t"));
+                if (decl.find('(') == std::string::npos) cur.Fail("'method DECLARATION' expected");
+                (block == Block::Extend ? extensions.back().methods : rec->methods).push_back(decl);
+                continue;
+            }
+            if (block == Block::Extend) cur.Fail("an extend block holds only 'method' lines");
             if (block == Block::Table && w[0] == "key") {
                 if (w.size() != 2) cur.Fail("'key COLUMN' expected");
                 tab->keys.push_back(w[1]);
@@ -282,6 +304,14 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
     for (auto& t : s.tables)
         for (auto& r : rows)
             if (r.name == t.rowType) s.records.push_back(std::move(r));
+
+    for (auto& x : extensions) {
+        Record* target = nullptr;
+        for (auto& r : s.records)
+            if (r.name == x.record || r.name == x.record + "Define") target = &r;
+        if (!target) Cursor{x.file, x.line}.Fail("extend: no record or table " + x.record);
+        target->methods.insert(target->methods.end(), x.methods.begin(), x.methods.end());
+    }
 
     // Cross checks.
     std::set<std::string> typeNames;

@@ -49,6 +49,9 @@ struct Record {
     std::vector<Member> columns;
     std::vector<Member> derived;
     bool isRow = false;
+    // Declarations of hand-written operations ("method DECLARATION"), emitted into the class;
+    // an "extend NAME" block adds them to a record declared in another file.
+    std::vector<std::string> methods;
 };
 
 struct Table {

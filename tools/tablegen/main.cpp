@@ -209,6 +209,10 @@ std::string EmitRecordsHeader(const Schema& s) {
             o << "    // Not columns: filled after loading.\n";
             for (auto& m : r.derived) o << "    " << CppType(m.type) << " " << m.name << Initializer(m) << ";\n";
         }
+        if (!r.methods.empty()) {
+            o << "    // Operations, written by hand in config/.\n";
+            for (auto& m : r.methods) o << "    " << m << ";\n";
+        }
         o << "};\n\n";
     }
     o << "}  // namespace table\n";
