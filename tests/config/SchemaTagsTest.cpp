@@ -205,12 +205,28 @@ TEST(SchemaTags, RecordTypesAndTables) {
         tables.emplace_back(t.number, std::string(t.name) + keys);
     }
     const std::vector<std::pair<int32_t, std::string>> expected = {
-        {1, "ActiveSkill id"}, {2, "ActiveSkillAction id"}, {3, "Buff id"}, {4, "Effect id"},
-        {5, "Hero id"}, {6, "Monster id"}, {7, "PassiveSkill id"}, {8, "PassiveSkillAction id"},
-        {10, "Tower id"}, {11, "Grids ID"}, {16, "Bullet id"}, {22, "Brush id"},
-        {30, "MapLimit ID"}, {32, "Model Model"}, {44, "AIMain Monsterid"},
-        {45, "AITower TowerID"}, {46, "AITowerAttack TowerID"}, {47, "AITowerSkill TowerID"},
-        {62, "Robber id"}, {64, "GodTower id"},
+        {0, "Achievement id Sort"}, {1, "ActiveSkill id"}, {2, "ActiveSkillAction id"}, {3, "Buff id"},
+        {4, "Effect id"}, {5, "Hero id"}, {6, "Monster id"}, {7, "PassiveSkill id"},
+        {8, "PassiveSkillAction id"}, {9, "PlayerLevel level"}, {10, "Tower id"}, {11, "Grids ID"},
+        {12, "SlotMachineData id"}, {13, "CheckPoint id"}, {14, "Tech TechType"}, {15, "Item id"},
+        {16, "Bullet id"}, {17, "ClimbingTower id"}, {18, "BattlePassChallenge Id"},
+        {19, "BattlePassDailyTask id"}, {20, "FaceBookShare id"}, {21, "BattlePassReward Id"},
+        {22, "Brush id"}, {23, "Arena id Level"}, {24, "Common"}, {25, "Worker id"}, {27, "HeroFeature id"},
+        {28, "HeroWake id"}, {30, "MapLimit ID"}, {31, "ChestRandom id"}, {32, "Model Model"},
+        {33, "Music ID"}, {34, "Prop Id PropEnum"}, {35, "Pokedex Id"}, {36, "Task id"},
+        {37, "TaskGroup id"}, {38, "Shop id ProductId IosId"}, {39, "HeroFeatureAction id"},
+        {40, "HeroWakeAction id"}, {41, "Guide id"}, {42, "PropAction Id"}, {43, "DailySign Id"},
+        {44, "AIMain Monsterid"}, {45, "AITower TowerID"}, {46, "AITowerAttack TowerID"},
+        {47, "AITowerSkill TowerID"}, {49, "BindFriendReward Id AllNum"}, {50, "Servers id"},
+        {51, "ServerPartition id"}, {52, "DailyInstanceZone id"}, {53, "DailyModeA id"}, {54, "Invade ID"},
+        {55, "Rune Id RuneEnum ItemId"}, {56, "RuneAction Id"}, {57, "RuneFormula Id Goldenid"},
+        {58, "RuneGodWeapon Id"}, {59, "SlotMachine"}, {60, "SlotMachineAfrica id"}, {61, "MonthlyCard ID"},
+        {62, "Robber id"}, {63, "EndLessReward id"}, {64, "GodTower id"}, {65, "DailyTask id"},
+        {66, "Internet id"}, {68, "MuseumLevel Level"}, {69, "MuseumStatue Id"}, {70, "MuseumFacility Id"},
+        {71, "DailyTaskReward id"}, {72, "Dungeons"}, {73, "ShopBlack id"}, {74, "DungeonsCard id"},
+        {75, "PurpleCoinShopBlack id"}, {76, "Tips"}, {77, "DungeonsTech id"},
+        {78, "GamePlayEnter BattleType"}, {79, "HeroSkin id ItemId ItemPieceId"}, {80, "HeroSkinAction id"},
+        {81, "UniversalPiece itemid"}, {82, "ServerList"},
     };
     EXPECT_EQ(tables, expected);
 }
