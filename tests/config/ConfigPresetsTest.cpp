@@ -25,6 +25,8 @@ std::unique_ptr<table::Config> LoadFixture(const std::function<void(table::Confi
     auto config = table::LoadConfigData(table::WriteTableData(rows), &e);
     EXPECT_NE(config, nullptr) << e;
     if (!config) return nullptr;
+    // As the loader does: failed lookups reach the engine log from here on.
+    config->TableLogger.AddTarget(std::make_shared<table::DebuggerTarget>());
     if (!table::PrepareConfig(*config, &e)) {
         if (error) *error = e;
         return nullptr;
