@@ -571,4 +571,31 @@ const RecordMembers& MembersOf<Ref>() {
 #undef F
 #undef L
 
+const RecordMembers* MembersByName(std::string_view record) {
+    static const std::unordered_map<std::string_view, const RecordMembers*> all = {
+        {"ActiveSkillDefine", &MembersOf<ActiveSkillDefine>()},
+        {"PassiveSkillDefine", &MembersOf<PassiveSkillDefine>()},
+        {"HeroFeatureDefine", &MembersOf<HeroFeatureDefine>()},
+        {"HeroWakeDefine", &MembersOf<HeroWakeDefine>()},
+        {"HeroSkinDefine", &MembersOf<HeroSkinDefine>()},
+        {"PropDefine", &MembersOf<PropDefine>()},
+        {"RuneDefine", &MembersOf<RuneDefine>()},
+        {"ActiveSkillActionDefine", &MembersOf<ActiveSkillActionDefine>()},
+        {"PassiveSkillActionDefine", &MembersOf<PassiveSkillActionDefine>()},
+        {"BuffDefine", &MembersOf<BuffDefine>()},
+        {"HeroFeatureActionDefine", &MembersOf<HeroFeatureActionDefine>()},
+        {"HeroWakeActionDefine", &MembersOf<HeroWakeActionDefine>()},
+        {"PropActionDefine", &MembersOf<PropActionDefine>()},
+        {"RuneActionDefine", &MembersOf<RuneActionDefine>()},
+        {"HeroSkinActionDefine", &MembersOf<HeroSkinActionDefine>()},
+        {"TargetArgs", &MembersOf<TargetArgs>()},
+        {"BuffArgs", &MembersOf<BuffArgs>()},
+        {"BulletParam", &MembersOf<BulletParam>()},
+        {"Ref", &MembersOf<Ref>()},
+    };
+    auto it = all.find(record);
+    return it == all.end() ? nullptr : it->second;
+}
+
+
 }  // namespace table

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <variant>
@@ -41,6 +42,9 @@ struct RecordMembers {
 
 template <class T>
 const RecordMembers& MembersOf();
+// The member table of a record type by its name ("BuffArgs", "ActiveSkillDefine"); nullptr for a
+// type that no reference reaches.
+const RecordMembers* MembersByName(std::string_view record);
 
 template <class T>
 RefValue ToRefValue(const T& v) {

@@ -6,6 +6,7 @@
 
 #include "ConfigFixture.h"
 #include "base/Log.h"
+#include "tools/tablewriter/gen/TableWrite.h"
 
 namespace {
 
@@ -25,6 +26,24 @@ table::Ref MakeRef(table::TableType t, int32_t id, std::string token, std::strin
 }
 
 std::string Shown(const table::DescArg& a) { return a ? base::Format("{0}", *a) : "<absent>"; }
+
+// References name members by their exact names: every column of every record that a reference
+// can reach must be offered by name.
+TEST(DescMembers, EveryColumnOfAReachableRecordIsOffered) {
+    int records = 0;
+    for (const table::RecordMeta& record : table::AllRecordMeta()) {
+        const table::RecordMembers* members = table::MembersByName(record.name);
+        if (!members) continue;
+        ++records;
+        for (const table::ColumnMeta& column : record.columns)
+            EXPECT_TRUE(members->fields.count(column.name)) << record.name << "." << column.name;
+    }
+    EXPECT_EQ(records, 19);
+    const table::RecordMembers* buff = table::MembersByName("BuffArgs");
+    ASSERT_NE(buff, nullptr);
+    EXPECT_TRUE(buff->fields.count("NoramlAttackCDRateList")) << "derived lists are offered too";
+    EXPECT_TRUE(buff->byLevel.count("GetNormalAttackCDRateByLevel"));
+}
 
 TEST(DescFormatArg, RoundingAndSignRules) {
     struct Case {
