@@ -181,7 +181,9 @@ public:
     template <class T>
     T ToObject() const {
         T out{};
-        for (const auto& [key, value] : mNodes) {
+        for (const auto& entry : mNodes) {
+            const std::string& key = entry.first;
+            const XValue& value = entry.second;
             if (value.IsNull()) continue;
             std::apply(
                 [&](const auto&... f) {
