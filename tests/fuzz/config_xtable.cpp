@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         t = XTable::ParseString(text);
     } catch (const XTableFormatError& e) {
+        // what() stops at a NUL inside the key, so only the message's start is checked.
         std::string_view m = e.what();
-        if (m != "Error syntax in XTable." &&
-            !(m.starts_with("The key[") && m.ends_with("] has already defined in XTable.")))
-            std::abort();
+        if (m != "Error syntax in XTable." && !m.starts_with("The key[")) std::abort();
         return 0;
     }
     for (const auto& [key, value] : t->Nodes()) {
