@@ -36,10 +36,10 @@ public:
     FormatArg(bool v) : m_value(v) {}
     FormatArg(char v) : m_value(std::string(1, v)) {}
     template <std::signed_integral T>
-    FormatArg(T v) : m_value(static_cast<int64_t>(v)) {}
+    FormatArg(T v) : m_value(static_cast<int64_t>(v)), m_bits(sizeof(T) * 8) {}
     template <std::unsigned_integral T>
         requires(!std::same_as<T, bool>)
-    FormatArg(T v) : m_value(static_cast<uint64_t>(v)) {}
+    FormatArg(T v) : m_value(static_cast<uint64_t>(v)), m_bits(sizeof(T) * 8) {}
     FormatArg(float v) : m_value(Single{v}) {}
     FormatArg(double v) : m_value(v) {}
     FormatArg(const char* v) : m_value(std::string(v ? v : "")) {}
@@ -48,16 +48,19 @@ public:
     FormatArg(std::string&& v) : m_value(std::move(v)) {}
     template <class T>
         requires(std::is_enum_v<T>)
-    FormatArg(T v) : m_value(static_cast<int64_t>(v)) {}
+    FormatArg(T v) : m_value(static_cast<int64_t>(v)), m_bits(sizeof(T) * 8) {}
     template <HasToString T>
     FormatArg(const T& v) : m_value(std::string(v.ToString())) {}
 
     // The argument's text under a .NET format string ("" for the default text).
     std::string ToText(std::string_view spec) const;
     const Value& value() const { return m_value; }
+    // Width of the integer type the argument came from: "X" writes a negative Int32 in 8 digits.
+    int bits() const { return m_bits; }
 
 private:
     Value m_value;
+    int m_bits = 64;
 };
 
 // Formats with the arguments in a list (the "params object[]" form).
@@ -78,9 +81,17 @@ std::string ToText(bool v);
 // scientific form "1E-05" / "1.5E+20" when the exponent is -5 or less, or not below the precision.
 std::string FormatGeneral(double v, int significantDigits);
 
-// Numbers under a standard or custom .NET numeric format string ("N1", "F2", "P0", "D3", "X",
-// "0.###", "00"). An empty string gives the default text.
-std::string FormatNumber(int64_t v, std::string_view spec);
+// Numbers under a standard or custom .NET numeric format string, invariant culture ("," groups,
+// "." decimals, percent as "25 %"): "N1", "F2", "P0", "E3", "G5", "D3", "X8", "0.###", "00",
+// "#,##0.00", "0%", "pos;neg;zero". An empty string gives the default text.
+//
+// Rounding follows the .NET Framework runtime the game was written for: a double is first taken
+// to 15 significant digits (a float to 7, `defaultDigits`), then rounded half away from zero at
+// the requested decimals, so 2.675 "F2" gives "2.68" and 0.125f "F2" gives "0.13". A value that
+// rounds to zero is written without a minus sign. "D" and "X" take integers only; a standard
+// letter the runtime does not know, or a precision above 99, raises FormatError.
+// `bits` is the width of the integer's type, used by "X" for negative numbers.
+std::string FormatNumber(int64_t v, std::string_view spec, int bits = 64);
 std::string FormatNumber(uint64_t v, std::string_view spec);
 std::string FormatNumber(double v, std::string_view spec, int defaultDigits = 15);
 

@@ -16,11 +16,13 @@
 
 #include "config/DataReader.h"
 #include "config/Logger.h"
-#include "config/gen/ConfigTables.h"
+#include "config/DescText.h"
 
 namespace table {
 
-class Config : public ConfigTables {
+// The presets and their indexes (config/ConfigPresets.h) and the description texts
+// (config/DescText.h) are layers of the same object.
+class Config : public ConfigDescText {
 public:
     Config() = default;
 
@@ -29,10 +31,6 @@ public:
     // read succeeds; on an error (TableFormatError, DuplicateKeyError) `ins` is left as it was.
     static void Deserialize(Config& ins, DataReader& reader);
     static const DeserializeHandler<Config> ConfigDeserializeHandler;
-
-    // Filled by the load-time presets.
-    std::map<int32_t, int32_t> towerTypeIDMap;
-    std::vector<const HeroDefine*> HeroList;
 };
 
 // The loader's message for a file whose header is wrong.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Named {
@@ -33,6 +37,107 @@ TEST(Format, BrokenFormatsRaise) {
     for (const char* bad : {"{", "}", "{x}", "{0", "{0,}", "{1}"}) {
         EXPECT_THROW(base::Format(bad, 1), base::FormatError) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct Case {
+    std::string text;
+    std::string expected;
+};
+
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(c.text, c.expected);
+}
+
+TEST(FormatNumbers, ThousandsSeparatorsAndFixedPoint) {
+    ExpectCases({
+        {base::Format("{0:N0}", 1234567.0f), "1,234,567"},
+        {base::Format("{0:N0}", 999), "999"},
+        {base::Format("{0:N0}", -1234), "-1,234"},
+        {base::Format("{0:N0}", int64_t{9007199254740993}), "9,007,199,254,740,993"},
+        {base::Format("{0:N1}", 1234.56), "1,234.6"},
+        {base::Format("{0:N1}", 2.45), "2.5"},
+        {base::Format("{0:N1}", 0.05f), "0.1"},
+        {base::Format("{0:N1}", -0.04), "0.0"},
+        {base::Format("{0:N}", 1234), "1,234.00"},
+        {base::Format("{0:N0}", 2.5), "3"},
+        {base::Format("{0:N0}", -2.5), "-3"},
+        {base::Format("{0:F1}", 9.95), "10.0"},
+        {base::Format("{0:F1}", 3.0f), "3.0"},
+        {base::Format("{0:F2}", 2.675), "2.68"},
+        {base::Format("{0:F2}", 0.125f), "0.13"},
+        {base::Format("{0:F0}", 0.4), "0"},
+        {base::Format("{0:F}", 1), "1.00"},
+        {base::Format("{0:F3}", 123456789.0), "123456789.000"},
+        {base::Format("{0:E2}", 12345.678), "1.23E+004"},
+        {base::Format("{0:e}", 0.0), "0.000000e+000"},
+        {base::Format("{0:N1}", std::numeric_limits<double>::quiet_NaN()), "NaN"},
+    });
+}
+
+TEST(FormatNumbers, PercentInTheInvariantCulture) {
+    ExpectCases({
+        {base::Format("{0:P0}", 0.25), "25 %"},
+        {base::Format("{0:P0}", 0.5f), "50 %"},
+        {base::Format("{0:P0}", 0.995f), "100 %"},
+        {base::Format("{0:P0}", 0.005), "1 %"},
+        {base::Format("{0:P1}", 0.255), "25.5 %"},
+        {base::Format("{0:P1}", -0.125), "-12.5 %"},
+        {base::Format("{0:P0}", 1234.5), "123,450 %"},
+        {base::Format("{0:P}", 1), "100.00 %"},
+    });
+}
+
+TEST(FormatNumbers, IntegerFormats) {
+    ExpectCases({
+        {base::Format("GuideStep:{0:00}_{1:000}", 5, 7), "GuideStep:05_007"},
+        {base::Format("{0:00}", 123), "123"},
+        {base::Format("{0:D3}", 7), "007"},
+        {base::Format("{0:D3}", -7), "-007"},
+        {base::Format("{0:D}", 1234567), "1234567"},
+        {base::Format("{0:X}", 255), "FF"},
+        {base::Format("{0:x4}", 255), "00ff"},
+        {base::Format("{0:X}", int32_t{-1}), "FFFFFFFF"},
+        {base::Format("{0:X}", int64_t{-1}), "FFFFFFFFFFFFFFFF"},
+        {base::Format("{0:X2}", uint8_t{10}), "0A"},
+        {base::Format("{0:G}", int64_t{-42}), "-42"},
+    });
+}
+
+TEST(FormatNumbers, CustomPatterns) {
+    ExpectCases({
+        {base::Format("{0:0.###}", 9.98), "9.98"},
+        {base::Format("{0:0.###}", 3.0), "3"},
+        {base::Format("{0:0.###}", 1.23456), "1.235"},
+        {base::Format("{0:0.###}", 0.0005), "0.001"},
+        {base::Format("{0:0.###}", -0.0004), "0"},
+        {base::Format("{0:0.###}", -1.5f), "-1.5"},
+        {base::Format("{0:0.###}", 12), "12"},
+        {base::Format("{0:0.00}", 2.5), "2.50"},
+        {base::Format("{0:#,##0.00}", 1234567.891), "1,234,567.89"},
+        {base::Format("{0:#,#}", 1234567), "1,234,567"},
+        {base::Format("{0:0,,}", 1234567890), "1235"},
+        {base::Format("{0:0%}", 0.25), "25%"},
+        {base::Format("{0:#}", 0), ""},
+        {base::Format("{0:#.##}", 0.5), ".5"},
+        {base::Format("{0:0;(0);zero}", -5), "(5)"},
+        {base::Format("{0:0;(0);zero}", 0), "zero"},
+        {base::Format("{0:0.0;neg}", -0.01), "0.0"},
+        {base::Format("{0:'#'0}", 5), "#5"},
+        {base::Format("{0:\\#0 pts}", 5), "#5 pts"},
+        {base::Format("{0:000.0}", 12345.67), "12345.7"},
+    });
+}
+
+TEST(FormatNumbers, UnknownSpecifiersRaise) {
+    EXPECT_THROW(base::Format("{0:D}", 1.5), base::FormatError);
+    EXPECT_THROW(base::Format("{0:X}", 1.5f), base::FormatError);
+    EXPECT_THROW(base::Format("{0:N100}", 1.5), base::FormatError);
+    EXPECT_THROW(base::Format("{0:Q}", 1), base::FormatError);
+    EXPECT_THROW(base::Format("{0:R}", 1.5), base::FormatError);
 }
 
 }  // namespace

@@ -1,0 +1,252 @@
+#include "config/XTable.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+#include "base/Format.h"
+#include "base/XMath.h"
+
+namespace {
+
+constexpr const char* kSyntax = "Error syntax in XTable.";
+constexpr const char* kBadNumber = "Input string was not in a correct format.";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Split at every separator, dropping empty pieces (a piece of blanks is not empty).
+std::vector<std::string_view> SplitDropEmpty(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == sep) {
+            if (i > start) out.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<XTable> XValue::Table() const {
+    const auto* t = std::get_if<std::shared_ptr<XTable>>(&m_value);
+    return t ? *t : nullptr;
+}
+
+std::string XValue::ToText() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return "";
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return base::ToText(v);
+            } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) {
+                return std::to_string(v);
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+                return base::ToText(v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, std::shared_ptr<XTable>>) {
+                return v ? v->ToString() : "";
+            } else {
+                return v.text;
+            }
+        },
+        m_value);
+}
+
+std::vector<std::string> XTable::Keys() const {
+    std::vector<std::string> out;
+    out.reserve(mNodes.size());
+    for (const auto& [k, v] : mNodes) out.push_back(k);
+    return out;
+}
+
+std::vector<XValue> XTable::Values() const {
+    std::vector<XValue> out;
+    out.reserve(mNodes.size());
+    for (const auto& [k, v] : mNodes) out.push_back(v);
+    return out;
+}
+
+const XValue* XTable::Find(std::string_view name, Names names) const {
+    auto it = mNodes.find(std::string(name));
+    if (it == mNodes.end()) return nullptr;
+    const XValue* v = &it->second;
+    for (std::string_view key : names) {
+        std::shared_ptr<XTable> inner = v->Table();
+        if (!inner) return nullptr;
+        auto next = inner->mNodes.find(std::string(key));
+        if (next == inner->mNodes.end()) return nullptr;
+        v = &next->second;
+    }
+    return v;
+}
+
+XValue XTable::Node(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    return v ? *v : XValue();
+}
+
+void XTable::Set(std::string_view name, XValue value) { mNodes.insert_or_assign(std::string(name), std::move(value)); }
+
+void XTable::Set(std::string_view name, Names names, XValue value) {
+    if (names.size() == 0) {
+        Set(name, std::move(value));
+        return;
+    }
+    // The bag that holds the last key: the path up to the one before it.
+    XTable* holder = this;
+    const XValue* step = nullptr;
+    auto it = mNodes.find(std::string(name));
+    if (it == mNodes.end()) return;
+    step = &it->second;
+    size_t i = 0;
+    for (std::string_view key : names) {
+        std::shared_ptr<XTable> inner = step->Table();
+        if (!inner) return;
+        holder = inner.get();
+        if (++i == names.size()) {
+            holder->Set(key, std::move(value));
+            return;
+        }
+        auto next = inner->mNodes.find(std::string(key));
+        if (next == inner->mNodes.end()) return;
+        step = &next->second;
+    }
+}
+
+std::string XTable::String(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    return v ? v->ToText() : std::string();
+}
+
+bool XTable::ParseInt32(std::string_view text, int32_t& out) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return false;
+    int64_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > int64_t{1} << 32) value = int64_t{1} << 32;  // stays out of range, no overflow
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        throw XTableValueError("Value was either too large or too small for an Int32.");
+    }
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+int32_t XTable::Int(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    if (!v || v->IsNull()) return 0;
+    int32_t out = 0;
+    if (!ParseInt32(v->ToText(), out)) throw XTableValueError(kBadNumber);
+    return out;
+}
+
+int32_t XTable::ULong(std::string_view name, Names names) const { return Int(name, names); }
+
+float XTable::Float(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    if (!v || v->IsNull()) return 0.0f;
+    return XMath::ToFloat(v->ToText());
+}
+
+double XTable::Double(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    if (!v || v->IsNull()) return 0.0;
+    std::string text(Trim(v->ToText()));
+    std::string_view s = text;
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    double out = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size()) throw XTableValueError(kBadNumber);
+    if (ec == std::errc::result_out_of_range) {
+        throw XTableValueError("Value was either too large or too small for a Double.");
+    }
+    return out;
+}
+
+bool XTable::Bool(std::string_view name, Names names) const {
+    const XValue* v = Find(name, names);
+    if (!v || v->IsNull()) return false;
+    if (const bool* b = v->As<bool>()) return *b;
+    std::string text = v->ToText();
+    std::string_view s = Trim(text);
+    if (EqualsIgnoreCase(s, "true")) return true;
+    if (EqualsIgnoreCase(s, "false")) return false;
+    throw XTableValueError("String was not recognized as a valid Boolean.");
+}
+
+std::shared_ptr<XTable> XTable::ParseString(std::string_view text) {
+    std::string_view s = Trim(text);
+    auto out = std::make_shared<XTable>();
+    if (s.empty()) return out;
+    if (s.size() < 3 || s.front() != '{' || s.back() != '}') throw XTableFormatError(kSyntax);
+    std::string_view inner = Trim(s.substr(1, s.size() - 2));
+    for (std::string_view piece : SplitDropEmpty(inner, ';')) {
+        std::vector<std::string_view> parts = SplitDropEmpty(piece, ':');
+        if (parts.size() != 2) throw XTableFormatError(kSyntax);
+        std::string key(Trim(parts[0]));
+        if (out->Contains(key)) throw XTableFormatError("The key[" + key + "] has already defined in XTable.");
+        out->Set(key, XValue(std::string(Trim(parts[1]))));
+    }
+    return out;
+}
+
+std::string XTable::ToString() const {
+    // A bag may hold itself (values are shared, not copied); such a loop prints as {...}.
+    thread_local std::vector<const XTable*> printing;
+    for (const XTable* t : printing)
+        if (t == this) return "{...}";
+    printing.push_back(this);
+    struct Pop {
+        ~Pop() { printing.pop_back(); }
+    } pop;
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [key, value] : mNodes) {
+        if (!first) out += ',';
+        first = false;
+        out += key;
+        out += '=';
+        if (const std::string* text = value.As<std::string>()) {
+            out += '\'';
+            out += *text;
+            out += '\'';
+        } else if (value.IsNull()) {
+            out += "null";
+        } else {
+            out += value.ToText();
+        }
+    }
+    out += '}';
+    return out;
+}
