@@ -38,7 +38,7 @@ if [ "$quick" -eq 0 ]; then
   echo "== tests (address + undefined behaviour sanitizers)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
     -DCLIENT_SANITIZE=ON -DCLIENT_BENCHMARKS=OFF
 fi
 
@@ -46,7 +46,7 @@ if [ "$quick" -eq 0 ] && [ "$fuzz" -eq 1 ] && command -v clang++ >/dev/null; the
   echo "== fuzz targets (short runs)"
   if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
     CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCLIENT_FUZZ=ON -DCLIENT_BENCHMARKS=OFF -DBUILD_TESTING=ON \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_FUZZ=ON -DCLIENT_BENCHMARKS=OFF -DBUILD_TESTING=ON \
       >/dev/null
     targets=$(cd tests/fuzz && ls *.cpp | sed 's/\.cpp$//; s/^/fuzz_/')
     cmake --build build/fuzz -j "$jobs" --target $targets
