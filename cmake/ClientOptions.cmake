@@ -20,11 +20,16 @@ if(CLIENT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds: the libraries get libFuzzer's coverage instrumentation (client_library adds it), the
+# fuzz targets link libFuzzer. Tests of the same build stay uninstrumented: clang 14 cannot emit
+# coverage tables for some coroutine code, and tests gain nothing from them.
+set(CLIENT_FUZZ_FLAGS "")
 if(CLIENT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "CLIENT_FUZZ needs clang (CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  set(CLIENT_FUZZ_FLAGS -fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

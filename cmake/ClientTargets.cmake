@@ -23,6 +23,7 @@ function(client_library)
   add_library(${ARG_NAME} STATIC ${srcs} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
+  target_compile_options(${ARG_NAME} PRIVATE ${CLIENT_FUZZ_FLAGS})
   set_property(GLOBAL APPEND PROPERTY CLIENT_LIBRARIES ${ARG_NAME})
 endfunction()
 

@@ -35,27 +35,31 @@ echo "== tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 
 if [ "$quick" -eq 0 ]; then
+  # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
+  # (libFuzzer needs it, and it builds this tree much faster than g++ at -O0); without clang the
+  # sanitizer tests still run under g++ and fuzzing is skipped.
   echo "== tests (address + undefined behaviour sanitizers)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DCLIENT_SANITIZE=ON -DCLIENT_BENCHMARKS=OFF
-fi
+  sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
+    -DCLIENT_BENCHMARKS=OFF)
+  use_fuzz=0
+  if command -v clang++ >/dev/null; then
+    [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
+    CC=clang CXX=clang++ run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=$([ $use_fuzz -eq 1 ] && echo ON || echo OFF)
+  else
+    run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=OFF
+  fi
 
-if [ "$quick" -eq 0 ] && [ "$fuzz" -eq 1 ] && command -v clang++ >/dev/null; then
-  echo "== fuzz targets (short runs)"
-  if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
-    CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_FUZZ=ON -DCLIENT_BENCHMARKS=OFF -DBUILD_TESTING=ON \
-      >/dev/null
-    targets=$(cd tests/fuzz && ls *.cpp | sed 's/\.cpp$//; s/^/fuzz_/')
-    cmake --build build/fuzz -j "$jobs" --target $targets
-    for t in $targets; do
+  if [ "$use_fuzz" -eq 1 ]; then
+    echo "== fuzz targets (short runs)"
+    for src in tests/fuzz/*.cpp; do
+      t=fuzz_$(basename "$src" .cpp)
       corpus="$root/tests/fuzz/corpus/${t#fuzz_}"
       work=$(mktemp -d)
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
       echo "-- $t"
-      "build/fuzz/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
+      "build/sanitize/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
         -print_final_stats=0 "$work" 2>&1 | tail -n 3
       rm -rf "$work"
     done

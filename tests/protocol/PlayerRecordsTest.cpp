@@ -56,7 +56,8 @@ TEST(PlayerRecords, FullPlayerRoundTripsByteIdentically) {
 template <class... Rs>
 void RoundTripAll(const std::vector<const char*>& names) {
     size_t i = 0;
-    (ExpectRoundTrip(MakeFull<Rs>(static_cast<int64_t>(i * 37)), names[i++]), ...);
+    // The comma fold runs the calls left to right; the index moves after each call.
+    ((ExpectRoundTrip(MakeFull<Rs>(static_cast<int64_t>(i * 37)), names[i]), ++i), ...);
 }
 
 TEST(PlayerRecords, EveryRecordTypeRoundTrips) {
