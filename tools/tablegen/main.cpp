@@ -3,7 +3,12 @@
 //   tablegen reader OUTDIR SCHEMA...   enums, record classes, fillers, key indexes and lookups
 //   tablegen writer OUTDIR SCHEMA...   writers, JSON conversion, key checks and the schema listing
 //
+// Besides the shared ConfigTables.cpp and TableWrite.cpp, each schema file NAME.schema gets its own
+// ConfigTables_NAME.cpp and TableWrite_NAME.cpp with the code of the records and tables it
+// declares, so that the build compiles them in parallel.
+//
 // Files are rewritten only when their text changes, so an unchanged schema rebuilds nothing.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -262,20 +267,60 @@ std::string EmitConfigHeader(const Schema& s) {
     return o.str();
 }
 
-std::string EmitConfigSource(const Schema& s) {
+// The code of one schema file's records and tables goes to a unit of its own, so that the units
+// compile in parallel; the file's stem names the unit and its index-building function.
+std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+std::string PartId(const std::string& path) {
+    std::string id = FileStem(path);
+    for (char& ch : id)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return id;
+}
+
+std::string EmitConfigPartsHeader(const std::vector<std::string>& files) {
     std::ostringstream o;
-    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"base/Format.h\"\n\nnamespace table {\nnamespace {\n\n";
-    o << "template <class Map, class Key, class Row, class Text>\n"
-         "void AddKey(Map& index, const Key& key, Row* row, const char* indexName, const Text& keyText) {\n"
-         "    if (!index.emplace(key, row).second)\n"
-         "        throw DuplicateKeyError(base::Format(\"An item with the same key has already been added. Key: {0} ({1})\",\n"
-         "                                             keyText, indexName));\n"
-         "}\n\n}  // namespace\n\n";
+    o << "#pragma once\n" << kBanner << "// Shared by the units of ConfigTables; not for use outside them.\n";
+    o << "#include \"base/Format.h\"\n#include \"config/gen/ConfigTables.h\"\n\nnamespace table::parts {\n\n";
+    o << "// Throws DuplicateKeyError naming the key and the index.\n";
+    o << "[[noreturn]] void ThrowDuplicateKey(const base::FormatArg& keyText, const char* indexName);\n\n";
+    o << "// The key indexes of one schema file's tables.\n";
+    for (auto& f : files) o << "void BuildIndexes_" << PartId(f) << "(ConfigTables& c);\n";
+    o << "\n}  // namespace table::parts\n";
+    return o.str();
+}
+
+std::string EmitConfigSource(const Schema& s, const std::vector<std::string>& files) {
+    std::ostringstream o;
+    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"config/gen/ConfigTablesParts.h\"\n\n";
+    o << "namespace table {\n\n";
+    o << "void parts::ThrowDuplicateKey(const base::FormatArg& keyText, const char* indexName) {\n"
+         "    throw DuplicateKeyError(base::FormatList(\"An item with the same key has already been added. Key: {0} ({1})\",\n"
+         "                                             {keyText, base::FormatArg(indexName)}));\n"
+         "}\n\n";
+    o << "void ConfigTables::ReadRows(ConfigTables& ins, DataReader& reader) {\n";
+    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
+    o << "        switch (static_cast<uint32_t>(tag)) {\n";
+    for (auto& t : s.tables)
+        o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": reader.ReadStructInto(ins."
+          << t.name << ".emplace_back(), " << t.rowType << "DeserializeHandler); break;\n";
+    o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
+    o << "void ConfigTables::BuildIndexes() {\n";
+    for (auto& f : files) o << "    parts::BuildIndexes_" << PartId(f) << "(*this);\n";
+    o << "}\n\n}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitConfigPart(const Schema& s, const std::string& file) {
+    std::ostringstream o;
+    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"config/gen/ConfigTablesParts.h\"\n\n";
+    o << "namespace table {\n\n";
     for (auto& r : s.records)
-        o << "const DeserializeHandler< ::table::" << r.name << "> ConfigTables::" << r.name
-          << "DeserializeHandler = &ConfigTables::Deserialize;\n";
+        if (r.file == file)
+            o << "const DeserializeHandler< ::table::" << r.name << "> ConfigTables::" << r.name
+              << "DeserializeHandler = &ConfigTables::Deserialize;\n";
     o << "\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void ConfigTables::Deserialize(::table::" << r.name << "& ins, DataReader& reader) {\n";
         o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
         o << "        switch (static_cast<uint32_t>(tag)) {\n";
@@ -289,27 +334,24 @@ std::string EmitConfigSource(const Schema& s) {
         }
         o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
     }
-    o << "void ConfigTables::ReadRows(ConfigTables& ins, DataReader& reader) {\n";
-    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
-    o << "        switch (static_cast<uint32_t>(tag)) {\n";
-    for (auto& t : s.tables)
-        o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": reader.ReadStructInto(ins."
-          << t.name << ".emplace_back(), " << t.rowType << "DeserializeHandler); break;\n";
-    o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
-    o << "void ConfigTables::BuildIndexes() {\n";
+    o << "void parts::BuildIndexes_" << PartId(file) << "(ConfigTables& c) {\n";
+    bool any = false;
     for (auto& t : s.tables) {
-        if (t.keys.empty()) continue;
-        for (auto& k : t.keys) o << "    " << IndexName(t, k) << ".reserve(" << t.name << ".size());\n";
-        o << "    for (auto& row : " << t.name << ") {\n";
+        if (t.file != file || t.keys.empty()) continue;
+        any = true;
+        for (auto& k : t.keys) o << "    c." << IndexName(t, k) << ".reserve(c." << t.name << ".size());\n";
+        o << "    for (auto& row : c." << t.name << ") {\n";
         for (auto& k : t.keys) {
-            const Member& c = KeyColumn(s, t, k);
-            o << "        AddKey(" << IndexName(t, k) << ", " << KeyValue(c, "row." + k) << ", &row, \"" << IndexName(t, k)
-              << "\", " << KeyText(c, "row." + k) << ");\n";
+            const Member& col = KeyColumn(s, t, k);
+            o << "        if (!c." << IndexName(t, k) << ".emplace(" << KeyValue(col, "row." + k) << ", &row).second)\n"
+              << "            ThrowDuplicateKey(" << KeyText(col, "row." + k) << ", \"" << IndexName(t, k) << "\");\n";
         }
         o << "    }\n";
     }
+    if (!any) o << "    (void)c;\n";
     o << "}\n\n";
     for (auto& t : s.tables) {
+        if (t.file != file) continue;
         for (auto& k : t.keys) {
             const Member& c = KeyColumn(s, t, k);
             o << "const ::table::" << t.rowType << "* ConfigTables::" << LookupName(t, k) << "(" << KeyParamType(c) << " "
@@ -360,10 +402,11 @@ std::string EmitWriterHeader(const Schema& s) {
     return o.str();
 }
 
-std::string EmitWriterSource(const Schema& s) {
+std::string EmitWriterPart(const Schema& s, const std::string& file) {
     std::ostringstream o;
-    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\nnamespace table {\n\n";
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\nnamespace table {\n\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void WriteRecord(TableWriter& w, const ::table::" << r.name << "& v) {\n";
         for (auto& m : r.columns) {
             int code = TypeCode(m.type.kind);
@@ -377,12 +420,8 @@ std::string EmitWriterSource(const Schema& s) {
         if (r.columns.empty()) o << "    (void)w;\n    (void)v;\n";
         o << "}\n\n";
     }
-    o << "void WriteRows(TableWriter& w, const ConfigTables& c) {\n";
-    for (auto& t : s.tables)
-        o << "    for (const auto& row : c." << t.name << ") { w.WriteTag(10, " << t.number
-          << "); const size_t mark = w.BeginStruct(); WriteRecord(w, row); w.EndStruct(mark); }\n";
-    o << "}\n\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void FromJson(const nlohmann::json& j, ::table::" << r.name << "& v, const std::string& path) {\n";
         o << "    if (!j.is_object()) throw TableJsonError(path + \": an object expected\");\n";
         o << "    for (auto it = j.begin(); it != j.end(); ++it) {\n        const std::string& k = it.key();\n";
@@ -397,6 +436,18 @@ std::string EmitWriterSource(const Schema& s) {
         if (r.columns.empty()) o << "    (void)v;\n";
         o << "    return j;\n}\n\n";
     }
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitWriterSource(const Schema& s) {
+    std::ostringstream o;
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\nnamespace table {\n\n";
+    o << "void WriteRows(TableWriter& w, const ConfigTables& c) {\n";
+    for (auto& t : s.tables)
+        o << "    for (const auto& row : c." << t.name << ") { w.WriteTag(10, " << t.number
+          << "); const size_t mark = w.BeginStruct(); WriteRecord(w, row); w.EndStruct(mark); }\n";
+    o << "}\n\n";
     o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path) {\n";
     o << "    if (!doc.is_object()) throw TableJsonError(path + \": an object of tables expected\");\n";
     o << "    for (auto it = doc.begin(); it != doc.end(); ++it) {\n        const std::string& k = it.key();\n";
@@ -478,10 +529,13 @@ int main(int argc, char** argv) {
             WriteIfChanged(out / "TableEnums.cpp", EmitEnumsSource(s));
             WriteIfChanged(out / "TableRecords.h", EmitRecordsHeader(s));
             WriteIfChanged(out / "ConfigTables.h", EmitConfigHeader(s));
-            WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s));
+            WriteIfChanged(out / "ConfigTablesParts.h", EmitConfigPartsHeader(files));
+            WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s, files));
+            for (auto& f : files) WriteIfChanged(out / ("ConfigTables_" + FileStem(f) + ".cpp"), EmitConfigPart(s, f));
         } else if (part == "writer") {
             WriteIfChanged(out / "TableWrite.h", EmitWriterHeader(s));
             WriteIfChanged(out / "TableWrite.cpp", EmitWriterSource(s));
+            for (auto& f : files) WriteIfChanged(out / ("TableWrite_" + FileStem(f) + ".cpp"), EmitWriterPart(s, f));
         } else {
             std::cerr << "tablegen: unknown part " << part << "\n";
             return 2;
