@@ -8,7 +8,6 @@
 // declares, so that the build compiles them in parallel.
 //
 // Files are rewritten only when their text changes, so an unchanged schema rebuilds nothing.
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -268,14 +267,8 @@ std::string EmitConfigHeader(const Schema& s) {
 }
 
 // The code of one schema file's records and tables goes to a unit of its own, so that the units
-// compile in parallel; the file's stem names the unit and its index-building function.
+// compile in parallel; the file's stem names the unit.
 std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
-std::string PartId(const std::string& path) {
-    std::string id = FileStem(path);
-    for (char& ch : id)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return id;
-}
 
 // Whether a schema file declares records or tables (else its units stay empty).
 bool HasCode(const Schema& s, const std::string& file) {
@@ -286,21 +279,22 @@ bool HasCode(const Schema& s, const std::string& file) {
     return false;
 }
 
-std::string EmitConfigPartsHeader(const Schema& s, const std::vector<std::string>& files) {
+std::string EmitConfigPartsHeader(const Schema& s) {
     std::ostringstream o;
     o << "#pragma once\n" << kBanner << "// Shared by the units of ConfigTables; not for use outside them.\n";
     o << "#include \"base/Format.h\"\n#include \"config/gen/ConfigTables.h\"\n\nnamespace table::parts {\n\n";
     o << "// Throws DuplicateKeyError naming the key and the index.\n";
     o << "[[noreturn]] void ThrowDuplicateKey(const base::FormatArg& keyText, const char* indexName);\n\n";
-    o << "// The key indexes of one schema file's tables.\n";
-    for (auto& f : files) o << "void BuildIndexes_" << PartId(f) << "(ConfigTables& c);\n";
+    o << "// The key indexes of one table.\n";
+    for (auto& t : s.tables)
+        if (!t.keys.empty()) o << "void BuildIndexes_" << t.name << "(ConfigTables& c);\n";
     o << "// Appends one row to a table.\n";
     for (auto& t : s.tables) o << "void ReadRow_" << t.name << "(ConfigTables& ins, DataReader& reader);\n";
     o << "\n}  // namespace table::parts\n";
     return o.str();
 }
 
-std::string EmitConfigSource(const Schema& s, const std::vector<std::string>& files) {
+std::string EmitConfigSource(const Schema& s) {
     std::ostringstream o;
     o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"config/gen/ConfigTablesParts.h\"\n\n";
     o << "namespace table {\n\n";
@@ -315,8 +309,9 @@ std::string EmitConfigSource(const Schema& s, const std::vector<std::string>& fi
         o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": parts::ReadRow_" << t.name << "(ins, reader); break;\n";
     o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
     o << "void ConfigTables::BuildIndexes() {\n";
-    for (auto& f : files)
-        if (HasCode(s, f)) o << "    parts::BuildIndexes_" << PartId(f) << "(*this);\n";
+    // Tables in number order, as the first repeated key found is the one reported.
+    for (auto& t : s.tables)
+        if (!t.keys.empty()) o << "    parts::BuildIndexes_" << t.name << "(*this);\n";
     o << "}\n\n}  // namespace table\n";
     return o.str();
 }
@@ -350,11 +345,9 @@ std::string EmitConfigPart(const Schema& s, const std::string& file) {
         if (t.file == file)
             o << "void parts::ReadRow_" << t.name << "(ConfigTables& ins, DataReader& reader) {\n    reader.ReadStructInto(ins."
               << t.name << ".emplace_back(), ConfigTables::" << t.rowType << "DeserializeHandler);\n}\n\n";
-    o << "void parts::BuildIndexes_" << PartId(file) << "(ConfigTables& c) {\n";
-    bool any = false;
     for (auto& t : s.tables) {
         if (t.file != file || t.keys.empty()) continue;
-        any = true;
+        o << "void parts::BuildIndexes_" << t.name << "(ConfigTables& c) {\n";
         for (auto& k : t.keys) o << "    c." << IndexName(t, k) << ".reserve(c." << t.name << ".size());\n";
         o << "    for (auto& row : c." << t.name << ") {\n";
         for (auto& k : t.keys) {
@@ -362,10 +355,8 @@ std::string EmitConfigPart(const Schema& s, const std::string& file) {
             o << "        if (!c." << IndexName(t, k) << ".emplace(" << KeyValue(col, "row." + k) << ", &row).second)\n"
               << "            ThrowDuplicateKey(" << KeyText(col, "row." + k) << ", \"" << IndexName(t, k) << "\");\n";
         }
-        o << "    }\n";
+        o << "    }\n}\n\n";
     }
-    if (!any) o << "    (void)c;\n";
-    o << "}\n\n";
     for (auto& t : s.tables) {
         if (t.file != file) continue;
         for (auto& k : t.keys) {
@@ -573,8 +564,8 @@ int main(int argc, char** argv) {
             WriteIfChanged(out / "TableEnums.cpp", EmitEnumsSource(s));
             WriteIfChanged(out / "TableRecords.h", EmitRecordsHeader(s));
             WriteIfChanged(out / "ConfigTables.h", EmitConfigHeader(s));
-            WriteIfChanged(out / "ConfigTablesParts.h", EmitConfigPartsHeader(s, files));
-            WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s, files));
+            WriteIfChanged(out / "ConfigTablesParts.h", EmitConfigPartsHeader(s));
+            WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s));
             for (auto& f : files) WriteIfChanged(out / ("ConfigTables_" + FileStem(f) + ".cpp"), EmitConfigPart(s, f));
         } else if (part == "writer") {
             WriteIfChanged(out / "TableWrite.h", EmitWriterHeader(s));
