@@ -195,15 +195,15 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                     en = &s.enums.back();
                     block = Block::Enum;
                 } else if (w[0] == "record" && w.size() == 2 && IsIdentifier(w[1])) {
-                    nested.push_back(Record{w[1], {}, {}, false, {}});
+                    nested.push_back(Record{w[1], {}, {}, false, {}, path});
                     rec = &nested.back();
                     block = Block::Record;
                 } else if (w[0] == "table" && w.size() == 3 && IsIdentifier(w[2])) {
                     int64_t n = 0;
                     if (!ParseInt(w[1], n) || n < 0 || n > 0xFFFF) cur.Fail("table number 0 to 65535 expected");
-                    s.tables.push_back(Table{static_cast<int>(n), w[2], w[2] + "Define", {}, {}});
+                    s.tables.push_back(Table{static_cast<int>(n), w[2], w[2] + "Define", {}, {}, path});
                     tab = &s.tables.back();
-                    rows.push_back(Record{tab->rowType, {}, {}, true, {}});
+                    rows.push_back(Record{tab->rowType, {}, {}, true, {}, path});
                     rec = &rows.back();
                     block = Block::Table;
                 } else if (w[0] == "extend" && w.size() == 2 && IsIdentifier(w[1])) {

@@ -52,6 +52,7 @@ struct Record {
     // Declarations of hand-written operations ("method DECLARATION"), emitted into the class;
     // an "extend NAME" block adds them to a record declared in another file.
     std::vector<std::string> methods;
+    std::string file;  // the schema file that declares it: its code goes to that file's units
 };
 
 struct Table {
@@ -60,6 +61,7 @@ struct Table {
     std::string rowType;     // record name
     std::vector<std::string> keys;     // key column names, in index order
     std::vector<std::string> singles;  // single-row accessor names
+    std::string file;                  // the schema file that declares it
 };
 
 struct Schema {

@@ -3,6 +3,10 @@
 //   tablegen reader OUTDIR SCHEMA...   enums, record classes, fillers, key indexes and lookups
 //   tablegen writer OUTDIR SCHEMA...   writers, JSON conversion, key checks and the schema listing
 //
+// Besides the shared ConfigTables.cpp and TableWrite.cpp, each schema file NAME.schema gets its own
+// ConfigTables_NAME.cpp and TableWrite_NAME.cpp with the code of the records and tables it
+// declares, so that the build compiles them in parallel.
+//
 // Files are rewritten only when their text changes, so an unchanged schema rebuilds nothing.
 #include <cstdio>
 #include <filesystem>
@@ -262,20 +266,68 @@ std::string EmitConfigHeader(const Schema& s) {
     return o.str();
 }
 
+// The code of one schema file's records and tables goes to a unit of its own, so that the units
+// compile in parallel; the file's stem names the unit.
+std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// Whether a schema file declares records or tables (else its units stay empty).
+bool HasCode(const Schema& s, const std::string& file) {
+    for (auto& r : s.records)
+        if (r.file == file) return true;
+    for (auto& t : s.tables)
+        if (t.file == file) return true;
+    return false;
+}
+
+std::string EmitConfigPartsHeader(const Schema& s) {
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner << "// Shared by the units of ConfigTables; not for use outside them.\n";
+    o << "#include \"base/Format.h\"\n#include \"config/gen/ConfigTables.h\"\n\nnamespace table::parts {\n\n";
+    o << "// Throws DuplicateKeyError naming the key and the index.\n";
+    o << "[[noreturn]] void ThrowDuplicateKey(const base::FormatArg& keyText, const char* indexName);\n\n";
+    o << "// The key indexes of one table.\n";
+    for (auto& t : s.tables)
+        if (!t.keys.empty()) o << "void BuildIndexes_" << t.name << "(ConfigTables& c);\n";
+    o << "// Appends one row to a table.\n";
+    for (auto& t : s.tables) o << "void ReadRow_" << t.name << "(ConfigTables& ins, DataReader& reader);\n";
+    o << "\n}  // namespace table::parts\n";
+    return o.str();
+}
+
 std::string EmitConfigSource(const Schema& s) {
     std::ostringstream o;
-    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"base/Format.h\"\n\nnamespace table {\nnamespace {\n\n";
-    o << "template <class Map, class Key, class Row, class Text>\n"
-         "void AddKey(Map& index, const Key& key, Row* row, const char* indexName, const Text& keyText) {\n"
-         "    if (!index.emplace(key, row).second)\n"
-         "        throw DuplicateKeyError(base::Format(\"An item with the same key has already been added. Key: {0} ({1})\",\n"
-         "                                             keyText, indexName));\n"
-         "}\n\n}  // namespace\n\n";
+    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"config/gen/ConfigTablesParts.h\"\n\n";
+    o << "namespace table {\n\n";
+    o << "void parts::ThrowDuplicateKey(const base::FormatArg& keyText, const char* indexName) {\n"
+         "    throw DuplicateKeyError(base::FormatList(\"An item with the same key has already been added. Key: {0} ({1})\",\n"
+         "                                             {keyText, base::FormatArg(indexName)}));\n"
+         "}\n\n";
+    o << "void ConfigTables::ReadRows(ConfigTables& ins, DataReader& reader) {\n";
+    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
+    o << "        switch (static_cast<uint32_t>(tag)) {\n";
+    for (auto& t : s.tables)
+        o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": parts::ReadRow_" << t.name << "(ins, reader); break;\n";
+    o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
+    o << "void ConfigTables::BuildIndexes() {\n";
+    // Tables in number order, as the first repeated key found is the one reported.
+    for (auto& t : s.tables)
+        if (!t.keys.empty()) o << "    parts::BuildIndexes_" << t.name << "(*this);\n";
+    o << "}\n\n}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitConfigPart(const Schema& s, const std::string& file) {
+    std::ostringstream o;
+    if (!HasCode(s, file)) return std::string(kBanner) + "// " + FileStem(file) + ".schema declares no records or tables.\n";
+    o << kBanner << "#include \"config/gen/ConfigTables.h\"\n\n#include \"config/gen/ConfigTablesParts.h\"\n\n";
+    o << "namespace table {\n\n";
     for (auto& r : s.records)
-        o << "const DeserializeHandler< ::table::" << r.name << "> ConfigTables::" << r.name
-          << "DeserializeHandler = &ConfigTables::Deserialize;\n";
+        if (r.file == file)
+            o << "const DeserializeHandler< ::table::" << r.name << "> ConfigTables::" << r.name
+              << "DeserializeHandler = &ConfigTables::Deserialize;\n";
     o << "\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void ConfigTables::Deserialize(::table::" << r.name << "& ins, DataReader& reader) {\n";
         o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
         o << "        switch (static_cast<uint32_t>(tag)) {\n";
@@ -289,27 +341,24 @@ std::string EmitConfigSource(const Schema& s) {
         }
         o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
     }
-    o << "void ConfigTables::ReadRows(ConfigTables& ins, DataReader& reader) {\n";
-    o << "    for (;;) {\n        const int32_t tag = reader.ReadTag();\n        if (tag == -1) return;\n";
-    o << "        switch (static_cast<uint32_t>(tag)) {\n";
     for (auto& t : s.tables)
-        o << "            case " << Hex((10u << 16) | static_cast<uint32_t>(t.number)) << ": reader.ReadStructInto(ins."
-          << t.name << ".emplace_back(), " << t.rowType << "DeserializeHandler); break;\n";
-    o << "            default: reader.SkipValue(tag); break;\n        }\n    }\n}\n\n";
-    o << "void ConfigTables::BuildIndexes() {\n";
+        if (t.file == file)
+            o << "void parts::ReadRow_" << t.name << "(ConfigTables& ins, DataReader& reader) {\n    reader.ReadStructInto(ins."
+              << t.name << ".emplace_back(), ConfigTables::" << t.rowType << "DeserializeHandler);\n}\n\n";
     for (auto& t : s.tables) {
-        if (t.keys.empty()) continue;
-        for (auto& k : t.keys) o << "    " << IndexName(t, k) << ".reserve(" << t.name << ".size());\n";
-        o << "    for (auto& row : " << t.name << ") {\n";
+        if (t.file != file || t.keys.empty()) continue;
+        o << "void parts::BuildIndexes_" << t.name << "(ConfigTables& c) {\n";
+        for (auto& k : t.keys) o << "    c." << IndexName(t, k) << ".reserve(c." << t.name << ".size());\n";
+        o << "    for (auto& row : c." << t.name << ") {\n";
         for (auto& k : t.keys) {
-            const Member& c = KeyColumn(s, t, k);
-            o << "        AddKey(" << IndexName(t, k) << ", " << KeyValue(c, "row." + k) << ", &row, \"" << IndexName(t, k)
-              << "\", " << KeyText(c, "row." + k) << ");\n";
+            const Member& col = KeyColumn(s, t, k);
+            o << "        if (!c." << IndexName(t, k) << ".emplace(" << KeyValue(col, "row." + k) << ", &row).second)\n"
+              << "            ThrowDuplicateKey(" << KeyText(col, "row." + k) << ", \"" << IndexName(t, k) << "\");\n";
         }
-        o << "    }\n";
+        o << "    }\n}\n\n";
     }
-    o << "}\n\n";
     for (auto& t : s.tables) {
+        if (t.file != file) continue;
         for (auto& k : t.keys) {
             const Member& c = KeyColumn(s, t, k);
             o << "const ::table::" << t.rowType << "* ConfigTables::" << LookupName(t, k) << "(" << KeyParamType(c) << " "
@@ -360,10 +409,58 @@ std::string EmitWriterHeader(const Schema& s) {
     return o.str();
 }
 
-std::string EmitWriterSource(const Schema& s) {
+std::string EmitWriterPartsHeader(const Schema& s) {
     std::ostringstream o;
-    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\nnamespace table {\n\n";
+    o << "#pragma once\n" << kBanner << "// Shared by the units of TableWrite; not for use outside them.\n";
+    o << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\nnamespace table::parts {\n\n";
+    o << "// One table's share of WriteRows, TablesFromJson, TablesToJson and CheckSampleKeys.\n";
+    for (auto& t : s.tables) {
+        o << "void WriteRows_" << t.name << "(TableWriter& w, const ConfigTables& c);\n";
+        o << "void RowsFromJson_" << t.name << "(const nlohmann::json& rows, ConfigTables& c, const std::string& path);\n";
+        o << "void RowsToJson_" << t.name << "(const ConfigTables& c, nlohmann::json& doc);\n";
+        o << "void CheckKeys_" << t.name << "(const ConfigTables& c, std::vector<std::string>& problems);\n";
+    }
+    o << "\n}  // namespace table::parts\n";
+    return o.str();
+}
+
+// One table's share of the whole-configuration functions, in the unit of its schema file.
+void EmitWriterTableParts(std::ostringstream& o, const Schema& s, const Table& t) {
+    o << "void parts::WriteRows_" << t.name << "(TableWriter& w, const ConfigTables& c) {\n";
+    o << "    for (const auto& row : c." << t.name << ") { w.WriteTag(10, " << t.number
+      << "); const size_t mark = w.BeginStruct(); WriteRecord(w, row); w.EndStruct(mark); }\n}\n\n";
+    o << "void parts::RowsFromJson_" << t.name << "(const nlohmann::json& rows, ConfigTables& c, const std::string& path) {\n";
+    o << "    for (size_t i = 0; i < rows.size(); ++i)\n"
+      << "        FromJson(rows[i], c." << t.name << ".emplace_back(), path + \"." << t.name
+      << "[\" + std::to_string(i) + \"]\");\n}\n\n";
+    o << "void parts::RowsToJson_" << t.name << "(const ConfigTables& c, nlohmann::json& doc) {\n";
+    o << "    if (!c." << t.name << ".empty()) {\n        nlohmann::json rows = nlohmann::json::array();\n"
+      << "        for (const auto& row : c." << t.name << ") rows.push_back(ToJson(row));\n        doc[\"" << t.name
+      << "\"] = std::move(rows);\n    }\n}\n\n";
+    o << "void parts::CheckKeys_" << t.name << "(const ConfigTables& c, std::vector<std::string>& problems) {\n";
+    for (auto& k : t.keys) {
+        const Member& col = KeyColumn(s, t, k);
+        bool text = col.type.kind == Kind::String;
+        o << "    {\n        std::set<" << (text ? "std::string" : "int32_t") << "> seen;\n";
+        o << "        for (size_t i = 0; i < c." << t.name << ".size(); ++i) {\n";
+        o << "            const auto& key = c." << t.name << "[i]." << k << ";\n";
+        if (text)
+            o << "            if (key.empty()) problems.push_back(\"" << t.name << "[\" + std::to_string(i) + \"]: empty key "
+              << k << "\");\n";
+        o << "            if (!seen.insert(" << KeyValue(col, "key") << ").second) problems.push_back(\"" << t.name
+          << "[\" + std::to_string(i) + \"]: key " << k << " \" + JsonWrite(key).dump() + \" used by an earlier row\");\n";
+        o << "        }\n    }\n";
+    }
+    o << "    (void)c;\n    (void)problems;\n}\n\n";
+}
+
+std::string EmitWriterPart(const Schema& s, const std::string& file) {
+    std::ostringstream o;
+    if (!HasCode(s, file)) return std::string(kBanner) + "// " + FileStem(file) + ".schema declares no records or tables.\n";
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\n"
+      << "#include \"tools/tablewriter/gen/TableWriteParts.h\"\n\nnamespace table {\n\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void WriteRecord(TableWriter& w, const ::table::" << r.name << "& v) {\n";
         for (auto& m : r.columns) {
             int code = TypeCode(m.type.kind);
@@ -377,12 +474,8 @@ std::string EmitWriterSource(const Schema& s) {
         if (r.columns.empty()) o << "    (void)w;\n    (void)v;\n";
         o << "}\n\n";
     }
-    o << "void WriteRows(TableWriter& w, const ConfigTables& c) {\n";
-    for (auto& t : s.tables)
-        o << "    for (const auto& row : c." << t.name << ") { w.WriteTag(10, " << t.number
-          << "); const size_t mark = w.BeginStruct(); WriteRecord(w, row); w.EndStruct(mark); }\n";
-    o << "}\n\n";
     for (auto& r : s.records) {
+        if (r.file != file) continue;
         o << "void FromJson(const nlohmann::json& j, ::table::" << r.name << "& v, const std::string& path) {\n";
         o << "    if (!j.is_object()) throw TableJsonError(path + \": an object expected\");\n";
         o << "    for (auto it = j.begin(); it != j.end(); ++it) {\n        const std::string& k = it.key();\n";
@@ -397,39 +490,32 @@ std::string EmitWriterSource(const Schema& s) {
         if (r.columns.empty()) o << "    (void)v;\n";
         o << "    return j;\n}\n\n";
     }
+    for (auto& t : s.tables)
+        if (t.file == file) EmitWriterTableParts(o, s, t);
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
+std::string EmitWriterSource(const Schema& s) {
+    std::ostringstream o;
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include \"tools/tablewriter/gen/TableWriteParts.h\"\n\nnamespace table {\n\n";
+    o << "void WriteRows(TableWriter& w, const ConfigTables& c) {\n";
+    for (auto& t : s.tables) o << "    parts::WriteRows_" << t.name << "(w, c);\n";
+    o << "    (void)w;\n    (void)c;\n}\n\n";
     o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path) {\n";
     o << "    if (!doc.is_object()) throw TableJsonError(path + \": an object of tables expected\");\n";
     o << "    for (auto it = doc.begin(); it != doc.end(); ++it) {\n        const std::string& k = it.key();\n";
     o << "        if (!it.value().is_array()) throw TableJsonError(path + \".\" + k + \": an array of rows expected\");\n";
-    for (auto& t : s.tables) {
-        o << "        if (k == \"" << t.name << "\") {\n            for (size_t i = 0; i < it.value().size(); ++i)\n"
-          << "                FromJson(it.value()[i], c." << t.name << ".emplace_back(), path + \"." << t.name
-          << "[\" + std::to_string(i) + \"]\");\n            continue;\n        }\n";
-    }
-    o << "        throw TableJsonError(path + \": no table \" + k);\n    }\n}\n\n";
+    for (auto& t : s.tables)
+        o << "        if (k == \"" << t.name << "\") {\n            parts::RowsFromJson_" << t.name
+          << "(it.value(), c, path);\n            continue;\n        }\n";
+    o << "        throw TableJsonError(path + \": no table \" + k);\n    }\n    (void)c;\n}\n\n";
     o << "nlohmann::json TablesToJson(const ConfigTables& c) {\n    nlohmann::json doc = nlohmann::json::object();\n";
-    for (auto& t : s.tables) {
-        o << "    if (!c." << t.name << ".empty()) {\n        nlohmann::json rows = nlohmann::json::array();\n"
-          << "        for (const auto& row : c." << t.name << ") rows.push_back(ToJson(row));\n        doc[\"" << t.name
-          << "\"] = std::move(rows);\n    }\n";
-    }
-    o << "    return doc;\n}\n\n";
+    for (auto& t : s.tables) o << "    parts::RowsToJson_" << t.name << "(c, doc);\n";
+    o << "    (void)c;\n    return doc;\n}\n\n";
     o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c) {\n    std::vector<std::string> problems;\n";
-    for (auto& t : s.tables) {
-        for (auto& k : t.keys) {
-            const Member& col = KeyColumn(s, t, k);
-            bool text = col.type.kind == Kind::String;
-            o << "    {\n        std::set<" << (text ? "std::string" : "int32_t") << "> seen;\n";
-            o << "        for (size_t i = 0; i < c." << t.name << ".size(); ++i) {\n";
-            o << "            const auto& key = c." << t.name << "[i]." << k << ";\n";
-            if (text)
-                o << "            if (key.empty()) problems.push_back(\"" << t.name << "[\" + std::to_string(i) + \"]: empty key "
-                  << k << "\");\n";
-            o << "            if (!seen.insert(" << KeyValue(col, "key") << ").second) problems.push_back(\"" << t.name
-              << "[\" + std::to_string(i) + \"]: key " << k << " \" + JsonWrite(key).dump() + \" used by an earlier row\");\n";
-            o << "        }\n    }\n";
-        }
-    }
+    for (auto& t : s.tables)
+        if (!t.keys.empty()) o << "    parts::CheckKeys_" << t.name << "(c, problems);\n";
     o << "    (void)c;\n    return problems;\n}\n\n";
     o << "const std::vector<RecordMeta>& AllRecordMeta() {\n    static const std::vector<RecordMeta> all = {\n";
     for (auto& r : s.records) {
@@ -478,10 +564,14 @@ int main(int argc, char** argv) {
             WriteIfChanged(out / "TableEnums.cpp", EmitEnumsSource(s));
             WriteIfChanged(out / "TableRecords.h", EmitRecordsHeader(s));
             WriteIfChanged(out / "ConfigTables.h", EmitConfigHeader(s));
+            WriteIfChanged(out / "ConfigTablesParts.h", EmitConfigPartsHeader(s));
             WriteIfChanged(out / "ConfigTables.cpp", EmitConfigSource(s));
+            for (auto& f : files) WriteIfChanged(out / ("ConfigTables_" + FileStem(f) + ".cpp"), EmitConfigPart(s, f));
         } else if (part == "writer") {
             WriteIfChanged(out / "TableWrite.h", EmitWriterHeader(s));
+            WriteIfChanged(out / "TableWriteParts.h", EmitWriterPartsHeader(s));
             WriteIfChanged(out / "TableWrite.cpp", EmitWriterSource(s));
+            for (auto& f : files) WriteIfChanged(out / ("TableWrite_" + FileStem(f) + ".cpp"), EmitWriterPart(s, f));
         } else {
             std::cerr << "tablegen: unknown part " << part << "\n";
             return 2;
