@@ -1,5 +1,7 @@
 #include "config/ConfigPresets.h"
 
+#include "base/TextSplit.h"
+
 #include <algorithm>
 #include <random>
 #include <string_view>
@@ -48,21 +50,6 @@ int32_t ParseNumber(std::string_view piece, std::string_view text) {
     if (!trimmed.empty()) one = ParseLevelInts(trimmed);
     if (one.size() != 1) throw PresetError("Input string was not in a correct format: '" + std::string(text) + "'");
     return one.front();
-}
-
-// Split keeping empty pieces, like String.Split.
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 }  // namespace
@@ -264,9 +251,9 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
     bc.m_heroes.clear();
     bc.m_heroList.clear();
     std::vector<int32_t> ids;
-    for (std::string_view piece : Split(bc.Heroes, ';')) {
+    for (std::string_view piece : base::Split(bc.Heroes, ';')) {
         if (piece.empty()) continue;
-        std::vector<std::string_view> parts = Split(piece, ',');
+        std::vector<std::string_view> parts = base::Split(piece, ',');
         if (parts.size() < 4) throw PresetError("A set-up hero needs id, level, star and skin: '" + std::string(piece) + "'");
         int32_t heroId = ParseNumber(parts[0], bc.Heroes);
         int32_t level = ParseNumber(parts[1], bc.Heroes);
@@ -280,7 +267,7 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
     }
     bc.FirstHero = ids.empty() ? 0 : ids.front();
     if (bc.FirstHero != 0) {
-        std::vector<std::string_view> pieces = Split(bc.HeroesFeature, ';');
+        std::vector<std::string_view> pieces = base::Split(bc.HeroesFeature, ';');
         if (pieces.size() > ids.size()) {
             throw PresetError("More set-up feature lists than heroes: '" + bc.HeroesFeature + "'");
         }
@@ -291,7 +278,7 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
         }
     }
     bc.m_techs.clear();
-    std::vector<std::string_view> tech = Split(bc.Tech, ',');
+    std::vector<std::string_view> tech = base::Split(bc.Tech, ',');
     for (size_t i = 0; i < tech.size(); i += 3) {
         if (tech[i].empty()) continue;
         if (i + 2 >= tech.size()) throw PresetError("A set-up tech needs id, level and value: '" + bc.Tech + "'");
@@ -302,7 +289,7 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
         AddOrFail(bc.m_techs, entry.ID, entry, "BattleConfig.m_techs");
     }
     bc.m_props.clear();
-    std::vector<std::string_view> props = Split(bc.Prop, ',');
+    std::vector<std::string_view> props = base::Split(bc.Prop, ',');
     for (size_t i = 0; i + 1 < props.size(); i += 2) {
         AddOrFail(bc.m_props, ParseNumber(props[i], bc.Prop), ParseNumber(props[i + 1], bc.Prop), "BattleConfig.m_props");
     }

@@ -2,6 +2,8 @@
 // use and the result stays in the row for the life of the configuration. Inputs that the tables
 // never hold (odd reward lists, unknown keys, levels out of range) get a defined quiet answer.
 #include <algorithm>
+
+#include "base/TextSplit.h"
 #include <string_view>
 
 #include "base/Log.h"
@@ -32,20 +34,6 @@ std::vector<ItemStack> Pairs(const std::vector<int32_t>& ints, size_t first) {
     std::vector<ItemStack> out;
     for (size_t i = first; i + 1 < ints.size(); i += 2) out.push_back({ints[i], ints[i + 1]});
     return out;
-}
-
-std::vector<std::string_view> SplitKeep(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 // One decimal number; a piece that is not one counts as 0 (a broken text shows as nothing).
@@ -130,7 +118,7 @@ const tsl::ordered_map<int32_t, std::vector<ItemStack>>& CheckPointDefine::rewar
     if (!_reward_branch) {
         tsl::ordered_map<int32_t, std::vector<ItemStack>> built;
         for (const std::string& text : Brach_reward) {
-            std::vector<std::string_view> pieces = SplitKeep(text, ',');
+            std::vector<std::string_view> pieces = base::Split(text, ',');
             std::vector<ItemStack> items;
             for (size_t i = 1; i < pieces.size(); i += 2) {
                 if (pieces[i].empty()) continue;
@@ -310,8 +298,8 @@ const std::vector<ItemStack>& AchievementDefine::GetReward(int32_t level) const 
         tsl::ordered_map<int32_t, std::vector<ItemStack>> built;
         for (size_t i = 0; i < Rewards.size(); ++i) {
             std::vector<ItemStack>& items = built[static_cast<int32_t>(i) + 1];
-            for (std::string_view part : SplitKeep(Rewards[i], ';')) {
-                std::vector<std::string_view> pieces = SplitKeep(part, ',');
+            for (std::string_view part : base::Split(Rewards[i], ';')) {
+                std::vector<std::string_view> pieces = base::Split(part, ',');
                 if (pieces.size() < 2) continue;
                 items.push_back({Number(pieces[0]), Number(pieces[1])});
             }

@@ -1,5 +1,7 @@
 #include "config/XTable.h"
 
+#include "base/TextSplit.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -19,19 +21,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// Split at every separator, dropping empty pieces (a piece of blanks is not empty).
-std::vector<std::string_view> SplitDropEmpty(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i) {
-        if (i == s.size() || s[i] == sep) {
-            if (i > start) out.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return out;
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
@@ -211,8 +200,8 @@ std::shared_ptr<XTable> XTable::ParseString(std::string_view text) {
     if (s.empty()) return out;
     if (s.size() < 3 || s.front() != '{' || s.back() != '}') throw XTableFormatError(kSyntax);
     std::string_view inner = Trim(s.substr(1, s.size() - 2));
-    for (std::string_view piece : SplitDropEmpty(inner, ';')) {
-        std::vector<std::string_view> parts = SplitDropEmpty(piece, ':');
+    for (std::string_view piece : base::SplitSkippingEmpty(inner, ';')) {
+        std::vector<std::string_view> parts = base::SplitSkippingEmpty(piece, ':');
         if (parts.size() != 2) throw XTableFormatError(kSyntax);
         std::string key(Trim(parts[0]));
         if (out->Contains(key)) throw XTableFormatError("The key[" + key + "] has already defined in XTable.");

@@ -1,5 +1,7 @@
 #include "battle/sim/core/BattleFunc.h"
 
+#include "base/TextSplit.h"
+
 #include <charconv>
 #include <openssl/evp.h>
 
@@ -10,19 +12,6 @@
 #include "config/gen/TableRecords.h"
 
 namespace {
-
-// The non-empty pieces between separators, in order.
-std::vector<std::string_view> SplitSkippingEmpty(std::string_view str, char separator) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (start <= str.size()) {
-        size_t end = str.find(separator, start);
-        if (end == std::string_view::npos) end = str.size();
-        if (end > start) pieces.push_back(str.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
 
 // Number texts may carry surrounding white space, as the table tools write them.
 std::string_view Trim(std::string_view s) {
@@ -107,28 +96,28 @@ int32_t BattleFunc::GetMode(table::BattleType battleType, int32_t arg) {
 
 std::vector<Fix64> BattleFunc::ConvertListItemsFromString(std::string_view str, char separator) {
     std::vector<Fix64> out;
-    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(FromConfig(ParseInt32(piece)));
+    for (std::string_view piece : base::SplitSkippingEmpty(str, separator)) out.push_back(FromConfig(ParseInt32(piece)));
     return out;
 }
 
 template <>
 std::vector<int32_t> BattleFunc::ConvertListItemsFromString<int32_t>(std::string_view str, char separator) {
     std::vector<int32_t> out;
-    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(ParseInt32(piece));
+    for (std::string_view piece : base::SplitSkippingEmpty(str, separator)) out.push_back(ParseInt32(piece));
     return out;
 }
 
 template <>
 std::vector<float> BattleFunc::ConvertListItemsFromString<float>(std::string_view str, char separator) {
     std::vector<float> out;
-    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.push_back(ParseFloat(piece));
+    for (std::string_view piece : base::SplitSkippingEmpty(str, separator)) out.push_back(ParseFloat(piece));
     return out;
 }
 
 template <>
 std::vector<std::string> BattleFunc::ConvertListItemsFromString<std::string>(std::string_view str, char separator) {
     std::vector<std::string> out;
-    for (std::string_view piece : SplitSkippingEmpty(str, separator)) out.emplace_back(piece);
+    for (std::string_view piece : base::SplitSkippingEmpty(str, separator)) out.emplace_back(piece);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "battle/sim/map/MapInfoLoad.h"
 
+#include "base/TextSplit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <limits>
@@ -11,21 +13,6 @@
 #include "config/Lzf.h"
 
 namespace {
-
-// Cuts at every separator, keeping empty pieces.
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -80,21 +67,21 @@ bool AddsEventBrush(EnumBrushType type) {
 
 GridPath ReadRoad(std::string_view text) {
     GridPath road;
-    for (std::string_view point : Split(text, '%')) {
-        const auto xy = Split(point, ',');
+    for (std::string_view point : base::Split(text, '%')) {
+        const auto xy = base::Split(point, ',');
         road.emplace_back(ParseInt(Piece(xy, 0, "road point"), "road x"), ParseInt(Piece(xy, 1, "road point"), "road y"));
     }
     return road;
 }
 
 void ReadLimits(MapInfo& info, std::string_view section) {
-    const auto entries = Split(section, '#');
+    const auto entries = base::Split(section, '#');
     if (entries[0].empty()) return;
     for (std::string_view entry : entries) {
-        const auto pieces = Split(entry, ',');
+        const auto pieces = base::Split(entry, ',');
         LimitInfo limit;
         limit.LimitType = static_cast<EnumLimitType>(ParseInt(pieces[0], "limit type"));
-        for (std::string_view p : Split(Piece(pieces, 1, "limit"), '*'))
+        for (std::string_view p : base::Split(Piece(pieces, 1, "limit"), '*'))
             limit.LimitPara.push_back(ParseHundredths(p, "limit parameter"));
         if (!info.MapLimitInfos.LimitDataDic.emplace(limit.LimitType, limit).second)
             Fail("limit type " + std::to_string(static_cast<int32_t>(limit.LimitType)) + " twice");
@@ -103,22 +90,22 @@ void ReadLimits(MapInfo& info, std::string_view section) {
 
 std::vector<int32_t> IntList(std::string_view text, const char* what) {
     std::vector<int32_t> list;
-    for (std::string_view p : Split(text, '_'))
+    for (std::string_view p : base::Split(text, '_'))
         if (!p.empty()) list.push_back(ParseInt(p, what));
     return list;
 }
 
 std::vector<Fix64> HundredthsList(std::string_view text, const char* what) {
     std::vector<Fix64> list;
-    for (std::string_view p : Split(text, '_'))
+    for (std::string_view p : base::Split(text, '_'))
         if (!p.empty()) list.push_back(ParseHundredths(p, what));
     return list;
 }
 
 void ReadWaves(MapInfo& info, std::string_view section) {
-    for (std::string_view entry : Split(section, '#')) {
+    for (std::string_view entry : base::Split(section, '#')) {
         if (entry.empty()) continue;
-        const auto p = Split(entry, ',');
+        const auto p = base::Split(entry, ',');
         if (p.size() < 11) Fail("wave with fewer than eleven pieces");
         SheetInfo wave;
         wave.MapId = ParseInt(p[0], "wave map id");
@@ -187,7 +174,7 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
     std::string_view list = section;
     int32_t selfSide = 0;
     if (section.find('@') != std::string_view::npos) {
-        const auto lists = Split(section, '@');
+        const auto lists = base::Split(section, '@');
         if (lists.size() < 3) Fail("cell section with fewer than three cell lists");
         if (battleSide == 1) {
             list = lists[1];
@@ -200,9 +187,9 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         }
     }
     auto& sideList = selfSide == 0 ? info.MapGridSelfList : selfSide == 1 ? info.MapGridEnemyList : info.MapGridNeutralList;
-    for (std::string_view cellText : Split(list, '#')) {
+    for (std::string_view cellText : base::Split(list, '#')) {
         if (cellText.empty()) break;
-        const auto pieces = Split(cellText, '*');
+        const auto pieces = base::Split(cellText, '*');
         auto cell = std::make_shared<MapGridInfo>();
         cell->GridPosX = ParseInt(Piece(pieces, 0, "cell"), "cell x");
         cell->GridPosY = ParseInt(Piece(pieces, 1, "cell"), "cell y");
@@ -210,8 +197,8 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         const std::string_view brushes = Piece(pieces, 2, "cell");
         if (brushes.empty()) continue;
         const int32_t x = cell->GridPosX, y = cell->GridPosY;
-        for (std::string_view entry : Split(brushes, '%')) {
-            const auto b = Split(entry, ',');
+        for (std::string_view entry : base::Split(brushes, '%')) {
+            const auto b = base::Split(entry, ',');
             auto brush = std::make_shared<BrushInfo>();
             brush->Layer = ParseInt(Piece(b, 0, "brush"), "brush layer");
             const int32_t type = ParseInt(Piece(b, 1, "brush"), "brush type");
@@ -231,7 +218,7 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         }
         const std::string_view events = Piece(pieces, 3, "cell");
         if (!events.empty())
-            for (std::string_view id : Split(events, ',')) cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+            for (std::string_view id : base::Split(events, ',')) cell->EventIdList.push_back(ParseInt(id, "cell event id"));
         auto marker = std::make_shared<BrushInfo>();
         marker->Pos = FloatPos{static_cast<float>(x), static_cast<float>(y)};
         info.MapBrushInfoList.push_back(marker);
@@ -280,12 +267,12 @@ void MapInfoLoad::PresetMapInfo(MapInfo& info) const {
 std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_t battleSide) const {
     auto info = std::make_unique<MapInfo>();
     info->BattleSide = battleSide;
-    auto sections = Split(text, '^');
+    auto sections = base::Split(text, '^');
     if (sections.size() > 7) sections.resize(7);
     if (sections.size() < 2) Fail("no cell section");
 
     // Header.
-    const auto header = Split(sections[0], '*');
+    const auto header = base::Split(sections[0], '*');
     if (header.size() < 5) Fail("header with fewer than five pieces");
     if (header.size() == 6 || header.size() == 7) Fail("header of six or seven pieces");
     info->FileName = std::string(header[0]);
@@ -295,8 +282,8 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
     info->MapId = ParseInt(header[4], "map id");
     if (header.size() >= 8) {
         info->CurrentMapAir = static_cast<EnumMapAir>(ParseInt(header[5], "map weather"));
-        for (std::string_view w : Split(header[6], ',')) info->WeatherPara.emplace_back(w);
-        const auto bounds = Split(header[7], ',');
+        for (std::string_view w : base::Split(header[6], ',')) info->WeatherPara.emplace_back(w);
+        const auto bounds = base::Split(header[7], ',');
         if (bounds.size() < 4) Fail("bounds with fewer than four pieces");
         info->MapUp = ParseInt(bounds[0], "map up");
         info->MapDown = ParseInt(bounds[1], "map down");
@@ -315,13 +302,13 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
     if (sections.size() >= 3) {
         const std::string_view roads = sections[2];
         if (roads.find('@') != std::string_view::npos) {
-            const auto pieces = Split(roads, '@');
-            if (Split(pieces[0], '%').size() >= 3) *info->PathListA = ReadRoad(pieces[0]);
-            if (pieces.size() > 1 && Split(pieces[1], '%').size() >= 3) *info->PathListB = ReadRoad(pieces[1]);
+            const auto pieces = base::Split(roads, '@');
+            if (base::Split(pieces[0], '%').size() >= 3) *info->PathListA = ReadRoad(pieces[0]);
+            if (pieces.size() > 1 && base::Split(pieces[1], '%').size() >= 3) *info->PathListB = ReadRoad(pieces[1]);
             for (size_t i = 2; i < pieces.size(); ++i)
                 if (pieces[i].size() >= 2)
                     info->ExtraPathDic.emplace(static_cast<int32_t>(i - 1), std::make_shared<GridPath>(ReadRoad(pieces[i])));
-        } else if (Split(roads, '%').size() >= 3) {
+        } else if (base::Split(roads, '%').size() >= 3) {
             *info->PathListA = ReadRoad(roads);
         }
     }
@@ -329,12 +316,12 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
 
     // Object events.
     if (sections.size() >= 4) {
-        const auto entries = Split(sections[3], ':');
+        const auto entries = base::Split(sections[3], ':');
         if (!entries[0].empty()) {
             int32_t index = 0;
             for (std::string_view entry : entries) {
                 ++index;
-                const auto p = Split(entry, ',');
+                const auto p = base::Split(entry, ',');
                 const int32_t type = ParseInt(Piece(p, 0, "object event"), "event type");
                 const int32_t x = ParseInt(Piece(p, 1, "object event"), "event x");
                 const int32_t y = ParseInt(Piece(p, 2, "object event"), "event y");
@@ -360,13 +347,13 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
     info->MapEnemyInfos->DifficultValue = 10000;
     info->MapEnemyInfos->MapAccess = 10000;
     if (sections.size() >= 7) {
-        const auto p = Split(sections[6], '#');
+        const auto p = base::Split(sections[6], '#');
         if (p.size() < 2) Fail("difficulty with fewer than two pieces");
         if (p.size() > 2 && !p[2].empty()) info->MapEnemyInfos->MapAccess = ParseInt(p[2], "map assessment");
         if (!p[1].empty()) info->MapEnemyInfos->DifficultValue = ParseInt(p[1], "difficulty");
         if (!p[0].empty()) {
             int32_t k = 0;
-            for (std::string_view d : Split(p[0], ','))
+            for (std::string_view d : base::Split(p[0], ','))
                 info->WaveDifficultDic[++k] = ParseHundredths(d, "wave difficulty");
         }
     }
@@ -378,7 +365,7 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
 std::unique_ptr<MapInfo> MapInfoLoad::StringToDataForUI(std::string_view text) const {
     auto info = std::make_unique<MapInfo>();
     info->PathList = info->PathListA;
-    auto sections = Split(text, '^');
+    auto sections = base::Split(text, '^');
     if (sections.size() > 7) sections.resize(7);
     if (sections.size() >= 5) ReadLimits(*info, sections[4]);
     if (sections.size() >= 6 && !sections[5].empty()) ReadWaves(*info, sections[5]);
@@ -419,9 +406,9 @@ std::map<int32_t, std::vector<Fix64>> MapInfoLoad::ParaToDic(std::string_view te
     std::map<int32_t, std::vector<Fix64>> dic;
     if (text.empty()) return dic;
     int32_t group = 0;
-    for (std::string_view g : Split(text, '*')) {
+    for (std::string_view g : base::Split(text, '*')) {
         auto& list = dic[group++];
-        for (std::string_view p : Split(g, ',')) {
+        for (std::string_view p : base::Split(g, ',')) {
             if (p.empty()) continue;
             try {
                 list.push_back(ParseHundredths(p, "parameter"));
