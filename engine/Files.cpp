@@ -1,11 +1,12 @@
 #include "engine/Files.h"
 
+#include "base/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -52,68 +53,8 @@ FileResult<std::string> readAll(std::string_view path) {
     return data;
 }
 
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string fileNameOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool writeFully(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-FileStatus replaceAtomically(std::string_view path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes,
-                             MissingFolders folders) {
-    if (auto ok = checkPath(path); !ok) return ok;
-    std::string target(path);
-    std::string name = fileNameOf(target);
-    if (name.empty() || name == "." || name == "..")
-        return FileStatus::Fail("Malformed path " + QuotePath(path) + ": it does not name a file");
-    std::string folder = folderOf(target);
-    if (folders == MissingFolders::Create) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) return FileStatus::Fail("Cannot create folder " + QuotePath(folder) + ": " + ec.message());
-    }
-
-    // A unique temporary name in the same folder, so that the rename stays on one file system.
-    static std::atomic<uint64_t> counter{0};
-    std::string temp = folder + "/." + name.substr(0, 200) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail("Cannot write file", path, errno);
-    int error = 0;
-    if (!writeFully(fd, prefix.data(), prefix.size()) || !writeFully(fd, bytes.data(), bytes.size()))
-        error = errno;
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        return fail("Cannot write file", path, error);
-    }
-    // Make the rename itself durable; a failure here does not undo a finished replace.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+base::MissingFolders baseFolders(MissingFolders folders) {
+    return folders == MissingFolders::Create ? base::MissingFolders::Create : base::MissingFolders::Fail;
 }
 
 std::span<const uint8_t> asBytes(std::string_view text) {
@@ -141,11 +82,11 @@ FileResult<std::vector<uint8_t>> Files::ReadBytes(std::string_view path) {
 
 FileStatus Files::WriteText(std::string_view path, std::string_view text, Bom bom, MissingFolders folders) {
     std::span<const uint8_t> prefix = bom == Bom::With ? asBytes(Utf8Bom) : std::span<const uint8_t>();
-    return replaceAtomically(path, prefix, asBytes(text), folders);
+    return base::WriteFileAtomically(path, prefix, asBytes(text), baseFolders(folders));
 }
 
 FileStatus Files::WriteBytes(std::string_view path, std::span<const uint8_t> bytes, MissingFolders folders) {
-    return replaceAtomically(path, {}, bytes, folders);
+    return base::WriteFileAtomically(path, {}, bytes, baseFolders(folders));
 }
 
 bool Files::Exists(std::string_view path) {

@@ -1,5 +1,6 @@
 #include "engine/Paths.h"
 
+#include "base/AtomicFile.h"
 #include "base/FileName.h"
 
 #include <filesystem>
@@ -47,22 +48,7 @@ std::string RelativePathProblem(std::string_view path) {
 
 bool IsSafeRelativePath(std::string_view path) { return RelativePathProblem(path).empty(); }
 
-std::string QuotePath(std::string_view path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char c : path) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
+std::string QuotePath(std::string_view path) { return base::QuotePath(path); }
 
 void Paths::SetPersistentDataPath(std::string folder) {
     std::lock_guard lock(folders().mutex);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AtomicFile.h"
 #include "config/Config.h"
 #include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/gen/TableWrite.h"
@@ -61,13 +62,10 @@ int main(int argc, char** argv) {
             std::cerr << "configpack: the written file does not read back: " << error << "\n";
             return 1;
         }
-        std::string tmp = args[1] + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
-            if (!out) throw std::runtime_error(tmp + ": cannot write");
+        if (base::Status written = base::WriteFileAtomically(args[1], bin); !written) {
+            std::cerr << "configpack: " << written.Error() << "\n";
+            return 1;
         }
-        if (std::rename(tmp.c_str(), args[1].c_str()) != 0) throw std::runtime_error(args[1] + ": cannot replace");
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "configpack: " << e.what() << "\n";

@@ -1,0 +1,29 @@
+#include "base/IntParse.h"
+
+namespace base {
+
+IntParse ParseInt32(std::string_view text, int32_t& out) {
+    std::string_view s = TrimBlanks(text);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return IntParse::BadFormat;
+    constexpr int64_t kLimit = int64_t{1} << 31;  // the magnitude of INT32_MIN
+    int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (char c : s) {
+        if (c < '0' || c > '9') return IntParse::BadFormat;
+        // Once past the limit only the format is still checked, so the sum cannot overflow.
+        if (!tooLarge) {
+            magnitude = magnitude * 10 + (c - '0');
+            tooLarge = magnitude > kLimit;
+        }
+    }
+    if (tooLarge || magnitude > (negative ? kLimit : kLimit - 1)) return IntParse::OutOfRange;
+    out = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return IntParse::Ok;
+}
+
+}  // namespace base
