@@ -1,6 +1,6 @@
 #include "config/BuffArgsLevels.h"
 
-#include <charconv>
+#include "base/IntParse.h"
 #include <string>
 
 #include "config/DataReader.h"
@@ -9,27 +9,11 @@
 namespace table {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 int32_t ParsePiece(std::string_view piece, std::string_view text) {
-    size_t b = 0, e = piece.size();
-    while (b < e && IsBlank(piece[b])) ++b;
-    while (e > b && IsBlank(piece[e - 1])) --e;
-    std::string_view digits = piece.substr(b, e - b);
-    bool negative = false;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-        negative = digits.front() == '-';
-        digits.remove_prefix(1);
-    }
-    // Digits only (from_chars would take a second sign); the magnitude is checked in 64 bits so
-    // that -2147483648 reads and 2147483648 does not.
-    int64_t magnitude = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
-    const bool ok = !digits.empty() && ec == std::errc() && end == digits.data() + digits.size() &&
-                    digits.front() != '-' && digits.front() != '+' &&
-                    magnitude <= (negative ? 2147483648LL : 2147483647LL);
-    if (!ok) throw TableFormatError("Input string was not in a correct format: '" + std::string(text) + "'");
-    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+    int32_t value = 0;
+    if (base::ParseInt32(piece, value) != base::IntParse::Ok)
+        throw TableFormatError("Input string was not in a correct format: '" + std::string(text) + "'");
+    return value;
 }
 
 }  // namespace

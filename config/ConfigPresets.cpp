@@ -6,6 +6,7 @@
 #include <random>
 #include <string_view>
 
+#include "base/IntParse.h"
 #include "base/Log.h"
 #include "base/XArray.h"
 #include "config/BuffArgsLevels.h"
@@ -36,20 +37,12 @@ void SortBy(std::vector<Row*>& rows, Key key) {
                   [&](Row* a, Row* b) { return key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0; });
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // One decimal signed 32-bit number, surrounding blanks and a leading sign allowed.
 int32_t ParseNumber(std::string_view piece, std::string_view text) {
-    std::vector<int32_t> one;
-    std::string_view trimmed = TrimBlanks(piece);
-    if (!trimmed.empty()) one = ParseLevelInts(trimmed);
-    if (one.size() != 1) throw PresetError("Input string was not in a correct format: '" + std::string(text) + "'");
-    return one.front();
+    int32_t value = 0;
+    if (base::ParseInt32(piece, value) != base::IntParse::Ok)
+        throw PresetError("Input string was not in a correct format: '" + std::string(text) + "'");
+    return value;
 }
 
 }  // namespace

@@ -5,23 +5,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <limits>
 
 #include "base/Format.h"
+#include "base/IntParse.h"
 #include "base/XMath.h"
 
 namespace {
 
 constexpr const char* kSyntax = "Error syntax in XTable.";
 constexpr const char* kBadNumber = "Input string was not in a correct format.";
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -131,25 +123,12 @@ std::string XTable::String(std::string_view name, Names names) const {
 }
 
 bool XTable::ParseInt32(std::string_view text, int32_t& out) {
-    std::string_view s = Trim(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
+    switch (base::ParseInt32(text, out)) {
+        case base::IntParse::Ok: return true;
+        case base::IntParse::OutOfRange: throw XTableValueError("Value was either too large or too small for an Int32.");
+        case base::IntParse::BadFormat: break;
     }
-    if (s.empty()) return false;
-    int64_t value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > int64_t{1} << 32) value = int64_t{1} << 32;  // stays out of range, no overflow
-    }
-    if (negative) value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        throw XTableValueError("Value was either too large or too small for an Int32.");
-    }
-    out = static_cast<int32_t>(value);
-    return true;
+    return false;
 }
 
 int32_t XTable::Int(std::string_view name, Names names) const {
@@ -171,7 +150,7 @@ float XTable::Float(std::string_view name, Names names) const {
 double XTable::Double(std::string_view name, Names names) const {
     const XValue* v = Find(name, names);
     if (!v || v->IsNull()) return 0.0;
-    std::string text(Trim(v->ToText()));
+    std::string text(base::TrimBlanks(v->ToText()));
     std::string_view s = text;
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     double out = 0;
@@ -188,24 +167,24 @@ bool XTable::Bool(std::string_view name, Names names) const {
     if (!v || v->IsNull()) return false;
     if (const bool* b = v->As<bool>()) return *b;
     std::string text = v->ToText();
-    std::string_view s = Trim(text);
+    std::string_view s = base::TrimBlanks(text);
     if (EqualsIgnoreCase(s, "true")) return true;
     if (EqualsIgnoreCase(s, "false")) return false;
     throw XTableValueError("String was not recognized as a valid Boolean.");
 }
 
 std::shared_ptr<XTable> XTable::ParseString(std::string_view text) {
-    std::string_view s = Trim(text);
+    std::string_view s = base::TrimBlanks(text);
     auto out = std::make_shared<XTable>();
     if (s.empty()) return out;
     if (s.size() < 3 || s.front() != '{' || s.back() != '}') throw XTableFormatError(kSyntax);
-    std::string_view inner = Trim(s.substr(1, s.size() - 2));
+    std::string_view inner = base::TrimBlanks(s.substr(1, s.size() - 2));
     for (std::string_view piece : base::SplitSkippingEmpty(inner, ';')) {
         std::vector<std::string_view> parts = base::SplitSkippingEmpty(piece, ':');
         if (parts.size() != 2) throw XTableFormatError(kSyntax);
-        std::string key(Trim(parts[0]));
+        std::string key(base::TrimBlanks(parts[0]));
         if (out->Contains(key)) throw XTableFormatError("The key[" + key + "] has already defined in XTable.");
-        out->Set(key, XValue(std::string(Trim(parts[1]))));
+        out->Set(key, XValue(std::string(base::TrimBlanks(parts[1]))));
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 
 #include "base/Format.h"
+#include "base/IntParse.h"
 #include "battle/sim/battle/BattleDefine.h"
 #include "battle/sim/battle/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
@@ -13,29 +14,19 @@
 
 namespace {
 
-// Number texts may carry surrounding white space, as the table tools write them.
-std::string_view Trim(std::string_view s) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 [[noreturn]] void ThrowNotANumber(std::string_view piece, std::string_view type) {
     throw ListItemFormatError(base::Format("'{0}' is not a {1}", piece, type));
 }
 
 int32_t ParseInt32(std::string_view piece) {
-    std::string_view s = Trim(piece);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     int32_t value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) ThrowNotANumber(piece, "32-bit integer");
+    if (base::ParseInt32(piece, value) != base::IntParse::Ok) ThrowNotANumber(piece, "32-bit integer");
     return value;
 }
 
+// Number texts may carry surrounding white space, as the table tools write them.
 float ParseFloat(std::string_view piece) {
-    std::string_view s = Trim(piece);
+    std::string_view s = base::TrimBlanks(piece);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     float value = 0;
     // from_chars reads the decimal point whatever the process locale is.

@@ -3,10 +3,9 @@
 #include "base/TextSplit.h"
 
 #include <algorithm>
-#include <cctype>
-#include <limits>
 
 #include "base/FileName.h"
+#include "base/IntParse.h"
 #include "base/Format.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
@@ -14,32 +13,19 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
 [[noreturn]] void Fail(const std::string& what) { throw MapFormatError("map text: " + what); }
 
 // A decimal integer with an optional sign; white space around it is allowed.
 int32_t ParseInt(std::string_view text, const char* what) {
-    size_t b = 0, e = text.size();
-    while (b < e && IsSpace(text[b])) ++b;
-    while (e > b && IsSpace(text[e - 1])) --e;
-    std::string_view t = text.substr(b, e - b);
-    bool negative = false;
-    if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-        negative = t[0] == '-';
-        t.remove_prefix(1);
+    int32_t v = 0;
+    switch (base::ParseInt32(text, v)) {
+        case base::IntParse::Ok: return v;
+        case base::IntParse::OutOfRange: Fail(std::string("number out of range in ") + what);
+        case base::IntParse::BadFormat: break;
     }
-    if (t.empty()) Fail(std::string("empty or signless number in ") + what);
-    int64_t v = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9') Fail(std::string("not a number in ") + what + ": \"" + std::string(text.substr(0, 40)) + "\"");
-        v = v * 10 + (c - '0');
-        if (v > int64_t{2147483648}) Fail(std::string("number out of range in ") + what);
-    }
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
-        Fail(std::string("number out of range in ") + what);
-    return static_cast<int32_t>(v);
+    std::string_view t = base::TrimBlanks(text);
+    if (t.empty() || t == "-" || t == "+") Fail(std::string("empty or signless number in ") + what);
+    Fail(std::string("not a number in ") + what + ": \"" + std::string(text.substr(0, 40)) + "\"");
 }
 
 Fix64 ParseHundredths(std::string_view text, const char* what) { return BattleFunc::FromConfig(ParseInt(text, what)); }
