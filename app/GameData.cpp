@@ -1,22 +1,13 @@
 #include "app/GameData.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <utility>
 
 #include "battle/sim/map/MapInfoLoad.h"
+#include "engine/Files.h"
 
 namespace {
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw GameDataError(path + ": cannot open the file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw GameDataError(path + ": cannot read the file");
-    return bytes;
-}
 
 std::vector<std::string> MapNames(const table::Config& config) {
     std::vector<std::string> names;
@@ -33,21 +24,26 @@ std::vector<std::string> MapNames(const table::Config& config) {
 
 }  // namespace
 
-GameData LoadGameData(const std::string& folder) {
+base::Result<GameData> LoadGameData(const std::string& folder) {
     GameData data;
     const std::string configPath = folder + "/Config.bin";
-    std::string error;
-    data.Config = table::LoadConfigFile(ReadFile(configPath), &error);
-    if (!data.Config) throw GameDataError(configPath + ": " + error);
+    auto bin = engine::Files::ReadBytes(configPath);
+    if (!bin) return bin.Status();
+    auto config = table::ConfigFromBin(*bin, {std::make_shared<table::DebuggerTarget>()});
+    if (!config) return base::Status::Fail(configPath + ": " + config.Error());
+    data.Config = std::move(config).Value();
 
     MapInfoLoad loader(*data.Config);
     for (const std::string& name : MapNames(*data.Config)) {
         std::optional<std::string> path = MapInfoLoad::MapFilePath(folder, name);
-        if (!path) throw GameDataError("map name \"" + name + "\" is not a file of the data folder");
+        if (!path) return base::Status::Fail("map name \"" + name + "\" is not a file of the data folder");
+        auto bytes = engine::Files::ReadBytes(*path);
+        if (!bytes) return bytes.Status();
+        // A broken map text is a format error of the map reader; here it ends the load.
         try {
-            data.Maps.push_back({name, loader.LoadMapFile(ReadFile(*path), 0)});
+            data.Maps.push_back({name, loader.LoadMapFile(*bytes, 0)});
         } catch (const MapFormatError& e) {
-            throw GameDataError(*path + ": " + e.what());
+            return base::Status::Fail(*path + ": " + e.what());
         }
     }
     return data;
@@ -78,6 +74,9 @@ std::vector<std::string> DescribeGameData(const GameData& data) {
     for (const auto& [name, rows] : tables) line += " " + std::string(name) + " " + std::to_string(rows) + ",";
     line.pop_back();
     std::vector<std::string> lines{line};
+    lines.push_back("presets: " + std::to_string(c.HeroList.size()) + " listed heroes, " +
+                    std::to_string(c._tower_type_level.size()) + " tower types, " +
+                    std::to_string(c._check_point_levels.size()) + " levels");
     for (const LoadedMap& map : data.Maps) {
         const MapInfo& m = *map.Info;
         lines.push_back("map " + map.FileName + ": " + std::to_string(m.MapX) + " x " + std::to_string(m.MapY) +

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/GameData.h"
@@ -34,7 +35,12 @@ int main(int argc, char** argv) {
         if (parsed.options.dataFolder.empty()) {
             std::printf("client: no data folder given (--data DIR), running without game data\n");
         } else {
-            data = LoadGameData(parsed.options.dataFolder);
+            base::Result<GameData> loaded = LoadGameData(parsed.options.dataFolder);
+            if (!loaded) {
+                std::fprintf(stderr, "client: %s\n", loaded.Error().c_str());
+                return 1;
+            }
+            data = std::move(loaded).Value();
             for (const std::string& line : DescribeGameData(data)) std::printf("client: %s\n", line.c_str());
         }
         int32_t ran = eng.Run(parsed.options.frames);

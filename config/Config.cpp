@@ -31,6 +31,20 @@ std::unique_ptr<Config> LoadConfigData(std::span<const uint8_t> data, std::strin
     }
 }
 
+base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
+                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets) {
+    std::string error;
+    std::unique_ptr<Config> config = LoadConfigFile(compressed, &error);
+    if (!config) return base::Status::Fail(error);
+    for (const auto& target : logTargets) config->TableLogger.AddTarget(target);
+    try {
+        config->PreSet();
+    } catch (const std::exception& e) {
+        return base::Status::Fail(std::string("PreSet failed: ") + e.what());
+    }
+    return config;
+}
+
 std::unique_ptr<Config> LoadConfigFile(std::span<const uint8_t> compressed, std::string* error) {
     std::vector<uint8_t> data;
     try {

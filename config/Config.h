@@ -1,12 +1,13 @@
 #pragma once
 // table::Config: all static game data of one load of the table file, with the key lookups.
 //
-//   std::string error;
-//   std::unique_ptr<table::Config> config = table::LoadConfigFile(bytesOfConfigBin, &error);
-//   if (!config) base::LogError(error);   // "combin file crack!" or the reader's error
-//   const table::ActiveSkillDefine* skill = config->GetActiveSkillByid(1001);
+//   base::Result<std::unique_ptr<table::Config>> loaded =
+//       table::ConfigFromBin(bytesOfConfigBin, {std::make_shared<table::DebuggerTarget>()});
+//   if (!loaded) base::LogError(loaded.Error());   // "combin file crack!" or the reader's error
+//   const table::ActiveSkillDefine* skill = (*loaded)->GetActiveSkillByid(1001);
 //
-// A load gives a whole configuration or none: a broken file never leaves a partly filled one.
+// A load gives a whole, prepared configuration or none: a broken file never leaves a partly
+// filled one. After the load nothing in it changes, so it may be shared between threads.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "config/DataReader.h"
 #include "config/Logger.h"
 #include "config/DescText.h"
@@ -36,6 +38,15 @@ public:
 // The loader's message for a file whose header is wrong.
 inline constexpr const char* kCombinFileCrack = "combin file crack!";
 
+// The load of "Config.bin" as the client and the tools do it: decompresses the bytes, reads the
+// header, every row and the key indexes, adds `logTargets` to the table logger (so that failed
+// lookups of the presets and later reach them) and runs the presets. The error is
+// "combin file crack!" for a wrong header, or the text of the decompressor, the reader or the
+// preset that failed.
+base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
+                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets = {});
+
+// The steps below, apart, for tests: neither adds log targets nor runs the presets.
 // Reads decompressed table data: header, rows, indexes. Returns nullptr and sets `error` (when
 // given) to "combin file crack!" for a wrong header, or to the reader's error text.
 std::unique_ptr<Config> LoadConfigData(std::span<const uint8_t> data, std::string* error = nullptr);

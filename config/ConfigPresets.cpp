@@ -81,6 +81,59 @@ void ConfigPresets::PreSet() {
     PresetShop();
     LoadEndLessReward();
     PresetTips();
+    PresetDerived();
+    PresetLookups();
+}
+
+void ConfigPresets::PresetDerived() {
+    const Config& config = Self();
+    for (CheckPointDefine& row : CheckPoint) BuildDerived(row, config);
+    for (DailyModeADefine& row : DailyModeA) BuildDerived(row);
+    for (TechDefine& row : Tech) BuildDerived(row, config);
+    for (ItemDefine& row : Item) BuildDerived(row);
+    for (AchievementDefine& row : Achievement) BuildDerived(row);
+    for (TaskDefine& row : Task) BuildDerived(row);
+    for (PlayerLevelDefine& row : PlayerLevel) BuildDerived(row);
+    for (MonthlyCardDefine& row : MonthlyCard) BuildDerived(row, config);
+}
+
+void ConfigPresets::PresetLookups() {
+    const CommonDefine* common = GetCommon();
+    const int32_t openChapter = common ? common->PveOpenChapter : 0;
+    totalStar = 0;
+    for (const CheckPointDefine& row : CheckPoint) {
+        if (row.Level / 100 > openChapter) continue;
+        if (row.Difficult < 1 || row.Difficult > 3) continue;
+        if (row.Level == 1) continue;
+        ++totalStar;
+    }
+
+    dailyZoneDict.clear();
+    dailyZoneError.clear();
+    try {
+        Dict<int32_t, Dict<int32_t, DailyModeADefine*>> built;
+        for (const DailyInstanceZoneDefine& zone : DailyInstanceZone) {
+            AddOrFail(built, zone.id, Dict<int32_t, DailyModeADefine*>{}, "dailyZoneDict");
+            if (zone.Config != DailyMode::DailyModeA) continue;
+            auto& grades = built[zone.id];
+            for (DailyModeADefine& mode : DailyModeA)
+                if (mode.DailyPlayMode == zone.DailyPlayMode) AddOrFail(grades, mode.Grade, &mode, "dailyZoneDict grade");
+        }
+        dailyZoneDict = std::move(built);
+    } catch (const PresetError& e) {
+        dailyZoneError = e.what();
+    }
+
+    // The first partition in table order that lists a channel and is not the review stage.
+    ChannelPartitionDict.clear();
+    for (ServerPartitionDefine& row : ServerPartition) {
+        if (row.Stage == "approval") continue;
+        for (int32_t channel : row.Channels) ChannelPartitionDict.emplace(channel, &row);
+    }
+
+    unlockFacilityDict.clear();
+    for (const MuseumFacilityDefine& row : MuseumFacility)
+        if (row.Level == 0) unlockFacilityDict[row.MuseumLevel].push_back(&row);
 }
 
 // ---------------------------------------------------------------- towers, techs, heroes
@@ -472,25 +525,12 @@ const CheckPointDefine* ConfigPresets::GetCheckPointDefine(int32_t level, int32_
     return nullptr;
 }
 
-int32_t ConfigPresets::TotalStar() const {
-    if (totalStar) return *totalStar;
-    const CommonDefine* common = GetCommon();
-    const int32_t openChapter = common ? common->PveOpenChapter : 0;
-    int32_t count = 0;
-    for (const CheckPointDefine& row : CheckPoint) {
-        if (row.Level / 100 > openChapter) continue;
-        if (row.Difficult < 1 || row.Difficult > 3) continue;
-        if (row.Level == 1) continue;
-        ++count;
-    }
-    totalStar = count;
-    return count;
-}
+int32_t ConfigPresets::TotalStar() const { return totalStar; }
 
 namespace {
 const TipsDefine* PickTip(const std::vector<TipsDefine*>& tips) {
     if (tips.empty()) return nullptr;
-    static std::minstd_rand random{std::random_device{}()};
+    thread_local std::minstd_rand random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, tips.size() - 1);
     return tips[pick(random)];
 }
@@ -520,34 +560,13 @@ const ShopDefine* ConfigPresets::GetPack(int32_t groupId, int32_t priority) cons
 }
 
 const DailyModeADefine* ConfigPresets::GetDailyDefine(int32_t zoneId, int32_t grade) const {
-    if (!dailyZoneDict) {
-        Dict<int32_t, Dict<int32_t, DailyModeADefine*>> built;
-        auto& modes = const_cast<std::vector<DailyModeADefine>&>(DailyModeA);
-        for (const DailyInstanceZoneDefine& zone : DailyInstanceZone) {
-            AddOrFail(built, zone.id, Dict<int32_t, DailyModeADefine*>{}, "dailyZoneDict");
-            if (zone.Config != DailyMode::DailyModeA) continue;
-            auto& grades = built[zone.id];
-            for (DailyModeADefine& mode : modes)
-                if (mode.DailyPlayMode == zone.DailyPlayMode) AddOrFail(grades, mode.Grade, &mode, "dailyZoneDict grade");
-        }
-        dailyZoneDict = std::move(built);  // kept only when the whole index was built
-    }
-    auto zone = dailyZoneDict->find(zoneId);
-    return zone == dailyZoneDict->end() ? nullptr : FindOrNull(zone->second, grade);
+    if (!dailyZoneError.empty()) throw PresetError(dailyZoneError);
+    auto zone = dailyZoneDict.find(zoneId);
+    return zone == dailyZoneDict.end() ? nullptr : FindOrNull(zone->second, grade);
 }
 
 const ServerPartitionDefine* ConfigPresets::GetServerPartitionByChannel(int32_t channel) const {
-    if (!ChannelPartitionDict) ChannelPartitionDict.emplace();
-    if (auto it = ChannelPartitionDict->find(channel); it != ChannelPartitionDict->end()) return it->second;
-    // Filled per channel as asked: the first partition in table order that lists the channel and
-    // is not the review stage, which is what building it for every channel value gives.
-    for (const ServerPartitionDefine& row : ServerPartition) {
-        if (row.Stage == "approval") continue;
-        if (std::find(row.Channels.begin(), row.Channels.end(), channel) == row.Channels.end()) continue;
-        ChannelPartitionDict->emplace(channel, const_cast<ServerPartitionDefine*>(&row));
-        return &row;
-    }
-    return nullptr;
+    return FindOrNull(ChannelPartitionDict, channel);
 }
 
 const MuseumLevelDefine* ConfigPresets::GetMuseumLevelByLevel(int32_t level) const {
@@ -559,13 +578,8 @@ const MuseumFacilityDefine* ConfigPresets::GetMuseumFacilityById(int32_t id) con
 }
 
 std::vector<const MuseumFacilityDefine*> ConfigPresets::GetUnlockFacilityByLevel(int32_t level) const {
-    if (!unlockFacilityDict) {
-        unlockFacilityDict.emplace();
-        for (const MuseumFacilityDefine& row : MuseumFacility)
-            if (row.Level == 0) (*unlockFacilityDict)[row.MuseumLevel].push_back(&row);
-    }
-    auto it = unlockFacilityDict->find(level);
-    return it == unlockFacilityDict->end() ? std::vector<const MuseumFacilityDefine*>{} : it->second;
+    auto it = unlockFacilityDict.find(level);
+    return it == unlockFacilityDict.end() ? std::vector<const MuseumFacilityDefine*>{} : it->second;
 }
 
 }  // namespace table

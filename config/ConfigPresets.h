@@ -2,12 +2,15 @@
 // The load-time presets of the configuration: after every row is read, PreSet completes row
 // columns that follow from other rows, turns the text columns of nested records into their
 // per-level lists, and builds the derived indexes that the client reads instead of searching rows.
+// The loader (table::ConfigFromBin, config/Config.h) runs them; tests may run the steps apart:
 //
-//   auto config = table::LoadConfigFile(bytes, &error);
-//   if (config && table::PrepareConfig(*config, &error)) publish(std::move(config));
+//   auto config = table::LoadConfigData(bytes, &error);
+//   if (config && table::PrepareConfig(*config, &error)) use(std::move(config));
 //
 // Indexes point into the configuration's own row lists; they are filled once and only read
-// afterwards. Maps iterate in insertion order (table order), as the screens that walk them expect.
+// afterwards: nothing in a prepared configuration changes on a read, so one configuration may be
+// read from several threads. Maps iterate in insertion order (table order), as the screens that
+// walk them expect.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -100,6 +103,10 @@ public:
     void PresetPack();
     void LoadEndLessReward();
     void PresetTips();
+    // Last: the derived members of single rows (BuildDerived) and the lookup tables of the
+    // getters below, which read the indexes built above.
+    void PresetDerived();
+    void PresetLookups();
 
     static void HandleTargetArgs(TargetArgs& targetArgs);
     // Builds the derived members of one set-up; the hero models read this configuration.
@@ -135,7 +142,8 @@ public:
     const ItemDefine* GetItemByRuneId(int32_t rune_id) const;
     static std::vector<ItemStack> ConvertToItemModels(const std::vector<int32_t>& itemCount);
     const ShopDefine* GetPack(int32_t groupId, int32_t priority) const;
-    // nullptr for a zone or grade without a mode row; PresetError for a repeated grade.
+    // nullptr for a zone or grade without a mode row; PresetError, at every call, when the
+    // daily zones repeat a zone id or a mode grade.
     const DailyModeADefine* GetDailyDefine(int32_t zoneId, int32_t grade) const;
     // nullptr for a channel that no partition serves.
     const ServerPartitionDefine* GetServerPartitionByChannel(int32_t channel) const;
@@ -144,15 +152,28 @@ public:
     const MuseumFacilityDefine* GetMuseumFacilityById(int32_t id) const;
     std::vector<const MuseumFacilityDefine*> GetUnlockFacilityByLevel(int32_t level) const;
 
-    // Built on first use.
-    mutable std::optional<int32_t> totalStar;
-    mutable std::optional<Dict<int32_t, Dict<int32_t, DailyModeADefine*>>> dailyZoneDict;
-    mutable std::optional<Dict<int32_t, ServerPartitionDefine*>> ChannelPartitionDict;
-    mutable std::optional<Dict<int32_t, std::vector<const MuseumFacilityDefine*>>> unlockFacilityDict;
+    // Built by PresetLookups. A repeated zone id or grade leaves dailyZoneDict empty and its
+    // error in dailyZoneError: it belongs to the callers of GetDailyDefine, not to the load.
+    int32_t totalStar = 0;
+    Dict<int32_t, Dict<int32_t, DailyModeADefine*>> dailyZoneDict;
+    std::string dailyZoneError;
+    Dict<int32_t, ServerPartitionDefine*> ChannelPartitionDict;
+    Dict<int32_t, std::vector<const MuseumFacilityDefine*>> unlockFacilityDict;
 
 private:
     const Config& Self() const;
 };
+
+// The derived members of one row, which its accessors read (config/RowAccessors.cpp). PreSet
+// builds them for every row; a row made in code gets them by the same call.
+void BuildDerived(CheckPointDefine& row, const Config& config);
+void BuildDerived(DailyModeADefine& row);
+void BuildDerived(TechDefine& row, const Config& config);
+void BuildDerived(ItemDefine& row);
+void BuildDerived(AchievementDefine& row);
+void BuildDerived(TaskDefine& row);
+void BuildDerived(PlayerLevelDefine& row);
+void BuildDerived(MonthlyCardDefine& row, const Config& config);
 
 // Runs PreSet on a configuration that has been read but not yet published. True when every
 // preset succeeded; otherwise false with the error text in `error` (when given), and the loader

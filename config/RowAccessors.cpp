@@ -1,6 +1,7 @@
-// Accessors of campaign, mode, unit, tech, skill, item and meta rows. Texts are parsed on first
-// use and the result stays in the row for the life of the configuration. Inputs that the tables
-// never hold (odd reward lists, unknown keys, levels out of range) get a defined quiet answer.
+// Accessors of campaign, mode, unit, tech, skill, item and meta rows. Texts are parsed once, by the
+// load-time presets (BuildDerived), into the row's derived members; the accessors only read them,
+// so a loaded configuration may be read from several threads. Inputs that the tables never hold
+// (odd reward lists, unknown keys, levels out of range) get a defined quiet answer.
 #include <algorithm>
 
 #include "base/TextSplit.h"
@@ -10,6 +11,7 @@
 #include "base/XArray.h"
 #include "config/BuffArgsLevels.h"
 #include "config/Config.h"
+#include "config/ConfigPresets.h"
 #include "config/PerLevel.h"
 
 namespace table {
@@ -79,27 +81,45 @@ void CheckLimitType(const MapLimitDefine& row, MapLimitType expected) {
 
 // ---------------------------------------------------------------- check points and modes
 
-const tsl::ordered_map<int32_t, ItemStack>& CheckPointDefine::reward() const {
-    if (!_reward) _reward = ToItems(Reward);
-    return *_reward;
+void BuildDerived(CheckPointDefine& row, const Config& config) {
+    row._reward = ToItems(row.Reward);
+    const auto& levels = config._check_point_levels;
+    if (levels.count(row.Level + 1))
+        row._next_level = row.Level + 1;
+    else if (levels.count(row.next_chapter_first_level()))
+        row._next_level = row.next_chapter_first_level();
+    else
+        row._next_level = -1;
+
+    row._reward_branch.clear();
+    for (const std::string& text : row.Brach_reward) {
+        std::vector<std::string_view> pieces = base::Split(text, ',');
+        std::vector<ItemStack> items;
+        for (size_t i = 1; i < pieces.size(); i += 2) {
+            if (pieces[i].empty()) continue;
+            items.push_back({Number(pieces[i]), i + 1 < pieces.size() ? Number(pieces[i + 1]) : 0});
+        }
+        row._reward_branch.emplace(Number(pieces[0]), std::move(items));  // a key is defined by its first text
+    }
+
+    std::vector<std::pair<int32_t, std::vector<ItemStack>>> crystal;
+    for (const std::string& text : row.Crystal_reward) {
+        std::vector<int32_t> ints = Numbers(text);
+        if (ints.empty()) continue;
+        crystal.emplace_back(ints[0], Pairs(ints, 1));
+    }
+    // Ascending by threshold with the runtime's unstable sort.
+    XArray::XSort(crystal, [](const auto& a, const auto& b) { return a.first < b.first ? -1 : a.first > b.first ? 1 : 0; });
+    row.crystalRewards = std::move(crystal);
 }
+
+const tsl::ordered_map<int32_t, ItemStack>& CheckPointDefine::reward() const { return _reward; }
 
 int32_t CheckPointDefine::big_level() const { return Level / 100; }
 int32_t CheckPointDefine::small_level() const { return Level % 100; }
 int32_t CheckPointDefine::next_chapter_first_level() const { return Level - Level % 100 + 101; }
 
-int32_t CheckPointDefine::next_level(const Config& config) const {
-    if (!_next_level) {
-        const auto& levels = config._check_point_levels;
-        if (levels.count(Level + 1))
-            _next_level = Level + 1;
-        else if (levels.count(next_chapter_first_level()))
-            _next_level = next_chapter_first_level();
-        else
-            _next_level = -1;
-    }
-    return *_next_level;
-}
+int32_t CheckPointDefine::next_level(const Config&) const { return _next_level; }
 
 bool CheckPointDefine::HasNextLevel(const Config& config) const { return next_level(config) != -1; }
 bool CheckPointDefine::is_last_level(const Config& config) const { return next_level(config) == -1; }
@@ -115,49 +135,25 @@ bool CheckPointDefine::is_boss_level(const Config& config) const {
 }
 
 const tsl::ordered_map<int32_t, std::vector<ItemStack>>& CheckPointDefine::reward_branch() const {
-    if (!_reward_branch) {
-        tsl::ordered_map<int32_t, std::vector<ItemStack>> built;
-        for (const std::string& text : Brach_reward) {
-            std::vector<std::string_view> pieces = base::Split(text, ',');
-            std::vector<ItemStack> items;
-            for (size_t i = 1; i < pieces.size(); i += 2) {
-                if (pieces[i].empty()) continue;
-                items.push_back({Number(pieces[i]), i + 1 < pieces.size() ? Number(pieces[i + 1]) : 0});
-            }
-            built.emplace(Number(pieces[0]), std::move(items));  // a key is defined by its first text
-        }
-        _reward_branch = std::move(built);
-    }
-    return *_reward_branch;
+    return _reward_branch;
 }
 
 const std::vector<std::pair<int32_t, std::vector<ItemStack>>>& CheckPointDefine::CrystalRewards() const {
-    if (!crystalRewards) {
-        std::vector<std::pair<int32_t, std::vector<ItemStack>>> built;
-        for (const std::string& text : Crystal_reward) {
-            std::vector<int32_t> ints = Numbers(text);
-            if (ints.empty()) continue;
-            built.emplace_back(ints[0], Pairs(ints, 1));
-        }
-        // Ascending by threshold with the runtime's unstable sort.
-        XArray::XSort(built, [](const auto& a, const auto& b) { return a.first < b.first ? -1 : a.first > b.first ? 1 : 0; });
-        crystalRewards = std::move(built);
+    return crystalRewards;
+}
+
+void BuildDerived(DailyModeADefine& row) {
+    row.rewardsItems.clear();
+    for (const std::string& text : row.Rewards) {
+        std::vector<int32_t> ints = Numbers(text);
+        if (ints.size() < 2) continue;  // adds no list: the lists after it move up
+        row.rewardsItems.push_back(Pairs(ints, 0));
     }
-    return *crystalRewards;
 }
 
 const std::vector<ItemStack>& DailyModeADefine::GetRewards(int32_t playCount) const {
-    if (!rewardsItems) {
-        std::vector<std::vector<ItemStack>> built;
-        for (const std::string& text : Rewards) {
-            std::vector<int32_t> ints = Numbers(text);
-            if (ints.size() < 2) continue;  // adds no list: the lists after it move up
-            built.push_back(Pairs(ints, 0));
-        }
-        rewardsItems = std::move(built);
-    }
-    if (playCount < 0 || static_cast<size_t>(playCount) >= rewardsItems->size()) return NoItems();
-    return (*rewardsItems)[static_cast<size_t>(playCount)];
+    if (playCount < 0 || static_cast<size_t>(playCount) >= rewardsItems.size()) return NoItems();
+    return rewardsItems[static_cast<size_t>(playCount)];
 }
 
 const std::vector<int32_t>& MapLimitDefine::GetBanTowers() const {
@@ -236,25 +232,26 @@ int32_t TechDefine::GetPlayerExp(int32_t level) const { return GetArg(PlayerExp,
 int32_t TechDefine::GetWeaponSkill(int32_t unitLevel) const { return GetArg(TechArgs1, unitLevel); }
 bool TechDefine::IsMaxLevel(int32_t level) const { return level >= LevelCount; }
 
-int32_t TechDefine::GetTechLvByUnitBattleLv(const Config& config, int32_t battleLevel) const {
-    if (!_unit_battleLv_techLv) {
-        tsl::ordered_map<int32_t, int32_t> map;
-        for (size_t i = 0; i < UnitLevel.size(); ++i) map.emplace(UnitLevel[i], static_cast<int32_t>(i) + 1);
-        auto type = config._tower_type_level.find(TowerType);
-        const int32_t top = type == config._tower_type_level.end() ? 0 : static_cast<int32_t>(type->second.size());
-        auto topEntry = map.find(top);
-        int32_t a = topEntry == map.end() ? 0 : topEntry->second;
-        for (int32_t k = top; k >= 1; --k) {
-            auto it = map.find(k);
-            if (it != map.end())
-                a = it->second;
-            else
-                map.emplace(k, a);  // the tech level of the nearest named battle level above
-        }
-        _unit_battleLv_techLv = std::move(map);
+void BuildDerived(TechDefine& row, const Config& config) {
+    tsl::ordered_map<int32_t, int32_t> map;
+    for (size_t i = 0; i < row.UnitLevel.size(); ++i) map.emplace(row.UnitLevel[i], static_cast<int32_t>(i) + 1);
+    auto type = config._tower_type_level.find(row.TowerType);
+    const int32_t top = type == config._tower_type_level.end() ? 0 : static_cast<int32_t>(type->second.size());
+    auto topEntry = map.find(top);
+    int32_t a = topEntry == map.end() ? 0 : topEntry->second;
+    for (int32_t k = top; k >= 1; --k) {
+        auto it = map.find(k);
+        if (it != map.end())
+            a = it->second;
+        else
+            map.emplace(k, a);  // the tech level of the nearest named battle level above
     }
-    auto it = _unit_battleLv_techLv->find(battleLevel);
-    return it == _unit_battleLv_techLv->end() ? 0 : it->second;
+    row._unit_battleLv_techLv = std::move(map);
+}
+
+int32_t TechDefine::GetTechLvByUnitBattleLv(const Config&, int32_t battleLevel) const {
+    auto it = _unit_battleLv_techLv.find(battleLevel);
+    return it == _unit_battleLv_techLv.end() ? 0 : it->second;
 }
 
 const ActiveSkillDefine* ActiveSkillDefine::NextLevel(const Config& config) const {
@@ -267,14 +264,13 @@ const PassiveSkillDefine* PassiveSkillDefine::NextLevel(const Config& config) co
 
 // ---------------------------------------------------------------- items and meta rows
 
-const tsl::ordered_map<int32_t, int32_t>& ItemDefine::GetChestItems() const {
-    if (!m_chest_items) {
-        tsl::ordered_map<int32_t, int32_t> built;
-        for (size_t i = 0; i + 1 < param_int_list.size(); i += 2) built[param_int_list[i]] += param_int_list[i + 1];
-        m_chest_items = std::move(built);
-    }
-    return *m_chest_items;
+void BuildDerived(ItemDefine& row) {
+    row.m_chest_items.clear();
+    const auto& list = row.param_int_list;
+    for (size_t i = 0; i + 1 < list.size(); i += 2) row.m_chest_items[list[i]] += list[i + 1];
 }
+
+const tsl::ordered_map<int32_t, int32_t>& ItemDefine::GetChestItems() const { return m_chest_items; }
 
 int32_t PropDefine::GetCostPiece(int32_t level) const { return GetArg(CostItems, level); }
 int32_t PropDefine::GetCostTime(int32_t level) const { return GetArg(CostTime, level); }
@@ -293,47 +289,45 @@ bool RuneDefine::IsMaxLevel(int32_t level) const { return level >= MaxLevel; }
 int32_t AchievementDefine::GetConditionByLevel(int32_t level) const { return GetArg(Condition, level); }
 std::string AchievementDefine::GetDescParamByLevel(int32_t level) const { return GetArg(DescParam, level); }
 
-const std::vector<ItemStack>& AchievementDefine::GetReward(int32_t level) const {
-    if (!m_rewards) {
-        tsl::ordered_map<int32_t, std::vector<ItemStack>> built;
-        for (size_t i = 0; i < Rewards.size(); ++i) {
-            std::vector<ItemStack>& items = built[static_cast<int32_t>(i) + 1];
-            for (std::string_view part : base::Split(Rewards[i], ';')) {
-                std::vector<std::string_view> pieces = base::Split(part, ',');
-                if (pieces.size() < 2) continue;
-                items.push_back({Number(pieces[0]), Number(pieces[1])});
-            }
+void BuildDerived(AchievementDefine& row) {
+    row.m_rewards.clear();
+    for (size_t i = 0; i < row.Rewards.size(); ++i) {
+        std::vector<ItemStack>& items = row.m_rewards[static_cast<int32_t>(i) + 1];
+        for (std::string_view part : base::Split(row.Rewards[i], ';')) {
+            std::vector<std::string_view> pieces = base::Split(part, ',');
+            if (pieces.size() < 2) continue;
+            items.push_back({Number(pieces[0]), Number(pieces[1])});
         }
-        m_rewards = std::move(built);
     }
-    auto it = m_rewards->find(level);
-    return it == m_rewards->end() ? NoItems() : it->second;
 }
 
-const tsl::ordered_map<int32_t, ItemStack>& TaskDefine::reward() const {
-    if (!_reward) _reward = ToItems(Rewards);
-    return *_reward;
+const std::vector<ItemStack>& AchievementDefine::GetReward(int32_t level) const {
+    auto it = m_rewards.find(level);
+    return it == m_rewards.end() ? NoItems() : it->second;
 }
 
-const tsl::ordered_map<int32_t, ItemStack>& PlayerLevelDefine::items() const {
-    if (!_items) _items = ToItems(Items);
-    return *_items;
-}
+void BuildDerived(TaskDefine& row) { row._reward = ToItems(row.Rewards); }
+
+const tsl::ordered_map<int32_t, ItemStack>& TaskDefine::reward() const { return _reward; }
+
+void BuildDerived(PlayerLevelDefine& row) { row._items = ToItems(row.Items); }
+
+const tsl::ordered_map<int32_t, ItemStack>& PlayerLevelDefine::items() const { return _items; }
 
 bool PlayerLevelDefine::MaxLevel(const Config& config) const {
     return level >= static_cast<int32_t>(config.PlayerLevel.size());
 }
 
-const ShopDefine* MonthlyCardDefine::GoodsDef(const Config& config) const {
-    if (!goodsDef) {
-        for (const ShopDefine& row : config.Shop) {
-            if (row.GoodsType == GoodsType::MonthlyCard && row.MonthlyCardId == ID) {
-                goodsDef = &row;
-                break;
-            }
+void BuildDerived(MonthlyCardDefine& row, const Config& config) {
+    row.goodsDef = nullptr;  // no goods of the card: null
+    for (const ShopDefine& goods : config.Shop) {
+        if (goods.GoodsType == GoodsType::MonthlyCard && goods.MonthlyCardId == row.ID) {
+            row.goodsDef = &goods;
+            break;
         }
     }
-    return goodsDef;  // not found: null, and the next call searches again
 }
+
+const ShopDefine* MonthlyCardDefine::GoodsDef(const Config&) const { return goodsDef; }
 
 }  // namespace table

@@ -1,6 +1,6 @@
 #pragma once
-// A configuration made of rows built in code, written with the table writer, read back and
-// prepared, as a real load does it.
+// A configuration made of rows built in code, written with the table writer and read back
+// through the client's loader (reader, indexes, PreSet).
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,14 +15,10 @@ namespace tabletest {
 inline std::unique_ptr<table::Config> Prepared(const std::function<void(table::ConfigTables&)>& fill) {
     table::ConfigTables rows;
     fill(rows);
-    std::string error;
-    auto config = table::LoadConfigData(table::WriteTableData(rows), &error);
-    EXPECT_NE(config, nullptr) << error;
-    if (!config) return nullptr;
-    // As the loader does: failed lookups reach the engine log from here on.
-    config->TableLogger.AddTarget(std::make_shared<table::DebuggerTarget>());
-    EXPECT_TRUE(table::PrepareConfig(*config, &error)) << error;
-    return config;
+    // As the client does: failed lookups reach the engine log from the presets on.
+    auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {std::make_shared<table::DebuggerTarget>()});
+    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+    return loaded ? std::move(loaded).Value() : nullptr;
 }
 
 }  // namespace tabletest

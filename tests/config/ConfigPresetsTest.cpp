@@ -15,23 +15,18 @@ std::string FixturePath() {
     return std::string(root ? root : ".") + "/tests/config/fixtures/presets.json";
 }
 
-// The fixture goes through the real writer and reader, then PreSet.
+// The fixture goes through the real writer and the client's loader (reader, indexes, PreSet).
 std::unique_ptr<table::Config> LoadFixture(const std::function<void(table::ConfigTables&)>& change = nullptr,
                                            std::string* error = nullptr) {
     table::ConfigTables rows;
     table::ReadJsonSource(FixturePath(), rows);
     if (change) change(rows);
-    std::string e;
-    auto config = table::LoadConfigData(table::WriteTableData(rows), &e);
-    EXPECT_NE(config, nullptr) << e;
-    if (!config) return nullptr;
-    // As the loader does: failed lookups reach the engine log from here on.
-    config->TableLogger.AddTarget(std::make_shared<table::DebuggerTarget>());
-    if (!table::PrepareConfig(*config, &e)) {
-        if (error) *error = e;
+    auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {std::make_shared<table::DebuggerTarget>()});
+    if (!loaded) {
+        if (error) *error = loaded.Error();
         return nullptr;
     }
-    return config;
+    return std::move(loaded).Value();
 }
 
 class Presets : public ::testing::Test {
@@ -216,10 +211,10 @@ TEST_F(Presets, ItemShopTipAndTaskIndexes) {
     EXPECT_EQ(stacks, (std::vector<table::ItemStack>{{1, 100}, {8, 5}}));
 }
 
-TEST_F(Presets, IndexesBuiltOnFirstUse) {
+TEST_F(Presets, LookupTablesOfTheGetters) {
     EXPECT_EQ(C().GetDailyDefine(1, 2)->id, 2);
     EXPECT_EQ(C().GetDailyDefine(1, 3), nullptr);
-    EXPECT_TRUE(C().dailyZoneDict->at(2).empty()) << "a zone of another Config has no modes";
+    EXPECT_TRUE(C().dailyZoneDict.at(2).empty()) << "a zone of another Config has no modes";
     EXPECT_EQ(C().GetServerPartitionByChannel(4)->id, 2) << "the review stage is passed over";
     EXPECT_EQ(C().GetServerPartitionByChannel(5)->id, 2);
     EXPECT_EQ(C().GetServerPartitionByChannel(6), nullptr);
@@ -264,6 +259,21 @@ TEST(PresetFailures, BrokenTablesStopTheLoad) {
     auto ok = LoadFixture([](auto& t) { t.MapLimit[0].BattleConfig.Tech = ",,,102,1,0"; });
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetMapLimitByID(1)->BattleConfig.m_techs.size(), 1u);
+}
+
+// A repeated grade of a daily zone does not stop the load: it is the error of GetDailyDefine.
+TEST(PresetFailures, RepeatedDailyGradeFailsEveryDailyLookup) {
+    std::string error;
+    auto config = LoadFixture(
+        [](auto& t) {
+            t.DailyModeA.push_back(t.DailyModeA[0]);
+            t.DailyModeA.back().id = 90;
+        },
+        &error);
+    ASSERT_NE(config, nullptr) << error;
+    EXPECT_THROW(config->GetDailyDefine(1, 2), table::PresetError);
+    EXPECT_THROW(config->GetDailyDefine(2, 1), table::PresetError) << "the error stays";
+    EXPECT_EQ(config->TotalStar(), 4) << "the other lookups are built";
 }
 
 // Set-up heroes are made while the configuration is prepared, before it is published: the maker

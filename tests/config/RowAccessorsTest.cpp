@@ -80,6 +80,7 @@ TEST(CheckPointAccessors, RewardTables) {
     row.Reward = {101, 2, 0, 9, 102, 1};
     row.Brach_reward = {"2,,0", "3,101,20,102,5"};
     row.Crystal_reward = {"30,1,1", "10,2,2,3,3", "20,4,4", "15,101"};
+    table::BuildDerived(row, table::Config{});  // what the presets do for every row
     EXPECT_EQ(row.reward().size(), 2u) << "a pair of id 0 is skipped";
     EXPECT_EQ(row.reward().at(102), (ItemStack{102, 1}));
     EXPECT_TRUE(row.reward_branch().at(2).empty());
@@ -93,6 +94,7 @@ TEST(CheckPointAccessors, RewardTables) {
 
     table::DailyModeADefine mode;
     mode.Rewards = {"101,5", "7", "102,6"};
+    table::BuildDerived(mode);
     EXPECT_EQ(mode.GetRewards(0), (std::vector<ItemStack>{{101, 5}}));
     EXPECT_EQ(mode.GetRewards(1), (std::vector<ItemStack>{{102, 6}})) << "a text of one number adds no list";
     EXPECT_TRUE(mode.GetRewards(2).empty());
@@ -217,6 +219,7 @@ TEST(MetaAccessors, ChestsRewardsAndCards) {
     ASSERT_NE(c, nullptr);
     table::ItemDefine chest;
     chest.param_int_list = {101, 2, 102, 1, 101, 3};
+    table::BuildDerived(chest);
     EXPECT_EQ(chest.GetChestItems().at(101), 5);
     EXPECT_EQ(chest.GetChestItems().at(102), 1);
 
@@ -224,6 +227,7 @@ TEST(MetaAccessors, ChestsRewardsAndCards) {
     ach.Rewards = {"1,100", "1,200;5,20"};
     ach.Condition = {3, 6};
     ach.DescParam = {"a", "b"};
+    table::BuildDerived(ach);
     EXPECT_EQ(ach.GetReward(1), (std::vector<ItemStack>{{1, 100}}));
     EXPECT_EQ(ach.GetReward(2), (std::vector<ItemStack>{{1, 200}, {5, 20}}));
     EXPECT_EQ(ach.GetConditionByLevel(2), 6);
@@ -253,6 +257,7 @@ TEST(MetaAccessors, ChestsRewardsAndCards) {
 
     table::TaskDefine task;
     task.Rewards = {3, 30, 4, 40};
+    table::BuildDerived(task);
     EXPECT_EQ(task.reward().size(), 2u);
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "base/Log.h"
 #include "config/Lzf.h"
 #include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/gen/TableWrite.h"
@@ -47,11 +48,13 @@ std::string Unpacked(const std::string& name) {
 class SampleData : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        try {
-            data = new GameData(LoadGameData(kSample));
-        } catch (const std::exception& e) {
-            loadError = e.what();
-        }
+        base::LogCapture capture;
+        base::Result<GameData> loaded = LoadGameData(kSample);
+        loadLines = capture.Lines();
+        if (loaded)
+            data = new GameData(std::move(loaded).Value());
+        else
+            loadError = loaded.Error();
     }
     static void TearDownTestSuite() {
         delete data;
@@ -61,20 +64,47 @@ protected:
     static const table::Config& C() { return *data->Config; }
     static GameData* data;
     static std::string loadError;
+    static std::vector<base::LogCapture::Line> loadLines;
 };
 GameData* SampleData::data = nullptr;
 std::string SampleData::loadError;
+std::vector<base::LogCapture::Line> SampleData::loadLines;
 
 int32_t Whole(Fix64 v) { return static_cast<int32_t>(v); }
 
 }  // namespace
+
+// The client's own loader reads the set with every preset run and nothing logged as an error.
+TEST_F(SampleData, LoadsThroughTheClientLoaderWithEveryPreset) {
+    for (const auto& line : loadLines) EXPECT_NE(line.level, base::LogLevel::Error) << line.text;
+    const table::Config& c = C();
+    size_t heroes = 0;
+    for (const auto& h : c.Hero) heroes += h.id == 99 ? 0 : 1;  // the hidden hero is not listed
+    EXPECT_GE(heroes, 1u);
+    EXPECT_EQ(c.HeroList.size(), heroes);
+    std::set<int32_t> types;
+    for (const auto& t : c.Tower) types.insert(t.TowerType);
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(c._tower_type_level.size(), types.size());
+    for (int32_t type : types) {
+        ASSERT_NE(c.GetTowerByTypeAndLevel(type, 1), nullptr) << type;
+        EXPECT_EQ(c.GetBaseTowerByType(type), c.GetTowerByTypeAndLevel(type, 1)->id) << type;
+    }
+    // Derived members are in place: the first check point knows the level after it.
+    ASSERT_FALSE(c.CheckPoint.empty());
+    EXPECT_EQ(c.CheckPoint[0].next_level(c) != -1, c.CheckPoint.size() > 1 || c.CheckPoint[0].HasNextLevel(c));
+}
 
 TEST_F(SampleData, EveryTableOfTheSourcesArrivesWhole) {
     table::ConfigTables sources;
     for (const auto& entry : fs::directory_iterator(SourceDir() + "/tables"))
         if (entry.path().extension() == ".json") table::ReadJsonSource(entry.path().string(), sources);
     const nlohmann::json expected = table::TablesToJson(sources);
-    const nlohmann::json loaded = table::TablesToJson(C());
+    // The rows as the file holds them: the presets complete some columns (tags, counts) after.
+    std::string error;
+    auto read = table::LoadConfigFile(ReadBytes(kSample + "/Config.bin"), &error);
+    ASSERT_NE(read, nullptr) << error;
+    const nlohmann::json loaded = table::TablesToJson(*read);
     int filled = 0;
     for (const auto& [name, rows] : expected.items()) {
         if (rows.empty()) continue;
@@ -334,9 +364,9 @@ TEST(SampleDataBroken, AFaultyFileFailsTheLoadNamingIt) {
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {"no_config", "Config.bin", nullptr, "Config.bin: cannot open"},
+        {"no_config", "Config.bin", nullptr, "Config.bin\": No such file"},
         {"cut_config", "Config.bin", [](const std::string& b) { return b.substr(0, b.size() / 2); }, "Config.bin: "},
-        {"no_map", "map1012.Text", nullptr, "map1012.Text: cannot open"},
+        {"no_map", "map1012.Text", nullptr, "map1012.Text\": No such file"},
         {"not_lzf_map", "map1011.Text", [](const std::string& b) { return b.substr(0, 40); }, "map1011.Text: map file"},
         {"bad_map_text", "map1011.Text", [](const std::string&) { return Packed("map1011.Text*1*12*7"); },
          "map1011.Text: map text"},
@@ -352,11 +382,8 @@ TEST(SampleDataBroken, AFaultyFileFailsTheLoadNamingIt) {
         } else {
             fs::remove(copy.dir / c.file);
         }
-        try {
-            LoadGameData(copy.dir.string());
-            ADD_FAILURE() << "loaded";
-        } catch (const GameDataError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
-        }
+        base::Result<GameData> loaded = LoadGameData(copy.dir.string());
+        ASSERT_FALSE(loaded) << "loaded";
+        EXPECT_NE(loaded.Error().find(c.mentions), std::string::npos) << loaded.Error();
     }
 }

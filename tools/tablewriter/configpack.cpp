@@ -2,10 +2,12 @@
 //
 //   configpack -o Config.bin tables/*.json     JSON sources -> LZF-compressed table file
 //   configpack --raw -o Config.dat tables/*.json  the same, not compressed (for tests and fuzz seeds)
-//   configpack --dump Config.bin               the rows of a table file as JSON on stdout
+//   configpack --dump Config.bin               the rows of a table file as JSON on stdout, as the
+//                                              client holds them after its loader's presets
 //
 // Hand-made data is checked before it is written: a repeated key or an empty text key in any
-// key column is refused, and the written file is read back through the client's reader.
+// key column is refused, and the written file is read back through the client's loader (a raw
+// file through the reader alone).
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -37,13 +39,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "--dump") {
-            std::string error;
-            auto config = table::LoadConfigFile(ReadFile(args[1]), &error);
+            auto config = table::ConfigFromBin(ReadFile(args[1]));
             if (!config) {
-                std::cerr << "configpack: " << args[1] << ": " << error << "\n";
+                std::cerr << "configpack: " << args[1] << ": " << config.Error() << "\n";
                 return 1;
             }
-            std::cout << table::TablesToJson(*config).dump(2) << "\n";
+            std::cout << table::TablesToJson(**config).dump(2) << "\n";
             return 0;
         }
         bool raw = !args.empty() && args[0] == "--raw";
@@ -58,7 +59,12 @@ int main(int argc, char** argv) {
         }
         std::vector<uint8_t> bin = raw ? table::WriteTableData(tables) : table::WriteConfigBin(tables);
         std::string error;
-        if (!(raw ? table::LoadConfigData(bin, &error) : table::LoadConfigFile(bin, &error))) {
+        if (raw) {
+            if (!table::LoadConfigData(bin, &error)) error = error.empty() ? "unknown error" : error;
+        } else if (auto loaded = table::ConfigFromBin(bin); !loaded) {
+            error = loaded.Error();
+        }
+        if (!error.empty()) {
             std::cerr << "configpack: the written file does not read back: " << error << "\n";
             return 1;
         }
