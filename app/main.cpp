@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/ClientOptions.h"
 #include "app/GameData.h"
-#include "core/ClientOptions.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
@@ -18,24 +18,24 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ClientOptionsResult parsed = ParseClientOptions(args);
-    if (!parsed.ok()) {
-        std::fprintf(stderr, "client: %s\n%s", parsed.error.c_str(), ClientUsage().c_str());
+    base::Result<ClientOptions> parsed = ParseClientOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "client: %s\n%s", parsed.Error().c_str(), ClientUsage().c_str());
         return 2;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         std::fputs(ClientUsage().c_str(), stdout);
         return 0;
     }
     try {
-        Setting::DataFolder = parsed.options.dataFolder;
+        Setting::DataFolder = parsed->dataFolder;
         engine::Engine eng;
         engine::GameObject::Create("GameRoot");
         GameData data;
-        if (parsed.options.dataFolder.empty()) {
+        if (parsed->dataFolder.empty()) {
             std::printf("client: no data folder given (--data DIR), running without game data\n");
         } else {
-            base::Result<GameData> loaded = LoadGameData(parsed.options.dataFolder);
+            base::Result<GameData> loaded = LoadGameData(parsed->dataFolder);
             if (!loaded) {
                 std::fprintf(stderr, "client: %s\n", loaded.Error().c_str());
                 return 1;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             data = std::move(loaded).Value();
             for (const std::string& line : DescribeGameData(data)) std::printf("client: %s\n", line.c_str());
         }
-        int32_t ran = eng.Run(parsed.options.frames);
+        int32_t ran = eng.Run(parsed->frames);
         double real = engine::Time::realtimeSinceStartup();
         if (GameTime::loginGameSystemTime() == 0) {
             // No server has set the clock: it still counts the seconds since start-up.

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Signed 32-bit arithmetic that wraps like the original's unchecked int arithmetic instead of
-// overflowing into undefined behaviour.
+// Clock sums and differences are signed 32-bit and wrap around on overflow, neither saturating nor
+// failing; they are computed on unsigned values so that the wrap is defined behaviour in C++.
 int32_t WrapAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }

@@ -1,8 +1,9 @@
-#include "core/ClientOptions.h"
+#include "app/ClientOptions.h"
 
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -22,8 +23,9 @@ std::string ClientUsage() {
            "  --help       show this text\n";
 }
 
-ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
-    ClientOptionsResult r;
+base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args) {
+    ClientOptions options;
+    const auto fail = [](std::string why) { return base::Result<ClientOptions>::Fail(std::move(why)); };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::string value;
@@ -34,24 +36,24 @@ ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         if (name == "--help" || name == "-h") {
-            if (inlineValue) return {r.options, "option --help takes no value"};
-            r.options.help = true;
+            if (inlineValue) return fail("option --help takes no value");
+            options.help = true;
             continue;
         }
-        if (name != "--frames" && name != "--data") return {r.options, "unknown option '" + args[i] + "'"};
+        if (name != "--frames" && name != "--data") return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
-            if (i + 1 >= args.size()) return {r.options, "option " + name + " needs a value"};
+            if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
             value = args[++i];
         }
         if (name == "--frames") {
-            if (!ParseFrames(value, r.options.frames))
-                return {r.options, "option --frames needs a whole number from 0 to 2147483647, not '" + value + "'"};
+            if (!ParseFrames(value, options.frames))
+                return fail("option --frames needs a whole number from 0 to 2147483647, not '" + value + "'");
         } else {
             std::error_code ec;
             if (value.empty() || !std::filesystem::is_directory(value, ec))
-                return {r.options, "data folder '" + value + "' is not a directory"};
-            r.options.dataFolder = value;
+                return fail("data folder '" + value + "' is not a directory");
+            options.dataFolder = value;
         }
     }
-    return r;
+    return options;
 }

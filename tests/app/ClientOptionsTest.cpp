@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientOptions.h"
+#include "app/ClientOptions.h"
 
 namespace {
 
@@ -16,13 +16,13 @@ std::string SampleData() {
 }  // namespace
 
 TEST(ClientOptions, GoodCommandLines) {
-    EXPECT_EQ(ParseClientOptions({}).options.frames, 300);
+    EXPECT_EQ(ParseClientOptions({})->frames, 300);
     auto r = ParseClientOptions({"--frames", "12", "--data", SampleData()});
-    ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(r.options.frames, 12);
-    EXPECT_EQ(r.options.dataFolder, SampleData());
-    EXPECT_EQ(ParseClientOptions({"--frames=0"}).options.frames, 0);
-    EXPECT_TRUE(ParseClientOptions({"--help"}).options.help);
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    EXPECT_EQ(r->frames, 12);
+    EXPECT_EQ(r->dataFolder, SampleData());
+    EXPECT_EQ(ParseClientOptions({"--frames=0"})->frames, 0);
+    EXPECT_TRUE(ParseClientOptions({"--help"})->help);
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -43,7 +43,7 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);
-        EXPECT_FALSE(r.ok()) << c.args[0];
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_FALSE(r.Ok()) << c.args[0];
+        EXPECT_NE(r.Error().find(c.says), std::string::npos) << r.Error();
     }
 }

@@ -4,20 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 struct ClientOptions {
     int32_t frames = 300;  // frames of the frame loop to run
     std::string dataFolder;
     bool help = false;
 };
 
-struct ClientOptionsResult {
-    ClientOptions options;
-    std::string error;  // empty when the command line was good
-    bool ok() const { return error.empty(); }
-};
-
 // Reads "--frames N", "--data DIR" and "--help" (also in the form "--frames=N"). The data folder
-// must be an existing directory.
-ClientOptionsResult ParseClientOptions(const std::vector<std::string>& args);
+// must be an existing directory. The error says which option is wrong and why.
+base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();
