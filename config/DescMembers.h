@@ -1,8 +1,10 @@
 #pragma once
 // Members of rows and nested records by their exact names, for the references of description
 // texts (table::Ref: a table, a row id, a member named by Token and one of its record named by
-// Field). The runtime the tables were written for looked members up by reflection; here each
-// type that a reference can reach has a table from member name to getter (config/DescMembers.cpp).
+// Field). Each type that a reference can reach has a table from member name to getter, made from
+// the generated field walk (config/FieldWalk.h): every column and derived member, and every
+// per-level getter, so a member added to a schema is offered with no further edit. Which types a
+// reference reaches is listed in config/DescMembers.cpp.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +15,8 @@
 #include <vector>
 
 #include "base/Fix64.h"
-#include "config/gen/TableRecords.h"
+#include "config/FieldWalk.h"
+#include "config/gen/TableFields.h"
 
 namespace table {
 
@@ -41,6 +44,7 @@ struct RecordMembers {
 };
 
 template <class T>
+    requires WalkedRecord<T>
 const RecordMembers& MembersOf();
 // The member table of a record type by its name ("BuffArgs", "ActiveSkillDefine"); nullptr for a
 // type that no reference reaches.
@@ -52,8 +56,7 @@ RefValue ToRefValue(const T& v) {
                   std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
                   std::is_same_v<T, std::vector<int32_t>> || std::is_same_v<T, std::vector<Fix64>>) {
         return RefValue(v);
-    } else if constexpr (std::is_same_v<T, TargetArgs> || std::is_same_v<T, BuffArgs> ||
-                         std::is_same_v<T, BulletParam> || std::is_same_v<T, Ref>) {
+    } else if constexpr (WalkedRecord<T>) {
         return RefValue(RecordRef{&v, &MembersOf<T>()});
     } else if constexpr (std::is_enum_v<T>) {
         const char* name = EnumName(v);
@@ -76,6 +79,24 @@ RefValue ToRefValue(const T& v) {
     } else {
         return RefValue(OtherValue{"System.Object"});
     }
+}
+
+template <class T>
+    requires WalkedRecord<T>
+const RecordMembers& MembersOf() {
+    static const RecordMembers members = [] {
+        RecordMembers m;
+        Fields<T>::Walk([&m](const FieldInfo& f, auto member) {
+            m.fields.emplace(f.name, [member](const void* p) { return ToRefValue(static_cast<const T*>(p)->*member); });
+        });
+        Fields<T>::WalkLevelGetters([&m](const char* name, auto getter) {
+            m.byLevel.emplace(name, [getter](const void* p, int32_t level) {
+                return RefValue((static_cast<const T*>(p)->*getter)(level));
+            });
+        });
+        return m;
+    }();
+    return members;
 }
 
 }  // namespace table
