@@ -15,27 +15,23 @@ void Config::Deserialize(Config& ins, DataReader& reader) {
     static_cast<ConfigTables&>(ins) = std::move(filled);
 }
 
-std::unique_ptr<Config> LoadConfigData(std::span<const uint8_t> data, std::string* error) {
+base::Result<std::unique_ptr<Config>> LoadConfigData(std::span<const uint8_t> data) {
     try {
         DataReader reader(data, static_cast<int64_t>(data.size()));
-        if (!reader.ReadHeader()) {
-            if (error) *error = kCombinFileCrack;
-            return nullptr;
-        }
+        if (!reader.ReadHeader()) return base::Status::Fail(kCombinFileCrack);
         auto config = std::make_unique<Config>();
         Config::Deserialize(*config, reader);
         return config;
     } catch (const TableFormatError& e) {
-        if (error) *error = e.what();
-        return nullptr;
+        return base::Status::Fail(e.what());
     }
 }
 
 base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
                                                     const std::vector<std::shared_ptr<LogTarget>>& logTargets) {
-    std::string error;
-    std::unique_ptr<Config> config = LoadConfigFile(compressed, &error);
-    if (!config) return base::Status::Fail(error);
+    base::Result<std::unique_ptr<Config>> read = LoadConfigFile(compressed);
+    if (!read) return read;
+    std::unique_ptr<Config> config = std::move(read).Value();
     for (const auto& target : logTargets) config->TableLogger.AddTarget(target);
     try {
         config->PreSet();
@@ -45,15 +41,14 @@ base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> com
     return config;
 }
 
-std::unique_ptr<Config> LoadConfigFile(std::span<const uint8_t> compressed, std::string* error) {
+base::Result<std::unique_ptr<Config>> LoadConfigFile(std::span<const uint8_t> compressed) {
     std::vector<uint8_t> data;
     try {
         data = LzfDecompress(compressed);
     } catch (const LzfError& e) {
-        if (error) *error = e.what();
-        return nullptr;
+        return base::Status::Fail(e.what());
     }
-    return LoadConfigData(data, error);
+    return LoadConfigData(data);
 }
 
 }  // namespace table

@@ -46,11 +46,12 @@ inline constexpr const char* kCombinFileCrack = "combin file crack!";
 base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
                                                     const std::vector<std::shared_ptr<LogTarget>>& logTargets = {});
 
-// The steps below, apart, for tests: neither adds log targets nor runs the presets.
-// Reads decompressed table data: header, rows, indexes. Returns nullptr and sets `error` (when
-// given) to "combin file crack!" for a wrong header, or to the reader's error text.
-std::unique_ptr<Config> LoadConfigData(std::span<const uint8_t> data, std::string* error = nullptr);
+// The steps below, apart, for tests and the tools: neither adds log targets nor runs the presets
+// (Config::PreSet does, throwing PresetError on a broken table file).
+// Reads decompressed table data: header, rows, indexes. The error is "combin file crack!" for a
+// wrong header, or the reader's error text.
+base::Result<std::unique_ptr<Config>> LoadConfigData(std::span<const uint8_t> data);
 // The same for the LZF-compressed bytes of "Config.bin".
-std::unique_ptr<Config> LoadConfigFile(std::span<const uint8_t> compressed, std::string* error = nullptr);
+base::Result<std::unique_ptr<Config>> LoadConfigFile(std::span<const uint8_t> compressed);
 
 }  // namespace table

@@ -51,17 +51,6 @@ const Config& ConfigPresets::Self() const { return static_cast<const Config&>(*t
 
 void ConfigPresets::SetHeroModelMaker(HeroModelMaker maker) { Maker() = std::move(maker); }
 
-bool PrepareConfig(Config& config, std::string* error) {
-    try {
-        config.PreSet();
-        return true;
-    } catch (const std::exception& e) {
-        if (error) *error = e.what();
-        base::LogError(std::string("PreSet failed: ") + e.what());
-        return false;
-    }
-}
-
 void ConfigPresets::PreSet() {
     LoadTowerTypeLevel();
     LoadTechTypeLevels();

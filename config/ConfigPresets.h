@@ -4,8 +4,8 @@
 // per-level lists, and builds the derived indexes that the client reads instead of searching rows.
 // The loader (table::ConfigFromBin, config/Config.h) runs them; tests may run the steps apart:
 //
-//   auto config = table::LoadConfigData(bytes, &error);
-//   if (config && table::PrepareConfig(*config, &error)) use(std::move(config));
+//   auto read = table::LoadConfigData(bytes);
+//   if (read) (*read)->PreSet();   // PresetError on a broken table file
 //
 // Indexes point into the configuration's own row lists; they are filled once and only read
 // afterwards: nothing in a prepared configuration changes on a read, so one configuration may be
@@ -174,10 +174,5 @@ void BuildDerived(AchievementDefine& row);
 void BuildDerived(TaskDefine& row);
 void BuildDerived(PlayerLevelDefine& row);
 void BuildDerived(MonthlyCardDefine& row, const Config& config);
-
-// Runs PreSet on a configuration that has been read but not yet published. True when every
-// preset succeeded; otherwise false with the error text in `error` (when given), and the loader
-// keeps the configuration it had: only a whole, prepared configuration is ever published.
-bool PrepareConfig(Config& config, std::string* error = nullptr);
 
 }  // namespace table

@@ -2,6 +2,8 @@
 // the writer and the reader. Tables added to the schemas are covered without changes here.
 #include <gtest/gtest.h>
 
+#include "TableBytes.h"
+
 #include "config/Config.h"
 #include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/gen/TableWrite.h"
@@ -66,9 +68,8 @@ TEST(AllColumnsRoundTrip, EveryDeclaredColumnReadsBack) {
     table::ConfigTables tables;
     table::TablesFromJson(doc, tables, "generated");
     ASSERT_TRUE(table::CheckSampleKeys(tables).empty());
-    std::string error;
-    auto c = table::LoadConfigFile(table::WriteConfigBin(tables), &error);
-    ASSERT_NE(c, nullptr) << error;
+    auto c = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(tables)));
+    ASSERT_NE(c, nullptr);
     nlohmann::json back = table::TablesToJson(*c);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         ASSERT_EQ(back[it.key()].size(), 2u) << it.key();

@@ -15,16 +15,15 @@ using tabletest::Tag;
 namespace {
 
 std::unique_ptr<table::Config> Load(const std::vector<uint8_t>& data, std::string* error = nullptr) {
-    std::string e;
-    auto c = table::LoadConfigData(data, &e);
-    if (error) *error = e;
-    return c;
+    auto read = table::LoadConfigData(data);
+    if (error) *error = read ? "" : read.Error();
+    return read ? std::move(read).Value() : nullptr;
 }
 
 std::string LoadError(const std::vector<uint8_t>& data) {
-    std::string e;
-    EXPECT_EQ(table::LoadConfigData(data, &e), nullptr);
-    return e;
+    auto read = table::LoadConfigData(data);
+    EXPECT_FALSE(read.Ok());
+    return read.Error();
 }
 
 // An ActiveSkill row (table 1) with id and cd.
@@ -75,15 +74,45 @@ TEST(ConfigLoad, CompressedFileRoundTrip) {
     rows.Grids.back().Grid = {1, 2, 3};
     std::vector<uint8_t> bin = table::WriteConfigBin(rows);
     EXPECT_NE(bin, table::WriteTableData(rows));  // compressed, not the plain bytes
-    std::string error;
-    auto c = table::LoadConfigFile(bin, &error);
-    ASSERT_NE(c, nullptr) << error;
+    auto c = tabletest::Loaded(table::LoadConfigFile(bin));
+    ASSERT_NE(c, nullptr);
     ASSERT_NE(c->GetGridsByID(3), nullptr);
     EXPECT_EQ(c->GetGridsByID(3)->Grid, (std::vector<int32_t>{1, 2, 3}));
 
     const uint8_t junk[] = {0xE0, 0xFF, 0xFF, 0x01};
-    EXPECT_EQ(table::LoadConfigFile(junk, &error), nullptr);
-    EXPECT_EQ(error, "LZF data is corrupt");
+    auto read = table::LoadConfigFile(junk);
+    EXPECT_FALSE(read.Ok());
+    EXPECT_EQ(read.Error(), "LZF data is corrupt");
+}
+
+// The client's loader: the whole configuration, presets run, with the log targets attached before
+// them (the hero preset's lookup of the built-in hero reaches them), or the error of any step.
+TEST(ConfigLoad, ConfigFromBinIsTheWholeLoad) {
+    struct Lines : table::LogTarget {
+        std::vector<std::string> lines;
+        void WriteLog(table::LogLevel, std::string_view text) override { lines.emplace_back(text); }
+    };
+    table::ConfigTables rows;
+    rows.Hero.emplace_back().id = 5;
+    rows.ActiveSkill.emplace_back().id = 1;
+    rows.ActiveSkill.back().TargetArgs.R1 = "10,20";
+    auto target = std::make_shared<Lines>();
+    auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {target});
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const table::Config& c = **loaded;
+    EXPECT_EQ(c.HeroList.size(), 1u);
+    EXPECT_EQ(c.GetActiveSkillByid(1)->TargetArgs.R1List, (std::vector<int32_t>{10, 20}));
+    EXPECT_EQ(c.GetActiveSkillByid(1)->TargetArgs.Count, 1000) << "the presets ran";
+    EXPECT_EQ(target->lines, (std::vector<std::string>{"GetHeroByid failed, id: 99"}));
+
+    TableWriter bad;
+    bad.WriteHeader("TABTOX");
+    EXPECT_EQ(table::ConfigFromBin(table::LzfCompress(bad.Bytes())).Error(), "combin file crack!");
+    EXPECT_EQ(table::ConfigFromBin(std::vector<uint8_t>{0xE0, 0xFF}).Error(), "LZF data is corrupt");
+    rows.ActiveSkill.back().TargetArgs.R1 = "10,x";
+    auto broken = table::ConfigFromBin(table::WriteConfigBin(rows));
+    EXPECT_FALSE(broken.Ok());
+    EXPECT_EQ(broken.Error(), "PreSet failed: Input string was not in a correct format: '10,x'");
 }
 
 TEST(ConfigLoad, RowsKeepFileOrderAcrossInterleavedTables) {
@@ -254,7 +283,7 @@ TEST(ConfigLoad, DuplicateKeysFailTheLoad) {
     models.Model.emplace_back().Model = "Hero";
     models.Model.emplace_back().Model = "hero";
     auto c = Load(table::WriteTableData(models), &error);
-    ASSERT_NE(c, nullptr) << error;
+    ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetModelByModel(""), &c->Model[0]);
     models.Model.emplace_back().Model = "";
     EXPECT_EQ(Load(table::WriteTableData(models), &error), nullptr);

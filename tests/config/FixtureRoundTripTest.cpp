@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TableBytes.h"
+
 #include "config/Config.h"
 #include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/gen/TableWrite.h"
@@ -23,9 +25,8 @@ nlohmann::json FixtureJson() {
 std::unique_ptr<table::Config> LoadFixture() {
     table::ConfigTables rows;
     table::ReadJsonSource(FixturePath(), rows);
-    std::string error;
-    auto c = table::LoadConfigFile(table::WriteConfigBin(rows), &error);
-    EXPECT_NE(c, nullptr) << error;
+    auto c = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
+    EXPECT_NE(c, nullptr);
     return c;
 }
 
@@ -141,7 +142,7 @@ TEST(FixtureRoundTrip, DefaultsOfRowsAndNestedRecords) {
         w.WriteTag(10, n);
         w.EndStruct(w.BeginStruct());
     }
-    auto c = table::LoadConfigData(w.Bytes());
+    auto c = tabletest::Loaded(table::LoadConfigData(w.Bytes()));
     ASSERT_NE(c, nullptr);
     const auto& t = c->Tower[0];
     EXPECT_EQ(t.SellRatio, 30);
@@ -168,7 +169,7 @@ TEST(FixtureRoundTrip, DefaultsOfRowsAndNestedRecords) {
     EXPECT_TRUE(c->Bullet[0].BulletBoomFollow);
     EXPECT_EQ(c->Bullet[0].BulletParam.Speed.RawValue(), 0);
     // The writer writes defaults as they are and they read back the same.
-    auto again = table::LoadConfigData(table::WriteTableData(rows));
+    auto again = tabletest::Loaded(table::LoadConfigData(table::WriteTableData(rows)));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(table::TablesToJson(*again), table::TablesToJson(*c));
 }
@@ -219,7 +220,7 @@ TEST(FixtureRoundTrip, EnumerationsKeepTheirNumbers) {
     rows.Effect.emplace_back().AttachPos = {static_cast<AttachPos>(9)};
     rows.Effect.back().id = 1;
     rows.ActiveSkill.emplace_back().TargetArgs.RangeType = static_cast<TargetRangeType>(4);
-    auto c = table::LoadConfigData(table::WriteTableData(rows));
+    auto c = tabletest::Loaded(table::LoadConfigData(table::WriteTableData(rows)));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(static_cast<int32_t>(c->Effect[0].AttachPos[0]), 9);
     EXPECT_EQ(static_cast<int32_t>(c->ActiveSkill[0].TargetArgs.RangeType), 4);

@@ -159,9 +159,8 @@ TEST(MetaTables, EveryColumnReadsFromItsTag) {
     for (const Layout& l : layouts)
         EXPECT_EQ(fixture[l.name][0].size(), l.meta->columns.size()) << l.name << ": the fixture leaves a column out";
     const std::vector<uint8_t> bytes = HandWrittenFile(fixture);
-    std::string error;
-    auto c = table::LoadConfigData(bytes, &error);
-    ASSERT_NE(c, nullptr) << error;
+    auto c = tabletest::Loaded(table::LoadConfigData(bytes));
+    ASSERT_NE(c, nullptr);
     const json actual = table::TablesToJson(*c);
     EXPECT_EQ(actual.size(), layouts.size());
     ExpectSameRows(actual, fixture);
@@ -169,8 +168,8 @@ TEST(MetaTables, EveryColumnReadsFromItsTag) {
     table::ConfigTables rows;
     table::ReadJsonSource(FixturePath("meta_rows.json"), rows);
     EXPECT_EQ(table::WriteTableData(rows), bytes);
-    auto again = table::LoadConfigFile(table::WriteConfigBin(rows), &error);
-    ASSERT_NE(again, nullptr) << error;
+    auto again = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(table::TablesToJson(*again), actual);
 }
 
@@ -179,9 +178,8 @@ TEST(MetaTables, AllTablesAndLookups) {
     table::ConfigTables rows;
     table::ReadJsonSource(FixturePath("battle_rows.json"), rows);
     table::ReadJsonSource(FixturePath("meta_rows.json"), rows);
-    std::string error;
-    auto c = table::LoadConfigFile(table::WriteConfigBin(rows), &error);
-    ASSERT_NE(c, nullptr) << error;
+    auto c = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
+    ASSERT_NE(c, nullptr);
     EXPECT_EQ(table::AllTableMeta().size(), 79u);
     EXPECT_EQ(table::TablesToJson(*c).size(), 79u);
     size_t keys = 0;
@@ -258,7 +256,7 @@ TEST(MetaTables, EmptyRowsKeepTheirDefaults) {
         w.WriteTag(10, l.number);
         w.EndStruct(w.BeginStruct());
     }
-    auto c = table::LoadConfigData(w.Bytes());
+    auto c = tabletest::Loaded(table::LoadConfigData(w.Bytes()));
     ASSERT_NE(c, nullptr);
     struct Special {
         const char* table;
@@ -419,9 +417,8 @@ TEST(MetaTables, RowsReadFromHandMadeRecords) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        std::string error;
-        auto c = table::LoadConfigData(tabletest::FileWithRow(k.table, k.fill), &error);
-        ASSERT_NE(c, nullptr) << error;
+        auto c = tabletest::Loaded(table::LoadConfigData(tabletest::FileWithRow(k.table, k.fill)));
+        ASSERT_NE(c, nullptr);
         k.check(*c);
     }
 }
@@ -432,7 +429,7 @@ TEST(MetaTables, SingleRowAccessors) {
     rows.Dungeons.emplace_back().InitGold = 300;
     rows.Dungeons.emplace_back().InitGold = 900;
     rows.SlotMachine.emplace_back().MaxUpgradeLevel = 12;
-    auto c = table::LoadConfigData(table::WriteTableData(rows));
+    auto c = tabletest::Loaded(table::LoadConfigData(table::WriteTableData(rows)));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetDungeons()->InitGold, 300);
     EXPECT_EQ(c->GetSlotMachine()->MaxUpgradeLevel, 12);

@@ -137,9 +137,8 @@ TEST(SchemaTags, ColumnsReadFromTheirTags) {
                 v(w);
             }
         });
-        std::string error;
-        auto c = LoadConfigData(data, &error);
-        ASSERT_NE(c, nullptr) << error;
+        auto c = tabletest::Loaded(table::LoadConfigData(data));
+        ASSERT_NE(c, nullptr);
         k.check(*c);
     }
 }
@@ -153,7 +152,7 @@ TEST(SchemaTags, UnknownAndMistypedTagsAreSkipped) {
         w.WriteTag(1, 0);
         w.WriteInt32(3);
     });
-    auto c = table::LoadConfigData(data);
+    auto c = tabletest::Loaded(table::LoadConfigData(data));
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c->GetAITowerAttackByTowerID(3), nullptr);
 
@@ -168,7 +167,7 @@ TEST(SchemaTags, UnknownAndMistypedTagsAreSkipped) {
         w.WriteTag(1, 0);  // a row column after the nested record
         w.WriteInt32(77);
     });
-    c = table::LoadConfigData(mistyped);
+    c = tabletest::Loaded(table::LoadConfigData(mistyped));
     ASSERT_NE(c, nullptr);
     const table::ActiveSkillDefine* s = c->GetActiveSkillByid(77);
     ASSERT_NE(s, nullptr);

@@ -5,9 +5,19 @@
 #include <span>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "config/Config.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace tabletest {
+
+// The configuration of a read that the test expects to succeed; nullptr (and a failure naming
+// the error) otherwise.
+inline std::unique_ptr<table::Config> Loaded(base::Result<std::unique_ptr<table::Config>> read) {
+    EXPECT_TRUE(read.Ok()) << read.Error();
+    return read ? std::move(read).Value() : nullptr;
+}
 
 inline int32_t Tag(int32_t code, int32_t index) {
     return static_cast<int32_t>((static_cast<uint32_t>(code) << 16) | static_cast<uint32_t>(index));

@@ -101,10 +101,9 @@ TEST_F(SampleData, EveryTableOfTheSourcesArrivesWhole) {
         if (entry.path().extension() == ".json") table::ReadJsonSource(entry.path().string(), sources);
     const nlohmann::json expected = table::TablesToJson(sources);
     // The rows as the file holds them: the presets complete some columns (tags, counts) after.
-    std::string error;
-    auto read = table::LoadConfigFile(ReadBytes(kSample + "/Config.bin"), &error);
-    ASSERT_NE(read, nullptr) << error;
-    const nlohmann::json loaded = table::TablesToJson(*read);
+    auto read = table::LoadConfigFile(ReadBytes(kSample + "/Config.bin"));
+    ASSERT_TRUE(read.Ok()) << read.Error();
+    const nlohmann::json loaded = table::TablesToJson(**read);
     int filled = 0;
     for (const auto& [name, rows] : expected.items()) {
         if (rows.empty()) continue;

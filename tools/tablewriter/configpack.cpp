@@ -58,14 +58,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::vector<uint8_t> bin = raw ? table::WriteTableData(tables) : table::WriteConfigBin(tables);
-        std::string error;
-        if (raw) {
-            if (!table::LoadConfigData(bin, &error)) error = error.empty() ? "unknown error" : error;
-        } else if (auto loaded = table::ConfigFromBin(bin); !loaded) {
-            error = loaded.Error();
-        }
-        if (!error.empty()) {
-            std::cerr << "configpack: the written file does not read back: " << error << "\n";
+        if (auto back = raw ? table::LoadConfigData(bin) : table::ConfigFromBin(bin); !back) {
+            std::cerr << "configpack: the written file does not read back: " << back.Error() << "\n";
             return 1;
         }
         if (base::Status written = base::WriteFileAtomically(args[1], bin); !written) {
