@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<uint8_t> packed = table::LzfCompress(bytes);
         if (table::LzfDecompress(packed, bytes.size()) != bytes) throw std::runtime_error("compressed data does not read back");
-        if (base::Status written = base::WriteFileAtomically(argv[2], packed); !written) throw std::runtime_error(written.Error());
+        if (base::Status written = base::WriteFileAtomically(argv[2], packed); !written)
+            throw std::runtime_error(written.Error());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "lzfpack: %s\n", e.what());

@@ -105,8 +105,10 @@ void ConfigPresets::PresetLookups() {
             AddOrFail(built, zone.id, Dict<int32_t, DailyModeADefine*>{}, "dailyZoneDict");
             if (zone.Config != DailyMode::DailyModeA) continue;
             auto& grades = built[zone.id];
-            for (DailyModeADefine& mode : DailyModeA)
-                if (mode.DailyPlayMode == zone.DailyPlayMode) AddOrFail(grades, mode.Grade, &mode, "dailyZoneDict grade");
+            for (DailyModeADefine& mode : DailyModeA) {
+                if (mode.DailyPlayMode == zone.DailyPlayMode)
+                    AddOrFail(grades, mode.Grade, &mode, "dailyZoneDict grade");
+            }
         }
         dailyZoneDict = std::move(built);
     } catch (const PresetError& e) {

@@ -109,7 +109,9 @@ void BuildDerived(CheckPointDefine& row, const Config& config) {
         crystal.emplace_back(ints[0], Pairs(ints, 1));
     }
     // Ascending by threshold with the runtime's unstable sort.
-    XArray::XSort(crystal, [](const auto& a, const auto& b) { return a.first < b.first ? -1 : a.first > b.first ? 1 : 0; });
+    XArray::XSort(crystal, [](const auto& a, const auto& b) {
+        return a.first < b.first ? -1 : a.first > b.first ? 1 : 0;
+    });
     row.crystalRewards = std::move(crystal);
 }
 

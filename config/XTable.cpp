@@ -125,7 +125,8 @@ std::string XTable::String(std::string_view name, Names names) const {
 bool XTable::ParseInt32(std::string_view text, int32_t& out) {
     switch (base::ParseInt32(text, out)) {
         case base::IntParse::Ok: return true;
-        case base::IntParse::OutOfRange: throw XTableValueError("Value was either too large or too small for an Int32.");
+        case base::IntParse::OutOfRange:
+            throw XTableValueError("Value was either too large or too small for an Int32.");
         case base::IntParse::BadFormat: break;
     }
     return false;

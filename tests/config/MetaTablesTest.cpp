@@ -131,7 +131,8 @@ TEST(MetaTables, LayoutsOfTheFieldWalk) {
     size_t tables = 0;
     table::WalkTables([&](const table::TableInfo& t, auto list) {
         ++tables;
-        using Row = typename std::remove_reference_t<decltype(std::declval<table::ConfigTables&>().*list)>::value_type;
+        using List = std::remove_reference_t<decltype(std::declval<table::ConfigTables&>().*list)>;
+        using Row = typename List::value_type;
         const table::RecordMeta* meta = table::FindRecordMeta(table::Fields<Row>::kName);
         ASSERT_NE(meta, nullptr) << t.name;
         size_t i = 0;

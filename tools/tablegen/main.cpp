@@ -436,7 +436,8 @@ std::string EmitFieldsHeader(const Schema& s) {
       << "#include \"config/gen/ConfigTables.h\"\n\n";
     o << "namespace table {  // the walks, for the records below\n\n";
     for (auto& r : s.records) {
-        o << "template <>\nstruct Fields< ::table::" << r.name << "> {\n    using Record = ::table::" << r.name << ";\n";
+        o << "template <>\nstruct Fields< ::table::" << r.name << "> {\n";
+        o << "    using Record = ::table::" << r.name << ";\n";
         o << "    static constexpr const char* kName = " << Quoted(r.name) << ";\n";
         o << "    static constexpr bool kIsRow = " << (r.isRow ? "true" : "false") << ";\n";
         o << "    template <class V>\n    static void Walk(V&& v) {\n";
@@ -449,8 +450,8 @@ std::string EmitFieldsHeader(const Schema& s) {
             std::smatch m;
             if (!std::regex_match(method, m, levelGetter)) continue;
             any = true;
-            o << "        v(" << Quoted(m[2]) << ", static_cast<" << m[1].str() << " (Record::*)(int32_t) const>(&Record::" << m[2]
-              << "));\n";
+            o << "        v(" << Quoted(m[2]) << ", static_cast<" << m[1].str()
+              << " (Record::*)(int32_t) const>(&Record::" << m[2] << "));\n";
         }
         if (!any) o << "        (void)v;\n";
         o << "    }\n};\n\n";
@@ -612,7 +613,8 @@ std::string EmitWriterSource(const Schema& s) {
     o << "// The listing of the columns, made from the field walks.\n";
     o << "template <class R>\nRecordMeta MetaOf() {\n    RecordMeta meta{Fields<R>::kName, {}};\n"
          "    Fields<R>::Walk([&](const FieldInfo& f, auto) {\n"
-         "        if (f.IsColumn()) meta.columns.push_back({f.name, f.index, f.code, f.list, f.enumName, f.recordName});\n"
+         "        if (f.IsColumn())\n"
+         "            meta.columns.push_back({f.name, f.index, f.code, f.list, f.enumName, f.recordName});\n"
          "    });\n    return meta;\n}\n\n";
     o << "const std::vector<RecordMeta>& AllRecordMeta() {\n    static const std::vector<RecordMeta> all = {\n";
     for (auto& r : s.records) o << "        MetaOf< ::table::" << r.name << ">(),\n";
@@ -654,8 +656,8 @@ int main(int argc, char** argv) {
     }
     const bool nsOk = g_target.ns == "table" || g_target.ns.rfind("table::", 0) == 0;
     if (args.size() < 3 || !nsOk) {
-        std::cerr << "usage: tablegen [--namespace table::NS] [--reader-dir DIR] [--writer-dir DIR] reader|writer OUTDIR "
-                     "SCHEMA...\n";
+        std::cerr << "usage: tablegen [--namespace table::NS] [--reader-dir DIR] [--writer-dir DIR]\n"
+                     "                reader|writer OUTDIR SCHEMA...\n";
         return 2;
     }
     std::string part = args[0];
