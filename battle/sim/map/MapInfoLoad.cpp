@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "base/FileName.h"
-#include "base/IntParse.h"
 #include "base/Format.h"
+#include "base/IntParse.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 #include "config/Lzf.h"
