@@ -43,6 +43,8 @@ TEST(SchemaParser, RefusesMistakesWithTheirLine) {
         {"table 1 A\n  0 id int32\n", "2: missing 'end'"},
         {"enum E\n  A 0\n  A 1\nend\n", "3: enum value A declared twice"},
         {"table 1 A\n  0 id set int32\nend\n", "2: columns are scalars or lists"},
+        {"table 1 A\n  0 id int32\n  derived c {mutable int}\nend\n",
+         "3: derived members are filled by the presets, never mutable"},
     };
     for (auto [text, error] : cases) EXPECT_EQ(ParseError(text), error) << text;
     EXPECT_NE(ParseError("table 1 A\n  key name\n  0 id int32\nend\n").find("key name is not a column"), std::string::npos);

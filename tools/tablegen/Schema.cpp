@@ -105,6 +105,9 @@ void ParseElement(const std::vector<std::string>& w, size_t& i, Kind& kind, std:
     if (t.front() == '{') {
         kind = Kind::Raw;
         name = t.substr(1, t.size() - 2);
+        // Rows are only read after a load (a loaded configuration is shared between threads), so
+        // the presets fill derived members once; nothing may change them on a read.
+        if (name.rfind("mutable", 0) == 0) cur.Fail("derived members are filled by the presets, never mutable");
         return;
     }
     if (!ScalarKind(t, kind)) cur.Fail("unknown type '" + t + "'");
