@@ -9,14 +9,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "base/Fix64.h"
-#include "config/FieldWalk.h"
-#include "config/gen/TableFields.h"
+#include "config/gen/TableRecords.h"
 
 namespace table {
 
@@ -43,60 +41,12 @@ struct RecordMembers {
     std::unordered_map<std::string, std::function<RefValue(const void*, int32_t)>> byLevel;
 };
 
+// The member table of a record type (defined in config/DescMembersOf.h; made for the reachable
+// types in config/DescMembers.cpp).
 template <class T>
-    requires WalkedRecord<T>
 const RecordMembers& MembersOf();
 // The member table of a record type by its name ("BuffArgs", "ActiveSkillDefine"); nullptr for a
 // type that no reference reaches.
 const RecordMembers* MembersByName(std::string_view record);
-
-template <class T>
-RefValue ToRefValue(const T& v) {
-    if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, float> || std::is_same_v<T, Fix64> ||
-                  std::is_same_v<T, std::string> || std::is_same_v<T, bool> ||
-                  std::is_same_v<T, std::vector<int32_t>> || std::is_same_v<T, std::vector<Fix64>>) {
-        return RefValue(v);
-    } else if constexpr (WalkedRecord<T>) {
-        return RefValue(RecordRef{&v, &MembersOf<T>()});
-    } else if constexpr (std::is_enum_v<T>) {
-        const char* name = EnumName(v);
-        return RefValue(OtherValue{name ? std::string(name) : std::to_string(static_cast<int32_t>(v))});
-    } else if constexpr (requires { v.size(); v.begin(); }) {
-        std::string text;
-        for (const auto& e : v) {
-            if (!text.empty()) text += ',';
-            if constexpr (std::is_same_v<std::decay_t<decltype(e)>, std::string>) {
-                text += e;
-            } else if constexpr (std::is_enum_v<std::decay_t<decltype(e)>>) {
-                text += std::to_string(static_cast<int32_t>(e));
-            } else if constexpr (std::is_arithmetic_v<std::decay_t<decltype(e)>>) {
-                text += std::to_string(e);
-            } else {
-                text += "?";
-            }
-        }
-        return RefValue(OtherValue{text});
-    } else {
-        return RefValue(OtherValue{"System.Object"});
-    }
-}
-
-template <class T>
-    requires WalkedRecord<T>
-const RecordMembers& MembersOf() {
-    static const RecordMembers members = [] {
-        RecordMembers m;
-        Fields<T>::Walk([&m](const FieldInfo& f, auto member) {
-            m.fields.emplace(f.name, [member](const void* p) { return ToRefValue(static_cast<const T*>(p)->*member); });
-        });
-        Fields<T>::WalkLevelGetters([&m](const char* name, auto getter) {
-            m.byLevel.emplace(name, [getter](const void* p, int32_t level) {
-                return RefValue((static_cast<const T*>(p)->*getter)(level));
-            });
-        });
-        return m;
-    }();
-    return members;
-}
 
 }  // namespace table

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/DataReader.h"
-#include "config/DescMembers.h"
+#include "config/DescMembersOf.h"
 #include "config/PerLevel.h"
 #include "tests/config/walkgen/TableFields.h"
 #include "tests/config/walkgen/writer/TableWrite.h"
