@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/Log.h"
 #include "config/Config.h"
 #include "config/Lzf.h"
 
@@ -101,5 +102,19 @@ void BM_LoadConfigFile10000Rows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadConfigFile10000Rows)->Unit(benchmark::kMillisecond);
+
+// The client's whole load of the same file: read, indexes and every preset. The file's towers
+// repeat their levels, which the tower preset reports line by line: the echo is off.
+void BM_ConfigFromBin10000Rows(benchmark::State& state) {
+    std::vector<uint8_t> bin = table::LzfCompress(MakeFile(10000));
+    base::SetLogEcho(false);
+    for (auto _ : state) {
+        auto c = table::ConfigFromBin(bin);
+        if (!c) state.SkipWithError(c.Error().c_str());
+        benchmark::DoNotOptimize(c);
+    }
+    base::SetLogEcho(true);
+}
+BENCHMARK(BM_ConfigFromBin10000Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
