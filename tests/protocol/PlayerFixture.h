@@ -28,9 +28,14 @@
 
 namespace player_fixture {
 
+// A record type that holds itself (a person's children) is filled down to this depth of nesting;
+// deeper record fields stay absent. The player's records nest less deeply.
+inline constexpr int kMaxRecordDepth = 6;
+
 // Hands out the values: each call gives the next one, so every field differs from its neighbours.
 struct Seed {
     int64_t n = 0;
+    int depth = 0;  // of the record being filled
     int64_t Integer() {
         ++n;
         switch (n % 7) {
@@ -109,6 +114,7 @@ void SetKey(R& element, std::string_view key, Seed& s) {
 template <class FieldT>
 void FillField(const sproto::FieldInfo& info, FieldT field, Seed& s) {
     using V = typename FieldT::value_type;
+    if (info.kind == sproto::FieldKind::Record && s.depth >= kMaxRecordDepth) return;
     if constexpr (IsList<V>::value) {
         for (int i = 0; i < 2; ++i) field.Mutable().push_back(Value<typename V::value_type>(info, s));
     } else if constexpr (requires { typename V::key_type; }) {
@@ -127,7 +133,9 @@ void FillField(const sproto::FieldInfo& info, FieldT field, Seed& s) {
 // Fills every field of the record and of every record it holds.
 template <class R>
 void Fill(R& record, Seed& s) {
+    ++s.depth;
     R::VisitFields(record, [&](const sproto::FieldInfo& info, auto field) { detail::FillField(info, field, s); });
+    --s.depth;
 }
 
 // A fully filled record of any type (the records the player record does not hold, too).
