@@ -1,7 +1,7 @@
 // The schema compiler: what it accepts, what it refuses, and the header size it gives each record.
 #include <gtest/gtest.h>
 
-#include "Schema.h"
+#include "tools/sprotogen/Schema.h"
 
 namespace {
 
