@@ -6,11 +6,12 @@
 
 namespace commerce {
 
-std::vector<std::shared_ptr<SprotoType::player::BlackMarketInfo>> LoadMarketGoods(const std::shared_ptr<SprotoType::player::BlackMarket>& market,
-                                                                  int64_t marketType) {
+std::vector<std::shared_ptr<SprotoType::player::BlackMarketInfo>> LoadMarketGoods(
+    const std::shared_ptr<SprotoType::player::BlackMarket>& market, int64_t marketType) {
     std::vector<std::shared_ptr<SprotoType::player::BlackMarketInfo>> goods;
     if (!market) {
-        base::LogInfo(marketType == kPurpleMarket ? "there is no Purplemarket info!!" : "there is no blackmarket info!!");
+        base::LogInfo(marketType == kPurpleMarket ? "there is no Purplemarket info!!"
+                                                  : "there is no blackmarket info!!");
         return goods;
     }
     for (const auto& slot : market->black_market_info()) {

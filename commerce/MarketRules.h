@@ -21,8 +21,8 @@ inline int64_t MarketPrice(int64_t PriceValue, int64_t Discount) { return PriceV
 inline int64_t RefreshesLeft(int64_t totalRefreshes, int64_t refresh_count) { return totalRefreshes - refresh_count; }
 // The goods slots of one market, in slot order, sharing the record's slot objects. An absent
 // market logs "there is no blackmarket info!!" or "there is no Purplemarket info!!" and gives none.
-std::vector<std::shared_ptr<SprotoType::player::BlackMarketInfo>> LoadMarketGoods(const std::shared_ptr<SprotoType::player::BlackMarket>& market,
-                                                                  int64_t marketType);
+std::vector<std::shared_ptr<SprotoType::player::BlackMarketInfo>> LoadMarketGoods(
+    const std::shared_ptr<SprotoType::player::BlackMarket>& market, int64_t marketType);
 // A market push is taken only for market types 0 and 1 and once the player is loaded.
 inline bool TakesMarketPush(int64_t market_type, bool playerLoaded) {
     return playerLoaded && (market_type == kBlackMarket || market_type == kPurpleMarket);

@@ -17,6 +17,12 @@ const table::MonthlyCardDefine* CardRow(const table::Config& config, int64_t goo
     return key ? config.GetMonthlyCardByID(*key) : nullptr;
 }
 
+// The row of an active card, or nullptr (an inactive card gives no benefit).
+const table::MonthlyCardDefine* ActiveCardRow(const table::Config& config, int64_t goodsId,
+                                              const std::shared_ptr<SprotoType::player::MonthlyCard>& card) {
+    return card && CardActive(*card) ? CardRow(config, goodsId) : nullptr;
+}
+
 }  // namespace
 
 int64_t PurchaseCount(const SprotoType::player::Personal& personal, int64_t goods_id) {
@@ -53,10 +59,7 @@ ActiveCardBenefits ActiveBenefits(const Cards& cards, const table::Config& confi
     ActiveCardBenefits b;
     bool gem = false, more = false, box = false;
     for (const auto& [id, card] : cards) {
-        if (!card || !CardActive(*card)) {
-            continue;
-        }
-        const table::MonthlyCardDefine* row = CardRow(config, id);
+        const table::MonthlyCardDefine* row = ActiveCardRow(config, id, card);
         if (row == nullptr) {
             continue;
         }
@@ -78,10 +81,7 @@ ActiveCardBenefits ActiveBenefits(const Cards& cards, const table::Config& confi
 
 int64_t ActiveDailyZoneExtra(const Cards& cards, const table::Config& config, int64_t zoneId) {
     for (const auto& [id, card] : cards) {
-        if (!card || !CardActive(*card)) {
-            continue;
-        }
-        const table::MonthlyCardDefine* row = CardRow(config, id);
+        const table::MonthlyCardDefine* row = ActiveCardRow(config, id, card);
         if (row == nullptr) {
             continue;
         }
@@ -152,7 +152,8 @@ void PutCard(Cards& cards, const std::shared_ptr<SprotoType::player::MonthlyCard
     }
 }
 
-void AddPackOffers(std::vector<PackOffer>& offers, const std::vector<std::shared_ptr<SprotoType::player::IntroduceGift>>& gifts,
+void AddPackOffers(std::vector<PackOffer>& offers,
+                   const std::vector<std::shared_ptr<SprotoType::player::IntroduceGift>>& gifts,
                    const table::Config& config, const std::vector<int64_t>& boughtShopIds, int64_t gameClock) {
     for (const auto& g : gifts) {
         if (!g || g->is_ended() != 0) {
@@ -169,7 +170,8 @@ void AddPackOffers(std::vector<PackOffer>& offers, const std::vector<std::shared
     }
     std::vector<PackOffer> kept;
     for (const auto& o : offers) {
-        auto same = std::find_if(kept.begin(), kept.end(), [&](const PackOffer& k) { return k.group_id == o.group_id; });
+        auto same =
+            std::find_if(kept.begin(), kept.end(), [&](const PackOffer& k) { return k.group_id == o.group_id; });
         if (same == kept.end()) {
             kept.push_back(o);
         } else if (o.start > same->start) {
@@ -183,7 +185,8 @@ void AddPackOffers(std::vector<PackOffer>& offers, const std::vector<std::shared
     offers = std::move(kept);
 }
 
-std::vector<PackOffer> LoadPackOffers(const SprotoType::player::Personal& personal, const table::Config& config, int64_t gameClock) {
+std::vector<PackOffer> LoadPackOffers(const SprotoType::player::Personal& personal, const table::Config& config,
+                                      int64_t gameClock) {
     std::vector<std::shared_ptr<SprotoType::player::IntroduceGift>> gifts;
     for (const auto& [group, g] : personal.introduce_gift()) {
         gifts.push_back(g);

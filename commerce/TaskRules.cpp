@@ -36,13 +36,16 @@ bool FreeClaimable(const SprotoType::player::BattlePass& pass, int64_t position,
     return PositionReached(score, integral) && !FreeClaimed(PositionClaims(pass, position));
 }
 
-bool PaidClaimable(const SprotoType::player::BattlePass& pass, int64_t position, int64_t score, int64_t integral, int64_t gameClock) {
-    return PassActive(pass, gameClock) && PositionReached(score, integral) && !PaidClaimed(PositionClaims(pass, position));
+bool PaidClaimable(const SprotoType::player::BattlePass& pass, int64_t position, int64_t score, int64_t integral,
+                   int64_t gameClock) {
+    return PassActive(pass, gameClock) && PositionReached(score, integral) &&
+           !PaidClaimed(PositionClaims(pass, position));
 }
 
 namespace {
 
-std::shared_ptr<SprotoType::player::BattlePass::Position>& PositionEntry(SprotoType::player::BattlePass& pass, int64_t position) {
+std::shared_ptr<SprotoType::player::BattlePass::Position>& PositionEntry(SprotoType::player::BattlePass& pass,
+                                                                         int64_t position) {
     auto& entry = pass.mutable_reward_position()[position];
     if (!entry) {
         entry = std::make_shared<SprotoType::player::BattlePass::Position>();

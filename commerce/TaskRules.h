@@ -60,11 +60,14 @@ inline bool PositionReached(int64_t score, int64_t integral) { return score >= i
 inline bool FreeClaimed(int64_t type) { return type == kClaimedFree || type == kClaimedBoth; }
 inline bool PaidClaimed(int64_t type) { return type == kClaimedPaid || type == kClaimedBoth; }
 // Paid rewards need the bought pass: the game clock below token_expire_time.
-inline bool PassActive(const SprotoType::player::BattlePass& pass, int64_t gameClock) { return gameClock < pass.token_expire_time(); }
+inline bool PassActive(const SprotoType::player::BattlePass& pass, int64_t gameClock) {
+    return gameClock < pass.token_expire_time();
+}
 // The claim state of a position (0 when it has no entry).
 int64_t PositionClaims(const SprotoType::player::BattlePass& pass, int64_t position);
 bool FreeClaimable(const SprotoType::player::BattlePass& pass, int64_t position, int64_t score, int64_t integral);
-bool PaidClaimable(const SprotoType::player::BattlePass& pass, int64_t position, int64_t score, int64_t integral, int64_t gameClock);
+bool PaidClaimable(const SprotoType::player::BattlePass& pass, int64_t position, int64_t score, int64_t integral,
+                   int64_t gameClock);
 // Claiming marks the position: free 1 (3 when paid was claimed), paid 2 (3 when free was).
 void ClaimFree(SprotoType::player::BattlePass& pass, int64_t position);
 void ClaimPaid(SprotoType::player::BattlePass& pass, int64_t position);

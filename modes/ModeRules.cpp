@@ -25,7 +25,8 @@ const SprotoType::player::Season& SeasonOf(const SprotoType::player::Personal& p
     return it != seasons.end() && it->second ? *it->second : kEmpty;
 }
 
-SeasonPushEffects ApplySeasonPush(SprotoType::player::Personal& personal, int64_t type, int64_t update_season, int64_t end_time) {
+SeasonPushEffects ApplySeasonPush(SprotoType::player::Personal& personal, int64_t type, int64_t update_season,
+                                  int64_t end_time) {
     auto& seasons = personal.mutable_seasons();
     auto& season = seasons[type];
     if (!season) {

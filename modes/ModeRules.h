@@ -39,7 +39,8 @@ struct SeasonPushEffects {
 };
 inline constexpr int64_t kEndlessCheckPointLevel = 10001;
 // Sets term and end_time in the season of `type`; a season the record lacks is added.
-SeasonPushEffects ApplySeasonPush(SprotoType::player::Personal& personal, int64_t type, int64_t update_season, int64_t end_time);
+SeasonPushEffects ApplySeasonPush(SprotoType::player::Personal& personal, int64_t type, int64_t update_season,
+                                  int64_t end_time);
 
 // ---- climbing tower ----
 

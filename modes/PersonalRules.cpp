@@ -9,8 +9,8 @@
 
 namespace modes {
 
-ResumeOffer ChooseResumption(const SprotoType::player::Personal& personal, std::string_view repVersion, int64_t runningGuideId,
-                             bool dailyZoneRestored) {
+ResumeOffer ChooseResumption(const SprotoType::player::Personal& personal, std::string_view repVersion,
+                             int64_t runningGuideId, bool dailyZoneRestored) {
     ResumeOffer offer;
     const auto& log = personal.unfinish_log();
     if (!log || log->version() != repVersion || runningGuideId != 0) {

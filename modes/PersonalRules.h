@@ -22,16 +22,16 @@ enum class ResumeKind { None, DailyZone, Campaign, Dungeon, ClimbingTower };
 struct ResumeOffer {
     ResumeKind kind = ResumeKind::None;
     int64_t battleType = 0;
-    int64_t checkPoint = 0;     // Campaign: unfinish_pve_id
-    std::string dungeonLogId;   // Dungeon: unfinish_dungen_id
-    int64_t climbLevel = 0;     // ClimbingTower: unfinish_id
+    int64_t checkPoint = 0;    // Campaign: unfinish_pve_id
+    std::string dungeonLogId;  // Dungeon: unfinish_dungen_id
+    int64_t climbLevel = 0;    // ClimbingTower: unfinish_id
 };
 inline constexpr int64_t kResumeMinCheckPoint = 18;  // a check point of 18 or less never resumes
 // The first rule that applies wins: a log of the client's replay version and no running guide;
 // its battle type (mode / 100000); daily zone (5) restored at load; campaign types 1, 2, 6 with a
 // check point above 18; dungeon (7) with a log id; climbing tower (9) with an unfinished level.
-ResumeOffer ChooseResumption(const SprotoType::player::Personal& personal, std::string_view repVersion, int64_t runningGuideId,
-                             bool dailyZoneRestored);
+ResumeOffer ChooseResumption(const SprotoType::player::Personal& personal, std::string_view repVersion,
+                             int64_t runningGuideId, bool dailyZoneRestored);
 
 // Only with an unfinished zone id above 0 and a zone record whose id is not 0.
 bool RestoresUnfinishedZone(const SprotoType::player::Personal& personal);

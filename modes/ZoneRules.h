@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/gen/TableRecords.h"
@@ -44,9 +44,7 @@ std::vector<ZoneEntry> BuildZoneList(std::vector<ZoneEntry> fromServer,
 bool SweepUnlocked(const std::vector<ZoneEntry>& zones, const std::vector<table::DailyInstanceZoneDefine>& rows);
 
 // A difficulty's sweep button shows when it has wins and sweeping is unlocked.
-inline bool ShowsSweepButton(int64_t difficultyWins, bool sweepUnlocked) {
-    return difficultyWins > 0 && sweepUnlocked;
-}
+inline bool ShowsSweepButton(int64_t difficultyWins, bool sweepUnlocked) { return difficultyWins > 0 && sweepUnlocked; }
 
 // ---- the selected battle's map ----
 

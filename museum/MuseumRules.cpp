@@ -7,9 +7,7 @@
 
 namespace museum {
 
-bool IsCountedAchievementKind(int64_t kind) {
-    return (kind >= 4 && kind <= 8) || (kind >= 33 && kind <= 39);
-}
+bool IsCountedAchievementKind(int64_t kind) { return (kind >= 4 && kind <= 8) || (kind >= 33 && kind <= 39); }
 
 void LoadMuseum(SprotoType::player::Museum& museum) {
     if (!museum.HasStatues()) museum.mutable_statues();
@@ -127,7 +125,8 @@ double SilverPerUnit(int64_t windowEffect, int64_t statueYieldSum, int64_t wallE
     return perHour / 3600.0 * static_cast<double>(kCollectDuration);
 }
 
-int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gameClock, double perUnit, int64_t silverCap) {
+int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gameClock, double perUnit,
+                           int64_t silverCap) {
     int64_t units = (gameClock - museum.collect_time()) / kCollectDuration;
     if (units < 1 || perUnit <= 0) {
         return 0;
@@ -136,8 +135,8 @@ int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gam
     return std::min<int64_t>(units, static_cast<int64_t>(std::max(cap, 0.0)));
 }
 
-int64_t CollectSilver(SprotoType::player::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken, double perUnit,
-                      int64_t silverCap) {
+int64_t CollectSilver(SprotoType::player::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken,
+                      double perUnit, int64_t silverCap) {
     taken = std::clamp<int64_t>(taken, 0, accrued);
     auto silver = static_cast<int64_t>(std::floor(static_cast<double>(taken) * perUnit));
     museum.collect_time(gameClock - kCollectDuration * (accrued - taken));
@@ -173,7 +172,8 @@ namespace museum {
 
 namespace {
 
-int64_t EntryId(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::Museum::Statue>>& map, int64_t type) {
+int64_t EntryId(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::Museum::Statue>>& map,
+                int64_t type) {
     auto it = map.find(type);
     return it != map.end() && it->second ? it->second->id() : 0;
 }

@@ -61,8 +61,8 @@ inline int64_t StatueTypeOf(int64_t id) { return id % kStatueQualityStep; }
 bool UnlockStatue(SprotoType::player::Museum& museum, int64_t id);
 // Places the pending statue of a type: it leaves unlock_statues and its id goes into statues. A
 // new type grants its MuseumStatue row's MuseumExp; a higher quality grants the MuseumExp of every
-// quality above the placed one up to the new one (a missing row grants 0). A pending id not above the placed one is dropped and nothing
-// is granted or sent (no value). Returns the placed id and the experience granted.
+// quality above the placed one up to the new one (a missing row grants 0). A pending id not above the placed one is
+// dropped and nothing is granted or sent (no value). Returns the placed id and the experience granted.
 struct PlacedStatue {
     int64_t id = 0;
     int64_t exp = 0;
@@ -92,11 +92,12 @@ inline constexpr int64_t kCollectDuration = 10;  // MuseumSystem.kCollectDuratio
 // Silver per 10 s unit: (Window + statue yields x Wall / 10000) / 3600 x 10, fractional.
 double SilverPerUnit(int64_t windowEffect, int64_t statueYieldSum, int64_t wallEffect);
 // Accrued units since collect_time, counted only up to what the store holds (Silver effect).
-int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gameClock, double perUnit, int64_t silverCap);
+int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gameClock, double perUnit,
+                           int64_t silverCap);
 // Takes `taken` of the `accrued` units: returns the silver granted (whole silver, never above the
 // store) and sets collect_time back 10 s for each unit left.
-int64_t CollectSilver(SprotoType::player::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken, double perUnit,
-                      int64_t silverCap);
+int64_t CollectSilver(SprotoType::player::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken,
+                      double perUnit, int64_t silverCap);
 
 // ---- tourist counters ----
 

@@ -44,7 +44,7 @@ OwnedLooks OwnedHeadsAndFrames(const SprotoType::player::Basic& basic, const tab
 }
 
 base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<table::PokedexDefine>& rows,
-                                              const SprotoType::player::Basic& basic) {
+                                               const SprotoType::player::Basic& basic) {
     base::OrderedMap<int64_t, int64_t> states;
     for (const auto& row : rows) {
         states[row.Id] = 0;

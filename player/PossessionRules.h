@@ -46,7 +46,7 @@ OwnedLooks OwnedHeadsAndFrames(const SprotoType::player::Basic& basic, const tab
 // Every Pokedex row's Id starts at state 0; each server element then sets the state of its id. An
 // id that the table does not list is logged ("服务器数据含有配置表中没有的ID" and the id) and skipped.
 base::OrderedMap<int64_t, int64_t> LoadPokedex(const std::vector<table::PokedexDefine>& rows,
-                                              const SprotoType::player::Basic& basic);
+                                               const SprotoType::player::Basic& basic);
 
 // ---- heroes ----
 
@@ -133,7 +133,7 @@ inline bool RuneChanceHidden(int64_t nextLevelChance, int64_t extra_percent) {
 
 struct RuneWeaponState {
     base::OrderedMap<int64_t, int64_t> holes;  // hole index (from 1) -> rune id, 0 = empty
-    std::vector<int64_t> runes;               // runes embedded, in reply order
+    std::vector<int64_t> runes;                // runes embedded, in reply order
 };
 // Every RuneGodWeapon row with holes 1..Holes empty, then each reply element fills its holes. A
 // weapon or hole the table does not have is kept as the server sent it.

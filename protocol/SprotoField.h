@@ -62,16 +62,12 @@ public:
     const value_type& Get() const { return *m_value; }
 
     // Stores the value and raises the presence bit, like the named setter.
-    void Set(value_type value)
-        requires kWritable
-    {
+    void Set(value_type value) requires kWritable {
         *m_value = std::move(value);
         static_cast<SprotoTypeBase*>(m_record)->SetField(m_index);
     }
     // Raises the presence bit and gives the value for changes in place.
-    value_type& Mutable()
-        requires kWritable
-    {
+    value_type& Mutable() requires kWritable {
         static_cast<SprotoTypeBase*>(m_record)->SetField(m_index);
         return *m_value;
     }
@@ -79,9 +75,7 @@ public:
     // or the element is null); an element with a key already present replaces that value, which
     // keeps its place.
     template <class Element>
-    void Insert(Element element)
-        requires(kWritable && !std::is_same_v<KeyOf, NoKey>)
-    {
+    void Insert(Element element) requires(kWritable && !std::is_same_v<KeyOf, NoKey>) {
         using Key = typename value_type::key_type;
         Key key = element ? Key(m_keyOf(*element)) : Key{};
         Mutable()[std::move(key)] = std::move(element);

@@ -5,8 +5,7 @@
 namespace sproto {
 
 const MessageInfo* FindMessage(std::span<const MessageInfo> table, int tag) {
-    auto it = std::lower_bound(table.begin(), table.end(), tag,
-                               [](const MessageInfo& m, int t) { return m.tag < t; });
+    auto it = std::lower_bound(table.begin(), table.end(), tag, [](const MessageInfo& m, int t) { return m.tag < t; });
     return it != table.end() && it->tag == tag ? &*it : nullptr;
 }
 

@@ -23,7 +23,8 @@ std::optional<StatueCounts> VisiStatueCounts(const SprotoType::player::VisiPlaye
     return c;
 }
 
-std::optional<int64_t> CardSetTowerLevel(const SprotoType::player::VisiPlayer& player, int64_t towerType, const table::Config& config) {
+std::optional<int64_t> CardSetTowerLevel(const SprotoType::player::VisiPlayer& player, int64_t towerType,
+                                         const table::Config& config) {
     for (const auto& [type, tech] : player.techs()) {
         std::optional<int32_t> key = tech ? ::player::TableKey(tech->tech_type()) : std::nullopt;
         const table::TechDefine* row = key ? config.GetTechByTechType(*key) : nullptr;
@@ -41,8 +42,8 @@ std::optional<int64_t> NextInviteReward(int64_t progress) {
     return progress;
 }
 
-std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players,
-                                            int64_t uid) {
+std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(
+    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players, int64_t uid) {
     auto it = players.find(uid);
     return it == players.end() ? nullptr : it->second;
 }
@@ -87,7 +88,8 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t comma = text.find(',', start);
-        std::string_view part = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        std::string_view part =
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t value = 0;
         auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
         if (part.empty() || ec != std::errc() || ptr != part.data() + part.size()) {
@@ -110,7 +112,8 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
     return rewards;
 }
 
-std::vector<MailEntry> Mailbox::OnLoadReply(const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
+std::vector<MailEntry> Mailbox::OnLoadReply(
+    const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
     std::vector<MailEntry> forFile;
     if (mails.empty()) {
         m_new = false;
@@ -120,17 +123,22 @@ std::vector<MailEntry> Mailbox::OnLoadReply(const base::OrderedMap<std::string, 
         if (!mail) {
             continue;
         }
-        MailEntry e = ToMailEntry(*mail);
-        e.isNew = true;
-        if (e.rewards.empty()) {
-            forFile.push_back(e);
-        }
-        m_entries[e.id] = std::move(e);
+        Enter(*mail, forFile);
     }
     return forFile;
 }
 
-std::vector<MailEntry> Mailbox::OnPush(const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
+void Mailbox::Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>& forFile) {
+    MailEntry e = ToMailEntry(mail);
+    e.isNew = true;
+    if (e.rewards.empty()) {
+        forFile.push_back(e);
+    }
+    m_entries[e.id] = std::move(e);
+}
+
+std::vector<MailEntry> Mailbox::OnPush(
+    const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
     std::vector<MailEntry> forFile;
     for (const auto& [id, mail] : mails) {
         if (!mail) {
@@ -140,12 +148,7 @@ std::vector<MailEntry> Mailbox::OnPush(const base::OrderedMap<std::string, std::
             base::LogWarning("重复的邮件id");
             continue;
         }
-        MailEntry e = ToMailEntry(*mail);
-        e.isNew = true;
-        if (e.rewards.empty()) {
-            forFile.push_back(e);
-        }
-        m_entries[e.id] = std::move(e);
+        Enter(*mail, forFile);
     }
     m_new = true;
     return forFile;

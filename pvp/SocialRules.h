@@ -27,10 +27,11 @@ struct StatueCounts {
 std::optional<StatueCounts> VisiStatueCounts(const SprotoType::player::VisiPlayer& player);
 // A card set tower is shown with the tech_level of the first tech whose Tech row has that
 // TowerType; a tower without such a tech is left out.
-std::optional<int64_t> CardSetTowerLevel(const SprotoType::player::VisiPlayer& player, int64_t towerType, const table::Config& config);
+std::optional<int64_t> CardSetTowerLevel(const SprotoType::player::VisiPlayer& player, int64_t towerType,
+                                         const table::Config& config);
 // The entry of the asked uid, if the details reply holds it.
-std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players,
-                                            int64_t uid);
+std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(
+    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players, int64_t uid);
 
 // ---- invitations ----
 
@@ -62,9 +63,11 @@ class Mailbox {
 public:
     // Mail load reply: each mail replaces the entry with its id (new badge set); mails without
     // attachment are returned for the local file. A reply without mails only clears the new mark.
-    std::vector<MailEntry> OnLoadReply(const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
+    std::vector<MailEntry> OnLoadReply(
+        const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
     // Mail push: a known id is skipped and logged "重复的邮件id"; the mailbox is marked new.
-    std::vector<MailEntry> OnPush(const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
+    std::vector<MailEntry> OnPush(
+        const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
     // The local file at load: expired entries dropped, of one id only the last survives; the rest
     // enter as collected entries without badge unless the mailbox holds their id.
     void LoadLocal(const std::vector<MailEntry>& fileEntries, int64_t now);
@@ -72,6 +75,10 @@ public:
     bool IsNew() const { return m_new; }
 
 private:
+    // A mail arrives: it replaces the entry of its id with the new badge; a mail without
+    // attachment goes to the local file too.
+    void Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>& forFile);
+
     base::OrderedMap<std::string, MailEntry> m_entries;
     bool m_new = false;
 };

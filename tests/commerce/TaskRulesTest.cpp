@@ -115,11 +115,9 @@ TEST(TaskRules, DailyRewardBoxes) {
         int64_t progress, finished;
         std::array<S, 3> boxes;
     } cases[] = {
-        {0, 0, {S::UnReach, S::UnReach, S::UnReach}},
-        {0, 4, {S::Reach, S::Reach, S::UnReach}},
+        {0, 0, {S::UnReach, S::UnReach, S::UnReach}}, {0, 4, {S::Reach, S::Reach, S::UnReach}},
         {5, 4, {S::Get, S::Reach, S::Get}},  // bits 1 and 4; the second box by the finished count
-        {5, 0, {S::Get, S::UnReach, S::Get}},
-        {7, 6, {S::Get, S::Get, S::Get}},
+        {5, 0, {S::Get, S::UnReach, S::Get}},         {7, 6, {S::Get, S::Get, S::Get}},
         {9, 6, {S::Get, S::Reach, S::Reach}},  // 8 or more: logged, read by the same bits
     };
     for (const auto& c : cases) {

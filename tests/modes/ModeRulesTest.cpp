@@ -18,7 +18,8 @@ TEST(ModeRules, SeasonMapChoiceConfirmationAndCountdowns) {
         bool confirm;
         int64_t minutes;
         int64_t countdown;
-    } cases[] = {{119, true, 1, 119}, {120, false, 2, 120}, {0, true, 0, 0}, {-50, true, 0, 0}, {3600, false, 60, 3600}};
+    } cases[] = {
+        {119, true, 1, 119}, {120, false, 2, 120}, {0, true, 0, 0}, {-50, true, 0, 0}, {3600, false, 60, 3600}};
     for (const auto& c : cases) {
         EXPECT_EQ(SeasonNeedsConfirm(10000 + c.ahead, 10000), c.confirm) << c.ahead;
         EXPECT_EQ(SeasonMinutesLeft(10000 + c.ahead, 10000), c.minutes) << c.ahead;
@@ -66,8 +67,10 @@ TEST(ModeRules, ClimbingTowerRules) {
     struct Check {
         int64_t level, energy;
         ClimbCheck result;
-    } checks[] = {{9, 0, ClimbCheck::Ok},       {10, 0, ClimbCheck::Ok},
-                  {11, 5, ClimbCheck::Ok},      {12, 5, ClimbCheck::LevelTooHigh},
+    } checks[] = {{9, 0, ClimbCheck::Ok},
+                  {10, 0, ClimbCheck::Ok},
+                  {11, 5, ClimbCheck::Ok},
+                  {12, 5, ClimbCheck::LevelTooHigh},
                   {11, 4, ClimbCheck::NotEnoughEnergy}};
     for (const auto& c : checks) {
         EXPECT_EQ(CheckClimb(*tower, c.level, c.energy, 5), c.result) << c.level;

@@ -40,7 +40,8 @@ TEST(ZoneRules, RoadNumberFallsBackToTheMainRoad) {
         int32_t roads;
         int32_t index;
         bool logged;
-    } cases[] = {{1, 2, 0, false}, {2, 2, 1, false}, {3, 2, 0, true}, {0, 2, 0, true}, {-4, 2, 0, true}, {1, 1, 0, false}};
+    } cases[] = {{1, 2, 0, false}, {2, 2, 1, false}, {3, 2, 0, true},
+                 {0, 2, 0, true},  {-4, 2, 0, true}, {1, 1, 0, false}};
     for (const auto& c : cases) {
         base::LogCapture log;
         EXPECT_EQ(ChooseRoad(c.road, c.roads), c.index) << c.road;
@@ -55,7 +56,7 @@ TEST(ZoneRules, SelectedZoneBattlePlan) {
     auto plan = PlanZoneBattle(zone);
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->groundMap, "map1011.Text");
-    EXPECT_EQ(plan->monsterMap, "");  // ground map keeps its own waves
+    EXPECT_EQ(plan->monsterMap, "");    // ground map keeps its own waves
     EXPECT_TRUE(plan->limits.empty());  // absent: no limit at all
     EXPECT_EQ(plan->road, 2);
 

@@ -55,11 +55,9 @@ TEST(MuseumRules, ExperienceAndLevels) {
     struct Case {
         int64_t level, exp, add, newLevel, newExp;
     } cases[] = {
-        {1, 0, 50, 1, 50},
-        {1, 50, 50, 2, 0},
-        {1, 90, 320, 3, 110},
-        {3, 250, 60, 4, 0},   // reaching the top sets exp to 0
-        {4, 0, 1000, 4, 0},   // at the top nothing is added
+        {1, 0, 50, 1, 50},    {1, 50, 50, 2, 0},
+        {1, 90, 320, 3, 110}, {3, 250, 60, 4, 0},  // reaching the top sets exp to 0
+        {4, 0, 1000, 4, 0},                        // at the top nothing is added
     };
     for (const auto& c : cases) {
         sp::Museum m;
@@ -158,7 +156,8 @@ TEST(MuseumRules, FacilityUpgrades) {
     };
     EXPECT_EQ(CheckFacilityUpgrade(m, nullptr, held), FacilityUpgrade::LevelFull);
     for (const Case& c : cases) {
-        EXPECT_EQ(CheckFacilityUpgrade(m, &c.next, held), c.result) << c.next.MuseumLevel << " " << c.next.ConsumeCount1;
+        EXPECT_EQ(CheckFacilityUpgrade(m, &c.next, held), c.result)
+            << c.next.MuseumLevel << " " << c.next.ConsumeCount1;
     }
     EXPECT_EQ(FacilityUpgradeTip(FacilityUpgrade::NeedAge), "UH_Need_Age");
 
@@ -180,7 +179,7 @@ TEST(MuseumRules, SilverAccruesInTenSecondUnitsUpToTheStore) {
     EXPECT_EQ(AccruedSilverUnits(m, 5000, 0.0, 100), 0);
 
     EXPECT_EQ(CollectSilver(m, 1255, 25, 20, perUnit, 100), 40);
-    EXPECT_EQ(m.collect_time(), 1255 - 50);  // five units left
+    EXPECT_EQ(m.collect_time(), 1255 - 50);                    // five units left
     EXPECT_EQ(CollectSilver(m, 5000, 50, 50, 2.5, 100), 100);  // never above the store
 }
 

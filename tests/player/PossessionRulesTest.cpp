@@ -50,10 +50,8 @@ TEST(PossessionRules, CheckPointModelsAndCrystalBits) {
         bool model, crystals;
         std::array<bool, 3> taken;
     } cases[] = {
-        {0, 0, false, false, {false, false, false}},
-        {0, 5, false, true, {true, false, true}},
-        {3, 0, true, false, {false, false, false}},
-        {2, 7, true, true, {true, true, true}},
+        {0, 0, false, false, {false, false, false}}, {0, 5, false, true, {true, false, true}},
+        {3, 0, true, false, {false, false, false}},  {2, 7, true, true, {true, true, true}},
         {1, 2, true, true, {false, true, false}},
     };
     for (const auto& c : cases) {
@@ -78,8 +76,8 @@ TEST(PossessionRules, StarsAndCupsGoToTheirTables) {
         int64_t difficult, level, star;
         StarTable table;
     } cases[] = {
-        {4, 5, 0, StarTable::Cup},   {4, 1, 2, StarTable::Cup},    {2, 5, 3, StarTable::Star},
-        {2, 5, 0, StarTable::None},  {3, 1, 3, StarTable::None},
+        {4, 5, 0, StarTable::Cup},  {4, 1, 2, StarTable::Cup},  {2, 5, 3, StarTable::Star},
+        {2, 5, 0, StarTable::None}, {3, 1, 3, StarTable::None},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StarElementTable(c.difficult, c.level, c.star), c.table) << c.difficult << "/" << c.level;
@@ -99,7 +97,10 @@ TEST(PossessionRules, StarsAndCupsGoToTheirTables) {
     });
     ASSERT_NE(config, nullptr);
     EXPECT_TRUE(LoadStars(basic, *config).stars.empty());  // star map absent: both tables empty
-    for (auto [id, star, cup] : {std::tuple<int64_t, int64_t, int64_t>{101, 3, 0}, {102, 2, 0}, {103, 0, 1}, {999, 3, 0},
+    for (auto [id, star, cup] : {std::tuple<int64_t, int64_t, int64_t>{101, 3, 0},
+                                 {102, 2, 0},
+                                 {103, 0, 1},
+                                 {999, 3, 0},
                                  {(int64_t{1} << 32) + 102, 3, 0}}) {
         auto s = std::make_shared<SprotoType::player::Star>();
         s->id(id);
@@ -144,7 +145,8 @@ TEST(PossessionRules, WeaponValuesSkipSlotsOutsideTheTwentyLevels) {
     EXPECT_EQ(TechWeaponValues(tech), (std::array<int64_t, 20>{}));  // absent map: twenty zeros
     base::LogCapture log;
     base::SetLogEcho(false);
-    for (auto [pos, value] : std::vector<std::pair<int64_t, int64_t>>{{1, 50}, {20, 300}, {0, 7}, {21, 8}, {-1, 9}, {int64_t{1} << 40, 10}}) {
+    for (auto [pos, value] : std::vector<std::pair<int64_t, int64_t>>{
+             {1, 50}, {20, 300}, {0, 7}, {21, 8}, {-1, 9}, {int64_t{1} << 40, 10}}) {
         auto w = std::make_shared<SprotoType::player::WeaponExtraPct>();
         w->slot_pos(pos);
         w->weapon_extra_pct(value);
@@ -184,8 +186,8 @@ TEST(PossessionRules, PokedexListsTableIdsAndSkipsUnknownOnes) {
 
 TEST(PossessionRules, ItemsOfHeadAndFrameTypesAreListed) {
     auto config = tabletest::Prepared([](table::ConfigTables& t) {
-        for (auto [id, type] : {std::pair<int32_t, int64_t>{5, 1}, {801, kItemTypeHead}, {802, kItemTypeHead},
-                                {901, kItemTypeFrame}}) {
+        for (auto [id, type] :
+             {std::pair<int32_t, int64_t>{5, 1}, {801, kItemTypeHead}, {802, kItemTypeHead}, {901, kItemTypeFrame}}) {
             table::ItemDefine& row = t.Item.emplace_back();
             row.id = id;
             row.item_type = static_cast<int32_t>(type);

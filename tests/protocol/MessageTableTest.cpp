@@ -19,10 +19,10 @@ TEST(MessageTable, OneEntryPerMessageSortedByTag) {
         int tag;
         bool request, requestFields, response, responseFields;
     } parts[] = {
-        {3, false, false, true, true},    // a push: response only
-        {7, true, true, true, false},     // an empty response
-        {12, true, true, false, false},   // a one-way request
-        {20, true, false, true, true},    // a field-less request goes out header-only
+        {3, false, false, true, true},   // a push: response only
+        {7, true, true, true, false},    // an empty response
+        {12, true, true, false, false},  // a one-way request
+        {20, true, false, true, true},   // a field-less request goes out header-only
         {21, false, false, false, false},
     };
     for (const Parts& p : parts) {

@@ -42,9 +42,9 @@ struct Seed {
             case 0: return 0;
             case 1: return n;
             case 2: return -n;
-            case 3: return 0x7FFE + n;             // past the inline range
+            case 3: return 0x7FFE + n;  // past the inline range
             case 4: return 100000 * n;
-            case 5: return -10000000000LL - n;     // needs 8 bytes
+            case 5: return -10000000000LL - n;  // needs 8 bytes
             default: return (int64_t{1} << 40) + n;
         }
     }
