@@ -268,7 +268,6 @@ void WriteDefinition(std::ostream& o, const Type& t) {
     o << "};\n\n";
 }
 
-
 // Headers every generated header starts with.
 const char* kIncludes =
     "#include <array>\n"
@@ -283,6 +282,8 @@ const char* kIncludes =
     "#include \"protocol/SprotoField.h\"\n"
     "#include \"protocol/SprotoTypeBase.h\"\n";
 
+// The namespace of the set's tag table: the set's folder with "/" as "::" (tests/protocol ->
+// tests::protocol), so that two sets can be linked into one program.
 std::string Namespace(const std::string& set) {
     std::string ns;
     size_t start = 0;
