@@ -13,18 +13,18 @@
 
 namespace sproto {
 
-// Makes the record from its unpacked bytes; throws DecodeError on malformed bytes.
-using RecordMaker = std::unique_ptr<SprotoTypeBase> (*)(std::span<const uint8_t> bytes);
-// The record as the message log shows it.
-using LogForm = std::string (*)(const SprotoTypeBase& record);
-
 // The request or the response of a message.
 struct MessagePart {
+    // Makes the record from its unpacked bytes; throws DecodeError on malformed bytes.
+    using Maker = std::unique_ptr<SprotoTypeBase> (*)(std::span<const uint8_t> bytes);
+    // The record as the message log shows it.
+    using LogForm = std::string (*)(const SprotoTypeBase& record);
+
     bool exists = false;
     // A part without fields (or without a record at all) travels as the frame header alone.
     bool hasFields = false;
-    RecordMaker make = nullptr;  // nullptr when the part does not exist
-    LogForm log = nullptr;       // nullptr when the part does not exist
+    Maker make = nullptr;   // nullptr when the part does not exist
+    LogForm log = nullptr;  // nullptr when the part does not exist
 };
 
 struct MessageInfo {
