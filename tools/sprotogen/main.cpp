@@ -1,8 +1,9 @@
 // sprotogen: reads the protocol's sproto schema files and writes the C++ record classes.
 //   sprotogen --root <source root> --out <output folder> --set <folder> <schema files...>
-// Each schema file <root>/<path>.sproto gives <out>/<path>.h and <out>/<path>.cpp (its records'
-// operations); <out>/<set>/SprotoType.h holds every class, in an order C++ accepts. Files
-// are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
+// Each schema file <root>/<path>.sproto gives <out>/<path>.h (its record classes) and
+// <out>/<path>.cpp (their operations); <out>/<set>/SprotoTypeFwd.h declares every class and
+// defines the groups and messages; <out>/<set>/SprotoMessages.{h,cpp} is the set's tag table.
+// Files are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
             }
             relative.replace_extension();
             std::string rel = relative.generic_string();
-            if (rel == set + "/SprotoType") {
+            if (rel == set + "/SprotoTypeFwd" || rel == set + "/SprotoMessages") {
                 throw sprotogen::SchemaError(input.string() + ": this file name is taken by the generated headers");
             }
             schema.Parse(files.size(), ReadFile(input), relative.generic_string() + ".sproto");
