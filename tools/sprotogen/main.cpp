@@ -11,6 +11,7 @@
 
 #include "Schema.h"
 #include "Writer.h"
+#include "base/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -32,15 +33,8 @@ void WriteIfChanged(const fs::path& path, const std::string& content) {
         } catch (const sprotogen::SchemaError&) {
         }
     }
-    fs::create_directories(path.parent_path());
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out) throw sprotogen::SchemaError("cannot write " + tmp.string());
-    }
-    fs::rename(tmp, path);
+    base::Status written = base::WriteFileAtomically(path.string(), content, base::MissingFolders::Create);
+    if (!written) throw sprotogen::SchemaError(written.Error());
 }
 
 int Usage() {
