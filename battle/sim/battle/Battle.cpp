@@ -63,13 +63,9 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
 }
 
 Battle::~Battle() {
-    // The handler on the opponent's game over captured this side: take it back, and let a side
-    // that subscribed to this one know that there is nothing left to take back.
-    if (m_gameOverOpponent) {
-        m_gameOverOpponent->BattleEvent->GameOver.Remove(m_gameOverToken);
-        m_gameOverOpponent->m_gameOverSubscriber = nullptr;
-    }
-    if (m_gameOverSubscriber) m_gameOverSubscriber->m_gameOverOpponent = nullptr;
+    // The handler on the opponent's game over captured this side: its subscription takes it back
+    // (and does nothing when the opponent went first).
+    m_opponentGameOver.Reset();
     if (BattleInfo && BattleInfo->battle == this) {
         BattleInfo->battle = nullptr;
         BattleInfo->CurrentFrame = nullptr;
@@ -214,12 +210,9 @@ void Battle::RecordLastPos() {
 // ---- game over --------------------------------------------------------------------------------
 
 void Battle::RegisterGameOver() {
-    if (Battle* opponent = Opponent()) {
-        m_gameOverToken =
-            opponent->BattleEvent->GameOver.Add([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
-        m_gameOverOpponent = opponent;
-        opponent->m_gameOverSubscriber = this;
-    }
+    if (Battle* opponent = Opponent())
+        m_opponentGameOver =
+            opponent->BattleEvent->GameOver.Subscribe([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
     BattleEvent->GameOver.Add([this](bool isWin) { OnOwnGameOver(isWin); });
 }
 

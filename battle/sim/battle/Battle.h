@@ -89,6 +89,10 @@ public:
     // "uid:{0},path:{1},gold:{2},life:{3},frame{4}".
     static std::string GetResultStatus(const Battle& battle);
 
+    // Keeps a subscription for the battle's life: for a handler that outlives the object that
+    // added it (some skill handlers do). It ends with the battle, or with the event's owner.
+    void Hold(base::Subscription subscription) { m_held.push_back(std::move(subscription)); }
+
     // The opponent's battle in a player-versus-player match, or none.
     Battle* Opponent() const { return BattleInfo->OpponentBattle; }
     const table::Config& Config() const { return *m_config; }
@@ -179,9 +183,9 @@ private:
     std::unique_ptr<UnitBattle> m_unitBattle;
     std::vector<std::shared_ptr<Unit>> m_units;
     // This side's handler on the opponent's game over, taken back when this side goes first.
-    Battle* m_gameOverOpponent = nullptr;
-    Multicast<bool>::Token m_gameOverToken = 0;
-    Battle* m_gameOverSubscriber = nullptr;
+    base::Subscription m_opponentGameOver;
+    // Handlers that outlive the objects that added them (Hold).
+    std::vector<base::Subscription> m_held;
     bool isPause = false;
     Fix64 gold;
     int32_t battleFrame = 0;

@@ -92,9 +92,7 @@ Hero::Hero(UnitBattle& owner, const table::HeroDefine& heroDefine) : Unit(owner)
     SetProp(std::move(prop));
 }
 
-Hero::~Hero() {
-    if (m_subscribed) battle.BattleEvent().WaveStart.Remove(m_waveStartToken);
-}
+Hero::~Hero() = default;
 
 void Hero::Init() {
     const table::HeroDefine& row = *Prop->HeroDefine;
@@ -104,10 +102,8 @@ void Hero::Init() {
     // The stand state is entered before the hero has any skill.
     Fsm = StateMachine::CreateWithInitState(HeroState::Stand, SelfArgs(), battle.States());
     Fsm->Configure(triggers);
-    if (!m_subscribed) {
-        m_waveStartToken = battle.BattleEvent().WaveStart.Add([this](int32_t wave) { OnWaveStart(wave); });
-        m_subscribed = true;
-    }
+    if (!m_waveStart.Active())
+        m_waveStart = battle.BattleEvent().WaveStart.Subscribe([this](int32_t wave) { OnWaveStart(wave); });
     Tags.AddTags(row.Tag);
     if (row.NormalAttack != 0) AddNormalAttack(row.NormalAttack, Prop->Level);
     const std::vector<int32_t>& unlocked = battle.UnlockedSkilled();

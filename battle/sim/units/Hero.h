@@ -10,7 +10,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
+#include "base/Event.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -73,6 +73,5 @@ public:
     HeroProperty* Prop = nullptr;
 
 private:
-    Multicast<int32_t>::Token m_waveStartToken = 0;
-    bool m_subscribed = false;
+    base::Subscription m_waveStart;
 };

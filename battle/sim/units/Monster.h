@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
+#include "base/Event.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -134,8 +134,8 @@ public:
 
     MonsterProperty* Prop = nullptr;
     ::BloodBar* BloodBar = nullptr;
-    Multicast<Unit*> OnAttacked;
-    Multicast<> OnAcrossCorner;
-    Multicast<> OnSpeedChanged;
-    Multicast<> OnDieWithSoulFire;
+    base::Event<Unit*> OnAttacked;
+    base::Event<> OnAcrossCorner;
+    base::Event<> OnSpeedChanged;
+    base::Event<> OnDieWithSoulFire;
 };

@@ -10,7 +10,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
+#include "base/Event.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -66,7 +66,7 @@ public:
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     bool isStartWork = false;
-    Multicast<Unit*> OnAttacked;
+    base::Event<Unit*> OnAttacked;
     TowerProperty* Prop = nullptr;
     ::BloodBar* BloodBar = nullptr;
 };

@@ -16,7 +16,7 @@
 
 #include "base/FixVector2.h"
 #include "battle/sim/battle/TagMrg.h"
-#include "battle/sim/core/Multicast.h"
+#include "base/Event.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/units/UnitProperty.h"
 #include "battle/sim/units/UnitSkills.h"
@@ -100,11 +100,11 @@ public:
     std::unique_ptr<::BuffManager> BuffManager;
     UnitProperty* Prop = nullptr;
 
-    Multicast<> OnNormalAttackCDChanged;
-    Multicast<> OnDead;
-    Multicast<Unit*> OnKill;
-    Multicast<> OnHeal;
-    Multicast<> OnTowerHpZero;
+    base::Event<> OnNormalAttackCDChanged;
+    base::Event<> OnDead;
+    base::Event<Unit*> OnKill;
+    base::Event<> OnHeal;
+    base::Event<> OnTowerHpZero;
 
     // Owns Prop: the family's property set, or the plain one a dummy unit's creator makes.
     void SetProp(std::unique_ptr<UnitProperty> prop);
