@@ -20,8 +20,8 @@
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleTimer.h"
 #include "battle/sim/core/StateRegistry.h"
-#include "battle/sim/units/BattleFx.h"
-#include "battle/sim/units/UnitSkills.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/UnitSkills.h"
 
 class Battle;
 class Unit;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleStateWriter.h"
 
 class StateHash final : public BattleStateWriter {
 public:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/SRandom.h"
 #include "config/Config.h"
 

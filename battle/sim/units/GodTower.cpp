@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
-#include "battle/sim/units/BattleFx.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitRows.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <string>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleRandom.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "config/Config.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "base/FixVector2.h"
-#include "battle/sim/battle/TagMrg.h"
+#include "battle/sim/units/TagMrg.h"
 #include "base/Event.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/units/UnitProperty.h"
-#include "battle/sim/units/UnitSkills.h"
-#include "battle/sim/units/UnitView.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/setup/UnitView.h"
 
 class UnitBattle;
 class BattleStateWriter;

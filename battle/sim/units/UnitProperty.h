@@ -16,7 +16,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/quadtree/Body.h"
+#include "battle/sim/core/Body.h"
 #include "config/gen/TableEnums.h"
 
 class Unit;

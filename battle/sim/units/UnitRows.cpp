@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/Fix64.h"
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "config/PerLevel.h"
 #include "config/Config.h"
 

@@ -1,11 +1,11 @@
-#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/setup/BattleInfo.h"
 
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleTech.h"
-#include "battle/sim/battle/TagMrg.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/units/TagMrg.h"
 #include "config/Config.h"
 
 namespace {

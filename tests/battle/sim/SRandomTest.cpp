@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleRandom.h"
 

@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
-#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
-#include "battle/sim/units/UnitBattle.h"
-#include "battle/sim/units/UnitSkills.h"
-#include "battle/sim/units/UnitView.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/setup/UnitView.h"
 #include "config/Config.h"
 
 namespace unittest {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
 

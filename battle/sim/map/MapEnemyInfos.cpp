@@ -1,9 +1,9 @@
-#include "battle/sim/units/MapEnemyInfos.h"
+#include "battle/sim/map/MapEnemyInfos.h"
 
 #include <string>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"

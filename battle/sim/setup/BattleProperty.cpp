@@ -1,8 +1,8 @@
-#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/setup/BattleProperty.h"
 
 #include <string>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "config/Config.h"
 
 BattleProperty::BattleProperty(table::BattleType battleType, const table::Config* config) : m_config(config) {

@@ -1,4 +1,4 @@
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 
 #include "base/Format.h"
 #include "base/Log.h"

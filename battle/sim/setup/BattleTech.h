@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/setup/BattleInfo.h"
 
 namespace table {
 class Config;

@@ -1,10 +1,10 @@
-#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/setup/BattleTech.h"
 
 #include <algorithm>
 #include <string>
 
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 

@@ -1,9 +1,9 @@
-#include "battle/sim/battle/TagMrg.h"
+#include "battle/sim/units/TagMrg.h"
 
 #include <algorithm>
 #include <string>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "config/gen/TableEnums.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/setup/BattleFx.h"
 
 #include <cstdlib>
 #include <string>

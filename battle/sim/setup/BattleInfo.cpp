@@ -1,7 +1,7 @@
-#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/setup/BattleInfo.h"
 
 #include "base/Format.h"
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "config/Config.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "battle/sim/units/UnitSkills.h"
+#include "battle/sim/setup/UnitSkills.h"
 
 #include "battle/sim/core/BattleEvent.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/setup/UnitBattle.h"
 
 void ActiveSkill::Init(UnitBattle& battle, Unit* owner, const table::ActiveSkillDefine* row, int32_t level) {
     unit = owner;
