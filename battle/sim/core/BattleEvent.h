@@ -23,8 +23,8 @@ class GodTower;
 class Hero;
 class Monster;
 class Unit;
-class ActiveSkill;
-class PassiveSkill;
+class ActiveSkillBase;
+class PassiveSkillBase;
 class BaseSkillAction;
 class PropItemData;
 class HandCard;
@@ -35,7 +35,7 @@ using HandTechCardList = std::vector<HandTechCard*>;
 
 // Handler types of the events with a by-reference argument.
 using HeroMove = base::Event<BattleGrid, bool&>::Handler;
-using HeroUseSkill = base::Event<ActiveSkill*, bool&>::Handler;
+using HeroUseSkill = base::Event<ActiveSkillBase*, bool&>::Handler;
 using LifeChanged = base::Event<int32_t&, int32_t>::Handler;
 using DamageAction = base::Event<Unit*, Unit*, Fix64&, table::DamageType>::Handler;
 
@@ -58,8 +58,8 @@ public:
     base::Event<Tower*> TowerBuild;
     base::Event<Tower*> TowerDespawn;
     base::Event<Tower*> TowerPrebuild;
-    base::Event<ActiveSkill*> ActiveSkillInited;
-    base::Event<PassiveSkill*> PassiveSkillInited;
+    base::Event<ActiveSkillBase*> ActiveSkillInited;
+    base::Event<PassiveSkillBase*> PassiveSkillInited;
     base::Event<Hero*> HeroSpawn;
     base::Event<> HeroSkillUnlocked;
     base::Event<BaseSkillAction*> SkillActionInited;
@@ -75,7 +75,7 @@ public:
     base::Event<> AddPropTime;
     base::Event<> AddPropSlot;
     base::Event<BattleGrid, bool&> HeroMoveEvent;          // pos, interruptMove
-    base::Event<ActiveSkill*, bool&> HeroUseSkillEvent;    // activeSkill, interrupteUse
+    base::Event<ActiveSkillBase*, bool&> HeroUseSkillEvent;    // activeSkill, interrupteUse
     base::Event<int32_t&, int32_t> LifeChangedEvent;       // life, maxLife
     base::Event<Unit*, Unit*, Fix64&, table::DamageType> DamageEvent;  // source, target, damageValue, damageType
 
@@ -97,8 +97,8 @@ public:
     void DispatchTowerBuild(Tower* tower) { TowerBuild.Raise(tower); }
     void DispatchTowerDespawn(Tower* tower) { TowerDespawn.Raise(tower); }
     void DispatchTowerPrebuild(Tower* tower) { TowerPrebuild.Raise(tower); }
-    void DispatchActiveSkillInit(ActiveSkill* skill) { ActiveSkillInited.Raise(skill); }
-    void DispatchPassiveSkillInit(PassiveSkill* skill) { PassiveSkillInited.Raise(skill); }
+    void DispatchActiveSkillInit(ActiveSkillBase* skill) { ActiveSkillInited.Raise(skill); }
+    void DispatchPassiveSkillInit(PassiveSkillBase* skill) { PassiveSkillInited.Raise(skill); }
     void DispatchHeroSpawn(Hero* hero) { HeroSpawn.Raise(hero); }
     void DispatchHeroSkillUnlocked() { HeroSkillUnlocked.Raise(); }
     void DispatchSkillActonInited(BaseSkillAction* action) { SkillActionInited.Raise(action); }
@@ -114,7 +114,7 @@ public:
     void DispatchAddPropTime() { AddPropTime.Raise(); }
     void DispatchAddPropSlot() { AddPropSlot.Raise(); }
     void DispatchHeroMove(BattleGrid pos, bool& interruptMove) { HeroMoveEvent.Raise(pos, interruptMove); }
-    void DispatchHeroUseSkill(ActiveSkill* activeSkill, bool& interrupteUse) {
+    void DispatchHeroUseSkill(ActiveSkillBase* activeSkill, bool& interrupteUse) {
         HeroUseSkillEvent.Raise(activeSkill, interrupteUse);
     }
     void DispatchLifeChanged(int32_t& life, int32_t maxLife) { LifeChangedEvent.Raise(life, maxLife); }

@@ -1,8 +1,8 @@
 #pragma once
-// What a unit needs of its skills and buffs. The skill system (battle/skills) derives its active
-// skills, normal attacks, passive skills and buff manager from these classes and hands them out
-// through an ISkillFactory; the plain classes here do nothing on their own, so units run in a
-// plain test or a tool with no skill system attached.
+// What a unit needs of its skills and buffs: the bases of the skill system's classes. The skill
+// system (battle/skills) derives ActiveSkill, NormalAttack, PassiveSkill, PassiveSkillAction and
+// BuffManager from them and hands them out through an ISkillFactory. The bases do nothing on their
+// own beyond keeping their row, level and unit.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,10 +20,10 @@ struct PassiveSkillActionDefine;
 
 enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
 
-class ActiveSkill {
+class ActiveSkillBase {
 public:
-    explicit ActiveSkill(bool locked) : Islocked(locked) {}
-    virtual ~ActiveSkill() = default;
+    explicit ActiveSkillBase(bool locked) : Islocked(locked) {}
+    virtual ~ActiveSkillBase() = default;
 
     // Binds the skill to its unit and row (never none) at a level. The plain skill stores them
     // and raises the battle's active-skill-inited event.
@@ -46,22 +46,22 @@ public:
     Unit* unit = nullptr;
 };
 
-class NormalAttack : public ActiveSkill {
+class NormalAttackBase : public ActiveSkillBase {
 public:
-    NormalAttack() : ActiveSkill(false) {}
+    NormalAttackBase() : ActiveSkillBase(false) {}
     bool IsNormalAttack() const override { return true; }
 };
 
-class PassiveSkillAction {
+class PassiveSkillActionBase {
 public:
-    virtual ~PassiveSkillAction() = default;
+    virtual ~PassiveSkillActionBase() = default;
     // The action's row id.
     int32_t ActionID = 0;
 };
 
-class PassiveSkill {
+class PassiveSkillBase {
 public:
-    virtual ~PassiveSkill() = default;
+    virtual ~PassiveSkillBase() = default;
     // The plain skill stores its row and level and raises the passive-skill-inited event.
     virtual void Init(UnitBattle& battle, Unit* unit, const table::PassiveSkillDefine* row, int32_t level);
     virtual void LevelUp(int32_t level) { Level = level; }
@@ -71,13 +71,13 @@ public:
     bool IsDead = false;
     int32_t Level = 0;
     const table::PassiveSkillDefine* passiveSkillDefine = nullptr;
-    std::vector<std::unique_ptr<PassiveSkillAction>> PassiveSkillActions;
+    std::vector<std::unique_ptr<PassiveSkillActionBase>> PassiveSkillActions;
     Unit* unit = nullptr;
 };
 
-class BuffManager {
+class BuffManagerBase {
 public:
-    virtual ~BuffManager() = default;
+    virtual ~BuffManagerBase() = default;
     virtual void Init(UnitBattle& battle, Unit* unit) {
         (void)battle;
         this->unit = unit;
@@ -97,8 +97,8 @@ public:
 class ISkillFactory {
 public:
     virtual ~ISkillFactory() = default;
-    virtual std::unique_ptr<ActiveSkill> NewActiveSkill(bool locked) { return std::make_unique<ActiveSkill>(locked); }
-    virtual std::unique_ptr<::NormalAttack> NewNormalAttack() { return std::make_unique<::NormalAttack>(); }
-    virtual std::unique_ptr<PassiveSkill> NewPassiveSkill() { return std::make_unique<PassiveSkill>(); }
-    virtual std::unique_ptr<::BuffManager> NewBuffManager() { return std::make_unique<::BuffManager>(); }
+    virtual std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) { return std::make_unique<ActiveSkillBase>(locked); }
+    virtual std::unique_ptr<NormalAttackBase> NewNormalAttack() { return std::make_unique<NormalAttackBase>(); }
+    virtual std::unique_ptr<PassiveSkillBase> NewPassiveSkill() { return std::make_unique<PassiveSkillBase>(); }
+    virtual std::unique_ptr<BuffManagerBase> NewBuffManager() { return std::make_unique<BuffManagerBase>(); }
 };

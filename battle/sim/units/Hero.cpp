@@ -184,7 +184,7 @@ int32_t Hero::GetMPRecover() const {
 }
 
 void Hero::KillSkillTime(Fix64 time) {
-    for (ActiveSkill* skill : ActiveSkills)
+    for (ActiveSkillBase* skill : ActiveSkills)
         if (!skill->IsNormalAttack() && skill->SkillTriggerType == SkillTriggerType::CD) skill->CD = skill->CD - time;
 }
 

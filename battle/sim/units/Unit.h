@@ -47,9 +47,9 @@ public:
     virtual void Dispose();
     virtual void DestroyAllSkill();
     // A skill id without a row is logged by the row lookup and skipped: these answer none.
-    virtual ActiveSkill* AddActiveSkill(int32_t skillID, int32_t level, bool locked);
-    virtual ::NormalAttack* AddNormalAttack(int32_t skillID, int32_t level);
-    virtual PassiveSkill* AddPassiveSkill(int32_t skillID, int32_t level);
+    virtual ActiveSkillBase* AddActiveSkill(int32_t skillID, int32_t level, bool locked);
+    virtual NormalAttackBase* AddNormalAttack(int32_t skillID, int32_t level);
+    virtual PassiveSkillBase* AddPassiveSkill(int32_t skillID, int32_t level);
     virtual void RemovePassiveSkill(int32_t skillID);
     virtual void RemoveActiveSkill(int32_t skillID);
     virtual void SkillLevelUp(int32_t level);
@@ -67,8 +67,8 @@ public:
     // One draw of the battle's random source per active skill, in list order.
     void ResetSkillRandomRate();
     bool IsMatchTags(const table::TargetArgs& targetArgs, const Unit* source) const;
-    ActiveSkill* GetActiveSkillByID(int32_t skillID) const;
-    PassiveSkillAction* GetPassiveSkillActionByID(int32_t passSkillActionID) const;
+    ActiveSkillBase* GetActiveSkillByID(int32_t skillID) const;
+    PassiveSkillActionBase* GetPassiveSkillActionByID(int32_t passSkillActionID) const;
 
     // ---- movement -----------------------------------------------------------------------------
     // One logic frame of straight movement toward a ground point; true when the unit arrived.
@@ -91,13 +91,13 @@ public:
     bool IsDead = false;
     bool IsPause = false;
     UnitView* View = nullptr;
-    std::vector<ActiveSkill*> ActiveSkills;
-    ::NormalAttack* NormalAttack = nullptr;
-    std::vector<PassiveSkill*> PassiveSkills;
+    std::vector<ActiveSkillBase*> ActiveSkills;
+    NormalAttackBase* NormalAttack = nullptr;
+    std::vector<PassiveSkillBase*> PassiveSkills;
     std::unique_ptr<StateMachine> Fsm;
     TagMrg Tags;
     std::vector<Unit*> Targets;
-    std::unique_ptr<::BuffManager> BuffManager;
+    std::unique_ptr<BuffManagerBase> BuffManager;
     UnitProperty* Prop = nullptr;
 
     base::Event<> OnNormalAttackCDChanged;
@@ -119,7 +119,7 @@ protected:
 private:
     // Every skill the unit made (kept and locked ones); the lists refer to them. Skills outlive
     // their removal from a list, so a skill that removes itself while stepping stays valid.
-    std::vector<std::unique_ptr<ActiveSkill>> m_activeSkills;
-    std::vector<std::unique_ptr<PassiveSkill>> m_passiveSkills;
+    std::vector<std::unique_ptr<ActiveSkillBase>> m_activeSkills;
+    std::vector<std::unique_ptr<PassiveSkillBase>> m_passiveSkills;
     std::unique_ptr<UnitProperty> m_prop;
 };

@@ -83,7 +83,7 @@ TEST(BattleEvent, ByReferenceValuesPassFromHandlerToHandler) {
     EXPECT_TRUE(stop);
     EXPECT_EQ(cells.size(), 2u);
 
-    hub.HeroUseSkillEvent.Add([](ActiveSkill*, bool& cancel) { cancel = true; });
+    hub.HeroUseSkillEvent.Add([](ActiveSkillBase*, bool& cancel) { cancel = true; });
     bool cancel = false;
     hub.DispatchHeroUseSkill(nullptr, cancel);
     EXPECT_TRUE(cancel);

@@ -86,7 +86,7 @@ TEST_F(GodTowerTest, SkillsTakeTheSideLevelOfEachSkillAndTheNormalAttackItsOwn) 
     GodTower god(battle, Row(), false);
     god.Init();
     std::vector<int32_t> levels;
-    for (const ActiveSkill* s : god.ActiveSkills) levels.push_back(unittest::RowOf(s) * 10 + s->Level);
+    for (const ActiveSkillBase* s : god.ActiveSkills) levels.push_back(unittest::RowOf(s) * 10 + s->Level);
     std::sort(levels.begin(), levels.end());
     EXPECT_EQ(levels, std::vector<int32_t>({9102, 9114, 9120}));
     ASSERT_EQ(god.PassiveSkills.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(GodTowerTest, SkillsTheFeaturesDidNotUnlockAreMadeButNotUsed) {
     GodTower god(battle, Row(), false);
     god.Init();
     std::vector<int32_t> ids;
-    for (const ActiveSkill* s : god.ActiveSkills) ids.push_back(unittest::RowOf(s));
+    for (const ActiveSkillBase* s : god.ActiveSkills) ids.push_back(unittest::RowOf(s));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, std::vector<int32_t>({910, 912}));
 }

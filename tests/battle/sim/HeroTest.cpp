@@ -119,7 +119,7 @@ TEST_F(HeroTest, InitEntersStandBeforeSkillsAndLocksWhatFeaturesDidNotUnlock) {
     hero->Init();
     EXPECT_EQ(battle.trace.front(), "Stand enter skills=0 passives=0 tags=0");
     std::vector<int32_t> ids;
-    for (const ActiveSkill* s : hero->ActiveSkills) ids.push_back(unittest::RowOf(s));
+    for (const ActiveSkillBase* s : hero->ActiveSkills) ids.push_back(unittest::RowOf(s));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, std::vector<int32_t>({900, 902}));
     EXPECT_EQ(hero->PassiveSkills.size(), 1u);
@@ -261,12 +261,12 @@ TEST_F(HeroTest, KillSkillTimeShortensOnlyCooldownSkills) {
     Finish();
     auto hero = Make();
     hero->Init();
-    for (ActiveSkill* s : hero->ActiveSkills) {
+    for (ActiveSkillBase* s : hero->ActiveSkills) {
         s->CD = Fix64(3);
         s->SkillTriggerType = unittest::RowOf(s) == 902 ? SkillTriggerType::Random : SkillTriggerType::CD;
     }
     hero->KillSkillTime(Fix64(5));
-    for (const ActiveSkill* s : hero->ActiveSkills) {
+    for (const ActiveSkillBase* s : hero->ActiveSkills) {
         const int32_t id = unittest::RowOf(s);
         EXPECT_EQ(s->CD, id == 901 ? Fix64(-2) : Fix64(3)) << id;  // normal attack 900 and random 902 untouched
     }

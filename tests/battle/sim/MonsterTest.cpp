@@ -189,7 +189,7 @@ TEST_F(MonsterTest, InitEntersTheRunStateAfterActiveSkillsAndBeforePassivesAndTa
     EXPECT_EQ(battle.trace, std::vector<std::string>({"MonsterRun enter skills=2 passives=0 tags=0"}));
     EXPECT_EQ(m->PassiveSkills.size(), 1u);
     EXPECT_TRUE(m->Tags.HasTags({3, 4}));
-    for (const ActiveSkill* s : m->ActiveSkills) EXPECT_EQ(s->Level, 1);
+    for (const ActiveSkillBase* s : m->ActiveSkills) EXPECT_EQ(s->Level, 1);
     m->Fsm->ForceChangeState(MonsterState::Skill);
     m->Fsm->Fire(SkillCompleteTrigger);
     EXPECT_EQ(m->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));

@@ -57,8 +57,8 @@ void BuildSide(TestBattle& battle, table::BattleType type, bool unlockTech) {
 
 std::vector<int32_t> Levels(const Unit& u) {
     std::vector<int32_t> out;
-    for (const ActiveSkill* s : u.ActiveSkills) out.push_back(unittest::RowOf(s) * 10 + s->Level);
-    for (const PassiveSkill* s : u.PassiveSkills) out.push_back(s->passiveSkillDefine->id * 10 + s->Level);
+    for (const ActiveSkillBase* s : u.ActiveSkills) out.push_back(unittest::RowOf(s) * 10 + s->Level);
+    for (const PassiveSkillBase* s : u.PassiveSkills) out.push_back(s->passiveSkillDefine->id * 10 + s->Level);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -65,9 +65,9 @@ inline const StateRegistry& Registry() {
     return registry;
 }
 
-inline int32_t RowOf(const ActiveSkill* s) { return s->ActiveSkillDefine ? s->ActiveSkillDefine->id : 0; }
+inline int32_t RowOf(const ActiveSkillBase* s) { return s->ActiveSkillDefine ? s->ActiveSkillDefine->id : 0; }
 
-class RecSkill : public NormalAttack {
+class RecSkill : public NormalAttackBase {
 public:
     explicit RecSkill(bool locked, bool normal) : m_normal(normal) { Islocked = locked; }
     void Update() override {
@@ -86,15 +86,15 @@ private:
     bool m_normal;
 };
 
-class RecPassive : public PassiveSkill {
+class RecPassive : public PassiveSkillBase {
 public:
     void Destroy() override {
-        PassiveSkill::Destroy();
+        PassiveSkillBase::Destroy();
         Trace("destroy passive " + std::to_string(passiveSkillDefine ? passiveSkillDefine->id : 0));
     }
 };
 
-class RecBuffs : public BuffManager {
+class RecBuffs : public BuffManagerBase {
 public:
     void Update() override { Trace("buffs update"); }
     void RemoveBuff(const std::vector<int32_t>& tags, int32_t count) override {
@@ -105,12 +105,12 @@ public:
 // Active skills are RecSkills (the normal attacks report themselves as such).
 class RecFactory : public ISkillFactory {
 public:
-    std::unique_ptr<ActiveSkill> NewActiveSkill(bool locked) override {
+    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override {
         return std::make_unique<RecSkill>(locked, false);
     }
-    std::unique_ptr<::NormalAttack> NewNormalAttack() override { return std::make_unique<RecSkill>(false, true); }
-    std::unique_ptr<PassiveSkill> NewPassiveSkill() override { return std::make_unique<RecPassive>(); }
-    std::unique_ptr<::BuffManager> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
+    std::unique_ptr<NormalAttackBase> NewNormalAttack() override { return std::make_unique<RecSkill>(false, true); }
+    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override { return std::make_unique<RecPassive>(); }
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
 };
 
 class RecView : public UnitView {
