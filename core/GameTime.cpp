@@ -6,18 +6,13 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Wrap32.h"
 #include "engine/Time.h"
 
 namespace {
 
-// Signed 32-bit arithmetic that wraps like the original's unchecked int arithmetic instead of
-// overflowing into undefined behaviour.
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
+using base::WrapAdd;
+using base::WrapSub;
 
 // Offset of the local time zone from UTC at 1970-01-01, in seconds.
 int64_t LocalOffsetAtEpoch() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/Wrap32.h"
+
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/core/BattleErrors.h"
@@ -44,8 +46,9 @@ void MapEnemyInfos::Init(const BattleInfo& info, const BattleProperty& property,
 
     const int32_t n = static_cast<int32_t>(EnemyInfoList.size());
     for (SheetInfo& wave : EnemyInfoList) {
-        const Fix64 q = (assess - 10000) / Fix64(10000);
-        const Fix64 m = (wave.WaveId - 1) * q;
+        // The integer differences wrap in 32 bits on extreme data, as every peer computes them.
+        const Fix64 q = Fix64(base::WrapSub(assess, 10000)) / Fix64(10000);
+        const Fix64 m = Fix64(base::WrapSub(wave.WaveId, 1)) * q;
         // A single wave divides by zero here; the Fix64 division answers 0, so it keeps its factor.
         const Fix64 d = m / (n - 1);
         wave.HpGrowUp = wave.HpGrowUp * (Fix64(1) + d);

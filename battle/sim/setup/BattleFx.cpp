@@ -75,3 +75,17 @@ void BattleFxRecorder::FlyFx(const FixVector3& srcPosition, BattleItemType type,
 void BattleFxRecorder::SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) {
     Lines.push_back("effect " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
 }
+
+void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
+
+void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {
+    Lines.push_back("music " + std::string(rowID) + (loop ? " 1" : " 0"));
+}
+
+void BattleFxRecorder::HideHeroView() { Lines.push_back("hide hero"); }
+
+void BattleFxRecorder::DisableStepper() { Lines.push_back("stepper off"); }
+
+void BattleFxRecorder::SetUnitViewPosition(Unit&, float x, float y, float z) {
+    if (UnitViewPositions) Lines.push_back(base::Format("unit view {0} {1} {2}", x, y, z));
+}

@@ -1,9 +1,11 @@
 #pragma once
-// The sights and sounds that battle code asks for: level-up effects, sounds, camera shakes, the
-// flying gold and move-point icons, hit effects. The view library implements IBattleFx; a battle
-// without views gets the silent one, tests a recorder. None of these touches battle state or draws
-// from the battle's generator, and the conversions below are the only place where battle
-// positions become floats.
+// The battle-wide view: the sights, sounds and engine switches that battle code asks for (level-up
+// and hit effects, sounds and music, camera shakes, the flying gold and move-point icons, the
+// global time scale, the stepper switch, the unit views' positions between frames). The view
+// library implements IBattleFx; a battle without views gets the silent one, tests and tools the
+// recorder. None of these touches battle state or draws from the battle's generator, and the
+// conversions below are the only place where battle positions become floats. Both sides of a
+// match share one.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +13,8 @@
 
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
+
+class Unit;
 
 struct FxVector2 {
     float x = 0.0f;
@@ -69,10 +73,28 @@ public:
         (void)name;
         (void)position;
     }
+    // The engine's global time scale.
+    virtual void SetTimeScale(float scale) { (void)scale; }
+    // Plays the music row of that id.
+    virtual void PlayMusic(std::string_view rowID, bool loop) {
+        (void)rowID;
+        (void)loop;
+    }
+    virtual void HideHeroView() {}
+    // Switches the stepper on the battle's root object off: no further frames run.
+    virtual void DisableStepper() {}
+    // A unit view's local position for this engine frame.
+    virtual void SetUnitViewPosition(Unit& unit, float x, float y, float z) {
+        (void)unit;
+        (void)x;
+        (void)y;
+        (void)z;
+    }
 };
 
 // Writes every request as one line ("sound Fight_BuildOver 0", "levelup 1 0 2", ...), for tests and
-// for the battle runner's trace.
+// for the battle runner's trace. Unit view positions are left out unless asked for: they come every
+// engine frame and say nothing about the battle.
 class BattleFxRecorder : public IBattleFx {
 public:
     void PlayLevelUpEffect(const FixVector3& position) override;
@@ -81,7 +103,13 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void SetTimeScale(float scale) override;
+    void PlayMusic(std::string_view rowID, bool loop) override;
+    void HideHeroView() override;
+    void DisableStepper() override;
+    void SetUnitViewPosition(Unit& unit, float x, float y, float z) override;
 
     bool MovePointEffect = true;
+    bool UnitViewPositions = false;
     std::vector<std::string> Lines;
 };

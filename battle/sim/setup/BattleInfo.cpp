@@ -1,30 +1,18 @@
 #include "battle/sim/setup/BattleInfo.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "base/Format.h"
 #include "battle/sim/core/BattleLog.h"
 #include "config/Config.h"
 
 namespace {
 
-// Talent rows of one hero by stage, for the main hero (God) or a god tower.
-std::map<int32_t, const table::HeroFeatureDefine*> FeatureStages(const table::Config& config, int32_t heroId,
-                                                                 bool god) {
-    std::map<int32_t, const table::HeroFeatureDefine*> stages;
-    for (const auto& row : config.HeroFeature)
-        if (row.HeroId == heroId && row.God == god) stages.emplace(row.Stage, &row);
-    return stages;
-}
-
-std::map<int32_t, const table::HeroWakeDefine*> WakeStars(const table::Config& config, int32_t heroId, bool god) {
-    std::map<int32_t, const table::HeroWakeDefine*> stars;
-    for (const auto& row : config.HeroWake)
-        if (row.HeroId == heroId && row.God == god) stars.emplace(row.Star, &row);
-    return stars;
-}
-
-void AddOnce(std::map<int32_t, int32_t>& map, int32_t id) {
+void AddOnce(base::OrderedMap<int32_t, int32_t>& map, int32_t id) {
     // The data must not name one feature twice; the map refuses a second entry.
-    if (!map.emplace(id, 1).second) throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(id));
+    if (!map.emplace(id, 1).second)
+        throw std::invalid_argument("An item with the same key has already been added. Key: " + std::to_string(id));
 }
 
 }  // namespace
@@ -32,22 +20,25 @@ void AddOnce(std::map<int32_t, int32_t>& map, int32_t id) {
 BattleInfo::Hero::Hero(int32_t Id, int32_t level, int32_t star, int32_t skin, bool god, const table::Config* config)
     : Skin(skin), ID(Id), Level(level), Star(star) {
     if (!config) return;
-    const auto stages = FeatureStages(*config, Id, god);
-    if (!stages.empty()) {
-        const int32_t count = static_cast<int32_t>(stages.size());
+    // A repeated stage of one hero is the row the configuration's index kept (the later one).
+    const auto& stageIndex = god ? config->_feature_hero_stage : config->_feature_godtower_stage;
+    if (auto hero = stageIndex.find(Id); hero != stageIndex.end()) {
+        const auto& stages = hero->second;
+        const auto count = static_cast<int32_t>(stages.size());
         for (int32_t stage = 1; stage <= count; ++stage) {
+            // A stage number the hero lacks has no row to read; it adds nothing.
             auto it = stages.find(stage);
             if (it != stages.end() && it->second->TriggerLevel <= Level) AddOnce(heroFeatures, it->second->id);
         }
     }
-    const auto stars = WakeStars(*config, Id, god);
-    if (!stars.empty() && Star >= 1) {
+    const auto& starIndex = god ? config->_herowake_star : config->_godtower_wake_star;
+    if (auto hero = starIndex.find(Id); hero != starIndex.end() && Star >= 1) {
         for (int32_t s = 1; s <= Star; ++s) {
-            auto it = stars.find(s);
-            if (it == stars.end()) break;
+            auto it = hero->second.find(s);
+            if (it == hero->second.end()) break;
             for (int32_t actionId : it->second->ActionList) {
-                const auto* action = config->GetHeroWakeActionByid(actionId);
-                if (action) AddOnce(wakeFeatures, action->id);
+                // An action without a row adds nothing instead of failing the set-up.
+                if (const auto* action = config->GetHeroWakeActionByid(actionId)) AddOnce(wakeFeatures, action->id);
             }
         }
     }
@@ -81,9 +72,7 @@ std::string BattleInfo::Hero::GetHeroQuality(const table::Config& config) const 
     return "quality" + std::to_string(quality);
 }
 
-BattleInfo::BattleInfo() {
-    if (NewBattleRecord) BattleRecord = NewBattleRecord(*this);
-}
+BattleInfo::BattleInfo() : BattleRecord(std::make_unique<::BattleRecord>(*this)) {}
 
 bool BattleInfo::IsPvr() const {
     if (!IsPvp()) return false;
@@ -125,7 +114,7 @@ int32_t BattleInfo::ReplacedTowerType(int32_t towerType) const {
 void BattleInfo::Restart(int64_t gameSystemTime) {
     lastFrameID = 0;
     RandomSeed = static_cast<int32_t>(gameSystemTime);
-    BattleRecord = NewBattleRecord ? NewBattleRecord(*this) : nullptr;
+    BattleRecord = std::make_unique<::BattleRecord>(*this);
     GameState = ::GameState::Unfinish;
     Result.clear();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/OrderedMap.h"
+#include "battle/sim/setup/BattleRecord.h"
 #include "config/gen/TableEnums.h"
 
 class Battle;
@@ -47,10 +48,6 @@ public:
     static constexpr int32_t HeroReplace = 99;
 };
 
-// The side's input log. The session library owns the recording and sending; the record only
-// needs a fresh one at creation and on Restart.
-class BattleRecord;
-
 class BattleInfo {
 public:
     class Hero {
@@ -59,13 +56,14 @@ public:
         int32_t ID = 0;
         int32_t Level = 0;
         int32_t Star = 0;
-        std::map<int32_t, int32_t> heroFeatures;  // talent feature id -> 1
-        std::map<int32_t, int32_t> wakeFeatures;  // wake action id -> 1
+        // In the order they were added (stage by stage, star by star): rules walk them so.
+        base::OrderedMap<int32_t, int32_t> heroFeatures;  // talent feature id -> 1
+        base::OrderedMap<int32_t, int32_t> wakeFeatures;  // wake action id -> 1
 
         Hero() = default;
         // Stores the numbers; with a configuration, fills the talents reached by `level` and the
-        // wake actions of stars 1 .. `star`. `god` is true for the main hero, false for a god
-        // tower: it chooses which of the hero's talent and wake rows apply.
+        // wake actions of stars 1 .. `star` from the configuration's stage and star indexes. `god`
+        // is true for the main hero, false for a god tower: it chooses which indexes are read.
         Hero(int32_t Id, int32_t level, int32_t star, int32_t skin, bool god, const table::Config* config = nullptr);
 
         // "quality" + the hero's quality number: base quality, plus one for every talent, wake and
@@ -127,7 +125,8 @@ public:
     Battle* OpponentBattle = nullptr;
     // The battle log's detailed score record (a protocol record); the set-up record only carries it.
     std::shared_ptr<void> DetailScore;
-    std::shared_ptr<::BattleRecord> BattleRecord;
+    // The side's input log, bound to this record.
+    std::unique_ptr<::BattleRecord> BattleRecord;
     ::GameState GameState = ::GameState::Unfinish;
     std::string Result;
     std::string Version;
@@ -147,10 +146,12 @@ public:
     // constructor). Without them the opponent counts as not a robot and the current frame as 0.
     const BattleInfo* OpponentInfo = nullptr;
     int32_t (*CurrentFrame)(const Battle* battle) = nullptr;
-    // Makes a new, empty input log bound to a record; installed once by the session library.
-    static inline std::shared_ptr<::BattleRecord> (*NewBattleRecord)(BattleInfo& info) = nullptr;
 
+    // A new record with a new, empty input log.
     BattleInfo();
+    // A record is one side's identity: its battle and its log point at it, so it is not copied.
+    BattleInfo(const BattleInfo&) = delete;
+    BattleInfo& operator=(const BattleInfo&) = delete;
 
     bool IsPvp() const { return BattleType == table::BattleType::Pvp; }
     bool IsPvr() const;

@@ -39,14 +39,8 @@ int32_t BattleProperty::GetSellGold(const table::TowerDefine& towerDefine, Fix64
     return static_cast<int32_t>(refund);
 }
 
-const table::TowerDefine* BattleProperty::LevelOneTower(const table::Config& config, int32_t towerType) {
-    for (const auto& row : config.Tower)
-        if (row.TowerType == towerType && row.Level == 1) return &row;
-    return nullptr;
-}
-
 int32_t BattleProperty::LevelOnePlaceCount(int32_t towerType) const {
-    const table::TowerDefine* row = m_config ? LevelOneTower(*m_config, towerType) : nullptr;
+    const table::TowerDefine* row = m_config ? m_config->GetTowerByTypeAndLevel(towerType, 1) : nullptr;
     if (row) return row->MaxPlaceCount;
     // A type without a level-1 row has no place count to give; it may have none placed.
     BattleLog::LogError("no level 1 tower of type " + std::to_string(towerType));

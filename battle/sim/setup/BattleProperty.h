@@ -40,16 +40,14 @@ public:
     std::map<int32_t, int32_t> maxPlaceCountDict;
     Fix64 HealRate = Fix64(1);
 
-    // `config` answers the level-1 tower rows of the place counts; it must outlive this record.
+    // `config` answers the level-1 tower rows of the place counts (GetTowerByTypeAndLevel); it must
+    // outlive this record.
     BattleProperty(table::BattleType battleType, const table::Config* config);
 
     Fix64 GetBuildCost(const table::TowerDefine& towerDefine) const;
     int32_t GetSellGold(const table::TowerDefine& towerDefine, Fix64 cost) const;
     void AddMaxPlaceCount(int32_t towerType, int32_t count);
     int32_t GetMaxPlaceCount(int32_t towerType) const;
-
-    // The first tower row of the type at level 1, or nullptr.
-    static const table::TowerDefine* LevelOneTower(const table::Config& config, int32_t towerType);
 
 private:
     static Fix64 TagRate(const std::vector<TagsValue>& list, const table::TowerDefine& towerDefine);

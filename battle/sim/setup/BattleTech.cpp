@@ -4,7 +4,6 @@
 #include <string>
 
 #include "battle/sim/core/BattleLog.h"
-#include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 
@@ -21,16 +20,10 @@ int32_t TowerTypeOfRow(const table::Config& config, int32_t towerId) {
 
 }  // namespace
 
-BattleTech::BattleTech(BattleInfo& info, const table::Config& config, const IDungeonLevels* dungeon)
-    : m_info(info), m_config(config), m_dungeon(dungeon), m_allTechSkills(AllTechSkills(config)) {}
+BattleTech::BattleTech(BattleInfo& info, const table::Config& config, DungeonSource dungeon)
+    : m_info(info), m_config(config), m_dungeon(std::move(dungeon)) {}
 
-std::set<int32_t> BattleTech::AllTechSkills(const table::Config& config) {
-    std::set<int32_t> skills;
-    for (const auto& row : config.Tech)
-        if (row.TechActionType == table::TechActionType::UpgradeTowerSkillLevel)
-            skills.insert(row.TechArgs1.begin(), row.TechArgs1.end());
-    return skills;
-}
+bool BattleTech::IsTechSkill(int32_t skillID) const { return m_config._all_tech_skills.count(skillID) != 0; }
 
 void BattleTech::Init() {
     for (const BattleInfo::Tech& tech : m_info.techs) {
@@ -49,7 +42,7 @@ void BattleTech::Init() {
         const auto* row = m_config.GetTowerByid(to);
         if (!row) continue;
         for (int32_t skill : row->ActiveSkill)
-            if (!m_allTechSkills.count(skill)) towerSkillLevelMap[skill] = 1;
+            if (!IsTechSkill(skill)) towerSkillLevelMap[skill] = 1;
     }
     towerMaxLevel = GetTowerMaxLevel(m_info, m_config);
 }
@@ -90,11 +83,11 @@ int32_t BattleTech::GetTowerMaxLevel(int32_t towerType) const {
 int32_t BattleTech::GetTowerSkillLevel(int32_t skillID) const {
     auto it = towerSkillLevelMap.find(skillID);
     if (it != towerSkillLevelMap.end()) return it->second;
-    return m_allTechSkills.count(skillID) ? 0 : 1;
+    return IsTechSkill(skillID) ? 0 : 1;
 }
 
 bool BattleTech::IsLockedSkill(int32_t skillID) const {
-    return m_allTechSkills.count(skillID) && GetTowerSkillLevel(skillID) == 0;
+    return IsTechSkill(skillID) && GetTowerSkillLevel(skillID) == 0;
 }
 
 int32_t BattleTech::GetWeaponValue(int32_t towerType) const {
@@ -122,19 +115,21 @@ int32_t BattleTech::GetMaxTowerLevel(int32_t towerType) const {
 int32_t BattleTech::GetTowerLevel(int32_t towerType) const {
     const int32_t m = GetMaxTowerLevel(towerType);
     if (!IsDungeon()) return m;
-    const auto* row = BattleProperty::LevelOneTower(m_config, towerType);
-    const int32_t d = (row && m_dungeon) ? m_dungeon->TowerLevel(row->TowerStyle) : 1;
+    const IDungeonLevels* dungeon = Dungeon();
+    const table::TowerDefine* row = m_config.GetTowerByTypeAndLevel(towerType, 1);
+    const int32_t d = (row && dungeon) ? dungeon->TowerLevel(row->TowerStyle) : 1;
     return BattleFunc::Clamp(d, 1, m);
 }
 
 int32_t BattleTech::GetHeroLevel() const {
-    if (IsDungeon() && m_dungeon) return m_dungeon->HeroLevel();
+    if (const IDungeonLevels* dungeon = Dungeon(); IsDungeon() && dungeon) return dungeon->HeroLevel();
     return m_info.hero.Level;
 }
 
 int32_t BattleTech::GetGodTowerLevel(int32_t id) const {
     const BattleInfo::Hero* g = m_info.GetGodTower(id);
     if (!g) return 1;
-    if (!IsDungeon() || !m_dungeon) return g->Level;
-    return BattleFunc::Clamp(m_dungeon->GodTowerLevel(), 1, g->Level);
+    const IDungeonLevels* dungeon = Dungeon();
+    if (!IsDungeon() || !dungeon) return g->Level;
+    return BattleFunc::Clamp(dungeon->GodTowerLevel(), 1, g->Level);
 }

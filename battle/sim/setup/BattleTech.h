@@ -3,8 +3,8 @@
 // locks, forged weapon values, hero and god-tower levels. In card-dungeon battles the levels come
 // from the dungeon's cards, capped by the techs.
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "battle/sim/setup/BattleInfo.h"
@@ -30,9 +30,13 @@ public:
     std::map<int32_t, std::vector<int32_t>> weaponValuesDict;
     std::map<int32_t, int32_t> towerMaxLevel;
 
-    // The record and the configuration must outlive the techs; `dungeon` is set in dungeon
-    // battles only (it may change later, the levels are read at each call).
-    BattleTech(BattleInfo& info, const table::Config& config, const IDungeonLevels* dungeon = nullptr);
+    // Answers the card dungeon's current levels, or none (outside card-dungeon battles, or before
+    // the deck exists); asked at each call, since the levels change during the battle.
+    using DungeonSource = std::function<const IDungeonLevels*()>;
+
+    // The record and the configuration must outlive the techs. The configuration's tech indexes
+    // (_tech_types through the tech lookup, _all_tech_skills) answer the rows.
+    BattleTech(BattleInfo& info, const table::Config& config, DungeonSource dungeon = {});
 
     void Init();
 
@@ -47,14 +51,12 @@ public:
     int32_t GetHeroLevel() const;
     int32_t GetGodTowerLevel(int32_t id) const;
 
-    // Every skill that some tech levels.
-    static std::set<int32_t> AllTechSkills(const table::Config& config);
-
 private:
     bool IsDungeon() const { return m_info.BattleType == table::BattleType::Dungen; }
+    const IDungeonLevels* Dungeon() const { return m_dungeon ? m_dungeon() : nullptr; }
+    bool IsTechSkill(int32_t skillID) const;
 
     BattleInfo& m_info;
     const table::Config& m_config;
-    const IDungeonLevels* m_dungeon;
-    std::set<int32_t> m_allTechSkills;
+    DungeonSource m_dungeon;
 };

@@ -48,14 +48,14 @@ public:
 
     // The map's ground height of a cell (Map::GetGridHeight).
     virtual Fix64 GetGridHeight(BattleGrid grid) const = 0;
-    // The difficulty of the map's wave data (MapEnemyInfos::DifficultValue, 10000 when unset).
+    // The difficulty of the map's wave data (MapEnemyInfos::DifficultValue), as stored.
     virtual int32_t DifficultValue() const = 0;
 
     // The active skills the hero's features have unlocked for this battle.
     virtual const std::vector<int32_t>& UnlockedSkilled() const = 0;
 
-    // End-of-battle statistics: a tower that started work, and the hero's lost life (the
-    // statistics' HeroDropHpPoint is lowered by `life`: damage raises it, heals lower it).
+    // End-of-battle statistics of a tower that started work, and the result counters' lost life
+    // of the hero (Stat.HeroDropHpPoint is lowered by `life`: damage raises it, heals lower it).
     virtual void StatAddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) = 0;
     virtual void StatHeroDropHpPoint(int32_t life) = 0;
 
@@ -63,5 +63,5 @@ public:
     virtual ISkillFactory& Skills() = 0;
     virtual IBattleFx& Fx() = 0;
     // The state classes of the units' state machines.
-    virtual const StateRegistry& States() const { return StateRegistry::Global(); }
+    virtual const StateRegistry& States() const = 0;
 };

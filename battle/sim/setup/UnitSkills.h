@@ -10,6 +10,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 
+class BattleStateWriter;
 class Unit;
 class UnitBattle;
 namespace table {
@@ -33,6 +34,8 @@ public:
     virtual void Destroy() {}
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
+    // The skill's synced fields; a skill class with more of them writes these first.
+    virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     bool Islocked = false;
     Fix64 CD;
@@ -66,6 +69,9 @@ public:
     virtual void Init(UnitBattle& battle, Unit* unit, const table::PassiveSkillDefine* row, int32_t level);
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual void Destroy() { IsDead = true; }
+    // The skill's synced fields; a skill class with more of them writes these first. Its actions
+    // write theirs when they land.
+    virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     bool Islocked = false;
     bool IsDead = false;
@@ -93,12 +99,24 @@ public:
     Unit* unit = nullptr;
 };
 
-// Makes the skill objects of units. The plain factory makes the plain classes above.
+// Makes the skill objects of units: a rule slot of the battle (the skill system's factory).
 class ISkillFactory {
 public:
     virtual ~ISkillFactory() = default;
-    virtual std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) { return std::make_unique<ActiveSkillBase>(locked); }
-    virtual std::unique_ptr<NormalAttackBase> NewNormalAttack() { return std::make_unique<NormalAttackBase>(); }
-    virtual std::unique_ptr<PassiveSkillBase> NewPassiveSkill() { return std::make_unique<PassiveSkillBase>(); }
-    virtual std::unique_ptr<BuffManagerBase> NewBuffManager() { return std::make_unique<BuffManagerBase>(); }
+    virtual std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) = 0;
+    virtual std::unique_ptr<NormalAttackBase> NewNormalAttack() = 0;
+    virtual std::unique_ptr<PassiveSkillBase> NewPassiveSkill() = 0;
+    virtual std::unique_ptr<BuffManagerBase> NewBuffManager() = 0;
+};
+
+// Makes the bases themselves: skills that keep their row and level and do nothing else. The
+// battle's skills until the skill system's factory takes their place.
+class BaseSkillFactory final : public ISkillFactory {
+public:
+    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override {
+        return std::make_unique<ActiveSkillBase>(locked);
+    }
+    std::unique_ptr<NormalAttackBase> NewNormalAttack() override { return std::make_unique<NormalAttackBase>(); }
+    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override { return std::make_unique<PassiveSkillBase>(); }
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override { return std::make_unique<BuffManagerBase>(); }
 };

@@ -3,6 +3,8 @@
 // library implements them; a battle without views leaves them none, and every battle step runs
 // the same either way. Nothing here may change the battle.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "base/FixVector2.h"
 
@@ -34,4 +36,33 @@ public:
         (void)hp;
         (void)maxHp;
     }
+};
+
+// Write every request as one line, prefixed by a name the caller gives the unit, into a list
+// shared with the battle's other recorders (tests, and tools that print a trace).
+class UnitViewRecorder : public UnitView {
+public:
+    UnitViewRecorder(std::vector<std::string>& lines, std::string name) : m_lines(lines), m_name(std::move(name)) {}
+    void FaceToPos(FixVector2 pos, bool immediately, bool inverse) override;
+    void FaceToUnit(Unit* target) override;
+    void SetToNormalMat() override;
+    void Blink() override;
+    void PlayDeath() override;
+
+private:
+    void Line(const std::string& text) { m_lines.push_back(m_name + " " + text); }
+    std::vector<std::string>& m_lines;
+    std::string m_name;
+};
+
+class BloodBarRecorder : public BloodBar {
+public:
+    BloodBarRecorder(std::vector<std::string>& lines, std::string name) : m_lines(lines), m_name(std::move(name)) {}
+    void Show() override;
+    void Hide() override;
+    void UpdateBar(float hp, int32_t maxHp) override;
+
+private:
+    std::vector<std::string>& m_lines;
+    std::string m_name;
 };

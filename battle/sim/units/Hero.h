@@ -67,6 +67,7 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::Hero; }
+    std::string_view KindName() const override { return "Hero"; }
     Fix64 MoveSpeed() const override;
     void WriteSyncState(BattleStateWriter& writer) const override;
 

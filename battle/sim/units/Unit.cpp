@@ -191,44 +191,39 @@ void Unit::WatchTarget() {
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
     w.Int("ID", Prop ? Prop->ID : 0);
-    if (Prop) {
-        w.Vec("Pos", Prop->Pos());
-        w.Int("GridX", Prop->GridPos.x);
-        w.Int("GridY", Prop->GridPos.y);
-    }
     w.Bool("IsDead", IsDead);
     w.Bool("IsPause", IsPause);
     w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
-    w.Begin("Tags");
+    w.Bool("FsmPause", Fsm && Fsm->Pause);
+    w.BeginList("Tags", Tags.Tags.size());
+    size_t i = 0;
     for (const auto& [tag, count] : Tags.Tags) {
+        w.BeginElement("Tag", i++);
         w.Int("tag", tag);
         w.Int("count", count);
-    }
-    w.End();
-    w.Begin("ActiveSkills");
-    for (const ActiveSkillBase* skill : ActiveSkills) {
-        w.Begin("Skill");
-        w.Int("id", RowID(skill));
-        w.Int("Level", skill->Level);
-        w.Fix("CD", skill->CD);
-        w.Int("SkillRandomRate", skill->SkillRandomRate);
         w.End();
     }
     w.End();
-    w.Begin("Targets");
-    for (const Unit* target : Targets) w.Int("id", target && target->Prop ? target->Prop->ID : 0);
-    w.End();
-    w.Begin("PassiveSkills");
-    for (const PassiveSkillBase* skill : PassiveSkills) {
-        w.Int("id", RowID(skill));
-        w.Int("Level", skill->Level);
+    w.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
+    w.BeginList("ActiveSkills", ActiveSkills.size());
+    for (size_t s = 0; s < ActiveSkills.size(); ++s) {
+        w.BeginElement("ActiveSkill", s);
+        ActiveSkills[s]->WriteSyncState(w);
+        w.End();
     }
+    w.End();
+    w.BeginList("PassiveSkills", PassiveSkills.size());
+    for (size_t s = 0; s < PassiveSkills.size(); ++s) {
+        w.BeginElement("PassiveSkill", s);
+        PassiveSkills[s]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+    w.BeginList("Targets", Targets.size());
+    for (size_t t = 0; t < Targets.size(); ++t)
+        w.Int(BattleStateWriter::Index(t), Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
     w.End();
     if (Prop) Prop->WriteSyncState(w);
 }
 
-void Unit::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Unit");
-    WriteUnitState(w);
-    w.End();
-}
+void Unit::WriteSyncState(BattleStateWriter& w) const { WriteUnitState(w); }

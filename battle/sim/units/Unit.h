@@ -54,9 +54,10 @@ public:
     virtual void RemoveActiveSkill(int32_t skillID);
     virtual void SkillLevelUp(int32_t level);
 
-    // The family, and its synced fields for the state hash and the readable dump: one function per
-    // family, starting with WriteUnitState.
+    // The family, its name in the state hash and the dump, and its synced fields: one function per
+    // family, starting with WriteUnitState (the battle opens and closes the unit's group).
     virtual UnitKind Kind() const { return UnitKind::Dummy; }
+    virtual std::string_view KindName() const { return "Unit"; }
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     // ---- skills -------------------------------------------------------------------------------
@@ -112,8 +113,9 @@ public:
 protected:
     // The state machine arguments of this unit: the unit itself.
     StateArgs SelfArgs() { return StateArgs{std::any(this)}; }
-    // The base fields: id, position, last position, cell, dead and paused flags, current state,
-    // tags, skills (row id, cooldown, random rate), then the property numbers.
+    // The base fields: id, flags, state, tags, skills and targets, then the property numbers.
+    // Left out: View (presentation), BuffManager (the buffs write their fields when they land) and
+    // the event handlers (subscriptions, not state).
     void WriteUnitState(BattleStateWriter& writer) const;
 
 private:

@@ -37,10 +37,10 @@ TEST(BattleMap, SideStartsOnItsParsedMap) {
     BattleInfo info;
     info.hero.ID = battletest::FixtureHeroID;
     info.Playerinfo.uid = 3;
-    BattleSystems systems;
-    systems.States = battletest::IdleStates();
-    systems.Map = [mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, mapInfo); };
-    systems.Actions = [](Battle& b) { return std::make_unique<battletest::HeroActions>(b); };
+    battletest::Trace trace;
+    battletest::Knobs knobs;
+    BattleSystems systems = battletest::UnitsSystems(trace, knobs);
+    systems.Rules.Map = [mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, mapInfo); };
     Battle battle(info, *config, systems);
     battle.Init();
     EXPECT_EQ(battle.Gold(), Fix64(250));

@@ -150,7 +150,7 @@ TEST_F(GodTowerTest, SyncStateWritesTheGodTowerFields) {
     god.Prop->GodTowerID = 6;
     unittest::FieldList f;
     god.WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{GodTower");
+    EXPECT_EQ(std::string(god.KindName()), "GodTower");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "GodTowerID=6"), f.lines.end());
 }
 

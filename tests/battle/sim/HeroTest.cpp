@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/core/BattleDefine.h"
-#include "battle/sim/units/UnitRows.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
 
@@ -107,7 +106,7 @@ TEST_F(HeroTest, WakeRowsScaleLifeAndAttackRoundedUp) {
     EXPECT_EQ(hero->Prop->panelMinAttack, Fix64(367));
     EXPECT_EQ(hero->Prop->star, 1);
     // A star without a wake row: the base value.
-    EXPECT_EQ(UnitRows::HeroLife(battle.config, battle.config.Hero[0], 1, 2), 1000);
+    EXPECT_EQ(battle.config.Hero[0].GeLifeByLevel(battle.config, 1, 2), 1000);
 }
 
 TEST_F(HeroTest, InitEntersStandBeforeSkillsAndLocksWhatFeaturesDidNotUnlock) {
@@ -144,7 +143,11 @@ TEST_F(HeroTest, LifeChangesThroughProtectionAndShield) {
         {"shield 5 takes a hit of 8: 3 to life", 0, 0, 5, 20, -8, 17, 0, 0, true},
         {"shield 5 takes a hit of 4", 0, 0, 5, 20, -4, 20, 1, 0, false},
         {"heal past the maximum: full, the whole heal counts", 0, 0, 0, 15, 9, 20, 0, -9, false},
-        {"the lowest hit does not overflow", 3, 1, 0, 20, INT32_MIN, 0, 0, 2147483645LL, false},
+        // The sums wrap in 32 bits, as the rule's int arithmetic does.
+        {"the lowest hit negates to itself, so protection leaves it whole", 3, 1, 0, 20, INT32_MIN, 0, 0, INT32_MIN,
+         false},
+        {"a negative protection wraps the reduced hit up to the minimum", INT32_MIN, 1, 0, 20, -10, 19, 0, 1, false},
+        {"a heal that wraps the life sum leaves no life", 0, 0, 0, 20, INT32_MAX, 0, 0, -INT32_MAX, false},
     };
     for (const Case& c : cases) {
         TestBattle side;
@@ -301,7 +304,7 @@ TEST_F(HeroTest, SyncStateWritesTheHeroFields) {
     auto hero = Make();
     unittest::FieldList f;
     hero->WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{Hero");
+    EXPECT_EQ(std::string(hero->KindName()), "Hero");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "Life=20"), f.lines.end());
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "movePoint=5"), f.lines.end());
 }

@@ -240,7 +240,7 @@ TEST_F(MonsterTest, SyncStateWritesTheMonsterFields) {
     m->Prop->AddSpdBuff(Raw(-100));
     unittest::FieldList b;
     m->WriteSyncState(b);
-    EXPECT_EQ(a.lines.front(), "{Monster");
+    EXPECT_EQ(std::string(m->KindName()), "Monster");
     EXPECT_NE(a.lines, b.lines);
 }
 

@@ -234,7 +234,7 @@ TEST_F(TowerTest, SyncStateWritesTheTowerFields) {
     tower.Prop->TowerID = 4;
     unittest::FieldList f;
     tower.WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{Tower");
+    EXPECT_EQ(std::string(tower.KindName()), "Tower");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "TowerID=4"), f.lines.end());
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "Hp=" + std::to_string(Fix64(50).RawValue())), f.lines.end());
 }

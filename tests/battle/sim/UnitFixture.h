@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Wrap32.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/setup/BattleProperty.h"
@@ -137,7 +138,13 @@ public:
 class FieldList : public BattleStateWriter {
 public:
     void Begin(std::string_view kind) override { lines.push_back("{" + std::string(kind)); }
+    void BeginElement(std::string_view kind, size_t index) override {
+        lines.push_back("{" + std::string(kind) + "[" + std::to_string(index) + "]");
+    }
     void End() override { lines.push_back("}"); }
+    void Text(std::string_view name, std::string_view value) override {
+        lines.push_back(std::string(name) + "=\"" + std::string(value) + "\"");
+    }
     void Int(std::string_view name, int64_t value) override {
         lines.push_back(std::string(name) + "=" + std::to_string(value));
     }
@@ -163,7 +170,7 @@ public:
     std::vector<int32_t> unlocked;
     Fix64 gridHeight;
     int32_t difficult = 10000;
-    int64_t heroDropHpPoint = 0;
+    int32_t heroDropHpPoint = 0;
     std::vector<std::string> stats;
     std::vector<std::string> trace;
     BattleFxRecorder fx;
@@ -183,6 +190,11 @@ public:
     // Builds the indexes, the rules and the techs; call after adding rows and set-up entries.
     void Finish() {
         config.BuildIndexes();
+        // The derived indexes the battle reads (the rest of the presets would change the rows).
+        config.LoadTowerTypeLevel();
+        config.LoadTechTypeLevels();
+        config.LoadFeatureHeroStage();
+        config.LoadHeroWake();
         property = std::make_unique<::BattleProperty>(info.BattleType, &config);
         tech = std::make_unique<::BattleTech>(info, config);
         tech->Init();
@@ -253,7 +265,7 @@ public:
         stats.push_back("tower " + std::to_string(towerID) + " " + std::to_string(level) + " " +
                         std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
     }
-    void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint -= life; }
+    void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
     ISkillFactory& Skills() override { return skills; }
     IBattleFx& Fx() override { return fx; }
     const StateRegistry& States() const override { return Registry(); }

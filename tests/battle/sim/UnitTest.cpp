@@ -227,7 +227,7 @@ TEST_F(UnitTest, SyncStateCoversTheBaseFieldsAndChangesWithThem) {
     unit->Prop->ID = 9;
     unittest::FieldList a;
     unit->WriteSyncState(a);
-    EXPECT_EQ(a.lines.front(), "{Unit");
+    EXPECT_EQ(std::string(unit->KindName()), "Unit");
     EXPECT_NE(std::find(a.lines.begin(), a.lines.end(), "ID=9"), a.lines.end());
     EXPECT_NE(std::find(a.lines.begin(), a.lines.end(), "State=1"), a.lines.end());
     unit->ActiveSkills[0]->CD = Fix64(1);
