@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dirs=()
-for d in battle/sim battle/skills battle/ai; do [ -d "$d" ] && dirs+=("$d"); done
+for d in battle/sim battle/skills battle/ai battle/run; do [ -d "$d" ] && dirs+=("$d"); done
 [ ${#dirs[@]} -eq 0 ] && exit 0
 pattern='std::(stable_)?sort\b|std::ranges::sort|std::unordered_(map|set|multimap|multiset)|std::chrono|std::random_device|std::mt19937|\brand\(|\bsrand\(|\btime\(|\bclock\(|gettimeofday|-ffast-math'
 if hits=$(grep -RnE "$pattern" --include='*.h' --include='*.cpp' --include='*.hpp' "${dirs[@]}" \

@@ -334,6 +334,7 @@ void Battle::GameResult(int32_t ret) {
     } else {
         line = GetResultStatus(*this);
     }
+    m_endLine = line;
     if (info.Result.empty()) {
         info.Result = line;
         if (opponent) opponent->BattleInfo->Result = line;

@@ -98,6 +98,9 @@ public:
     void GameResult(int32_t ret);
     // "uid:{0},path:{1},gold:{2},life:{3},frame{4}".
     static std::string GetResultStatus(const Battle& battle);
+    // The status line of this side's end (both sides' lines in a match), whatever the record
+    // held before; empty until the battle ended.
+    const std::string& EndLine() const { return m_endLine; }
 
     // Keeps a subscription for the battle's life: for a handler that outlives the object that
     // added it (some skill handlers do). It ends with the battle, or with the event's owner.
@@ -205,4 +208,5 @@ private:
     int32_t unitID = 0;
     int32_t towerUnitID = 0;
     int32_t m_frameErrors = 0;
+    std::string m_endLine;
 };
