@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "base/Log.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "tests/battle/sim/BattleFixture.h"
@@ -547,4 +548,96 @@ TEST(BattleEndPvp, ASideDestroyedFirstLeavesNoHandlerBehind) {
         left->BattleEvent->DispatchGameOver(false);  // no handler of the destroyed side runs
         EXPECT_TRUE(left->IsOver) << ownFirst;
     }
+}
+
+// ---- errors inside a logic frame -------------------------------------------------------------
+
+TEST(BattleFrame, AnErrorInsideAFrameEndsThatFrameOnlyAndIsLogged) {
+    Side side(EmptyConfig());
+    side.Build();
+    side->Init();
+    side->BattleTimer->NextFrame([&] {
+        side.trace.Add("BattleTimer node");
+        side->Gold(Fix64(42));  // what ran of the frame stays
+        throw std::runtime_error("sqrt error");
+    });
+    side.trace.lines.clear();
+    base::LogCapture log;
+    EXPECT_NO_THROW(side->Update());
+    // The timer ran and failed: the unit step, removal, bullets and spawner of that frame did not.
+    EXPECT_EQ(side.trace.lines, (Lines{"BulletManager.RecordLastPos", "CheckInput 1", "BattleTimer node"}));
+    EXPECT_EQ(side->Gold(), Fix64(42));
+    EXPECT_EQ(side->Frame(), 1);  // the frame counts as done
+    EXPECT_EQ(side->FrameErrors(), 1);
+    EXPECT_TRUE(log.Contains("logic frame 1 ended by an error: sqrt error"));
+    side->Update();
+    EXPECT_EQ(side->Frame(), 2);
+    EXPECT_EQ(side.trace.Only("SpawnManager.Update").size(), 1u);
+    EXPECT_EQ(side->FrameErrors(), 1);
+}
+
+TEST(BattleFrame, AnErrorBeforeTheFrameCountMovedStillCountsTheFrame) {
+    class Failing final : public IBattleInputs {
+    public:
+        bool CheckInput() override { throw std::logic_error("broken input"); }
+    };
+    Trace t;
+    battletest::Knobs k;
+    BattleInfo info;
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.Inputs = [](Battle&) { return std::make_unique<Failing>(); };
+    Battle battle(info, EmptyConfig(), systems);
+    battle.Init();
+    battle.InnerUpdate();
+    battle.ForceUpdate();  // running: nothing
+    battle.Pause(true);
+    battle.ForceUpdate();  // paused: two frames, both ended by the error
+    EXPECT_EQ(battle.Frame(), 3);
+    EXPECT_EQ(battle.FrameErrors(), 3);
+}
+
+// ---- wiring --------------------------------------------------------------------------------------
+
+TEST(BattleBuild, TheTechsReadTheCardDungeonsLevels) {
+    class Levels final : public IDungeonLevels {
+    public:
+        int32_t TowerLevel(table::TowerStyle) const override { return 1; }
+        int32_t HeroLevel() const override { return 7; }
+        int32_t GodTowerLevel() const override { return 1; }
+    };
+    class Deck final : public IDungenCard {
+    public:
+        void Init() override {}
+        const IDungeonLevels* Levels() const override { return &levels; }
+        class Levels levels;
+    };
+    Trace t;
+    battletest::Knobs k;
+    BattleInfo info;
+    info.BattleType = table::BattleType::Dungen;
+    info.hero.Level = 3;
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.DungenCard = [](Battle&) { return std::make_unique<Deck>(); };
+    Battle battle(info, EmptyConfig(), systems);
+    EXPECT_EQ(battle.BattleTech->GetHeroLevel(), 7);
+    info.BattleType = table::BattleType::Pve;  // outside card dungeons the record's level counts
+    EXPECT_EQ(battle.BattleTech->GetHeroLevel(), 3);
+}
+
+TEST(BattleBuild, AHeldSubscriptionOutlivesTheObjectThatAddedIt) {
+    struct Adder {
+        base::Subscription Add(Battle& b, int& calls) {
+            return b.BattleEvent->WaveStart.Subscribe([&calls](int32_t) { ++calls; });
+        }
+    };
+    int calls = 0;
+    Side side(EmptyConfig());
+    side.Build();
+    {
+        auto adder = std::make_unique<Adder>();
+        side->Hold(adder->Add(*side.battle, calls));
+    }  // the adder is gone; the battle holds its handler
+    side->BattleEvent->DispatchWaveStart(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(side->BattleEvent->WaveStart.Count(), 1u);
 }

@@ -228,7 +228,11 @@ TEST_F(HeroTest, MovePointsRecoverAtEachWaveStart) {
                  {"recovery switched off", table::BattleType::Pve, false, -1, 2, 3, 5},
                  {"a fixed number replaces row and buffs", table::BattleType::Pve, true, 7, 2, 2, 12},
                  {"card dungeon: no row recovery", table::BattleType::Dungen, true, -1, 2, 1, 7},
-                 {"climbing tower: no row recovery", table::BattleType::ClimbingTower, true, -1, 0, 1, 5}};
+                 {"climbing tower: no row recovery", table::BattleType::ClimbingTower, true, -1, 0, 1, 5},
+                 // Sums past the 32-bit range wrap as the rule's int arithmetic does; the setter then
+                 // keeps the negative result at 0.
+                 {"buffs past the 32-bit range wrap", table::BattleType::Pve, true, -1, INT32_MAX, 1, 0},
+                 {"a fixed number past the range wraps", table::BattleType::Pve, true, INT32_MAX, 0, 1, 0}};
     for (const Case& c : cases) {
         TestBattle side;
         HeroRows(side);
