@@ -8,7 +8,8 @@
 
 static std::unique_ptr<BattleRun> MakeFixture() { return FixtureSide::Make(FixtureOptions{}).Value(); }
 
-static void BM_RunStep_20Towers100Monsters(benchmark::State& state) {
+// Steps the fixture side, making a new one (untimed) whenever the last has ended.
+static void StepFixture(benchmark::State& state, bool hash) {
     auto run = MakeFixture();
     for (auto _ : state) {
         if (run->IsOver()) {
@@ -17,24 +18,15 @@ static void BM_RunStep_20Towers100Monsters(benchmark::State& state) {
             state.ResumeTiming();
         }
         run->Step();
+        if (hash) benchmark::DoNotOptimize(run->StateHash());
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+static void BM_RunStep_20Towers100Monsters(benchmark::State& state) { StepFixture(state, false); }
 BENCHMARK(BM_RunStep_20Towers100Monsters);
 
-static void BM_RunStepAndHash_20Towers100Monsters(benchmark::State& state) {
-    auto run = MakeFixture();
-    for (auto _ : state) {
-        if (run->IsOver()) {
-            state.PauseTiming();
-            run = MakeFixture();
-            state.ResumeTiming();
-        }
-        run->Step();
-        benchmark::DoNotOptimize(run->StateHash());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+static void BM_RunStepAndHash_20Towers100Monsters(benchmark::State& state) { StepFixture(state, true); }
 BENCHMARK(BM_RunStepAndHash_20Towers100Monsters);
 
 static void BM_WholeFixtureBattle(benchmark::State& state) {
