@@ -97,8 +97,21 @@ bool BattleRun::IsOver() const {
     return true;
 }
 
+// One side writes as the battle does; a match names each side by its place in the stepping order
+// ("Sides[1].Battle.Gold").
 void BattleRun::WriteSyncState(BattleStateWriter& writer) const {
-    for (const Battle* battle : m_order.battleList) battle->WriteSyncState(writer);
+    const std::vector<Battle*>& sides = m_order.battleList;
+    if (sides.size() == 1) {
+        sides[0]->WriteSyncState(writer);
+        return;
+    }
+    writer.BeginList("Sides", sides.size());
+    for (size_t i = 0; i < sides.size(); ++i) {
+        writer.BeginElement("Side", i);
+        sides[i]->WriteSyncState(writer);
+        writer.End();
+    }
+    writer.End();
 }
 
 uint64_t BattleRun::StateHash() const {

@@ -82,7 +82,8 @@ public:
     const std::string& Result(size_t side = 0) const { return Side(side).EndLine(); }
     int32_t Frame(size_t side = 0) const { return Side(side).Frame(); }
 
-    // The synced state of every side, in stepping order: one hash, one readable dump.
+    // The synced state of every side, in stepping order: one hash, one readable dump (a single
+    // side's are its battle's own).
     uint64_t StateHash() const;
     std::string StateDump() const;
 

@@ -29,17 +29,18 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/BattleDefine.h"
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/core/BattleLog.h"
-#include "battle/sim/setup/BattleProperty.h"
-#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/battle/BattleSystems.h"
-#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
 
 namespace table {
 class Config;
@@ -126,9 +127,9 @@ public:
     int32_t UnitCount() const { return unitID; }
 
     // ---- state hash ----------------------------------------------------------------------------
-    // The side's synced state: frame, random state, gold, result fields, then every unit list in
-    // update order (towers, monsters, dummies, god towers, robbers, hero), each unit through its
-    // family's WriteSyncState.
+    // The side's synced state: frame, random state, timers, gold, result fields, the map, then every
+    // unit list in update order (towers, monsters, dummies, god towers, robbers, hero), each unit
+    // through its family's WriteSyncState.
     void WriteSyncState(BattleStateWriter& writer) const;
     uint64_t StateHash() const;
     std::string StateDump() const;

@@ -6,8 +6,8 @@
 //   systems.Map = [info = mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, info); };
 #include <memory>
 
-#include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
 
 class BattleMap final : public IBattleMap {
 public:

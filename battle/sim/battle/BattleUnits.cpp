@@ -3,10 +3,10 @@
 #include "battle/sim/battle/Battle.h"
 
 #include "battle/sim/units/Hero.h"
-#include "config/gen/TableRecords.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "config/gen/TableRecords.h"
 
 namespace {
 

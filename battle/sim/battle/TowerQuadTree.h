@@ -1,8 +1,8 @@
 #pragma once
 // The side's tower index as the battle drives it: made over the map's extent at start, rebuilt
 // from the tower list in the dead-unit removal of every frame and whenever a tower starts work.
-#include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
 
 class TowerQuadTree final : public IQuadTreeManager {
 public:

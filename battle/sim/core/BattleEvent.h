@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/BattleGrid.h"
-#include "base/Fix64.h"
 #include "base/Event.h"
+#include "base/Fix64.h"
 #include "config/gen/TableEnums.h"
 
 class Tower;

@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/Fix64.h"
 #include "battle/sim/core/IState.h"
-#include "base/Event.h"
 #include "battle/sim/core/StateEnum.h"
 #include "battle/sim/core/StateRegistry.h"
 

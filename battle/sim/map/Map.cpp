@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/Format.h"
-#include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/core/BattleLog.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "config/Config.h"
 

@@ -4,10 +4,10 @@
 
 #include "base/Wrap32.h"
 
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "config/Config.h"
 
 void MapEnemyInfos::Init(const BattleInfo& info, const BattleProperty& property, const table::Config& config) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
 #include "config/Config.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/BattleGrid.h"
-#include "base/Fix64.h"
 #include "base/Event.h"
+#include "base/Fix64.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleStateWriter.h"
-#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/CommonRules.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Fix64.h"
 #include "base/Event.h"
+#include "base/Fix64.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/core/BattleLog.h"
-#include "battle/sim/setup/BattleProperty.h"
-#include "battle/sim/core/BattleStateWriter.h"
-#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"

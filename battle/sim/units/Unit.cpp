@@ -4,11 +4,11 @@
 #include <string>
 
 #include "battle/sim/core/BattleDefine.h"
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/core/BattleLog.h"
-#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "config/Config.h"
 

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "base/FixVector2.h"
-#include "battle/sim/units/TagMrg.h"
 #include "base/Event.h"
+#include "base/FixVector2.h"
 #include "battle/sim/core/StateMachine.h"
-#include "battle/sim/units/UnitProperty.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/setup/UnitView.h"
+#include "battle/sim/units/TagMrg.h"
+#include "battle/sim/units/UnitProperty.h"
 
 class UnitBattle;
 class BattleStateWriter;

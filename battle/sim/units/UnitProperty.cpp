@@ -1,7 +1,7 @@
 #include "battle/sim/units/UnitProperty.h"
 
-#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "tests/battle/sim/MapFixture.h"
 
 namespace {

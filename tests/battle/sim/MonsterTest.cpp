@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UnitFixture.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/units/UnitStateTypes.h"
-#include "UnitFixture.h"
 
 namespace {
 

@@ -9,20 +9,20 @@
 #include <vector>
 
 #include "base/Wrap32.h"
-#include "battle/sim/setup/BattleInfo.h"
-#include "battle/sim/core/BattleLog.h"
-#include "battle/sim/setup/BattleProperty.h"
-#include "battle/sim/core/BattleStateWriter.h"
-#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
 #include "battle/sim/setup/BattleFx.h"
-#include "battle/sim/units/Unit.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/setup/UnitView.h"
+#include "battle/sim/units/Unit.h"
 #include "config/Config.h"
 
 namespace unittest {
