@@ -3,7 +3,8 @@
 #include "base/Format.h"
 
 void UnitViewRecorder::FaceToPos(FixVector2 pos, bool immediately, bool inverse) {
-    Line(base::Format("face {0} {1} {2} {3}", pos.x.RawValue(), pos.y.RawValue(), immediately, inverse));
+    Line(base::Format("face {0} {1}{2}{3}", pos.x.RawValue(), pos.y.RawValue(), immediately ? " now" : "",
+                      inverse ? " away" : ""));
 }
 
 void UnitViewRecorder::FaceToUnit(Unit* target) { Line(target ? "face unit" : "face none"); }
@@ -14,10 +15,11 @@ void UnitViewRecorder::Blink() { Line("blink"); }
 
 void UnitViewRecorder::PlayDeath() { Line("death"); }
 
-void BloodBarRecorder::Show() { m_lines.push_back(m_name + " bar show"); }
+void BloodBarRecorder::Show() { Line("bar show"); }
 
-void BloodBarRecorder::Hide() { m_lines.push_back(m_name + " bar hide"); }
+void BloodBarRecorder::Hide() { Line("bar hide"); }
 
+// The bar shows whole hit points.
 void BloodBarRecorder::UpdateBar(float hp, int32_t maxHp) {
-    m_lines.push_back(base::Format("{0} bar {1}/{2}", m_name, hp, maxHp));
+    Line("bar " + std::to_string(static_cast<int64_t>(hp)) + "/" + std::to_string(maxHp));
 }

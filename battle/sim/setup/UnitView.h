@@ -38,8 +38,9 @@ public:
     }
 };
 
-// Write every request as one line, prefixed by a name the caller gives the unit, into a list
-// shared with the battle's other recorders (tests, and tools that print a trace).
+// Write every request as one line ("blink", "bar 150/200"), prefixed by a name the caller gives
+// the unit (none when empty), into a list shared with other recorders (tests, and tools that
+// print a trace).
 class UnitViewRecorder : public UnitView {
 public:
     UnitViewRecorder(std::vector<std::string>& lines, std::string name) : m_lines(lines), m_name(std::move(name)) {}
@@ -50,7 +51,7 @@ public:
     void PlayDeath() override;
 
 private:
-    void Line(const std::string& text) { m_lines.push_back(m_name + " " + text); }
+    void Line(const std::string& text) { m_lines.push_back(m_name.empty() ? text : m_name + " " + text); }
     std::vector<std::string>& m_lines;
     std::string m_name;
 };
@@ -63,6 +64,7 @@ public:
     void UpdateBar(float hp, int32_t maxHp) override;
 
 private:
+    void Line(const std::string& text) { m_lines.push_back(m_name.empty() ? text : m_name + " " + text); }
     std::vector<std::string>& m_lines;
     std::string m_name;
 };

@@ -13,7 +13,6 @@
 namespace {
 
 using unittest::Only;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kGod = 2001;
@@ -109,7 +108,7 @@ TEST_F(GodTowerTest, SkillsTheFeaturesDidNotUnlockAreMadeButNotUsed) {
 TEST_F(GodTowerTest, StartWorkJoinsTheGodTowerListButNotTheTowerIndex) {
     std::vector<GodTower*> spawned;
     battle.event.GodTowerSpawn.Add([&](GodTower* g) { spawned.push_back(g); });
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     GodTower god(battle, Row(), false);
     god.View = &view;
     god.Init();

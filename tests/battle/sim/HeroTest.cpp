@@ -13,7 +13,6 @@
 namespace {
 
 using unittest::Only;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kHero = 1001;
@@ -51,7 +50,7 @@ protected:
         return hero;
     }
     TestBattle battle;
-    RecView view;
+    UnitViewRecorder view{battle.trace, ""};
 };
 
 TEST_F(HeroTest, NumbersFromTheRowAndTheRecord) {

@@ -13,8 +13,6 @@
 namespace {
 
 using unittest::Only;
-using unittest::RecBar;
-using unittest::RecView;
 using unittest::TestBattle;
 
 Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
@@ -107,7 +105,7 @@ TEST_F(MonsterTest, HitPointModifiersKeepTheShare) {
 
 TEST_F(MonsterTest, DamageToZeroKillsAndInvincibleMonstersIgnoreDamage) {
     auto m = Make();
-    RecBar bar;
+    BloodBarRecorder bar(battle.trace, "");
     m->BloodBar = &bar;
     EXPECT_FALSE(m->ChangeHP(Fix64(-50)));
     EXPECT_EQ(Only(battle.trace, "bar"), std::vector<std::string>({"bar 150/200"}));
@@ -207,7 +205,7 @@ TEST_F(MonsterTest, InitEntersTheRunStateAfterActiveSkillsAndBeforePassivesAndTa
 }
 
 TEST_F(MonsterTest, WalkingAndTurning) {
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     auto m = Make();
     m->View = &view;
     m->Prop->Height = Fix64(1);

@@ -12,8 +12,6 @@
 namespace {
 
 using unittest::Only;
-using unittest::RecBar;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kType = 101;
@@ -138,7 +136,7 @@ TEST_F(TowerTest, StartWorkJoinsTheListAndTheIndex) {
     Build();
     std::vector<Tower*> spawned;
     battle.event.TowerSpawn.Add([&](Tower* t) { spawned.push_back(t); });
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     Tower tower(battle, Row(1), false, false, -1);
     tower.View = &view;
     tower.Init();
@@ -181,7 +179,7 @@ TEST_F(TowerTest, StartWorkCountsTheWeaponInTheStatistics) {
 
 TEST_F(TowerTest, HitPoints) {
     Build();
-    RecBar bar;
+    BloodBarRecorder bar(battle.trace, "");
     Tower tower(battle, Row(1), false, false, -1);
     tower.BloodBar = &bar;
     struct Case {

@@ -114,26 +114,6 @@ public:
     std::unique_ptr<BuffManagerBase> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
 };
 
-class RecView : public UnitView {
-public:
-    void FaceToPos(FixVector2 pos, bool, bool) override {
-        Trace("face " + std::to_string(pos.x.RawValue()) + " " + std::to_string(pos.y.RawValue()));
-    }
-    void FaceToUnit(Unit*) override { Trace("face unit"); }
-    void SetToNormalMat() override { Trace("normal mat"); }
-    void Blink() override { Trace("blink"); }
-    void PlayDeath() override { Trace("death"); }
-};
-
-class RecBar : public BloodBar {
-public:
-    void Show() override { Trace("bar show"); }
-    void Hide() override { Trace("bar hide"); }
-    void UpdateBar(float hp, int32_t maxHp) override {
-        Trace("bar " + std::to_string(static_cast<int32_t>(hp)) + "/" + std::to_string(maxHp));
-    }
-};
-
 // Collects every written field as "name=value" (a stand-in for the hash and the dump alike).
 class FieldList : public BattleStateWriter {
 public:

@@ -14,7 +14,6 @@ namespace {
 
 using unittest::Only;
 using unittest::RecSkill;
-using unittest::RecView;
 using unittest::TestBattle;
 
 std::vector<int32_t> Ids(const std::vector<ActiveSkillBase*>& skills) {
@@ -189,7 +188,7 @@ TEST_F(UnitTest, TagFilters) {
 }
 
 TEST_F(UnitTest, UnitsOtherThanMonstersAndHeroesDoNotMove) {
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     unit->View = &view;
     unit->Prop->Height = Fix64(1);
     battle.gridHeight = Fix64(2);
