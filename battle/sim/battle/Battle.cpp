@@ -10,7 +10,6 @@
 #include "battle/sim/battle/BattleUnitBattle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/battle/StateHash.h"
-#include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 
