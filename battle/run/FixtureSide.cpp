@@ -8,6 +8,7 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "config/Config.h"
+#include "config/ConfigPresets.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ std::unique_ptr<table::Config> BuildConfig() {
     hero.MoveSpeed = Fix64(2);
     config->Hero.push_back(hero);
     config->BuildIndexes();
-    std::string error;
-    if (!table::PrepareConfig(*config, &error)) throw std::logic_error("the fixture configuration: " + error);
+    try {
+        config->PreSet();
+    } catch (const table::PresetError& e) {
+        throw std::logic_error(std::string("the fixture configuration: ") + e.what());
+    }
     return config;
 }
 
