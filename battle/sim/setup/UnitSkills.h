@@ -9,6 +9,7 @@
 
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "battle/sim/core/IState.h"
 
 class BattleStateWriter;
 class Unit;
@@ -34,6 +35,32 @@ public:
     virtual void Destroy() {}
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
+
+    // ---- casting: what the unit states ask of a skill --------------------------------------------
+    // Whether the skill may be cast now (the stand state asks with false); the plain skill never.
+    virtual bool IsValid(bool forceTrigger) {
+        (void)forceTrigger;
+        return false;
+    }
+    // Whether the unit's state and the trigger rule allow a cast now, without a target search.
+    virtual bool IsStateValid(bool forceTrigger) {
+        (void)forceTrigger;
+        return false;
+    }
+    // Searches the skill's targets around pos, aims the skill and answers the targets.
+    virtual std::vector<Unit*> FindTarget(FixVector2 pos) {
+        (void)pos;
+        return Targets;
+    }
+    // The skill state: entered (skill is not used), the attack time reached (twice on a combo
+    // cast), left.
+    virtual void StartSkill(ActiveSkillBase* skill, const StateArgs& skillArgs) {
+        (void)skill;
+        (void)skillArgs;
+    }
+    virtual void StartAction() {}
+    virtual void EndSkill() {}
+
     // The skill's synced fields; a skill class with more of them writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
