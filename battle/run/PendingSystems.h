@@ -18,7 +18,21 @@ public:
     bool CheckInput() override { return true; }
 };
 
-class PendingBuildManager final : public IBuildManager {};
+// The builder: takes the gold and makes the unit, without testing cells; keeps the built units.
+class PendingBuildManager final : public IBuildManager {
+public:
+    explicit PendingBuildManager(Battle& battle) : m_battle(battle) {}
+    Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) override;
+    GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) override;
+    void RemoveTower(Tower* tower) override;
+    void RemoveGodTower(GodTower* godTower) override;
+
+    std::vector<Tower*> towers;
+    std::vector<GodTower*> godTowers;
+
+private:
+    Battle& m_battle;
+};
 
 // The spawner: no waves, but its timer wheel runs (the win check is scheduled on it).
 class PendingSpawner final : public ISpawnManager {

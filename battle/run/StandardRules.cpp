@@ -31,7 +31,7 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // Battle flow: unit states, spawner, build rules, input step, map events and limits.
     Fill(r.States, PendingUnitStates());
     Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle&) { return std::make_unique<PendingSpawner>(); }));
-    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle&) { return std::make_unique<PendingBuildManager>(); }));
+    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<PendingBuildManager>(b); }));
     Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle&) { return std::make_unique<PendingInputs>(); }));
     Fill(r.MapEventManager, BattleMaker<IMapEventManager>([](Battle&) { return std::make_unique<PendingMapEvents>(); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle&) { return std::make_unique<PendingMapLimit>(); }));

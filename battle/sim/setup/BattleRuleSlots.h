@@ -10,20 +10,25 @@
 // as the systems that call them land.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
+#include "base/Wrap32.h"
 #include "base/XRect.h"
 #include "battle/sim/core/BattleTimer.h"
 
 class Battle;
 class BattleStateWriter;
+class GodTower;
 class Hero;
 class IDungeonLevels;
 class Monster;
 class ObjEventInfo;
+class Tower;
 class Unit;
 
 // The extent of a map: size and lower-left corner, in cells.
@@ -74,6 +79,8 @@ public:
     // Seconds after start at which player-versus-player waves begin.
     virtual Fix64 PvpSpawnTime() const = 0;
     virtual void SpawnWave(const std::vector<int32_t>& args) = 0;
+    // The current wave, counted from 0; -1 before the first wave starts.
+    virtual int32_t CurWave() const { return -1; }
 
     ::BattleTimer SpawnTimer;
 };
@@ -90,19 +97,66 @@ public:
     virtual void UpdateView(float t) = 0;
 };
 
-// The action hub: spawning and killing.
+// The action hub: every unit that enters or leaves the side after set-up, and every change of
+// another unit's life. A spawn that cannot be made answers none and changes nothing. The hub of
+// battle/skills implements every operation; the plain answers below serve fakes that plug in
+// only the hero's spawn.
 class IActions {
 public:
     virtual ~IActions() = default;
     // Creates the hero at pos, stores it in the battle's Hero and answers it (none when absent).
     virtual Hero* SpawnHero(int32_t heroID, FixVector2 pos) = 0;
     virtual void Kill(Monster* monster, bool playDeathAnim) = 0;
+    // A built tower (through the build rules) at pos; a duration above 0 removes it then.
+    virtual Tower* SpawnTower(int32_t towerID, FixVector2 pos, Fix64 duration, Fix64 needGold, bool neutral,
+                              bool needBuildTime) {
+        (void)towerID, (void)pos, (void)duration, (void)needGold, (void)neutral, (void)needBuildTime;
+        return nullptr;
+    }
+    virtual GodTower* SpawnGodTower(int32_t godTowerID, FixVector2 pos, Fix64 duration, Fix64 cost) {
+        (void)godTowerID, (void)pos, (void)duration, (void)cost;
+        return nullptr;
+    }
+    // A monster at pos; host, when it is a listed monster, is updated after it.
+    virtual Monster* SpawnMonster(int32_t monsterID, FixVector2 pos, Fix64 duration, Fix64 hpGrowUp,
+                                  Fix64 goldGrowUp, bool isPropSpawn, Unit* host) {
+        (void)monsterID, (void)pos, (void)duration, (void)hpGrowUp, (void)goldGrowUp, (void)isPropSpawn, (void)host;
+        return nullptr;
+    }
+    // An invisible unit that carries the skills of an area.
+    virtual Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, const std::string& name) {
+        (void)pos, (void)duration, (void)name;
+        return nullptr;
+    }
+    virtual void DespawnTower(Tower* tower) { (void)tower; }
+    virtual void DespawnGodTower(GodTower* godTower, bool playDeath) { (void)godTower, (void)playDeath; }
+    virtual void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
+                                bool playDeadEffect) {
+        (void)monster, (void)addGold, (void)playDeath, (void)dispatchDeath, (void)playDeadEffect;
+    }
+    // The hub's synced state (its road counters).
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The build, sell and upgrade rules; made with the battle, asked by the inputs and the map.
 class IBuildManager {
 public:
     virtual ~IBuildManager() = default;
+    // A new tower (level -1) registered with the builder, or none when the gold or the cells do not
+    // allow it (a neutral tower stands even where the cells would refuse it); takes the gold.
+    // The plain answers build nothing.
+    virtual Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) {
+        (void)towerID, (void)pos, (void)needGold, (void)neutral;
+        return nullptr;
+    }
+    // A new god tower registered with the builder, or none; takes the move points (card dungeon: gold).
+    virtual GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) {
+        (void)godTowerID, (void)pos, (void)cost;
+        return nullptr;
+    }
+    // Nothing when the unit is not registered.
+    virtual void RemoveTower(Tower* tower) { (void)tower; }
+    virtual void RemoveGodTower(GodTower* godTower) { (void)godTower; }
 };
 
 class IMapEventManager {
@@ -126,6 +180,10 @@ public:
     virtual void Init() = 0;
     // The active skills the hero's features have unlocked for this battle.
     virtual const std::vector<int32_t>& UnlockedSkilled() const = 0;
+    // The effect and sprite-tower model names with the hero's skin replacements applied.
+    // The plain answers replace nothing.
+    virtual std::string ReplaceEffect(const std::string& effect) const { return effect; }
+    virtual std::string ReplaceSpriteTowerModel(const std::string& model) const { return model; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).
@@ -164,13 +222,46 @@ public:
     virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
 };
 
+// Per-battle counters that skills write (the end report reads them). Sums wrap as 32-bit
+// integers do.
+struct BattleStatData {
+    int32_t HeroUseSkillCount = 0;
+    int32_t HeroAttackCount = 0;
+    int32_t HeroAttackDamage = 0;
+    // Tower type -> count or damage, in the order the types first counted.
+    base::OrderedMap<int32_t, int32_t> TowerUseSkillCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackDamage;
+
+    void AddTowerUseSkillCount(int32_t towerType, int32_t count) { Add(TowerUseSkillCount, towerType, count); }
+    void AddTowerAttackCount(int32_t towerType, int32_t count) { Add(TowerAttackCount, towerType, count); }
+    void AddTowerAttackDamage(int32_t towerType, int32_t damage) { Add(TowerAttackDamage, towerType, damage); }
+
+private:
+    static void Add(base::OrderedMap<int32_t, int32_t>& map, int32_t key, int32_t value) {
+        auto it = map.find(key);
+        if (it == map.end())
+            map.insert({key, value});
+        else
+            it.value() = base::WrapAdd(it->second, value);
+    }
+};
+
 // Result counters of the end flow, written by the simulation.
 class IBattleResult {
 public:
     virtual ~IBattleResult() = default;
+    // The counters that skills write and the score of killed monsters (the plain ones keep them).
+    virtual BattleStatData& StatData() { return m_statData; }
+    virtual void AddKillMonsterScore(Fix64 score) { m_killMonsterScore += score; }
+    virtual Fix64 KillMonsterScore() const { return m_killMonsterScore; }
     // Gold gained (the starting gold counts).
     virtual void AddGetGold(Fix64 gold) = 0;
     // The hero's net lost life (Stat.HeroDropHpPoint) is lowered by `life`: damage raises it,
     // heals lower it.
     virtual void HeroDropHpPoint(int32_t life) = 0;
+
+private:
+    BattleStatData m_statData;
+    Fix64 m_killMonsterScore;
 };

@@ -21,7 +21,7 @@ BattleSystems EveryRealSystem() {
     r.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
     r.States = PendingUnitStates();
     r.SpawnManager = [](Battle&) { return std::make_unique<PendingSpawner>(); };
-    r.BuildManager = [](Battle&) { return std::make_unique<PendingBuildManager>(); };
+    r.BuildManager = [](Battle& b) { return std::make_unique<PendingBuildManager>(b); };
     r.Inputs = [](Battle&) { return std::make_unique<PendingInputs>(); };
     r.MapEventManager = [](Battle&) { return std::make_unique<PendingMapEvents>(); };
     r.MapLimit = [](Battle&) { return std::make_unique<PendingMapLimit>(); };
