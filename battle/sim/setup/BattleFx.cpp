@@ -76,6 +76,10 @@ void BattleFxRecorder::SpawnEffect(std::string_view pool, std::string_view name,
     Lines.push_back("effect " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
 }
 
+void BattleFxRecorder::TipsCrit(const FixVector3& position, int32_t damage) {
+    Lines.push_back("tip crit " + std::to_string(damage) + " " + Raw(position));
+}
+
 void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
 
 void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {

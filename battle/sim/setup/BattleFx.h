@@ -73,6 +73,11 @@ public:
         (void)name;
         (void)position;
     }
+    // The critical-hit tip ("TipsCrit" of the pool "UI") with the damage at a unit's screen point.
+    virtual void TipsCrit(const FixVector3& position, int32_t damage) {
+        (void)position;
+        (void)damage;
+    }
     // The engine's global time scale.
     virtual void SetTimeScale(float scale) { (void)scale; }
     // Plays the music row of that id.
@@ -103,6 +108,7 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void TipsCrit(const FixVector3& position, int32_t damage) override;
     void SetTimeScale(float scale) override;
     void PlayMusic(std::string_view rowID, bool loop) override;
     void HideHeroView() override;

@@ -21,8 +21,11 @@
 #include "base/XRect.h"
 #include "battle/sim/core/BattleTimer.h"
 
+class ActiveSkillBase;
+class BaseSkillAction;
 class Battle;
 class BattleStateWriter;
+class Bullet;
 class GodTower;
 class Hero;
 class IDungeonLevels;
@@ -95,6 +98,12 @@ public:
     virtual bool RecordLastPos() = 0;
     // Moves the bullet views between the last and current positions by t.
     virtual void UpdateView(float t) = 0;
+    // A bullet of a row fired by a skill of unit at target (none: aimed at the skill's point);
+    // the plain answer fires nothing.
+    virtual Bullet* CreateBullet(Unit* unit, Unit* target, ActiveSkillBase* skill, int32_t bulletID) {
+        (void)unit, (void)target, (void)skill, (void)bulletID;
+        return nullptr;
+    }
 };
 
 // The action hub: every unit that enters or leaves the side after set-up, and every change of
@@ -133,6 +142,12 @@ public:
     virtual void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
                                 bool playDeadEffect) {
         (void)monster, (void)addGold, (void)playDeath, (void)dispatchDeath, (void)playDeadEffect;
+    }
+    // Carries out the kind of a skill action from unit on target (may be none); false only for a
+    // missed normal-attack hit and a skill that may not be cast.
+    virtual bool DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
+        (void)unit, (void)target, (void)action;
+        return true;
     }
     // The hub's synced state (its road counters).
     virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
