@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "base/Wrap32.h"
-#include "battle/run/Placement.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "config/Config.h"
-
-Hero* PendingActions::SpawnHero(int32_t heroID, FixVector2 pos) { return Placement::PlaceHero(m_battle, heroID, pos); }
-
-void PendingActions::Kill(Monster* monster, bool) {
-    if (monster) monster->IsDead = true;
-}
 
 Tower* PendingBuildManager::BuildTower(int32_t towerID, BattleGrid, Fix64 needGold, bool neutral) {
     const table::TowerDefine* row = m_battle.Config().GetTowerByid(towerID);

@@ -50,18 +50,6 @@ public:
     void UpdateView(float) override {}
 };
 
-// The action hub: the hero's spawn (placed at once, with its id) and a kill that marks the monster
-// dead.
-class PendingActions final : public IActions {
-public:
-    explicit PendingActions(Battle& battle) : m_battle(battle) {}
-    Hero* SpawnHero(int32_t heroID, FixVector2 pos) override;
-    void Kill(Monster* monster, bool playDeathAnim) override;
-
-private:
-    Battle& m_battle;
-};
-
 class PendingMapEvents final : public IMapEventManager {
 public:
     void Init(const std::vector<std::shared_ptr<ObjEventInfo>>&) override {}

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "battle/run/PendingSystems.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 #include "battle/sim/battle/BattleMap.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 
@@ -26,6 +28,8 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
+    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
+    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Battle flow: unit states, spawner, build rules, input step, map events and limits.
@@ -36,9 +40,6 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.MapEventManager, BattleMaker<IMapEventManager>([](Battle&) { return std::make_unique<PendingMapEvents>(); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle&) { return std::make_unique<PendingMapLimit>(); }));
     Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle&) { return std::make_unique<PendingBattleResult>(); }));
-    // Skills core: the action hub and the skill factory (the bases until then).
-    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<PendingActions>(b); }));
-    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<BaseSkillFactory>()));
     // Buffs and bullets.
     Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle&) { return std::make_unique<PendingBullets>(); }));
     // Hero features, battle items and the card dungeon's deck.

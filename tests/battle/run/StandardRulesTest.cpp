@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/run/PendingSystems.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/BattleMap.h"
 #include "battle/sim/battle/TowerQuadTree.h"
@@ -19,6 +21,8 @@ BattleSystems EveryRealSystem() {
     std::shared_ptr<MapInfo> map(FixtureSide::Map()->Clone());
     r.Map = [map](Battle& b) { return std::make_unique<BattleMap>(b, map); };
     r.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
+    r.Actions = [](Battle& b) { return std::make_unique<Actions>(b); };
+    r.Skills = std::make_shared<SkillFactory>();
     r.States = PendingUnitStates();
     r.SpawnManager = [](Battle&) { return std::make_unique<PendingSpawner>(); };
     r.BuildManager = [](Battle& b) { return std::make_unique<PendingBuildManager>(b); };
@@ -26,8 +30,6 @@ BattleSystems EveryRealSystem() {
     r.MapEventManager = [](Battle&) { return std::make_unique<PendingMapEvents>(); };
     r.MapLimit = [](Battle&) { return std::make_unique<PendingMapLimit>(); };
     r.BattleResult = [](Battle&) { return std::make_unique<PendingBattleResult>(); };
-    r.Actions = [](Battle& b) { return std::make_unique<PendingActions>(b); };
-    r.Skills = std::make_shared<BaseSkillFactory>();
     r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
