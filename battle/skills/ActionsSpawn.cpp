@@ -7,7 +7,7 @@
 #include "base/Wrap32.h"
 #include "battle/skills/Actions.h"
 #include "battle/sim/battle/Battle.h"
-#include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/UnitSpawnView.h"
 #include "battle/sim/units/GodTower.h"
@@ -49,10 +49,7 @@ Actions::Actions(Battle& owner) : battle(owner) {}
 
 IUnitSpawnView& Actions::Views() const { return *battle.UnitViews; }
 
-::Map* Actions::LogicalMap() const {
-    auto* map = dynamic_cast<BattleMap*>(battle.Map.get());
-    return map ? &map->Get() : nullptr;
-}
+::Map* Actions::LogicalMap() const { return battle.Map->Logical(); }
 
 void Actions::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("Actions");

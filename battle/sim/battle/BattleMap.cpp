@@ -30,6 +30,26 @@ int32_t BattleMap::DifficultValue() const {
     return m_info->MapEnemyInfos ? m_info->MapEnemyInfos->DifficultValue : 10000;
 }
 
+const std::vector<SheetInfo>& BattleMap::Waves() const {
+    static const std::vector<SheetInfo> none;
+    return m_info->MapEnemyInfos ? m_info->MapEnemyInfos->EnemyInfoList : none;
+}
+
+const std::vector<FixVector2>* BattleMap::WayPoints(int32_t wayKind, int32_t lane, bool all) const {
+    const ::Way& way = Get().Way;
+    switch (wayKind) {
+        case 0:
+        case 3: return lane == 0 ? (all ? &way.AllWay1 : &way.Way1) : nullptr;
+        case 1:
+            if (lane < 0 || lane > 1) return nullptr;
+            return all ? &way.AllWay2[static_cast<size_t>(lane)] : &way.Way2[static_cast<size_t>(lane)];
+        case 2:
+            if (lane < 0 || lane > 2) return nullptr;
+            return all ? &way.AllWay3[static_cast<size_t>(lane)] : &way.Way3[static_cast<size_t>(lane)];
+        default: return nullptr;
+    }
+}
+
 void BattleMap::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("Map");
     const ::Map& map = Get();

@@ -26,6 +26,32 @@ public:
     }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
+    const std::vector<BattleGrid>& Path() const override { return Get().Path; }
+    bool IsOnPath(BattleGrid grid) const override { return Get().PathIndexMap.contains(grid); }
+    int32_t InPathIndex(FixVector2 pos) const override { return Get().InPathIndex(pos); }
+    void MoveTo(BattleGrid grid) override { Get().MoveTo(grid.x, grid.y); }
+    void Move(const std::vector<BattleGrid>* route) override { Get().Move(route); }
+    void RefreshPathView() override {
+        if (Get().View) Get().View->RefreshPath();
+    }
+    int32_t GetCostMovePoint(BattleGrid grid) const override { return Get().GetCostMovePoint(grid.x, grid.y); }
+    BattleGrid GetDoor(int32_t doorId) const override { return Get().GetDoor(doorId); }
+    const std::vector<SheetInfo>& Waves() const override;
+    const std::vector<FixVector2>* WayPoints(int32_t wayKind, int32_t lane, bool all) const override;
+    int32_t GetPrevCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.GetPrevCorner(pos, wayPoint);
+    }
+    int32_t GetNextCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.GetNextCorner(pos, wayPoint);
+    }
+    bool IsOnCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.IsOnCorner(pos, wayPoint);
+    }
+    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t brushType) const override {
+        return Get().GetFunctionGridsOnPath(static_cast<EnumBrushType>(brushType));
+    }
+    ::Map* Logical() override { return &Get(); }
+
     ::Map& Get() const;
 
 private:

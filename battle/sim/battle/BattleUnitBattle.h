@@ -19,6 +19,15 @@ public:
     std::vector<Unit*>& Towers() override;
     std::vector<Unit*>& GodTowers() override;
     void UpdateTowerQuadTree() override;
+    std::vector<Unit*> RetrieveTowers(const XRect& rect) const override;
+    std::vector<Unit*>& Monsters() override;
+    std::vector<Unit*>& Dummys() override;
+    std::vector<Unit*>& Robbers() override;
+    ::Hero* Hero() override;
+    IBattleMap& Map() override;
+    IActions& Actions() override;
+    ::BattleTimer& BattleTimer() override;
+    int32_t Frame() const override;
     Fix64 GetGridHeight(BattleGrid grid) const override;
     int32_t DifficultValue() const override;
     const std::vector<int32_t>& UnlockedSkilled() const override;

@@ -78,6 +78,17 @@ public:
         (void)position;
         (void)damage;
     }
+    // An item tip of a pool object ("TipsAddItem", "BigTipsAddItem") showing an item's icon and a
+    // count at a battle position.
+    virtual void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) {
+        (void)tip;
+        (void)itemID;
+        (void)count;
+        (void)position;
+    }
+    // The battle screen's talk box with the localised text of a key (it stops game time until
+    // closed).
+    virtual void ShowTalk(std::string_view key) { (void)key; }
     // The engine's global time scale.
     virtual void SetTimeScale(float scale) { (void)scale; }
     // Plays the music row of that id.
@@ -109,6 +120,8 @@ public:
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
     void TipsCrit(const FixVector3& position, int32_t damage) override;
+    void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) override;
+    void ShowTalk(std::string_view key) override;
     void SetTimeScale(float scale) override;
     void PlayMusic(std::string_view rowID, bool loop) override;
     void HideHeroView() override;

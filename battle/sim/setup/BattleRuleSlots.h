@@ -20,6 +20,7 @@
 #include "base/Wrap32.h"
 #include "base/XRect.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/setup/SheetInfo.h"
 
 class ActiveSkillBase;
 class BaseSkillAction;
@@ -29,6 +30,7 @@ class Bullet;
 class GodTower;
 class Hero;
 class IDungeonLevels;
+class Map;
 class Monster;
 class ObjEventInfo;
 class Tower;
@@ -62,6 +64,39 @@ public:
     virtual const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const = 0;
     // The map's synced state (road, valid end, the waves as this side scaled them).
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+
+    // ---- the road, as units and the spawner walk it -------------------------------------------
+    // The path from the monsters' door (index 0) through the hero's cell and his planned route.
+    virtual const std::vector<BattleGrid>& Path() const = 0;
+    // Whether a cell is on the path (a key of its path index).
+    virtual bool IsOnPath(BattleGrid grid) const = 0;
+    // The path index of a position's cell, or of the path cell nearest to it.
+    virtual int32_t InPathIndex(FixVector2 pos) const = 0;
+    // The cell of the path becomes the valid end (the hero reached it).
+    virtual void MoveTo(BattleGrid grid) = 0;
+    // Cuts the path after the valid end and appends route (none: only cuts).
+    virtual void Move(const std::vector<BattleGrid>* route) = 0;
+    // The map view redraws the path; nothing without a view.
+    virtual void RefreshPathView() = 0;
+    // Move points the hero pays to step on a cell (1000 for a cell without a brush).
+    virtual int32_t GetCostMovePoint(BattleGrid grid) const = 0;
+    // Where the monsters of a door come from.
+    virtual BattleGrid GetDoor(int32_t doorId) const = 0;
+    // The waves as this side scaled them (after Init).
+    virtual const std::vector<SheetInfo>& Waves() const = 0;
+    // The lane of a monster way kind (0 and 3 the centre lane, 1 one of two, 2 one of three):
+    // its corner points, or with `all` one point per path cell. None for way kind 4 or a lane the
+    // kind does not have. The lists stay the same objects while the path changes.
+    virtual const std::vector<FixVector2>* WayPoints(int32_t wayKind, int32_t lane, bool all) const = 0;
+    virtual int32_t GetPrevCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    virtual int32_t GetNextCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    virtual bool IsOnCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    // The cells of a ground-effect brush kind (Posion, Swamp, BlueHoly, PurpleHoly) that lie on
+    // the path; empty for any other kind.
+    virtual const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t brushType) const = 0;
+    // The logical map itself, for the systems that live beside it (map events, limits, build
+    // rules); none for a map that is not one.
+    virtual ::Map* Logical() = 0;
 };
 
 // Applies the recorded inputs of the current frame; false when they have not arrived yet.

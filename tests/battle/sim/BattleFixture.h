@@ -49,6 +49,23 @@ public:
     int32_t DifficultValue() const override { return 10000; }
     const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
     void WriteSyncState(BattleStateWriter&) const override {}
+    const std::vector<BattleGrid>& Path() const override { return path; }
+    bool IsOnPath(BattleGrid) const override { return false; }
+    int32_t InPathIndex(FixVector2) const override { return 0; }
+    void MoveTo(BattleGrid) override {}
+    void Move(const std::vector<BattleGrid>*) override {}
+    void RefreshPathView() override {}
+    int32_t GetCostMovePoint(BattleGrid) const override { return 1000; }
+    BattleGrid GetDoor(int32_t) const override { return {}; }
+    const std::vector<SheetInfo>& Waves() const override { return waves; }
+    const std::vector<FixVector2>* WayPoints(int32_t, int32_t, bool) const override { return nullptr; }
+    int32_t GetPrevCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
+    int32_t GetNextCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
+    bool IsOnCorner(FixVector2, const std::vector<FixVector2>&) const override { return false; }
+    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t) const override { return path; }
+    ::Map* Logical() override { return nullptr; }
+    std::vector<BattleGrid> path;
+    std::vector<SheetInfo> waves;
     std::vector<std::shared_ptr<ObjEventInfo>> events;
     Trace& t;
     Knobs& k;

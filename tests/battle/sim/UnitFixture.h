@@ -13,11 +13,13 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/BattleTimer.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
@@ -134,6 +136,39 @@ public:
     std::vector<std::string> lines;
 };
 
+// A map with no road, no lanes and no effect cells; tests override what they read.
+class NoMap : public IBattleMap {
+public:
+    void Init() override {}
+    MapBounds Bounds() const override { return {}; }
+    int32_t InitGold() const override { return 0; }
+    BattleGrid GetHeroPathPos() const override { return {}; }
+    int32_t ValidEndIndex() const override { return 0; }
+    Fix64 GetGridHeight(BattleGrid) const override { return Fix64::Zero; }
+    int32_t DifficultValue() const override { return 10000; }
+    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
+    void WriteSyncState(BattleStateWriter&) const override {}
+    const std::vector<BattleGrid>& Path() const override { return path; }
+    bool IsOnPath(BattleGrid) const override { return false; }
+    int32_t InPathIndex(FixVector2) const override { return 0; }
+    void MoveTo(BattleGrid) override {}
+    void Move(const std::vector<BattleGrid>*) override {}
+    void RefreshPathView() override {}
+    int32_t GetCostMovePoint(BattleGrid) const override { return 1000; }
+    BattleGrid GetDoor(int32_t) const override { return {}; }
+    const std::vector<SheetInfo>& Waves() const override { return waves; }
+    const std::vector<FixVector2>* WayPoints(int32_t, int32_t, bool) const override { return nullptr; }
+    int32_t GetPrevCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
+    int32_t GetNextCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
+    bool IsOnCorner(FixVector2, const std::vector<FixVector2>&) const override { return false; }
+    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t) const override { return path; }
+    ::Map* Logical() override { return nullptr; }
+
+    std::vector<BattleGrid> path;
+    std::vector<SheetInfo> waves;
+    std::vector<std::shared_ptr<ObjEventInfo>> events;
+};
+
 class TestBattle : public UnitBattle {
 public:
     table::Config config;
@@ -145,6 +180,15 @@ public:
     std::unique_ptr<::BattleTech> tech;
     std::vector<Unit*> towers;
     std::vector<Unit*> godTowers;
+    std::vector<Unit*> monsters;
+    std::vector<Unit*> dummys;
+    std::vector<Unit*> robbers;
+    ::Hero* hero = nullptr;
+    // Set by the tests that reach the map or the action hub.
+    IBattleMap* map = nullptr;
+    IActions* actions = nullptr;
+    ::BattleTimer timer;
+    int32_t frame = 0;
     QuadTreeManager quadTree;
     int32_t quadTreeUpdates = 0;
     std::vector<int32_t> unlocked;
@@ -238,6 +282,15 @@ public:
         ++quadTreeUpdates;
         quadTree.Update(towers);
     }
+    std::vector<Unit*> RetrieveTowers(const XRect& rect) const override { return quadTree.RetrieveTowers(rect); }
+    std::vector<Unit*>& Monsters() override { return monsters; }
+    std::vector<Unit*>& Dummys() override { return dummys; }
+    std::vector<Unit*>& Robbers() override { return robbers; }
+    ::Hero* Hero() override { return hero; }
+    IBattleMap& Map() override { return *map; }
+    IActions& Actions() override { return *actions; }
+    ::BattleTimer& BattleTimer() override { return timer; }
+    int32_t Frame() const override { return frame; }
     Fix64 GetGridHeight(BattleGrid) const override { return gridHeight; }
     int32_t DifficultValue() const override { return difficult; }
     const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
