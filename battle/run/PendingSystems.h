@@ -3,6 +3,7 @@
 // exactly as far as that flow reaches into the system today and does nothing else: no draws, no
 // state of its own. The standard rules (StandardRules.cpp) name them one by one; a system that
 // lands replaces its stand-in there and the stand-in goes.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,8 +18,6 @@ class PendingInputs final : public IBattleInputs {
 public:
     bool CheckInput() override { return true; }
 };
-
-class PendingBuildManager final : public IBuildManager {};
 
 // The spawner: no waves, but its timer wheel runs (the win check is scheduled on it).
 class PendingSpawner final : public ISpawnManager {
@@ -36,16 +35,28 @@ public:
     void UpdateView(float) override {}
 };
 
-// The action hub: the hero's spawn (placed at once, with its id) and a kill that marks the monster
-// dead.
+// The action hub: spawns in the hub's order (made, placed, listed, Init, started at once, ids, the
+// spawn events), despawns that take the unit out of the builder and mark it dead, and a kill that
+// marks the monster dead. The monster spawn draws its model and takes its lane as the hub does.
 class PendingActions final : public IActions {
 public:
     explicit PendingActions(Battle& battle) : m_battle(battle) {}
     Hero* SpawnHero(int32_t heroID, FixVector2 pos) override;
     void Kill(Monster* monster, bool playDeathAnim) override;
+    Monster* SpawnMonster(int32_t monsterID, FixVector2 monsterPos, Fix64 duration, Fix64 hpGrowUp, Fix64 goldGrowUp,
+                          bool isPropSpawn, Unit* host) override;
+    Tower* SpawnTower(int32_t towerID, FixVector2 towerPos, Fix64 duration, Fix64 needGold, bool neutral,
+                      bool needBuildTime) override;
+    GodTower* SpawnGodTower(int32_t godTowerID, FixVector2 towerPos, Fix64 duration, Fix64 cost) override;
+    Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, std::string_view name) override;
+    void DespawnTower(Tower* tower) override;
+    void DespawnGodTower(GodTower* godTower, bool playDeath) override;
+    void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
+                        bool playDeadEffect) override;
 
 private:
     Battle& m_battle;
+    std::array<int32_t, 5> m_lanes = {-1, -1, -1, -1, -1};
 };
 
 class PendingMapEvents final : public IMapEventManager {
@@ -86,16 +97,6 @@ public:
     void Init() override {}
     void Update() override {}
     void SetStartAI(bool) override {}
-};
-
-// The result counters: gold gained and the hero's lost life, kept for the end flow to read.
-class PendingBattleResult final : public IBattleResult {
-public:
-    void AddGetGold(Fix64 gold) override { GetGold += gold; }
-    void HeroDropHpPoint(int32_t life) override;
-
-    Fix64 GetGold;
-    int32_t HeroDropHp = 0;
 };
 
 // The unit states: every state class of the units, each doing nothing (towers stand, monsters

@@ -4,6 +4,8 @@
 
 #include "battle/run/PendingSystems.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 
 namespace {
@@ -26,16 +28,16 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
+    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<BuildManager>(b); }));
+    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Battle flow: unit states, spawner, build rules, input step, map events and limits.
     Fill(r.States, PendingUnitStates());
     Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle&) { return std::make_unique<PendingSpawner>(); }));
-    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle&) { return std::make_unique<PendingBuildManager>(); }));
     Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle&) { return std::make_unique<PendingInputs>(); }));
     Fill(r.MapEventManager, BattleMaker<IMapEventManager>([](Battle&) { return std::make_unique<PendingMapEvents>(); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle&) { return std::make_unique<PendingMapLimit>(); }));
-    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle&) { return std::make_unique<PendingBattleResult>(); }));
     // Skills core: the action hub and the skill factory (the bases until then).
     Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<PendingActions>(b); }));
     Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<BaseSkillFactory>()));

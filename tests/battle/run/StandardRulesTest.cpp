@@ -5,6 +5,8 @@
 #include "battle/run/PendingSystems.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/map/MapInfo.h"
 #include "tests/battle/run/RunFixture.h"
@@ -21,11 +23,11 @@ BattleSystems EveryRealSystem() {
     r.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
     r.States = PendingUnitStates();
     r.SpawnManager = [](Battle&) { return std::make_unique<PendingSpawner>(); };
-    r.BuildManager = [](Battle&) { return std::make_unique<PendingBuildManager>(); };
+    r.BuildManager = [](Battle& b) { return std::make_unique<BuildManager>(b); };
     r.Inputs = [](Battle&) { return std::make_unique<PendingInputs>(); };
     r.MapEventManager = [](Battle&) { return std::make_unique<PendingMapEvents>(); };
     r.MapLimit = [](Battle&) { return std::make_unique<PendingMapLimit>(); };
-    r.BattleResult = [](Battle&) { return std::make_unique<PendingBattleResult>(); };
+    r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.Actions = [](Battle& b) { return std::make_unique<PendingActions>(b); };
     r.Skills = std::make_shared<BaseSkillFactory>();
     r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
