@@ -3,6 +3,7 @@
 // exactly as far as that flow reaches into the system today and does nothing else: no draws, no
 // state of its own. The standard rules (StandardRules.cpp) name them one by one; a system that
 // lands replaces its stand-in there and the stand-in goes.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,22 +17,6 @@ class Battle;
 class PendingInputs final : public IBattleInputs {
 public:
     bool CheckInput() override { return true; }
-};
-
-// The builder: takes the gold and makes the unit, without testing cells; keeps the built units.
-class PendingBuildManager final : public IBuildManager {
-public:
-    explicit PendingBuildManager(Battle& battle) : m_battle(battle) {}
-    Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) override;
-    GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) override;
-    void RemoveTower(Tower* tower) override;
-    void RemoveGodTower(GodTower* godTower) override;
-
-    std::vector<Tower*> towers;
-    std::vector<GodTower*> godTowers;
-
-private:
-    Battle& m_battle;
 };
 
 // The spawner: no waves, but its timer wheel runs (the win check is scheduled on it).
@@ -88,16 +73,6 @@ public:
     void Init() override {}
     void Update() override {}
     void SetStartAI(bool) override {}
-};
-
-// The result counters: gold gained and the hero's lost life, kept for the end flow to read.
-class PendingBattleResult final : public IBattleResult {
-public:
-    void AddGetGold(Fix64 gold) override { GetGold += gold; }
-    void HeroDropHpPoint(int32_t life) override;
-
-    Fix64 GetGold;
-    int32_t HeroDropHp = 0;
 };
 
 // The unit states: every state class of the units, each doing nothing (towers stand, monsters

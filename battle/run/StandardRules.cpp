@@ -6,6 +6,8 @@
 #include "battle/skills/Actions.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 
 namespace {
@@ -30,16 +32,16 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
     Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
     Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
+    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<BuildManager>(b); }));
+    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Battle flow: unit states, spawner, build rules, input step, map events and limits.
     Fill(r.States, PendingUnitStates());
     Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle&) { return std::make_unique<PendingSpawner>(); }));
-    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<PendingBuildManager>(b); }));
     Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle&) { return std::make_unique<PendingInputs>(); }));
     Fill(r.MapEventManager, BattleMaker<IMapEventManager>([](Battle&) { return std::make_unique<PendingMapEvents>(); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle&) { return std::make_unique<PendingMapLimit>(); }));
-    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle&) { return std::make_unique<PendingBattleResult>(); }));
     // Buffs and bullets.
     Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle&) { return std::make_unique<PendingBullets>(); }));
     // Hero features, battle items and the card dungeon's deck.

@@ -20,6 +20,8 @@ public:
         c->Call("ShowItemTip", [&] { in->ShowItemTip(tip, id, count, p); });
     }
     void ShowTalk(std::string_view key) override { c->Call("ShowTalk", [&] { in->ShowTalk(key); }); }
+    void ShowRedTip(std::string_view key) override { c->Call("ShowRedTip", [&] { in->ShowRedTip(key); }); }
+    void HideTechChoice() override { c->Call("HideTechChoice", [&] { in->HideTechChoice(); }); }
     void SetTimeScale(float s) override { c->Call("SetTimeScale", [&] { in->SetTimeScale(s); }); }
     void PlayMusic(std::string_view id, bool loop) override { c->Call("PlayMusic", [&] { in->PlayMusic(id, loop); }); }
     void HideHeroView() override { c->Call("HideHeroView", [&] { in->HideHeroView(); }); }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Fix64.h"
@@ -66,7 +67,7 @@ public:
     GodTower* SpawnSampleGodTower(int32_t godTowerID);
     Monster* SpawnMonster(int32_t monsterID, FixVector2 pos, Fix64 duration, Fix64 hpGrowUp, Fix64 goldGrowUp,
                           bool isPropSpawn, Unit* host) override;
-    Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, const std::string& name) override;
+    Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, std::string_view name) override;
     void DespawnTower(Tower* tower) override;
     void DespawnGodTower(GodTower* godTower, bool playDeath) override;
     void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,

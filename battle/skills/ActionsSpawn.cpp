@@ -441,7 +441,7 @@ void Actions::DespawnMonster(Monster* monster, bool addGold, bool playDeath, boo
 
 // ---- dummies -------------------------------------------------------------------------------------
 
-Unit* Actions::SpawnDummyUnit(FixVector2 p, Fix64 duration, const std::string& name) {
+Unit* Actions::SpawnDummyUnit(FixVector2 p, Fix64 duration, std::string_view name) {
     Unit* unit = battle.Adopt(std::make_shared<Unit>(battle.Units()));
     unit->SetProp(std::make_unique<UnitProperty>(battle.Units(), unit, 1, Fix64::One, std::string()));
     unit->Prop->Pos(FixVector3(p.x, Fix64::Zero, p.y));
@@ -449,7 +449,7 @@ Unit* Actions::SpawnDummyUnit(FixVector2 p, Fix64 duration, const std::string& n
     battle.Dummys.push_back(unit);
     unit->Prop->ID = battle.NextUnitID();
     battle.BattleLog->LogFile(base::Format("spawnDummyUnit {0}", unit->Prop->ID));
-    unit->View = Views().DummyObject(*unit, name, unit->Prop->Pos());
+    unit->View = Views().DummyObject(*unit, std::string(name), unit->Prop->Pos());
     return unit;
 }
 

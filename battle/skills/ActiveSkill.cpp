@@ -152,7 +152,7 @@ void ActiveSkill::Update() {
     CD = CD - BattleDefine::FrameLen * (Fix64::One + r);
 }
 
-void ActiveSkill::StartSkill(ActiveSkillBase*, const StateArgs& skillArgs) {
+void ActiveSkill::StartSkill(const std::vector<std::any>&, const std::vector<std::any>& skillArgs) {
     SkillArgs = skillArgs;
     if (HasCooldown()) {
         CD = ActiveSkillDefine->cd;

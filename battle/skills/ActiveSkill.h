@@ -7,11 +7,12 @@
 //
 //   unit.AddActiveSkill(id, level, false);   // the factory makes an ActiveSkill, Init binds it
 //   skill->IsValid(false);                   // the stand state, each frame
-//   skill->StartSkill(skill, args);          // the skill state: on entry,
+//   skill->StartSkill(args, {});             // the skill state: on entry,
 //   skill->StartAction();                    //   at the attack time (twice on a combo),
 //   skill->EndSkill();                       //   on exit
 //
 // Every chance is a draw of the battle's random source, in the order of the operations below.
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     std::vector<Unit*> FindTarget(FixVector2 pos) override;
     // The cooldown of one logic frame (CD, CDRandom and CDMP skills only); no lower bound.
     void Update() override;
-    void StartSkill(ActiveSkillBase* skill, const StateArgs& skillArgs) override;
+    // `skill` (the state's own arguments) is not read; skillArgs is kept.
+    void StartSkill(const std::vector<std::any>& skill, const std::vector<std::any>& skillArgs) override;
     void StartAction() override;
     void EndSkill() override { OnSkillEnd.Raise(); }
     // Destroys every action in list order; the list stays.
@@ -67,9 +69,7 @@ public:
 
     Battle* battle = nullptr;
     std::vector<std::unique_ptr<ActiveSkillAction>> activeSkillActions;
-    StateArgs SkillArgs;
-    // The skill's own copy of the row's target arguments (other parts may change it per unit).
-    table::TargetArgs TargetArgs;
+    std::vector<std::any> SkillArgs;
     Fix64 SkillTriggerProp;
     // The skill's own cooldown-speed rate, added to the unit's buff.
     Fix64 SkillCDRate;

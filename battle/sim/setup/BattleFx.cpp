@@ -86,6 +86,10 @@ void BattleFxRecorder::ShowItemTip(std::string_view tip, int32_t itemID, int32_t
 
 void BattleFxRecorder::ShowTalk(std::string_view key) { Lines.push_back("talk " + std::string(key)); }
 
+void BattleFxRecorder::ShowRedTip(std::string_view key) { Lines.push_back("red tip " + std::string(key)); }
+
+void BattleFxRecorder::HideTechChoice() { Lines.push_back("hide tech choice"); }
+
 void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
 
 void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {

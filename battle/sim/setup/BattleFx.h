@@ -89,6 +89,10 @@ public:
     // The battle screen's talk box with the localised text of a key (it stops game time until
     // closed).
     virtual void ShowTalk(std::string_view key) { (void)key; }
+    // The red warning tip with the localised text of a key.
+    virtual void ShowRedTip(std::string_view key) { (void)key; }
+    // Hides the card dungeon's tech choice panel.
+    virtual void HideTechChoice() {}
     // The engine's global time scale.
     virtual void SetTimeScale(float scale) { (void)scale; }
     // Plays the music row of that id.
@@ -122,6 +126,8 @@ public:
     void TipsCrit(const FixVector3& position, int32_t damage) override;
     void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) override;
     void ShowTalk(std::string_view key) override;
+    void ShowRedTip(std::string_view key) override;
+    void HideTechChoice() override;
     void SetTimeScale(float scale) override;
     void PlayMusic(std::string_view rowID, bool loop) override;
     void HideHeroView() override;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/BattleGrid.h"
@@ -141,43 +142,32 @@ public:
     }
 };
 
-// The action hub: every unit that enters or leaves the side after set-up, and every change of
-// another unit's life. A spawn that cannot be made answers none and changes nothing. The hub of
-// battle/skills implements every operation; the plain answers below serve fakes that plug in
-// only the hero's spawn.
+// The action hub: spawning and killing. Every spawn gives the unit the battle's next unit id (towers
+// and god towers also the next tower number) after its Init and its start of work, and raises the
+// unit's spawn event.
 class IActions {
 public:
     virtual ~IActions() = default;
     // Creates the hero at pos, stores it in the battle's Hero and answers it (none when absent).
     virtual Hero* SpawnHero(int32_t heroID, FixVector2 pos) = 0;
     virtual void Kill(Monster* monster, bool playDeathAnim) = 0;
-    // A built tower (through the build rules) at pos; a duration above 0 removes it then.
-    virtual Tower* SpawnTower(int32_t towerID, FixVector2 pos, Fix64 duration, Fix64 needGold, bool neutral,
-                              bool needBuildTime) {
-        (void)towerID, (void)pos, (void)duration, (void)needGold, (void)neutral, (void)needBuildTime;
-        return nullptr;
-    }
-    virtual GodTower* SpawnGodTower(int32_t godTowerID, FixVector2 pos, Fix64 duration, Fix64 cost) {
-        (void)godTowerID, (void)pos, (void)duration, (void)cost;
-        return nullptr;
-    }
-    // A monster at pos; host, when it is a listed monster, is updated after it.
-    virtual Monster* SpawnMonster(int32_t monsterID, FixVector2 pos, Fix64 duration, Fix64 hpGrowUp,
-                                  Fix64 goldGrowUp, bool isPropSpawn, Unit* host) {
-        (void)monsterID, (void)pos, (void)duration, (void)hpGrowUp, (void)goldGrowUp, (void)isPropSpawn, (void)host;
-        return nullptr;
-    }
-    // An invisible unit that carries the skills of an area.
-    virtual Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, const std::string& name) {
-        (void)pos, (void)duration, (void)name;
-        return nullptr;
-    }
-    virtual void DespawnTower(Tower* tower) { (void)tower; }
-    virtual void DespawnGodTower(GodTower* godTower, bool playDeath) { (void)godTower, (void)playDeath; }
+    // Draws the model, places the monster, assigns its lane, inserts it into the monster list
+    // (before the host when there is one), runs its Init and raises MonsterSpawn. None when the
+    // row is missing.
+    virtual Monster* SpawnMonster(int32_t monsterID, FixVector2 monsterPos, Fix64 duration, Fix64 hpGrowUp,
+                                  Fix64 goldGrowUp, bool isPropSpawn, Unit* host) = 0;
+    // Builds through the build rules (BuildManager.BuildTower); none when they refuse.
+    virtual Tower* SpawnTower(int32_t towerID, FixVector2 towerPos, Fix64 duration, Fix64 needGold, bool neutral,
+                              bool needBuildTime) = 0;
+    // Places through the build rules (BuildManager.BuildGodTower); none when they refuse.
+    virtual GodTower* SpawnGodTower(int32_t godTowerID, FixVector2 towerPos, Fix64 duration, Fix64 cost) = 0;
+    // A plain unit at (pos.x, 0, pos.y) in the dummy list; removed after duration when above 0.
+    virtual Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, std::string_view name) = 0;
+    // Removes the tower from the build rules and the battle (tower-despawn event, death, Dispose).
+    virtual void DespawnTower(Tower* tower) = 0;
+    virtual void DespawnGodTower(GodTower* godTower, bool playDeath) = 0;
     virtual void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
-                                bool playDeadEffect) {
-        (void)monster, (void)addGold, (void)playDeath, (void)dispatchDeath, (void)playDeadEffect;
-    }
+                                bool playDeadEffect) = 0;
     // Carries out the kind of a skill action from unit on target (may be none); false only for a
     // missed normal-attack hit and a skill that may not be cast.
     virtual bool DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
@@ -188,25 +178,27 @@ public:
     virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
-// The build, sell and upgrade rules; made with the battle, asked by the inputs and the map.
+// The build, sell and upgrade rules; made with the battle, asked by the inputs, the action hub and
+// the map.
 class IBuildManager {
 public:
     virtual ~IBuildManager() = default;
-    // A new tower (level -1) registered with the builder, or none when the gold or the cells do not
-    // allow it (a neutral tower stands even where the cells would refuse it); takes the gold.
-    // The plain answers build nothing.
-    virtual Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) {
-        (void)towerID, (void)pos, (void)needGold, (void)neutral;
-        return nullptr;
-    }
-    // A new god tower registered with the builder, or none; takes the move points (card dungeon: gold).
-    virtual GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) {
-        (void)godTowerID, (void)pos, (void)cost;
-        return nullptr;
-    }
-    // Nothing when the unit is not registered.
-    virtual void RemoveTower(Tower* tower) { (void)tower; }
-    virtual void RemoveGodTower(GodTower* godTower) { (void)godTower; }
+    // Charges and creates a tower on a cell; none when the rules refuse. The caller (the action
+    // hub's SpawnTower) places it and starts it.
+    virtual Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) = 0;
+    virtual GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) = 0;
+    // Taken out of the builder's lists by the action hub's despawns.
+    virtual void RemoveTower(Tower* tower) = 0;
+    virtual void RemoveGodTower(GodTower* godTower) = 0;
+    // By tower number (TowerID, GodTowerID); nothing when no such tower stands.
+    virtual void SellTower(int32_t towerID) = 0;
+    virtual void SellGodTower(int32_t godTowerID) = 0;
+    virtual void UpgradeTower(int32_t towerID) = 0;
+    virtual void UpgradeTower(Tower* tower, Fix64 cost) = 0;
+    // The tower, else the god tower, one of whose footprint cells is (x, y).
+    virtual Unit* HasPlacedUnit(int32_t x, int32_t y) const = 0;
+    // The builder's tower and god-tower lists, as tower numbers.
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 };
 
 class IMapEventManager {
@@ -310,6 +302,13 @@ public:
     // The hero's net lost life (Stat.HeroDropHpPoint) is lowered by `life`: damage raises it,
     // heals lower it.
     virtual void HeroDropHpPoint(int32_t life) = 0;
+    // Gold spent on builds.
+    virtual void AddSpendGold(Fix64 gold) = 0;
+    // The time bonus: the waiting time an early wave call saved.
+    virtual void AddKillTime(Fix64 time) = 0;
+    // Cells the hero walked (Stat.HeroMoveCount).
+    virtual void AddHeroMoveCount(int32_t cells) = 0;
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 
 private:
     BattleStatData m_statData;

@@ -3,22 +3,19 @@
 // system (battle/skills) derives ActiveSkill, NormalAttack, PassiveSkill, PassiveSkillAction and
 // BuffManager from them and hands them out through an ISkillFactory. The bases do nothing on their
 // own beyond keeping their row, level and unit.
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
-#include "battle/sim/core/IState.h"
+#include "battle/sim/core/BattleTimer.h"
+#include "config/gen/TableRecords.h"
 
 class BattleStateWriter;
 class Unit;
 class UnitBattle;
-namespace table {
-struct ActiveSkillDefine;
-struct PassiveSkillDefine;
-struct PassiveSkillActionDefine;
-}
 
 enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
 
@@ -38,33 +35,34 @@ public:
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
 
-    // ---- casting: what the unit states ask of a skill --------------------------------------------
-    // Whether the skill may be cast now (the stand state asks with false); the plain skill never.
+    // The skill's synced fields; a skill class with more of them writes these first.
+    virtual void WriteSyncState(BattleStateWriter& writer) const;
+
+    // ---- casting, as the unit states and the inputs drive it ------------------------------------
+    // Whether the skill can be cast now (cool-down, targets, state); the states pass false. The
+    // plain skill never casts.
     virtual bool IsValid(bool forceTrigger) {
         (void)forceTrigger;
         return false;
     }
-    // Whether the unit's state and the trigger rule allow a cast now, without a target search.
+    // Whether the skill may be cast now at the player's order (the UseSkill input).
     virtual bool IsStateValid(bool forceTrigger) {
         (void)forceTrigger;
         return false;
     }
-    // Searches the skill's targets around pos, aims the skill and answers the targets.
+    // Starts the cast; the states pass their own argument list and an empty list.
+    virtual void StartSkill(const std::vector<std::any>& skillArgs, const std::vector<std::any>& args) {
+        (void)skillArgs;
+        (void)args;
+    }
+    // Fires the skill's actions once.
+    virtual void StartAction() {}
+    virtual void EndSkill() {}
+    // Chooses the skill's targets around a ground point.
     virtual std::vector<Unit*> FindTarget(FixVector2 pos) {
         (void)pos;
         return Targets;
     }
-    // The skill state: entered (skill is not used), the attack time reached (twice on a combo
-    // cast), left.
-    virtual void StartSkill(ActiveSkillBase* skill, const StateArgs& skillArgs) {
-        (void)skill;
-        (void)skillArgs;
-    }
-    virtual void StartAction() {}
-    virtual void EndSkill() {}
-
-    // The skill's synced fields; a skill class with more of them writes these first.
-    virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     bool Islocked = false;
     Fix64 CD;
@@ -73,6 +71,9 @@ public:
     int32_t Level = 0;
     ::SkillTriggerType SkillTriggerType = ::SkillTriggerType::None;
     const table::ActiveSkillDefine* ActiveSkillDefine = nullptr;
+    // The skill's own copy of its row's target description (the map turns a normal attack on a
+    // stage into a circle).
+    table::TargetArgs TargetArgs;
     std::vector<Unit*> Targets;
     FixVector2 FirePos;
     Unit* unit = nullptr;
@@ -110,6 +111,20 @@ public:
     Unit* unit = nullptr;
 };
 
+// A buff on a unit, as the battle's rules outside the buff system read it (an upgrade carries the
+// inheritable ones over).
+class BuffBase {
+public:
+    virtual ~BuffBase() = default;
+    bool IsDead = false;
+    const table::BuffDefine* buffDefine = nullptr;
+    // The timer that ends the buff (on the battle's timer wheel), or none.
+    TimerNodePtr DestroyTimer;
+    int32_t Level = 0;
+    Fix64 rate;
+    Unit* Source = nullptr;
+};
+
 class BuffManagerBase {
 public:
     virtual ~BuffManagerBase() = default;
@@ -124,6 +139,18 @@ public:
         (void)tags;
         (void)count;
     }
+    // Adds a buff from a source (none: no source); a duration of 0 or less lasts 3600 s. The plain
+    // manager keeps no buffs.
+    virtual BuffBase* AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) {
+        (void)source;
+        (void)buffID;
+        (void)duration;
+        (void)level;
+        (void)rate;
+        return nullptr;
+    }
+    // The unit's buffs in order.
+    virtual std::vector<BuffBase*> Buffs() const { return {}; }
 
     Unit* unit = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/map/MapInfo.h"
 #include "tests/battle/run/RunFixture.h"
@@ -25,11 +27,11 @@ BattleSystems EveryRealSystem() {
     r.Skills = std::make_shared<SkillFactory>();
     r.States = PendingUnitStates();
     r.SpawnManager = [](Battle&) { return std::make_unique<PendingSpawner>(); };
-    r.BuildManager = [](Battle& b) { return std::make_unique<PendingBuildManager>(b); };
+    r.BuildManager = [](Battle& b) { return std::make_unique<BuildManager>(b); };
     r.Inputs = [](Battle&) { return std::make_unique<PendingInputs>(); };
     r.MapEventManager = [](Battle&) { return std::make_unique<PendingMapEvents>(); };
     r.MapLimit = [](Battle&) { return std::make_unique<PendingMapLimit>(); };
-    r.BattleResult = [](Battle&) { return std::make_unique<PendingBattleResult>(); };
+    r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };

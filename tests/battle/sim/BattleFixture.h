@@ -113,6 +113,20 @@ public:
     Trace& t;
 };
 
+// The action hub's spawns and despawns doing nothing; fakes override what they need.
+class QuietActions : public IActions {
+public:
+    ::Hero* SpawnHero(int32_t, FixVector2) override { return nullptr; }
+    void Kill(Monster*, bool) override {}
+    Monster* SpawnMonster(int32_t, FixVector2, Fix64, Fix64, Fix64, bool, Unit*) override { return nullptr; }
+    Tower* SpawnTower(int32_t, FixVector2, Fix64, Fix64, bool, bool) override { return nullptr; }
+    GodTower* SpawnGodTower(int32_t, FixVector2, Fix64, Fix64) override { return nullptr; }
+    Unit* SpawnDummyUnit(FixVector2, Fix64, std::string_view) override { return nullptr; }
+    void DespawnTower(Tower*) override {}
+    void DespawnGodTower(GodTower*, bool) override {}
+    void DespawnMonster(Monster*, bool, bool, bool, bool) override {}
+};
+
 class RecActions : public IActions {
 public:
     explicit RecActions(Trace& t) : t(t) {}
@@ -121,7 +135,41 @@ public:
         return nullptr;
     }
     void Kill(Monster*, bool) override { t.Add("Kill"); }
+    Monster* SpawnMonster(int32_t id, FixVector2, Fix64, Fix64, Fix64, bool, Unit*) override {
+        t.Add(base::Format("SpawnMonster {0}", id));
+        return nullptr;
+    }
+    Tower* SpawnTower(int32_t id, FixVector2, Fix64, Fix64, bool, bool) override {
+        t.Add(base::Format("SpawnTower {0}", id));
+        return nullptr;
+    }
+    GodTower* SpawnGodTower(int32_t id, FixVector2, Fix64, Fix64) override {
+        t.Add(base::Format("SpawnGodTower {0}", id));
+        return nullptr;
+    }
+    Unit* SpawnDummyUnit(FixVector2, Fix64, std::string_view name) override {
+        t.Add("SpawnDummyUnit " + std::string(name));
+        return nullptr;
+    }
+    void DespawnTower(Tower*) override { t.Add("DespawnTower"); }
+    void DespawnGodTower(GodTower*, bool) override { t.Add("DespawnGodTower"); }
+    void DespawnMonster(Monster*, bool, bool, bool, bool) override { t.Add("DespawnMonster"); }
     Trace& t;
+};
+
+// The build rules: nothing is ever built.
+class RecBuild : public IBuildManager {
+public:
+    Tower* BuildTower(int32_t, BattleGrid, Fix64, bool) override { return nullptr; }
+    GodTower* BuildGodTower(int32_t, BattleGrid, Fix64) override { return nullptr; }
+    void RemoveTower(Tower*) override {}
+    void RemoveGodTower(GodTower*) override {}
+    void SellTower(int32_t) override {}
+    void SellGodTower(int32_t) override {}
+    void UpgradeTower(int32_t) override {}
+    void UpgradeTower(Tower*, Fix64) override {}
+    Unit* HasPlacedUnit(int32_t, int32_t) const override { return nullptr; }
+    void WriteSyncState(BattleStateWriter&) const override {}
 };
 
 class RecMapEvents : public IMapEventManager {
@@ -189,6 +237,10 @@ public:
     explicit RecResult(Trace& t) : t(t) {}
     void AddGetGold(Fix64 g) override { t.Add(base::Format("BattleResult.GetGold += {0}", static_cast<int32_t>(g))); }
     void HeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
+    void AddSpendGold(Fix64) override {}
+    void AddKillTime(Fix64) override {}
+    void AddHeroMoveCount(int32_t) override {}
+    void WriteSyncState(BattleStateWriter&) const override {}
     int32_t heroDropHpPoint = 0;
     Trace& t;
 };
@@ -216,7 +268,7 @@ inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattl
     auto made = [&t](const char* name) { t.Add(std::string("make ") + name); };
     s.Inputs = [&t, &k, made](Battle& b) { made("Inputs"); return std::make_unique<RecInputs>(t, k, b); };
     s.Map = [&t, &k, made](Battle&) { made("Map"); return std::make_unique<RecMap>(t, k); };
-    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<IBuildManager>(); };
+    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<RecBuild>(); };
     s.SpawnManager = [&t, &k, made](Battle& b) { made("SpawnManager"); return std::make_unique<RecSpawn>(t, k, b); };
     s.BulletManager = [&t, made](Battle&) { made("BulletManager"); return std::make_unique<RecBullets>(t); };
     s.Actions = [&t, made](Battle&) { made("Actions"); return std::make_unique<RecActions>(t); };

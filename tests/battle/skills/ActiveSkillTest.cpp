@@ -160,7 +160,7 @@ TEST(ActiveSkill, StartTakesTheHerosMovePointsAndCountsTowerSkills) {
     EXPECT_TRUE(s->IsValid(false));
     s->NormalAttackCount = 5;
     // A tower's CDMP skill pays with the hero's move points.
-    s->StartSkill(s, {});
+    s->StartSkill({}, {});
     EXPECT_EQ(w.battle().Hero->Prop->MovePoint(), 1);
     EXPECT_EQ(s->CD, Fix64(4));
     EXPECT_EQ(s->NormalAttackCount, 0);
