@@ -229,8 +229,7 @@ TEST(ActiveSkill, NormalAttackCountSkillsCountTheUnitsAttacks) {
     SkillWorld w;
     w.skill(kSkill).NormalAttackCount = 2;
     w.skill(kSkill).NeedTarget = false;
-    w.tower(102) = w.tower(kTower);
-    w.tower(102).id = 102;
+    w.towerLike(102);
     w.tower(102).NormalAttack = 0;
     w.Make();
     Tower* t = w.SpawnTower(kTower, 4, 4);

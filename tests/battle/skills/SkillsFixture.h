@@ -155,6 +155,12 @@ public:
     table::ActiveSkillActionDefine& action(int32_t id) { return Find(config->ActiveSkillAction, id); }
     table::MonsterDefine& monster(int32_t id) { return Find(config->Monster, id); }
     table::TowerDefine& tower(int32_t id) { return Find(config->Tower, id); }
+    // A copy of the fixture tower under another id.
+    table::TowerDefine& towerLike(int32_t id) {
+        table::TowerDefine copy = tower(kTower);
+        copy.id = id;
+        return tower(id) = copy;
+    }
 
     // Prepares the configuration and makes the side; the hero stands at the road's end.
     void Make(const BattleSystems& systems = {}) {
