@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/Fix64.h"
+#include "base/Wrap32.h"
 
 class BattleGrid {
 public:
@@ -46,15 +47,9 @@ public:
     std::string ToString() const { return std::to_string(x) + "," + std::to_string(y); }
 
 private:
-    static constexpr int32_t Add(int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-    }
-    static constexpr int32_t Sub(int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-    }
-    static constexpr int32_t Mul(int32_t a, int32_t b) {
-        return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-    }
+    static constexpr int32_t Add(int32_t a, int32_t b) { return base::WrapAdd(a, b); }
+    static constexpr int32_t Sub(int32_t a, int32_t b) { return base::WrapSub(a, b); }
+    static constexpr int32_t Mul(int32_t a, int32_t b) { return base::WrapMul(a, b); }
     static constexpr int32_t Abs(int32_t a) { return a < 0 ? Sub(0, a) : a; }
 };
 

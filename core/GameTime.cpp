@@ -6,18 +6,15 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/Wrap32.h"
 #include "engine/Time.h"
 
 namespace {
 
 // Clock sums and differences are signed 32-bit and wrap around on overflow, neither saturating nor
-// failing; they are computed on unsigned values so that the wrap is defined behaviour in C++.
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrapSub(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
+// failing (base::WrapAdd and WrapSub compute them on unsigned values).
+using base::WrapAdd;
+using base::WrapSub;
 
 // Offset of the local time zone from UTC at 1970-01-01, in seconds.
 int64_t LocalOffsetAtEpoch() {

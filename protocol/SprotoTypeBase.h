@@ -12,6 +12,9 @@
 
 namespace sproto {
 
+template <class Record, class Value, class KeyOf>
+class Field;
+
 class SprotoTypeBase {
 public:
     virtual ~SprotoTypeBase() = default;
@@ -45,6 +48,10 @@ protected:
     }
 
 private:
+    // The generic field walk (protocol/SprotoField.h) reads and raises presence bits too.
+    template <class Record, class Value, class KeyOf>
+    friend class Field;
+
     void SetHighField(int bit);
 
     uint64_t m_bits = 0;

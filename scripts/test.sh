@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, builds and runs every test, then does the same
-# under AddressSanitizer + UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
+# The whole test suite: installs what is missing, checks the layer table and the determinism list,
+# builds and runs every test, then does the same under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,8 +29,9 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --timeout 300
 }
 
-echo "== determinism check of the battle code"
-./scripts/check-determinism.sh
+echo "== layer table and determinism list (scripts/layers.txt, scripts/determinism.txt)"
+./scripts/check-rules.sh --self-test >/dev/null || ./scripts/check-rules.sh --self-test
+./scripts/check-rules.sh
 
 echo "== tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release

@@ -6,7 +6,8 @@
 
 #include "protocol/SprotoFrame.h"
 #include "protocol/SprotoPack.h"
-#include "protocol/SprotoType.h"
+#include "protocol/package.h"
+#include "protocol/player/player.h"
 #include "tests/protocol/PlayerFixture.h"
 
 namespace {

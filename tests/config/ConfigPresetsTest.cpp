@@ -96,7 +96,8 @@ TEST_F(Presets, MonsterTagsAndSpawnSets) {
     EXPECT_EQ(C().GetMonsterByid(1)->Tag, (std::vector<int32_t>{9, 12}));
     EXPECT_EQ(C().GetMonsterByid(2)->Tag, (std::vector<int32_t>{12}));
     EXPECT_EQ(C().GetMonsterByid(3)->Tag, (std::vector<int32_t>{40, 6, 12}));
-    EXPECT_EQ(C().GetMonsterByid(1)->SpawnMonsterList, (std::set<int32_t>{5, 6}));
+    const auto& spawns = C().GetMonsterByid(1)->SpawnMonsterList;
+    EXPECT_EQ(std::vector<int32_t>(spawns.begin(), spawns.end()), (std::vector<int32_t>{5, 6}));
 }
 
 TEST_F(Presets, HeroListPaging) {

@@ -12,69 +12,6 @@ using engine::Event;
 using engine::EventToken;
 using ::testing::ElementsAre;
 
-TEST(Event, DeliversInSubscriptionOrderAndRemovesByToken) {
-    Event<int> e;
-    std::vector<std::string> got;
-    EventToken a = e.Add([&](int v) { got.push_back("a" + std::to_string(v)); });
-    e.Add([&](int v) { got.push_back("b" + std::to_string(v)); });
-    e.Raise(1);
-    EXPECT_TRUE(e.Remove(a));
-    EXPECT_FALSE(e.Remove(a));
-    e(2);
-    EXPECT_THAT(got, ElementsAre("a1", "b1", "b2"));
-    Event<> none;
-    none.Raise();  // no handlers: nothing happens
-}
-
-TEST(Event, ChangesDuringDeliveryTakeEffectFromTheNextRaise) {
-    Event<> e;
-    std::vector<std::string> got;
-    EventToken second = 0;
-    e.Add([&] {
-        got.push_back("first");
-        e.Remove(second);                                 // still called in this raise
-        e.Add([&] { got.push_back("added"); });           // first called in the next raise
-    });
-    second = e.Add([&] { got.push_back("second"); });
-    e.Raise();
-    EXPECT_THAT(got, ElementsAre("first", "second"));
-    got.clear();
-    e.Raise();
-    EXPECT_THAT(got, ElementsAre("first", "added"));
-    EXPECT_EQ(e.Count(), 3u);
-}
-
-TEST(Event, AHandlerRemovingItselfAndRaisingAgainIsSafe) {
-    Event<int> e;
-    std::vector<int> got;
-    EventToken self = 0;
-    self = e.Add([&](int depth) {
-        got.push_back(depth);
-        if (depth == 0) {
-            e.Remove(self);
-            e.Raise(1);  // nested raise sees the list without this handler
-        }
-    });
-    e.Add([&](int depth) { got.push_back(10 + depth); });
-    e.Raise(0);
-    EXPECT_THAT(got, ElementsAre(0, 11, 10));
-}
-
-TEST(Event, SubscriptionsEndWithTheirHolderAndOutliveTheEvent) {
-    std::vector<std::string> got;
-    auto e = std::make_unique<Event<>>();
-    {
-        engine::Subscription s = e->Subscribe([&] { got.push_back("scoped"); });
-        e->Raise();
-    }
-    e->Raise();
-    EXPECT_THAT(got, ElementsAre("scoped"));
-    engine::Subscription late = e->Subscribe([] {});
-    e.reset();
-    late.Reset();  // the event is gone: nothing to do, nothing touched
-    SUCCEED();
-}
-
 TEST_F(EngineTest, AHandlerOwnedByAnObjectDiesWithIt) {
     struct Listener : engine::MonoBehaviour {};
     Event<int> e;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "protocol/SprotoFrame.h"
-#include "protocol/SprotoType.h"
+#include "protocol/package.h"
+#include "protocol/player/player.h"
 
 namespace {
 

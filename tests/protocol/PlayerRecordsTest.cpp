@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "PlayerFixture.h"
-#include "protocol/SprotoType.h"
-#include "protocol/player/RecordAccess.h"
 
 namespace {
 
@@ -182,24 +180,6 @@ TEST(PlayerRecords, NewPlayerWithAbsentCollectionsLoadsEmpty) {
     EXPECT_TRUE(decoded.basic()->items().empty());
     EXPECT_TRUE(decoded.basic()->card_sets().empty());
     EXPECT_EQ(decoded.ToString(), "{basic:{};personal:{};}");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(PlayerRecords, AbsentNestedRecordsReadEmptyOrArePutInPlace) {
-    sp::Player player;  // nothing sent at all
-    const sp::Basic& basic = protocol::player::OrEmpty(player.basic());
-    EXPECT_TRUE(basic.items().empty());
-    EXPECT_EQ(basic.ToString(), "{}");
-    EXPECT_FALSE(player.HasBasic());  // reading does not change the record
-
-    auto personal = protocol::player::Ensure(player, &sp::Player::personal, &sp::Player::personal);
-    ASSERT_NE(personal, nullptr);
-    EXPECT_TRUE(player.HasPersonal());
-    EXPECT_EQ(player.personal(), personal);
-    EXPECT_EQ(protocol::player::Ensure(player, &sp::Player::personal, &sp::Player::personal), personal);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/protocol/SprotoType.h"
+#include "tests/protocol/schema/sprototest.h"
 
 namespace {
 

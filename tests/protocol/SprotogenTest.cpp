@@ -1,7 +1,7 @@
 // The schema compiler: what it accepts, what it refuses, and the header size it gives each record.
 #include <gtest/gtest.h>
 
-#include "Schema.h"
+#include "tools/sprotogen/Schema.h"
 
 namespace {
 
@@ -79,11 +79,56 @@ TEST(Sprotogen, BrokenSchemasAreRefused) {
         {"nested type named after its outer type", {".A { .A { } }"}},
         {"circle of nested types", {".A { .X { } b 1 : B.Y } .B { .Y { } a 1 : A.X }"}},
         {"tag too large", {".A { a 70000 : integer }"}},
+        {"walk member name", {".A { VisitFields 1 : integer }"}},
+        {"message tag twice", {"M 1 { request { } }", "N 1 { response { } }"}},
+        // No circle of types, but each file's header would need the other's first.
+        {"files that include each other",
+         {".A { .X { } f 1 : integer } .C { y 1 : B.Y }", ".B { .Y { } g 1 : integer } .D { x 1 : A.X }"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(Parse(c.files), SchemaError);
     }
+}
+
+TEST(Sprotogen, RefusalsNameWhatClashes) {
+    auto message = [](const std::vector<std::string>& files) {
+        try {
+            Parse(files);
+        } catch (const SchemaError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    std::string tags = message({"Load 100 { request { } }", "\n\nSave 100 { response { } }"});
+    EXPECT_NE(tags.find("Load (file0.sproto:1)"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("Save"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("file1.sproto:3"), std::string::npos) << tags;
+    EXPECT_NE(tags.find("tag 100"), std::string::npos) << tags;
+    std::string files = message({".A { .X { } f 1 : integer } .C { y 1 : B.Y }",
+                                 ".B { .Y { } g 1 : integer } .D { x 1 : A.X }"});
+    EXPECT_NE(files.find("file0.sproto"), std::string::npos) << files;
+    EXPECT_NE(files.find("file1.sproto"), std::string::npos) << files;
+}
+
+TEST(Sprotogen, HeadersIncludeOnlyTheFilesWhoseRecordsTheyNest) {
+    // file0: the group g and a record with a nested type; file1 names that nested type and g's
+    // types; file2 only names top-level and group types.
+    Schema s = Parse({".g { .Item { id 1 : integer } }\n.Museum { .Statue { id 1 : integer } level 1 : integer }",
+                      ".g { .Hall { best 1 : Museum.Statue  item 2 : Item } }",
+                      ".Plain { m 1 : Museum  i 2 : *g.Item(id) }\nM 5 { request { h 1 : g.Hall } }"});
+    EXPECT_TRUE(Find(s, "g")->InForwardHeader());
+    EXPECT_TRUE(Find(s, "M")->InForwardHeader());
+    EXPECT_FALSE(Find(s, "M.request")->InForwardHeader());
+    EXPECT_FALSE(Find(s, "Museum")->InForwardHeader());
+    EXPECT_FALSE(Find(s, "Museum.Statue")->InForwardHeader());
+    EXPECT_EQ(s.HeaderIncludes(), (std::vector<std::vector<size_t>>{{}, {0}, {}}));
+    // Sources include every file whose records their fields hold, to read them.
+    EXPECT_EQ(s.SourceIncludes(), (std::vector<std::vector<size_t>>{{}, {0}, {0, 1}}));
+    // A type with fields lives in the file that gives them.
+    Schema reopened = Parse({".A { .X { } }", ".A { f 1 : integer }"});
+    EXPECT_EQ(Find(reopened, "A")->file, 1u);
+    EXPECT_EQ(Find(reopened, "A.X")->file, 0u);
 }
 
 TEST(Sprotogen, KeywordFieldsGetAnUnderscoreInCppOnly) {

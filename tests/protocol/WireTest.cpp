@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "protocol/SprotoPack.h"
-#include "tests/protocol/SprotoType.h"
+#include "tests/protocol/schema/sprototest.h"
 
 namespace {
 

@@ -1,14 +1,18 @@
-// battlerun: one fixture battle side, stepped frame by frame with no scene at all.
+// battlerun: one battle side made through the battle facade, stepped frame by frame with no scene
+// at all.
 //
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
-//             [--verify] [--compare-seed S2]
+//             [--verify] [--compare-seed S2] [--far-monster] [--fx]
 //
-// Every K frames (and at the end) it prints "frame <n> hash <16 hex digits>". The fixture: towers
-// in rows, monsters standing on the road, and a scripted hit each frame on a monster chosen by the
-// battle's own random source, so the run draws random numbers, kills monsters and ends with a win
-// once the field is clear. --verify runs the same battle twice (or against --compare-seed) and, at
-// the first frame whose hashes differ, prints the first differing line of the two readable states
-// and exits with 1.
+// Every K frames (and at the end) it prints "frame <n> hash <16 hex digits>". The side is the
+// facade's fixture side (battle/run/FixtureSide.h): towers in rows, monsters by the road, and a
+// scripted strike each frame on a monster chosen by the battle's own random source, so the run
+// draws random numbers, moves and kills monsters and ends with a win once the field is clear.
+// --far-monster adds a monster whose step toward the hero raises an error inside the frames that
+// pick it (the battle ends those frames and goes on). --verify runs the same battle twice (or
+// against --compare-seed) and, at the first frame whose hashes differ, prints the first differing
+// line of the two readable states and exits with 1. --fx prints what the battle asked of its views.
+// A side that cannot be made is reported with exit code 2.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,22 +21,20 @@
 #include <string_view>
 #include <vector>
 
-#include "base/Format.h"
+#include "battle/run/FixtureSide.h"
 #include "battle/sim/battle/StateHash.h"
-#include "tests/battle/sim/BattleUnitsFixture.h"
 
 namespace {
 
 struct Options {
     int32_t frames = 900;
-    int32_t seed = 4242;
-    int32_t towers = 20;
-    int32_t monsters = 100;
     int32_t every = 15;
     bool dump = false;
     bool verify = false;
+    bool fx = false;
     int32_t compareSeed = 0;
     bool hasCompareSeed = false;
+    FixtureOptions fixture;
 };
 
 bool ParseInt(const char* text, int32_t& out) {
@@ -46,44 +48,40 @@ bool ParseInt(const char* text, int32_t& out) {
 int Usage() {
     std::fputs(
         "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-        "                 [--verify] [--compare-seed S2]\n",
+        "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n",
         stderr);
     return 2;
 }
-
-// The fixture side with its scripted hits, scheduled on the battle's own timer wheel so that they
-// run inside the logic frame.
-class Run {
-public:
-    Run(const Options& o, int32_t seed) : side(o.towers, o.monsters, seed) { ScheduleHit(); }
-
-    void ScheduleHit() {
-        Battle& b = *side.battle;
-        b.BattleTimer->NextFrame([this] {
-            Battle& battle = *side.battle;
-            if (!battle.Monsters.empty()) {
-                const int32_t index = battle.Random->Next(static_cast<int32_t>(battle.Monsters.size()));
-                auto* monster = static_cast<Monster*>(battle.Monsters[static_cast<size_t>(index)]);
-                if (!monster->IsDead && monster->ChangeHP(-Fix64(battle.Random->Next(50, 150))))
-                    monster->IsDead = true;
-                if (battle.Monsters.size() == 1 && monster->IsDead && !checking) {
-                    checking = true;
-                    battle.CheckGameWin();
-                }
-            }
-            ScheduleHit();
-        });
-    }
-
-    battletest::UnitsSide side;
-    bool checking = false;
-};
 
 std::string Hex(uint64_t v) {
     static const char* digits = "0123456789abcdef";
     std::string s(16, '0');
     for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
     return s;
+}
+
+struct Side {
+    std::unique_ptr<BattleRun> run;
+    std::shared_ptr<BattleFxRecorder> fx;
+};
+
+bool MakeSide(const FixtureOptions& options, Side& side) {
+    side.fx = std::make_shared<BattleFxRecorder>();
+    BattleSystems systems;
+    systems.Views.Fx = side.fx;
+    auto made = FixtureSide::Make(options, systems);
+    if (!made) {
+        std::fprintf(stderr, "battlerun: %s\n", made.Error().c_str());
+        return false;
+    }
+    side.run = std::move(*made);
+    return true;
+}
+
+// Prints the view requests the side made since the last call, with the frame they fell in.
+void PrintFx(Side& side, size_t& printed) {
+    const std::vector<std::string>& lines = side.fx->Lines;
+    for (; printed < lines.size(); ++printed) std::printf("fx %d %s\n", side.run->Frame(), lines[printed].c_str());
 }
 
 }  // namespace
@@ -96,11 +94,11 @@ int main(int argc, char** argv) {
         if (a == "--frames") {
             if (!number(o.frames)) return Usage();
         } else if (a == "--seed") {
-            if (!number(o.seed)) return Usage();
+            if (!number(o.fixture.Seed)) return Usage();
         } else if (a == "--towers") {
-            if (!number(o.towers)) return Usage();
+            if (!number(o.fixture.Towers)) return Usage();
         } else if (a == "--monsters") {
-            if (!number(o.monsters)) return Usage();
+            if (!number(o.fixture.Monsters)) return Usage();
         } else if (a == "--every") {
             if (!number(o.every) || o.every == 0) return Usage();
         } else if (a == "--compare-seed") {
@@ -111,33 +109,45 @@ int main(int argc, char** argv) {
             o.dump = true;
         } else if (a == "--verify") {
             o.verify = true;
+        } else if (a == "--far-monster") {
+            o.fixture.FarMonster = true;
+        } else if (a == "--fx") {
+            o.fx = true;
         } else {
             return Usage();
         }
     }
 
-    Run run(o, o.seed);
-    std::unique_ptr<Run> other;
-    if (o.verify) other = std::make_unique<Run>(o, o.hasCompareSeed ? o.compareSeed : o.seed);
-    Battle& b = *run.side.battle;
+    Side side;
+    if (!MakeSide(o.fixture, side)) return 2;
+    Side other;
+    if (o.verify) {
+        FixtureOptions second = o.fixture;
+        if (o.hasCompareSeed) second.Seed = o.compareSeed;
+        if (!MakeSide(second, other)) return 2;
+    }
+    BattleRun& run = *side.run;
+    size_t fxPrinted = 0;
     for (int32_t f = 0; f <= o.frames; ++f) {
         if (f > 0) {
-            if (b.IsOver) break;
-            b.InnerUpdate();
-            if (other) other->side.battle->InnerUpdate();
+            if (run.IsOver()) break;
+            run.Step();
+            if (other.run) other.run->Step();
         }
-        const uint64_t h = b.StateHash();
-        if (other && other->side.battle->StateHash() != h) {
-            std::printf("frame %d: the runs differ\n%s", b.Frame(),
-                        FirstDifference(b.StateDump(), other->side.battle->StateDump()).c_str());
+        if (o.fx) PrintFx(side, fxPrinted);
+        const uint64_t h = run.StateHash();
+        if (other.run && other.run->StateHash() != h) {
+            std::printf("frame %d: the runs differ\n%s", run.Frame(),
+                        FirstDifference(run.StateDump(), other.run->StateDump()).c_str());
             return 1;
         }
-        if (f % o.every == 0) std::printf("frame %d hash %s\n", b.Frame(), Hex(h).c_str());
+        if (f % o.every == 0) std::printf("frame %d hash %s\n", run.Frame(), Hex(h).c_str());
     }
-    std::printf("frame %d hash %s\n", b.Frame(), Hex(b.StateHash()).c_str());
-    std::printf("result %s state %d\n", b.BattleInfo->Result.empty() ? "-" : b.BattleInfo->Result.c_str(),
-                static_cast<int32_t>(b.BattleInfo->GameState));
+    std::printf("frame %d hash %s\n", run.Frame(), Hex(run.StateHash()).c_str());
+    std::printf("result %s state %d\n", run.Result().empty() ? "-" : run.Result().c_str(),
+                static_cast<int32_t>(run.GameState()));
+    std::printf("frame errors %d\n", run.Side().FrameErrors());
     if (o.verify) std::printf("verify: the runs agree at every frame\n");
-    if (o.dump) std::fputs(b.StateDump().c_str(), stdout);
+    if (o.dump) std::fputs(run.StateDump().c_str(), stdout);
     return 0;
 }

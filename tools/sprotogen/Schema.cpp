@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <set>
@@ -25,8 +26,9 @@ const std::set<std::string>& Keywords() {
 
 // Members every record has; a field may not take their names.
 const std::set<std::string>& Reserved() {
-    static const std::set<std::string> words = {"encode", "decode", "ToString", "max_field_count",
-                                                "SetField", "HasField", "Tag"};
+    static const std::set<std::string> words = {"encode",   "decode",      "ToString", "max_field_count",
+                                                "SetField", "HasField",    "Tag",      "VisitFields",
+                                                "kFieldInfo"};
     return words;
 }
 
@@ -142,6 +144,7 @@ private:
         }
         ++m_at;
         if (hadFields && fields) Fail("type " + type->FullName() + " is defined twice");
+        if (fields) type->file = m_file;  // a type's class lives with its fields
     }
 
     void ParseField(Type* type) {
@@ -239,7 +242,75 @@ Type* Schema::Declare(Type* parent, const std::string& name, size_t file, const 
 }
 
 void Schema::Parse(size_t fileIndex, const std::string& text, const std::string& displayName) {
+    if (m_fileNames.size() <= fileIndex) m_fileNames.resize(fileIndex + 1);
+    m_fileNames[fileIndex] = displayName;
     Parser(*this, fileIndex, text, displayName).Run();
+}
+
+bool Type::InForwardHeader() const {
+    if (message) return true;
+    if (!fields.empty() || (parent && parent->message)) return false;
+    return !parent || parent->InForwardHeader();
+}
+
+std::vector<const Type*> Schema::Messages() const {
+    std::vector<const Type*> messages;
+    for (const Type* t : m_top) {
+        if (t->message) messages.push_back(t);
+    }
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const Type* a, const Type* b) { return a->messageTag < b->messageTag; });
+    return messages;
+}
+
+std::vector<std::vector<size_t>> Schema::HeaderIncludes() const {
+    std::vector<std::set<size_t>> needs(m_fileNames.size());
+    auto need = [&](size_t file, const Type* outer) {
+        if (outer && !outer->InForwardHeader() && outer->file != file) needs[file].insert(outer->file);
+    };
+    for (const Type* t : AllTypes()) {
+        if (t->InForwardHeader()) continue;
+        need(t->file, t->parent);
+        for (const Field& f : t->fields) {
+            if (f.record) need(t->file, f.record->parent);
+        }
+    }
+    std::vector<std::vector<size_t>> out;
+    for (const auto& n : needs) out.emplace_back(n.begin(), n.end());
+
+    // Headers that include each other cannot both come first.
+    std::vector<int> state(out.size(), 0);  // 1 in progress, 2 done
+    std::function<void(size_t)> visit = [&](size_t file) {
+        state[file] = 1;
+        for (size_t other : out[file]) {
+            if (state[other] == 1) {
+                throw SchemaError(m_fileNames[file] + " and " + m_fileNames[other] +
+                                  " each name a nested type of a record of the other; move one of the records to "
+                                  "a file of its own");
+            }
+            if (state[other] == 0) visit(other);
+        }
+        state[file] = 2;
+    };
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (state[i] == 0) visit(i);
+    }
+    return out;
+}
+
+std::vector<std::vector<size_t>> Schema::SourceIncludes() const {
+    std::vector<std::set<size_t>> needs(m_fileNames.size());
+    for (const Type* t : AllTypes()) {
+        if (t->message) continue;
+        for (const Field& f : t->fields) {
+            if (f.record && !f.record->InForwardHeader() && f.record->file != t->file) {
+                needs[t->file].insert(f.record->file);
+            }
+        }
+    }
+    std::vector<std::vector<size_t>> out;
+    for (const auto& n : needs) out.emplace_back(n.begin(), n.end());
+    return out;
 }
 
 std::vector<Type*> Schema::AllTypes() const {
@@ -308,6 +379,18 @@ void Schema::Resolve() {
         }
     }
     DefinitionOrder();  // refuses circles
+
+    // The tag table of the network layer has one entry per tag.
+    std::map<int, const Type*> byTag;
+    for (const Type* t : m_top) {
+        if (!t->message) continue;
+        auto [it, fresh] = byTag.emplace(t->messageTag, t);
+        if (!fresh) {
+            throw SchemaError(t->where + ": messages " + it->second->name + " (" + it->second->where + ") and " +
+                              t->name + " both have tag " + std::to_string(t->messageTag));
+        }
+    }
+    HeaderIncludes();  // refuses files that would include each other
 }
 
 // Class definitions in an order that C++ accepts: an outer class before its nested classes, and the

@@ -28,6 +28,8 @@ struct Field {
     Kind kind = Kind::Integer;
     Type* record = nullptr;
     const Field* keyField = nullptr;
+
+    bool IsBinary() const { return typeName == "binary"; }
 };
 
 struct Type {
@@ -37,13 +39,17 @@ struct Type {
     int messageTag = 0;
     std::vector<Field> fields;
     std::vector<Type*> children;  // in order of declaration
-    size_t file = 0;              // index of the file that declared it first
+    size_t file = 0;              // index of the file that gives its fields (else that declared it first)
     std::string where;
 
     bool IsRecord() const { return !message; }
     std::string FullName() const;  // "player.Item"
     std::string CppPath() const;   // "player::Item"
     int MaxFieldCount() const;
+    // Groups (types without fields whose outer types are groups too) and messages are defined
+    // whole in the set's forward header, since every file nests its classes in them; every other
+    // type is defined in the header of its file.
+    bool InForwardHeader() const;
 };
 
 struct SchemaFile {
@@ -61,6 +67,15 @@ public:
     std::vector<Type*> AllTypes() const;
     // Class definitions in an order that C++ accepts (see Schema.cpp).
     std::vector<const Type*> DefinitionOrder() const;
+    // Messages sorted by tag.
+    std::vector<const Type*> Messages() const;
+    // Per schema file, the other files whose headers its header includes (in index order): the
+    // files that define an outer class of a type it defines or names in a field, where that outer
+    // class is not in the forward header. Refuses two files that would include each other.
+    std::vector<std::vector<size_t>> HeaderIncludes() const;
+    // Per schema file, the files whose headers its source includes besides its own: those that
+    // define a record its records name in fields, so that the record is complete there.
+    std::vector<std::vector<size_t>> SourceIncludes() const;
 
 private:
     friend class Parser;
@@ -70,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Type>> m_types;
     std::map<std::string, Type*> m_byName;
     std::vector<Type*> m_top;
+    std::vector<std::string> m_fileNames;  // by file index, for messages
 };
 
 // Name of the C++ member of a schema field (keywords get a trailing underscore).

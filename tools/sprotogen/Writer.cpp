@@ -1,6 +1,7 @@
 #include "Writer.h"
 
-#include <functional>
+#include <cctype>
+#include <set>
 #include <sstream>
 
 namespace sprotogen {
@@ -35,6 +36,48 @@ std::string Initial(const Field& f) {
     if (f.kind == Kind::Integer) return " = 0";
     if (f.kind == Kind::Boolean) return " = false";
     return "";
+}
+
+const char* KindName(const Field& f) {
+    switch (f.kind) {
+    case Kind::Integer: return "Integer";
+    case Kind::Boolean: return "Boolean";
+    case Kind::String: return f.IsBinary() ? "Binary" : "String";
+    case Kind::Record: return "Record";
+    }
+    return "";
+}
+
+// The field table and the field walk (protocol/SprotoField.h). Code over every record is written
+// against these, never against the members, so the members may change shape.
+void WriteFieldWalk(std::ostream& o, const Type& t) {
+    o << "\n    // Every field in declaration order (protocol/SprotoField.h).\n";
+    o << "    static constexpr std::array<::sproto::FieldInfo, " << t.fields.size() << "> kFieldInfo = {{\n";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        const char* shape = !f.key.empty() ? "Map" : f.list ? "List" : "Single";
+        std::string type = f.record ? f.record->FullName() : f.typeName;
+        o << "        {\"" << f.name << "\", " << f.tag << ", " << i << ", ::sproto::FieldKind::" << KindName(f)
+          << ", ::sproto::FieldShape::" << shape << ", \"" << type << "\", \"" << f.key << "\"},\n";
+    }
+    o << "    }};\n";
+    if (t.fields.empty()) {
+        o << "    template <class Self, class Visitor>\n";
+        o << "    static void VisitFields(Self&, Visitor&&) {}\n";
+        return;
+    }
+    o << "    template <class Self, class Visitor>\n";
+    o << "    static void VisitFields(Self& self, Visitor&& visit) {\n";
+    o << "        static_assert(std::is_same_v<std::remove_const_t<Self>, " << t.name << ">);\n";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        o << "        visit(kFieldInfo[" << i << "], ::sproto::MakeField(self, self.m_" << f.name << ", " << i;
+        if (!f.key.empty()) {
+            o << ", [](const auto& element) { return element." << CppFieldName(f.keyField->name) << "(); }";
+        }
+        o << "));\n";
+    }
+    o << "    }\n";
 }
 
 // The members of a record class. Groups have the same shape with no fields.
@@ -73,6 +116,7 @@ void WriteClassBody(std::ostream& o, const Type& t) {
             o << "    " << Cpp(f.record) << "& mutable_" << f.name << "();\n";
         }
     }
+    WriteFieldWalk(o, t);
     o << "\n    using ::sproto::SprotoTypeBase::encode;\n";
     o << "    int64_t encode(std::vector<uint8_t>& stream) const override;\n";
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
@@ -224,45 +268,144 @@ void WriteDefinition(std::ostream& o, const Type& t) {
     o << "};\n\n";
 }
 
+// Headers every generated header starts with.
 const char* kIncludes =
+    "#include <array>\n"
     "#include <cstdint>\n"
     "#include <memory>\n"
     "#include <span>\n"
     "#include <string>\n"
+    "#include <type_traits>\n"
     "#include <vector>\n"
     "\n"
     "#include \"base/OrderedMap.h\"\n"
+    "#include \"protocol/SprotoField.h\"\n"
     "#include \"protocol/SprotoTypeBase.h\"\n";
+
+// The namespace of the set's tag table: the set's folder with "/" as "::" (tests/protocol ->
+// tests::protocol), so that two sets can be linked into one program.
+std::string Namespace(const std::string& set) {
+    std::string ns;
+    size_t start = 0;
+    while (start <= set.size()) {
+        size_t end = set.find('/', start);
+        if (end == std::string::npos) end = set.size();
+        std::string part = set.substr(start, end - start);
+        if (part.empty() || !std::isalpha(static_cast<unsigned char>(part[0])) ||
+            part.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") !=
+                std::string::npos) {
+            throw SchemaError("the set " + set + " is not a folder name that can be a namespace");
+        }
+        ns += (ns.empty() ? "" : "::") + part;
+        start = end + 1;
+    }
+    return ns;
+}
+
+std::string ForwardHeader(const Schema& schema) {
+    std::ostringstream h;
+    h << kBanner
+      << "// Every class of the set declared, and the groups and messages defined, since every record\n"
+         "// class nests in them. Records are defined in the header of their schema file.\n"
+         "#pragma once\n"
+      << kIncludes << "\nnamespace SprotoType {\n\n";
+    for (const Type* t : schema.TopLevel()) h << "class " << t->name << ";\n";
+    h << "\n";
+    for (const Type* t : schema.DefinitionOrder()) {
+        if (t->InForwardHeader()) WriteDefinition(h, *t);
+    }
+    h << "}  // namespace SprotoType\n";
+    return h.str();
+}
+
+std::string FileHeader(const Schema& schema, const std::vector<SchemaFile>& files, size_t index,
+                       const std::vector<size_t>& includes, const std::string& forward) {
+    std::ostringstream h;
+    h << kBanner << "// Schema: " << files[index].relative << ".sproto\n#pragma once\n" << kIncludes;
+    h << "\n#include \"" << forward << "\"\n";
+    for (size_t other : includes) h << "#include \"" << files[other].relative << ".h\"\n";
+    h << "\nnamespace SprotoType {\n\n";
+    for (const Type* t : schema.DefinitionOrder()) {
+        if (t->file == index && !t->InForwardHeader()) WriteDefinition(h, *t);
+    }
+    h << "}  // namespace SprotoType\n";
+    return h.str();
+}
+
+std::string FileSource(const Schema& schema, const std::vector<SchemaFile>& files, size_t index,
+                       const std::vector<size_t>& includes) {
+    std::ostringstream c;
+    c << kBanner << "// Schema: " << files[index].relative << ".sproto\n";
+    c << "#include \"" << files[index].relative << ".h\"\n";
+    for (size_t other : includes) c << "#include \"" << files[other].relative << ".h\"\n";
+    c << "\nnamespace SprotoType {\n\n";
+    for (const Type* t : schema.AllTypes()) {
+        if (t->file == index && t->IsRecord()) WriteOperations(c, *t);
+    }
+    c << "}  // namespace SprotoType\n";
+    return c.str();
+}
+
+void WritePart(std::ostream& o, const Type* message, const char* name) {
+    const Type* part = nullptr;
+    for (const Type* c : message->children) {
+        if (c->name == name) part = c;
+    }
+    if (!part) {
+        o << "{false, false, nullptr, nullptr}";
+        return;
+    }
+    o << "{true, " << (part->fields.empty() ? "false" : "true") << ", &::sproto::MakeRecord<"
+      << Cpp(part) << ">, &::sproto::TextLogForm}";
+}
+
+void WriteMessageTable(Outputs& out, const Schema& schema, const std::vector<SchemaFile>& files,
+                       const std::string& set) {
+    std::string ns = Namespace(set);
+    std::vector<const Type*> messages = schema.Messages();
+
+    std::ostringstream h;
+    h << kBanner << "// The tag table of the set's messages (protocol/SprotoMessage.h).\n#pragma once\n";
+    h << "#include <span>\n\n#include \"protocol/SprotoMessage.h\"\n\nnamespace " << ns << " {\n\n";
+    h << "// Every message, sorted by tag (" << messages.size() << ").\n";
+    h << "std::span<const ::sproto::MessageInfo> MessageTable();\n\n}  // namespace " << ns << "\n";
+    out[set + "/SprotoMessages.h"] = h.str();
+
+    std::ostringstream c;
+    c << kBanner << "#include \"" << set << "/SprotoMessages.h\"\n\n#include <array>\n\n";
+    std::set<size_t> owners;
+    for (const Type* m : messages) {
+        for (const Type* part : m->children) owners.insert(part->file);
+    }
+    for (size_t f : owners) c << "#include \"" << files[f].relative << ".h\"\n";
+    c << "\nnamespace " << ns << " {\nnamespace {\n\n";
+    c << "constexpr std::array<::sproto::MessageInfo, " << messages.size() << "> kMessages = {{\n";
+    for (const Type* m : messages) {
+        c << "    {" << m->messageTag << ", \"" << m->name << "\",\n     ";
+        WritePart(c, m, "request");
+        c << ",\n     ";
+        WritePart(c, m, "response");
+        c << "},\n";
+    }
+    c << "}};\n\n}  // namespace\n\n";
+    c << "std::span<const ::sproto::MessageInfo> MessageTable() { return kMessages; }\n\n";
+    c << "}  // namespace " << ns << "\n";
+    out[set + "/SprotoMessages.cpp"] = c.str();
+}
 
 }  // namespace
 
 Outputs Generate(const Schema& schema, const std::vector<SchemaFile>& files, const std::string& set) {
     Outputs out;
-    std::string all = set + "/SprotoType.h";
-
-    std::ostringstream h;
-    h << kBanner << "// Every record and message class of the schema.\n#pragma once\n" << kIncludes;
-    h << "\nnamespace SprotoType {\n\n";
-    for (const Type* t : schema.TopLevel()) h << "class " << t->name << ";\n";
-    h << "\n";
-    for (const Type* t : schema.DefinitionOrder()) WriteDefinition(h, *t);
-    h << "}  // namespace SprotoType\n";
-    out[all] = h.str();
-
+    std::string forward = set + "/SprotoTypeFwd.h";
+    out[forward] = ForwardHeader(schema);
+    std::vector<std::vector<size_t>> headerIncludes = schema.HeaderIncludes();
+    std::vector<std::vector<size_t>> sourceIncludes = schema.SourceIncludes();
     for (size_t i = 0; i < files.size(); ++i) {
-        const SchemaFile& file = files[i];
-        out[file.relative + ".h"] = std::string(kBanner) + "// Schema: " + file.relative +
-                                    ".sproto (the classes are all in one header, so that they may name "
-                                    "one another freely)\n#pragma once\n#include \"" + all + "\"\n";
-        std::ostringstream c;
-        c << kBanner << "// Schema: " << file.relative << ".sproto\n";
-        c << "#include \"" << all << "\"\n\nnamespace SprotoType {\n\n";
-        for (const Type* t : schema.AllTypes()) {
-            if (t->file == i && t->IsRecord()) WriteOperations(c, *t);
-        }
-        c << "}  // namespace SprotoType\n";
-        out[file.relative + ".cpp"] = c.str();
+        out[files[i].relative + ".h"] = FileHeader(schema, files, i, headerIncludes[i], forward);
+        out[files[i].relative + ".cpp"] = FileSource(schema, files, i, sourceIncludes[i]);
     }
+    WriteMessageTable(out, schema, files, set);
     return out;
 }
 

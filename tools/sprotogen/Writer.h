@@ -1,6 +1,12 @@
 #pragma once
-// Writes the C++ of a parsed schema: one header and one source per schema file, a header with the
-// group and message classes that everything else nests in, and one header that includes it all.
+// Writes the C++ of a resolved schema (see protocol/README.md for what comes out):
+//   <set>/SprotoTypeFwd.h            every class declared; groups and message classes defined
+//   <path>.h, <path>.cpp per file    its record classes (members, accessors, field table and walk)
+//                                    and their encode, decode and text form
+//   <set>/SprotoMessages.{h,cpp}     the set's tag table
+// Everything about the records' shape is decided here; which file defines a class and which
+// headers include which is decided by the Schema. Generic code over records uses the field walk
+// and the tag table only, so the members and accessors may change without touching it.
 #include <map>
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 // sprotogen: reads the protocol's sproto schema files and writes the C++ record classes.
 //   sprotogen --root <source root> --out <output folder> --set <folder> <schema files...>
-// Each schema file <root>/<path>.sproto gives <out>/<path>.h and <out>/<path>.cpp (its records'
-// operations); <out>/<set>/SprotoType.h holds every class, in an order C++ accepts. Files
-// are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
+// Each schema file <root>/<path>.sproto gives <out>/<path>.h (its record classes) and
+// <out>/<path>.cpp (their operations); <out>/<set>/SprotoTypeFwd.h declares every class and
+// defines the groups and messages; <out>/<set>/SprotoMessages.{h,cpp} is the set's tag table.
+// Files are only rewritten when their content changes, so an unchanged schema rebuilds nothing.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 
 #include "Schema.h"
 #include "Writer.h"
+#include "base/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -31,15 +33,8 @@ void WriteIfChanged(const fs::path& path, const std::string& content) {
         } catch (const sprotogen::SchemaError&) {
         }
     }
-    fs::create_directories(path.parent_path());
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out) throw sprotogen::SchemaError("cannot write " + tmp.string());
-    }
-    fs::rename(tmp, path);
+    base::Status written = base::WriteFileAtomically(path.string(), content, base::MissingFolders::Create);
+    if (!written) throw sprotogen::SchemaError(written.Error());
 }
 
 int Usage() {
@@ -79,7 +74,7 @@ int main(int argc, char** argv) {
             }
             relative.replace_extension();
             std::string rel = relative.generic_string();
-            if (rel == set + "/SprotoType") {
+            if (rel == set + "/SprotoTypeFwd" || rel == set + "/SprotoMessages") {
                 throw sprotogen::SchemaError(input.string() + ": this file name is taken by the generated headers");
             }
             schema.Parse(files.size(), ReadFile(input), relative.generic_string() + ".sproto");

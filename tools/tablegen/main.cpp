@@ -88,7 +88,8 @@ std::string ElementType(Kind k, const std::string& name) {
 std::string CppType(const Type& t) {
     std::string e = ElementType(t.kind, t.name);
     if (t.container == "list") return "std::vector< " + e + ">";
-    if (t.container == "set") return "std::set< " + e + ">";
+    // Sets keep the order their elements were added in: rules walk them.
+    if (t.container == "set") return "tsl::ordered_set< " + e + ">";
     if (t.container == "map") return "tsl::ordered_map< " + ElementType(t.keyKind, t.keyName) + ", " + e + ">";
     return e;
 }
@@ -239,7 +240,7 @@ std::string EmitEnumsSource(const Schema& s) {
 std::string EmitRecordsHeader(const Schema& s) {
     std::ostringstream o;
     o << "#pragma once\n" << kBanner;
-    o << "#include <cstdint>\n#include <set>\n#include <string>\n#include <vector>\n\n#include <tsl/ordered_map.h>\n\n";
+    o << "#include <cstdint>\n#include <set>\n#include <string>\n#include <vector>\n\n#include <tsl/ordered_map.h>\n#include <tsl/ordered_set.h>\n\n";
     o << "#include \"base/Fix64.h\"\n#include \"config/DataReader.h\"\n#include \"config/gen/TableEnums.h\"\n";
     for (auto& inc : s.includes) o << "#include " << inc << "\n";
     o << "\nnamespace table {\n\n";

@@ -1,75 +1,125 @@
 #include "battle/sim/battle/Battle.h"
 
+#include <exception>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/Format.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/BattleUnitBattle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/battle/StateHash.h"
-#include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 
 namespace {
 
-template <class T, class Default = T>
-std::unique_ptr<T> Make(const BattleSystems::Maker<T>& maker, Battle& battle) {
-    if (maker) {
+[[noreturn]] void EmptySlot(const char* slot) {
+    throw std::invalid_argument(std::string("the battle's rule slot ") + slot + " is empty");
+}
+
+template <class T>
+std::unique_ptr<T> MakeRule(const BattleMaker<T>& maker, Battle& battle, const char* slot) {
+    if (!maker) EmptySlot(slot);
+    std::unique_ptr<T> made = maker(battle);
+    if (!made) throw std::invalid_argument(std::string("the battle's rule slot ") + slot + " made nothing");
+    return made;
+}
+
+template <class T>
+std::unique_ptr<T> MakeView(const BattleMaker<T>& maker, Battle& battle) {
+    if (maker)
         if (auto made = maker(battle)) return made;
-    }
-    return std::make_unique<Default>();
+    return std::make_unique<T>();
 }
 
 }  // namespace
 
+void Battle::CheckRules(const ::BattleInfo& info, const BattleRules& r) {
+    const std::pair<bool, const char*> slots[] = {
+        {static_cast<bool>(r.Inputs), "Inputs"},
+        {static_cast<bool>(r.Map), "Map"},
+        {static_cast<bool>(r.BuildManager), "BuildManager"},
+        {static_cast<bool>(r.SpawnManager), "SpawnManager"},
+        {static_cast<bool>(r.BulletManager), "BulletManager"},
+        {static_cast<bool>(r.Actions), "Actions"},
+        {static_cast<bool>(r.MapEventManager), "MapEventManager"},
+        {static_cast<bool>(r.MapLimit), "MapLimit"},
+        {static_cast<bool>(r.HeroFeature), "HeroFeature"},
+        {static_cast<bool>(r.QuadTreeManager), "QuadTreeManager"},
+        {info.BattleType != table::BattleType::Dungen || r.DungenCard, "DungenCard"},
+        {!info.IsPvp() || r.PropController, "PropController"},
+        {info.BattleType == table::BattleType::Dungen || r.DefenseAI, "DefenseAI"},
+        {static_cast<bool>(r.BattleResult), "BattleResult"},
+        {static_cast<bool>(r.Skills), "Skills"},
+        {static_cast<bool>(r.States), "States"},
+    };
+    for (const auto& [filled, name] : slots)
+        if (!filled) EmptySlot(name);
+}
+
 Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems systems)
     : BattleInfo(&info), m_config(&config) {
+    // Every rule slot is checked before anything changes, the record included.
+    CheckRules(info, systems.Rules);
+    try {
+        Build(info, systems);
+    } catch (...) {
+        // A maker that made nothing: the record must not keep pointing at a battle that never was.
+        if (info.battle == this) {
+            info.battle = nullptr;
+            info.CurrentFrame = nullptr;
+        }
+        throw;
+    }
+}
+
+void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
+    BattleRules& rules = systems.Rules;
     // 1. The five unit lists exist (members). 2. Towers replaced by talents, before anything reads
     // the tower list.
     ReplaceTower(info);
     // 3. The record and the battle point at each other; the input log follows the battle.
     info.battle = this;
     info.CurrentFrame = [](const Battle* battle) { return battle ? battle->Frame() : 0; };
-    Presentation = systems.Presentation ? systems.Presentation : std::make_shared<IBattlePresentation>();
-    Skills = systems.Skills ? systems.Skills : std::make_shared<ISkillFactory>();
-    Fx = systems.Fx ? systems.Fx : std::make_shared<IBattleFx>();
-    States = systems.States;
+    Skills = rules.Skills;
+    States = rules.States;
+    Fx = systems.Views.Fx ? systems.Views.Fx : std::make_shared<IBattleFx>();
     m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
-    Inputs = Make(systems.Inputs, *this);
+    Inputs = MakeRule(rules.Inputs, *this, "Inputs");
     // 4. The managers, each with this battle; later ones may read earlier ones.
     BattleEvent = std::make_unique<::BattleEvent>();
-    Map = Make(systems.Map, *this);
-    BuildManager = Make(systems.BuildManager, *this);
-    SpawnManager = Make(systems.SpawnManager, *this);
+    Map = MakeRule(rules.Map, *this, "Map");
+    BuildManager = MakeRule(rules.BuildManager, *this, "BuildManager");
+    SpawnManager = MakeRule(rules.SpawnManager, *this, "SpawnManager");
     BattleTimer = std::make_unique<::BattleTimer>();
     BattleLog = std::make_unique<::BattleLog>([this] { return battleFrame; });
-    BulletManager = Make(systems.BulletManager, *this);
-    Actions = Make(systems.Actions, *this);
+    BulletManager = MakeRule(rules.BulletManager, *this, "BulletManager");
+    Actions = MakeRule(rules.Actions, *this, "Actions");
     Random = std::make_unique<BattleRandom>(BattleLog.get(), static_cast<uint32_t>(info.RandomSeed));
     BattleProperty = std::make_unique<::BattleProperty>(info.BattleType, m_config);
-    BattleTech = std::make_unique<::BattleTech>(info, config);
-    MapEventManager = Make(systems.MapEventManager, *this);
-    MapLimit = Make(systems.MapLimit, *this);
-    HeroFeature = Make(systems.HeroFeature, *this);
-    QuadTreeManager = systems.QuadTreeManager ? Make(systems.QuadTreeManager, *this) : std::make_unique<TowerQuadTree>(*this);
+    // The techs read the card dungeon's levels at each call; the deck is made later (step 5).
+    BattleTech = std::make_unique<::BattleTech>(
+        info, *m_config, [this]() -> const IDungeonLevels* { return DungenCard ? DungenCard->Levels() : nullptr; });
+    MapEventManager = MakeRule(rules.MapEventManager, *this, "MapEventManager");
+    MapLimit = MakeRule(rules.MapLimit, *this, "MapLimit");
+    HeroFeature = MakeRule(rules.HeroFeature, *this, "HeroFeature");
+    QuadTreeManager = MakeRule(rules.QuadTreeManager, *this, "QuadTreeManager");
     // 5. The mode's own parts.
-    if (info.BattleType == table::BattleType::Dungen) DungenCard = Make(systems.DungenCard, *this);
-    if (info.IsPvp()) PropController = Make(systems.PropController, *this);
-    if (info.BattleType != table::BattleType::Dungen) DefenseAI = Make(systems.DefenseAI, *this);
+    if (info.BattleType == table::BattleType::Dungen) DungenCard = MakeRule(rules.DungenCard, *this, "DungenCard");
+    if (info.IsPvp()) PropController = MakeRule(rules.PropController, *this, "PropController");
+    if (info.BattleType != table::BattleType::Dungen) DefenseAI = MakeRule(rules.DefenseAI, *this, "DefenseAI");
     // 6. End statistics, result counters and the tutorial hooks.
-    StatBattleEnd = Make(systems.StatBattleEnd, *this);
-    BattleResult = Make(systems.BattleResult, *this);
-    BattleGuide = Make(systems.BattleGuide, *this);
+    StatBattleEnd = MakeView(systems.Views.StatBattleEnd, *this);
+    BattleResult = MakeRule(rules.BattleResult, *this, "BattleResult");
+    BattleGuide = MakeView(systems.Views.BattleGuide, *this);
 }
 
 Battle::~Battle() {
-    // The handler on the opponent's game over captured this side: take it back, and let a side
-    // that subscribed to this one know that there is nothing left to take back.
-    if (m_gameOverOpponent) {
-        m_gameOverOpponent->BattleEvent->GameOver.Remove(m_gameOverToken);
-        m_gameOverOpponent->m_gameOverSubscriber = nullptr;
-    }
-    if (m_gameOverSubscriber) m_gameOverSubscriber->m_gameOverOpponent = nullptr;
+    // The handler on the opponent's game over captured this side: its subscription takes it back
+    // (and does nothing when the opponent went first).
+    m_opponentGameOver.Reset();
     if (BattleInfo && BattleInfo->battle == this) {
         BattleInfo->battle = nullptr;
         BattleInfo->CurrentFrame = nullptr;
@@ -131,12 +181,11 @@ void Battle::Init() {
     MapLimit->Init();
     BattleTech->Init();
     if (PropController) PropController->Init();
-    MapEventManager->Init();
+    MapEventManager->Init(Map->GetObjEventInfoList());
     HeroFeature->Init();
     if (DungenCard) DungenCard->Init();
     // 2. Starting gold: the map's and the rule numbers' (whole numbers, wrapping as 32-bit ints do).
-    Gold(Fix64(static_cast<int32_t>(static_cast<uint32_t>(Map->InitGold()) +
-                                    static_cast<uint32_t>(BattleProperty->InitGold))));
+    Gold(Fix64(base::WrapAdd(Map->InitGold(), BattleProperty->InitGold)));
     // 3. Map, quad tree, spawner.
     Map->Init();
     QuadTreeManager->Init();
@@ -147,7 +196,7 @@ void Battle::Init() {
         Hero = hero;
     // 5. The first campaign check point starts without the hero on view.
     if (info.BattleType == table::BattleType::Pve && BattleFunc::GetModeArg(info.Mode) == 1)
-        Presentation->HideHeroView();
+        Fx->HideHeroView();
     // 6. The automatic player thinks every second, from 2 s on.
     if (DefenseAI) {
         DefenseAI->Init();
@@ -174,6 +223,23 @@ void Battle::Update() {
 }
 
 void Battle::InnerUpdate() {
+    const int32_t frame = battleFrame;
+    try {
+        RunFrame();
+    } catch (const std::exception& e) {
+        // The frame ends here, what ran of it stays, and it counts as done: every driver and every
+        // peer goes on with the next frame from the same state.
+        if (battleFrame == frame) battleFrame = frame + 1;
+        ++m_frameErrors;
+        BattleLog::LogError(base::Format("logic frame {0} ended by an error: {1}", battleFrame, e.what()));
+    } catch (...) {
+        if (battleFrame == frame) battleFrame = frame + 1;
+        ++m_frameErrors;
+        BattleLog::LogError(base::Format("logic frame {0} ended by an error", battleFrame));
+    }
+}
+
+void Battle::RunFrame() {
     RecordLastPos();
     battleFrame += 1;
     if (!CheckInput()) {
@@ -214,12 +280,9 @@ void Battle::RecordLastPos() {
 // ---- game over --------------------------------------------------------------------------------
 
 void Battle::RegisterGameOver() {
-    if (Battle* opponent = Opponent()) {
-        m_gameOverToken =
-            opponent->BattleEvent->GameOver.Add([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
-        m_gameOverOpponent = opponent;
-        opponent->m_gameOverSubscriber = this;
-    }
+    if (Battle* opponent = Opponent())
+        m_opponentGameOver =
+            opponent->BattleEvent->GameOver.Subscribe([this](bool opponentWon) { OnOpponentGameOver(opponentWon); });
     BattleEvent->GameOver.Add([this](bool isWin) { OnOwnGameOver(isWin); });
 }
 
@@ -270,6 +333,7 @@ void Battle::GameResult(int32_t ret) {
     } else {
         line = GetResultStatus(*this);
     }
+    m_endLine = line;
     if (info.Result.empty()) {
         info.Result = line;
         if (opponent) opponent->BattleInfo->Result = line;
@@ -282,11 +346,11 @@ void Battle::GameResult(int32_t ret) {
         BattleLog::Info(info.Result + " " + line);
     }
     BattleEvent->DispatchGameResult(ret);
-    Presentation->SetTimeScale(1.0f);
-    Presentation->PlaySound(ret < 0 ? "lost" : "winner");
+    Fx->SetTimeScale(1.0f);
+    Fx->PlaySound(ret < 0 ? "lost" : "winner", false);
     // No further frames: in player-versus-player both battles share the stepper.
     if (Stepper) Stepper->enabled = false;
-    Presentation->DisableStepper();
+    Fx->DisableStepper();
     AllMonsterStun();
     if (opponent) opponent->AllMonsterStun();
 }
@@ -325,7 +389,7 @@ void Battle::RegisterMonsterSpawn() {
 void Battle::OnMonsterSpawn(Monster* monster) {
     if (playingBossBgm || !monster || !IsBossMonster(*monster)) return;
     playingBossBgm = true;
-    Presentation->PlayMusic("boss", true);
+    Fx->PlayMusic("boss", true);
     CheckBossBgm();
 }
 
@@ -338,7 +402,7 @@ void Battle::CheckBossBgm() {
         BattleTimer->TimeOut(Fix64(10), [this] { CheckBossBgm(); });
         return;
     }
-    if (m_config->GetMusicByID(BattleInfo->MapID)) Presentation->PlayMusic(BattleInfo->MapID, true);
+    if (m_config->GetMusicByID(BattleInfo->MapID)) Fx->PlayMusic(BattleInfo->MapID, true);
     playingBossBgm = false;
 }
 

@@ -5,10 +5,15 @@
 // random source and the frame-counted timer wheel; views read the battle between frames.
 //
 //   BattleInfo info;                         // filled by the battle starter
-//   Battle battle(info, config, systems);    // systems: makers of the attached subsystems
-//   battle.Init();
-//   while (!battle.IsOver) battle.InnerUpdate();
+//   Battle battle(info, config, systems);    // systems: every rule slot filled (battle/run's
+//   battle.Init();                           // standard rules do that), views optional
+//   while (!battle.IsOver) battle.Update();
 //   uint64_t h = battle.StateHash();
+//
+// Errors. Update and InnerUpdate are the one step every driver reaches (the stepper, the facade,
+// tools, a verifier), and the one place where an error raised inside a logic frame is caught: the
+// frame ends there (what ran of it stays), the error is logged, the frame counts as done and the
+// next frame runs, the same on every peer. Nothing else in the battle catches.
 //
 // Units. A unit family (battle/sim/units) creates its units with Units(), hands them to
 // Adopt (the battle keeps every unit alive until it is destroyed itself, so skills, bullets and
@@ -24,17 +29,18 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleStateWriter.h"
 #include "battle/sim/battle/BattleSystems.h"
-#include "battle/sim/battle/BattleTech.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
 
 namespace table {
 class Config;
@@ -48,8 +54,10 @@ class UnitBattle;
 class Battle {
 public:
     // Builds the side in its fixed order (tower replacement, then the managers). `info` and
-    // `config` must outlive the battle. The record's `battle` becomes this battle.
-    Battle(::BattleInfo& info, const table::Config& config, BattleSystems systems = {});
+    // `config` must outlive the battle. The record's `battle` becomes this battle. A rule slot
+    // left empty (or whose maker makes nothing) raises std::invalid_argument naming the slot,
+    // before anything is changed.
+    Battle(::BattleInfo& info, const table::Config& config, BattleSystems systems);
     ~Battle();
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
@@ -58,8 +66,11 @@ public:
     void Init();
     // One logic frame when not paused.
     void Update();
-    // One logic frame regardless of the pause flag.
+    // One logic frame regardless of the pause flag. An error raised inside ends the frame (see
+    // above).
     void InnerUpdate();
+    // Logic frames that an error ended, since the battle was made.
+    int32_t FrameErrors() const { return m_frameErrors; }
     // Two logic frames at once while paused (an input given while paused acts at once); nothing
     // while running.
     void ForceUpdate();
@@ -88,6 +99,13 @@ public:
     void GameResult(int32_t ret);
     // "uid:{0},path:{1},gold:{2},life:{3},frame{4}".
     static std::string GetResultStatus(const Battle& battle);
+    // The status line of this side's end (both sides' lines in a match), whatever the record
+    // held before; empty until the battle ended.
+    const std::string& EndLine() const { return m_endLine; }
+
+    // Keeps a subscription for the battle's life: for a handler that outlives the object that
+    // added it (some skill handlers do). It ends with the battle, or with the event's owner.
+    void Hold(base::Subscription subscription) { m_held.push_back(std::move(subscription)); }
 
     // The opponent's battle in a player-versus-player match, or none.
     Battle* Opponent() const { return BattleInfo->OpponentBattle; }
@@ -109,18 +127,19 @@ public:
     int32_t UnitCount() const { return unitID; }
 
     // ---- state hash ----------------------------------------------------------------------------
-    // The side's synced state: frame, random state, gold, result fields, then every unit list in
-    // update order (towers, monsters, dummies, god towers, robbers, hero), each unit through its
-    // family's WriteSyncState.
+    // The side's synced state: frame, random state, timers, gold, result fields, the map, then every
+    // unit list in update order (towers, monsters, dummies, god towers, robbers, hero), each unit
+    // through its family's WriteSyncState.
     void WriteSyncState(BattleStateWriter& writer) const;
     uint64_t StateHash() const;
     std::string StateDump() const;
 
     // ---- managers, in construction order -------------------------------------------------------
     ::BattleInfo* BattleInfo;
+    std::unique_ptr<IBattleInputs> Inputs;
     std::unique_ptr<::BattleEvent> BattleEvent;
     std::unique_ptr<IBattleMap> Map;
-    std::unique_ptr<IBattlePart> BuildManager;
+    std::unique_ptr<IBuildManager> BuildManager;
     std::unique_ptr<ISpawnManager> SpawnManager;
     std::unique_ptr<::BattleTimer> BattleTimer;
     std::unique_ptr<::BattleLog> BattleLog;
@@ -130,20 +149,19 @@ public:
     std::unique_ptr<::BattleProperty> BattleProperty;
     std::unique_ptr<::BattleTech> BattleTech;
     std::unique_ptr<IMapEventManager> MapEventManager;
-    std::unique_ptr<IBattlePart> MapLimit;
+    std::unique_ptr<IMapLimit> MapLimit;
     std::unique_ptr<IHeroFeature> HeroFeature;
     std::unique_ptr<IQuadTreeManager> QuadTreeManager;
-    std::unique_ptr<IBattlePart> DungenCard;          // card-dungeon battles only
+    std::unique_ptr<IDungenCard> DungenCard;          // card-dungeon battles only
     std::unique_ptr<IPropController> PropController;  // player-versus-player only
     std::unique_ptr<IDefenseAI> DefenseAI;            // none in card-dungeon battles
     std::unique_ptr<IStatBattleEnd> StatBattleEnd;
     std::unique_ptr<IBattleResult> BattleResult;
-    std::unique_ptr<IBattlePart> BattleGuide;
-    std::unique_ptr<IBattleInputs> Inputs;
-    std::shared_ptr<IBattlePresentation> Presentation;
+    std::unique_ptr<IBattleGuide> BattleGuide;
     std::shared_ptr<ISkillFactory> Skills;
-    std::shared_ptr<IBattleFx> Fx;
     std::shared_ptr<const StateRegistry> States;
+    // The battle-wide view; silent when the battle was made without one.
+    std::shared_ptr<IBattleFx> Fx;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 
@@ -158,7 +176,10 @@ public:
     bool playingBossBgm = false;
 
 private:
+    static void CheckRules(const ::BattleInfo& info, const BattleRules& rules);
+    void Build(::BattleInfo& info, BattleSystems& systems);
     void ReplaceTower(::BattleInfo& info);
+    void RunFrame();
     void RegisterGameOver();
     void RegisterMonsterSpawn();
     void OnMonsterSpawn(Monster* monster);
@@ -179,12 +200,14 @@ private:
     std::unique_ptr<UnitBattle> m_unitBattle;
     std::vector<std::shared_ptr<Unit>> m_units;
     // This side's handler on the opponent's game over, taken back when this side goes first.
-    Battle* m_gameOverOpponent = nullptr;
-    Multicast<bool>::Token m_gameOverToken = 0;
-    Battle* m_gameOverSubscriber = nullptr;
+    base::Subscription m_opponentGameOver;
+    // Handlers that outlive the objects that added them (Hold).
+    std::vector<base::Subscription> m_held;
     bool isPause = false;
     Fix64 gold;
     int32_t battleFrame = 0;
     int32_t unitID = 0;
     int32_t towerUnitID = 0;
+    int32_t m_frameErrors = 0;
+    std::string m_endLine;
 };

@@ -1,6 +1,7 @@
 #include "battle/sim/battle/BattleMap.h"
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleStateWriter.h"
 
 BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host)
     : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()), m_host(host) {}
@@ -24,7 +25,44 @@ MapBounds BattleMap::Bounds() const {
 }
 
 int32_t BattleMap::DifficultValue() const {
-    // Unset difficulty reads as 10000, as the units expect.
-    const int32_t v = m_info->MapEnemyInfos ? m_info->MapEnemyInfos->DifficultValue : 0;
-    return v == 0 ? 10000 : v;
+    // As stored: a difficulty of 0 gives monsters no hit points, as on every peer. Only a map
+    // without wave data reads the neutral 10000.
+    return m_info->MapEnemyInfos ? m_info->MapEnemyInfos->DifficultValue : 10000;
+}
+
+void BattleMap::WriteSyncState(BattleStateWriter& w) const {
+    w.Begin("Map");
+    const ::Map& map = Get();
+    w.Int("ValidEndIndex", map.ValidEndIndex());
+    w.BeginList("Path", map.Path.size());
+    for (size_t i = 0; i < map.Path.size(); ++i) {
+        w.BeginElement("Grid", i);
+        w.Int("x", map.Path[i].x);
+        w.Int("y", map.Path[i].y);
+        w.End();
+    }
+    w.End();
+    const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
+    w.Int("DifficultValue", waves ? waves->DifficultValue : 0);
+    const size_t count = waves ? waves->EnemyInfoList.size() : 0;
+    w.BeginList("Waves", count);
+    for (size_t i = 0; i < count; ++i) {
+        const SheetInfo& wave = waves->EnemyInfoList[i];
+        w.BeginElement("Wave", i);
+        w.Int("WaveId", wave.WaveId);
+        w.Fix("TotalWaveTime", wave.TotalWaveTime);
+        w.Fix("HpGrowUp", wave.HpGrowUp);
+        w.Fix("GoldGrowUp", wave.GoldGrowUp);
+        // The groups' times as scaled by this side's rule.
+        w.BeginList("TimeToAppear", wave.TimeToAppear.size());
+        for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) w.Fix(BattleStateWriter::Index(g), wave.TimeToAppear[g]);
+        w.End();
+        w.BeginList("IntervalMonster", wave.IntervalMonster.size());
+        for (size_t g = 0; g < wave.IntervalMonster.size(); ++g)
+            w.Fix(BattleStateWriter::Index(g), wave.IntervalMonster[g]);
+        w.End();
+        w.End();
+    }
+    w.End();
+    w.End();
 }

@@ -6,8 +6,8 @@
 //   systems.Map = [info = mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, info); };
 #include <memory>
 
-#include "battle/sim/battle/BattleSystems.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
 
 class BattleMap final : public IBattleMap {
 public:
@@ -21,6 +21,10 @@ public:
     int32_t ValidEndIndex() const override { return Get().ValidEndIndex(); }
     Fix64 GetGridHeight(BattleGrid grid) const override { return Get().GetGridHeight(grid.x, grid.y); }
     int32_t DifficultValue() const override;
+    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override {
+        return m_info->EventInfos.ObjEventInfoList;
+    }
+    void WriteSyncState(BattleStateWriter& writer) const override;
 
     ::Map& Get() const;
 

@@ -18,9 +18,7 @@ const std::vector<int32_t>& BattleUnitBattle::UnlockedSkilled() const { return m
 void BattleUnitBattle::StatAddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) {
     m_battle.StatBattleEnd->AddTower(towerID, level, weaponLevel, weaponValue);
 }
-void BattleUnitBattle::StatHeroDropHpPoint(int32_t life) { m_battle.StatBattleEnd->HeroDropHpPoint(life); }
+void BattleUnitBattle::StatHeroDropHpPoint(int32_t life) { m_battle.BattleResult->HeroDropHpPoint(life); }
 ISkillFactory& BattleUnitBattle::Skills() { return *m_battle.Skills; }
 IBattleFx& BattleUnitBattle::Fx() { return *m_battle.Fx; }
-const StateRegistry& BattleUnitBattle::States() const {
-    return m_battle.States ? *m_battle.States : StateRegistry::Global();
-}
+const StateRegistry& BattleUnitBattle::States() const { return *m_battle.States; }

@@ -1,6 +1,6 @@
 #pragma once
 // The side as its units see it: every call answers from the battle object and its systems.
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/setup/UnitBattle.h"
 
 class Battle;
 

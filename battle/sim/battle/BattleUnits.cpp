@@ -3,10 +3,10 @@
 #include "battle/sim/battle/Battle.h"
 
 #include "battle/sim/units/Hero.h"
-#include "config/gen/TableRecords.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "config/gen/TableRecords.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void Battle::UpdatePositionView(Unit& unit, float t) {
                 az = static_cast<float>(prop.LastPos.z);
     const float bx = static_cast<float>(pos.x), by = static_cast<float>(pos.y), bz = static_cast<float>(pos.z);
     // The engine's linear interpolation: a + (b - a) * t.
-    Presentation->SetUnitViewPosition(unit, ax + (bx - ax) * t, ay + (by - ay) * t, az + (bz - az) * t);
+    Fx->SetUnitViewPosition(unit, ax + (bx - ax) * t, ay + (by - ay) * t, az + (bz - az) * t);
 }
 
 void Battle::UpdateView(float interpolation) {
@@ -110,6 +110,10 @@ int32_t Battle::HeroLife() const {
     return 0;
 }
 
+// Left out: the record's Result and LastFrameID (a replay holds the expected line and files no
+// inputs, so they differ between the peers of one battle), the timer wheels' pending callbacks
+// (code, not data: their effects show in the state they change) and the managers that write no
+// state yet.
 void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("Battle");
     w.Int("Frame", battleFrame);
@@ -119,13 +123,19 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("Gold", gold);
     w.Bool("Pause", isPause);
     w.Bool("IsOver", IsOver);
+    w.Bool("Inited", Inited);
     w.Int("GameState", static_cast<int32_t>(BattleInfo->GameState));
     w.Int("UnitID", unitID);
     w.Int("TowerUnitID", towerUnitID);
+    w.Bool("playingBossBgm", playingBossBgm);
+    Map->WriteSyncState(w);
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
-        w.Begin(name);
-        w.Int("Count", static_cast<int64_t>(units.size()));
-        for (const Unit* unit : units) unit->WriteSyncState(w);
+        w.BeginList(name, units.size());
+        for (size_t i = 0; i < units.size(); ++i) {
+            w.BeginElement(units[i]->KindName(), i);
+            units[i]->WriteSyncState(w);
+            w.End();
+        }
         w.End();
     };
     list("Towers", Towers);

@@ -75,5 +75,7 @@ void BattleUpdate::Update(float deltaTime, float unscaledDeltaTime) {
     Battle& first = *battleList[0];
     const BattleInfo& info = *first.BattleInfo;
     if (!info.IsPvp() || info.IsPvr() || info.IsReplay) return;
-    first.Presentation->SetTimeScale(CatchUpTimeScale(first.Inputs->ReceivedFrameCount(), first.Frame()));
+    // The frame entries of the input log: the network frames whose inputs have arrived.
+    const auto received = static_cast<int32_t>(info.BattleRecord->Inputs.size());
+    first.Fx->SetTimeScale(CatchUpTimeScale(received, first.Frame()));
 }

@@ -14,6 +14,9 @@ void StateHash::Begin(std::string_view kind) {
     for (char c : kind) Byte(static_cast<uint8_t>(c));
 }
 
+// An element is a group of its kind; its index follows from the order.
+void StateHash::BeginElement(std::string_view kind, size_t) { Begin(kind); }
+
 void StateHash::End() { Byte(0x02); }
 
 void StateHash::Int(std::string_view, int64_t value) {
@@ -26,29 +29,38 @@ void StateHash::Fix(std::string_view, Fix64 value) {
     Word(static_cast<uint64_t>(value.RawValue()));
 }
 
-void StateDump::Begin(std::string_view kind) {
-    m_path.emplace_back(kind);
-    m_counts.push_back(0);
+void StateHash::Text(std::string_view, std::string_view value) {
+    Byte(0x05);
+    Word(value.size());
+    for (char c : value) Byte(static_cast<uint8_t>(c));
 }
 
+void StateDump::Begin(std::string_view kind) { m_path.emplace_back(kind); }
+
+void StateDump::BeginElement(std::string_view, size_t index) { m_path.push_back(Index(index)); }
+
 void StateDump::End() {
-    if (m_path.empty()) return;
-    m_path.pop_back();
-    m_counts.pop_back();
+    if (!m_path.empty()) m_path.pop_back();
 }
 
 void StateDump::Line(std::string_view name, const std::string& value) {
-    for (const std::string& part : m_path) {
-        m_text += part;
-        m_text += '.';
-    }
-    m_text += name;
+    // An index follows its list's name directly: "Monsters[3]", "TimeToAppear[0]".
+    bool first = true;
+    const auto part = [&](std::string_view p) {
+        if (!first && (p.empty() || p.front() != '[')) m_text += '.';
+        m_text += p;
+        first = false;
+    };
+    for (const std::string& p : m_path) part(p);
+    part(name);
     m_text += " = ";
     m_text += value;
     m_text += '\n';
 }
 
 void StateDump::Int(std::string_view name, int64_t value) { Line(name, std::to_string(value)); }
+
+void StateDump::Text(std::string_view name, std::string_view value) { Line(name, "\"" + std::string(value) + "\""); }
 
 void StateDump::Fix(std::string_view name, Fix64 value) {
     Line(name, base::Format("{0} ({1})", static_cast<double>(value.RawValue()) / 4096.0, value.RawValue()));

@@ -1,6 +1,7 @@
 #pragma once
 // The two writers of a battle side's synced state: a 64-bit FNV-1a hash over the values in
-// writing order, and a readable dump with one "path = value" line per field.
+// writing order, and a readable dump with one "path = value" line per field, each list element
+// named by its index ("Battle.Monsters[3].ID = 12").
 //
 //   StateHash hash;
 //   battle.WriteSyncState(hash);
@@ -13,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleStateWriter.h"
 
 class StateHash final : public BattleStateWriter {
 public:
@@ -21,9 +22,11 @@ public:
     static constexpr uint64_t Prime = 1099511628211ull;
 
     void Begin(std::string_view kind) override;
+    void BeginElement(std::string_view kind, size_t index) override;
     void End() override;
     void Int(std::string_view name, int64_t value) override;
     void Fix(std::string_view name, Fix64 value) override;
+    void Text(std::string_view name, std::string_view value) override;
 
     uint64_t Value() const { return m_hash; }
 
@@ -40,11 +43,13 @@ private:
 class StateDump final : public BattleStateWriter {
 public:
     void Begin(std::string_view kind) override;
+    void BeginElement(std::string_view kind, size_t index) override;
     void End() override;
     void Int(std::string_view name, int64_t value) override;
     void Fix(std::string_view name, Fix64 value) override;
+    void Text(std::string_view name, std::string_view value) override;
 
-    // One line per field, "Battle.Towers[0].Tower.Pos.x = 1.5 (6144)".
+    // One line per field, "Battle.Towers[0].Pos.x = 1.5 (6144)".
     const std::string& Text() const { return m_text; }
 
 private:
@@ -52,7 +57,6 @@ private:
 
     std::string m_text;
     std::vector<std::string> m_path;
-    std::vector<int32_t> m_counts;
 };
 
 // The first line where two dumps differ, as "line <n>:\n- <a's line>\n+ <b's line>\n"; empty when

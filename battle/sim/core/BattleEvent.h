@@ -1,8 +1,10 @@
 #pragma once
 // The event hub of one battle side. Producers call an event's Dispatch operation; consumers add a
-// handler to the named event (Add answers a token, Remove takes it back). Handlers run in the
-// order they were added, each once per raise, on the list present when the raise began. Raising an
-// event nobody listens to costs one test.
+// handler to the named event (base::Event: Add answers a token that Remove takes back, Subscribe a
+// subscription that ends with its holder). Handlers run in the order they were added, each once
+// per raise, on the list present when the raise began. Raising an event nobody listens to costs
+// one test. A handler that must outlive the object that added it is held by the battle
+// (Battle::Hold).
 //
 // Four events pass one argument by reference, so that handlers can change the producer's decision
 // or value, each handler seeing what the previous ones left: a hero move can be stopped, a skill use
@@ -12,8 +14,8 @@
 #include <vector>
 
 #include "base/BattleGrid.h"
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
 #include "config/gen/TableEnums.h"
 
 class Tower;
@@ -21,8 +23,8 @@ class GodTower;
 class Hero;
 class Monster;
 class Unit;
-class ActiveSkill;
-class PassiveSkill;
+class ActiveSkillBase;
+class PassiveSkillBase;
 class BaseSkillAction;
 class PropItemData;
 class HandCard;
@@ -32,50 +34,50 @@ using HandCardList = std::vector<HandCard*>;
 using HandTechCardList = std::vector<HandTechCard*>;
 
 // Handler types of the events with a by-reference argument.
-using HeroMove = Multicast<BattleGrid, bool&>::Handler;
-using HeroUseSkill = Multicast<ActiveSkill*, bool&>::Handler;
-using LifeChanged = Multicast<int32_t&, int32_t>::Handler;
-using DamageAction = Multicast<Unit*, Unit*, Fix64&, table::DamageType>::Handler;
+using HeroMove = base::Event<BattleGrid, bool&>::Handler;
+using HeroUseSkill = base::Event<ActiveSkillBase*, bool&>::Handler;
+using LifeChanged = base::Event<int32_t&, int32_t>::Handler;
+using DamageAction = base::Event<Unit*, Unit*, Fix64&, table::DamageType>::Handler;
 
 class BattleEvent {
 public:
     // Declared but never raised.
-    Multicast<> MapInit;
-    Multicast<> GameStart;
-    Multicast<bool> GameOver;                  // bWin
-    Multicast<int32_t> GameResult;             // result
-    Multicast<Fix64> GoldChanged;              // gold
-    Multicast<int32_t, int32_t> MovePointChanged;  // before, after
-    Multicast<int32_t> WaveStart;              // wave
-    Multicast<int32_t> WaveEnd;                // wave
-    Multicast<int32_t> WavePreStart;           // wave
-    Multicast<int32_t, int32_t, int32_t> WaveSpawnMonster;  // waveID, groupID, monsterID
-    Multicast<int32_t, int32_t> GroupSpawn;    // waveID, monsterID
-    Multicast<Tower*> TowerSpawn;
-    Multicast<GodTower*> GodTowerSpawn;
-    Multicast<Tower*> TowerBuild;
-    Multicast<Tower*> TowerDespawn;
-    Multicast<Tower*> TowerPrebuild;
-    Multicast<ActiveSkill*> ActiveSkillInited;
-    Multicast<PassiveSkill*> PassiveSkillInited;
-    Multicast<Hero*> HeroSpawn;
-    Multicast<> HeroSkillUnlocked;
-    Multicast<BaseSkillAction*> SkillActionInited;
-    Multicast<Monster*> MonsterSpawn;
-    Multicast<PropItemData*> UseItem;
-    Multicast<> BattleInited;
-    Multicast<Monster*, bool> ShapeChanged;    // monster, beSheep
-    Multicast<Monster*> MonsterDead;
-    Multicast<const HandCardList&> DrawCard;
-    Multicast<const HandTechCardList&> DrawTechCard;
-    Multicast<> CardChanged;
-    Multicast<> ChooseTechCard;
-    Multicast<> AddPropTime;
-    Multicast<> AddPropSlot;
-    Multicast<BattleGrid, bool&> HeroMoveEvent;          // pos, interruptMove
-    Multicast<ActiveSkill*, bool&> HeroUseSkillEvent;    // activeSkill, interrupteUse
-    Multicast<int32_t&, int32_t> LifeChangedEvent;       // life, maxLife
-    Multicast<Unit*, Unit*, Fix64&, table::DamageType> DamageEvent;  // source, target, damageValue, damageType
+    base::Event<> MapInit;
+    base::Event<> GameStart;
+    base::Event<bool> GameOver;                  // bWin
+    base::Event<int32_t> GameResult;             // result
+    base::Event<Fix64> GoldChanged;              // gold
+    base::Event<int32_t, int32_t> MovePointChanged;  // before, after
+    base::Event<int32_t> WaveStart;              // wave
+    base::Event<int32_t> WaveEnd;                // wave
+    base::Event<int32_t> WavePreStart;           // wave
+    base::Event<int32_t, int32_t, int32_t> WaveSpawnMonster;  // waveID, groupID, monsterID
+    base::Event<int32_t, int32_t> GroupSpawn;    // waveID, monsterID
+    base::Event<Tower*> TowerSpawn;
+    base::Event<GodTower*> GodTowerSpawn;
+    base::Event<Tower*> TowerBuild;
+    base::Event<Tower*> TowerDespawn;
+    base::Event<Tower*> TowerPrebuild;
+    base::Event<ActiveSkillBase*> ActiveSkillInited;
+    base::Event<PassiveSkillBase*> PassiveSkillInited;
+    base::Event<Hero*> HeroSpawn;
+    base::Event<> HeroSkillUnlocked;
+    base::Event<BaseSkillAction*> SkillActionInited;
+    base::Event<Monster*> MonsterSpawn;
+    base::Event<PropItemData*> UseItem;
+    base::Event<> BattleInited;
+    base::Event<Monster*, bool> ShapeChanged;    // monster, beSheep
+    base::Event<Monster*> MonsterDead;
+    base::Event<const HandCardList&> DrawCard;
+    base::Event<const HandTechCardList&> DrawTechCard;
+    base::Event<> CardChanged;
+    base::Event<> ChooseTechCard;
+    base::Event<> AddPropTime;
+    base::Event<> AddPropSlot;
+    base::Event<BattleGrid, bool&> HeroMoveEvent;          // pos, interruptMove
+    base::Event<ActiveSkillBase*, bool&> HeroUseSkillEvent;    // activeSkill, interrupteUse
+    base::Event<int32_t&, int32_t> LifeChangedEvent;       // life, maxLife
+    base::Event<Unit*, Unit*, Fix64&, table::DamageType> DamageEvent;  // source, target, damageValue, damageType
 
     void DispatchMapInit() { MapInit.Raise(); }
     void DispatchGameStart() { GameStart.Raise(); }
@@ -95,8 +97,8 @@ public:
     void DispatchTowerBuild(Tower* tower) { TowerBuild.Raise(tower); }
     void DispatchTowerDespawn(Tower* tower) { TowerDespawn.Raise(tower); }
     void DispatchTowerPrebuild(Tower* tower) { TowerPrebuild.Raise(tower); }
-    void DispatchActiveSkillInit(ActiveSkill* skill) { ActiveSkillInited.Raise(skill); }
-    void DispatchPassiveSkillInit(PassiveSkill* skill) { PassiveSkillInited.Raise(skill); }
+    void DispatchActiveSkillInit(ActiveSkillBase* skill) { ActiveSkillInited.Raise(skill); }
+    void DispatchPassiveSkillInit(PassiveSkillBase* skill) { PassiveSkillInited.Raise(skill); }
     void DispatchHeroSpawn(Hero* hero) { HeroSpawn.Raise(hero); }
     void DispatchHeroSkillUnlocked() { HeroSkillUnlocked.Raise(); }
     void DispatchSkillActonInited(BaseSkillAction* action) { SkillActionInited.Raise(action); }
@@ -112,7 +114,7 @@ public:
     void DispatchAddPropTime() { AddPropTime.Raise(); }
     void DispatchAddPropSlot() { AddPropSlot.Raise(); }
     void DispatchHeroMove(BattleGrid pos, bool& interruptMove) { HeroMoveEvent.Raise(pos, interruptMove); }
-    void DispatchHeroUseSkill(ActiveSkill* activeSkill, bool& interrupteUse) {
+    void DispatchHeroUseSkill(ActiveSkillBase* activeSkill, bool& interrupteUse) {
         HeroUseSkillEvent.Raise(activeSkill, interrupteUse);
     }
     void DispatchLifeChanged(int32_t& life, int32_t maxLife) { LifeChangedEvent.Raise(life, maxLife); }

@@ -3,12 +3,11 @@
 #include "base/TextSplit.h"
 
 #include <charconv>
-#include <openssl/evp.h>
 
 #include "base/Format.h"
 #include "base/IntParse.h"
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "config/gen/TableRecords.h"
 
@@ -129,23 +128,6 @@ FixVector2 BattleFunc::GetSpawnMonsterPos(BattleRandom& random, const table::Mon
 bool BattleFunc::IsNewGrideLevel(std::string_view mapName) {
     return mapName == "map1000.Text" || mapName == "map1011.Text" || mapName == "map1021.Text" ||
            mapName == "map1031.Text";
-}
-
-std::string BattleFunc::GetFileMD5(const std::vector<uint8_t>& file) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(file.data(), file.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-        BattleLog::LogError("GetFileMD5 failed");
-        return std::string();
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kHex[digest[i] >> 4]);
-        text.push_back(kHex[digest[i] & 15]);
-    }
-    return text;
 }
 
 void BattleFunc::LogSetArgError() { BattleLog::LogError("SetArg is error"); }

@@ -128,8 +128,6 @@ public:
     // The maps of the new grid levels ("map1000.Text", "map1011.Text", "map1021.Text",
     // "map1031.Text").
     static bool IsNewGrideLevel(std::string_view mapName);
-    // The MD5 digest in 32 lower-case hexadecimal digits.
-    static std::string GetFileMD5(const std::vector<uint8_t>& file);
 
 private:
     static void LogSetArgError();

@@ -1,7 +1,7 @@
 #include "battle/sim/core/BattleRandom.h"
 
 #include "base/Format.h"
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/core/BattleDefine.h"
 
 TimerNodePtr BattleTimer::AddTimer(uint32_t time, OnTimeOutWithArgs callback, TimerUserData userData) {
     auto node = std::make_shared<TimerNode>();

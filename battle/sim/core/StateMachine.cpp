@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "base/Format.h"
-#include "battle/sim/battle/BattleDefine.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleErrors.h"
 
 namespace {

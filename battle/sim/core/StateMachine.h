@@ -16,9 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/Fix64.h"
 #include "battle/sim/core/IState.h"
-#include "battle/sim/core/Multicast.h"
 #include "battle/sim/core/StateEnum.h"
 #include "battle/sim/core/StateRegistry.h"
 
@@ -115,7 +115,7 @@ public:
     void Dispose();
 
     // Raised after each change with the new value.
-    Multicast<int32_t> OnStateChanged;
+    base::Event<int32_t> OnStateChanged;
     // While set, every change request is dropped and Update does nothing.
     bool Pause = false;
     // The state that was current before the last change; none at first.

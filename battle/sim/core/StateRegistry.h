@@ -1,8 +1,9 @@
 #pragma once
 // Makers of state objects by class name. The state machine looks up the class of each enumeration
-// value here ("Stand" -> "StandState"). The state families register their classes once at start-up
-// (explicitly: a static library drops files that nothing references, so self-registering objects
-// would be lost). Tests may use a registry of their own.
+// value here ("Stand" -> "StandState"). State families register their classes explicitly (a static
+// library drops files that nothing references, so self-registering objects would be lost). A
+// battle takes its units' registry from its rules (one per instance); Global serves the state
+// machines outside battles.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,7 @@ class StateRegistry {
 public:
     using Maker = std::function<std::unique_ptr<IState>()>;
 
-    // The registry of the program's own state classes.
+    // The shared registry of state machines outside battles (the touch input's).
     static StateRegistry& Global();
 
     // Adds a maker; a name that is already registered keeps its first maker (answers false).

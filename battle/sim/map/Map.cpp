@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/Format.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "config/Config.h"
 
 Map::Map(BattleInfo& info, BattleProperty& property, const table::Config& config, BattleLog* log, IMapHost* host)

@@ -11,6 +11,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/map/Way.h"
@@ -53,7 +54,8 @@ public:
     std::shared_ptr<MapInfo> mapInfo;
     std::vector<BattleGrid> Path;
     std::map<BattleGrid, int32_t> PathIndexMap;
-    std::map<EnumBrushType, std::vector<BattleGrid>> functionGridsOnPath;
+    // In the order the ground effects found them: the effects walk it so.
+    base::OrderedMap<EnumBrushType, std::vector<BattleGrid>> functionGridsOnPath;
     ::Way Way;
     std::map<int32_t, BattleGrid> DoorPos;
     IMapView* View = nullptr;

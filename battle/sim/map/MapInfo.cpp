@@ -2,13 +2,11 @@
 
 #include <stdexcept>
 
+#include "base/Wrap32.h"
+
 #include "config/Config.h"
 
 namespace {
-
-int32_t WrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // (int)(float) of a limit parameter; a value outside the 32-bit range names no row.
 bool ParamToRowId(Fix64 param, int32_t& id) {
@@ -64,8 +62,8 @@ std::unique_ptr<MapInfo> MapInfo::Clone() const {
 }
 
 FloatPos MapInfo::MapCenterPos() const {
-    return FloatPos{static_cast<float>(WrapAdd(ActualMapL, ActualMapR)) * 0.5f,
-                    static_cast<float>(WrapAdd(ActualMapU, ActualMapD)) * 0.5f};
+    return FloatPos{static_cast<float>(base::WrapAdd(ActualMapL, ActualMapR)) * 0.5f,
+                    static_cast<float>(base::WrapAdd(ActualMapU, ActualMapD)) * 0.5f};
 }
 
 BattleGrid MapInfo::GetFirstPathPos() const {
@@ -75,7 +73,7 @@ BattleGrid MapInfo::GetFirstPathPos() const {
 
 BattleGrid MapInfo::GetHeroPathPos() const {
     if (PathList && !PathList->empty()) return PathList->back();
-    return BattleGrid(WrapAdd(ActualMapL, ActualMapR) / 2, WrapAdd(ActualMapU, ActualMapD) / 2);
+    return BattleGrid(base::WrapAdd(ActualMapL, ActualMapR) / 2, base::WrapAdd(ActualMapU, ActualMapD) / 2);
 }
 
 void MapInfo::SetBounds(int32_t x, int32_t y) {

@@ -11,8 +11,8 @@
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
 #include "base/OrderedMap.h"
+#include "battle/sim/map/MapEnemyInfos.h"
 #include "battle/sim/map/MapTypes.h"
-#include "battle/sim/units/MapEnemyInfos.h"
 #include "config/gen/TableEnums.h"
 
 namespace table {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "base/Wrap32.h"
+
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/SRandom.h"
 #include "config/Config.h"
 
@@ -68,11 +70,12 @@ std::vector<int32_t> MapMerge::GetTowerCardPool(uint32_t seed, const table::Conf
     }
     const int32_t n = std::min(dungeon->MaxTowerNum - static_cast<int32_t>(pool.size()), static_cast<int32_t>(free.size()));
     for (int32_t draw = 0; draw < n; ++draw) {
+        // The weight sum and the walk wrap in 32 bits on extreme weights, as every peer computes them.
         int32_t total = 0;
-        for (const auto* card : free) total += card->Weight;
+        for (const auto* card : free) total = base::WrapAdd(total, card->Weight);
         int32_t r = g.Next(total);
         for (auto it = free.begin(); it != free.end(); ++it) {
-            r -= (*it)->Weight;
+            r = base::WrapSub(r, (*it)->Weight);
             if (r < 0) {
                 pool.push_back(*it);
                 free.erase(it);

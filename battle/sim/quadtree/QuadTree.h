@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/XRect.h"
-#include "battle/sim/quadtree/Body.h"
+#include "battle/sim/core/Body.h"
 
 class QuadTree {
 public:

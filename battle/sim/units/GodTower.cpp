@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
-#include "battle/sim/units/BattleFx.h"
-#include "battle/sim/units/UnitBattle.h"
-#include "battle/sim/units/UnitRows.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"
 
@@ -29,21 +28,20 @@ GodTowerProperty::GodTowerProperty(UnitBattle& battle, Unit* unit, int32_t level
     star = starValue;
     skin = skinValue;
     const table::Config& config = battle.Config();
-    panelMaxAttack = Fix64(UnitRows::GodTowerAttackMax(config, row, Level, star));
-    panelMinAttack = Fix64(UnitRows::GodTowerAttackMin(config, row, Level, star));
+    panelMaxAttack = Fix64(row.GetAttackMaxByLevel(config, Level, star));
+    panelMinAttack = Fix64(row.GetAttackMinByLevel(config, Level, star));
     PanelSkillTriggerProbBuff(Fix64::Zero);
     PanelCritDamageRate(Fix64(100));
-    if (row.NormalAttack != 0) PanelRange(Fix64(UnitRows::SkillR1(config, row.NormalAttack, Level)));
+    if (row.NormalAttack != 0) PanelRange(Fix64(NormalAttackRange(row.NormalAttack)));
     IsSampleGodTower = sampleGodTower;
 }
 
 void GodTowerProperty::LevelUp(int32_t level) {
     Level = level;
     const table::Config& config = battle().Config();
-    panelMaxAttack = Fix64(UnitRows::GodTowerAttackMax(config, *GodTowerDefine, level, star));
-    panelMinAttack = Fix64(UnitRows::GodTowerAttackMin(config, *GodTowerDefine, level, star));
-    if (GodTowerDefine->NormalAttack != 0)
-        PanelRange(Fix64(UnitRows::SkillR1(config, GodTowerDefine->NormalAttack, level)));
+    panelMaxAttack = Fix64(GodTowerDefine->GetAttackMaxByLevel(config, level, star));
+    panelMinAttack = Fix64(GodTowerDefine->GetAttackMinByLevel(config, level, star));
+    if (GodTowerDefine->NormalAttack != 0) PanelRange(Fix64(NormalAttackRange(GodTowerDefine->NormalAttack)));
 }
 
 table::DamageType GodTowerProperty::GetNormalDamageType() const { return GodTowerDefine->DamageType; }
@@ -103,12 +101,13 @@ void GodTower::LevelUp() {
 }
 
 void GodTower::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("GodTower");
     WriteUnitState(w);
+    w.Bool("isStartWork", isStartWork);
+    w.Begin("GodTowerProp");
     w.Int("row", Prop->GodTowerDefine->id);
     w.Int("GodTowerID", Prop->GodTowerID);
+    w.Bool("IsSampleGodTower", Prop->IsSampleGodTower);
     w.Int("star", Prop->star);
     w.Int("skin", Prop->skin);
-    w.Bool("isStartWork", isStartWork);
     w.End();
 }

@@ -3,27 +3,22 @@
 #include <algorithm>
 #include <vector>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
+#include "base/Wrap32.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleEvent.h"
-#include "battle/sim/units/BattleFx.h"
-#include "battle/sim/units/UnitBattle.h"
-#include "battle/sim/units/UnitRows.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"
 
 namespace {
 
 bool Listed(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
-int32_t ToInt32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
@@ -36,16 +31,16 @@ HeroProperty::HeroProperty(UnitBattle& battle, Unit* unit, int32_t starValue, in
     star = starValue;
     skin = skinValue;
     const table::Config& config = battle.Config();
-    Life = MaxLife = UnitRows::HeroLife(config, row, level, star);
-    panelMaxAttack = Fix64(UnitRows::HeroAttackMax(config, row, Level, star));
-    panelMinAttack = Fix64(UnitRows::HeroAttackMin(config, row, Level, star));
+    Life = MaxLife = row.GeLifeByLevel(config, level, star);
+    panelMaxAttack = Fix64(row.GetAttackMaxByLevel(config, Level, star));
+    panelMinAttack = Fix64(row.GetAttackMinByLevel(config, Level, star));
     PanelSkillTriggerProbBuff(Fix64::Zero);
     PanelCritRate(Fix64::Zero);
     PanelCritDamageRate(Fix64(100));
     const int32_t init = battle.BattleProperty().InitMovePoint;
     MovePoint(init != -1 ? init : row.MovePoint);
     MoveSpd = row.MoveSpeed;
-    if (row.NormalAttack != 0) PanelRange(Fix64(UnitRows::SkillR1(config, row.NormalAttack, Level)));
+    if (row.NormalAttack != 0) PanelRange(Fix64(NormalAttackRange(row.NormalAttack)));
 }
 
 void HeroProperty::MovePoint(int32_t value) {
@@ -57,10 +52,10 @@ void HeroProperty::MovePoint(int32_t value) {
 void HeroProperty::LevelUp(int32_t level) {
     Level = level;
     const table::Config& config = battle().Config();
-    MaxLife = UnitRows::HeroLife(config, *HeroDefine, level, star);
-    panelMaxAttack = Fix64(UnitRows::HeroAttackMax(config, *HeroDefine, Level, star));
-    panelMinAttack = Fix64(UnitRows::HeroAttackMin(config, *HeroDefine, Level, star));
-    if (HeroDefine->NormalAttack != 0) PanelRange(Fix64(UnitRows::SkillR1(config, HeroDefine->NormalAttack, Level)));
+    MaxLife = HeroDefine->GeLifeByLevel(config, level, star);
+    panelMaxAttack = Fix64(HeroDefine->GetAttackMaxByLevel(config, Level, star));
+    panelMinAttack = Fix64(HeroDefine->GetAttackMinByLevel(config, Level, star));
+    if (HeroDefine->NormalAttack != 0) PanelRange(Fix64(NormalAttackRange(HeroDefine->NormalAttack)));
 }
 
 table::DamageType HeroProperty::GetNormalDamageType() const { return HeroDefine->DamageType; }
@@ -92,9 +87,7 @@ Hero::Hero(UnitBattle& owner, const table::HeroDefine& heroDefine) : Unit(owner)
     SetProp(std::move(prop));
 }
 
-Hero::~Hero() {
-    if (m_subscribed) battle.BattleEvent().WaveStart.Remove(m_waveStartToken);
-}
+Hero::~Hero() = default;
 
 void Hero::Init() {
     const table::HeroDefine& row = *Prop->HeroDefine;
@@ -104,10 +97,8 @@ void Hero::Init() {
     // The stand state is entered before the hero has any skill.
     Fsm = StateMachine::CreateWithInitState(HeroState::Stand, SelfArgs(), battle.States());
     Fsm->Configure(triggers);
-    if (!m_subscribed) {
-        m_waveStartToken = battle.BattleEvent().WaveStart.Add([this](int32_t wave) { OnWaveStart(wave); });
-        m_subscribed = true;
-    }
+    if (!m_waveStart.Active())
+        m_waveStart = battle.BattleEvent().WaveStart.Subscribe([this](int32_t wave) { OnWaveStart(wave); });
     Tags.AddTags(row.Tag);
     if (row.NormalAttack != 0) AddNormalAttack(row.NormalAttack, Prop->Level);
     const std::vector<int32_t>& unlocked = battle.UnlockedSkilled();
@@ -133,34 +124,32 @@ void Hero::MoveTo(BattleGrid pos) { Prop->Pos(FixVector3(Fix64(pos.x), Prop->Pos
 bool Hero::ChangeLife(int32_t lifeChange, bool force) {
     HeroProperty& p = *Prop;
     if (lifeChange >= 1 && !battle.BattleProperty().CanLifeRecover && !force) return true;
-    // In 64 bits: a hit of the lowest 32-bit value cannot be negated in 32 bits.
-    int64_t life = lifeChange;
-    if (life < 0 && static_cast<int64_t>(p.ProtectionMin) < -life)
-        life = std::min<int64_t>(life + p.Protection, -static_cast<int64_t>(p.ProtectionMin));
+    // The sums wrap in 32 bits, as the rule's integer arithmetic does on every peer.
+    int32_t life = lifeChange;
+    if (life < 0 && p.ProtectionMin < base::WrapNeg(life))
+        life = std::min(base::WrapAdd(life, p.Protection), base::WrapNeg(p.ProtectionMin));
 
     const bool invade = battle.BattleInfo().BattleType == table::BattleType::Invade;
-    int64_t lifeNow = p.Life;
     if (life >= 0) {
-        lifeNow += life;
-        battle.StatHeroDropHpPoint(ToInt32(life));
+        p.Life = base::WrapAdd(p.Life, life);
+        battle.StatHeroDropHpPoint(life);
     } else if (p.Shield < 1) {
-        lifeNow += life;
+        p.Life = base::WrapAdd(p.Life, life);
         if (View) View->Blink();
-        if (lifeNow >= 1)
+        if (p.Life >= 1)
             battle.Fx().SpawnEffect("MinorEffect", "godhurt", p.Pos());
         else if (!invade && View)
             View->PlayDeath();
-        battle.StatHeroDropHpPoint(ToInt32(life));
+        battle.StatHeroDropHpPoint(life);
     } else {
-        int64_t shield = static_cast<int64_t>(p.Shield) + life;
-        if (shield < 1) {
-            lifeNow += shield;
+        p.Shield = base::WrapAdd(p.Shield, life);
+        if (p.Shield < 1) {
+            p.Life = base::WrapAdd(p.Life, p.Shield);
             if (BuffManager) BuffManager->RemoveBuff({static_cast<int32_t>(table::Tag::Shield)}, 1000);
-            shield = 0;
+            p.Shield = 0;
         }
-        p.Shield = ToInt32(shield);
     }
-    p.Life = ToInt32(std::clamp<int64_t>(lifeNow, 0, std::max<int64_t>(p.MaxLife, 0)));
+    p.Life = BattleFunc::Clamp(p.Life, 0, p.MaxLife);
 
     if (p.Life == 0) {
         battle.BattleEvent().DispatchLifeChanged(p.Life, p.MaxLife);
@@ -174,21 +163,22 @@ bool Hero::ChangeLife(int32_t lifeChange, bool force) {
 
 void Hero::OnWaveStart(int32_t wave) {
     if (wave < 1) return;
-    if (battle.BattleProperty().CanMovePointRecover) Prop->MovePoint(Prop->MovePoint() + GetMPRecover());
+    if (battle.BattleProperty().CanMovePointRecover)
+        Prop->MovePoint(base::WrapAdd(Prop->MovePoint(), GetMPRecover()));
 }
 
 int32_t Hero::GetMPRecover() const {
     const table::BattleType type = battle.BattleInfo().BattleType;
-    const int32_t base = (type == table::BattleType::Dungen || type == table::BattleType::ClimbingTower)
-                             ? 0
-                             : Prop->HeroDefine->MovePointRecover;
+    const int32_t rowRecover = (type == table::BattleType::Dungen || type == table::BattleType::ClimbingTower)
+                                   ? 0
+                                   : Prop->HeroDefine->MovePointRecover;
     const int32_t fixed = battle.BattleProperty().GetMovePoint;
-    if (fixed == -1) return base + Prop->MPRecover;
+    if (fixed == -1) return base::WrapAdd(rowRecover, Prop->MPRecover);
     return fixed;
 }
 
 void Hero::KillSkillTime(Fix64 time) {
-    for (ActiveSkill* skill : ActiveSkills)
+    for (ActiveSkillBase* skill : ActiveSkills)
         if (!skill->IsNormalAttack() && skill->SkillTriggerType == SkillTriggerType::CD) skill->CD = skill->CD - time;
 }
 
@@ -202,9 +192,8 @@ void Hero::LevelUp() {
 
 Fix64 Hero::MoveSpeed() const { return Prop->HeroDefine->MoveSpeed; }
 
+// Left out: the wave-start subscription (a handler, not state).
 void Hero::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Hero");
     WriteUnitState(w);
     Prop->WriteSyncState(w);
-    w.End();
 }

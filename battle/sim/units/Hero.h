@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/BattleGrid.h"
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -67,12 +67,12 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::Hero; }
+    std::string_view KindName() const override { return "Hero"; }
     Fix64 MoveSpeed() const override;
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     HeroProperty* Prop = nullptr;
 
 private:
-    Multicast<int32_t>::Token m_waveStartToken = 0;
-    bool m_subscribed = false;
+    base::Subscription m_waveStart;
 };

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
 #include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
@@ -156,21 +156,32 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("hpValueBuff", hpValueBuff);
     w.Fix("hpRateBuff", hpRateBuff);
     w.Fix("MaxHP", MaxHP);
+    w.Fix("PanelHp", PanelHp);
     w.Int("goingBack", goingBack);
     w.Fix("SpeedLimitRate", SpeedLimitRate);
     w.Fix("PanelMoveSpd", PanelMoveSpd);
-    w.Begin("spdBuffs");
-    for (const Fix64& v : spdBuffs) w.Fix("v", v);
+    w.BeginList("spdBuffs", spdBuffs.size());
+    for (size_t i = 0; i < spdBuffs.size(); ++i) w.Fix(BattleStateWriter::Index(i), spdBuffs[i]);
     w.End();
+    w.Fix("pdefRateBuff", pdefRateBuff);
+    w.Fix("pdefRatio", pdefRatio);
+    w.Fix("panelPDEFRate", panelPDEFRate);
     w.Fix("PDEFRate", PDEFRate);
+    w.Fix("mdefRateBuff", mdefRateBuff);
+    w.Fix("mdefRatio", mdefRatio);
+    w.Fix("panelMDEFRate", panelMDEFRate);
     w.Fix("MDEFRate", MDEFRate);
     w.Fix("ExtraDamageRate", ExtraDamageRate);
     w.Fix("HealRateBuff", HealRateBuff);
     w.Fix("GoldRateBuff", GoldRateBuff);
     w.Fix("HpGrowUp", HpGrowUp);
     w.Fix("GoldGrowUp", GoldGrowUp);
+    w.Fix("panelMissRate", panelMissRate);
+    w.Fix("panelMissRateBuff", panelMissRateBuff);
+    w.Fix("missRateBuff", missRateBuff);
     w.Fix("MissRate", MissRate);
     w.Int("Way", Way);
+    w.Text("Model", Model);
     w.Fix("Knockback", Knockback);
     w.End();
 }
@@ -223,9 +234,8 @@ Fix64 Monster::MoveSpeed() const { return Prop->MoveSpd; }
 
 bool Monster::TurnsWhileMoving() const { return Prop->MonsterDefine->Rotate; }
 
+// Left out: BloodBar (presentation) and the handlers of the monster's events.
 void Monster::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Monster");
     WriteUnitState(w);
     Prop->WriteSyncState(w);
-    w.End();
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -128,14 +128,15 @@ public:
     void DispatchDieWithSoulFire() { OnDieWithSoulFire.Raise(); }
 
     UnitKind Kind() const override { return UnitKind::Monster; }
+    std::string_view KindName() const override { return "Monster"; }
     Fix64 MoveSpeed() const override;
     bool TurnsWhileMoving() const override;
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     MonsterProperty* Prop = nullptr;
     ::BloodBar* BloodBar = nullptr;
-    Multicast<Unit*> OnAttacked;
-    Multicast<> OnAcrossCorner;
-    Multicast<> OnSpeedChanged;
-    Multicast<> OnDieWithSoulFire;
+    base::Event<Unit*> OnAttacked;
+    base::Event<> OnAcrossCorner;
+    base::Event<> OnSpeedChanged;
+    base::Event<> OnDieWithSoulFire;
 };

@@ -2,16 +2,15 @@
 
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/units/BattleFx.h"
-#include "battle/sim/units/UnitBattle.h"
-#include "battle/sim/units/UnitRows.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"
 
@@ -41,7 +40,7 @@ TowerProperty::TowerProperty(UnitBattle& battle, Unit* unit, int32_t level, cons
     PanelCritDamageRate(Fix64(towerDefine.CritDamage));
     CanUpgrade = towerDefine.Level < battle.BattleTech().GetTowerMaxLevel(towerDefine.TowerType);
     if (towerDefine.NormalAttack != 0)
-        PanelRange(Fix64(UnitRows::SkillR1(battle.Config(), towerDefine.NormalAttack, Level)));
+        PanelRange(Fix64(NormalAttackRange(towerDefine.NormalAttack)));
     IsSampleTower = sampleTower;
 }
 
@@ -52,8 +51,8 @@ Fix64 TowerProperty::WeaponBonus() const {
 
 void TowerProperty::SetAttackFromRow() {
     const Fix64 w = WeaponBonus();
-    panelMaxAttack = Fix64(UnitRows::TowerAttackMax(*TowerDefine, Level)) + w;
-    panelMinAttack = Fix64(UnitRows::TowerAttackMin(*TowerDefine, Level)) + w;
+    panelMaxAttack = Fix64(TowerDefine->GetAttackMaxByLevel(Level)) + w;
+    panelMinAttack = Fix64(TowerDefine->GetAttackMinByLevel(Level)) + w;
 }
 
 void TowerProperty::LevelUp(int32_t level) {
@@ -108,13 +107,9 @@ void Tower::StartWork() {
     // End-of-battle statistics: the tower with its weapon level and value.
     const table::TowerDefine& row = *Prop->TowerDefine;
     const table::Config& config = battle.Config();
-    const table::TechDefine* tech = nullptr;
-    for (const table::TechDefine& t : config.Tech)
-        if (t.TechActionType == table::TechActionType::UpgradeTowerSkillLevel && t.TowerType == row.TowerType) {
-            tech = &t;
-            break;
-        }
-    if (tech) {
+    const auto skillTech = config._tech_skill.find(row.TowerType);
+    if (skillTech != config._tech_skill.end()) {
+        const table::TechDefine* tech = skillTech->second;
         int32_t weaponLevel = 0;
         for (const BattleInfo::Tech& t : battle.BattleInfo().techs)
             if (t.ID == tech->TechType) {
@@ -149,17 +144,19 @@ void Tower::LevelUp() {
     battle.Fx().PlayLevelUpEffect(Prop->Pos());
 }
 
+// Left out: BloodBar (presentation) and the OnAttacked handlers.
 void Tower::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Tower");
     WriteUnitState(w);
+    w.Bool("isStartWork", isStartWork);
+    w.Begin("TowerProp");
     w.Int("row", Prop->TowerDefine->id);
-    w.Fix("Hp", Prop->Hp);
-    w.Fix("MaxHP", Prop->MaxHP);
     w.Fix("CostGold", Prop->CostGold);
     w.Int("PlaceX", Prop->GridPos.x);
     w.Int("PlaceY", Prop->GridPos.y);
-    w.Int("TowerID", Prop->TowerID);
     w.Bool("CanUpgrade", Prop->CanUpgrade);
-    w.Bool("isStartWork", isStartWork);
+    w.Fix("Hp", Prop->Hp);
+    w.Fix("MaxHP", Prop->MaxHP);
+    w.Int("TowerID", Prop->TowerID);
+    w.Bool("IsSampleTower", Prop->IsSampleTower);
     w.End();
 }

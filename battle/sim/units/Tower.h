@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "base/BattleGrid.h"
+#include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/Multicast.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -63,10 +63,11 @@ public:
     void LevelUp();
 
     UnitKind Kind() const override { return UnitKind::Tower; }
+    std::string_view KindName() const override { return "Tower"; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     bool isStartWork = false;
-    Multicast<Unit*> OnAttacked;
+    base::Event<Unit*> OnAttacked;
     TowerProperty* Prop = nullptr;
     ::BloodBar* BloodBar = nullptr;
 };

@@ -3,20 +3,20 @@
 #include <cstddef>
 #include <string>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleStateWriter.h"
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "config/Config.h"
 
 namespace {
 
-int32_t RowID(const ActiveSkill* skill) { return skill->ActiveSkillDefine ? skill->ActiveSkillDefine->id : 0; }
-int32_t RowID(const PassiveSkill* skill) { return skill->passiveSkillDefine ? skill->passiveSkillDefine->id : 0; }
-int32_t Priority(const ActiveSkill* skill) {
+int32_t RowID(const ActiveSkillBase* skill) { return skill->ActiveSkillDefine ? skill->ActiveSkillDefine->id : 0; }
+int32_t RowID(const PassiveSkillBase* skill) { return skill->passiveSkillDefine ? skill->passiveSkillDefine->id : 0; }
+int32_t Priority(const ActiveSkillBase* skill) {
     return skill->ActiveSkillDefine ? skill->ActiveSkillDefine->Priority : 0;
 }
 
@@ -51,15 +51,15 @@ void Unit::DestroyAllSkill() {
     ActiveSkills.clear();
 }
 
-ActiveSkill* Unit::AddActiveSkill(int32_t skillID, int32_t level, bool locked) {
+ActiveSkillBase* Unit::AddActiveSkill(int32_t skillID, int32_t level, bool locked) {
     const table::ActiveSkillDefine* row = battle.Config().GetActiveSkillByid(skillID);
     if (!row) {
         // The skill cannot be set up without its row: it is left out, the same on every peer.
         BattleLog::LogError("active skill without a row not added: " + std::to_string(skillID));
         return nullptr;
     }
-    std::unique_ptr<ActiveSkill> made = battle.Skills().NewActiveSkill(locked);
-    ActiveSkill* skill = made.get();
+    std::unique_ptr<ActiveSkillBase> made = battle.Skills().NewActiveSkill(locked);
+    ActiveSkillBase* skill = made.get();
     m_activeSkills.push_back(std::move(made));
     skill->Init(battle, this, row, level);
     if (!locked) {
@@ -69,14 +69,14 @@ ActiveSkill* Unit::AddActiveSkill(int32_t skillID, int32_t level, bool locked) {
     return skill;
 }
 
-::NormalAttack* Unit::AddNormalAttack(int32_t skillID, int32_t level) {
+NormalAttackBase* Unit::AddNormalAttack(int32_t skillID, int32_t level) {
     const table::ActiveSkillDefine* row = battle.Config().GetActiveSkillByid(skillID);
     if (!row) {
         BattleLog::LogError("normal attack without a row not added: " + std::to_string(skillID));
         return nullptr;
     }
-    std::unique_ptr<::NormalAttack> made = battle.Skills().NewNormalAttack();
-    ::NormalAttack* skill = made.get();
+    std::unique_ptr<NormalAttackBase> made = battle.Skills().NewNormalAttack();
+    NormalAttackBase* skill = made.get();
     m_activeSkills.push_back(std::move(made));
     skill->Init(battle, this, row, level);
     ActiveSkills.push_back(skill);
@@ -85,14 +85,14 @@ ActiveSkill* Unit::AddActiveSkill(int32_t skillID, int32_t level, bool locked) {
     return skill;
 }
 
-PassiveSkill* Unit::AddPassiveSkill(int32_t skillID, int32_t level) {
+PassiveSkillBase* Unit::AddPassiveSkill(int32_t skillID, int32_t level) {
     const table::PassiveSkillDefine* row = battle.Config().GetPassiveSkillByid(skillID);
     if (!row) {
         BattleLog::LogError("passive skill without a row not added: " + std::to_string(skillID));
         return nullptr;
     }
-    std::unique_ptr<PassiveSkill> made = battle.Skills().NewPassiveSkill();
-    PassiveSkill* skill = made.get();
+    std::unique_ptr<PassiveSkillBase> made = battle.Skills().NewPassiveSkill();
+    PassiveSkillBase* skill = made.get();
     m_passiveSkills.push_back(std::move(made));
     skill->Init(battle, this, row, level);
     if (!skill->Islocked) PassiveSkills.push_back(skill);
@@ -124,7 +124,7 @@ void Unit::SkillLevelUp(int32_t level) {
 }
 
 void Unit::SortAcitveSkill() {
-    BattleFunc::XSort<ActiveSkill*>(ActiveSkills, [](ActiveSkill* const& a, ActiveSkill* const& b) -> int32_t {
+    BattleFunc::XSort<ActiveSkillBase*>(ActiveSkills, [](ActiveSkillBase* const& a, ActiveSkillBase* const& b) -> int32_t {
         const int32_t pa = Priority(a);
         const int32_t pb = Priority(b);
         return pb < pa ? -1 : (pb > pa ? 1 : 0);
@@ -132,7 +132,7 @@ void Unit::SortAcitveSkill() {
 }
 
 void Unit::ResetSkillCD() {
-    for (ActiveSkill* skill : ActiveSkills)
+    for (ActiveSkillBase* skill : ActiveSkills)
         if (skill->SkillTriggerType == SkillTriggerType::CD || skill->SkillTriggerType == SkillTriggerType::CDRandom)
             skill->CD = Fix64::Zero;
 }
@@ -148,15 +148,15 @@ bool Unit::IsMatchTags(const table::TargetArgs& targetArgs, const Unit* source) 
     return Tags.IsTeam(targetArgs.TeamList);
 }
 
-ActiveSkill* Unit::GetActiveSkillByID(int32_t skillID) const {
-    for (ActiveSkill* skill : ActiveSkills)
+ActiveSkillBase* Unit::GetActiveSkillByID(int32_t skillID) const {
+    for (ActiveSkillBase* skill : ActiveSkills)
         if (RowID(skill) == skillID) return skill;
     BattleLog::Log("cant find skill:" + std::to_string(skillID) + " " + std::to_string(battle.BattleInfo().Mode));
     return nullptr;
 }
 
-PassiveSkillAction* Unit::GetPassiveSkillActionByID(int32_t passSkillActionID) const {
-    for (PassiveSkill* skill : PassiveSkills)
+PassiveSkillActionBase* Unit::GetPassiveSkillActionByID(int32_t passSkillActionID) const {
+    for (PassiveSkillBase* skill : PassiveSkills)
         for (const auto& action : skill->PassiveSkillActions)
             if (action && action->ActionID == passSkillActionID) return action.get();
     BattleLog::Log("cant find passSkillActionID:" + std::to_string(passSkillActionID) + " " +
@@ -191,44 +191,39 @@ void Unit::WatchTarget() {
 
 void Unit::WriteUnitState(BattleStateWriter& w) const {
     w.Int("ID", Prop ? Prop->ID : 0);
-    if (Prop) {
-        w.Vec("Pos", Prop->Pos());
-        w.Int("GridX", Prop->GridPos.x);
-        w.Int("GridY", Prop->GridPos.y);
-    }
     w.Bool("IsDead", IsDead);
     w.Bool("IsPause", IsPause);
     w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
-    w.Begin("Tags");
+    w.Bool("FsmPause", Fsm && Fsm->Pause);
+    w.BeginList("Tags", Tags.Tags.size());
+    size_t i = 0;
     for (const auto& [tag, count] : Tags.Tags) {
+        w.BeginElement("Tag", i++);
         w.Int("tag", tag);
         w.Int("count", count);
-    }
-    w.End();
-    w.Begin("ActiveSkills");
-    for (const ActiveSkill* skill : ActiveSkills) {
-        w.Begin("Skill");
-        w.Int("id", RowID(skill));
-        w.Int("Level", skill->Level);
-        w.Fix("CD", skill->CD);
-        w.Int("SkillRandomRate", skill->SkillRandomRate);
         w.End();
     }
     w.End();
-    w.Begin("Targets");
-    for (const Unit* target : Targets) w.Int("id", target && target->Prop ? target->Prop->ID : 0);
-    w.End();
-    w.Begin("PassiveSkills");
-    for (const PassiveSkill* skill : PassiveSkills) {
-        w.Int("id", RowID(skill));
-        w.Int("Level", skill->Level);
+    w.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
+    w.BeginList("ActiveSkills", ActiveSkills.size());
+    for (size_t s = 0; s < ActiveSkills.size(); ++s) {
+        w.BeginElement("ActiveSkill", s);
+        ActiveSkills[s]->WriteSyncState(w);
+        w.End();
     }
+    w.End();
+    w.BeginList("PassiveSkills", PassiveSkills.size());
+    for (size_t s = 0; s < PassiveSkills.size(); ++s) {
+        w.BeginElement("PassiveSkill", s);
+        PassiveSkills[s]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+    w.BeginList("Targets", Targets.size());
+    for (size_t t = 0; t < Targets.size(); ++t)
+        w.Int(BattleStateWriter::Index(t), Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
     w.End();
     if (Prop) Prop->WriteSyncState(w);
 }
 
-void Unit::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Unit");
-    WriteUnitState(w);
-    w.End();
-}
+void Unit::WriteSyncState(BattleStateWriter& w) const { WriteUnitState(w); }

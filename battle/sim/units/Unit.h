@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/FixVector2.h"
-#include "battle/sim/battle/TagMrg.h"
-#include "battle/sim/core/Multicast.h"
 #include "battle/sim/core/StateMachine.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/setup/UnitView.h"
+#include "battle/sim/units/TagMrg.h"
 #include "battle/sim/units/UnitProperty.h"
-#include "battle/sim/units/UnitSkills.h"
-#include "battle/sim/units/UnitView.h"
 
 class UnitBattle;
 class BattleStateWriter;
@@ -47,16 +47,17 @@ public:
     virtual void Dispose();
     virtual void DestroyAllSkill();
     // A skill id without a row is logged by the row lookup and skipped: these answer none.
-    virtual ActiveSkill* AddActiveSkill(int32_t skillID, int32_t level, bool locked);
-    virtual ::NormalAttack* AddNormalAttack(int32_t skillID, int32_t level);
-    virtual PassiveSkill* AddPassiveSkill(int32_t skillID, int32_t level);
+    virtual ActiveSkillBase* AddActiveSkill(int32_t skillID, int32_t level, bool locked);
+    virtual NormalAttackBase* AddNormalAttack(int32_t skillID, int32_t level);
+    virtual PassiveSkillBase* AddPassiveSkill(int32_t skillID, int32_t level);
     virtual void RemovePassiveSkill(int32_t skillID);
     virtual void RemoveActiveSkill(int32_t skillID);
     virtual void SkillLevelUp(int32_t level);
 
-    // The family, and its synced fields for the state hash and the readable dump: one function per
-    // family, starting with WriteUnitState.
+    // The family, its name in the state hash and the dump, and its synced fields: one function per
+    // family, starting with WriteUnitState (the battle opens and closes the unit's group).
     virtual UnitKind Kind() const { return UnitKind::Dummy; }
+    virtual std::string_view KindName() const { return "Unit"; }
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     // ---- skills -------------------------------------------------------------------------------
@@ -67,8 +68,8 @@ public:
     // One draw of the battle's random source per active skill, in list order.
     void ResetSkillRandomRate();
     bool IsMatchTags(const table::TargetArgs& targetArgs, const Unit* source) const;
-    ActiveSkill* GetActiveSkillByID(int32_t skillID) const;
-    PassiveSkillAction* GetPassiveSkillActionByID(int32_t passSkillActionID) const;
+    ActiveSkillBase* GetActiveSkillByID(int32_t skillID) const;
+    PassiveSkillActionBase* GetPassiveSkillActionByID(int32_t passSkillActionID) const;
 
     // ---- movement -----------------------------------------------------------------------------
     // One logic frame of straight movement toward a ground point; true when the unit arrived.
@@ -91,20 +92,20 @@ public:
     bool IsDead = false;
     bool IsPause = false;
     UnitView* View = nullptr;
-    std::vector<ActiveSkill*> ActiveSkills;
-    ::NormalAttack* NormalAttack = nullptr;
-    std::vector<PassiveSkill*> PassiveSkills;
+    std::vector<ActiveSkillBase*> ActiveSkills;
+    NormalAttackBase* NormalAttack = nullptr;
+    std::vector<PassiveSkillBase*> PassiveSkills;
     std::unique_ptr<StateMachine> Fsm;
     TagMrg Tags;
     std::vector<Unit*> Targets;
-    std::unique_ptr<::BuffManager> BuffManager;
+    std::unique_ptr<BuffManagerBase> BuffManager;
     UnitProperty* Prop = nullptr;
 
-    Multicast<> OnNormalAttackCDChanged;
-    Multicast<> OnDead;
-    Multicast<Unit*> OnKill;
-    Multicast<> OnHeal;
-    Multicast<> OnTowerHpZero;
+    base::Event<> OnNormalAttackCDChanged;
+    base::Event<> OnDead;
+    base::Event<Unit*> OnKill;
+    base::Event<> OnHeal;
+    base::Event<> OnTowerHpZero;
 
     // Owns Prop: the family's property set, or the plain one a dummy unit's creator makes.
     void SetProp(std::unique_ptr<UnitProperty> prop);
@@ -112,14 +113,15 @@ public:
 protected:
     // The state machine arguments of this unit: the unit itself.
     StateArgs SelfArgs() { return StateArgs{std::any(this)}; }
-    // The base fields: id, position, last position, cell, dead and paused flags, current state,
-    // tags, skills (row id, cooldown, random rate), then the property numbers.
+    // The base fields: id, flags, state, tags, skills and targets, then the property numbers.
+    // Left out: View (presentation), BuffManager (the buffs write their fields when they land) and
+    // the event handlers (subscriptions, not state).
     void WriteUnitState(BattleStateWriter& writer) const;
 
 private:
     // Every skill the unit made (kept and locked ones); the lists refer to them. Skills outlive
     // their removal from a list, so a skill that removes itself while stepping stays valid.
-    std::vector<std::unique_ptr<ActiveSkill>> m_activeSkills;
-    std::vector<std::unique_ptr<PassiveSkill>> m_passiveSkills;
+    std::vector<std::unique_ptr<ActiveSkillBase>> m_activeSkills;
+    std::vector<std::unique_ptr<PassiveSkillBase>> m_passiveSkills;
     std::unique_ptr<UnitProperty> m_prop;
 };

@@ -1,8 +1,8 @@
 #include "battle/sim/units/UnitProperty.h"
 
-#include "battle/sim/battle/BattleStateWriter.h"
 #include "battle/sim/core/BattleRandom.h"
-#include "battle/sim/units/UnitBattle.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 
@@ -38,6 +38,11 @@ FixVector3 UnitProperty::GetHitPos(int32_t hitPoint) const {
 void UnitProperty::SetModel(const std::string& model) {
     if (model.empty()) return;
     ModelDefine = m_battle->Config().GetModelByModel(model);
+}
+
+int32_t UnitProperty::NormalAttackRange(int32_t skillID) const {
+    const table::ActiveSkillDefine* row = m_battle->Config().GetActiveSkillByid(skillID);
+    return row ? row->TargetArgs.GetR1ByLevel(Level) : 0;
 }
 
 void UnitProperty::RecomputeTriggerProb() {
@@ -120,8 +125,19 @@ Fix64 UnitProperty::NormalAttackCDRateBuff() const {
     return c ? table::CommonRules::ClampNormalAttackCDRate(*c, normalAttackCDRateBuff) : normalAttackCDRateBuff;
 }
 
+// Left out: LastPos and the two rotations (copied from the logic before each frame and read only by
+// views), the battle and the unit (the owners).
 void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("Prop");
+    w.Vec("Pos", pos);
+    w.Int("GridX", GridPos.x);
+    w.Int("GridY", GridPos.y);
+    w.Fix("Foot", Foot);
+    w.Fix("Center", Center);
+    w.Fix("Head", Head);
+    w.Fix("AttackPoint", AttackPoint);
+    w.Fix("Height", Height);
+    w.Text("Model", ModelDefine ? std::string_view(ModelDefine->Model) : std::string_view());
     w.Int("Level", Level);
     w.Int("dir", static_cast<int32_t>(dir));
     w.Fix("FlyDist", FlyDist);
@@ -139,7 +155,11 @@ void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("MaxAttackPropRateBuff", MaxAttackPropRateBuff);
     w.Fix("attackValueBuff", attackValueBuff);
     w.Fix("attackRateBuff", attackRateBuff);
+    w.Fix("panelCritRate", panelCritRate);
+    w.Fix("critRateBuff", critRateBuff);
     w.Fix("CritRate", CritRate);
+    w.Fix("panelCritDamageRate", panelCritDamageRate);
+    w.Fix("critDamageRateBuff", critDamageRateBuff);
     w.Fix("CritDamageRate", CritDamageRate);
     w.Fix("buffTimeRate", buffTimeRate);
     w.Fix("debuffTimeRate", debuffTimeRate);

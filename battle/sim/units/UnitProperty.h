@@ -16,7 +16,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/quadtree/Body.h"
+#include "battle/sim/core/Body.h"
 #include "config/gen/TableEnums.h"
 
 class Unit;
@@ -111,7 +111,7 @@ public:
 
     virtual table::DamageType GetNormalDamageType() const { return table::DamageType::None; }
 
-    // The numbers every unit family hashes and dumps (after its own id and position).
+    // The position and numbers every unit family hashes and dumps (after the unit's own fields).
     void WriteSyncState(BattleStateWriter& writer) const;
 
     // ---- fields, in declaration order --------------------------------------------------------
@@ -161,6 +161,8 @@ public:
     static Fix64 PercentFactor(Fix64 r) { return Fix64::One + r / Fix64(100); }
 
 protected:
+    // R1 of a normal attack's target description at this unit's Level; 0 when the skill has no row.
+    int32_t NormalAttackRange(int32_t skillID) const;
     void RecomputeTriggerProb();
     void RecomputeRange();
 

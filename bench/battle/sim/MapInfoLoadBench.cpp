@@ -2,11 +2,11 @@
 // rebuilding the side's path and lanes, as battle loading and every confirmed hero route do.
 #include <benchmark/benchmark.h>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleProperty.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "config/Config.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "battle/sim/battle/BattleLog.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/SRandom.h"
 

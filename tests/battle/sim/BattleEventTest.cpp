@@ -83,7 +83,7 @@ TEST(BattleEvent, ByReferenceValuesPassFromHandlerToHandler) {
     EXPECT_TRUE(stop);
     EXPECT_EQ(cells.size(), 2u);
 
-    hub.HeroUseSkillEvent.Add([](ActiveSkill*, bool& cancel) { cancel = true; });
+    hub.HeroUseSkillEvent.Add([](ActiveSkillBase*, bool& cancel) { cancel = true; });
     bool cancel = false;
     hub.DispatchHeroUseSkill(nullptr, cancel);
     EXPECT_TRUE(cancel);
@@ -93,7 +93,7 @@ TEST(BattleEvent, ByReferenceValuesPassFromHandlerToHandler) {
 TEST(BattleEvent, ChangesDuringARaiseTakeEffectNextRaise) {
     BattleEvent hub;
     std::vector<int> calls;
-    Multicast<int32_t>::Token self = 0, later = 0;
+    base::EventToken self = 0, later = 0;
     self = hub.WaveStart.Add([&](int32_t) {
         calls.push_back(1);
         hub.WaveStart.Remove(self);   // still called for this raise only

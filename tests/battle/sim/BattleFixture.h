@@ -1,11 +1,13 @@
 #pragma once
-// A battle side with recording fakes in every attached system: each call writes one line to a
-// shared trace, so tests can read what ran in which order.
+// A battle side with recording fakes in every rule slot and a recording view: each call writes one
+// line to a shared trace, so tests can read what ran in which order. The fakes are plugged in by
+// name (RecordingSystems), as every test that does not run the standard rules must.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Format.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleSystems.h"
 #include "config/Config.h"
@@ -29,7 +31,6 @@ struct Knobs {
     BattleGrid heroPath{3, 4};
     int32_t validEndIndex = 7;
     bool inputsArrived = true;
-    int32_t receivedFrames = 0;
     Fix64 pvpSpawnTime = Fix64(5);
     bool hasUfo = false;
     // The fake spawner draws one random number per frame and adds it to the gold.
@@ -40,9 +41,15 @@ class RecMap : public IBattleMap {
 public:
     RecMap(Trace& t, Knobs& k) : t(t), k(k) {}
     void Init() override { t.Add("Map.Init"); }
+    MapBounds Bounds() const override { return {}; }
     int32_t InitGold() const override { return k.mapInitGold; }
     BattleGrid GetHeroPathPos() const override { return k.heroPath; }
     int32_t ValidEndIndex() const override { return k.validEndIndex; }
+    Fix64 GetGridHeight(BattleGrid) const override { return Fix64(); }
+    int32_t DifficultValue() const override { return 10000; }
+    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
+    void WriteSyncState(BattleStateWriter&) const override {}
+    std::vector<std::shared_ptr<ObjEventInfo>> events;
     Trace& t;
     Knobs& k;
 };
@@ -54,7 +61,6 @@ public:
         t.Add(base::Format("CheckInput {0}", b.Frame()));
         return k.inputsArrived;
     }
-    int32_t ReceivedFrameCount() const override { return k.receivedFrames; }
     Trace& t;
     Knobs& k;
     Battle& b;
@@ -97,19 +103,22 @@ public:
         t.Add(base::Format("SpawnHero {0} ({1},{2})", heroID, static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)));
         return nullptr;
     }
+    void Kill(Monster*, bool) override { t.Add("Kill"); }
     Trace& t;
 };
 
 class RecMapEvents : public IMapEventManager {
 public:
     RecMapEvents(Trace& t, Knobs& k) : t(t), k(k) {}
-    void Init() override { t.Add("MapEventManager.Init"); }
+    void Init(const std::vector<std::shared_ptr<ObjEventInfo>>& events) override {
+        t.Add(base::Format("MapEventManager.Init {0}", events.size()));
+    }
     bool HasUfoEvent() const override { return k.hasUfo; }
     Trace& t;
     Knobs& k;
 };
 
-template <class Base = IBattlePart>
+template <class Base>
 class RecInit : public Base {
 public:
     RecInit(Trace& t, std::string name) : t(t), name(std::move(name)) {}
@@ -117,7 +126,19 @@ public:
     Trace& t;
     std::string name;
 };
-using RecPart = RecInit<>;
+
+class RecHeroFeature : public RecInit<IHeroFeature> {
+public:
+    using RecInit::RecInit;
+    const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
+    std::vector<int32_t> unlocked;
+};
+
+class RecDungenCard : public RecInit<IDungenCard> {
+public:
+    using RecInit::RecInit;
+    const IDungeonLevels* Levels() const override { return nullptr; }
+};
 
 class RecProp : public IPropController {
 public:
@@ -142,6 +163,7 @@ public:
     explicit RecQuad(Trace& t) : t(t) {}
     void Init() override { t.Add("QuadTreeManager.Init"); }
     void Update() override { t.Add("QuadTreeManager.Update"); }
+    std::vector<Unit*> RetrieveTowers(const XRect&) const override { return {}; }
     Trace& t;
 };
 
@@ -149,21 +171,21 @@ class RecResult : public IBattleResult {
 public:
     explicit RecResult(Trace& t) : t(t) {}
     void AddGetGold(Fix64 g) override { t.Add(base::Format("BattleResult.GetGold += {0}", static_cast<int32_t>(g))); }
+    void HeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
+    int32_t heroDropHpPoint = 0;
     Trace& t;
 };
 
-class RecPresentation : public IBattlePresentation {
+// The battle-wide view, recording what the battle asks of it.
+class RecFx : public IBattleFx {
 public:
-    explicit RecPresentation(Trace& t) : t(t) {}
+    explicit RecFx(Trace& t) : t(t) {}
     void SetTimeScale(float s) override {
         timeScale = s;
         t.Add(base::Format("TimeScale {0}", s));
     }
-    void PlaySound(std::string_view n) override { t.Add("Sound " + std::string(n)); }
-    bool PlayMusic(std::string_view id, bool) override {
-        t.Add("Music " + std::string(id));
-        return true;
-    }
+    void PlaySound(std::string_view n, bool) override { t.Add("Sound " + std::string(n)); }
+    void PlayMusic(std::string_view id, bool) override { t.Add("Music " + std::string(id)); }
     void HideHeroView() override { t.Add("HideHeroView"); }
     void DisableStepper() override { t.Add("DisableStepper"); }
     float timeScale = 1.0f;
@@ -171,27 +193,31 @@ public:
 };
 
 // Systems that record into `t`; each maker also records that it ran, to show the build order.
-inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattlePresentation> presentation = {}) {
-    BattleSystems s;
+inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattleFx> fx = {}) {
+    BattleSystems systems;
+    BattleRules& s = systems.Rules;
     auto made = [&t](const char* name) { t.Add(std::string("make ") + name); };
     s.Inputs = [&t, &k, made](Battle& b) { made("Inputs"); return std::make_unique<RecInputs>(t, k, b); };
     s.Map = [&t, &k, made](Battle&) { made("Map"); return std::make_unique<RecMap>(t, k); };
-    s.BuildManager = [&t, made](Battle&) { made("BuildManager"); return std::make_unique<RecPart>(t, "BuildManager"); };
+    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<IBuildManager>(); };
     s.SpawnManager = [&t, &k, made](Battle& b) { made("SpawnManager"); return std::make_unique<RecSpawn>(t, k, b); };
     s.BulletManager = [&t, made](Battle&) { made("BulletManager"); return std::make_unique<RecBullets>(t); };
     s.Actions = [&t, made](Battle&) { made("Actions"); return std::make_unique<RecActions>(t); };
     s.MapEventManager = [&t, &k, made](Battle&) { made("MapEventManager"); return std::make_unique<RecMapEvents>(t, k); };
-    s.MapLimit = [&t, made](Battle&) { made("MapLimit"); return std::make_unique<RecPart>(t, "MapLimit"); };
-    s.HeroFeature = [&t, made](Battle&) { made("HeroFeature"); return std::make_unique<RecInit<IHeroFeature>>(t, "HeroFeature"); };
+    s.MapLimit = [&t, made](Battle&) { made("MapLimit"); return std::make_unique<RecInit<IMapLimit>>(t, "MapLimit"); };
+    s.HeroFeature = [&t, made](Battle&) { made("HeroFeature"); return std::make_unique<RecHeroFeature>(t, "HeroFeature"); };
     s.QuadTreeManager = [&t, made](Battle&) { made("QuadTreeManager"); return std::make_unique<RecQuad>(t); };
-    s.DungenCard = [&t, made](Battle&) { made("DungenCard"); return std::make_unique<RecPart>(t, "DungenCard"); };
+    s.DungenCard = [&t, made](Battle&) { made("DungenCard"); return std::make_unique<RecDungenCard>(t, "DungenCard"); };
     s.PropController = [&t, made](Battle&) { made("PropController"); return std::make_unique<RecProp>(t); };
     s.DefenseAI = [&t, made](Battle& b) { made("DefenseAI"); return std::make_unique<RecAI>(t, b); };
-    s.StatBattleEnd = [&t, made](Battle&) { made("StatBattleEnd"); return std::make_unique<RecInit<IStatBattleEnd>>(t, "StatBattleEnd"); };
     s.BattleResult = [&t, made](Battle&) { made("BattleResult"); return std::make_unique<RecResult>(t); };
-    s.BattleGuide = [&t, made](Battle&) { made("BattleGuide"); return std::make_unique<RecPart>(t, "BattleGuide"); };
-    s.Presentation = presentation ? presentation : std::make_shared<RecPresentation>(t);
-    return s;
+    s.Skills = std::make_shared<BaseSkillFactory>();
+    s.States = std::make_shared<StateRegistry>();
+    BattleViews& v = systems.Views;
+    v.StatBattleEnd = [made](Battle&) { made("StatBattleEnd"); return std::make_unique<IStatBattleEnd>(); };
+    v.BattleGuide = [made](Battle&) { made("BattleGuide"); return std::make_unique<IBattleGuide>(); };
+    v.Fx = fx ? fx : std::make_shared<RecFx>(t);
+    return systems;
 }
 
 // One side with its record, configuration and recording systems.
@@ -202,7 +228,7 @@ struct Side {
     std::unique_ptr<Battle> battle;
 
     explicit Side(const table::Config& config, table::BattleType type = table::BattleType::Pve, int64_t uid = 1,
-                  std::shared_ptr<IBattlePresentation> presentation = {}) {
+                  std::shared_ptr<IBattleFx> presentation = {}) {
         info.BattleType = type;
         info.Playerinfo.uid = uid;
         info.RandomSeed = 12345;

@@ -256,8 +256,3 @@ TEST(BattleFunc, NewGridLevels) {
     for (const char* name : {"map1001.Text", "MAP1000.Text", "map1000.text", "", "map1000.Text "})
         EXPECT_FALSE(BattleFunc::IsNewGrideLevel(name)) << name;
 }
-
-TEST(BattleFunc, FileMD5) {
-    EXPECT_EQ(BattleFunc::GetFileMD5({}), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(BattleFunc::GetFileMD5({'a', 'b', 'c'}), "900150983cd24fb0d6963f7d28e17f72");
-}

@@ -1,11 +1,11 @@
-#include "battle/sim/battle/BattleInfo.h"
+#include "battle/sim/setup/BattleInfo.h"
 
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleTech.h"
-#include "battle/sim/battle/TagMrg.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/units/TagMrg.h"
 #include "config/Config.h"
 
 namespace {
@@ -92,6 +92,23 @@ TEST(BattleInfo, RestartTakesTheClockSeed) {
     EXPECT_EQ(info.RandomSeed, seed);
 }
 
+TEST(BattleInfo, OwnsAnInputLogBoundToItAndRestartStartsANewOne) {
+    BattleInfo info;
+    ASSERT_NE(info.BattleRecord, nullptr);
+    EXPECT_EQ(&info.BattleRecord->Info(), &info);
+    EXPECT_TRUE(info.BattleRecord->Inputs.empty());
+    info.BattleRecord->Inputs[9].push_back({InputType::SpawnWave, {}});
+    info.BattleRecord->Inputs[3].push_back({InputType::BuildingTower, {101, 2, 3}});
+    std::vector<int32_t> frames;
+    for (const auto& [frame, inputs] : info.BattleRecord->Inputs) frames.push_back(frame);
+    EXPECT_EQ(frames, (std::vector<int32_t>{3, 9}));  // walked in frame order
+    const BattleRecord* before = info.BattleRecord.get();
+    info.Restart(5);
+    EXPECT_NE(info.BattleRecord.get(), before);
+    EXPECT_TRUE(info.BattleRecord->Inputs.empty());
+    EXPECT_EQ(&info.BattleRecord->Info(), &info);
+}
+
 TEST(BattleInfo, HeroFeaturesByLevelAndStar) {
     table::Config c;
     for (int32_t stage = 1; stage <= 3; ++stage) {
@@ -103,6 +120,12 @@ TEST(BattleInfo, HeroFeaturesByLevelAndStar) {
         f.ActionList = {stage == 1 ? 900 : 901};
         c.HeroFeature.push_back(f);
     }
+    // Listed in stage order whatever the ids: stage 1 is row 510 here.
+    c.HeroFeature[0].id = 510;
+    // A repeated stage: the configuration's index keeps the later row, and so does the hero.
+    table::HeroFeatureDefine repeated = c.HeroFeature[1];
+    repeated.id = 504;
+    c.HeroFeature.insert(c.HeroFeature.begin() + 2, repeated);
     table::HeroFeatureDefine godRow;
     godRow.id = 600;
     godRow.HeroId = 1;
@@ -134,16 +157,20 @@ TEST(BattleInfo, HeroFeaturesByLevelAndStar) {
     hero.BaseQuility = 2;
     c.Hero.push_back(hero);
     c.BuildIndexes();
+    c.LoadFeatureHeroStage();
+    c.LoadHeroWake();
 
+    using Features = std::vector<std::pair<int32_t, int32_t>>;
+    const auto features = [](const base::OrderedMap<int32_t, int32_t>& m) { return Features(m.begin(), m.end()); };
     BattleInfo::Hero h(1, 25, 3, 0, true, &c);
-    EXPECT_EQ(h.heroFeatures, (std::map<int32_t, int32_t>{{501, 1}, {502, 1}}));
-    EXPECT_EQ(h.wakeFeatures, (std::map<int32_t, int32_t>{{801, 1}}));
+    EXPECT_EQ(features(h.heroFeatures), (Features{{510, 1}, {504, 1}}));
+    EXPECT_EQ(features(h.wakeFeatures), (Features{{801, 1}}));
     EXPECT_EQ(h.GetHeroQuality(c), "quality4");
     BattleInfo::Hero low(1, 5, 0, 0, true, &c);
     EXPECT_TRUE(low.heroFeatures.empty());
     EXPECT_TRUE(low.wakeFeatures.empty());
     BattleInfo::Hero god(1, 1, 0, 0, false, &c);
-    EXPECT_EQ(god.heroFeatures, (std::map<int32_t, int32_t>{{600, 1}}));
+    EXPECT_EQ(features(god.heroFeatures), (Features{{600, 1}}));
 }
 
 TEST(BattleProperty, BuildCostsAndRefunds) {
@@ -151,6 +178,7 @@ TEST(BattleProperty, BuildCostsAndRefunds) {
     c.Tower = {TowerRow(1, 10, 1, 100, 60, {1, 2}), TowerRow(2, 10, 2, 75, 60, {3})};
     c.Tower[0].MaxPlaceCount = 4;
     c.BuildIndexes();
+    c.LoadTowerTypeLevel();
     BattleProperty p(table::BattleType::Pve, &c);
     EXPECT_EQ(p.GetBuildCost(c.Tower[0]), Fix64(100));
     EXPECT_EQ(p.GetSellGold(c.Tower[0], Fix64(100)), 60);
@@ -282,14 +310,17 @@ TEST(BattleTech, LevelsSkillsAndWeapons) {
     table::Config c;
     using A = table::TechActionType;
     c.Tech = {TechRow(1, A::UpgradeTowerLevel, 10), TechRow(2, A::UpgradeTowerSkillLevel, 10, {5001, 5002}),
-              TechRow(3, A::UpgradeTowerSkillLevel, 20, {6001}), TechRow(4, A::UpgradeTowerLevel, 10)};
+              TechRow(3, A::UpgradeTowerSkillLevel, 20, {6001})};
     c.Tower = {TowerRow(101, 10, 1, 100, 60), TowerRow(201, 30, 1, 100, 60)};
     c.Tower[1].ActiveSkill = {7001, 6001};
     c.BuildIndexes();
+    c.LoadTowerTypeLevel();
+    c.LoadTechTypeLevels();
 
     BattleInfo info;
     info.towerList = {{101, 10, 1}, {201, 30, 1}};
-    info.techs = {{1, 3, 0, {}}, {2, 2, 40, {4, 5, 6}}, {4, 2, 0, {}}};
+    // The level tech twice in the record: the second does not count.
+    info.techs = {{1, 3, 0, {}}, {2, 2, 40, {4, 5, 6}}, {1, 2, 0, {}}};
     info.ReplaceTowerDict.emplace(101, 201);
     info.ReplaceTowerTypeDict.emplace(10, 30);
     info.hero.Level = 12;
@@ -322,7 +353,7 @@ TEST(BattleTech, LevelsSkillsAndWeapons) {
 
     info.BattleType = table::BattleType::Dungen;
     Levels levels;
-    BattleTech dungeon(info, c, &levels);
+    BattleTech dungeon(info, c, [&levels] { return &levels; });
     dungeon.Init();
     EXPECT_EQ(dungeon.GetTowerLevel(10), 3);   // dungeon level 5 capped by the tech level 3
     EXPECT_EQ(dungeon.GetWeaponValue(10), 15);  // the first three values

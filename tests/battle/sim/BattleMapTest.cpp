@@ -31,25 +31,30 @@ TEST(BattleMap, SideStartsOnItsParsedMap) {
     wave.HpGrowUp = 100;
     wave.InitResourceNum = 250;
     w.Waves.push_back(wave);
+    w.Events.push_back({11, 5, 3, ""});
     std::shared_ptr<MapInfo> mapInfo = MapInfoLoad(*config).StringToData(w.ToText(), 0);
     ASSERT_TRUE(mapInfo);
 
     BattleInfo info;
     info.hero.ID = battletest::FixtureHeroID;
     info.Playerinfo.uid = 3;
-    BattleSystems systems;
-    systems.States = battletest::IdleStates();
-    systems.Map = [mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, mapInfo); };
-    systems.Actions = [](Battle& b) { return std::make_unique<battletest::HeroActions>(b); };
+    battletest::Trace trace;
+    battletest::Knobs knobs;
+    BattleSystems systems = battletest::UnitsSystems(trace, knobs);
+    systems.Rules.Map = [mapInfo](Battle& b) { return std::make_unique<BattleMap>(b, mapInfo); };
     Battle battle(info, *config, systems);
     battle.Init();
+    // The map events are made from the parsed map's object events.
+    EXPECT_EQ(trace.Only("MapEventManager.Init"), (std::vector<std::string>{"MapEventManager.Init 1"}));
     EXPECT_EQ(battle.Gold(), Fix64(250));
     ASSERT_NE(battle.Hero, nullptr);
     EXPECT_EQ(battle.Hero->Prop->GridPos, BattleGrid(2, 1));
     battletest::SpawnTower(battle, 4, 3);
     const auto& tree = static_cast<TowerQuadTree&>(*battle.QuadTreeManager).Tree;
     ASSERT_NE(tree.Root(), nullptr);
-    EXPECT_EQ(tree.RetrieveTowers(XRect(Fix64(4), Fix64(3), Fix64(2), Fix64(2))).size(), 1u);
+    const auto near = battle.QuadTreeManager->RetrieveTowers(XRect(Fix64(4), Fix64(3), Fix64(2), Fix64(2)));
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_EQ(near[0], battle.Towers[0]);
     battle.InnerUpdate();
     battle.GameResult(1);
     EXPECT_EQ(info.Result, "uid:3,path:3,gold:250,life:20,frame1");

@@ -2,6 +2,11 @@
 // tower replacement, and the end of a battle (PvE and the PvP result cases).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <tuple>
+
+#include "base/Log.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "tests/battle/sim/BattleFixture.h"
@@ -45,14 +50,56 @@ TEST(BattleBuild, ManagersAreMadeInTheirFixedOrderPerBattleType) {
     }
 }
 
-TEST(BattleBuild, EmptySlotsGetNoOpSystems) {
+TEST(BattleBuild, ARuleSlotLeftEmptyIsRefusedByNameBeforeAnythingChanges) {
+    Trace t;
+    battletest::Knobs k;
+    struct Case {
+        table::BattleType type;
+        std::function<void(BattleRules&)> empty;
+        std::string slot;
+    };
+    const Case cases[] = {
+        {table::BattleType::Pve, [](BattleRules& r) { r.SpawnManager = nullptr; }, "SpawnManager"},
+        {table::BattleType::Pve, [](BattleRules& r) { r.States = nullptr; }, "States"},
+        {table::BattleType::Pve, [](BattleRules& r) { r.Skills = nullptr; }, "Skills"},
+        {table::BattleType::Pvp, [](BattleRules& r) { r.PropController = nullptr; }, "PropController"},
+        {table::BattleType::Dungen, [](BattleRules& r) { r.DungenCard = nullptr; }, "DungenCard"},
+        {table::BattleType::Pve, [](BattleRules& r) { r.DefenseAI = nullptr; }, "DefenseAI"},
+    };
+    for (const Case& c : cases) {
+        BattleInfo info;
+        info.BattleType = c.type;
+        BattleSystems systems = battletest::RecordingSystems(t, k);
+        c.empty(systems.Rules);
+        try {
+            Battle battle(info, EmptyConfig(), systems);
+            ADD_FAILURE() << "made without " << c.slot;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "the battle's rule slot " + c.slot + " is empty");
+        }
+        EXPECT_EQ(info.battle, nullptr) << c.slot;
+    }
+    // Slots a battle type does not ask for may stay empty; view slots may always stay empty.
     BattleInfo info;
-    Battle battle(info, EmptyConfig());
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.DungenCard = nullptr;
+    systems.Rules.PropController = nullptr;
+    systems.Views = {};
+    Battle battle(info, EmptyConfig(), systems);
     battle.Init();
-    for (int i = 0; i < 100; ++i) battle.Update();
-    EXPECT_EQ(battle.Frame(), 100);
-    EXPECT_FALSE(battle.IsOver);
-    EXPECT_EQ(info.IsAutoPlay(), false);
+    for (int i = 0; i < 10; ++i) battle.Update();
+    EXPECT_EQ(battle.Frame(), 10);
+}
+
+TEST(BattleBuild, AMakerThatMakesNothingLeavesTheRecordUnbound) {
+    Trace t;
+    battletest::Knobs k;
+    BattleInfo info;
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.MapLimit = [](Battle&) { return std::unique_ptr<IMapLimit>(); };
+    EXPECT_THROW(Battle(info, EmptyConfig(), systems), std::invalid_argument);
+    EXPECT_EQ(info.battle, nullptr);
+    EXPECT_EQ(info.CurrentFrame, nullptr);
 }
 
 TEST(BattleInit, RunsInItsFixedOrder) {
@@ -67,7 +114,7 @@ TEST(BattleInit, RunsInItsFixedOrder) {
     side->Init();
     const Lines expected = {"MapLimit.Init",
                             "PropController.Init",
-                            "MapEventManager.Init",
+                            "MapEventManager.Init 0",
                             "HeroFeature.Init",
                             "GoldChanged 120",
                             "Map.Init",
@@ -249,7 +296,9 @@ TEST(BattleReplaceTower, TalentsReplaceTowersBeforeTheBattleIsBuilt) {
             t.Type = id == 201 ? 7 : id - 100;
             info.towerList.push_back(t);
         }
-        Battle battle(info, rc.config);
+        Trace t;
+        battletest::Knobs k;
+        Battle battle(info, rc.config, battletest::RecordingSystems(t, k));
         EXPECT_EQ(TowerIDs(info), c.expected);
         EXPECT_EQ(info.ReplaceTowerDict.size(), c.replaced ? 1u : 0u);
         if (c.replaced) {
@@ -268,8 +317,51 @@ TEST(BattleReplaceTower, MissingRowsAreSkipped) {
     info.hero.heroFeatures[50] = 1;
     info.towerList.push_back(BattleInfo::Tower{});
     info.towerList.back().ID = 101;
-    Battle battle(info, config);
+    Trace t;
+    battletest::Knobs k;
+    Battle battle(info, config, battletest::RecordingSystems(t, k));
     EXPECT_EQ(TowerIDs(info), (std::vector<int32_t>{101}));
+}
+
+TEST(BattleReplaceTower, TwoReplacingTalentsApplyInStageOrder) {
+    // Stage 1 is talent 60 (tower 101 -> 201), stage 2 talent 50 (tower 101 -> 301): the first
+    // stage replaces the tower, the second finds no tower 101 left. Walking the talents by id
+    // would replace it with 301 instead.
+    table::Config config;
+    for (auto [talentID, stage, actionID, newTower] : {std::tuple{60, 1, 600, 201}, std::tuple{50, 2, 500, 301}}) {
+        table::HeroFeatureDefine talent;
+        talent.id = talentID;
+        talent.HeroId = 1001;
+        talent.Stage = stage;
+        talent.TriggerLevel = 1;
+        talent.ActionList = {actionID};
+        config.HeroFeature.push_back(talent);
+        table::HeroFeatureActionDefine action;
+        action.id = actionID;
+        action.HeroFeatureType = table::HeroFeatureType::ReplaceUnit;
+        action.ActionArgs1 = {Fix64(101)};
+        action.ActionArgs2 = {Fix64(newTower)};
+        config.HeroFeatureAction.push_back(action);
+    }
+    for (auto [id, type] : {std::pair{101, 1}, std::pair{201, 2}, std::pair{301, 3}}) {
+        table::TowerDefine tower;
+        tower.id = id;
+        tower.TowerType = type;
+        tower.Level = 1;
+        config.Tower.push_back(tower);
+    }
+    config.BuildIndexes();
+    config.LoadFeatureHeroStage();
+    BattleInfo info;
+    info.hero = BattleInfo::Hero(1001, 5, 0, 0, true, &config);
+    ASSERT_EQ(info.hero.heroFeatures.size(), 2u);
+    EXPECT_EQ(info.hero.heroFeatures.begin()->first, 60);
+    info.towerList.push_back(BattleInfo::Tower{101, 1, 1});
+    Trace t;
+    battletest::Knobs k;
+    Battle battle(info, config, battletest::RecordingSystems(t, k));
+    EXPECT_EQ(TowerIDs(info), (std::vector<int32_t>{201}));
+    EXPECT_EQ(info.ReplaceTowerDict.at(101), 201);
 }
 
 // ---- the end of a battle --------------------------------------------------------------------
@@ -335,13 +427,13 @@ namespace {
 
 // A live player-versus-player match: both sides built, then initialised own side first.
 struct Match {
-    std::shared_ptr<battletest::RecPresentation> presentation;
+    std::shared_ptr<battletest::RecFx> presentation;
     Trace shared;
     Side own;
     Side opp;
     BattleUpdate stepper;
     Match(int64_t ownUid, int64_t oppUid)
-        : presentation(std::make_shared<battletest::RecPresentation>(shared)),
+        : presentation(std::make_shared<battletest::RecFx>(shared)),
           own(EmptyConfig(), table::BattleType::Pvp, ownUid, presentation),
           opp(EmptyConfig(), table::BattleType::Pvp, oppUid, presentation) {
         opp.info.Side = 1;
@@ -438,7 +530,7 @@ TEST(BattleWin, NoMonstersLeftWinsAfterTheConfirmation) {
 TEST(BattleEndPvp, ASideDestroyedFirstLeavesNoHandlerBehind) {
     for (bool ownFirst : {true, false}) {
         Trace shared;
-        auto presentation = std::make_shared<battletest::RecPresentation>(shared);
+        auto presentation = std::make_shared<battletest::RecFx>(shared);
         Side own(EmptyConfig(), table::BattleType::Pvp, 1, presentation);
         Side opp(EmptyConfig(), table::BattleType::Pvp, 2, presentation);
         own.Build();
@@ -456,4 +548,96 @@ TEST(BattleEndPvp, ASideDestroyedFirstLeavesNoHandlerBehind) {
         left->BattleEvent->DispatchGameOver(false);  // no handler of the destroyed side runs
         EXPECT_TRUE(left->IsOver) << ownFirst;
     }
+}
+
+// ---- errors inside a logic frame -------------------------------------------------------------
+
+TEST(BattleFrame, AnErrorInsideAFrameEndsThatFrameOnlyAndIsLogged) {
+    Side side(EmptyConfig());
+    side.Build();
+    side->Init();
+    side->BattleTimer->NextFrame([&] {
+        side.trace.Add("BattleTimer node");
+        side->Gold(Fix64(42));  // what ran of the frame stays
+        throw std::runtime_error("sqrt error");
+    });
+    side.trace.lines.clear();
+    base::LogCapture log;
+    EXPECT_NO_THROW(side->Update());
+    // The timer ran and failed: the unit step, removal, bullets and spawner of that frame did not.
+    EXPECT_EQ(side.trace.lines, (Lines{"BulletManager.RecordLastPos", "CheckInput 1", "BattleTimer node"}));
+    EXPECT_EQ(side->Gold(), Fix64(42));
+    EXPECT_EQ(side->Frame(), 1);  // the frame counts as done
+    EXPECT_EQ(side->FrameErrors(), 1);
+    EXPECT_TRUE(log.Contains("logic frame 1 ended by an error: sqrt error"));
+    side->Update();
+    EXPECT_EQ(side->Frame(), 2);
+    EXPECT_EQ(side.trace.Only("SpawnManager.Update").size(), 1u);
+    EXPECT_EQ(side->FrameErrors(), 1);
+}
+
+TEST(BattleFrame, AnErrorBeforeTheFrameCountMovedStillCountsTheFrame) {
+    class Failing final : public IBattleInputs {
+    public:
+        bool CheckInput() override { throw std::logic_error("broken input"); }
+    };
+    Trace t;
+    battletest::Knobs k;
+    BattleInfo info;
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.Inputs = [](Battle&) { return std::make_unique<Failing>(); };
+    Battle battle(info, EmptyConfig(), systems);
+    battle.Init();
+    battle.InnerUpdate();
+    battle.ForceUpdate();  // running: nothing
+    battle.Pause(true);
+    battle.ForceUpdate();  // paused: two frames, both ended by the error
+    EXPECT_EQ(battle.Frame(), 3);
+    EXPECT_EQ(battle.FrameErrors(), 3);
+}
+
+// ---- wiring --------------------------------------------------------------------------------------
+
+TEST(BattleBuild, TheTechsReadTheCardDungeonsLevels) {
+    class Levels final : public IDungeonLevels {
+    public:
+        int32_t TowerLevel(table::TowerStyle) const override { return 1; }
+        int32_t HeroLevel() const override { return 7; }
+        int32_t GodTowerLevel() const override { return 1; }
+    };
+    class Deck final : public IDungenCard {
+    public:
+        void Init() override {}
+        const IDungeonLevels* Levels() const override { return &levels; }
+        class Levels levels;
+    };
+    Trace t;
+    battletest::Knobs k;
+    BattleInfo info;
+    info.BattleType = table::BattleType::Dungen;
+    info.hero.Level = 3;
+    BattleSystems systems = battletest::RecordingSystems(t, k);
+    systems.Rules.DungenCard = [](Battle&) { return std::make_unique<Deck>(); };
+    Battle battle(info, EmptyConfig(), systems);
+    EXPECT_EQ(battle.BattleTech->GetHeroLevel(), 7);
+    info.BattleType = table::BattleType::Pve;  // outside card dungeons the record's level counts
+    EXPECT_EQ(battle.BattleTech->GetHeroLevel(), 3);
+}
+
+TEST(BattleBuild, AHeldSubscriptionOutlivesTheObjectThatAddedIt) {
+    struct Adder {
+        base::Subscription Add(Battle& b, int& calls) {
+            return b.BattleEvent->WaveStart.Subscribe([&calls](int32_t) { ++calls; });
+        }
+    };
+    int calls = 0;
+    Side side(EmptyConfig());
+    side.Build();
+    {
+        auto adder = std::make_unique<Adder>();
+        side->Hold(adder->Add(*side.battle, calls));
+    }  // the adder is gone; the battle holds its handler
+    side->BattleEvent->DispatchWaveStart(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(side->BattleEvent->WaveStart.Count(), 1u);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
@@ -13,6 +14,7 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/Config.h"
+#include "tests/battle/sim/BattleFixture.h"
 
 namespace battletest {
 
@@ -53,6 +55,7 @@ inline std::unique_ptr<table::Config> UnitsConfig() {
     hero.MovePoint = 3;
     config->Hero.push_back(hero);
     config->BuildIndexes();
+    config->LoadTowerTypeLevel();
     return config;
 }
 
@@ -96,17 +99,35 @@ public:
     Battle& b;
 };
 
+// The recording fakes with the real tower index, the hero spawn above, the plain skill bases and
+// the idle states; a test replaces what it needs.
+inline BattleSystems UnitsSystems(Trace& t, Knobs& k) {
+    BattleSystems systems = RecordingSystems(t, k);
+    systems.Rules.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
+    systems.Rules.Actions = [](Battle& b) { return std::make_unique<HeroActions>(b); };
+    systems.Rules.States = IdleStates();
+    return systems;
+}
+
 // A side of `towers` towers in a row and `monsters` monsters standing on a road, with a hero.
+// `change` may replace systems of UnitsSystems before the battle is made.
 struct UnitsSide {
     std::unique_ptr<table::Config> config = UnitsConfig();
+    Trace trace;
+    Knobs knobs;
     BattleInfo info;
     std::unique_ptr<Battle> battle;
 
-    UnitsSide(int32_t towers, int32_t monsters, int32_t seed = 4242, BattleSystems systems = {}) {
+    UnitsSide(int32_t towers, int32_t monsters, int32_t seed = 4242,
+              const std::function<void(BattleSystems&)>& change = {}) {
         info.RandomSeed = seed;
         info.hero.ID = FixtureHeroID;
-        systems.States = IdleStates();
-        if (!systems.Actions) systems.Actions = [](Battle& b) { return std::make_unique<HeroActions>(b); };
+        // A map with no gold, the hero at the zero cell and no road.
+        knobs.mapInitGold = 0;
+        knobs.heroPath = BattleGrid(0, 0);
+        knobs.validEndIndex = 0;
+        BattleSystems systems = UnitsSystems(trace, knobs);
+        if (change) change(systems);
         battle = std::make_unique<Battle>(info, *config, std::move(systems));
         battle->Init();
         for (int32_t i = 0; i < towers; ++i) SpawnTower(*battle, i % 10, 2 + i / 10);

@@ -94,7 +94,7 @@ TEST(BattleUnits, DeadTowersLeaveTheListBeforeTheIndexIsRebuilt) {
 
 namespace {
 
-class ViewRecorder : public IBattlePresentation {
+class ViewRecorder : public IBattleFx {
 public:
     void SetUnitViewPosition(Unit& unit, float x, float y, float z) override {
         lines.push_back(base::Format("{0}: {1} {2} {3}", unit.Prop->ID, x, y, z));
@@ -106,9 +106,7 @@ public:
 
 TEST(BattleUnits, ViewsMoveBetweenTheLastAndCurrentPositions) {
     auto views = std::make_shared<ViewRecorder>();
-    BattleSystems systems;
-    systems.Presentation = views;
-    UnitsSide side(1, 1, 4242, systems);
+    UnitsSide side(1, 1, 4242, [&](BattleSystems& s) { s.Views.Fx = views; });
     Battle& b = *side.battle;
     Monster* m = static_cast<Monster*>(b.Monsters[0]);
     // Not yet through a frame: the view starts where the monster is.
@@ -149,24 +147,16 @@ TEST(BattleUnits, OnlyTheUfoLeftCountsAsClearedWithAUfoEvent) {
         {true, {}, true},
     };
     for (const Case& c : cases) {
-        Trace t;
-        Knobs k;
-        k.hasUfo = c.ufoEvent;
-        BattleSystems systems;
-        systems.MapEventManager = [&](Battle&) { return std::make_unique<RecMapEvents>(t, k); };
-        UnitsSide side(0, 0, 1, systems);
+        UnitsSide side(0, 0, 1, [&](BattleSystems&) {});
+        side.knobs.hasUfo = c.ufoEvent;
         for (int32_t id : c.monsters) SpawnMonster(*side.battle, 1000, 1000, id);
         EXPECT_EQ(side.battle->IsAllMonsterDie(), c.cleared) << c.ufoEvent << " " << c.monsters.size();
     }
 }
 
 TEST(BattleUnits, UfoWaveIsWonAfterTheConfirmation) {
-    Trace t;
-    Knobs k;
-    k.hasUfo = true;
-    BattleSystems systems;
-    systems.MapEventManager = [&](Battle&) { return std::make_unique<RecMapEvents>(t, k); };
-    UnitsSide side(0, 1, 1, systems);
+    UnitsSide side(0, 1, 1);
+    side.knobs.hasUfo = true;
     Battle& b = *side.battle;
     SpawnMonster(b, 1000, 1000, BattleTableID::UFO);
     b.CheckGameWin();
@@ -180,11 +170,8 @@ TEST(BattleUnits, UfoWaveIsWonAfterTheConfirmation) {
 }
 
 TEST(BattleUnits, BossMusicPlaysWhileABossLives) {
-    Trace t;
-    auto presentation = std::make_shared<RecPresentation>(t);
-    BattleSystems systems;
-    systems.Presentation = presentation;
-    UnitsSide side(0, 0, 1, systems);
+    UnitsSide side(0, 0, 1);
+    Trace& t = side.trace;
     Battle& b = *side.battle;
     side.info.MapID = "map1011.Text";
     SpawnMonster(b, 1, 1);
@@ -218,7 +205,7 @@ TEST(BattleUnits, StateHashCoversEveryUnitAndRepeatsRunForRun) {
     EXPECT_EQ(dumpA, dumpB);
     EXPECT_NE(a[30], a[29]);  // the hit changed the state
     // Pinned: changed only on purpose, when a unit family's synced fields or the battle's change.
-    EXPECT_EQ(a.back(), 0xd92452a1b71c3a7dull) << std::hex << a.back();
+    EXPECT_EQ(a.back(), 0x0af90e4513451306ull) << std::hex << a.back();
     EXPECT_NE(dumpA.find("Battle.Towers.Count = 20\n"), std::string::npos);
     EXPECT_NE(dumpA.find("Battle.Monsters.Count = 100\n"), std::string::npos);
 

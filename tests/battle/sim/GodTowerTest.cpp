@@ -6,14 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "UnitFixture.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
-#include "UnitFixture.h"
 
 namespace {
 
 using unittest::Only;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kGod = 2001;
@@ -86,7 +85,7 @@ TEST_F(GodTowerTest, SkillsTakeTheSideLevelOfEachSkillAndTheNormalAttackItsOwn) 
     GodTower god(battle, Row(), false);
     god.Init();
     std::vector<int32_t> levels;
-    for (const ActiveSkill* s : god.ActiveSkills) levels.push_back(unittest::RowOf(s) * 10 + s->Level);
+    for (const ActiveSkillBase* s : god.ActiveSkills) levels.push_back(unittest::RowOf(s) * 10 + s->Level);
     std::sort(levels.begin(), levels.end());
     EXPECT_EQ(levels, std::vector<int32_t>({9102, 9114, 9120}));
     ASSERT_EQ(god.PassiveSkills.size(), 1u);
@@ -101,7 +100,7 @@ TEST_F(GodTowerTest, SkillsTheFeaturesDidNotUnlockAreMadeButNotUsed) {
     GodTower god(battle, Row(), false);
     god.Init();
     std::vector<int32_t> ids;
-    for (const ActiveSkill* s : god.ActiveSkills) ids.push_back(unittest::RowOf(s));
+    for (const ActiveSkillBase* s : god.ActiveSkills) ids.push_back(unittest::RowOf(s));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, std::vector<int32_t>({910, 912}));
 }
@@ -109,7 +108,7 @@ TEST_F(GodTowerTest, SkillsTheFeaturesDidNotUnlockAreMadeButNotUsed) {
 TEST_F(GodTowerTest, StartWorkJoinsTheGodTowerListButNotTheTowerIndex) {
     std::vector<GodTower*> spawned;
     battle.event.GodTowerSpawn.Add([&](GodTower* g) { spawned.push_back(g); });
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     GodTower god(battle, Row(), false);
     god.View = &view;
     god.Init();
@@ -150,7 +149,7 @@ TEST_F(GodTowerTest, SyncStateWritesTheGodTowerFields) {
     god.Prop->GodTowerID = 6;
     unittest::FieldList f;
     god.WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{GodTower");
+    EXPECT_EQ(std::string(god.KindName()), "GodTower");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "GodTowerID=6"), f.lines.end());
 }
 

@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/units/UnitRows.h"
-#include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
+#include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/units/UnitStateTypes.h"
 
 namespace {
 
 using unittest::Only;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kHero = 1001;
@@ -52,7 +50,7 @@ protected:
         return hero;
     }
     TestBattle battle;
-    RecView view;
+    UnitViewRecorder view{battle.trace, ""};
 };
 
 TEST_F(HeroTest, NumbersFromTheRowAndTheRecord) {
@@ -107,7 +105,7 @@ TEST_F(HeroTest, WakeRowsScaleLifeAndAttackRoundedUp) {
     EXPECT_EQ(hero->Prop->panelMinAttack, Fix64(367));
     EXPECT_EQ(hero->Prop->star, 1);
     // A star without a wake row: the base value.
-    EXPECT_EQ(UnitRows::HeroLife(battle.config, battle.config.Hero[0], 1, 2), 1000);
+    EXPECT_EQ(battle.config.Hero[0].GeLifeByLevel(battle.config, 1, 2), 1000);
 }
 
 TEST_F(HeroTest, InitEntersStandBeforeSkillsAndLocksWhatFeaturesDidNotUnlock) {
@@ -119,7 +117,7 @@ TEST_F(HeroTest, InitEntersStandBeforeSkillsAndLocksWhatFeaturesDidNotUnlock) {
     hero->Init();
     EXPECT_EQ(battle.trace.front(), "Stand enter skills=0 passives=0 tags=0");
     std::vector<int32_t> ids;
-    for (const ActiveSkill* s : hero->ActiveSkills) ids.push_back(unittest::RowOf(s));
+    for (const ActiveSkillBase* s : hero->ActiveSkills) ids.push_back(unittest::RowOf(s));
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, std::vector<int32_t>({900, 902}));
     EXPECT_EQ(hero->PassiveSkills.size(), 1u);
@@ -144,7 +142,11 @@ TEST_F(HeroTest, LifeChangesThroughProtectionAndShield) {
         {"shield 5 takes a hit of 8: 3 to life", 0, 0, 5, 20, -8, 17, 0, 0, true},
         {"shield 5 takes a hit of 4", 0, 0, 5, 20, -4, 20, 1, 0, false},
         {"heal past the maximum: full, the whole heal counts", 0, 0, 0, 15, 9, 20, 0, -9, false},
-        {"the lowest hit does not overflow", 3, 1, 0, 20, INT32_MIN, 0, 0, 2147483645LL, false},
+        // The sums wrap in 32 bits, as the rule's int arithmetic does.
+        {"the lowest hit negates to itself, so protection leaves it whole", 3, 1, 0, 20, INT32_MIN, 0, 0, INT32_MIN,
+         false},
+        {"a negative protection wraps the reduced hit up to the minimum", INT32_MIN, 1, 0, 20, -10, 19, 0, 1, false},
+        {"a heal that wraps the life sum leaves no life", 0, 0, 0, 20, INT32_MAX, 0, 0, -INT32_MAX, false},
     };
     for (const Case& c : cases) {
         TestBattle side;
@@ -225,7 +227,11 @@ TEST_F(HeroTest, MovePointsRecoverAtEachWaveStart) {
                  {"recovery switched off", table::BattleType::Pve, false, -1, 2, 3, 5},
                  {"a fixed number replaces row and buffs", table::BattleType::Pve, true, 7, 2, 2, 12},
                  {"card dungeon: no row recovery", table::BattleType::Dungen, true, -1, 2, 1, 7},
-                 {"climbing tower: no row recovery", table::BattleType::ClimbingTower, true, -1, 0, 1, 5}};
+                 {"climbing tower: no row recovery", table::BattleType::ClimbingTower, true, -1, 0, 1, 5},
+                 // Sums past the 32-bit range wrap as the rule's int arithmetic does; the setter then
+                 // keeps the negative result at 0.
+                 {"buffs past the 32-bit range wrap", table::BattleType::Pve, true, -1, INT32_MAX, 1, 0},
+                 {"a fixed number past the range wraps", table::BattleType::Pve, true, INT32_MAX, 0, 1, 0}};
     for (const Case& c : cases) {
         TestBattle side;
         HeroRows(side);
@@ -261,12 +267,12 @@ TEST_F(HeroTest, KillSkillTimeShortensOnlyCooldownSkills) {
     Finish();
     auto hero = Make();
     hero->Init();
-    for (ActiveSkill* s : hero->ActiveSkills) {
+    for (ActiveSkillBase* s : hero->ActiveSkills) {
         s->CD = Fix64(3);
         s->SkillTriggerType = unittest::RowOf(s) == 902 ? SkillTriggerType::Random : SkillTriggerType::CD;
     }
     hero->KillSkillTime(Fix64(5));
-    for (const ActiveSkill* s : hero->ActiveSkills) {
+    for (const ActiveSkillBase* s : hero->ActiveSkills) {
         const int32_t id = unittest::RowOf(s);
         EXPECT_EQ(s->CD, id == 901 ? Fix64(-2) : Fix64(3)) << id;  // normal attack 900 and random 902 untouched
     }
@@ -301,7 +307,7 @@ TEST_F(HeroTest, SyncStateWritesTheHeroFields) {
     auto hero = Make();
     unittest::FieldList f;
     hero->WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{Hero");
+    EXPECT_EQ(std::string(hero->KindName()), "Hero");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "Life=20"), f.lines.end());
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "movePoint=5"), f.lines.end());
 }

@@ -147,4 +147,15 @@ TEST(TowerCardPool, FixedCardsThenWeightedDraws) {
 
     config->Dungeons[0].MaxTowerNum = 2;
     EXPECT_EQ(MapMerge::GetTowerCardPool(7, *config), (std::vector<int32_t>{102, 105}));
+
+    // Weights whose sum passes the 32-bit range: the sum and the walk wrap as every peer computes
+    // them; the two heavy cards are drawn, the card of weight 0 never is.
+    config->Dungeons[0].MaxTowerNum = 10;
+    config->DungeonsCard[0].Weight = INT32_MAX;
+    config->DungeonsCard[3].Weight = INT32_MAX;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        const auto wrapped = MapMerge::GetTowerCardPool(seed, *config);
+        EXPECT_EQ(wrapped, (std::vector<int32_t>{102, 105, 101, 104})) << seed;
+        EXPECT_EQ(MapMerge::GetTowerCardPool(seed, *config), wrapped);
+    }
 }

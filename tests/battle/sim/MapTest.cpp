@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleProperty.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
 #include "tests/battle/sim/MapFixture.h"
 
 namespace {
@@ -293,6 +293,29 @@ TEST(MapEnemyInfos, AssessmentGrowsHpAcrossWaves) {
     e.MapAccess = 20000;
     e.Init(info, property, *config);
     EXPECT_EQ(e.EnemyInfoList[0].HpGrowUp, Fix64(1));
+    // A wave number at the bottom of the 32-bit range: WaveId - 1 wraps to the top of it.
+    e.EnemyInfoList = Waves(2);
+    e.EnemyInfoList[0].WaveId = INT32_MIN;
+    e.Init(info, property, *config);
+    EXPECT_EQ(e.EnemyInfoList[0].HpGrowUp, Fix64(1) * (Fix64(1) + (Fix64(INT32_MAX) * Fix64(1)) / 1));
+}
+
+TEST(MapEnemyInfos, SummonedMonstersFollowInTheOrderTheirSetWasFilled) {
+    auto config = mapfixture::MakeConfig([](table::Config& c) {
+        for (int32_t id : {1, 2, 3, 9}) {
+            table::MonsterDefine m;
+            m.id = id;
+            c.Monster.push_back(m);
+        }
+        c.Monster[0].SummonUnit = {9, 3, 9};
+        c.PresetMonster();  // fills the spawn set in the order of SummonUnit
+    });
+    MapEnemyInfos e;
+    e.EnemyInfoList = Waves(1);  // monsters 1 and 2
+    const auto& dic = e.GetAllMonstersDic(*config);
+    std::vector<int32_t> ids;
+    for (const table::MonsterDefine* row : dic.at(1)) ids.push_back(row ? row->id : 0);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 9, 3}));
 }
 
 TEST(MapEnemyInfos, CheckPointAndClimbingRows) {

@@ -1,19 +1,18 @@
 #include "battle/sim/units/Monster.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
+#include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/units/UnitStateTypes.h"
 
 namespace {
 
 using unittest::Only;
-using unittest::RecBar;
-using unittest::RecView;
 using unittest::TestBattle;
 
 Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
@@ -106,7 +105,7 @@ TEST_F(MonsterTest, HitPointModifiersKeepTheShare) {
 
 TEST_F(MonsterTest, DamageToZeroKillsAndInvincibleMonstersIgnoreDamage) {
     auto m = Make();
-    RecBar bar;
+    BloodBarRecorder bar(battle.trace, "");
     m->BloodBar = &bar;
     EXPECT_FALSE(m->ChangeHP(Fix64(-50)));
     EXPECT_EQ(Only(battle.trace, "bar"), std::vector<std::string>({"bar 150/200"}));
@@ -189,7 +188,7 @@ TEST_F(MonsterTest, InitEntersTheRunStateAfterActiveSkillsAndBeforePassivesAndTa
     EXPECT_EQ(battle.trace, std::vector<std::string>({"MonsterRun enter skills=2 passives=0 tags=0"}));
     EXPECT_EQ(m->PassiveSkills.size(), 1u);
     EXPECT_TRUE(m->Tags.HasTags({3, 4}));
-    for (const ActiveSkill* s : m->ActiveSkills) EXPECT_EQ(s->Level, 1);
+    for (const ActiveSkillBase* s : m->ActiveSkills) EXPECT_EQ(s->Level, 1);
     m->Fsm->ForceChangeState(MonsterState::Skill);
     m->Fsm->Fire(SkillCompleteTrigger);
     EXPECT_EQ(m->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));
@@ -206,7 +205,7 @@ TEST_F(MonsterTest, InitEntersTheRunStateAfterActiveSkillsAndBeforePassivesAndTa
 }
 
 TEST_F(MonsterTest, WalkingAndTurning) {
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     auto m = Make();
     m->View = &view;
     m->Prop->Height = Fix64(1);
@@ -240,8 +239,21 @@ TEST_F(MonsterTest, SyncStateWritesTheMonsterFields) {
     m->Prop->AddSpdBuff(Raw(-100));
     unittest::FieldList b;
     m->WriteSyncState(b);
-    EXPECT_EQ(a.lines.front(), "{Monster");
+    EXPECT_EQ(std::string(m->KindName()), "Monster");
     EXPECT_NE(a.lines, b.lines);
+    // Every synced field of the monster's numbers is written.
+    for (const char* field :
+         {"row", "HP", "configHP", "panelHPRate", "hpValueBuff", "hpRateBuff", "MaxHP", "PanelHp", "goingBack",
+          "SpeedLimitRate", "PanelMoveSpd", "pdefRateBuff", "pdefRatio", "panelPDEFRate", "PDEFRate", "mdefRateBuff",
+          "mdefRatio", "panelMDEFRate", "MDEFRate", "ExtraDamageRate", "HealRateBuff", "GoldRateBuff", "HpGrowUp",
+          "GoldGrowUp", "panelMissRate", "panelMissRateBuff", "missRateBuff", "MissRate", "Way", "Model", "Knockback"}) {
+        const std::string prefix = std::string(field) + "=";
+        const bool found = std::any_of(b.lines.begin(), b.lines.end(),
+                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        EXPECT_TRUE(found) << field;
+    }
+    EXPECT_NE(std::find(b.lines.begin(), b.lines.end(), "{spdBuffs"), b.lines.end());
+    EXPECT_NE(std::find(b.lines.begin(), b.lines.end(), "Model=\"orc\""), b.lines.end());
 }
 
 }  // namespace

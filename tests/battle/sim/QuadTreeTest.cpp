@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "UnitFixture.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
 #include "battle/sim/units/Unit.h"
-#include "UnitFixture.h"
 
 namespace {
 

@@ -136,7 +136,7 @@ TEST(BattleStateHash, SameFixtureGivesTheSameHashAtEveryFrame) {
     ASSERT_EQ(a.size(), 301u);
     EXPECT_EQ(a, b);
     // Pinned: changed only on purpose, when the battle's synced state or its rules change.
-    EXPECT_EQ(a.back(), 0xba0bca5b39693ff7ull) << std::hex << a.back();
+    EXPECT_EQ(a.back(), 0x813ffcd3dc2d3316ull) << std::hex << a.back();
 }
 
 TEST(BattleStateHash, AnotherSeedDivergesAtItsFirstDrawAndTheDumpSaysWhere) {

@@ -150,7 +150,8 @@ TEST(Stepper, OnlyLivePvpTouchesTheTimeScale) {
         Side opp(EmptyConfig(), c.type, 2);
         own.info.IsReplay = c.replay;
         opp.info.IsRobot = c.robot;
-        own.knobs.receivedFrames = 25;
+        // 25 network frames' inputs have arrived (an empty entry counts).
+        for (int32_t f = 1; f <= 25; ++f) own.info.BattleRecord->Inputs[f * 3];
         own.Build();
         opp.Build();
         own.info.OpponentBattle = opp.battle.get();

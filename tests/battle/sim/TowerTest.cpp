@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
+#include "battle/sim/units/UnitStateTypes.h"
 
 namespace {
 
 using unittest::Only;
-using unittest::RecBar;
-using unittest::RecView;
 using unittest::TestBattle;
 
 constexpr int32_t kType = 101;
@@ -57,8 +55,8 @@ void BuildSide(TestBattle& battle, table::BattleType type, bool unlockTech) {
 
 std::vector<int32_t> Levels(const Unit& u) {
     std::vector<int32_t> out;
-    for (const ActiveSkill* s : u.ActiveSkills) out.push_back(unittest::RowOf(s) * 10 + s->Level);
-    for (const PassiveSkill* s : u.PassiveSkills) out.push_back(s->passiveSkillDefine->id * 10 + s->Level);
+    for (const ActiveSkillBase* s : u.ActiveSkills) out.push_back(unittest::RowOf(s) * 10 + s->Level);
+    for (const PassiveSkillBase* s : u.PassiveSkills) out.push_back(s->passiveSkillDefine->id * 10 + s->Level);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -138,7 +136,7 @@ TEST_F(TowerTest, StartWorkJoinsTheListAndTheIndex) {
     Build();
     std::vector<Tower*> spawned;
     battle.event.TowerSpawn.Add([&](Tower* t) { spawned.push_back(t); });
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     Tower tower(battle, Row(1), false, false, -1);
     tower.View = &view;
     tower.Init();
@@ -181,7 +179,7 @@ TEST_F(TowerTest, StartWorkCountsTheWeaponInTheStatistics) {
 
 TEST_F(TowerTest, HitPoints) {
     Build();
-    RecBar bar;
+    BloodBarRecorder bar(battle.trace, "");
     Tower tower(battle, Row(1), false, false, -1);
     tower.BloodBar = &bar;
     struct Case {
@@ -234,7 +232,7 @@ TEST_F(TowerTest, SyncStateWritesTheTowerFields) {
     tower.Prop->TowerID = 4;
     unittest::FieldList f;
     tower.WriteSyncState(f);
-    EXPECT_EQ(f.lines.front(), "{Tower");
+    EXPECT_EQ(std::string(tower.KindName()), "Tower");
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "TowerID=4"), f.lines.end());
     EXPECT_NE(std::find(f.lines.begin(), f.lines.end(), "Hp=" + std::to_string(Fix64(50).RawValue())), f.lines.end());
 }

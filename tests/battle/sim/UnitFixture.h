@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "battle/sim/battle/BattleInfo.h"
-#include "battle/sim/battle/BattleLog.h"
-#include "battle/sim/battle/BattleProperty.h"
-#include "battle/sim/battle/BattleStateWriter.h"
-#include "battle/sim/battle/BattleTech.h"
+#include "base/Wrap32.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
-#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleTech.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/setup/UnitView.h"
 #include "battle/sim/units/Unit.h"
-#include "battle/sim/units/UnitBattle.h"
-#include "battle/sim/units/UnitSkills.h"
-#include "battle/sim/units/UnitView.h"
 #include "config/Config.h"
 
 namespace unittest {
@@ -65,9 +66,9 @@ inline const StateRegistry& Registry() {
     return registry;
 }
 
-inline int32_t RowOf(const ActiveSkill* s) { return s->ActiveSkillDefine ? s->ActiveSkillDefine->id : 0; }
+inline int32_t RowOf(const ActiveSkillBase* s) { return s->ActiveSkillDefine ? s->ActiveSkillDefine->id : 0; }
 
-class RecSkill : public NormalAttack {
+class RecSkill : public NormalAttackBase {
 public:
     explicit RecSkill(bool locked, bool normal) : m_normal(normal) { Islocked = locked; }
     void Update() override {
@@ -86,15 +87,15 @@ private:
     bool m_normal;
 };
 
-class RecPassive : public PassiveSkill {
+class RecPassive : public PassiveSkillBase {
 public:
     void Destroy() override {
-        PassiveSkill::Destroy();
+        PassiveSkillBase::Destroy();
         Trace("destroy passive " + std::to_string(passiveSkillDefine ? passiveSkillDefine->id : 0));
     }
 };
 
-class RecBuffs : public BuffManager {
+class RecBuffs : public BuffManagerBase {
 public:
     void Update() override { Trace("buffs update"); }
     void RemoveBuff(const std::vector<int32_t>& tags, int32_t count) override {
@@ -105,39 +106,25 @@ public:
 // Active skills are RecSkills (the normal attacks report themselves as such).
 class RecFactory : public ISkillFactory {
 public:
-    std::unique_ptr<ActiveSkill> NewActiveSkill(bool locked) override {
+    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override {
         return std::make_unique<RecSkill>(locked, false);
     }
-    std::unique_ptr<::NormalAttack> NewNormalAttack() override { return std::make_unique<RecSkill>(false, true); }
-    std::unique_ptr<PassiveSkill> NewPassiveSkill() override { return std::make_unique<RecPassive>(); }
-    std::unique_ptr<::BuffManager> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
-};
-
-class RecView : public UnitView {
-public:
-    void FaceToPos(FixVector2 pos, bool, bool) override {
-        Trace("face " + std::to_string(pos.x.RawValue()) + " " + std::to_string(pos.y.RawValue()));
-    }
-    void FaceToUnit(Unit*) override { Trace("face unit"); }
-    void SetToNormalMat() override { Trace("normal mat"); }
-    void Blink() override { Trace("blink"); }
-    void PlayDeath() override { Trace("death"); }
-};
-
-class RecBar : public BloodBar {
-public:
-    void Show() override { Trace("bar show"); }
-    void Hide() override { Trace("bar hide"); }
-    void UpdateBar(float hp, int32_t maxHp) override {
-        Trace("bar " + std::to_string(static_cast<int32_t>(hp)) + "/" + std::to_string(maxHp));
-    }
+    std::unique_ptr<NormalAttackBase> NewNormalAttack() override { return std::make_unique<RecSkill>(false, true); }
+    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override { return std::make_unique<RecPassive>(); }
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override { return std::make_unique<RecBuffs>(); }
 };
 
 // Collects every written field as "name=value" (a stand-in for the hash and the dump alike).
 class FieldList : public BattleStateWriter {
 public:
     void Begin(std::string_view kind) override { lines.push_back("{" + std::string(kind)); }
+    void BeginElement(std::string_view kind, size_t index) override {
+        lines.push_back("{" + std::string(kind) + "[" + std::to_string(index) + "]");
+    }
     void End() override { lines.push_back("}"); }
+    void Text(std::string_view name, std::string_view value) override {
+        lines.push_back(std::string(name) + "=\"" + std::string(value) + "\"");
+    }
     void Int(std::string_view name, int64_t value) override {
         lines.push_back(std::string(name) + "=" + std::to_string(value));
     }
@@ -163,7 +150,7 @@ public:
     std::vector<int32_t> unlocked;
     Fix64 gridHeight;
     int32_t difficult = 10000;
-    int64_t heroDropHpPoint = 0;
+    int32_t heroDropHpPoint = 0;
     std::vector<std::string> stats;
     std::vector<std::string> trace;
     BattleFxRecorder fx;
@@ -183,6 +170,11 @@ public:
     // Builds the indexes, the rules and the techs; call after adding rows and set-up entries.
     void Finish() {
         config.BuildIndexes();
+        // The derived indexes the battle reads (the rest of the presets would change the rows).
+        config.LoadTowerTypeLevel();
+        config.LoadTechTypeLevels();
+        config.LoadFeatureHeroStage();
+        config.LoadHeroWake();
         property = std::make_unique<::BattleProperty>(info.BattleType, &config);
         tech = std::make_unique<::BattleTech>(info, config);
         tech->Init();
@@ -253,7 +245,7 @@ public:
         stats.push_back("tower " + std::to_string(towerID) + " " + std::to_string(level) + " " +
                         std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
     }
-    void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint -= life; }
+    void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
     ISkillFactory& Skills() override { return skills; }
     IBattleFx& Fx() override { return fx; }
     const StateRegistry& States() const override { return Registry(); }

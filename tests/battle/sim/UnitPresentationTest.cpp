@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/units/BattleFx.h"
+#include "battle/sim/setup/BattleFx.h"
 
 namespace {
 

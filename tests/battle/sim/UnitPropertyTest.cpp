@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/units/Unit.h"
 #include "UnitFixture.h"
+#include "battle/sim/units/Unit.h"
 
 namespace {
 

@@ -6,18 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/sim/battle/BattleDefine.h"
-#include "battle/sim/units/UnitStateTypes.h"
 #include "UnitFixture.h"
+#include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/units/UnitStateTypes.h"
 
 namespace {
 
 using unittest::Only;
 using unittest::RecSkill;
-using unittest::RecView;
 using unittest::TestBattle;
 
-std::vector<int32_t> Ids(const std::vector<ActiveSkill*>& skills) {
+std::vector<int32_t> Ids(const std::vector<ActiveSkillBase*>& skills) {
     std::vector<int32_t> out;
     for (auto* s : skills) out.push_back(unittest::RowOf(s));
     return out;
@@ -82,7 +81,7 @@ TEST_F(UnitTest, ActiveSkillsSortByDescendingPriority) {
 }
 
 TEST_F(UnitTest, LockedSkillsAndSkillsWithoutRowsAreNotKept) {
-    ActiveSkill* locked = unit->AddActiveSkill(1, 4, true);
+    ActiveSkillBase* locked = unit->AddActiveSkill(1, 4, true);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->ActiveSkillDefine->id, 1);
     EXPECT_EQ(locked->Level, 4);
@@ -100,11 +99,11 @@ TEST_F(UnitTest, LockedSkillsAndSkillsWithoutRowsAreNotKept) {
 }
 
 TEST_F(UnitTest, RemovalTakesTheLaterOfTwoEqualIdsAndOnlyDestroysPassives) {
-    ActiveSkill* a = unit->AddActiveSkill(3, 1, false);
-    ActiveSkill* b = unit->AddActiveSkill(3, 1, false);
-    PassiveSkill* p1 = unit->AddPassiveSkill(11, 1);
-    PassiveSkill* p2 = unit->AddPassiveSkill(11, 1);
-    const ActiveSkill* later = unit->ActiveSkills[1];
+    ActiveSkillBase* a = unit->AddActiveSkill(3, 1, false);
+    ActiveSkillBase* b = unit->AddActiveSkill(3, 1, false);
+    PassiveSkillBase* p1 = unit->AddPassiveSkill(11, 1);
+    PassiveSkillBase* p2 = unit->AddPassiveSkill(11, 1);
+    const ActiveSkillBase* later = unit->ActiveSkills[1];
     battle.trace.clear();
     unit->RemoveActiveSkill(3);
     unit->RemovePassiveSkill(11);
@@ -149,20 +148,20 @@ TEST_F(UnitTest, CooldownResetAndRandomRates) {
                  {SkillTriggerType::Random, false},   {SkillTriggerType::CDRandom, true},
                  {SkillTriggerType::NormalAttackCount, false}, {SkillTriggerType::CDMP, false}};
     for (const Case& c : cases) {
-        ActiveSkill* s = unit->AddActiveSkill(1, 1, false);
+        ActiveSkillBase* s = unit->AddActiveSkill(1, 1, false);
         s->SkillTriggerType = c.type;
         s->CD = Fix64(5);
     }
     unit->ResetSkillCD();
     for (size_t i = 0; i < unit->ActiveSkills.size(); ++i) {
-        const ActiveSkill* s = unit->ActiveSkills[i];
+        const ActiveSkillBase* s = unit->ActiveSkills[i];
         const bool reset = s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom;
         EXPECT_EQ(s->CD, reset ? Fix64::Zero : Fix64(5));
     }
     const uint64_t before = battle.random.random.randSeed;
     unit->ResetSkillRandomRate();
     EXPECT_EQ(battle.random.random.randSeed, TestBattle::After(before, 6));
-    for (const ActiveSkill* s : unit->ActiveSkills) {
+    for (const ActiveSkillBase* s : unit->ActiveSkills) {
         EXPECT_GE(s->SkillRandomRate, 0);
         EXPECT_LT(s->SkillRandomRate, 100);
     }
@@ -189,7 +188,7 @@ TEST_F(UnitTest, TagFilters) {
 }
 
 TEST_F(UnitTest, UnitsOtherThanMonstersAndHeroesDoNotMove) {
-    RecView view;
+    UnitViewRecorder view(battle.trace, "");
     unit->View = &view;
     unit->Prop->Height = Fix64(1);
     battle.gridHeight = Fix64(2);
@@ -227,7 +226,7 @@ TEST_F(UnitTest, SyncStateCoversTheBaseFieldsAndChangesWithThem) {
     unit->Prop->ID = 9;
     unittest::FieldList a;
     unit->WriteSyncState(a);
-    EXPECT_EQ(a.lines.front(), "{Unit");
+    EXPECT_EQ(std::string(unit->KindName()), "Unit");
     EXPECT_NE(std::find(a.lines.begin(), a.lines.end(), "ID=9"), a.lines.end());
     EXPECT_NE(std::find(a.lines.begin(), a.lines.end(), "State=1"), a.lines.end());
     unit->ActiveSkills[0]->CD = Fix64(1);

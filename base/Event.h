@@ -1,0 +1,180 @@
+#pragma once
+// Multicast events, the one event type of the engine stand-in and the battle. Handlers run in the
+// order they subscribed; the same handler may subscribe more than once. Each raise delivers to the
+// handlers that were subscribed when it began: one added during delivery is first called on the
+// next raise, one removed during delivery is still called for the current raise and never after.
+// A handler that throws ends the raise: the later handlers are not called.
+//
+// std::function has no equality, so handlers are removed by the token Add returns, or bound to
+// an owner: Subscribe answers a Subscription that removes the handler when it is destroyed (safe
+// when the event is gone first), and a handler added with an owner's LifeToken is skipped, and
+// dropped, once the owner is gone.
+//
+//   base::Event<int> changed;
+//   base::Subscription s = changed.Subscribe([](int v) { ... });   // ends with s
+//   changed.Raise(3);
+//
+// An event without handlers allocates nothing and a raise of it costs one test.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "base/LifeToken.h"
+
+namespace base {
+
+using EventToken = int64_t;
+
+namespace detail {
+
+// What a Subscription needs to remove itself, whatever the event's handler type.
+class EventCore {
+public:
+    virtual ~EventCore() = default;
+    virtual void RemoveToken(EventToken token) = 0;
+};
+
+}  // namespace detail
+
+// Owns one subscription: removes it when destroyed or reset. Safe when the event is gone first.
+class Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<detail::EventCore> event, EventToken token)
+        : m_event(std::move(event)), m_token(token) {}
+    ~Subscription() { Reset(); }
+    Subscription(Subscription&& other) noexcept
+        : m_event(std::move(other.m_event)), m_token(std::exchange(other.m_token, 0)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_event = std::move(other.m_event);
+            m_token = std::exchange(other.m_token, 0);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+
+    void Reset() {
+        if (m_token != 0) {
+            if (auto e = m_event.lock()) e->RemoveToken(m_token);
+            m_token = 0;
+        }
+        m_event.reset();
+    }
+    EventToken Token() const { return m_token; }
+    bool Active() const { return m_token != 0 && !m_event.expired(); }
+    // Lets the subscription live as long as the event (it is then removed only by token).
+    EventToken Release() {
+        m_event.reset();
+        return std::exchange(m_token, 0);
+    }
+
+private:
+    std::weak_ptr<detail::EventCore> m_event;
+    EventToken m_token = 0;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+
+    // Subscribes; the token removes it. A handler with an owner's life token is skipped, and
+    // dropped, once the owner is gone.
+    EventToken Add(Handler handler, LifeToken owner = {}) { return Core().Add(std::move(handler), std::move(owner)); }
+    // Subscribes for as long as the returned object lives.
+    [[nodiscard]] Subscription Subscribe(Handler handler, LifeToken owner = {}) {
+        const EventToken token = Add(std::move(handler), std::move(owner));
+        return Subscription(std::weak_ptr<detail::EventCore>(m_core), token);
+    }
+    // False when the token is not (or no longer) subscribed.
+    bool Remove(EventToken token) { return m_core && m_core->Remove(token); }
+    void Clear() {
+        if (m_core) m_core->list.reset();
+    }
+    size_t Count() const { return m_core && m_core->list ? m_core->list->size() : 0; }
+    bool Empty() const { return Count() == 0; }
+
+    void Raise(Args... args) const {
+        if (!m_core || !m_core->list) return;
+        const std::shared_ptr<const List> snapshot = m_core->list;  // later changes make a new list
+        bool sawDead = false;
+        for (const Entry& entry : *snapshot) {
+            if (entry.hasOwner && !entry.owner.Alive()) {
+                sawDead = true;
+                continue;
+            }
+            entry.handler(args...);
+        }
+        if (sawDead) m_core->DropDead();
+    }
+    void operator()(Args... args) const { Raise(args...); }
+
+private:
+    struct Entry {
+        EventToken token;
+        Handler handler;
+        LifeToken owner;
+        bool hasOwner;
+    };
+    using List = std::vector<Entry>;
+
+    struct CoreData : detail::EventCore {
+        // Copy on write: a raise in progress keeps iterating the list it started with. None while
+        // there is no handler.
+        std::shared_ptr<const List> list;
+        EventToken next = 1;
+
+        EventToken Add(Handler handler, LifeToken owner) {
+            auto copy = list ? std::make_shared<List>(*list) : std::make_shared<List>();
+            const bool hasOwner = !owner.Empty();
+            copy->push_back(Entry{next, std::move(handler), std::move(owner), hasOwner});
+            list = std::move(copy);
+            return next++;
+        }
+        bool Remove(EventToken token) {
+            if (!list) return false;
+            for (size_t i = 0; i < list->size(); ++i) {
+                if ((*list)[i].token != token) continue;
+                if (list->size() == 1) {
+                    list.reset();
+                    return true;
+                }
+                auto copy = std::make_shared<List>(*list);
+                copy->erase(copy->begin() + static_cast<std::ptrdiff_t>(i));
+                list = std::move(copy);
+                return true;
+            }
+            return false;
+        }
+        void RemoveToken(EventToken token) override { Remove(token); }
+        void DropDead() {
+            if (!list) return;
+            auto copy = std::make_shared<List>();
+            for (const Entry& e : *list)
+                if (!e.hasOwner || e.owner.Alive()) copy->push_back(e);
+            if (copy->empty())
+                list.reset();
+            else
+                list = std::move(copy);
+        }
+    };
+
+    CoreData& Core() {
+        if (!m_core) m_core = std::make_shared<CoreData>();
+        return *m_core;
+    }
+
+    // Made on the first subscription; shared with the subscriptions (weakly).
+    std::shared_ptr<CoreData> m_core;
+};
+
+}  // namespace base

@@ -1,0 +1,152 @@
+#include "battle/run/FixtureSide.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "battle/sim/map/MapInfoLoad.h"
+#include "battle/sim/map/MapTextWriter.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "config/Config.h"
+#include "config/ConfigPresets.h"
+
+namespace {
+
+constexpr int32_t kMapX = 20;
+constexpr int32_t kMapY = 12;
+constexpr int32_t kRoadY = 5;
+
+std::unique_ptr<table::Config> BuildConfig() {
+    auto config = std::make_unique<table::Config>();
+    table::BrushDefine ground;
+    ground.id = 0;
+    ground.CanWalk = true;
+    ground.CanSetTroops = true;
+    ground.Priority = 1;
+    ground.MovePoint = 1;
+    config->Brush.push_back(ground);
+    table::CommonDefine common;
+    common.MaxReduceMoveSpeed = -80;
+    common.MaxReduceBuffRate = -50;
+    common.MaxReduceDeBuffRate = -50;
+    common.MaxReduceAttackSpeed = -50;
+    config->Common.push_back(common);
+    table::TowerDefine tower;
+    tower.id = FixtureSide::TowerRowID;
+    tower.TowerType = 1;
+    tower.Level = 1;
+    tower.HP = 100;
+    config->Tower.push_back(tower);
+    for (int32_t id : {FixtureSide::MonsterRowID, FixtureSide::BossRowID}) {
+        table::MonsterDefine monster;
+        monster.id = id;
+        monster.HP = 500;
+        monster.Gold = 5;
+        monster.MoveSpeed = Fix64(1);
+        if (id == FixtureSide::BossRowID) monster.MonsterType = table::MonsterType::boss;
+        config->Monster.push_back(monster);
+    }
+    table::HeroDefine hero;
+    hero.id = FixtureSide::HeroRowID;
+    hero.Life = {20};
+    hero.MovePoint = 3;
+    hero.MoveSpeed = Fix64(2);
+    config->Hero.push_back(hero);
+    config->BuildIndexes();
+    try {
+        config->PreSet();
+    } catch (const table::PresetError& e) {
+        throw std::logic_error(std::string("the fixture configuration: ") + e.what());
+    }
+    return config;
+}
+
+// Hits a monster each frame and pulls it toward the hero; reschedules itself first, so that a
+// frame ended by an error still strikes on the next one.
+class Strike : public std::enable_shared_from_this<Strike> {
+public:
+    explicit Strike(Battle& battle) : m_battle(battle) {}
+
+    void Schedule() {
+        std::shared_ptr<Strike> self = shared_from_this();
+        m_battle.BattleTimer->NextFrame([self] { self->Run(); });
+    }
+
+private:
+    void Run() {
+        Schedule();
+        Battle& b = m_battle;
+        if (b.Monsters.empty()) return;
+        const int32_t index = b.Random->Next(static_cast<int32_t>(b.Monsters.size()));
+        auto* monster = static_cast<Monster*>(b.Monsters[static_cast<size_t>(index)]);
+        if (!monster->IsDead) {
+            if (monster->ChangeHP(-Fix64(b.Random->Next(50, 150))))
+                monster->IsDead = true;
+            else if (b.Hero)
+                monster->MoveToTarget(BattleFunc::ToFixVector2(b.Hero->Prop->Pos()));
+        }
+        if (b.Monsters.size() == 1 && monster->IsDead && !m_checking) {
+            m_checking = true;
+            b.CheckGameWin();
+        }
+    }
+
+    Battle& m_battle;
+    bool m_checking = false;
+};
+
+}  // namespace
+
+const table::Config& FixtureSide::Config() {
+    static const std::unique_ptr<table::Config> config = BuildConfig();
+    return *config;
+}
+
+std::string FixtureSide::MapText() {
+    MapTextWriter w;
+    w.FileName = "fixture.Text";
+    w.MapX = kMapX;
+    w.MapY = kMapY;
+    for (int32_t x = 0; x < kMapX; ++x)
+        for (int32_t y = 0; y < kMapY; ++y) w.Self.push_back({x, y, {{0, 0, 1}}, {}});
+    for (int32_t x = 0; x < kMapX; ++x) w.RoadA.push_back(BattleGrid(x, kRoadY));
+    MapTextWriter::Wave wave;
+    wave.WaveId = 1;
+    wave.MonsterID = {MonsterRowID};
+    wave.TimeToAppear = {200};
+    wave.MonsterNumber = {5};
+    wave.IntervalMonster = {150};
+    wave.HpGrowUp = 120;
+    wave.InitResourceNum = 300;
+    w.Waves.push_back(wave);
+    return w.ToText();
+}
+
+std::shared_ptr<const MapInfo> FixtureSide::Map() {
+    static const std::shared_ptr<const MapInfo> map = MapInfoLoad(Config()).StringToData(MapText(), 0);
+    return map;
+}
+
+std::shared_ptr<BattleInfo> FixtureSide::Info(int32_t seed) {
+    auto info = std::make_shared<BattleInfo>();
+    info->RandomSeed = seed;
+    info->hero.ID = HeroRowID;
+    info->MapID = "fixture.Text";
+    info->Playerinfo.uid = 1;
+    return info;
+}
+
+void FixtureSide::Populate(BattleRun& run, const FixtureOptions& o, size_t side) {
+    for (int32_t i = 0; i < o.Towers; ++i) run.PlaceTower(TowerRowID, BattleGrid(i % kMapX, kRoadY - 1 - (i / kMapX) % kRoadY), side);
+    for (int32_t i = 0; i < o.Monsters; ++i)
+        run.PlaceMonster(i % 17 == 16 ? BossRowID : MonsterRowID,
+                         FixVector2(Fix64(i % kMapX), Fix64(kRoadY + 1 + (i / kMapX) % (kMapY - kRoadY - 1))), side);
+    if (o.FarMonster) run.PlaceMonster(MonsterRowID, FixVector2(Fix64(1000000), Fix64(kRoadY + 1)), side);
+    std::make_shared<Strike>(run.Side(side))->Schedule();
+}
+
+base::Result<std::unique_ptr<BattleRun>> FixtureSide::Make(const FixtureOptions& o, const BattleSystems& systems) {
+    auto run = BattleRun::Make(Config(), BattleRun::SideSetup{Info(o.Seed), Map(), {}}, systems);
+    if (run) Populate(**run, o);
+    return run;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The standard rules of a battle side, assembled in one place: every rule slot gets the real
+// system where one exists, and the stand-in of PendingSystems.h where none exists yet. The facade
+// makes every side with them; a test that needs another system names it in the slot first.
+#include <memory>
+
+#include "battle/sim/battle/BattleSystems.h"
+
+class MapInfo;
+
+// Fills each empty rule slot of `rules` with its standard system; slots already filled stay.
+// `map` is the side's own parsed map (the battle changes it, so each side has its own).
+void FillStandardRules(BattleRules& rules, std::shared_ptr<MapInfo> map);

@@ -1,0 +1,52 @@
+#pragma once
+// A test-time check that views never change the battle: wrappers around the view interfaces that
+// hash the watched battles before and after every call they pass on, and note each call after
+// which the hash differs. Tests wrap their views (or the silent ones) in them and expect no note.
+//
+//   auto check = std::make_shared<ViewHashCheck>();
+//   systems.Views.Fx = check->Wrap(std::make_shared<BattleFxRecorder>());
+//   auto run = BattleRun::Make(config, side, systems);
+//   check->Watch([&] { return (*run)->StateHash(); });
+//   ... EXPECT_TRUE(check->Violations.empty());
+//
+// Calls made before Watch (while a side is being made) are passed on unchecked.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/UnitView.h"
+
+class ViewHashCheck : public std::enable_shared_from_this<ViewHashCheck> {
+public:
+    using HashSource = std::function<uint64_t()>;
+
+    // The hash the checks compare (a run's StateHash, or a battle's).
+    void Watch(HashSource hash) { m_hash = std::move(hash); }
+
+    std::shared_ptr<IBattleFx> Wrap(std::shared_ptr<IBattleFx> fx);
+    std::unique_ptr<UnitView> Wrap(std::unique_ptr<UnitView> view);
+    std::unique_ptr<BloodBar> Wrap(std::unique_ptr<BloodBar> bar);
+
+    // Runs one view call between two hashes; notes "<call> changed the battle" when they differ.
+    template <class F>
+    void Call(std::string_view name, F&& call) {
+        if (!m_hash) {
+            call();
+            return;
+        }
+        const uint64_t before = m_hash();
+        call();
+        ++Checked;
+        if (m_hash() != before) Violations.push_back(std::string(name) + " changed the battle");
+    }
+
+    std::vector<std::string> Violations;
+    int64_t Checked = 0;
+
+private:
+    HashSource m_hash;
+};

@@ -1,0 +1,91 @@
+#include "battle/sim/setup/BattleFx.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "base/Format.h"
+
+FxVector3 BattleFxMath::ToVector3(const FixVector3& v) {
+    return FxVector3{static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+}
+
+FxVector2 BattleFxMath::ToVector2(const FixVector2& v) {
+    return FxVector2{static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+
+FxColor BattleFxMath::ToColor(std::string_view strColor) {
+    uint32_t c = 0;
+    int32_t digits = 0;
+    for (char ch : strColor) {
+        uint32_t d = 0;
+        if (ch >= '0' && ch <= '9')
+            d = static_cast<uint32_t>(ch - '0');
+        else if (ch >= 'a' && ch <= 'f')
+            d = static_cast<uint32_t>(ch - 'a' + 10);
+        else if (ch >= 'A' && ch <= 'F')
+            d = static_cast<uint32_t>(ch - 'A' + 10);
+        else
+            return FxColor{};
+        if (++digits > 8) return FxColor{};
+        c = (c << 4) | d;
+    }
+    return FxColor{static_cast<float>(c >> 24) / 255.0f, static_cast<float>((c >> 16) & 0xFFu) / 255.0f,
+                   static_cast<float>((c >> 8) & 0xFFu) / 255.0f, static_cast<float>(c & 0xFFu) / 255.0f};
+}
+
+int32_t BattleFxMath::FlyFxCount(BattleItemType type, int32_t count, bool movePointEffectOn) {
+    int32_t n = count;
+    if (type == BattleItemType::MovePoint) {
+        if (!movePointEffectOn) return 0;
+    } else {
+        n = count / 10;
+    }
+    if (n == 0) return 0;
+    if (n < 1) return 0;
+    return n > 8 ? 8 : n;
+}
+
+namespace {
+
+std::string Raw(const FixVector3& v) {
+    return std::to_string(v.x.RawValue()) + " " + std::to_string(v.y.RawValue()) + " " +
+           std::to_string(v.z.RawValue());
+}
+
+}  // namespace
+
+void BattleFxRecorder::PlayLevelUpEffect(const FixVector3& position) { Lines.push_back("levelup " + Raw(position)); }
+
+void BattleFxRecorder::PlaySound(std::string_view audio, bool loop) {
+    Lines.push_back("sound " + std::string(audio) + (loop ? " 1" : " 0"));
+}
+
+void BattleFxRecorder::Shake(float timeLength, float shakeRange, float frequency, float damping) {
+    Lines.push_back(base::Format("shake {0} {1} {2} {3}", timeLength, shakeRange, frequency, damping));
+}
+
+void BattleFxRecorder::StopShake() { Lines.push_back("stopshake"); }
+
+void BattleFxRecorder::FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) {
+    const int32_t n = BattleFxMath::FlyFxCount(type, count, MovePointEffect);
+    Lines.push_back("fly " + std::to_string(static_cast<int32_t>(type)) + " " + std::to_string(n) + " " +
+                    Raw(srcPosition) + (right ? " 1" : " 0"));
+}
+
+void BattleFxRecorder::SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) {
+    Lines.push_back("effect " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
+}
+
+void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
+
+void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {
+    Lines.push_back("music " + std::string(rowID) + (loop ? " 1" : " 0"));
+}
+
+void BattleFxRecorder::HideHeroView() { Lines.push_back("hide hero"); }
+
+void BattleFxRecorder::DisableStepper() { Lines.push_back("stepper off"); }
+
+void BattleFxRecorder::SetUnitViewPosition(Unit&, float x, float y, float z) {
+    if (UnitViewPositions) Lines.push_back(base::Format("unit view {0} {1} {2}", x, y, z));
+}

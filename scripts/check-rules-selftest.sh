@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The checker's own test: small trees, each with one breach (or none), and what the checker must
+# say about them. Run through `scripts/check-rules.sh --self-test` (the test suite does).
+set -euo pipefail
+checker=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A clean tree: three layers, battle floors, a manager beside a panel, a test and a tool.
+base_tree() {
+  local t=$1
+  rm -rf "$t"; mkdir -p "$t/scripts"
+  cat >"$t/scripts/layers.txt" <<'EOF'
+group battle: battle/sim
+base: -
+config: base
+battle/sim: base config
+battle/sim/core: base config
+battle/sim/units: base config battle/sim/core
+battle/sim/map: base config battle/sim/core
+core: base config @battle
+modes: base config core @battle screens/api
+screens: base config core modes
+server: base
+links server: tests tools
+app: * !tests !server
+tools: * !tests
+tests: *
+except tools/run/main.cpp: tests/Fixture.h  # until the facade exists
+EOF
+  cat >"$t/scripts/determinism.txt" <<'EOF'
+folders: battle/sim
+forbid: std::(ranges::)?(sort|stable_sort)\b
+forbid: (^|[^[:alnum:]_.>])(time|clock)\(
+forbid-iterating: std::unordered_(map|set)
+EOF
+  mkdir -p "$t/base" "$t/config" "$t/battle/sim/core" "$t/battle/sim/units" "$t/battle/sim/map" "$t/core/ui" \
+    "$t/modes" "$t/screens/api" "$t/server" "$t/app" "$t/tools/run" "$t/tests/modes"
+  echo '#pragma once' >"$t/base/Fix.h"
+  printf '#include "base/Fix.h"\n' >"$t/config/Rows.h"
+  printf '#include "config/Rows.h"\n#include "Grid.h"\n' >"$t/battle/sim/core/Log.h"
+  echo '#pragma once' >"$t/battle/sim/core/Grid.h"
+  printf '#include "battle/sim/core/Log.h"\nint f(Info& i) { return i.time(); }\n' >"$t/battle/sim/units/Unit.h"
+  printf '#include <unordered_map>\nstd::unordered_map<int, int> ids;  // determinism: lookup only\n' \
+    >"$t/battle/sim/map/Map.h"
+  printf '#include "battle/sim/units/Unit.h"\n#include "core/ui/UIController.h"\n' >"$t/core/GameApp.h"
+  echo '#pragma once' >"$t/core/ui/UIController.h"
+  printf '#include "core/ui/UIController.h"\n#include "screens/api/IModesView.h"\n' >"$t/modes/PveSystem.h"
+  echo '#pragma once' >"$t/screens/api/IModesView.h"
+  printf '#include "modes/PveSystem.h"\n' >"$t/screens/PveController.h"
+  echo '#pragma once' >"$t/server/GameServer.h"
+  printf '#include "core/GameApp.h"\n' >"$t/app/main.cpp"
+  printf 'add_executable(client main.cpp)\ntarget_link_libraries(client PRIVATE core\n  modes)\n' >"$t/app/CMakeLists.txt"
+  printf '#include "tests/Fixture.h"\n#include "server/GameServer.h"\n' >"$t/tools/run/main.cpp"
+  printf '#include "modes/PveSystem.h"\n#include "Fixture.h"\n#include "support/Helper.h"\n' >"$t/tests/modes/PveTest.cpp"
+  echo '#pragma once' >"$t/tests/Fixture.h"
+  mkdir -p "$t/tests/support"; echo '#pragma once' >"$t/tests/support/Helper.h"
+  printf 'target_link_libraries(test_modes PRIVATE server)\n' >"$t/tests/CMakeLists.txt"
+}
+
+# expect NAME EXIT_CODE [TEXT]: runs the checker on $work/tree and compares.
+expect() {
+  local name=$1 want=$2 text=${3:-} out rc
+  set +e
+  out=$("$checker" --root "$work/tree" 2>&1)
+  rc=$?
+  set -e
+  if [ "$rc" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" <<<"$out"; }; then
+    echo "FAIL: $name (exit $rc, wanted $want${text:+ and \"$text\"})"
+    echo "$out" | sed 's/^/    /'
+    failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+
+t=$work/tree
+base_tree "$t"; expect "a clean tree passes" 0
+
+base_tree "$t"; echo '#include "core/GameApp.h"' >>"$t/config/Rows.h"
+expect "a lower layer including a higher one" 1 'config/Rows.h:2: config/ may not include core/ (core/GameApp.h)'
+
+base_tree "$t"; echo '#include "battle/sim/map/Map.h"' >>"$t/battle/sim/units/Unit.h"
+expect "one floor including its neighbour" 1 'battle/sim/units/ may not include battle/sim/map/'
+
+base_tree "$t"; echo '#include "battle/sim/core/Log.h"' >>"$t/battle/sim/map/Map.h"
+echo '#include "battle/sim/map/Map.h"' >>"$t/core/GameApp.h"
+expect "floors below, and every floor from above" 0
+
+base_tree "$t"; mkdir -p "$t/extra"; echo '#pragma once' >"$t/extra/New.h"
+expect "a folder missing from the table" 1 'extra/New.h: is in no row'
+
+base_tree "$t"; echo '#include "nowhere/Thing.h"' >>"$t/core/GameApp.h"
+expect "an include from no folder of the table" 1 'includes nowhere/Thing.h, which is in no row'
+
+base_tree "$t"; echo '#include "screens/PveController.h"' >>"$t/modes/PveSystem.h"
+expect "a manager including a panel's header" 1 'a manager includes the panel header screens/PveController.h'
+
+base_tree "$t"; mkdir -p "$t/modes/panels"; echo '#pragma once' >"$t/modes/panels/Chooser.h"
+echo '#include "modes/panels/Chooser.h"' >>"$t/modes/PveSystem.h"
+expect "a manager including a header of a panels folder" 1 'a manager includes the panel header modes/panels/Chooser.h'
+
+base_tree "$t"; sed -i '/except/d' "$t/scripts/layers.txt"
+expect "tools including tests without the exception" 1 'tools/ may not include tests/ (tests/Fixture.h)'
+
+base_tree "$t"; echo '#include "server/GameServer.h"' >>"$t/app/main.cpp"
+expect "the client including the server" 1 'app/ may not include server/'
+
+base_tree "$t"; sed -i 's/  modes)/  modes server)/' "$t/app/CMakeLists.txt"
+expect "the client linking the server" 1 'app/CMakeLists.txt:2: links server/, which only tests tools may link'
+
+base_tree "$t"; echo 'void g(std::vector<int>& v) { std::sort(v.begin(), v.end()); }' >>"$t/battle/sim/core/Grid.h"
+expect "a platform sort in the battle" 1 'battle/sim/core/Grid.h:2:'
+
+base_tree "$t"; echo 'long now = time(nullptr);' >>"$t/battle/sim/units/Unit.h"
+expect "a clock in the battle" 1 'deterministic: (^|[^[:alnum:]_.>])(time|clock)\('
+
+base_tree "$t"; echo 'std::unordered_set<int> seen;' >>"$t/battle/sim/map/Map.h"
+expect "an unordered container not marked as a lookup" 1 'mark a pure lookup'
+
+base_tree "$t"; echo 'std::sort(a, b);' >>"$t/core/GameApp.h"
+expect "a sort outside the battle" 0
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-rules self-test: $failures case(s) failed"
+  exit 1
+fi
+echo "check-rules self-test: all cases passed"

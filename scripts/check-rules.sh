@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# Checks the rules that keep the tree's shape, over every source file:
+#   - the layer table scripts/layers.txt (what each folder may include, managers never including a
+#     panel's header, libraries linked only by the folders that may link them);
+#   - the determinism list scripts/determinism.txt (what the battle code may not use).
+# Prints every breach as "file:line: ..." and exits with 1 when there is one.
+#
+#   scripts/check-rules.sh [--root DIR]   check another tree (with its own scripts/*.txt)
+#   scripts/check-rules.sh --self-test    check the checker on small trees made for it
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+
+self_test=0
+while (($#)); do
+  case "$1" in
+    --root) root=$(cd "$2" && pwd); shift 2 ;;
+    --self-test) self_test=1; shift ;;
+    *) echo "usage: scripts/check-rules.sh [--root DIR] [--self-test]" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$self_test" -eq 1 ]; then
+  exec "$here/check-rules-selftest.sh" "$here/check-rules.sh"
+fi
+
+cd "$root"
+layers=scripts/layers.txt
+determinism=scripts/determinism.txt
+for f in "$layers" "$determinism"; do
+  [ -f "$f" ] || { echo "check-rules: $root/$f is missing" >&2; exit 2; }
+done
+
+# Every source and every file of the tree (to resolve includes), build folders left out.
+files=$(mktemp)
+sources=$(mktemp)
+includes=$(mktemp)
+cmakes=$(mktemp)
+trap 'rm -f "$files" "$sources" "$includes" "$cmakes"' EXIT
+find . -path ./.git -prune -o -path './build*' -prune -o -type f -print | sed 's|^\./||' | LC_ALL=C sort >"$files"
+grep -E '\.(h|hpp|cpp)$' "$files" >"$sources" || true
+grep -E '(^|/)CMakeLists\.txt$' "$files" >"$cmakes" || true
+if [ -s "$sources" ]; then
+  # file:line:text of each quoted include, one per line.
+  tr '\n' '\0' <"$sources" | xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' >"$includes" || true
+fi
+
+status=0
+
+# ---- the layer table ----
+awk -v table="$layers" -v filelist="$files" -v sourcelist="$sources" -v cmakelist="$cmakes" '
+function trim(s) { sub(/^[[:space:]]+/, "", s); sub(/[[:space:]]+$/, "", s); return s }
+function fail(where, what) { print where ": " what; bad = 1 }
+# Expands @groups in a list of words.
+function expand(list,    n, w, i, out) {
+  n = split(list, w, /[[:space:]]+/); out = ""
+  for (i = 1; i <= n; i++) {
+    if (w[i] == "" || w[i] == "-") continue
+    if (substr(w[i], 1, 1) == "@") {
+      if (!(substr(w[i], 2) in groups)) { fail(table, "unknown group " w[i]); continue }
+      out = out " " groups[substr(w[i], 2)]
+    } else out = out " " w[i]
+  }
+  return trim(out)
+}
+function under(path, folder) { return path == folder || index(path, folder "/") == 1 }
+# The row of a path: the longest row folder that holds it ("" for none).
+function rowof(path,    r, best) {
+  best = ""
+  for (r in allow) if (under(path, r) && length(r) > length(best)) best = r
+  return best
+}
+# Whether a source of row `from` may include `path` (of row `to`).
+function allowed(from, to, path,    n, w, i) {
+  if (from == to) return 1
+  n = split(allow[from], w, " ")
+  for (i = 1; i <= n; i++) if (substr(w[i], 1, 1) == "!" && under(path, substr(w[i], 2))) return 0
+  for (i = 1; i <= n; i++) if (w[i] == "*" || under(path, w[i])) return 1
+  return 0
+}
+function dirname(p) { return p ~ /\// ? substr(p, 1, match(p, /\/[^\/]*$/) - 1) : "" }
+function basename(p) { sub(/.*\//, "", p); return p }
+# Folds "a/./b" and "a/x/../b".
+function normal(p,    n, w, i, k, out, s) {
+  n = split(p, w, "/"); k = 0
+  for (i = 1; i <= n; i++) {
+    if (w[i] == "" || w[i] == ".") continue
+    if (w[i] == ".." && k > 0 && s[k] != "..") { k--; continue }
+    s[++k] = w[i]
+  }
+  out = ""; for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") s[i]
+  return out
+}
+function resolve(file, inc,    d, c) {
+  d = dirname(file)
+  c = normal((d == "" ? "" : d "/") inc); if (c in exists) return c
+  c = normal(inc); if (c in exists) return c
+  if (under(file, "tests") || under(file, "bench")) { if (normal("tests/" inc) in exists) return normal("tests/" inc) }
+  return normal(inc)  # a generated header: named from the source root
+}
+function ismanager(file) { return basename(file) ~ /(Manager|System)\.(h|hpp|cpp)$/ }
+function ispanel(path,    b) {
+  b = basename(path)
+  if ((b == "UIController.h" || b == "UIModelController.h") && under(path, "core")) return 0
+  return b ~ /Controller\.h$/ || path ~ /(^|\/)panels\//
+}
+BEGIN {
+  while ((getline line < table) > 0) {
+    ++ln
+    sub(/#.*/, "", line); line = trim(line)
+    if (line == "") continue
+    colon = index(line, ":")
+    if (colon == 0) { fail(table ":" ln, "expected FOLDER: ALLOWED..."); continue }
+    head = trim(substr(line, 1, colon - 1)); rest = trim(substr(line, colon + 1))
+    if (head ~ /^group /) { groups[trim(substr(head, 7))] = expand(rest); continue }
+    if (head ~ /^links /) { links[trim(substr(head, 7))] = expand(rest); continue }
+    if (head ~ /^except /) { except[trim(substr(head, 8)) " " rest] = 1; continue }
+    if (head in allow) fail(table ":" ln, head " has two rows")
+    allow[head] = expand(rest)
+  }
+  if (ln == 0) fail(table, "cannot read the table")
+  while ((getline line < filelist) > 0) exists[line] = 1
+  while ((getline line < sourcelist) > 0) if (rowof(line) == "") fail(line, "is in no row of " table)
+  # Libraries linked only by their users.
+  while ((getline cm < cmakelist) > 0) {
+    from = rowof(dirname(cm)); text = ""; depth = 0; lno = 0
+    while ((getline line < cm) > 0) {
+      ++lno
+      sub(/#.*/, "", line)
+      if (depth == 0 && line ~ /(client_library|target_link_libraries)[[:space:]]*\(/) { depth = 1; start = lno; text = "" }
+      if (depth) {
+        text = text " " line
+        if (line ~ /\)/) {
+          depth = 0
+          gsub(/[()]/, " ", text)
+          n = split(text, w, /[[:space:]]+/)
+          for (lib in links) {
+            name = lib; gsub(/\//, "_", name)
+            if (from == "" || under(from, lib)) continue
+            for (i = 1; i <= n; i++) {
+              if (w[i] != name) continue
+              ok = 0; m = split(links[lib], u, " ")
+              for (j = 1; j <= m; j++) if (under(from, u[j])) ok = 1
+              if (!ok) fail(cm ":" start, "links " lib "/, which only " links[lib] " may link")
+            }
+          }
+        }
+      }
+    }
+    close(cm)
+  }
+}
+{
+  # file:line:  #include "path"
+  file = $0; sub(/:.*/, "", file)
+  rest = substr($0, length(file) + 2); lineno = rest; sub(/:.*/, "", lineno)
+  match($0, /"[^"]+"/); inc = substr($0, RSTART + 1, RLENGTH - 2)
+  path = resolve(file, inc)
+  where = file ":" lineno
+  if (ismanager(file) && ispanel(path)) fail(where, "a manager includes the panel header " path)
+  from = rowof(file); to = rowof(path)
+  if (from == "") next  # reported above
+  if ((file " " path) in except) next
+  if (to == "") { fail(where, "includes " inc ", which is in no row of " table); next }
+  if (!allowed(from, to, path)) fail(where, from "/ may not include " to "/ (" path ")")
+}
+END { exit bad }
+' "$includes" || status=1
+
+# ---- the determinism list ----
+folders=()
+forbid=()
+lookup=()
+while IFS= read -r line || [ -n "$line" ]; do
+  case "$line" in
+    ''|'#'*) ;;
+    folders:*) read -r -a folders <<<"${line#folders:}" ;;
+    forbid:*) p="${line#forbid:}"; forbid+=("${p# }") ;;
+    forbid-iterating:*) p="${line#forbid-iterating:}"; lookup+=("${p# }") ;;
+    *) echo "$determinism: cannot read: $line"; status=1 ;;
+  esac
+done <"$determinism"
+present=()
+for d in "${folders[@]}"; do [ -d "$d" ] && present+=("$d"); done
+if ((${#present[@]})); then
+  scan=(grep -RnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='CMakeLists.txt')
+  for p in "${forbid[@]}"; do
+    if hits=$("${scan[@]}" -e "$p" "${present[@]}"); then
+      while IFS= read -r h; do echo "$h   (battle code must stay deterministic: $p)"; done <<<"$hits"
+      status=1
+    fi
+  done
+  for p in "${lookup[@]}"; do
+    if hits=$("${scan[@]}" -e "$p" "${present[@]}" | grep -v 'determinism: lookup only'); then
+      while IFS= read -r h; do
+        echo "$h   (iteration order is not deterministic: $p; mark a pure lookup \"determinism: lookup only\")"
+      done <<<"$hits"
+      status=1
+    fi
+  done
+fi
+
+exit "$status"
