@@ -11,14 +11,12 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "base/TextEscape.h"
 
 namespace base {
 
 // Whether a write creates the missing folders above the file.
 enum class MissingFolders { Fail, Create };
-
-// The path with control bytes written as \xNN, in double quotes, for error texts.
-std::string QuotePath(std::string_view path);
 
 // Writes `prefix` then `bytes` as the new content of `path`; with MissingFolders::Create the
 // missing folders above it are made first. On failure the old file (if any) is left as it was

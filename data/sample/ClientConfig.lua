@@ -1,8 +1,8 @@
 -- Balance formulas of the sample game. The client calls these by name and reads whole numbers
 -- back; every price is an (item id, count) pair or a plain crystal count, as each function says.
-local CRYSTAL = 102   -- item ids of tables/game.json
-local SILVER = 101
-local STARDUST = 301
+local CRYSTAL = 1     -- item ids of tables/items.json (ItemId)
+local SILVER = 5
+local STARDUST = 2
 
 local config = {}
 

@@ -1,0 +1,177 @@
+// The check of the sample data set: each rule refuses a broken copy of the set, naming the file,
+// the row and the rule, and refuses nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "tests/core/SampleFiles.h"
+#include "tools/samplecheck/SampleCheck.h"
+#include "tools/tablewriter/ConfigFile.h"
+
+namespace {
+
+using namespace sampletest;
+
+std::map<std::string, std::string> MapTexts() {
+    std::map<std::string, std::string> maps;
+    for (const std::string& name : MapFiles()) maps[name] = Unpacked(name);
+    return maps;
+}
+
+// Replaces the first occurrence of `from` in the section `section` ('^'-separated) of a map text.
+std::string EditSection(const std::string& text, int section, const std::string& from, const std::string& to) {
+    size_t start = 0;
+    for (int i = 0; i < section; ++i) start = text.find('^', start) + 1;
+    const size_t at = text.find(from, start);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+std::string ReplaceSection(const std::string& text, int section, const std::string& with) {
+    size_t start = 0;
+    for (int i = 0; i < section; ++i) start = text.find('^', start) + 1;
+    const size_t end = text.find('^', start);
+    return text.substr(0, start) + with + (end == std::string::npos ? "" : text.substr(end));
+}
+
+struct CheckRun {
+    std::vector<samplecheck::Refusal> refusals;
+    std::string failure;
+};
+
+// The sources with one change, written, loaded and checked as the build does it.
+CheckRun Check(const std::function<void(table::ConfigTables&)>& tables,
+          const std::function<void(std::map<std::string, std::string>&)>& maps) {
+    samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+    if (tables) tables(sources.tables);
+    std::map<std::string, std::string> texts = MapTexts();
+    if (maps) maps(texts);
+    samplecheck::LoadedConfig loaded = samplecheck::LoadConfigForCheck(table::WriteConfigBin(sources.tables));
+    if (!loaded.config) return {{}, loaded.failure};
+    samplecheck::SampleInput input;
+    input.config = loaded.config.get();
+    input.tableFiles = sources.tableFiles;
+    input.loadErrors = loaded.errors;
+    for (const auto& [name, text] : texts) input.maps.push_back({name, "maps/" + name, text});
+    return {samplecheck::CheckSample(input), ""};
+}
+
+template <class Rows, class Key>
+auto& Row(Rows& rows, Key key) {
+    for (auto& r : rows)
+        if (r.id == key) return r;
+    ADD_FAILURE() << "no row " << key;
+    return rows.front();
+}
+
+}  // namespace
+
+TEST(SampleCheck, TheSampleSetPassesUnchanged) {
+    const CheckRun run = Check(nullptr, nullptr);
+    ASSERT_TRUE(run.failure.empty()) << run.failure;
+    for (const auto& r : run.refusals) ADD_FAILURE() << r.Text();
+}
+
+TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
+    using Tables = std::function<void(table::ConfigTables&)>;
+    using Maps = std::function<void(std::map<std::string, std::string>&)>;
+    struct Case {
+        const char* what;
+        Tables tables;
+        Maps maps;
+        const char* file;  // end of the refused file's path
+        const char* row;
+        const char* rule;
+    };
+    auto hundredths = [](int64_t v) { return Fix64::FromRaw(v * 4096 / 100); };
+    const std::vector<Case> cases = {
+        {"a buff that does not exist",
+         [&](auto& t) { Row(t.ActiveSkillAction, 3401101).ActionArgs1 = {Fix64(999999)}; }, nullptr, "skills.json",
+         "ActiveSkillAction 3401101", "unknown-row"},
+        {"a fixed id of the battle code: the riding buff",
+         [](auto& t) { std::erase_if(t.Buff, [](const auto& b) { return b.id == 1010305; }); }, nullptr, "skills.json",
+         "ActiveSkillAction 5009102", "unknown-row"},
+        {"a missing AI row of a monster type",
+         [](auto& t) { std::erase_if(t.AIMain, [](const auto& r) { return r.Monsterid == 50; }); }, nullptr,
+         "units.json", "Monster 50", "unknown-row"},
+        {"a wave naming a monster without a row", nullptr,
+         [](auto& m) { m["map1021.Text"] = EditSection(m["map1021.Text"], 5, "5001_5006", "5999_5006"); },
+         "maps/map1021.Text", "map1021.Text wave 1", "unknown-row"},
+        {"a single wave with an assessment", nullptr,
+         [](auto& m) {
+             std::string t = m["map1011.Text"];
+             t = ReplaceSection(t, 5, "1011,1,800,2,5001,200,6,150,100,100,300,1");
+             m["map1011.Text"] = ReplaceSection(t, 6, "100#10000#15000");
+         },
+         "maps/map1011.Text", "map1011.Text difficulty", "single-wave-assessment"},
+        {"a check point whose monsters would have no life", [](auto& t) { Row(t.CheckPoint, 1012).MonsterAssess = 0; },
+         nullptr, "modes.json", "CheckPoint 1012", "monster-assessment"},
+        {"a first cooldown drawn from an empty range",
+         [&](auto& t) { Row(t.ActiveSkill, 500810).delayCD = {hundredths(600), hundredths(400)}; }, nullptr,
+         "skills.json", "ActiveSkill 500810", "delay-cd-order"},
+        {"a minimum attack equal to the maximum",
+         [](auto& t) { Row(t.Tower, 20102).AttackMin = Row(t.Tower, 20102).AttackMax; }, nullptr, "units.json",
+         "Tower 20102", "attack-range"},
+        {"an arrow of speed 0", [](auto& t) { Row(t.Bullet, 9003).BulletParam.Speed = Fix64::Zero; }, nullptr,
+         "skills.json", "Bullet 9003", "bullet-speed"},
+        {"an item's heal list shorter than its levels",
+         [&](auto& t) {
+             for (auto& a : t.PropAction)
+                 if (a.Id == 20002001) a.ActionPara1 = {hundredths(5000), hundredths(8000)};
+         },
+         nullptr, "techs.json", "PropAction 20002001", "per-level-list"},
+        {"a hero's item change shorter than the hero's levels",
+         [&](auto& t) {
+             for (auto& a : t.PropAction)
+                 if (a.Id == 20001002) a.ActionPara3 = {hundredths(1000), hundredths(1200)};
+         },
+         nullptr, "techs.json", "PropAction 20001002", "per-level-list"},
+        {"rank power shorter than the tower levels",
+         [](auto& t) {
+             for (auto& r : t.AITower)
+                 if (r.TowerID == 201) r.RankPower = {10, 14};
+         },
+         nullptr, "ai.json", "AITower 201", "per-level-list"},
+        {"a DoAction chain that reaches itself",
+         [&](auto& t) {
+             auto& a = Row(t.PassiveSkillAction, 3101522);
+             a.SkillAction = table::SkillAction::DoAction;
+             a.ActionArgs1 = {hundredths(310152100)};
+         },
+         nullptr, "skills.json", "PassiveSkill 310152", "do-action-cycle"},
+        {"a two-sided map without its neutral cells", nullptr,
+         [](auto& m) {
+             std::string& t = m["map3001.Text"];
+             const size_t start = t.find('^') + 1, end = t.find('^', start);
+             const size_t last = t.rfind('@', end);
+             t = t.substr(0, last) + t.substr(end);
+         },
+         "maps/map3001.Text", "map3001.Text side 0", "map-parse"},
+        {"a tower type with two rows of one level",
+         [](auto& t) {
+             auto copy = Row(t.Tower, 20102);
+             copy.id = 20199;
+             t.Tower.push_back(copy);
+         },
+         nullptr, "Config.bin", "load", "load-error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CheckRun run = Check(c.tables, c.maps);
+        ASSERT_TRUE(run.failure.empty()) << run.failure;
+        ASSERT_FALSE(run.refusals.empty()) << "nothing refused";
+        bool found = false;
+        for (const auto& r : run.refusals) {
+            found = found || (r.rule == c.rule && r.row == c.row && r.file.size() >= std::string(c.file).size() &&
+                              r.file.compare(r.file.size() - std::string(c.file).size(), std::string::npos, c.file) == 0);
+            if (std::string(c.rule) != "load-error") { EXPECT_EQ(r.rule, c.rule) << r.Text(); }
+        }
+        EXPECT_TRUE(found) << run.refusals.front().Text();
+        EXPECT_FALSE(run.refusals.front().detail.empty());
+    }
+}

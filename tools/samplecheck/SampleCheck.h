@@ -1,0 +1,98 @@
+#pragma once
+// The check of the sample data set: refuses data that the battle and the loaders call invalid or
+// leave undefined, so that no mend of ours ever decides a sample battle. Each refusal names the
+// source file, the row and the rule.
+//
+//   samplecheck::Sources sources = samplecheck::ReadSources(jsonPaths);     // table -> file
+//   auto config = table::ConfigFromBin(configBin);
+//   std::vector<samplecheck::Refusal> r = samplecheck::CheckSample({config->get(), sources.tableFiles, maps});
+//   for (const auto& x : r) std::cerr << x.Text() << "\n";
+//
+// The rules (Rule values):
+//   load-error          the loader or a preset wrote an error line (a failed lookup, a broken row)
+//   map-parse           a map text does not parse on a side it is played on (PvP maps: 0, 1 and 2)
+//   unknown-row         an id names no row: skills, actions, buffs, effects, bullets, grids, models,
+//                       units, upgrades, features, wakes, skins, runes, items, AI rows, the waves'
+//                       monsters and the ids the battle code names (UFO 71, buff 1010305, ...)
+//   single-wave-assessment  a map of one wave with an assessment other than 10000 (the growth
+//                       across waves divides by the wave count minus one)
+//   monster-assessment  a check point or climbing floor of difficulty 1 to 4 whose MonsterAssess is
+//                       not positive (its monsters would have no life)
+//   delay-cd-order      a two-value delayCD whose first value is not below the second
+//   attack-range        a minimum attack not below the maximum attack (an empty draw range)
+//   bullet-speed        a flying bullet of speed 0 (arcs divide by their flight time)
+//   per-level-list      a per-level list shorter than a level it is read at by index
+//   do-action-cycle     a DoAction chain of one skill that reaches itself
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "config/gen/ConfigTables.h"
+
+namespace table {
+class Config;
+}
+
+namespace samplecheck {
+
+struct Refusal {
+    std::string file;    // the source file (table source or map text)
+    std::string row;     // "ActiveSkill 330110", "map2011.Text wave 3", ...
+    std::string rule;    // one of the rules above
+    std::string detail;  // what is wrong
+    std::string Text() const { return file + ": " + row + ": " + rule + ": " + detail; }
+};
+
+struct MapSource {
+    std::string name;  // the map's file name as rows name it ("map1011.Text")
+    std::string path;  // where its readable text came from (for refusals)
+    std::string text;  // the map text
+};
+
+struct SampleInput {
+    const table::Config* config = nullptr;
+    std::map<std::string, std::string> tableFiles;  // table name -> source file
+    std::vector<MapSource> maps;
+    std::vector<std::string> loadErrors;  // error lines the load wrote
+};
+
+// Every refusal of the set, in the order of the rules above and, within a rule, of the rows.
+std::vector<Refusal> CheckSample(const SampleInput& input);
+
+// "Config.bin" loaded as the client loads it (every preset run, failed lookups logged), with the
+// error lines the load wrote. `config` is null and `failure` says why when the file does not load.
+struct LoadedConfig {
+    std::unique_ptr<table::Config> config;
+    std::vector<std::string> errors;
+    std::string failure;
+};
+LoadedConfig LoadConfigForCheck(std::span<const uint8_t> configBin);
+
+// The rows of readable table sources and the file each table came from. Throws what the JSON
+// reader throws (table::TableJsonError naming the file and the place).
+struct Sources {
+    table::ConfigTables tables;
+    std::map<std::string, std::string> tableFiles;
+};
+Sources ReadSources(const std::vector<std::string>& paths);
+
+// MD5 of a whole file in 32 lower-case hexadecimal digits.
+std::string Md5Hex(std::span<const uint8_t> bytes);
+
+struct Versions {
+    std::string client = "1.0.1.26";
+    std::string data = "1.0.0.1";
+    std::string list = "1";
+    std::string replay = "1";
+    std::string clientMin = "1.0.1.26";
+    std::string rootUrl = "http://127.0.0.1:9380/data/";
+};
+// "data_version.lua": "client,data,list,replay" and a line break.
+std::string DataVersionText(const Versions& v);
+// "data_list.dat": the data list as JSON; `files` maps listed names ("~" for "/") to their bytes.
+std::string DataListText(const Versions& v, const std::map<std::string, std::vector<uint8_t>>& files);
+
+}  // namespace samplecheck

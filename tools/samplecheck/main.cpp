@@ -1,0 +1,118 @@
+// samplecheck: checks the staged sample data set and, when nothing is refused, publishes it.
+//
+//   samplecheck --tables tables/*.json --config STAGE/Config.bin --maps plain/*.Text
+//               --publish STAGE/Config.bin STAGE/map1011.Text ... --unlisted server_conf.json
+//               --out build/release/sample [--client-version V] [--data-version V]
+//               [--list-version V] [--replay-version V] [--client-min V] [--root-url URL]
+//
+// Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
+// written then. Otherwise each published file is copied into the output folder, and
+// "data_version.lua" and "data_list.dat" (the digests of every published file but the unlisted
+// ones) are written last.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+#include "config/Config.h"
+#include "tools/samplecheck/SampleCheck.h"
+
+namespace {
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    base::Result<std::vector<uint8_t>> bytes = base::ReadFileBytes(path);
+    if (!bytes) throw std::runtime_error(bytes.Error());
+    return std::move(bytes).Value();
+}
+
+int Usage() {
+    std::cerr << "usage: samplecheck --tables JSON... --config CONFIG.bin --maps TEXT... --publish FILE... "
+                 "[--unlisted NAME...] --out DIR [--client-version V] [--data-version V] [--list-version V] "
+                 "[--replay-version V] [--client-min V] [--root-url URL]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::vector<std::string>> lists;
+    std::map<std::string, std::string> values;
+    const std::set<std::string> listFlags = {"--tables", "--maps", "--publish", "--unlisted"};
+    const std::set<std::string> valueFlags = {"--config", "--out", "--client-version", "--data-version",
+                                              "--list-version", "--replay-version", "--client-min", "--root-url"};
+    std::string current;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (listFlags.count(a)) {
+            current = a;
+            lists[a];
+        } else if (valueFlags.count(a)) {
+            if (i + 1 >= argc) return Usage();
+            values[a] = argv[++i];
+            current.clear();
+        } else if (!current.empty()) {
+            lists[current].push_back(a);
+        } else {
+            return Usage();
+        }
+    }
+    if (!values.count("--config") || !values.count("--out") || lists["--tables"].empty()) return Usage();
+    try {
+        samplecheck::Sources sources = samplecheck::ReadSources(lists["--tables"]);
+        samplecheck::SampleInput input;
+        input.tableFiles = sources.tableFiles;
+        samplecheck::LoadedConfig loaded = samplecheck::LoadConfigForCheck(ReadFile(values["--config"]));
+        if (!loaded.config) {
+            std::cerr << "samplecheck: " << values["--config"] << ": " << loaded.failure << "\n";
+            return 1;
+        }
+        input.loadErrors = loaded.errors;
+        input.config = loaded.config.get();
+        for (const std::string& path : lists["--maps"]) {
+            const std::vector<uint8_t> bytes = ReadFile(path);
+            input.maps.push_back({std::filesystem::path(path).filename().string(), path,
+                                  std::string(bytes.begin(), bytes.end())});
+        }
+        const std::vector<samplecheck::Refusal> refusals = samplecheck::CheckSample(input);
+        for (const auto& r : refusals) std::cerr << r.Text() << "\n";
+        if (!refusals.empty()) {
+            std::cerr << "samplecheck: " << refusals.size() << " refusal(s); nothing written\n";
+            return 1;
+        }
+
+        samplecheck::Versions v;
+        if (values.count("--client-version")) v.client = values["--client-version"];
+        if (values.count("--data-version")) v.data = values["--data-version"];
+        if (values.count("--list-version")) v.list = values["--list-version"];
+        if (values.count("--replay-version")) v.replay = values["--replay-version"];
+        if (values.count("--client-min")) v.clientMin = values["--client-min"];
+        if (values.count("--root-url")) v.rootUrl = values["--root-url"];
+        const std::set<std::string> unlisted(lists["--unlisted"].begin(), lists["--unlisted"].end());
+        const std::string out = values["--out"];
+        std::map<std::string, std::vector<uint8_t>> listed;
+        auto write = [&](const std::string& name, std::span<const uint8_t> bytes) {
+            if (base::Status s = base::WriteFileAtomically(out + "/" + name, bytes, base::MissingFolders::Create); !s)
+                throw std::runtime_error(s.Error());
+        };
+        for (const std::string& path : lists["--publish"]) {
+            const std::string name = std::filesystem::path(path).filename().string();
+            std::vector<uint8_t> bytes = ReadFile(path);
+            write(name, bytes);
+            if (!unlisted.count(name)) listed.emplace(name, std::move(bytes));
+        }
+        const std::string version = samplecheck::DataVersionText(v);
+        write("data_version.lua", std::span(reinterpret_cast<const uint8_t*>(version.data()), version.size()));
+        const std::string list = samplecheck::DataListText(v, listed);
+        write("data_list.dat", std::span(reinterpret_cast<const uint8_t*>(list.data()), list.size()));
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "samplecheck: " << e.what() << "\n";
+        return 1;
+    }
+}
