@@ -108,20 +108,3 @@ void PendingActions::DespawnMonster(Monster* monster, bool addGold, bool, bool d
     monster->IsDead = true;
     m_battle.BattleEvent->DispatchMonsterDead(monster);
 }
-
-namespace {
-
-class StandStill final : public IState {};
-
-}  // namespace
-
-std::shared_ptr<const StateRegistry> PendingUnitStates() {
-    static const std::shared_ptr<const StateRegistry> states = [] {
-        auto r = std::make_shared<StateRegistry>();
-        for (const char* name : {"StandState", "SkillState", "StunState", "MonsterRunState", "HeroRunState",
-                                 "SandBugRunState", "SandBugStandState", "DummySkillState"})
-            r->Register<StandStill>(name);
-        return r;
-    }();
-    return states;
-}

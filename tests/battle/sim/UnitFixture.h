@@ -189,6 +189,8 @@ public:
     IActions* actions = nullptr;
     ::BattleTimer timer;
     int32_t frame = 0;
+    Fix64 gold;
+    IBattleResult* result = nullptr;
     QuadTreeManager quadTree;
     int32_t quadTreeUpdates = 0;
     std::vector<int32_t> unlocked;
@@ -291,6 +293,11 @@ public:
     IActions& Actions() override { return *actions; }
     ::BattleTimer& BattleTimer() override { return timer; }
     int32_t Frame() const override { return frame; }
+    Fix64 Gold() const override { return gold; }
+    void Gold(Fix64 value) override { gold = value < Fix64::Zero ? Fix64::Zero : value; }
+    IBattleResult& Result() override { return *result; }
+    void CheckGameWin() override { trace.push_back("CheckGameWin"); }
+    bool IsAllMonsterDie() const override { return monsters.empty(); }
     Fix64 GetGridHeight(BattleGrid) const override { return gridHeight; }
     int32_t DifficultValue() const override { return difficult; }
     const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
