@@ -14,6 +14,8 @@
 #include "battle/sim/map/MapLimit.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/sim/units/UnitStates.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 
 namespace {
 
@@ -42,6 +44,8 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
+    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
+    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
     Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<BuildManager>(b); }));
     Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
 
@@ -53,9 +57,6 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle& b) { return std::make_unique<MapLimit>(LogicalMap(b)); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
-    // Skills core: the action hub and the skill factory (the bases until then).
-    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<PendingActions>(b); }));
-    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<BaseSkillFactory>()));
     // Buffs and bullets.
     Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle&) { return std::make_unique<PendingBullets>(); }));
     // Hero features, battle items and the card dungeon's deck.

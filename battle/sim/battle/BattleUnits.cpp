@@ -133,6 +133,7 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     BuildManager->WriteSyncState(w);
     MapEventManager->WriteSyncState(w);
     BattleResult->WriteSyncState(w);
+    Actions->WriteSyncState(w);
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
         w.BeginList(name, units.size());
         for (size_t i = 0; i < units.size(); ++i) {

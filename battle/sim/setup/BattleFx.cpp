@@ -76,6 +76,10 @@ void BattleFxRecorder::SpawnEffect(std::string_view pool, std::string_view name,
     Lines.push_back("effect " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
 }
 
+void BattleFxRecorder::TipsCrit(const FixVector3& position, int32_t damage) {
+    Lines.push_back("tip crit " + std::to_string(damage) + " " + Raw(position));
+}
+
 void BattleFxRecorder::ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) {
     Lines.push_back(base::Format("tip {0} {1} {2} ", tip, itemID, count) + Raw(position));
 }

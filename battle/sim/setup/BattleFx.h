@@ -73,6 +73,11 @@ public:
         (void)name;
         (void)position;
     }
+    // The critical-hit tip ("TipsCrit" of the pool "UI") with the damage at a unit's screen point.
+    virtual void TipsCrit(const FixVector3& position, int32_t damage) {
+        (void)position;
+        (void)damage;
+    }
     // An item tip of a pool object ("TipsAddItem", "BigTipsAddItem") showing an item's icon and a
     // count at a battle position.
     virtual void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) {
@@ -118,6 +123,7 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void TipsCrit(const FixVector3& position, int32_t damage) override;
     void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) override;
     void ShowTalk(std::string_view key) override;
     void ShowRedTip(std::string_view key) override;

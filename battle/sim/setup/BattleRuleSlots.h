@@ -10,18 +10,24 @@
 // as the systems that call them land.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
+#include "base/Wrap32.h"
 #include "base/XRect.h"
 #include "battle/sim/core/BattleTimer.h"
 #include "battle/sim/setup/SheetInfo.h"
 
+class ActiveSkillBase;
+class BaseSkillAction;
 class Battle;
 class BattleStateWriter;
+class Bullet;
 class GodTower;
 class Hero;
 class IDungeonLevels;
@@ -117,7 +123,7 @@ public:
     virtual void SpawnWave(int32_t wave) = 0;
     // Removes the pending next-wave timer.
     virtual void CancelSpawnTimer() = 0;
-    // The wave started last (-1 before the first) and the number of waves.
+    // The wave started last, counted from 0 (-1 before the first), and the number of waves.
     virtual int32_t CurWave() const = 0;
     virtual int32_t TotalWave() const = 0;
     // The spawner's synced fields (current wave, next-wave tick, monsters left per wave).
@@ -138,6 +144,12 @@ public:
     virtual bool RecordLastPos() = 0;
     // Moves the bullet views between the last and current positions by t.
     virtual void UpdateView(float t) = 0;
+    // A bullet of a row fired by a skill of unit at target (none: aimed at the skill's point);
+    // the plain answer fires nothing.
+    virtual Bullet* CreateBullet(Unit* unit, Unit* target, ActiveSkillBase* skill, int32_t bulletID) {
+        (void)unit, (void)target, (void)skill, (void)bulletID;
+        return nullptr;
+    }
 };
 
 // The action hub: spawning and killing. Every spawn gives the unit the battle's next unit id (towers
@@ -166,6 +178,14 @@ public:
     virtual void DespawnGodTower(GodTower* godTower, bool playDeath) = 0;
     virtual void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
                                 bool playDeadEffect) = 0;
+    // Carries out the kind of a skill action from unit on target (may be none); false only for a
+    // missed normal-attack hit and a skill that may not be cast.
+    virtual bool DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
+        (void)unit, (void)target, (void)action;
+        return true;
+    }
+    // The hub's synced state (its road counters).
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The build, sell and upgrade rules; made with the battle, asked by the inputs, the action hub and
@@ -214,6 +234,10 @@ public:
     virtual void Init() = 0;
     // The active skills the hero's features have unlocked for this battle.
     virtual const std::vector<int32_t>& UnlockedSkilled() const = 0;
+    // The effect and sprite-tower model names with the hero's skin replacements applied.
+    // The plain answers replace nothing.
+    virtual std::string ReplaceEffect(const std::string& effect) const { return effect; }
+    virtual std::string ReplaceSpriteTowerModel(const std::string& model) const { return model; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).
@@ -264,10 +288,39 @@ public:
     virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
 };
 
+// Per-battle counters that skills write (the end report reads them). Sums wrap as 32-bit
+// integers do.
+struct BattleStatData {
+    int32_t HeroUseSkillCount = 0;
+    int32_t HeroAttackCount = 0;
+    int32_t HeroAttackDamage = 0;
+    // Tower type -> count or damage, in the order the types first counted.
+    base::OrderedMap<int32_t, int32_t> TowerUseSkillCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackDamage;
+
+    void AddTowerUseSkillCount(int32_t towerType, int32_t count) { Add(TowerUseSkillCount, towerType, count); }
+    void AddTowerAttackCount(int32_t towerType, int32_t count) { Add(TowerAttackCount, towerType, count); }
+    void AddTowerAttackDamage(int32_t towerType, int32_t damage) { Add(TowerAttackDamage, towerType, damage); }
+
+private:
+    static void Add(base::OrderedMap<int32_t, int32_t>& map, int32_t key, int32_t value) {
+        auto it = map.find(key);
+        if (it == map.end())
+            map.insert({key, value});
+        else
+            it.value() = base::WrapAdd(it->second, value);
+    }
+};
+
 // Result counters of the end flow, written by the simulation.
 class IBattleResult {
 public:
     virtual ~IBattleResult() = default;
+    // The counters that skills write and the score of killed monsters (the plain ones keep them).
+    virtual BattleStatData& StatData() { return m_statData; }
+    virtual void AddKillMonsterScore(Fix64 score) { m_killMonsterScore += score; }
+    virtual Fix64 KillMonsterScore() const { return m_killMonsterScore; }
     // Gold gained (the starting gold counts).
     virtual void AddGetGold(Fix64 gold) = 0;
     // The hero's net lost life (Stat.HeroDropHpPoint) is lowered by `life`: damage raises it,
@@ -280,4 +333,8 @@ public:
     // Cells the hero walked (Stat.HeroMoveCount).
     virtual void AddHeroMoveCount(int32_t cells) = 0;
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+
+private:
+    BattleStatData m_statData;
+    Fix64 m_killMonsterScore;
 };

@@ -19,9 +19,11 @@ class UnitBattle;
 
 enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
 
+// The normal attack of the skill system is both its active skill and a NormalAttackBase: the base
+// is shared (virtual), and the most derived class says whether it is locked.
 class ActiveSkillBase {
 public:
-    explicit ActiveSkillBase(bool locked) : Islocked(locked) {}
+    explicit ActiveSkillBase(bool locked = false) : Islocked(locked) {}
     virtual ~ActiveSkillBase() = default;
 
     // Binds the skill to its unit and row (never none) at a level. The plain skill stores them
@@ -32,6 +34,7 @@ public:
     virtual void Destroy() {}
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
+
     // The skill's synced fields; a skill class with more of them writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
@@ -76,7 +79,7 @@ public:
     Unit* unit = nullptr;
 };
 
-class NormalAttackBase : public ActiveSkillBase {
+class NormalAttackBase : public virtual ActiveSkillBase {
 public:
     NormalAttackBase() : ActiveSkillBase(false) {}
     bool IsNormalAttack() const override { return true; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/run/PendingSystems.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleInputs.h"
@@ -27,6 +29,8 @@ BattleSystems EveryRealSystem() {
     std::shared_ptr<MapInfo> map(FixtureSide::Map()->Clone());
     r.Map = [map](Battle& b) { return std::make_unique<BattleMap>(b, map); };
     r.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
+    r.Actions = [](Battle& b) { return std::make_unique<Actions>(b); };
+    r.Skills = std::make_shared<SkillFactory>();
     r.States = UnitStates();
     r.SpawnManager = [](Battle& b) { return std::make_unique<SpawnManager>(b.Units()); };
     r.BuildManager = [](Battle& b) { return std::make_unique<BuildManager>(b); };
@@ -34,8 +38,6 @@ BattleSystems EveryRealSystem() {
     r.MapEventManager = [](Battle& b) { return std::make_unique<MapEventManager>(*b.Map->Logical()); };
     r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
-    r.Actions = [](Battle& b) { return std::make_unique<PendingActions>(b); };
-    r.Skills = std::make_shared<BaseSkillFactory>();
     r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
