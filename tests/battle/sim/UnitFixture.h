@@ -201,6 +201,9 @@ public:
     std::vector<std::string> trace;
     BattleFxRecorder fx;
     RecFactory skills;
+    // A test's own skills and states instead of the recording ones.
+    ISkillFactory* skillFactory = nullptr;
+    const StateRegistry* states = nullptr;
 
     TestBattle() {
         g_trace = &trace;
@@ -306,9 +309,9 @@ public:
                         std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
     }
     void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
-    ISkillFactory& Skills() override { return skills; }
+    ISkillFactory& Skills() override { return skillFactory ? *skillFactory : skills; }
     IBattleFx& Fx() override { return fx; }
-    const StateRegistry& States() const override { return Registry(); }
+    const StateRegistry& States() const override { return states ? *states : Registry(); }
 
     // The generator state after n further draws from `from`.
     static uint64_t After(uint64_t from, int32_t n) {
