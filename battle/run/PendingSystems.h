@@ -3,47 +3,19 @@
 // exactly as far as that flow reaches into the system today and does nothing else: no draws, no
 // state of its own. The standard rules (StandardRules.cpp) name them one by one; a system that
 // lands replaces its stand-in there and the stand-in goes.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 
 class Battle;
-
-// Inputs: every frame runs; nothing is applied until the input step lands.
-class PendingInputs final : public IBattleInputs {
-public:
-    bool CheckInput() override { return true; }
-};
-
-// The spawner: no waves, but its timer wheel runs (the win check is scheduled on it).
-class PendingSpawner final : public ISpawnManager {
-public:
-    void Init() override {}
-    void Update() override { SpawnTimer.Update(); }
-    Fix64 PvpSpawnTime() const override { return Fix64(); }
-    void SpawnWave(const std::vector<int32_t>&) override {}
-};
 
 class PendingBullets final : public IBulletManager {
 public:
     void Update() override {}
     bool RecordLastPos() override { return true; }
     void UpdateView(float) override {}
-};
-
-class PendingMapEvents final : public IMapEventManager {
-public:
-    void Init(const std::vector<std::shared_ptr<ObjEventInfo>>&) override {}
-    bool HasUfoEvent() const override { return false; }
-};
-
-class PendingMapLimit final : public IMapLimit {
-public:
-    void Init() override {}
 };
 
 class PendingHeroFeature final : public IHeroFeature {
@@ -60,12 +32,18 @@ class PendingDungenCard final : public IDungenCard {
 public:
     void Init() override {}
     const IDungeonLevels* Levels() const override { return nullptr; }
+    void UseCard(int32_t, int32_t, int32_t) override {}
+    void DeleteCard(int32_t) override {}
+    void ChooseTech(int32_t) override {}
 };
 
 class PendingPropController final : public IPropController {
 public:
     void Init() override {}
     void Update() override {}
+    void UseItem(const std::vector<int32_t>&) override {}
+    bool BuySlot() override { return false; }
+    void BuyTimeCount() override {}
 };
 
 class PendingDefenseAI final : public IDefenseAI {
@@ -73,8 +51,9 @@ public:
     void Init() override {}
     void Update() override {}
     void SetStartAI(bool) override {}
-};
+    void DoHeroWalk(const std::vector<BattleGrid>&) override {}
+    std::vector<int32_t>& AlreadyBuildHero() override { return m_built; }
 
-// The unit states: every state class of the units, each doing nothing (towers stand, monsters
-// stand where they were put).
-std::shared_ptr<const StateRegistry> PendingUnitStates();
+private:
+    std::vector<int32_t> m_built;
+};

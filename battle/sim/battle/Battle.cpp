@@ -70,6 +70,7 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
         if (info.battle == this) {
             info.battle = nullptr;
             info.CurrentFrame = nullptr;
+            info.BattleIsOver = nullptr;
         }
         throw;
     }
@@ -83,6 +84,7 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     // 3. The record and the battle point at each other; the input log follows the battle.
     info.battle = this;
     info.CurrentFrame = [](const Battle* battle) { return battle ? battle->Frame() : 0; };
+    info.BattleIsOver = [](const Battle* battle) { return battle && battle->IsOver; };
     Skills = rules.Skills;
     States = rules.States;
     Fx = systems.Views.Fx ? systems.Views.Fx : std::make_shared<IBattleFx>();
@@ -124,6 +126,7 @@ Battle::~Battle() {
     if (BattleInfo && BattleInfo->battle == this) {
         BattleInfo->battle = nullptr;
         BattleInfo->CurrentFrame = nullptr;
+        BattleInfo->BattleIsOver = nullptr;
     }
 }
 

@@ -1,10 +1,16 @@
 #include "battle/sim/battle/BattleMap.h"
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleMapHost.h"
 #include "battle/sim/core/BattleStateWriter.h"
 
 BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host)
-    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()), m_host(host) {}
+    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()) {
+    if (!host) m_ownHost = std::make_unique<BattleMapHost>(battle);
+    m_host = host ? host : m_ownHost.get();
+}
+
+BattleMap::~BattleMap() = default;
 
 ::Map& BattleMap::Get() const {
     if (!m_map) {

@@ -11,8 +11,10 @@
 
 class BattleMap final : public IBattleMap {
 public:
-    // `host` answers for placed units, the hero's move points and ground effects; may be none.
+    // `host` answers for placed units, the hero and the unit work of the map's rules; none means
+    // the battle itself (BattleMapHost).
     BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host = nullptr);
+    ~BattleMap() override;
 
     void Init() override { Get().Init(); }
     MapBounds Bounds() const override;
@@ -57,6 +59,7 @@ public:
 private:
     Battle& m_battle;
     std::shared_ptr<MapInfo> m_info;
+    std::unique_ptr<IMapHost> m_ownHost;
     IMapHost* m_host;
     mutable std::unique_ptr<::Map> m_map;
 };

@@ -28,6 +28,11 @@ public:
     IActions& Actions() override;
     ::BattleTimer& BattleTimer() override;
     int32_t Frame() const override;
+    Fix64 Gold() const override;
+    void Gold(Fix64 value) override;
+    IBattleResult& Result() override;
+    void CheckGameWin() override;
+    bool IsAllMonsterDie() const override;
     Fix64 GetGridHeight(BattleGrid grid) const override;
     int32_t DifficultValue() const override;
     const std::vector<int32_t>& UnlockedSkilled() const override;

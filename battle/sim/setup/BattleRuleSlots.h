@@ -117,11 +117,21 @@ public:
     virtual void Update() = 0;
     // Seconds after start at which player-versus-player waves begin.
     virtual Fix64 PvpSpawnTime() const = 0;
+    // The timer form: the wave index is the argument list's only element.
     virtual void SpawnWave(const std::vector<int32_t>& args) = 0;
-    // The current wave, counted from 0; -1 before the first wave starts.
-    virtual int32_t CurWave() const { return -1; }
+    // Starts a wave now; past the last wave it raises GameResult (1).
+    virtual void SpawnWave(int32_t wave) = 0;
+    // Removes the pending next-wave timer.
+    virtual void CancelSpawnTimer() = 0;
+    // The wave started last, counted from 0 (-1 before the first), and the number of waves.
+    virtual int32_t CurWave() const = 0;
+    virtual int32_t TotalWave() const = 0;
+    // The spawner's synced fields (current wave, next-wave tick, monsters left per wave).
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 
     ::BattleTimer SpawnTimer;
+    // While set, Update does not advance SpawnTimer (the tutorial's pause; its only writer).
+    bool PauseSpawn = false;
 };
 
 // Live bullets.
@@ -207,6 +217,8 @@ public:
     // Creates the map's object events from the parsed map's list.
     virtual void Init(const std::vector<std::shared_ptr<ObjEventInfo>>& events) = 0;
     virtual bool HasUfoEvent() const = 0;
+    // The events' synced states.
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 };
 
 class IMapLimit {
@@ -235,6 +247,10 @@ public:
     virtual void Init() = 0;
     // The deck's current levels, which the techs read; none until the deck has them.
     virtual const IDungeonLevels* Levels() const = 0;
+    // The card inputs.
+    virtual void UseCard(int32_t cardId, int32_t x, int32_t y) = 0;
+    virtual void DeleteCard(int32_t cardId) = 0;
+    virtual void ChooseTech(int32_t cardId) = 0;
 };
 
 // The battle item bar of player-versus-player battles.
@@ -243,6 +259,10 @@ public:
     virtual ~IPropController() = default;
     virtual void Init() = 0;
     virtual void Update() = 0;
+    // The item inputs: the whole argument list (item id, then optionally raw x, raw y).
+    virtual void UseItem(const std::vector<int32_t>& args) = 0;
+    virtual bool BuySlot() = 0;
+    virtual void BuyTimeCount() = 0;
 };
 
 // The automatic player.
@@ -252,6 +272,10 @@ public:
     virtual void Init() = 0;
     virtual void Update() = 0;
     virtual void SetStartAI(bool start) = 0;
+    // The hero walked a route.
+    virtual void DoHeroWalk(const std::vector<BattleGrid>& route) = 0;
+    // Ids of the god towers already placed.
+    virtual std::vector<int32_t>& AlreadyBuildHero() = 0;
 };
 
 // The index of the side's towers, rebuilt from the tower list.

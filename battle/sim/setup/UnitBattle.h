@@ -23,6 +23,7 @@ class BattleTimer;
 class Hero;
 class IActions;
 class IBattleMap;
+class IBattleResult;
 class ISkillFactory;
 class IBattleFx;
 class Unit;
@@ -65,6 +66,13 @@ public:
     virtual ::BattleTimer& BattleTimer() = 0;
     // The current logic frame.
     virtual int32_t Frame() const = 0;
+    // The side's gold (a negative value is stored as 0; raises GoldChanged) and result counters.
+    virtual Fix64 Gold() const = 0;
+    virtual void Gold(Fix64 value) = 0;
+    virtual IBattleResult& Result() = 0;
+    // The win check (scheduled once the last wave has spawned) and its test.
+    virtual void CheckGameWin() = 0;
+    virtual bool IsAllMonsterDie() const = 0;
 
     // The map's ground height of a cell (Map::GetGridHeight).
     virtual Fix64 GetGridHeight(BattleGrid grid) const = 0;

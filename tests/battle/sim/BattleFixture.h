@@ -93,9 +93,12 @@ public:
         SpawnTimer.Update();
     }
     Fix64 PvpSpawnTime() const override { return k.pvpSpawnTime; }
-    void SpawnWave(const std::vector<int32_t>& args) override {
-        t.Add(base::Format("SpawnWave {0} @{1}", args.empty() ? -1 : args[0], b.Frame()));
-    }
+    void SpawnWave(const std::vector<int32_t>& args) override { SpawnWave(args.empty() ? -1 : args[0]); }
+    void SpawnWave(int32_t wave) override { t.Add(base::Format("SpawnWave {0} @{1}", wave, b.Frame())); }
+    void CancelSpawnTimer() override { t.Add("CancelSpawnTimer"); }
+    int32_t CurWave() const override { return -1; }
+    int32_t TotalWave() const override { return 0; }
+    void WriteSyncState(BattleStateWriter&) const override {}
     Trace& t;
     Knobs& k;
     Battle& b;
@@ -179,6 +182,7 @@ public:
         t.Add(base::Format("MapEventManager.Init {0}", events.size()));
     }
     bool HasUfoEvent() const override { return k.hasUfo; }
+    void WriteSyncState(BattleStateWriter&) const override {}
     Trace& t;
     Knobs& k;
 };
@@ -203,6 +207,9 @@ class RecDungenCard : public RecInit<IDungenCard> {
 public:
     using RecInit::RecInit;
     const IDungeonLevels* Levels() const override { return nullptr; }
+    void UseCard(int32_t id, int32_t x, int32_t y) override { t.Add(base::Format("UseCard {0} {1} {2}", id, x, y)); }
+    void DeleteCard(int32_t id) override { t.Add(base::Format("DeleteCard {0}", id)); }
+    void ChooseTech(int32_t id) override { t.Add(base::Format("ChooseTech {0}", id)); }
 };
 
 class RecProp : public IPropController {
@@ -210,6 +217,12 @@ public:
     explicit RecProp(Trace& t) : t(t) {}
     void Init() override { t.Add("PropController.Init"); }
     void Update() override { t.Add("PropController.Update"); }
+    void UseItem(const std::vector<int32_t>& args) override { t.Add(base::Format("UseItem {0}", args.size())); }
+    bool BuySlot() override {
+        t.Add("BuySlot");
+        return true;
+    }
+    void BuyTimeCount() override { t.Add("BuyTimeCount"); }
     Trace& t;
 };
 
@@ -219,6 +232,11 @@ public:
     void Init() override { t.Add("DefenseAI.Init"); }
     void Update() override { t.Add(base::Format("DefenseAI.Update @{0}", b.Frame())); }
     void SetStartAI(bool start) override { t.Add(base::Format("DefenseAI.StartAI {0}", start)); }
+    void DoHeroWalk(const std::vector<BattleGrid>& route) override {
+        t.Add(base::Format("DefenseAI.DoHeroWalk {0}", route.size()));
+    }
+    std::vector<int32_t>& AlreadyBuildHero() override { return built; }
+    std::vector<int32_t> built;
     Trace& t;
     Battle& b;
 };

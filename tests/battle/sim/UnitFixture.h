@@ -189,6 +189,8 @@ public:
     IActions* actions = nullptr;
     ::BattleTimer timer;
     int32_t frame = 0;
+    Fix64 gold;
+    IBattleResult* result = nullptr;
     QuadTreeManager quadTree;
     int32_t quadTreeUpdates = 0;
     std::vector<int32_t> unlocked;
@@ -199,6 +201,9 @@ public:
     std::vector<std::string> trace;
     BattleFxRecorder fx;
     RecFactory skills;
+    // A test's own skills and states instead of the recording ones.
+    ISkillFactory* skillFactory = nullptr;
+    const StateRegistry* states = nullptr;
 
     TestBattle() {
         g_trace = &trace;
@@ -291,6 +296,11 @@ public:
     IActions& Actions() override { return *actions; }
     ::BattleTimer& BattleTimer() override { return timer; }
     int32_t Frame() const override { return frame; }
+    Fix64 Gold() const override { return gold; }
+    void Gold(Fix64 value) override { gold = value < Fix64::Zero ? Fix64::Zero : value; }
+    IBattleResult& Result() override { return *result; }
+    void CheckGameWin() override { trace.push_back("CheckGameWin"); }
+    bool IsAllMonsterDie() const override { return monsters.empty(); }
     Fix64 GetGridHeight(BattleGrid) const override { return gridHeight; }
     int32_t DifficultValue() const override { return difficult; }
     const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
@@ -299,9 +309,9 @@ public:
                         std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
     }
     void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
-    ISkillFactory& Skills() override { return skills; }
+    ISkillFactory& Skills() override { return skillFactory ? *skillFactory : skills; }
     IBattleFx& Fx() override { return fx; }
-    const StateRegistry& States() const override { return Registry(); }
+    const StateRegistry& States() const override { return states ? *states : Registry(); }
 
     // The generator state after n further draws from `from`.
     static uint64_t After(uint64_t from, int32_t n) {

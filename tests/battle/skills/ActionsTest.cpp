@@ -202,15 +202,16 @@ TEST(Actions, UnitIdsInSpawnOrderAndAStartedTowerRaisesItsSpawnWithIdZero) {
     Tower* t = w.SpawnTower(kTower, 2, 2);
     Tower* built = w.SpawnTower(103, 6, 2, Fix64(), true);
     Unit* d = w.hub().SpawnDummyUnit(FixVector2(Fix64(1), Fix64(1)), Fix64(), "dummy");
-    EXPECT_EQ(hero, 1);
+    // The map's three ground-effect units (slow, silence, defence) come first, at set-up.
+    EXPECT_EQ(hero, 4);
     EXPECT_EQ(std::vector<int32_t>({a->Prop->ID, t->Prop->ID, built->Prop->ID, d->Prop->ID}),
-              std::vector<int32_t>({2, 3, 4, 5}));
+              std::vector<int32_t>({5, 6, 7, 8}));
     EXPECT_EQ(std::vector<int32_t>({t->Prop->TowerID, built->Prop->TowerID}), std::vector<int32_t>({1, 2}));
     EXPECT_EQ(spawnIDs, std::vector<int32_t>({0}));
     EXPECT_FALSE(built->IsStartWork());
     for (int32_t i = 0; i < 30; ++i) w.run->Step();
     EXPECT_TRUE(built->IsStartWork());
-    EXPECT_EQ(spawnIDs, std::vector<int32_t>({0, 4}));
+    EXPECT_EQ(spawnIDs, std::vector<int32_t>({0, 7}));
 }
 
 TEST(Actions, RoadsTakenInTurnAndSummonsBeforeTheirHost) {
@@ -305,9 +306,10 @@ TEST(Actions, ViewsAreAskedInOrderAndChangeNothing) {
     const std::vector<std::string> expected = {
         "tower model archer 24576 0 8192 1.5", "archer face 24576 20480 now", "building bar 2", "damage panel",
         "range", "collider archer", "tower bar", "monster model goblin2 12288 0 32768 0",
-        "monster bar 0.5 1 name boss_name", "collider goblin2", "gold popup 5", "monster bar returned",
-        "effects removed", "death", "tower bars returned", "effects removed", "death", "born returned",
-        "model returned", "model returned"};
+        "monster bar 0.5 1 name boss_name", "collider goblin2", "goblin2 update pos", "goblin2 face 77824 21299 now",
+        "goblin2 play 1 1", "gold popup 5", "monster bar returned", "effects removed", "death",
+        "tower bars returned", "effects removed", "death", "play 2 1", "born returned", "model returned",
+        "model returned"};
     EXPECT_EQ(lines, expected);
 }
 
