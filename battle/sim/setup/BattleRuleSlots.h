@@ -150,6 +150,8 @@ public:
         (void)unit, (void)target, (void)skill, (void)bulletID;
         return nullptr;
     }
+    // The live bullets' synced state; the plain answer writes nothing.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The action hub: spawning and killing. Every spawn gives the unit the battle's next unit id (towers

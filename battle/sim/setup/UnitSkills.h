@@ -151,6 +151,26 @@ public:
     }
     // The unit's buffs in order.
     virtual std::vector<BuffBase*> Buffs() const { return {}; }
+    // The first buff of a row id, the last buff carrying a tag; ended ones still listed count.
+    virtual BuffBase* GetBuff(int32_t buffID) const {
+        (void)buffID;
+        return nullptr;
+    }
+    virtual BuffBase* GetBuffByTag(int32_t tag) const {
+        (void)tag;
+        return nullptr;
+    }
+    // From the last buff to the first: removes layerCount layers (0: half of them) of each buff
+    // carrying tag.
+    virtual void ReduceBuffLayer(int32_t tag, int32_t layerCount) {
+        (void)tag;
+        (void)layerCount;
+    }
+    // Ends every buff, or every buff of a row id; last to first.
+    virtual void RemoveAllBuff() {}
+    virtual void RemoveBuffByID(int32_t buffID) { (void)buffID; }
+    // The manager's synced state; the plain manager has none.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 
     Unit* unit = nullptr;
 };
