@@ -129,7 +129,7 @@ public:
     // ---- state hash ----------------------------------------------------------------------------
     // The side's synced state: frame, random state, timers, gold, result fields, the map, then every
     // unit list in update order (towers, monsters, dummies, god towers, robbers, hero), each unit
-    // through its family's WriteSyncState.
+    // through its family's WriteSyncState, then the live bullets.
     void WriteSyncState(BattleStateWriter& writer) const;
     uint64_t StateHash() const;
     std::string StateDump() const;

@@ -152,5 +152,6 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Bool("Present", Hero != nullptr);
     if (Hero) Hero->WriteSyncState(w);
     w.End();
+    BulletManager->WriteSyncState(w);
     w.End();
 }

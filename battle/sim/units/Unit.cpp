@@ -224,6 +224,7 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
     for (size_t t = 0; t < Targets.size(); ++t)
         w.Int(BattleStateWriter::Index(t), Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
     w.End();
+    if (BuffManager) BuffManager->WriteSyncState(w);
     if (Prop) Prop->WriteSyncState(w);
 }
 

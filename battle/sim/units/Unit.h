@@ -113,9 +113,8 @@ public:
 protected:
     // The state machine arguments of this unit: the unit itself.
     StateArgs SelfArgs() { return StateArgs{std::any(this)}; }
-    // The base fields: id, flags, state, tags, skills and targets, then the property numbers.
-    // Left out: View (presentation), BuffManager (the buffs write their fields when they land) and
-    // the event handlers (subscriptions, not state).
+    // The base fields: id, flags, state, tags, skills, targets and buffs, then the property
+    // numbers. Left out: View (presentation) and the event handlers (subscriptions, not state).
     void WriteUnitState(BattleStateWriter& writer) const;
 
 private:
