@@ -1,6 +1,34 @@
 #include "battle/run/ViewHashCheck.h"
 
+#include <deque>
+
 namespace {
+
+class CheckedEffectObject final : public EffectObject {
+public:
+    CheckedEffectObject(std::shared_ptr<ViewHashCheck> check, EffectObject* inner) : c(std::move(check)), in(inner) {}
+    void SetActive(bool active) override { c->Call("EffectObject.SetActive", [&] { in->SetActive(active); }); }
+    void SetPosition(const FixVector3& p) override { c->Call("EffectObject.SetPosition", [&] { in->SetPosition(p); }); }
+    BodyRotation FaceTo(const FixVector3& p, float seconds) override {
+        BodyRotation r;
+        c->Call("EffectObject.FaceTo", [&] { r = in->FaceTo(p, seconds); });
+        return r;
+    }
+    void SetPose(const FxVector3& p, const BodyRotation& r) override {
+        c->Call("EffectObject.SetPose", [&] { in->SetPose(p, r); });
+    }
+    void StretchLength(float scale) override { c->Call("EffectObject.StretchLength", [&] { in->StretchLength(scale); }); }
+    float PlayDeath() override {
+        float length = -1.0f;
+        c->Call("EffectObject.PlayDeath", [&] { length = in->PlayDeath(); });
+        return length;
+    }
+    EffectObject* Inner() const { return in; }
+
+private:
+    std::shared_ptr<ViewHashCheck> c;
+    EffectObject* in;
+};
 
 class CheckedFx final : public IBattleFx {
 public:
@@ -16,6 +44,22 @@ public:
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& p) override {
         c->Call("SpawnEffect", [&] { in->SpawnEffect(pool, name, p); });
     }
+    EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& p) override {
+        EffectObject* made = nullptr;
+        c->Call("SpawnEffectObject", [&] { made = in->SpawnEffectObject(pool, name, p); });
+        return Checked(made);
+    }
+    EffectObject* SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit& u, float height) override {
+        EffectObject* made = nullptr;
+        c->Call("SpawnEffectOnUnit", [&] { made = in->SpawnEffectOnUnit(pool, name, u, height); });
+        return Checked(made);
+    }
+    void DespawnEffectObject(std::string_view pool, EffectObject* object) override {
+        const auto* checked = dynamic_cast<const CheckedEffectObject*>(object);
+        EffectObject* inner = checked ? checked->Inner() : object;
+        c->Call("DespawnEffectObject", [&] { in->DespawnEffectObject(pool, inner); });
+    }
+    void TipsCrit(const FixVector3& p, int32_t damage) override { c->Call("TipsCrit", [&] { in->TipsCrit(p, damage); }); }
     void ShowItemTip(std::string_view tip, int32_t id, int32_t count, const FixVector3& p) override {
         c->Call("ShowItemTip", [&] { in->ShowItemTip(tip, id, count, p); });
     }
@@ -31,8 +75,15 @@ public:
     }
 
 private:
+    EffectObject* Checked(EffectObject* made) {
+        if (!made) return nullptr;
+        m_objects.push_back(std::make_unique<CheckedEffectObject>(c, made));
+        return m_objects.back().get();
+    }
+
     std::shared_ptr<ViewHashCheck> c;
     std::shared_ptr<IBattleFx> in;
+    std::deque<std::unique_ptr<CheckedEffectObject>> m_objects;
 };
 
 class CheckedUnitView final : public UnitView {
@@ -57,6 +108,9 @@ public:
     void FaceToDir(Dir dir, bool now, bool inverse) override {
         c->Call("FaceToDir", [&] { in->FaceToDir(dir, now, inverse); });
     }
+    void AttachEffect(const UnitEffects& effects) override { c->Call("AttachEffect", [&] { in->AttachEffect(effects); }); }
+    void FadeOut(float seconds) override { c->Call("FadeOut", [&] { in->FadeOut(seconds); }); }
+    table::AnimState State() const override { return in->State(); }
 
 private:
     std::shared_ptr<ViewHashCheck> c;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
 
@@ -52,7 +53,62 @@ std::string Raw(const FixVector3& v) {
            std::to_string(v.z.RawValue());
 }
 
+// An effect object that writes its requests as lines "<name>#<n> <request>". Turns and poses come
+// every frame and are left out unless the recorder asks for unit view positions.
+class EffectObjectRecorder final : public EffectObject {
+public:
+    EffectObjectRecorder(BattleFxRecorder& fx, std::string name) : m_fx(fx), m_name(std::move(name)) {}
+    void SetActive(bool active) override { Line(active ? "show" : "hide"); }
+    void SetPosition(const FixVector3& position) override { Line("at " + Raw(position)); }
+    BodyRotation FaceTo(const FixVector3& point, float seconds) override {
+        if (m_fx.UnitViewPositions) Line(base::Format("face {0} {1}", Raw(point), seconds));
+        return BodyRotation{};
+    }
+    void SetPose(const FxVector3& p, const BodyRotation&) override {
+        if (m_fx.UnitViewPositions) Line(base::Format("pose {0} {1} {2}", p.x, p.y, p.z));
+    }
+    void StretchLength(float scale) override {
+        if (m_fx.UnitViewPositions) Line(base::Format("stretch {0}", scale));
+    }
+    float PlayDeath() override {
+        if (m_fx.DeathClipLength >= 0.0f) Line("death");
+        return m_fx.DeathClipLength;
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    void Line(const std::string& text) { m_fx.Lines.push_back(m_name + " " + text); }
+    BattleFxRecorder& m_fx;
+    std::string m_name;
+};
+
 }  // namespace
+
+EffectObject* BattleFxRecorder::NewObject(std::string name) {
+    name += "#" + std::to_string(m_objects.size());
+    m_objects.push_back(std::make_unique<EffectObjectRecorder>(*this, name));
+    return m_objects.back().get();
+}
+
+EffectObject* BattleFxRecorder::SpawnEffectObject(std::string_view pool, std::string_view name,
+                                                  const FixVector3& position) {
+    EffectObject* made = NewObject(std::string(name));
+    Lines.push_back("spawn " + std::string(pool) + " " + static_cast<EffectObjectRecorder*>(made)->Name() + " " +
+                    Raw(position));
+    return made;
+}
+
+EffectObject* BattleFxRecorder::SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit&, float height) {
+    EffectObject* made = NewObject(std::string(name));
+    Lines.push_back(base::Format("spawn {0} {1} on unit {2}", pool, static_cast<EffectObjectRecorder*>(made)->Name(),
+                                 height));
+    return made;
+}
+
+void BattleFxRecorder::DespawnEffectObject(std::string_view pool, EffectObject* object) {
+    const auto* recorded = dynamic_cast<const EffectObjectRecorder*>(object);
+    Lines.push_back("despawn " + std::string(pool) + " " + (recorded ? recorded->Name() : std::string("none")));
+}
 
 void BattleFxRecorder::PlayLevelUpEffect(const FixVector3& position) { Lines.push_back("levelup " + Raw(position)); }
 

@@ -7,12 +7,15 @@
 // conversions below are the only place where battle positions become floats. Both sides of a
 // match share one.
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
+#include "battle/sim/core/Body.h"
 
 class Unit;
 
@@ -46,6 +49,34 @@ public:
     static int32_t FlyFxCount(BattleItemType type, int32_t count, bool movePointEffectOn);
 };
 
+// An object spawned from an effect pool that battle code keeps for a while: a bullet's flight
+// model, a lightning segment, a hit effect that follows a unit. It belongs to its pool; the battle
+// only asks it to show, hide, turn and stretch, and gives it back (IBattleFx::DespawnEffectObject).
+class EffectObject {
+public:
+    virtual ~EffectObject() = default;
+    virtual void SetActive(bool active) { (void)active; }
+    // Moves it at once.
+    virtual void SetPosition(const FixVector3& position) { (void)position; }
+    // Turns it toward a point at once (seconds 0) or over that many seconds; answers its rotation
+    // at this moment, which a bullet keeps for the view step.
+    virtual BodyRotation FaceTo(const FixVector3& point, float seconds) {
+        (void)point;
+        (void)seconds;
+        return BodyRotation{};
+    }
+    // Its place between two logic frames (the view step).
+    virtual void SetPose(const FxVector3& position, const BodyRotation& rotation) {
+        (void)position;
+        (void)rotation;
+    }
+    // Stretches its particle drawing (the child "bullet", else itself) to a length scale; nothing
+    // without one.
+    virtual void StretchLength(float scale) { (void)scale; }
+    // Plays its "death" animation: the clip's length in seconds, or below zero when it has none.
+    virtual float PlayDeath() { return -1.0f; }
+};
+
 class IBattleFx {
 public:
     virtual ~IBattleFx() = default;
@@ -72,6 +103,27 @@ public:
         (void)pool;
         (void)name;
         (void)position;
+    }
+    // An effect object of a pool at a position, hidden or shown; none when there is no view.
+    virtual EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& position) {
+        (void)pool;
+        (void)name;
+        (void)position;
+        return nullptr;
+    }
+    // An effect object as a child of a unit's view at a local height, local scale 1; none when
+    // there is no view.
+    virtual EffectObject* SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit& unit, float height) {
+        (void)pool;
+        (void)name;
+        (void)unit;
+        (void)height;
+        return nullptr;
+    }
+    // Gives an effect object back to its pool (none: nothing).
+    virtual void DespawnEffectObject(std::string_view pool, EffectObject* object) {
+        (void)pool;
+        (void)object;
     }
     // The critical-hit tip ("TipsCrit" of the pool "UI") with the damage at a unit's screen point.
     virtual void TipsCrit(const FixVector3& position, int32_t damage) {
@@ -123,6 +175,9 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    EffectObject* SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit& unit, float height) override;
+    void DespawnEffectObject(std::string_view pool, EffectObject* object) override;
     void TipsCrit(const FixVector3& position, int32_t damage) override;
     void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) override;
     void ShowTalk(std::string_view key) override;
@@ -136,5 +191,12 @@ public:
 
     bool MovePointEffect = true;
     bool UnitViewPositions = false;
+    // Whether effect objects have a "death" clip, and its length.
+    float DeathClipLength = -1.0f;
     std::vector<std::string> Lines;
+
+private:
+    EffectObject* NewObject(std::string name);
+    // The objects live as long as the recorder, as pooled objects outlive their use.
+    std::deque<std::unique_ptr<EffectObject>> m_objects;
 };

@@ -4,13 +4,29 @@
 // the same either way. Nothing here may change the battle.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/gen/TableEnums.h"
 
 class Unit;
+
+// A unit's shown buff effects, composed from its buffs by its buff manager: the effects attached
+// at their points, the tint, the animations shown in place of others, the switches and the layer
+// counters of overlay nodes.
+struct UnitEffects {
+    std::vector<std::pair<table::AttachPos, std::string>> Effects;
+    std::string Color;
+    base::OrderedMap<std::string, std::string> ReplaceAnim;
+    bool StopAnim = false;
+    bool Gray = false;
+    bool Hide = false;
+    bool Mushroom = false;
+    base::OrderedMap<std::string, int32_t> OverlayNodes;
+};
 
 class UnitView {
 public:
@@ -42,6 +58,12 @@ public:
         (void)immediately;
         (void)inverse;
     }
+    // Brings the shown buff effects in line with these; the view of a paused unit ignores it.
+    virtual void AttachEffect(const UnitEffects& effects) { (void)effects; }
+    // Fades the model out over that many seconds.
+    virtual void FadeOut(float seconds) { (void)seconds; }
+    // The animation state the view plays.
+    virtual table::AnimState State() const { return table::AnimState::none; }
 };
 
 class BloodBar {
@@ -71,11 +93,15 @@ public:
     void StopAnim() override;
     void UpdatePos() override;
     void FaceToDir(Dir dir, bool immediately, bool inverse) override;
+    void AttachEffect(const UnitEffects& effects) override;
+    void FadeOut(float seconds) override;
+    table::AnimState State() const override { return m_state; }
 
 private:
     void Line(const std::string& text) { m_lines.push_back(m_name.empty() ? text : m_name + " " + text); }
     std::vector<std::string>& m_lines;
     std::string m_name;
+    table::AnimState m_state = table::AnimState::none;
 };
 
 class BloodBarRecorder : public BloodBar {
