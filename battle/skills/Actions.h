@@ -31,6 +31,8 @@ struct MonsterDefine;
 class Actions final : public IActions {
 public:
     explicit Actions(Battle& battle);
+    // The battle's hub when it is this one (a test may plug another in): none otherwise.
+    static Actions* Of(Battle& battle);
 
     // ---- life ---------------------------------------------------------------------------------
     // Damage on a monster after its defences (each ignored at its own chance, a draw for every

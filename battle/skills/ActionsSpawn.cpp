@@ -47,6 +47,8 @@ std::string SkinModel(const table::Config& config, int32_t skin) {
 
 Actions::Actions(Battle& owner) : battle(owner) {}
 
+Actions* Actions::Of(Battle& battle) { return dynamic_cast<Actions*>(battle.Actions.get()); }
+
 IUnitSpawnView& Actions::Views() const { return *battle.UnitViews; }
 
 ::Map* Actions::LogicalMap() const { return battle.Map->Logical(); }

@@ -1,6 +1,7 @@
 #include "battle/skills/SkillFactory.h"
 
 #include "battle/skills/ActiveSkill.h"
+#include "battle/skills/BuffManager.h"
 
 std::unique_ptr<ActiveSkillBase> SkillFactory::NewActiveSkill(bool locked) {
     return std::make_unique<ActiveSkill>(locked);
@@ -10,4 +11,4 @@ std::unique_ptr<NormalAttackBase> SkillFactory::NewNormalAttack() { return std::
 
 std::unique_ptr<PassiveSkillBase> SkillFactory::NewPassiveSkill() { return std::make_unique<PassiveSkillBase>(); }
 
-std::unique_ptr<BuffManagerBase> SkillFactory::NewBuffManager() { return std::make_unique<BuffManagerBase>(); }
+std::unique_ptr<BuffManagerBase> SkillFactory::NewBuffManager() { return std::make_unique<BuffManager>(); }

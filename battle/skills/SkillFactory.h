@@ -1,6 +1,6 @@
 #pragma once
-// The skill system's maker of units' skills: active skills and normal attacks of this library;
-// passive skills and buff managers stay the plain bases until their classes exist.
+// The skill system's maker of units' skills and buff managers: active skills, normal attacks and
+// buff managers of this library; passive skills stay the plain base until their class exists.
 #include <memory>
 
 #include "battle/sim/setup/UnitSkills.h"

@@ -1,0 +1,425 @@
+#include "battle/skills/Buff.h"
+
+#include <utility>
+
+#include "base/Wrap32.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/BuffAction.h"
+#include "battle/skills/KnockbackBuff.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/sim/units/UnitStateTypes.h"
+#include "config/Config.h"
+
+namespace {
+
+Monster* AsMonster(Unit* u) { return u->Kind() == UnitKind::Monster ? static_cast<Monster*>(u) : nullptr; }
+Hero* AsHero(Unit* u) { return u->Kind() == UnitKind::Hero ? static_cast<Hero*>(u) : nullptr; }
+bool IsTower(const Unit* u) { return u->Kind() == UnitKind::Tower; }
+
+// The fade of a FadeOut buff's model, in seconds.
+constexpr float kFadeOutSeconds = 2.5f;
+
+}  // namespace
+
+Buff::Buff() = default;
+
+Buff::~Buff() = default;
+
+Fix64 Buff::Times(Fix64 value, int32_t n) { return Fix64::FromRaw(Fix64::Mul(value.RawValue(), n)); }
+
+void Buff::Init(Battle& owner, Unit* source, Unit* carrier, const table::BuffDefine* row, Fix64 duration,
+                int32_t level, Fix64 strength) {
+    battle = &owner;
+    Source = source;
+    unit = carrier;
+    buffDefine = row;
+    Level = level;
+    rate = strength;
+    initDuration = duration;
+    // The end is on the wheel before any action exists: its node comes first among this buff's.
+    ScheduleDestroy(duration);
+    overlayCount = 1;
+    InitBuffAction();
+}
+
+void Buff::ScheduleDestroy(Fix64 seconds) {
+    std::weak_ptr<Buff> self = weak_from_this();
+    // A buff that left its manager's list is dead: the end then finds nothing to do.
+    DestroyTimer = battle->BattleTimer->TimeOut(seconds, [self] {
+        if (std::shared_ptr<Buff> buff = self.lock()) buff->Destroy();
+    });
+}
+
+Fix64 Buff::AdditionValue(Fix64 x) const { return x * (Fix64::One + rate / Fix64(100)); }
+
+void Buff::AddAndInitBuffAction(std::unique_ptr<BuffAction> action) {
+    action->Init(*battle, unit, this);
+    action->Create();
+    buffActions.push_back(std::move(action));
+}
+
+// ---- the actions of the rows, in the rows' order ---------------------------------------------------
+
+void Buff::AddPlain(std::function<void()> create, std::function<void()> destroy, std::function<void()> addOverlay,
+                    std::function<void()> reduceOverlay) {
+    auto action = std::make_unique<BuffAction>();
+    action->OnCreate = std::move(create);
+    action->OnDestroy = std::move(destroy);
+    action->OnAddOverlay = std::move(addOverlay);
+    action->OnReduceOverlay = std::move(reduceOverlay);
+    AddAndInitBuffAction(std::move(action));
+}
+
+void Buff::AddNone() { AddAndInitBuffAction(std::make_unique<BuffAction>()); }
+
+void Buff::AddStacking(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set) {
+    AddPlain([get, set, v] { set(get() + v); }, [this, get, set, v] { set(get() - Times(v, overlayCount)); },
+             [get, set, v] { set(get() + v); }, [get, set, v] { set(get() - v); });
+}
+
+void Buff::AddStacking(int32_t v, std::function<int32_t()> get, std::function<void(int32_t)> set) {
+    AddPlain([get, set, v] { set(base::WrapAdd(get(), v)); },
+             [this, get, set, v] { set(base::WrapSub(get(), base::WrapMul(v, overlayCount))); },
+             [get, set, v] { set(base::WrapAdd(get(), v)); }, [get, set, v] { set(base::WrapSub(get(), v)); });
+}
+
+void Buff::AddFlat(Fix64 v, std::function<Fix64()> get, std::function<void(Fix64)> set) {
+    AddPlain([get, set, v] { set(get() + v); }, [get, set, v] { set(get() - v); });
+}
+
+void Buff::AddCounter(int32_t& counter) {
+    int32_t* c = &counter;
+    AddPlain([c] { *c = base::WrapAdd(*c, 1); }, [c] { *c = base::WrapSub(*c, 1); });
+}
+
+void Buff::AddStun() {
+    Unit* u = unit;
+    AddPlain(
+        [u] {
+            u->Prop->Stun = base::WrapAdd(u->Prop->Stun, 1);
+            if (!u->Fsm) return;
+            // At every application, also when the unit is stunned already.
+            if (u->Kind() == UnitKind::Tower || u->Kind() == UnitKind::GodTower)
+                u->Fsm->ChangeState(TowerState::Stun);
+            else if (u->Kind() == UnitKind::Monster)
+                u->Fsm->ChangeState(MonsterState::Stun);
+        },
+        [u] {
+            u->Prop->Stun = base::WrapSub(u->Prop->Stun, 1);
+            if (u->Prop->Stun < 1 && u->Fsm) u->Fsm->Fire(StunCompleteTrigger);
+        });
+}
+
+void Buff::AddSkillRows() {
+    const table::BuffArgs& a = buffDefine->BuffArgs;
+    Unit* u = unit;
+    const int32_t level = Level;
+    if (a.PassiveSkill > Fix64::Zero) {
+        const auto id = static_cast<int32_t>(a.PassiveSkill);
+        AddPlain([u, id, level] { u->AddPassiveSkill(id, level); }, [u, id] { u->RemovePassiveSkill(id); });
+    }
+    if (a.ActiveSkill > Fix64::Zero && a.SkillActionId == Fix64::Zero) {
+        const auto id = static_cast<int32_t>(a.ActiveSkill);
+        AddPlain([u, id, level] { u->AddActiveSkill(id, level, false); }, [u, id] { u->RemoveActiveSkill(id); });
+    }
+    if (a.SkillActionId > Fix64::Zero) {
+        // The skill is looked up once, when the buff is made.
+        auto* skill = dynamic_cast<ActiveSkill*>(u->GetActiveSkillByID(static_cast<int32_t>(a.ActiveSkill)));
+        const auto id = static_cast<int32_t>(a.SkillActionId);
+        if (skill)
+            AddPlain([skill, id, level] { skill->AddSkillAction(id, level); }, [skill, id] { skill->RemoveSkillAction(id); });
+        else
+            AddNone();
+    }
+}
+
+// A row whose unit kind cannot carry it (rows 1 to 4, 6, 19 to 21, 29 to 32, 34 to 37 on another
+// kind of unit) gets an action without hooks, so that it changes nothing and reads nothing.
+void Buff::InitBuffAction() {
+    const table::BuffArgs& a = buffDefine->BuffArgs;
+    const int32_t lv = Level;
+    UnitProperty* p = unit->Prop;
+    Monster* monster = AsMonster(unit);
+    MonsterProperty* mp = monster ? monster->Prop : nullptr;
+    Hero* hero = AsHero(unit);
+    HeroProperty* hp = hero ? hero->Prop : nullptr;
+
+    if (!a.PoisonDamageList.empty()) {
+        if (monster) {
+            auto poison = std::make_unique<PoisonBuff>();
+            poison->InitArgs(AdditionValue(a.GetPoisonDamageByLevel(lv)), a.PoisonType);
+            AddAndInitBuffAction(std::move(poison));
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.HealTowerList.empty()) {
+        if (IsTower(unit)) {
+            auto heal = std::make_unique<HealBuff>();
+            heal->InitArgs(AdditionValue(a.GetHealTowerByLevel(lv)));
+            AddAndInitBuffAction(std::move(heal));
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.AttackPoisonDamageList.empty()) {
+        // Without a source there is no attack to take: nothing is drawn either.
+        if (monster && Source) {
+            const Fix64 x = a.GetAttackPoisonDamageByLevel(lv) / Fix64(100);
+            // Reading the source's attack is the battle's draw, after the actions above exist.
+            const Fix64 attack = Source->Prop->Attack();
+            auto poison = std::make_unique<PoisonBuff>();
+            poison->InitArgs(attack * AdditionValue(x), a.PoisonType);
+            AddAndInitBuffAction(std::move(poison));
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.SpeedList.empty()) {
+        if (monster) {
+            auto speed = std::make_unique<SpeedBuff>();
+            speed->InitArgs(AdditionValue(a.GetSpeedByLevel(lv)));
+            AddAndInitBuffAction(std::move(speed));
+        } else {
+            AddNone();
+        }
+    }
+    if (a.Stun) AddStun();
+    if (a.Goback) {
+        if (mp)
+            AddCounter(mp->goingBack);
+        else
+            AddNone();
+    }
+    if (a.Silence) AddCounter(p->Silence);
+    if (a.NoMiss) AddCounter(p->NoMiss);
+    // No action: the view fades at once.
+    if (a.FadeOut && unit->View) unit->View->FadeOut(kFadeOutSeconds);
+
+    if (!a.RangeList.empty())
+        AddStacking(AdditionValue(a.GetRangeByLevel(lv)), [p] { return p->RangeBuff(); },
+                    [p](Fix64 x) { p->RangeBuff(x); });
+    if (!a.SkillTriggerProbList.empty())
+        AddStacking(AdditionValue(a.GetSkillTriggerProbByLevel(lv)), [p] { return p->SkillTriggerProbBuff(); },
+                    [p](Fix64 x) { p->SkillTriggerProbBuff(x); });
+    if (!a.CritRateList.empty())
+        AddStacking(AdditionValue(a.GetCritRateByLevel(lv)), [p] { return p->CritRateBuff(); },
+                    [p](Fix64 x) { p->CritRateBuff(x); });
+    if (!a.CritDamageRateList.empty())
+        AddStacking(AdditionValue(a.GetCritDamageRateByLevel(lv)), [p] { return p->CritDamageRateBuff(); },
+                    [p](Fix64 x) { p->CritDamageRateBuff(x); });
+    if (!a.AttackRateList.empty())
+        AddStacking(AdditionValue(a.GetAttackRateByLevel(lv)), [p] { return p->attackRateBuff; },
+                    [p](Fix64 x) { p->attackRateBuff = x; });
+    if (!a.AttackValueList.empty())
+        AddStacking(AdditionValue(a.GetAttackValueByLevel(lv)), [p] { return p->attackValueBuff; },
+                    [p](Fix64 x) { p->attackValueBuff = x; });
+    if (!a.SkillCDRateList.empty())
+        AddStacking(AdditionValue(a.GetSkillCDRateByLevel(lv)), [p] { return p->skillCDRateBuff; },
+                    [p](Fix64 x) { p->skillCDRateBuff = x; });
+    if (!a.NoramlAttackCDRateList.empty())
+        AddStacking(AdditionValue(a.GetNormalAttackCDRateByLevel(lv)), [p] { return p->normalAttackCDRateBuff; },
+                    [p](Fix64 x) { p->normalAttackCDRateBuff = x; });
+    if (!a.BuffTimeRateList.empty())
+        AddStacking(AdditionValue(a.GetBuffTimeRateByLevel(lv)), [p] { return p->buffTimeRate; },
+                    [p](Fix64 x) { p->buffTimeRate = x; });
+    if (!a.DebuffTimeRateList.empty())
+        AddStacking(AdditionValue(a.GetDebuffTimeRateByLevel(lv)), [p] { return p->debuffTimeRate; },
+                    [p](Fix64 x) { p->debuffTimeRate = x; });
+    if (!a.HealRateList.empty()) {
+        if (mp)
+            AddStacking(AdditionValue(a.GetHealRateByLevel(lv)), [mp] { return mp->HealRateBuff; },
+                        [mp](Fix64 x) { mp->HealRateBuff = x; });
+        else
+            AddNone();
+    }
+    if (!a.PDEFRateList.empty()) {
+        if (mp)
+            AddStacking(AdditionValue(a.GetPDEFRateByLevel(lv)), [mp] { return mp->PDEFRateBuff(); },
+                        [mp](Fix64 x) { mp->PDEFRateBuff(x); });
+        else
+            AddNone();
+    }
+    if (!a.MDEFRateList.empty()) {
+        if (mp)
+            AddStacking(AdditionValue(a.GetMDEFRateByLevel(lv)), [mp] { return mp->MDEFRateBuff(); },
+                        [mp](Fix64 x) { mp->MDEFRateBuff(x); });
+        else
+            AddNone();
+    }
+    AddSkillRows();
+    if (!a.MinAttackValueRateList.empty())
+        AddStacking(static_cast<int32_t>(AdditionValue(a.GetMinAttackValueRateByLevel(lv))),
+                    [p] { return p->MinAttackRateBuff(); }, [p](int32_t x) { p->MinAttackRateBuff(x); });
+    if (!a.MaxAttackPropRateList.empty())
+        AddFlat(AdditionValue(a.GetMaxAttackPropRateByLevel(lv)), [p] { return p->MaxAttackPropRateBuff; },
+                [p](Fix64 x) { p->MaxAttackPropRateBuff = x; });
+    if (!a.ComboNormalAttackRateList.empty())
+        AddFlat(AdditionValue(a.GetComboNormalAttackRateByLevel(lv)), [p] { return p->ComboNormalAttackRate; },
+                [p](Fix64 x) { p->ComboNormalAttackRate = x; });
+    if (!a.ComboSkillRateList.empty())
+        AddFlat(AdditionValue(a.GetComboSkillRateByLevel(lv)), [p] { return p->ComboSkillRate; },
+                [p](Fix64 x) { p->ComboSkillRate = x; });
+    if (!a.MissRateList.empty()) {
+        if (mp)
+            AddFlat(AdditionValue(a.GetMissRateByLevel(lv)), [mp] { return mp->MissRateBuff(); },
+                    [mp](Fix64 x) { mp->MissRateBuff(x); });
+        else
+            AddNone();
+    }
+    if (!a.ShieldList.empty()) {
+        if (hp) {
+            const auto v = static_cast<int32_t>(AdditionValue(a.GetShieldByLevel(lv)));
+            // Back to 0 at the end, also while another shield buff lives (deliberate: battle
+            // results depend on it).
+            AddPlain([hp, v] { hp->Shield = v; }, [hp] { hp->Shield = 0; });
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.MPRecoverList.empty()) {
+        if (hp)
+            AddStacking(static_cast<int32_t>(AdditionValue(a.GetMPRecoverByLevel(lv))), [hp] { return hp->MPRecover; },
+                        [hp](int32_t x) { hp->MPRecover = x; });
+        else
+            AddNone();
+    }
+    if (!a.HPRateList.empty()) {
+        if (mp)
+            AddStacking(AdditionValue(a.GetHPRateByLevel(lv)), [mp] { return mp->HPRateBuff(); },
+                        [mp](Fix64 x) { mp->HPRateBuff(x); });
+        else
+            AddNone();
+    }
+    if (a.ForbidAttack) AddCounter(p->ForbidAttack);
+    if (!a.SpeedLimitRateList.empty()) {
+        if (mp) {
+            const Fix64 v = AdditionValue(a.GetSpeedLimitRateByLevel(lv));
+            // Read at the monster's next speed recomputation; back to 0 at the end, also while
+            // another such buff lives (deliberate).
+            AddPlain([mp, v] { mp->SpeedLimitRate = v; }, [mp] { mp->SpeedLimitRate = Fix64::Zero; });
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.KnockbackList.empty()) {
+        if (monster) {
+            auto knockback = std::make_unique<KnockbackBuff>();
+            knockback->InitArgs(AdditionValue(a.GetKnockbackByLevel(lv)));
+            AddAndInitBuffAction(std::move(knockback));
+        } else {
+            AddNone();
+        }
+    }
+    if (!a.ExtraDamageList.empty()) {
+        if (mp)
+            AddFlat(AdditionValue(a.GetExtraDamageByLevel(lv)), [mp] { return mp->ExtraDamageRate; },
+                    [mp](Fix64 x) { mp->ExtraDamageRate = x; });
+        else
+            AddNone();
+    }
+    if (!a.ProtectionList.empty()) {
+        if (hp) {
+            const auto v = static_cast<int32_t>(AdditionValue(a.GetProtectionByLevel(lv)));
+            // As the shield: 0 at the end whatever else lives (deliberate).
+            AddPlain([hp, v] { hp->Protection = v; }, [hp] { hp->Protection = 0; });
+        } else {
+            AddNone();
+        }
+    }
+}
+
+// ---- layers, time and the end ------------------------------------------------------------------------
+
+bool Buff::OverlayEffectDirty() const {
+    if (buffDefine->ReplaceRule != table::ReplaceRule::Overlay || buffDefine->effectID <= 0) return false;
+    const table::EffectDefine* effect = battle->Config().GetEffectByid(buffDefine->effectID);
+    return effect && !effect->OverlayNode.empty();
+}
+
+bool Buff::IsMaxOverlay() const { return overlayCount == buffDefine->MaxOverlayCount; }
+
+void Buff::AddOverlay() {
+    ResetTime();
+    if (overlayCount == buffDefine->MaxOverlayCount) return;
+    overlayCount = base::WrapAdd(overlayCount, 1);
+    overlayEffectDirty = OverlayEffectDirty();
+    for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->AddOverlay();
+}
+
+void Buff::ReduceOverlay(int32_t layerCount) {
+    int32_t target = layerCount != 0 ? base::WrapSub(overlayCount, layerCount) : overlayCount / 2;
+    target = BattleFunc::Clamp(target, 0, buffDefine->MaxOverlayCount);
+    SetOverlay(target);
+}
+
+void Buff::SetOverlay(int32_t overlay) {
+    if (overlay < 0 || overlay == overlayCount) return;
+    if (overlay > buffDefine->MaxOverlayCount) overlay = buffDefine->MaxOverlayCount;
+    if (overlay == 0) {
+        BattleTimer::RemoveTimer(DestroyTimer);
+        Destroy();
+        return;
+    }
+    if (overlay > overlayCount) {
+        const int64_t n = static_cast<int64_t>(overlay) - overlayCount;
+        for (int64_t i = 0; i < n; ++i) AddOverlay();
+    } else if (overlay < overlayCount) {
+        const int64_t n = static_cast<int64_t>(overlayCount) - overlay;
+        for (int64_t i = 0; i < n; ++i) ReduceOverlay();
+    }
+}
+
+void Buff::ReduceOverlay() {
+    overlayCount = base::WrapSub(overlayCount, 1);
+    overlayEffectDirty = OverlayEffectDirty();
+    if (overlayCount > 0) {
+        ResetTime();
+        for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->ReduceOverlay();
+    } else {
+        BattleTimer::RemoveTimer(DestroyTimer);
+        Destroy();
+    }
+}
+
+void Buff::ResetTime() {
+    BattleTimer::RemoveTimer(DestroyTimer);
+    ScheduleDestroy(initDuration);
+}
+
+void Buff::Destroy() {
+    // Nothing is undone on a dead unit: its numbers and tags stay as they were.
+    if (unit->IsDead || IsDead) return;
+    IsDead = true;
+    unit->Tags.RemoveTags(buffDefine->BuffTag);
+    for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->Destroy();
+}
+
+void Buff::Update() {
+    for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->Update();
+}
+
+// Left out: the row (its id stands for it), the battle and the units (the source by its id).
+void Buff::WriteSyncState(BattleStateWriter& w) const {
+    w.Int("id", buffDefine->id);
+    w.Int("Source", Source && Source->Prop ? Source->Prop->ID : 0);
+    w.Int("overlayCount", overlayCount);
+    w.Int("Level", Level);
+    w.Fix("rate", rate);
+    w.Fix("initDuration", initDuration);
+    w.Int("ExpireTick", DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1);
+    w.Bool("IsDead", IsDead);
+    w.Bool("overlayEffectDirty", overlayEffectDirty);
+    w.BeginList("Actions", buffActions.size());
+    for (size_t i = 0; i < buffActions.size(); ++i) {
+        w.BeginElement("Action", i);
+        buffActions[i]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+}

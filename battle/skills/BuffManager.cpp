@@ -1,0 +1,268 @@
+#include "battle/skills/BuffManager.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "battle/skills/Actions.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Unit.h"
+#include "config/Config.h"
+
+namespace {
+
+// A request without a duration lasts an hour.
+constexpr int32_t kDefaultDuration = 3600;
+
+bool Holds(const std::vector<int32_t>& tags, int32_t tag) {
+    for (int32_t t : tags)
+        if (t == tag) return true;
+    return false;
+}
+
+bool HoldsAny(const std::vector<int32_t>& tags, const std::vector<int32_t>& wanted) {
+    for (int32_t t : wanted)
+        if (Holds(tags, t)) return true;
+    return false;
+}
+
+}  // namespace
+
+void BuffManager::Init(UnitBattle& units, Unit* owner) {
+    battle = units.Owner();
+    if (!battle) throw std::logic_error("buffs live inside a battle");
+    unit = owner;
+}
+
+// ---- adding ------------------------------------------------------------------------------------------
+
+Buff* BuffManager::AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) {
+    if (duration <= Fix64::Zero) duration = Fix64(kDefaultDuration);
+    const table::BuffDefine* row = battle->Config().GetBuffByid(buffID);
+    // The lookup logged the missing row; there is nothing to build.
+    if (!row) return nullptr;
+    const Fix64 t = row->IsGood ? unit->Prop->BuffTimeRate() : unit->Prop->DebuffTimeRate();
+    duration = duration * (Fix64::One + t / Fix64(100));
+    if (IsImmuneBuff(*row)) {
+        battle->BattleLog->LogFileUnit(unit->Prop->ID, "immuneBuff: {0}", buffID);
+        return nullptr;
+    }
+    switch (row->ReplaceRule) {
+        case table::ReplaceRule::Replace: return ReplaceBuff(source, *row, duration, level, rate);
+        case table::ReplaceRule::Overlay: return OverlayBuff(source, *row, duration, level, rate);
+        case table::ReplaceRule::ResetTime: return ResetTimeBuff(source, *row, duration, level, rate);
+    }
+    return nullptr;
+}
+
+bool BuffManager::IsImmuneBuff(const table::BuffDefine& row) const {
+    if (row.BuffTag.empty()) return false;
+    for (const auto& buff : buffs) {
+        const std::vector<int32_t>& immune = buff->buffDefine->ImmuneTag;
+        if (!immune.empty() && HoldsAny(immune, row.BuffTag)) return true;
+    }
+    return false;
+}
+
+Buff* BuffManager::FindSame(const table::BuffDefine& row) const {
+    for (const auto& buff : buffs)
+        if (!buff->IsDead && buff->buffDefine->ReplaceRule == row.ReplaceRule && buff->buffDefine->Type == row.Type)
+            return buff.get();
+    return nullptr;
+}
+
+Buff* BuffManager::ReplaceBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level, Fix64 rate) {
+    if (Buff* old = FindSame(row)) {
+        if (row.ReplacePriority < old->buffDefine->ReplacePriority) return nullptr;
+        // Its end stays on the wheel and finds it dead.
+        old->Destroy();
+    }
+    return AddNewBuff(source, row, duration, level, rate);
+}
+
+Buff* BuffManager::OverlayBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level, Fix64 rate) {
+    // The request's own numbers are not used on an existing buff.
+    if (Buff* old = FindSame(row)) {
+        old->AddOverlay();
+        return old;
+    }
+    return AddNewBuff(source, row, duration, level, rate);
+}
+
+Buff* BuffManager::ResetTimeBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level,
+                                 Fix64 rate) {
+    if (Buff* old = FindSame(row)) {
+        old->ResetTime();
+        return old;
+    }
+    return AddNewBuff(source, row, duration, level, rate);
+}
+
+Buff* BuffManager::AddNewBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level, Fix64 rate) {
+    auto buff = std::make_shared<Buff>();
+    buff->Init(*battle, source, unit, &row, duration, level, rate);
+    buffs.push_back(buff);
+    // After the actions' creation steps.
+    unit->Tags.AddTags(row.BuffTag);
+    RefreshEffect();
+    return buff.get();
+}
+
+// ---- removing ----------------------------------------------------------------------------------------
+
+void BuffManager::RemoveBuff(const std::vector<int32_t>& tags, int32_t count) {
+    int32_t removed = 0;
+    for (size_t i = buffs.size(); i-- > 0;) {
+        const std::shared_ptr<Buff> buff = buffs[i];
+        if (!HoldsAny(buff->buffDefine->BuffTag, tags)) continue;
+        buff->Destroy();
+        if (++removed == count) return;
+    }
+}
+
+// Buffs that ended in this step are still listed and lose layers too: their actions' layer hooks
+// change the unit's numbers once more (deliberate: battle results depend on it).
+void BuffManager::ReduceBuffLayer(int32_t tag, int32_t layerCount) {
+    for (size_t i = buffs.size(); i-- > 0;) {
+        const std::shared_ptr<Buff> buff = buffs[i];
+        if (Holds(buff->buffDefine->BuffTag, tag)) buff->ReduceOverlay(layerCount);
+    }
+}
+
+void BuffManager::RemoveAllBuff() {
+    for (size_t i = buffs.size(); i-- > 0;) {
+        const std::shared_ptr<Buff> buff = buffs[i];
+        buff->Destroy();
+    }
+}
+
+void BuffManager::RemoveBuffByID(int32_t buffID) {
+    for (size_t i = buffs.size(); i-- > 0;) {
+        const std::shared_ptr<Buff> buff = buffs[i];
+        if (buff->buffDefine->id == buffID) buff->Destroy();
+    }
+}
+
+void BuffManager::Update() {
+    for (size_t i = 0; i < buffs.size(); ++i) {
+        const std::shared_ptr<Buff> buff = buffs[i];
+        buff->Update();
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < buffs.size(); ++i)
+        if (!buffs[i]->IsDead) buffs[kept++] = std::move(buffs[i]);
+    const bool removed = kept != buffs.size();
+    buffs.resize(kept);
+    bool dirty = removed;
+    for (size_t i = 0; i < buffs.size() && !dirty; ++i) dirty = buffs[i]->overlayEffectDirty;
+    if (dirty) RefreshEffect();
+}
+
+// ---- lookups and state -------------------------------------------------------------------------------
+
+Buff* BuffManager::GetBuff(int32_t buffID) const {
+    for (const auto& buff : buffs)
+        if (buff->buffDefine->id == buffID) return buff.get();
+    return nullptr;
+}
+
+Buff* BuffManager::GetBuffByTag(int32_t tag) const {
+    for (size_t i = buffs.size(); i-- > 0;)
+        if (Holds(buffs[i]->buffDefine->BuffTag, tag)) return buffs[i].get();
+    return nullptr;
+}
+
+std::vector<BuffBase*> BuffManager::Buffs() const {
+    std::vector<BuffBase*> list;
+    list.reserve(buffs.size());
+    for (const auto& buff : buffs) list.push_back(buff.get());
+    return list;
+}
+
+void BuffManager::WriteSyncState(BattleStateWriter& w) const {
+    w.Begin("BuffManager");
+    w.Bool("IsSheep", IsSheep);
+    w.BeginList("Buffs", buffs.size());
+    for (size_t i = 0; i < buffs.size(); ++i) {
+        w.BeginElement("Buff", i);
+        buffs[i]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+    w.End();
+}
+
+// ---- shown effects -----------------------------------------------------------------------------------
+
+void BuffManager::RefreshEffect() {
+    const table::ModelDefine* model = unit->Prop ? unit->Prop->ModelDefine : nullptr;
+    if (!model || model->Model.empty()) return;
+    const table::Config& config = battle->Config();
+
+    // The effects of the buffs, each effect once, in the buffs' order.
+    std::vector<int32_t> ids;
+    base::OrderedMap<int32_t, int32_t> layers;
+    for (const auto& buff : buffs) {
+        const int32_t id = buff->buffDefine->effectID;
+        if (id == 0 || Holds(ids, id)) continue;
+        buff->overlayEffectDirty = false;
+        if (buff->buffDefine->ReplaceRule == table::ReplaceRule::Overlay) layers[id] = buff->OverlayCount();
+        ids.push_back(id);
+    }
+    std::vector<const table::EffectDefine*> effects;
+    for (int32_t id : ids)
+        // A missing effect row (the lookup logs it) shows nothing.
+        if (const table::EffectDefine* row = config.GetEffectByid(id)) effects.push_back(row);
+
+    // An effect gives way to an earlier one of its type with a strictly higher priority.
+    for (size_t a = effects.size(); a-- > 1;)
+        for (size_t b = 0; b < a; ++b)
+            if (effects[b]->Type == effects[a]->Type && effects[b]->Priority > effects[a]->Priority) {
+                effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(a));
+                break;
+            }
+
+    UnitEffects shown;
+    bool sheep = false;
+    for (const table::EffectDefine* e : effects) {
+        if (!e->EffectColor.empty()) shown.Color = e->EffectColor;
+        shown.StopAnim = shown.StopAnim || e->StopAnim;
+        shown.Gray = shown.Gray || e->Gray;
+        shown.Hide = shown.Hide || e->Hide;
+        shown.Mushroom = shown.Mushroom || e->Mushroom;
+        sheep = sheep || e->Sheep;
+        for (size_t i = 0; i + 1 < e->ReplaceAnim.size(); i += 2) shown.ReplaceAnim[e->ReplaceAnim[i]] = e->ReplaceAnim[i + 1];
+        if (!e->OverlayNode.empty()) {
+            const auto layer = layers.find(e->id);
+            if (layer != layers.end()) shown.OverlayNodes[e->OverlayNode] = layer->second;
+        }
+        if (e->EffectName.size() != e->AttachPos.size()) {
+            BattleLog::LogError("effectName.count != attachPos.count");
+            continue;
+        }
+        for (size_t i = 0; i < e->EffectName.size(); ++i)
+            shown.Effects.emplace_back(e->AttachPos[i], battle->HeroFeature->ReplaceEffect(e->EffectName[i]));
+    }
+    Sheep(sheep);
+    if (unit->View) unit->View->AttachEffect(shown);
+}
+
+void BuffManager::Sheep(bool sheep) {
+    if (unit->Kind() != UnitKind::Monster || unit->IsDead || IsSheep == sheep) return;
+    auto* monster = static_cast<Monster*>(unit);
+    Actions* hub = Actions::Of(*battle);
+    if (!hub) return;
+    UnitView* old = monster->View;
+    const table::AnimState state = old ? old->State() : table::AnimState::none;
+    hub->DespawnView(monster);
+    if (sheep)
+        hub->SpawnSheep(monster);
+    else
+        hub->SpawnMonsterView(monster, monster->Prop->Model);
+    IsSheep = sheep;
+    battle->BattleEvent->DispatchShapeChanged(monster, sheep);
+    if (old && monster->Prop->PanelMoveSpd != Fix64::Zero && monster->View)
+        monster->View->PlayState(state, static_cast<float>(monster->Prop->MoveSpd / monster->Prop->PanelMoveSpd));
+}
