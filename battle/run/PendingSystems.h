@@ -11,13 +11,6 @@
 
 class Battle;
 
-class PendingBullets final : public IBulletManager {
-public:
-    void Update() override {}
-    bool RecordLastPos() override { return true; }
-    void UpdateView(float) override {}
-};
-
 class PendingHeroFeature final : public IHeroFeature {
 public:
     void Init() override {}

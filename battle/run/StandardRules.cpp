@@ -15,6 +15,7 @@
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
+#include "battle/skills/BulletManager.h"
 #include "battle/skills/SkillFactory.h"
 
 namespace {
@@ -46,6 +47,7 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
     Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
     Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
+    Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle& b) { return std::make_unique<BulletManager>(b); }));
     Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<BuildManager>(b); }));
     Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
 
@@ -57,8 +59,6 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle& b) { return std::make_unique<MapLimit>(LogicalMap(b)); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
-    // Buffs and bullets.
-    Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle&) { return std::make_unique<PendingBullets>(); }));
     // Hero features, battle items and the card dungeon's deck.
     Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle&) { return std::make_unique<PendingHeroFeature>(); }));
     Fill(r.PropController, BattleMaker<IPropController>([](Battle&) { return std::make_unique<PendingPropController>(); }));

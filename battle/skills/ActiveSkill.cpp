@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Wrap32.h"
+#include "battle/skills/Bullet.h"
 #include "battle/skills/SkillAction.h"
 #include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
@@ -182,7 +183,7 @@ void ActiveSkill::StartAction() {
         const bool tracePath = bulletRow && bulletRow->BulletType == table::BulletType::TracePath;
         if (ActiveSkillDefine->NeedTarget && !tracePath) {
             for (size_t i = 0; i < Targets.size(); ++i)
-                SkillBullet = battle->BulletManager->CreateBullet(unit, Targets[i], this, b);
+                SkillBullet = HoldBullet(battle->BulletManager->CreateBullet(unit, Targets[i], this, b));
         } else {
             battle->BulletManager->CreateBullet(unit, nullptr, this, b);
         }

@@ -25,6 +25,7 @@
 class ActiveSkillAction;
 class Battle;
 class Bullet;
+class EffectObject;
 
 class ActiveSkill : public virtual ActiveSkillBase {
 public:
@@ -74,7 +75,10 @@ public:
     // The skill's own cooldown-speed rate, added to the unit's buff.
     Fix64 SkillCDRate;
     int32_t NormalAttackCount = 0;
-    ::Bullet* SkillBullet = nullptr;
+    // The last bullet fired at a target; held, so that an action may still reach it after it ended.
+    std::shared_ptr<::Bullet> SkillBullet;
+    // The hit effect a chain bullet keeps on the skill (a view object of the pool "Effect").
+    EffectObject* BulletHitEffect = nullptr;
 
     base::Event<> OnActionStart;
     base::Event<::Bullet*, const std::vector<Unit*>&, int32_t> OnBulletHit;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Bullet.h"
 #include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -74,7 +75,7 @@ void ActiveSkillAction::OnBulletHit(::Bullet* bullet, const std::vector<Unit*>& 
                                     int32_t bulletJumpCount) {
     if (IsDead) return;
     BulletJumpCount = bulletJumpCount;
-    Bullet = bullet;
+    Bullet = HoldBullet(bullet);
     InnerDoAction(optionTargetList);
 }
 

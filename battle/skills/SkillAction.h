@@ -74,7 +74,8 @@ public:
     Unit* unit = nullptr;
     bool IsDead = false;
     int32_t BulletJumpCount = 0;
-    ::Bullet* Bullet = nullptr;
+    // The bullet whose hit ran the action last; held, so that a later action may still reach it.
+    std::shared_ptr<::Bullet> Bullet;
 };
 
 // The class of an action kind: the kinds with classes of their own (OdinStormAnger, OdinGungnir,

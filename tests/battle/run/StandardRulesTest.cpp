@@ -4,6 +4,7 @@
 
 #include "battle/run/PendingSystems.h"
 #include "battle/skills/Actions.h"
+#include "battle/skills/BulletManager.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
@@ -38,7 +39,7 @@ BattleSystems EveryRealSystem() {
     r.MapEventManager = [](Battle& b) { return std::make_unique<MapEventManager>(*b.Map->Logical()); };
     r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
-    r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
+    r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };

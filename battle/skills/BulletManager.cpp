@@ -1,0 +1,102 @@
+#include "battle/skills/BulletManager.h"
+
+#include "base/Format.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/ArcingBullets.h"
+#include "battle/skills/HomingBullets.h"
+#include "battle/skills/LightningChainBullet.h"
+#include "battle/skills/SweepingBullets.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "config/Config.h"
+
+namespace {
+
+using table::BulletType;
+
+std::shared_ptr<Bullet> Make(BulletType type, Unit* host, Unit* target, ActiveSkill* skill, Battle& battle,
+                             const table::BulletDefine& row) {
+    switch (type) {
+        case BulletType::EmptyBullet: return std::make_shared<EmptyBullet>(host, target, skill, battle, row);
+        case BulletType::Track: return std::make_shared<TraceBullet>(host, target, skill, battle, row);
+        case BulletType::PointParabola: return std::make_shared<PointParabolaBullet>(host, target, skill, battle, row);
+        case BulletType::TrackParabola: return std::make_shared<TraceParabolaBullet>(host, target, skill, battle, row);
+        case BulletType::LightningChain:
+            return std::make_shared<LightningChainBullet>(host, target, skill, battle, row);
+        case BulletType::Spring: return std::make_shared<SpringBullet>(host, target, skill, battle, row);
+        case BulletType::Linear: return std::make_shared<LinearBullet>(host, target, skill, battle, row);
+        case BulletType::TracePath: return std::make_shared<TracePathBullet>(host, target, skill, battle, row);
+        default: return nullptr;
+    }
+}
+
+// The kinds that read their target from their first step (or, for the chain, at once).
+bool NeedsTarget(BulletType type) {
+    return type != BulletType::Linear && type != BulletType::TracePath;
+}
+
+}  // namespace
+
+Bullet* BulletManager::CreateBullet(Unit* host, Unit* target, ActiveSkillBase* skillBase, int32_t bulletID) {
+    const table::BulletDefine* row = battle.Config().GetBulletByid(bulletID);
+    // The lookup logged the missing row.
+    if (!row) return nullptr;
+    // What cannot fly is refused here, the same on every peer, instead of failing inside the step.
+    auto* skill = dynamic_cast<ActiveSkill*>(skillBase);
+    const BulletType type = row->BulletType;
+    const auto typeValue = static_cast<int32_t>(type);
+    if (typeValue < 1 || typeValue > 8) {
+        BattleLog::LogError(base::Format("bullet {0} of type {1} not created", bulletID, typeValue));
+        return nullptr;
+    }
+    if (!skill || !host) {
+        BattleLog::LogError(base::Format("bullet {0} without a skill to report to not created", bulletID));
+        return nullptr;
+    }
+    if (!target && NeedsTarget(type)) {
+        BattleLog::LogError(base::Format("bullet {0} of type {1} without a target not created", bulletID, typeValue));
+        return nullptr;
+    }
+    std::shared_ptr<Bullet> bullet = Make(type, host, target, skill, battle, *row);
+    // A chain strikes and reports here, before it is listed.
+    bullet->Build();
+    Bullets.push_back(bullet);
+    if (row->LifeTime > Fix64::Zero)
+        battle.BattleTimer->TimeOut(row->LifeTime, [bullet] { bullet->Destroy(); });
+    battle.BattleLog->LogFile("bullet create");
+    return bullet.get();
+}
+
+void BulletManager::Update() {
+    // The length is read again before every step: a bullet made meanwhile steps this frame.
+    for (size_t i = 0; i < Bullets.size(); ++i) {
+        const std::shared_ptr<Bullet> bullet = Bullets[i];
+        bullet->Update();
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < Bullets.size(); ++i)
+        if (!Bullets[i]->IsDead()) Bullets[kept++] = std::move(Bullets[i]);
+    Bullets.resize(kept);
+}
+
+bool BulletManager::RecordLastPos() {
+    for (const auto& bullet : Bullets) {
+        bullet->LastPos = bullet->Pos();
+        bullet->LastRotation = bullet->Roation;
+    }
+    return true;
+}
+
+void BulletManager::UpdateView(float t) {
+    for (const auto& bullet : Bullets) bullet->UpdateView(t);
+}
+
+void BulletManager::WriteSyncState(BattleStateWriter& w) const {
+    w.BeginList("Bullets", Bullets.size());
+    for (size_t i = 0; i < Bullets.size(); ++i) {
+        w.BeginElement(Bullets[i]->KindName(), i);
+        Bullets[i]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+}
