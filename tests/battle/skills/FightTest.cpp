@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "SkillsFixture.h"
+#include "WholeFight.h"
 #include "base/Format.h"
+#include "battle/run/ViewHashCheck.h"
+#include "battle/skills/BuffManager.h"
+#include "battle/skills/BulletManager.h"
 #include "battle/sim/setup/UnitSpawnView.h"
 
 namespace skilltest {
@@ -75,6 +81,50 @@ TEST(Fight, TheSameFightWithViewsAndWithoutGivesTheSameHashes) {
     bool hit = false;
     for (Unit* m : a.w.battle().Monsters) hit = hit || static_cast<Monster*>(m)->Prop->HP < static_cast<Monster*>(m)->Prop->MaxHP;
     EXPECT_TRUE(hit);
+}
+
+// The whole fight: every bullet kind, buffs on the monsters, knockback. Views asked for models,
+// segments, effects and shown buff effects never change the battle: the same fight with recorded
+// views and without gives the same hashes, and no view call changes the hash.
+TEST(Fight, TheWholeFightWithViewsAndWithoutGivesTheSameHashes) {
+    static const std::unique_ptr<table::Config> config = wholefight::MakeConfig();
+    const auto views = [](std::shared_ptr<IBattleFx> fx) {
+        BattleSystems systems;
+        systems.Views.Fx = std::move(fx);
+        systems.Views.UnitViews = std::make_shared<UnitSpawnViewRecorder>();
+        return systems;
+    };
+    auto recorder = std::make_shared<BattleFxRecorder>();
+    recorder->DeathClipLength = 0.5f;
+    auto a = wholefight::MakeSide(*config, views(recorder));
+    auto b = wholefight::MakeSide(*config);
+    std::set<std::string> kinds;
+    size_t mostBuffs = 0;
+    for (int32_t frame = 0; frame < 200; ++frame) {
+        a->Step();
+        b->Step();
+        a->Side().UpdateView(0.5f);
+        ASSERT_EQ(a->Side().StateHash(), b->Side().StateHash()) << frame;
+        for (const auto& bullet : static_cast<BulletManager&>(*a->Side().BulletManager).Bullets)
+            kinds.insert(std::string(bullet->KindName()));
+        for (Unit* m : a->Side().Monsters)
+            mostBuffs = std::max(mostBuffs, static_cast<BuffManager&>(*m->BuffManager).buffs.size());
+    }
+    EXPECT_EQ(kinds.size(), 7u);  // the empty bullet ends in the step that made it
+    // Poison, slow and a push (a replaced push stays listed until the next update).
+    EXPECT_GE(mostBuffs, 3u);
+    EXPECT_EQ(a->Side().FrameErrors(), 0);
+
+    // Every view call between two hashes, over the first volleys of a smaller fight.
+    auto check = std::make_shared<ViewHashCheck>();
+    auto c = wholefight::MakeSide(*config, views(check->Wrap(recorder)), 8, 20);
+    check->Watch([&] { return c->Side().StateHash(); });
+    for (int32_t frame = 0; frame < 40; ++frame) {
+        c->Step();
+        c->Side().UpdateView(0.5f);
+    }
+    EXPECT_GT(check->Checked, 300);
+    EXPECT_TRUE(check->Violations.empty()) << check->Violations.front();
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ public:
     table::ActiveSkillActionDefine& action(int32_t id) { return Find(config->ActiveSkillAction, id); }
     table::MonsterDefine& monster(int32_t id) { return Find(config->Monster, id); }
     table::TowerDefine& tower(int32_t id) { return Find(config->Tower, id); }
+    table::BuffDefine& buff(int32_t id) { return Find(config->Buff, id); }
+    table::BulletDefine& bullet(int32_t id) { return Find(config->Bullet, id); }
+    table::EffectDefine& effect(int32_t id) { return Find(config->Effect, id); }
     // A copy of the fixture tower under another id.
     table::TowerDefine& towerLike(int32_t id) {
         table::TowerDefine copy = tower(kTower);
