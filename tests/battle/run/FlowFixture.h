@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "battle/run/BattleRun.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
 #include "battle/sim/units/GodTower.h"
@@ -115,7 +116,6 @@ public:
         t.SellRatio = 50;
         t.GridID = grid;
         t.HP = 100;
-        t.Tag = {11};
         t.MaxPlaceCount = 10;
         config->Tower.push_back(t);
         return config->Tower.back();
@@ -129,7 +129,6 @@ public:
         m.Damage = 2;
         m.Count = 1;
         m.Way = way;
-        m.Tag = {12};
         config->Monster.push_back(m);
         return config->Monster.back();
     }
