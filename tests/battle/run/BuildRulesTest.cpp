@@ -6,7 +6,6 @@
 
 #include "battle/sim/battle/BattleResult.h"
 #include "battle/sim/battle/BuildManager.h"
-#include "battle/skills/SkillFactory.h"
 #include "tests/battle/run/FlowFixture.h"
 
 namespace {
@@ -136,43 +135,6 @@ TEST(BuildRules, TheCountLimitsCountNeutralTowersOnlyInTheTotal) {
     EXPECT_FALSE(Builder(w).IsTowerCountLimit(flowtest::kTower));
 }
 
-// Buff managers that keep what is added, for the upgrade's carry-over.
-class KeptBuffs : public BuffManagerBase {
-public:
-    BuffBase* AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) override {
-        auto b = std::make_unique<BuffBase>();
-        b->Source = source;
-        b->buffDefine = rows->GetBuffByid(buffID);
-        b->Level = level;
-        b->rate = rate;
-        added.push_back({buffID, duration});
-        buffs.push_back(std::move(b));
-        return buffs.back().get();
-    }
-    std::vector<BuffBase*> Buffs() const override {
-        std::vector<BuffBase*> out;
-        for (const auto& b : buffs) out.push_back(b.get());
-        return out;
-    }
-    const table::Config* rows = nullptr;
-    std::vector<std::unique_ptr<BuffBase>> buffs;
-    std::vector<std::pair<int32_t, Fix64>> added;
-};
-
-class KeptBuffFactory : public ISkillFactory {
-public:
-    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override { return skills.NewActiveSkill(locked); }
-    std::unique_ptr<NormalAttackBase> NewNormalAttack() override { return skills.NewNormalAttack(); }
-    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override { return skills.NewPassiveSkill(); }
-    std::unique_ptr<BuffManagerBase> NewBuffManager() override {
-        auto m = std::make_unique<KeptBuffs>();
-        m->rows = rows;
-        return m;
-    }
-    SkillFactory skills;
-    const table::Config* rows = nullptr;
-};
-
 TEST(BuildRules, AnUpgradeReplacesTheTowerAndCarriesItsInheritableBuffs) {
     FlowWorld w;
     for (auto [id, inherit] : std::vector<std::pair<int32_t, bool>>{{801, true}, {802, false}}) {
@@ -181,14 +143,14 @@ TEST(BuildRules, AnUpgradeReplacesTheTowerAndCarriesItsInheritableBuffs) {
         b.Inherit = inherit;
         w.config->Buff.push_back(b);
     }
-    auto factory = std::make_shared<KeptBuffFactory>();
+    auto factory = std::make_shared<flowtest::KeptBuffFactory>();
     factory->rows = w.config.get();
     BattleSystems systems;
     systems.Rules.Skills = factory;
     w.Make(systems);
     w.battle().Gold(Fix64(500));
     Tower* old = Build(w, flowtest::kTower, 3, 3, Fix64(90));
-    auto& oldBuffs = static_cast<KeptBuffs&>(*old->BuffManager);
+    auto& oldBuffs = static_cast<flowtest::KeptBuffs&>(*old->BuffManager);
     BuffBase* kept = oldBuffs.AddBuff(nullptr, 801, Fix64(), 2, Fix64(5));
     kept->DestroyTimer = std::make_shared<TimerNode>();
     kept->DestroyTimer->ExpireTick = w.battle().BattleTimer->Index() + 45;  // inputs apply before the wheel moves
@@ -201,7 +163,7 @@ TEST(BuildRules, AnUpgradeReplacesTheTowerAndCarriesItsInheritableBuffs) {
     EXPECT_TRUE(old->IsDead);
     EXPECT_EQ(upgraded->Prop->CostGold, Fix64(120 + 90));
     EXPECT_EQ(w.battle().Gold(), Fix64(500 - 90 - 120));
-    auto& newBuffs = static_cast<KeptBuffs&>(*upgraded->BuffManager);
+    auto& newBuffs = static_cast<flowtest::KeptBuffs&>(*upgraded->BuffManager);
     // 45 frames as a float times FrameLen: raw 12285 (about 3 s).
     ASSERT_EQ(newBuffs.added.size(), 1u);
     EXPECT_EQ(newBuffs.added[0].first, 801);

@@ -24,6 +24,7 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/SkillFactory.h"
 #include "config/Config.h"
 #include "config/ConfigPresets.h"
 
@@ -40,6 +41,51 @@ inline constexpr int32_t kHero = 1001;
 inline constexpr int32_t kGodTower = 2001;  // cost 30, sell ratio 50
 inline constexpr int32_t kRoadY = 5;
 inline constexpr int32_t kHeroX = 9;
+
+// Buff managers that keep the buffs added to them (the buff system is not in the battle yet), with
+// the standard skills.
+class KeptBuffs : public BuffManagerBase {
+public:
+    BuffBase* AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) override {
+        auto b = std::make_unique<BuffBase>();
+        b->Source = source;
+        b->buffDefine = rows ? rows->GetBuffByid(buffID) : nullptr;
+        b->Level = level;
+        b->rate = rate;
+        added.push_back({buffID, duration});
+        buffs.push_back(std::move(b));
+        return buffs.back().get();
+    }
+    std::vector<BuffBase*> Buffs() const override {
+        std::vector<BuffBase*> out;
+        for (const auto& b : buffs) out.push_back(b.get());
+        return out;
+    }
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (const auto& [id, duration] : added) ids.push_back(id);
+        return ids;
+    }
+    const table::Config* rows = nullptr;
+    std::vector<std::unique_ptr<BuffBase>> buffs;
+    std::vector<std::pair<int32_t, Fix64>> added;
+};
+
+class KeptBuffFactory : public ISkillFactory {
+public:
+    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override { return skills.NewActiveSkill(locked); }
+    std::unique_ptr<NormalAttackBase> NewNormalAttack() override { return skills.NewNormalAttack(); }
+    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override { return skills.NewPassiveSkill(); }
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override {
+        auto m = std::make_unique<KeptBuffs>();
+        m->rows = rows;
+        return m;
+    }
+    SkillFactory skills;
+    const table::Config* rows = nullptr;
+};
+
+inline KeptBuffs& BuffsOf(Unit& unit) { return static_cast<KeptBuffs&>(*unit.BuffManager); }
 
 class FlowWorld {
 public:
@@ -154,6 +200,15 @@ public:
         w.MonsterNumber = std::move(number);
         w.IntervalMonster = std::move(interval);
         return w;
+    }
+
+    // The standard rules with buff managers that keep their buffs.
+    BattleSystems KeepingBuffs() {
+        auto factory = std::make_shared<KeptBuffFactory>();
+        factory->rows = config.get();
+        BattleSystems systems;
+        systems.Rules.Skills = factory;
+        return systems;
     }
 
     void Make(const BattleSystems& systems = {}, BattleRecord::InputLog inputs = {}) {
