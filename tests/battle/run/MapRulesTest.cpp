@@ -262,6 +262,7 @@ TEST(MapEvents, RobbersGuardACampUntilTheLastOneDies) {
     table::RobberDefine robber;
     robber.id = 5;
     robber.Position = {50, 0, -50, 0, 99};  // two robbers; the fifth value is ignored
+    robber.RescuedEffect = "rescued";
     w.config->Robber.push_back(robber);
     w.map.Events.push_back({30, 12, 8, "5#200002#40"});
     w.map.Events.push_back({30, 14, 8, "5#200002"});  // not three parts: logged, nothing
@@ -269,14 +270,27 @@ TEST(MapEvents, RobbersGuardACampUntilTheLastOneDies) {
     ASSERT_EQ(w.battle().Robbers.size(), 2u);
     EXPECT_EQ(w.battle().Robbers[0]->Prop->Pos().x, Fix64::FromRaw(12 * 4096 + 2048));
     const Fix64 gold = w.battle().Gold();
+    struct Shown : IMapView {
+        std::vector<std::string> lines;
+        Battle* battle = nullptr;
+        IMapSceneObject* ShowObject(std::string_view pool, std::string_view name, FixVector3) override {
+            lines.push_back(base::Format("{0} {1} {2}", battle->Frame(), pool, name));
+            return nullptr;
+        }
+    } view;
+    view.battle = &w.battle();
+    LogicalMap(w).View = &view;
     for (Unit* r : w.battle().Robbers) {
         r->IsDead = true;
         r->DispatchDead();
     }
     w.Steps(39);
+    // The villager is freed 15 ticks (1 s) after the last death, the reward drops at 40.
+    EXPECT_EQ(view.lines, std::vector<std::string>{"15 Effect rescued"});
     EXPECT_EQ(w.battle().Gold(), gold);
     w.Steps(1);  // 40 ticks (raw 11000 seconds) after the last death
     EXPECT_EQ(w.battle().Gold(), gold + Fix64(40));
+    LogicalMap(w).View = nullptr;
 }
 
 TEST(MapEvents, UfosComeAfterTheFirstWaveStartsOnly) {

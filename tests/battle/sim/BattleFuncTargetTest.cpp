@@ -60,6 +60,7 @@ protected:
         b.config.Grids.push_back(plus);
         b.Finish();
         b.map = &map;
+        b.quadTree.Init(20, 20, 0, 0);
     }
 
     Monster* AddMonster(double x, double y, int32_t hp = 100) {
@@ -268,6 +269,12 @@ TEST_F(TargetTest, SplitKeepsTheFirstCandidateAndUnitsWithinR2OfIt) {
     EXPECT_EQ(Find(a, At(0, 0)), (std::vector<int32_t>{1, 3}));
     a.R2List = {0};
     EXPECT_EQ(Find(a, At(0, 0)), (std::vector<int32_t>{1}));
+}
+
+TEST_F(TargetTest, TowersComeFromTheQuadTreeAndStillPassTheAreaTest) {
+    for (int32_t x : {2, 4, 6, 12}) AddTower(x, 0);
+    table::TargetArgs a = Args(TargetRule::All, TargetRangeType::Circle, 900, 10, {kTowerTeam});  // radius 4.5
+    EXPECT_EQ(Find(a, At(4, 0)), (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(TargetTest, HeroLastAndSameTower) {
