@@ -62,7 +62,7 @@ struct Side {
     }
 };
 
-table::TargetArgs Args(table::TargetRule rule, int32_t count) {
+table::TargetArgs Args(table::TargetRule rule, int32_t count, table::Tag team = table::Tag::Monster) {
     table::TargetArgs a;
     a.Target = table::TargetType::None;
     a.Center = table::TargetType::Caster;
@@ -70,13 +70,13 @@ table::TargetArgs Args(table::TargetRule rule, int32_t count) {
     a.Rule = rule;
     a.R1List = {1200};  // a radius of 6 cells
     a.Count = count;
-    a.TeamList = {static_cast<int32_t>(table::Tag::Monster)};
+    a.TeamList = {static_cast<int32_t>(team)};
     return a;
 }
 
-void Search(benchmark::State& state, table::TargetRule rule, int32_t count) {
+void Search(benchmark::State& state, table::TargetRule rule, int32_t count, table::Tag team = table::Tag::Monster) {
     Side side;
-    const table::TargetArgs args = Args(rule, count);
+    const table::TargetArgs args = Args(rule, count, team);
     size_t found = 0;
     for (auto _ : state) {
         std::vector<Unit*> targets =
@@ -100,19 +100,7 @@ void BM_FindTargetRealRandom(benchmark::State& state) { Search(state, table::Tar
 BENCHMARK(BM_FindTargetRealRandom);
 
 // Towers through the quad tree: a circle search of the tower team around the middle tower.
-void BM_FindTargetTowers(benchmark::State& state) {
-    Side side;
-    table::TargetArgs args = Args(table::TargetRule::All, 1000);
-    args.TeamList = {static_cast<int32_t>(table::Tag::Tower)};
-    size_t found = 0;
-    for (auto _ : state) {
-        std::vector<Unit*> targets =
-            BattleFunc::FindTarget(side.battle, side.tower, args, 1, nullptr, false, FixVector2());
-        found = targets.size();
-        benchmark::DoNotOptimize(targets.data());
-    }
-    state.counters["targets"] = static_cast<double>(found);
-}
+void BM_FindTargetTowers(benchmark::State& state) { Search(state, table::TargetRule::All, 1000, table::Tag::Tower); }
 BENCHMARK(BM_FindTargetTowers);
 
 }  // namespace

@@ -110,11 +110,7 @@ protected:
         for (Unit* u : BattleFunc::FindTarget(b, source, a, 1, options, false, fire)) ids.push_back(u->Prop->ID);
         return ids;
     }
-    int32_t DrawsSince(uint64_t seed) const {
-        for (int32_t n = 0; n < 50; ++n)
-            if (TestBattle::After(seed, n) == b.random.random.randSeed) return n;
-        return -1;
-    }
+    int32_t DrawsSince(uint64_t seed) const { return b.DrawsSince(seed); }
 
     TestBattle b;
     RoadMap map;

@@ -93,11 +93,7 @@ protected:
         u.Update();
     }
     int32_t State(const Unit& u) const { return u.Fsm->CurrentState(); }
-    int32_t Draws(uint64_t from) const {
-        for (int32_t n = 0; n < 40; ++n)
-            if (TestBattle::After(from, n) == b.random.random.randSeed) return n;
-        return -1;
-    }
+    int32_t Draws(uint64_t from) const { return b.DrawsSince(from); }
 
     TestBattle b;
     ScriptFactory factory;
