@@ -55,6 +55,7 @@ protected:
     void SetUp() override {
         b.skillFactory = &factory;
         b.states = UnitStates().get();
+        b.map = &map;
         table::ActiveSkillDefine& attack = b.Skill(kAttack, 1);
         attack.AnimAttackTime = Fix64::FromRaw(2048);  // 0.5 s
         attack.SkillTime = Fix64(1);
@@ -96,6 +97,7 @@ protected:
     int32_t Draws(uint64_t from) const { return b.DrawsSince(from); }
 
     TestBattle b;
+    unittest::NoMap map;
     ScriptFactory factory;
     std::vector<std::string> lines;
     UnitViewRecorder view{lines, ""};
