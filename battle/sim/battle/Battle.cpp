@@ -208,7 +208,7 @@ void Battle::Init() {
         BattleTimer->TimeOut(Fix64(2), [this] { UpdateDefenseAI(); });
     }
     // 7. Player-versus-player waves start on a fixed timer instead of a player's call.
-    if (info.IsPvp()) BattleTimer->TimeOut(SpawnManager->PvpSpawnTime(), [this] { SpawnManager->SpawnWave({0}); });
+    if (info.IsPvp()) BattleTimer->TimeOut(SpawnManager->PvpSpawnTime(), [this] { SpawnManager->SpawnWave(0); });
     // 8. - 11.
     RegisterGameOver();
     BattleResult->AddGetGold(gold);

@@ -239,7 +239,8 @@ BigMushRoomEvent::BigMushRoomEvent(Map& m, MapEventManager& owner, const ObjEven
         return;
     }
     IMapSceneObject* model = InitModel(map, p);
-    const auto [buffID, duration] = *buff;
+    const int32_t buffID = buff->first;
+    const int32_t duration = buff->second;
     battle().BattleEvent().HeroMoveEvent.Add([this, p, model, buffID, duration](BattleGrid g, bool&) {
         // Stays subscribed: every later arrival on the cell adds the buff again.
         if (g != p) return;

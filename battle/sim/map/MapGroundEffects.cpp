@@ -45,8 +45,8 @@ Unit* SpawnBrushUnit(IMapHost& host, const table::Config& config, EnumBrushType 
                      FixVector2 pos, bool mapUnitTag) {
     Unit* unit = host.SpawnDummyUnit(pos, Fix64::Zero, name);
     if (!unit) return nullptr;
-    if (const table::BrushDefine* row = config.GetBrushByid(static_cast<int32_t>(brush)))
-        host.AddPassiveSkill(unit, row->SkillID, 1);
+    const table::BrushDefine* row = config.GetBrushByid(static_cast<int32_t>(brush));
+    if (row && row->SkillID != 0) host.AddPassiveSkill(unit, row->SkillID, 1);
     if (mapUnitTag) host.AddTag(unit, MapUnitTag);
     return unit;
 }

@@ -11,6 +11,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleSystems.h"
 #include "config/Config.h"
+#include "tests/battle/sim/NoMap.h"
 
 namespace battletest {
 
@@ -37,36 +38,13 @@ struct Knobs {
     bool spawnerDraws = false;
 };
 
-class RecMap : public IBattleMap {
+class RecMap : public unittest::NoMap {
 public:
     RecMap(Trace& t, Knobs& k) : t(t), k(k) {}
     void Init() override { t.Add("Map.Init"); }
-    MapBounds Bounds() const override { return {}; }
     int32_t InitGold() const override { return k.mapInitGold; }
     BattleGrid GetHeroPathPos() const override { return k.heroPath; }
     int32_t ValidEndIndex() const override { return k.validEndIndex; }
-    Fix64 GetGridHeight(BattleGrid) const override { return Fix64(); }
-    int32_t DifficultValue() const override { return 10000; }
-    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
-    void WriteSyncState(BattleStateWriter&) const override {}
-    const std::vector<BattleGrid>& Path() const override { return path; }
-    bool IsOnPath(BattleGrid) const override { return false; }
-    int32_t InPathIndex(FixVector2) const override { return 0; }
-    void MoveTo(BattleGrid) override {}
-    void Move(const std::vector<BattleGrid>*) override {}
-    void RefreshPathView() override {}
-    int32_t GetCostMovePoint(BattleGrid) const override { return 1000; }
-    BattleGrid GetDoor(int32_t) const override { return {}; }
-    const std::vector<SheetInfo>& Waves() const override { return waves; }
-    const std::vector<FixVector2>* WayPoints(int32_t, int32_t, bool) const override { return nullptr; }
-    int32_t GetPrevCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
-    int32_t GetNextCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
-    bool IsOnCorner(FixVector2, const std::vector<FixVector2>&) const override { return false; }
-    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t) const override { return path; }
-    ::Map* Logical() override { return nullptr; }
-    std::vector<BattleGrid> path;
-    std::vector<SheetInfo> waves;
-    std::vector<std::shared_ptr<ObjEventInfo>> events;
     Trace& t;
     Knobs& k;
 };

@@ -60,6 +60,7 @@ protected:
         b.config.Grids.push_back(plus);
         b.Finish();
         b.map = &map;
+        b.quadTree.Init(20, 20, 0, 0);
     }
 
     Monster* AddMonster(double x, double y, int32_t hp = 100) {
@@ -109,11 +110,7 @@ protected:
         for (Unit* u : BattleFunc::FindTarget(b, source, a, 1, options, false, fire)) ids.push_back(u->Prop->ID);
         return ids;
     }
-    int32_t DrawsSince(uint64_t seed) const {
-        for (int32_t n = 0; n < 50; ++n)
-            if (TestBattle::After(seed, n) == b.random.random.randSeed) return n;
-        return -1;
-    }
+    int32_t DrawsSince(uint64_t seed) const { return b.DrawsSince(seed); }
 
     TestBattle b;
     RoadMap map;
@@ -268,6 +265,12 @@ TEST_F(TargetTest, SplitKeepsTheFirstCandidateAndUnitsWithinR2OfIt) {
     EXPECT_EQ(Find(a, At(0, 0)), (std::vector<int32_t>{1, 3}));
     a.R2List = {0};
     EXPECT_EQ(Find(a, At(0, 0)), (std::vector<int32_t>{1}));
+}
+
+TEST_F(TargetTest, TowersComeFromTheQuadTreeAndStillPassTheAreaTest) {
+    for (int32_t x : {2, 4, 6, 12}) AddTower(x, 0);
+    table::TargetArgs a = Args(TargetRule::All, TargetRangeType::Circle, 900, 10, {kTowerTeam});  // radius 4.5
+    EXPECT_EQ(Find(a, At(4, 0)), (std::vector<int32_t>{1, 2, 3}));
 }
 
 TEST_F(TargetTest, HeroLastAndSameTower) {

@@ -20,6 +20,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
+#include "tests/battle/sim/NoMap.h"
 #include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
@@ -134,39 +135,6 @@ public:
         lines.push_back(std::string(name) + "=" + std::to_string(value.RawValue()));
     }
     std::vector<std::string> lines;
-};
-
-// A map with no road, no lanes and no effect cells; tests override what they read.
-class NoMap : public IBattleMap {
-public:
-    void Init() override {}
-    MapBounds Bounds() const override { return {}; }
-    int32_t InitGold() const override { return 0; }
-    BattleGrid GetHeroPathPos() const override { return {}; }
-    int32_t ValidEndIndex() const override { return 0; }
-    Fix64 GetGridHeight(BattleGrid) const override { return Fix64::Zero; }
-    int32_t DifficultValue() const override { return 10000; }
-    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
-    void WriteSyncState(BattleStateWriter&) const override {}
-    const std::vector<BattleGrid>& Path() const override { return path; }
-    bool IsOnPath(BattleGrid) const override { return false; }
-    int32_t InPathIndex(FixVector2) const override { return 0; }
-    void MoveTo(BattleGrid) override {}
-    void Move(const std::vector<BattleGrid>*) override {}
-    void RefreshPathView() override {}
-    int32_t GetCostMovePoint(BattleGrid) const override { return 1000; }
-    BattleGrid GetDoor(int32_t) const override { return {}; }
-    const std::vector<SheetInfo>& Waves() const override { return waves; }
-    const std::vector<FixVector2>* WayPoints(int32_t, int32_t, bool) const override { return nullptr; }
-    int32_t GetPrevCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
-    int32_t GetNextCorner(FixVector2, const std::vector<FixVector2>&) const override { return 0; }
-    bool IsOnCorner(FixVector2, const std::vector<FixVector2>&) const override { return false; }
-    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t) const override { return path; }
-    ::Map* Logical() override { return nullptr; }
-
-    std::vector<BattleGrid> path;
-    std::vector<SheetInfo> waves;
-    std::vector<std::shared_ptr<ObjEventInfo>> events;
 };
 
 class TestBattle : public UnitBattle {
@@ -313,6 +281,12 @@ public:
     IBattleFx& Fx() override { return fx; }
     const StateRegistry& States() const override { return states ? *states : Registry(); }
 
+    // Draws of the generator since its state was `from` (-1 when more than 50).
+    int32_t DrawsSince(uint64_t from) const {
+        for (int32_t n = 0; n <= 50; ++n)
+            if (After(from, n) == random.random.randSeed) return n;
+        return -1;
+    }
     // The generator state after n further draws from `from`.
     static uint64_t After(uint64_t from, int32_t n) {
         SRandom r(0);

@@ -55,6 +55,7 @@ protected:
     void SetUp() override {
         b.skillFactory = &factory;
         b.states = UnitStates().get();
+        b.map = &map;
         table::ActiveSkillDefine& attack = b.Skill(kAttack, 1);
         attack.AnimAttackTime = Fix64::FromRaw(2048);  // 0.5 s
         attack.SkillTime = Fix64(1);
@@ -93,13 +94,10 @@ protected:
         u.Update();
     }
     int32_t State(const Unit& u) const { return u.Fsm->CurrentState(); }
-    int32_t Draws(uint64_t from) const {
-        for (int32_t n = 0; n < 40; ++n)
-            if (TestBattle::After(from, n) == b.random.random.randSeed) return n;
-        return -1;
-    }
+    int32_t Draws(uint64_t from) const { return b.DrawsSince(from); }
 
     TestBattle b;
+    unittest::NoMap map;
     ScriptFactory factory;
     std::vector<std::string> lines;
     UnitViewRecorder view{lines, ""};
