@@ -37,7 +37,11 @@ std::vector<engine::GameObject*> GameObjectsOf(const ResManager::Assets& assets)
 }  // namespace
 
 engine::Routine WaitForRequest(std::shared_ptr<engine::WebRequest> request) {
-    co_await engine::WaitUntil([request] { return request->IsDone(); });
+    // A named wait whose predicate holds no owner: the frame's parameter keeps the request (see
+    // engine/Waits.h on temporaries in a co_await).
+    const engine::WebRequest* r = request.get();
+    engine::WaitUntil done([r] { return r->IsDone(); });
+    co_await done;
 }
 
 void ResManager::Awake() {
