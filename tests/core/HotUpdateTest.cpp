@@ -9,6 +9,7 @@
 #include "core/FileMD5.h"
 #include "core/SaveManager.h"
 #include "support/LocalHttpServer.h"
+#include "tools/tablewriter/ConfigFile.h"
 
 namespace {
 
@@ -200,6 +201,30 @@ TEST_F(HotUpdate, AnUpdatedBundleInASubFolderIsLoadedFromTheDownload) {
     ResManager::Assets assets = res->LoadAsset("hero/ranger", {"new"}, false, engine::AssetKind::GameObject);
     ASSERT_EQ(assets.size(), 1u);
     EXPECT_NE(assets[0], nullptr) << "the downloaded bundle is the one read";
+}
+
+TEST_F(HotUpdate, ABrokenConfigurationFromTheServerKeepsThePreviousOne) {
+    table::ConfigTables rows;
+    rows.Item.emplace_back().id = 101;
+    WriteFile(package.File("Config.bin"), table::WriteConfigBin(rows));
+    bool loaded = false;
+    res->LoadConfig([&] { loaded = true; });
+    ASSERT_TRUE(RunUntil([&] { return loaded; }));
+    const auto previous = ResManager::Config;
+    const std::string previousMd5 = ResManager::ConfigMD5;
+
+    const std::string broken = "listed with its own digest, but not a table file";
+    List("Config.bin", broken, broken);
+    ASSERT_TRUE(Update());
+    EXPECT_EQ(res->GetFilePath("Config.bin"), engine::Paths::ToFileUri(persistent.File("Config.bin")));
+    loaded = false;
+    base::LogCapture log;
+    res->LoadConfig([&] { loaded = true; });
+    ASSERT_TRUE(RunUntil([&] { return eng->routines().RunningCount(res) == 0; }));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(ResManager::Config, previous);
+    EXPECT_EQ(ResManager::ConfigMD5, previousMd5);
+    EXPECT_TRUE(log.Contains("config md5:" + Md5(broken)));
 }
 
 }  // namespace

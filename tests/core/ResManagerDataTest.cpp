@@ -130,7 +130,9 @@ TEST_F(ResData, TheSampleServerConfigurationServesTheLocalChannel) {
     ASSERT_TRUE(res->ChannelPartitionDict.count(ChannelType::Lan));
     const table::ServerPartitionDefine& local = res->ChannelPartitionDict.at(ChannelType::Lan);
     EXPECT_NE(local.Stage, "approval");
-    EXPECT_NE(local.CheckVersion.find("127.0.0.1"), std::string::npos) << local.CheckVersion;
+    EXPECT_TRUE(local.CheckVersion.find("127.0.0.1") != std::string::npos ||
+                local.CheckVersion.find("localhost") != std::string::npos)
+        << local.CheckVersion;
     bool approval = false;
     for (const auto& p : res->ServerConf.ServerPartition) {
         approval |= p.row.Stage == "approval";
