@@ -1,20 +1,11 @@
 #include "app/ClientOptions.h"
 
-#include <charconv>
+#include "base/IntParse.h"
+
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
-
-namespace {
-
-bool ParseFrames(const std::string& text, int32_t& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0;
-}
-
-}  // namespace
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--help]\n"
@@ -46,7 +37,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             value = args[++i];
         }
         if (name == "--frames") {
-            if (!ParseFrames(value, options.frames))
+            if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.frames))
                 return fail("option --frames needs a whole number from 0 to 2147483647, not '" + value + "'");
         } else {
             std::error_code ec;

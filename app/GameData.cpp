@@ -4,8 +4,10 @@
 #include <set>
 #include <utility>
 
+#include "base/TextEscape.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "engine/Files.h"
+#include "engine/Paths.h"
 
 namespace {
 
@@ -26,24 +28,26 @@ std::vector<std::string> MapNames(const table::Config& config) {
 
 base::Result<GameData> LoadGameData(const std::string& folder) {
     GameData data;
-    const std::string configPath = folder + "/Config.bin";
+    const std::string configPath = engine::Paths::Join(folder, "Config.bin");
     auto bin = engine::Files::ReadBytes(configPath);
     if (!bin) return bin.Status();
     auto config = table::ConfigFromBin(*bin, {std::make_shared<table::DebuggerTarget>()});
-    if (!config) return base::Status::Fail(configPath + ": " + config.Error());
+    if (!config) return base::Status::Fail(base::EscapeText(configPath) + ": " + config.Error());
     data.Config = std::move(config).Value();
 
     MapInfoLoad loader(*data.Config);
     for (const std::string& name : MapNames(*data.Config)) {
         std::optional<std::string> path = MapInfoLoad::MapFilePath(folder, name);
-        if (!path) return base::Status::Fail("map name \"" + name + "\" is not a file of the data folder");
-        auto bytes = engine::Files::ReadBytes(*path);
+        if (!path)
+            return base::Status::Fail(base::EscapeText(configPath) + ": the check points name the map " +
+                                      base::QuoteText(name) + ", which is not a file name of the data folder");
+        auto bytes = engine::Files::ReadBytes(*path, MapInfoLoad::MaxMapFileBytes);
         if (!bytes) return bytes.Status();
         // A broken map text is a format error of the map reader; here it ends the load.
         try {
             data.Maps.push_back({name, loader.LoadMapFile(*bytes, 0)});
         } catch (const MapFormatError& e) {
-            return base::Status::Fail(*path + ": " + e.what());
+            return base::Status::Fail(base::EscapeText(*path) + ": " + e.what());
         }
     }
     return data;

@@ -1,7 +1,8 @@
 // The headless client: creates the engine and the root object, loads the game data of the data
 // folder ("Config.bin" and the check points' maps) and prints a summary of it, runs the frame
 // loop for a number of frames on the game clock, prints a short summary and exits. Broken or
-// missing data ends the run with exit code 1 and the reason.
+// missing data ends the run with exit code 1 and one line naming the file and the reason (its
+// outside bytes escaped, so that a data file can never write to the terminal).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/ClientOptions.h"
 #include "app/GameData.h"
+#include "base/TextEscape.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "engine/Engine.h"
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     base::Result<ClientOptions> parsed = ParseClientOptions(args);
     if (!parsed) {
-        std::fprintf(stderr, "client: %s\n%s", parsed.Error().c_str(), ClientUsage().c_str());
+        std::fprintf(stderr, "client: %s\n%s", base::EscapeText(parsed.Error()).c_str(), ClientUsage().c_str());
         return 2;
     }
     if (parsed->help) {
@@ -37,11 +39,12 @@ int main(int argc, char** argv) {
         } else {
             base::Result<GameData> loaded = LoadGameData(parsed->dataFolder);
             if (!loaded) {
-                std::fprintf(stderr, "client: %s\n", loaded.Error().c_str());
+                std::fprintf(stderr, "client: %s\n", base::EscapeText(loaded.Error()).c_str());
                 return 1;
             }
             data = std::move(loaded).Value();
-            for (const std::string& line : DescribeGameData(data)) std::printf("client: %s\n", line.c_str());
+            for (const std::string& line : DescribeGameData(data))
+                std::printf("client: %s\n", base::EscapeText(line).c_str());
         }
         int32_t ran = eng.Run(parsed->frames);
         double real = engine::Time::realtimeSinceStartup();
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "client: %s\n", e.what());
+        std::fprintf(stderr, "client: %s\n", base::EscapeText(e.what()).c_str());
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #include "base/AtomicFile.h"
 
+#include "base/FileRead.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -44,28 +46,9 @@ bool WriteFully(int fd, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-std::string QuotePath(std::string_view path) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
-}
-
 Status WriteFileAtomically(std::string_view path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes,
                            MissingFolders folders, FileAccess access) {
-    if (path.empty()) return Status::Fail("Malformed path \"\": the path is empty");
-    if (path.find('\0') != std::string_view::npos)
-        return Status::Fail("Malformed path " + QuotePath(path) + ": the path contains a NUL byte");
+    if (Status ok = CheckFilePath(path); !ok) return ok;
     const std::string target(path);
     const std::string name = FileNameOf(target);
     if (name.empty() || name == "." || name == "..")

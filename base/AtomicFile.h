@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/Result.h"
+#include "base/TextEscape.h"
 
 namespace base {
 
@@ -18,9 +19,6 @@ namespace base {
 enum class MissingFolders { Fail, Create };
 // Who may read the new file: everyone the process's file mask allows, or its owner only (keys).
 enum class FileAccess { Default, OwnerOnly };
-
-// The path with control bytes written as \xNN, in double quotes, for error texts.
-std::string QuotePath(std::string_view path);
 
 // Writes `prefix` then `bytes` as the new content of `path`; with MissingFolders::Create the
 // missing folders above it are made first. On failure the old file (if any) is left as it was

@@ -26,4 +26,16 @@ IntParse ParseInt32(std::string_view text, int32_t& out) {
     return IntParse::Ok;
 }
 
+bool ParseCount(std::string_view text, int32_t max, int32_t& out) {
+    if (text.empty() || max < 0) return false;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > max) return false;
+    }
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
 }  // namespace base

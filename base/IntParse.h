@@ -31,4 +31,8 @@ enum class IntParse {
 // digits would also be out of range.
 IntParse ParseInt32(std::string_view text, int32_t& out);
 
+// A number given on a command line (a count, a seed): decimal digits only, with no sign and no
+// blanks ("+5", " 5" and "-0" are refused), from 0 to `max`. False otherwise, `out` unchanged.
+bool ParseCount(std::string_view text, int32_t max, int32_t& out);
+
 }  // namespace base

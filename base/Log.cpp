@@ -1,5 +1,7 @@
 #include "base/Log.h"
 
+#include "base/TextEscape.h"
+
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -42,8 +44,10 @@ void Log(LogLevel level, std::string_view text) {
         sinks.reserve(r.sinks.size());
         for (auto& [token, sink] : r.sinks) sinks.push_back(sink);
         if (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load()) {
-            std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-                         LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+            // Lines carry texts from data files and peers: the terminal gets them escaped.
+            const std::string shown = EscapeText(text);
+            std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(LogLevelName(level).size()),
+                         LogLevelName(level).data(), shown.c_str());
         }
     }
     // Listeners run outside the lock so that one may log or remove itself.

@@ -42,6 +42,8 @@ base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> com
 }
 
 base::Result<std::unique_ptr<Config>> LoadConfigFile(std::span<const uint8_t> compressed) {
+    // An empty block decompresses to nothing, which the reader would call a bound error.
+    if (compressed.empty()) return base::Status::Fail("the file is empty");
     std::vector<uint8_t> data;
     try {
         data = LzfDecompress(compressed);

@@ -41,8 +41,8 @@ inline constexpr const char* kCombinFileCrack = "combin file crack!";
 // The load of "Config.bin" as the client and the tools do it: decompresses the bytes, reads the
 // header, every row and the key indexes, adds `logTargets` to the table logger (so that failed
 // lookups of the presets and later reach them) and runs the presets. The error is
-// "combin file crack!" for a wrong header, or the text of the decompressor, the reader or the
-// preset that failed.
+// "combin file crack!" for a wrong header, "the file is empty" for no bytes at all, or the text
+// of the decompressor, the reader or the preset that failed.
 base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
                                                     const std::vector<std::shared_ptr<LogTarget>>& logTargets = {});
 

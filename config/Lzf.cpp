@@ -1,28 +1,56 @@
 #include "config/Lzf.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <lzf.h>
 
 namespace table {
+namespace {
+
+[[noreturn]] void Corrupt() { throw LzfError("LZF data is corrupt"); }
+
+}  // namespace
+
+size_t LzfDecompressedSize(std::span<const uint8_t> data, size_t maxSize) {
+    // The same walk as lzf_decompress, with the same checks, counting instead of copying.
+    const uint8_t* ip = data.data();
+    const uint8_t* const end = ip + data.size();
+    uint64_t out = 0;
+    while (ip < end) {
+        const unsigned ctrl = *ip++;
+        if (ctrl < 32) {  // a literal run of ctrl + 1 bytes
+            const size_t run = ctrl + 1;
+            if (static_cast<size_t>(end - ip) < run) Corrupt();
+            ip += run;
+            out += run;
+        } else {  // a back reference: length (ctrl >> 5) + 2, distance from the control bytes
+            uint64_t len = ctrl >> 5;
+            if (ip >= end) Corrupt();
+            if (len == 7) {
+                len += *ip++;
+                if (ip >= end) Corrupt();
+            }
+            const uint64_t distance = ((uint64_t{ctrl} & 0x1f) << 8) + *ip++ + 1;
+            if (distance > out) Corrupt();
+            out += len + 2;
+        }
+        if (out > maxSize) throw LzfError("LZF data decompresses beyond the size limit");
+    }
+    return static_cast<size_t>(out);
+}
 
 std::vector<uint8_t> LzfDecompress(std::span<const uint8_t> data, size_t maxSize) {
     if (data.empty()) return {};
-    size_t capacity = data.size() * 4 < 4096 ? 4096 : data.size() * 4;
-    for (;;) {
-        if (capacity > maxSize) capacity = maxSize;
-        std::vector<uint8_t> out(capacity);
-        errno = 0;
-        unsigned int n = lzf_decompress(data.data(), static_cast<unsigned int>(data.size()), out.data(),
-                                        static_cast<unsigned int>(out.size()));
-        if (n != 0) {
-            out.resize(n);
-            return out;
-        }
-        if (errno != E2BIG) throw LzfError("LZF data is corrupt");
-        if (capacity >= maxSize) throw LzfError("LZF data decompresses beyond the size limit");
-        capacity *= 2;
-    }
+    if (data.size() > std::numeric_limits<unsigned int>::max()) throw LzfError("LZF data is too large");
+    const size_t size = LzfDecompressedSize(data, std::min<size_t>(maxSize, std::numeric_limits<unsigned int>::max()));
+    std::vector<uint8_t> out(size);
+    errno = 0;
+    const unsigned int n = lzf_decompress(data.data(), static_cast<unsigned int>(data.size()), out.data(),
+                                          static_cast<unsigned int>(out.size()));
+    if (n != size) Corrupt();
+    return out;
 }
 
 std::vector<uint8_t> LzfCompress(std::span<const uint8_t> data) {

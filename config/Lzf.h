@@ -13,9 +13,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decompresses one block. The decompressed size is not stored, so the output grows until it
-// fits, up to `maxSize` bytes (LzfError beyond that, or for broken data).
-std::vector<uint8_t> LzfDecompress(std::span<const uint8_t> data, size_t maxSize = size_t{1} << 30);
+// The largest decompressed block by default ("Config.bin"'s table data).
+inline constexpr size_t kLzfMaxDecompressed = size_t{1} << 30;
+
+// The size that one block decompresses to, found by walking its control bytes without writing
+// anything. LzfError when the block is broken (a run past its end, a reference before the start)
+// or decompresses to more than `maxSize` bytes; the walk stops there, so a small block that
+// claims gigabytes costs neither the memory nor the time.
+size_t LzfDecompressedSize(std::span<const uint8_t> data, size_t maxSize = kLzfMaxDecompressed);
+
+// Decompresses one block into a buffer of exactly its decompressed size (LzfDecompressedSize),
+// up to `maxSize` bytes (LzfError beyond that, or for broken data).
+std::vector<uint8_t> LzfDecompress(std::span<const uint8_t> data, size_t maxSize = kLzfMaxDecompressed);
 
 // Compresses one block; empty input gives empty output.
 std::vector<uint8_t> LzfCompress(std::span<const uint8_t> data);

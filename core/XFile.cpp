@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Saves are small records; a larger file in their place is not read whole.
+constexpr size_t kMaxSaveBytes = size_t{16} << 20;
+
 base::Status Logged(base::Status status) {
     if (!status) base::LogError(status.Error());
     return status;
@@ -28,8 +31,13 @@ base::Status XFile::CreatePersisitentFile(std::string_view name, std::span<const
 }
 
 std::string XFile::LoadPersisitentFile(std::string_view name) {
-    if (!engine::Files::Exists(engine::Folder::Persistent, name)) return std::string();
-    engine::FileResult<std::string> text = engine::Files::ReadText(engine::Folder::Persistent, name);
+    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, name);
+    if (!path) {
+        base::LogError(path.Error());
+        return std::string();
+    }
+    if (!engine::Files::Exists(*path)) return std::string();
+    engine::FileResult<std::string> text = engine::Files::ReadText(*path, kMaxSaveBytes);
     if (!text) {
         base::LogError(text.Error());
         return std::string();

@@ -16,7 +16,8 @@ class XFile {
 public:
     static base::Status CreatePersisitentFile(std::string_view name, std::string_view text);
     static base::Status CreatePersisitentFile(std::string_view name, std::span<const uint8_t> bytes);
-    // The whole file as text; "" when it does not exist (or cannot be read, which is logged).
+    // The whole file as text; "" when it does not exist (or cannot be read or is over 16 MB,
+    // which is logged).
     static std::string LoadPersisitentFile(std::string_view name);
     // nullopt when the file does not exist, logged "ReadByteFile null : " + path.
     static std::optional<std::vector<uint8_t>> LoadPersisitentByteFile(std::string_view name);

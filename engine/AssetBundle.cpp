@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kManifestName = "AssetBundleManifest";
+// A bundle is a list of assets in text; one this large is not a bundle of ours.
+constexpr size_t kMaxBundleBytes = size_t{256} << 20;
 
 std::set<std::string>& OpenPaths() {
     static std::set<std::string> paths;
@@ -79,7 +81,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(std::string_view path) {
         base::LogError("The AssetBundle " + key + " can't be loaded because it is already loaded.");
         return nullptr;
     }
-    FileResult<std::string> text = Files::ReadText(path);
+    FileResult<std::string> text = Files::ReadText(path, kMaxBundleBytes);
     if (!text) {
         base::LogError("Unable to open archive file: " + text.Error());
         return nullptr;

@@ -1,9 +1,8 @@
 #include "engine/Files.h"
 
 #include "base/AtomicFile.h"
+#include "base/FileRead.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,40 +16,10 @@ namespace {
 
 std::string reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// The path as a C string, or an error when it cannot name a file.
-FileStatus checkPath(std::string_view path) {
-    if (path.empty()) return FileStatus::Fail("Malformed path \"\": the path is empty");
-    if (path.find('\0') != std::string_view::npos)
-        return FileStatus::Fail("Malformed path " + QuotePath(path) + ": the path contains a NUL byte");
-    return {};
-}
+FileStatus checkPath(std::string_view path) { return base::CheckFilePath(path); }
 
 FileStatus fail(std::string_view what, std::string_view path, int error) {
     return FileStatus::Fail(std::string(what) + " " + QuotePath(path) + ": " + reason(error));
-}
-
-FileResult<std::string> readAll(std::string_view path) {
-    if (auto ok = checkPath(path); !ok) return ok;
-    std::string name(path);
-    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail("Cannot open file", path, errno);
-    std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    while (true) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return fail("Cannot read file", path, error);
-        }
-        if (n == 0) break;
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
 }
 
 base::MissingFolders baseFolders(MissingFolders folders) {
@@ -67,17 +36,15 @@ std::string_view Files::StripBom(std::string_view text) {
     return text.starts_with(Utf8Bom) ? text.substr(Utf8Bom.size()) : text;
 }
 
-FileResult<std::string> Files::ReadText(std::string_view path) {
-    auto data = readAll(path);
+FileResult<std::string> Files::ReadText(std::string_view path, size_t maxBytes) {
+    auto data = base::ReadFileText(path, maxBytes);
     if (!data) return data;
     if (data->starts_with(Utf8Bom)) data.Value().erase(0, Utf8Bom.size());
     return data;
 }
 
-FileResult<std::vector<uint8_t>> Files::ReadBytes(std::string_view path) {
-    auto data = readAll(path);
-    if (!data) return data.Status();
-    return std::vector<uint8_t>(data->begin(), data->end());
+FileResult<std::vector<uint8_t>> Files::ReadBytes(std::string_view path, size_t maxBytes) {
+    return base::ReadFileBytes(path, maxBytes);
 }
 
 FileStatus Files::WriteText(std::string_view path, std::string_view text, Bom bom, MissingFolders folders) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FileRead.h"
 #include "engine/FilesResult.h"
 #include "engine/Paths.h"
 
@@ -31,9 +32,10 @@ public:
     static constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
     // The whole file as UTF-8 text; a leading byte-order mark is removed. The bytes are not
-    // otherwise checked or changed.
-    static FileResult<std::string> ReadText(std::string_view path);
-    static FileResult<std::vector<uint8_t>> ReadBytes(std::string_view path);
+    // otherwise checked or changed. Only a regular file of at most `maxBytes` is read, and a
+    // read never blocks (base::ReadFileBytes): a FIFO or a device is refused with the reason.
+    static FileResult<std::string> ReadText(std::string_view path, size_t maxBytes = base::kMaxDataFileBytes);
+    static FileResult<std::vector<uint8_t>> ReadBytes(std::string_view path, size_t maxBytes = base::kMaxDataFileBytes);
 
     static FileStatus WriteText(std::string_view path, std::string_view text, Bom bom = Bom::Without,
                                 MissingFolders folders = MissingFolders::Fail);

@@ -21,7 +21,7 @@ bool IsPlainFileName(std::string_view name);
 bool IsSafeRelativePath(std::string_view path);
 // Why a relative path is refused, or "" when it is safe; used in error texts.
 std::string RelativePathProblem(std::string_view path);
-// The path with control bytes written as \xNN, in double quotes, for error texts.
+// The path in double quotes with unsafe bytes escaped (base::QuotePath), for error texts.
 std::string QuotePath(std::string_view path);
 
 class Paths {

@@ -20,6 +20,8 @@ struct State {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> made;
 };
 
+constexpr size_t kMaxIndexBytes = size_t{16} << 20;
+
 State& S() {
     static State state;
     return state;
@@ -33,7 +35,8 @@ void ReadIndex(State& s) {
     s.index.clear();
     s.made.clear();
     if (folder.empty() || !Files::Exists(Folder::Package, Resources::IndexFileName)) return;
-    FileResult<std::string> text = Files::ReadText(Folder::Package, Resources::IndexFileName);
+    FileResult<std::string> path = Paths::InFolder(Folder::Package, Resources::IndexFileName);
+    FileResult<std::string> text = path ? Files::ReadText(*path, kMaxIndexBytes) : path;
     if (!text) {
         base::LogError("Resources index: " + text.Error());
         return;

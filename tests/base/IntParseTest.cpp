@@ -45,6 +45,27 @@ TEST(IntParse, ReadsAsTheRuntimeIntParseDoes) {
     }
 }
 
+TEST(IntParse, CountsAreDigitsOnlyUpToTheirLimit) {
+    struct Case {
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"0", true},  {"007", true}, {"10000", true}, {"10001", false}, {"+5", false}, {" 5", false},
+        {"5 ", false}, {"-0", false}, {"", false},    {"5x", false},    {"99999999999999999999", false},
+    };
+    for (const Case& c : cases) {
+        int32_t value = -1;
+        EXPECT_EQ(base::ParseCount(c.text, 10000, value), c.ok) << '"' << c.text << '"';
+        if (!c.ok) {
+            EXPECT_EQ(value, -1) << '"' << c.text << '"';
+        }
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(base::ParseCount("2147483647", INT32_MAX, value));
+    EXPECT_EQ(value, INT32_MAX);
+    EXPECT_FALSE(base::ParseCount("2147483648", INT32_MAX, value));
+}
+
 TEST(IntParse, TrimsOnlyBlanks) {
     EXPECT_EQ(base::TrimBlanks(" \t a b \r\n"), "a b");
     EXPECT_EQ(base::TrimBlanks("   "), "");

@@ -184,9 +184,9 @@ TEST(FixtureRoundTrip, SampleSourcesRefuseRepeatedAndEmptyKeys) {
     rows.Model.emplace_back().Model = "";
     rows.Model.emplace_back().Model = "Orc";
     EXPECT_EQ(table::CheckSampleKeys(rows), (std::vector<std::string>{
-                                                 "Hero[2]: key id 1 used by an earlier row",
+                                                 "Hero[2]: key id 1 used by an earlier row (Hero[0])",
                                                  "Model[1]: empty key Model",
-                                                 "Model[2]: key Model \"Orc\" used by an earlier row",
+                                                 "Model[2]: key Model \"Orc\" used by an earlier row (Model[0])",
                                              }));
 
     nlohmann::json bad = {{"Hero", {{{"id", 1}, {"Lfe", {1}}}}}};
@@ -194,7 +194,7 @@ TEST(FixtureRoundTrip, SampleSourcesRefuseRepeatedAndEmptyKeys) {
         table::TablesFromJson(bad, rows, "src.json");
         FAIL();
     } catch (const table::TableJsonError& e) {
-        EXPECT_STREQ(e.what(), "src.json.Hero[0]: no column Lfe in HeroDefine");
+        EXPECT_STREQ(e.what(), "src.json.Hero[0]: no column \"Lfe\" in HeroDefine");
     }
     nlohmann::json badEnum = {{"Monster", {{{"HPLevel", "HPLv9"}}}}};
     EXPECT_THROW(table::TablesFromJson(badEnum, rows, "src.json"), table::TableJsonError);

@@ -363,9 +363,9 @@ TEST(SampleDataBroken, AFaultyFileFailsTheLoadNamingIt) {
         const char* mentions;
     };
     const std::vector<Case> cases = {
-        {"no_config", "Config.bin", nullptr, "Config.bin\": No such file"},
+        {"no_config", "Config.bin", nullptr, "Config.bin: cannot open the file: No such file"},
         {"cut_config", "Config.bin", [](const std::string& b) { return b.substr(0, b.size() / 2); }, "Config.bin: "},
-        {"no_map", "map1012.Text", nullptr, "map1012.Text\": No such file"},
+        {"no_map", "map1012.Text", nullptr, "map1012.Text: cannot open the file: No such file"},
         {"not_lzf_map", "map1011.Text", [](const std::string& b) { return b.substr(0, 40); }, "map1011.Text: map file"},
         {"bad_map_text", "map1011.Text", [](const std::string&) { return Packed("map1011.Text*1*12*7"); },
          "map1011.Text: map text"},

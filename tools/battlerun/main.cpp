@@ -2,7 +2,7 @@
 // at all.
 //
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
-//             [--verify] [--compare-seed S2] [--far-monster] [--fx]
+//             [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]
 //
 // Every K frames (and at the end) it prints "frame <n> hash <16 hex digits>". The side is the
 // facade's fixture side (battle/run/FixtureSide.h): towers in rows, monsters by the road, and a
@@ -12,15 +12,21 @@
 // pick it (the battle ends those frames and goes on). --verify runs the same battle twice (or
 // against --compare-seed) and, at the first frame whose hashes differ, prints the first differing
 // line of the two readable states and exits with 1. --fx prints what the battle asked of its views.
-// A side that cannot be made is reported with exit code 2.
+// A side that cannot be made, or options that are not understood, are reported with exit code 2
+// and the reason; numbers are digits only, and runs larger than this machine can finish (more
+// than 10,000 towers or monsters, more than 1,000,000 frames) are refused. --help prints the
+// usage on standard output.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/IntParse.h"
+#include "base/Result.h"
+#include "base/TextEscape.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/sim/battle/StateHash.h"
 
@@ -34,23 +40,69 @@ struct Options {
     bool fx = false;
     int32_t compareSeed = 0;
     bool hasCompareSeed = false;
+    bool help = false;
     FixtureOptions fixture;
 };
 
-bool ParseInt(const char* text, int32_t& out) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!text[0] || *end || v < 0 || v > 10000000) return false;
-    out = static_cast<int32_t>(v);
-    return true;
-}
+// The largest runs this tool takes: each unit costs kilobytes and microseconds a frame, so far
+// beyond these a run cannot finish on a developer's machine (10,000,000 monsters took 24 GB
+// within a minute).
+constexpr int32_t kMaxUnits = 10000;
+constexpr int32_t kMaxFrames = 1000000;
 
-int Usage() {
-    std::fputs(
-        "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-        "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n",
-        stderr);
-    return 2;
+const char* const kUsage =
+    "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
+    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]\n";
+
+// The options, or what is wrong with them.
+base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        // A number from 0 to `max` after the option; `least` for the options that need more than 0.
+        auto number = [&](int32_t& out, int32_t max, int32_t least = 0) -> base::Status {
+            if (i + 1 >= args.size()) return base::Status::Fail("option " + std::string(a) + " needs a value");
+            const std::string_view text = args[++i];
+            if (!base::ParseCount(text, std::numeric_limits<int32_t>::max(), out) || out < least)
+                return base::Status::Fail("option " + std::string(a) + " needs a whole number from " +
+                                          std::to_string(least) + " to " + std::to_string(max) + ", not " +
+                                          base::QuoteText(text));
+            if (out > max)
+                return base::Status::Fail("option " + std::string(a) + " " + std::string(text) +
+                                          " is more than this tool runs (at most " + std::to_string(max) + ")");
+            return {};
+        };
+        base::Status ok;
+        if (a == "--frames") {
+            ok = number(o.frames, kMaxFrames);
+        } else if (a == "--seed") {
+            ok = number(o.fixture.Seed, std::numeric_limits<int32_t>::max());
+        } else if (a == "--towers") {
+            ok = number(o.fixture.Towers, kMaxUnits);
+        } else if (a == "--monsters") {
+            ok = number(o.fixture.Monsters, kMaxUnits);
+        } else if (a == "--every") {
+            ok = number(o.every, std::numeric_limits<int32_t>::max(), 1);
+        } else if (a == "--compare-seed") {
+            ok = number(o.compareSeed, std::numeric_limits<int32_t>::max());
+            o.hasCompareSeed = true;
+            o.verify = true;
+        } else if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--verify") {
+            o.verify = true;
+        } else if (a == "--far-monster") {
+            o.fixture.FarMonster = true;
+        } else if (a == "--fx") {
+            o.fx = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            ok = base::Status::Fail("unknown option " + base::QuoteText(a));
+        }
+        if (!ok) return ok;
+    }
+    return o;
 }
 
 std::string Hex(uint64_t v) {
@@ -71,7 +123,7 @@ bool MakeSide(const FixtureOptions& options, Side& side) {
     systems.Views.Fx = side.fx;
     auto made = FixtureSide::Make(options, systems);
     if (!made) {
-        std::fprintf(stderr, "battlerun: %s\n", made.Error().c_str());
+        std::fprintf(stderr, "battlerun: %s\n", base::EscapeText(made.Error()).c_str());
         return false;
     }
     side.run = std::move(*made);
@@ -87,35 +139,15 @@ void PrintFx(Side& side, size_t& printed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto number = [&](int32_t& out) { return i + 1 < argc && ParseInt(argv[++i], out); };
-        if (a == "--frames") {
-            if (!number(o.frames)) return Usage();
-        } else if (a == "--seed") {
-            if (!number(o.fixture.Seed)) return Usage();
-        } else if (a == "--towers") {
-            if (!number(o.fixture.Towers)) return Usage();
-        } else if (a == "--monsters") {
-            if (!number(o.fixture.Monsters)) return Usage();
-        } else if (a == "--every") {
-            if (!number(o.every) || o.every == 0) return Usage();
-        } else if (a == "--compare-seed") {
-            if (!number(o.compareSeed)) return Usage();
-            o.hasCompareSeed = true;
-            o.verify = true;
-        } else if (a == "--dump") {
-            o.dump = true;
-        } else if (a == "--verify") {
-            o.verify = true;
-        } else if (a == "--far-monster") {
-            o.fixture.FarMonster = true;
-        } else if (a == "--fx") {
-            o.fx = true;
-        } else {
-            return Usage();
-        }
+    const base::Result<Options> parsed = ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "battlerun: %s\n%s", base::EscapeText(parsed.Error()).c_str(), kUsage);
+        return 2;
+    }
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
 
     Side side;
@@ -128,6 +160,7 @@ int main(int argc, char** argv) {
     }
     BattleRun& run = *side.run;
     size_t fxPrinted = 0;
+    int32_t printedFrame = -1;
     for (int32_t f = 0; f <= o.frames; ++f) {
         if (f > 0) {
             if (run.IsOver()) break;
@@ -141,9 +174,13 @@ int main(int argc, char** argv) {
                         FirstDifference(run.StateDump(), other.run->StateDump()).c_str());
             return 1;
         }
-        if (f % o.every == 0) std::printf("frame %d hash %s\n", run.Frame(), Hex(h).c_str());
+        if (f % o.every == 0) {
+            std::printf("frame %d hash %s\n", run.Frame(), Hex(h).c_str());
+            printedFrame = run.Frame();
+        }
     }
-    std::printf("frame %d hash %s\n", run.Frame(), Hex(run.StateHash()).c_str());
+    // The last frame's line once, whether or not the every-K lines reached it.
+    if (printedFrame != run.Frame()) std::printf("frame %d hash %s\n", run.Frame(), Hex(run.StateHash()).c_str());
     std::printf("result %s state %d\n", run.Result().empty() ? "-" : run.Result().c_str(),
                 static_cast<int32_t>(run.GameState()));
     std::printf("frame errors %d\n", run.Side().FrameErrors());

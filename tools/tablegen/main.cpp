@@ -487,8 +487,9 @@ std::string EmitWriterHeader(const Schema& s) {
     o << "// {\"Table\": [row, ...], ...}: appends the rows; unknown tables and columns are errors.\n";
     o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path);\n";
     o << "nlohmann::json TablesToJson(const ConfigTables& c);\n\n";
-    o << "// Problems of the key columns of hand-made data: repeated keys and empty text keys.\n";
-    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c);\n\n";
+    o << "// Problems of the key columns of hand-made data: repeated keys and empty text keys, each row\n"
+         "// named by `place` (\"Hero[2]\" by default; RowSources names the source file as well).\n";
+    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c, const RowNamer& place = PlainRowPlace);\n\n";
     o << "struct ColumnMeta {\n    const char* name;\n    int32_t index;\n    int32_t code;\n    bool list;\n"
          "    const char* enumName;    // \"\" unless an enumeration column\n"
          "    const char* recordName;  // \"\" unless a nested-record column\n};\n";
@@ -511,7 +512,8 @@ std::string EmitWriterPartsHeader(const Schema& s) {
         o << "void WriteRows_" << t.name << "(TableWriter& w, const ConfigTables& c);\n";
         o << "void RowsFromJson_" << t.name << "(const nlohmann::json& rows, ConfigTables& c, const std::string& path);\n";
         o << "void RowsToJson_" << t.name << "(const ConfigTables& c, nlohmann::json& doc);\n";
-        o << "void CheckKeys_" << t.name << "(const ConfigTables& c, std::vector<std::string>& problems);\n";
+        o << "void CheckKeys_" << t.name
+          << "(const ConfigTables& c, const RowNamer& place, std::vector<std::string>& problems);\n";
     }
     o << "\n}  // namespace table::parts\n";
     return o.str();
@@ -530,27 +532,32 @@ void EmitWriterTableParts(std::ostringstream& o, const Schema& s, const Table& t
     o << "    if (!c." << t.name << ".empty()) {\n        nlohmann::json rows = nlohmann::json::array();\n"
       << "        for (const auto& row : c." << t.name << ") rows.push_back(ToJson(row));\n        doc[\"" << t.name
       << "\"] = std::move(rows);\n    }\n}\n\n";
-    o << "void parts::CheckKeys_" << t.name << "(const ConfigTables& c, std::vector<std::string>& problems) {\n";
+    o << "void parts::CheckKeys_" << t.name
+      << "(const ConfigTables& c, const RowNamer& place, std::vector<std::string>& problems) {\n";
     for (auto& k : t.keys) {
         const Member& col = KeyColumn(s, t, k);
         bool text = col.type.kind == Kind::String;
-        o << "    {\n        std::set<" << (text ? "std::string" : "int32_t") << "> seen;\n";
+        o << "    {\n        std::map<" << (text ? "std::string" : "int32_t") << ", size_t> seen;\n";
         o << "        for (size_t i = 0; i < c." << t.name << ".size(); ++i) {\n";
         o << "            const auto& key = c." << t.name << "[i]." << k << ";\n";
         if (text)
-            o << "            if (key.empty()) problems.push_back(\"" << t.name << "[\" + std::to_string(i) + \"]: empty key "
-              << k << "\");\n";
-        o << "            if (!seen.insert(" << KeyValue(col, "key") << ").second) problems.push_back(\"" << t.name
-          << "[\" + std::to_string(i) + \"]: key " << k << " \" + JsonWrite(key).dump() + \" used by an earlier row\");\n";
+            o << "            if (key.empty()) problems.push_back(place(\"" << t.name << "\", i) + \": empty key " << k
+              << "\");\n";
+        o << "            auto [at, added] = seen.emplace(" << KeyValue(col, "key") << ", i);\n";
+        o << "            if (!added) problems.push_back(place(\"" << t.name << "\", i) + \": key " << k
+          << " \" + " << (text ? "base::QuoteText(key)" : "JsonWrite(key).dump()")
+          << " + \" used by an earlier row (\" + place(\"" << t.name
+          << "\", at->second) + \")\");\n";
         o << "        }\n    }\n";
     }
+    o << "    (void)place;\n";
     o << "    (void)c;\n    (void)problems;\n}\n\n";
 }
 
 std::string EmitWriterPart(const Schema& s, const std::string& file) {
     std::ostringstream o;
     if (!HasCode(s, file)) return std::string(kBanner) + "// " + FileStem(file) + ".schema declares no records or tables.\n";
-    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <set>\n\n"
+    o << kBanner << "#include \"tools/tablewriter/gen/TableWrite.h\"\n\n#include <map>\n\n"
       << "#include \"tools/tablewriter/gen/TableWriteParts.h\"\n\nnamespace table {\n\n";
     for (auto& r : s.records) {
         if (r.file != file) continue;
@@ -575,7 +582,7 @@ std::string EmitWriterPart(const Schema& s, const std::string& file) {
         for (auto& m : r.columns)
             o << "        if (k == \"" << m.name << "\") { JsonRead(it.value(), v." << m.name << ", path + \"." << m.name
               << "\"); continue; }\n";
-        o << "        throw TableJsonError(path + \": no column \" + k + \" in " << r.name << "\");\n    }\n";
+        o << "        throw TableJsonError(path + \": no column \" + base::QuoteText(k) + \" in " << r.name << "\");\n    }\n";
         if (r.columns.empty()) o << "    (void)v;\n";
         o << "}\n\n";
         o << "nlohmann::json ToJson(const ::table::" << r.name << "& v) {\n    nlohmann::json j = nlohmann::json::object();\n";
@@ -599,18 +606,20 @@ std::string EmitWriterSource(const Schema& s) {
     o << "void TablesFromJson(const nlohmann::json& doc, ConfigTables& c, const std::string& path) {\n";
     o << "    if (!doc.is_object()) throw TableJsonError(path + \": an object of tables expected\");\n";
     o << "    for (auto it = doc.begin(); it != doc.end(); ++it) {\n        const std::string& k = it.key();\n";
-    o << "        if (!it.value().is_array()) throw TableJsonError(path + \".\" + k + \": an array of rows expected\");\n";
+    o << "        if (!it.value().is_array())\n"
+         "            throw TableJsonError(path + \": table \" + base::QuoteText(k) + \": an array of rows expected\");\n";
     for (auto& t : s.tables)
         o << "        if (k == \"" << t.name << "\") {\n            parts::RowsFromJson_" << t.name
           << "(it.value(), c, path);\n            continue;\n        }\n";
-    o << "        throw TableJsonError(path + \": no table \" + k);\n    }\n    (void)c;\n}\n\n";
+    o << "        throw TableJsonError(path + \": no table \" + base::QuoteText(k));\n    }\n    (void)c;\n}\n\n";
     o << "nlohmann::json TablesToJson(const ConfigTables& c) {\n    nlohmann::json doc = nlohmann::json::object();\n";
     for (auto& t : s.tables) o << "    parts::RowsToJson_" << t.name << "(c, doc);\n";
     o << "    (void)c;\n    return doc;\n}\n\n";
-    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c) {\n    std::vector<std::string> problems;\n";
+    o << "std::vector<std::string> CheckSampleKeys(const ConfigTables& c, const RowNamer& place) {\n"
+         "    std::vector<std::string> problems;\n";
     for (auto& t : s.tables)
-        if (!t.keys.empty()) o << "    parts::CheckKeys_" << t.name << "(c, problems);\n";
-    o << "    (void)c;\n    return problems;\n}\n\n";
+        if (!t.keys.empty()) o << "    parts::CheckKeys_" << t.name << "(c, place, problems);\n";
+    o << "    (void)c;\n    (void)place;\n    return problems;\n}\n\n";
     o << "// The listing of the columns, made from the field walks.\n";
     o << "template <class R>\nRecordMeta MetaOf() {\n    RecordMeta meta{Fields<R>::kName, {}};\n"
          "    Fields<R>::Walk([&](const FieldInfo& f, auto) {\n"

@@ -2,17 +2,23 @@
 // JSON values of table columns, for the readable table sources and for dumps:
 // numbers as JSON numbers, Fix64 as its stored hundredths (an integer), enumerations by name (a
 // number is accepted too, and written for a value the enumeration does not declare), lists as
-// arrays, nested records as objects.
+// arrays, nested records as objects. A value is read only when the column holds it as written:
+// an integer outside the column's range, hundredths whose fixed-point value does not fit in 64
+// bits, and a float beyond the float range (or so small that it would become 0) are refused.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "base/Fix64.h"
+#include "base/TextEscape.h"
 #include "config/gen/TableEnums.h"
 
 namespace table {
@@ -21,6 +27,13 @@ class TableJsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// How a message names row `row` of `table`.
+using RowNamer = std::function<std::string(std::string_view table, size_t row)>;
+// "Hero[2]".
+inline std::string PlainRowPlace(std::string_view table, size_t row) {
+    return std::string(table) + "[" + std::to_string(row) + "]";
+}
 
 void JsonRead(const nlohmann::json& j, int32_t& v, const std::string& path);
 void JsonRead(const nlohmann::json& j, int64_t& v, const std::string& path);
@@ -36,7 +49,7 @@ template <class E>
 void JsonRead(const nlohmann::json& j, E& v, const std::string& path) {
     if (j.is_string()) {
         if (!EnumFromName(j.get_ref<const std::string&>(), v))
-            throw TableJsonError(path + ": no value " + j.get<std::string>() + " in the enumeration");
+            throw TableJsonError(path + ": no value " + base::QuoteText(j.get<std::string>()) + " in the enumeration");
         return;
     }
     int32_t n = 0;

@@ -7,6 +7,7 @@
 #include "base/FileName.h"
 #include "base/Format.h"
 #include "base/IntParse.h"
+#include "base/TextEscape.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 #include "config/Lzf.h"
@@ -25,7 +26,7 @@ int32_t ParseInt(std::string_view text, const char* what) {
     }
     std::string_view t = base::TrimBlanks(text);
     if (t.empty() || t == "-" || t == "+") Fail(std::string("empty or signless number in ") + what);
-    Fail(std::string("not a number in ") + what + ": \"" + std::string(text.substr(0, 40)) + "\"");
+    Fail(std::string("not a number in ") + what + ": " + base::QuoteText(text.substr(0, 40)));
 }
 
 Fix64 ParseHundredths(std::string_view text, const char* what) { return BattleFunc::FromConfig(ParseInt(text, what)); }
@@ -369,6 +370,7 @@ std::unique_ptr<MapInfo> MapInfoLoad::TryStringToData(std::string_view text, int
 }
 
 std::string MapInfoLoad::DecodeMapFile(std::span<const uint8_t> compressed) {
+    if (compressed.empty()) throw MapFormatError("map file: the file is empty");
     std::vector<uint8_t> bytes;
     try {
         bytes = table::LzfDecompress(compressed, MaxMapTextBytes);

@@ -33,8 +33,10 @@ public:
     // Cells whose bounds span more than this are refused: the filler step would otherwise make
     // one cell per coordinate of whatever box a broken file names.
     static constexpr int64_t MaxFillerCells = int64_t{1} << 20;
-    // Decompressed map texts larger than this are refused.
+    // Decompressed map texts larger than this are refused, and so are map files larger than the
+    // block that the compressor makes of such a text (a control byte per 32 bytes at worst).
     static constexpr size_t MaxMapTextBytes = size_t{64} << 20;
+    static constexpr size_t MaxMapFileBytes = MaxMapTextBytes + MaxMapTextBytes / 32 + 64;
 
     explicit MapInfoLoad(const table::Config& config) : m_config(config) {}
 
