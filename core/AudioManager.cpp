@@ -92,12 +92,7 @@ bool AudioManager::m_battle_music_on() const {
     return settings ? settings->BattleMusicOn : true;
 }
 
-void AudioManager::m_battle_music_on(bool on) {
-    SettingSave* settings = LoadedSettings();
-    if (settings) settings->BattleMusicOn = on;
-    SetMusicVolume(on ? 1.0f : 0.0f);
-    if (settings) SaveManager::Instance->Save();
-}
+void AudioManager::m_battle_music_on(bool on) { SetSwitch(&SettingSave::BattleMusicOn, on, &AudioManager::SetMusicVolume); }
 
 void AudioManager::PlaySound(std::string_view name) {
     std::shared_ptr<engine::AudioClip> clip = Clip("Audio/Sound/", name);
@@ -121,10 +116,12 @@ bool AudioManager::m_battle_sound_on() const {
     return settings ? settings->BattleSoundOn : true;
 }
 
-void AudioManager::m_battle_sound_on(bool on) {
+void AudioManager::m_battle_sound_on(bool on) { SetSwitch(&SettingSave::BattleSoundOn, on, &AudioManager::SetSoundVolume); }
+
+void AudioManager::SetSwitch(bool SettingSave::*field, bool on, void (AudioManager::*setVolume)(float)) {
     SettingSave* settings = LoadedSettings();
-    if (settings) settings->BattleSoundOn = on;
-    SetSoundVolume(on ? 1.0f : 0.0f);
+    if (settings) settings->*field = on;
+    (this->*setVolume)(on ? 1.0f : 0.0f);
     if (settings) SaveManager::Instance->Save();
 }
 

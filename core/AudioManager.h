@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/SaveRecords.h"
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 
@@ -50,6 +51,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Stores a switch of the per-server settings, sets its channel's volume and saves.
+    void SetSwitch(bool SettingSave::*field, bool on, void (AudioManager::*setVolume)(float));
     engine::AudioSource* Channel(engine::AudioSource*& source, bool& accessed, const char* child, bool on);
 
     engine::AudioSource* m_source_music = nullptr;

@@ -2,18 +2,12 @@
 
 #include <string_view>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "core/Setting.h"
 #include "engine/SystemInfo.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 LanguageType ChannelDefault(ChannelType channel) {
     switch (channel) {
@@ -49,7 +43,7 @@ LanguageType Common::GetDefaultByOmbrelLanguage() {
 
 LanguageType Common::GetDefaultByLanguageCode() {
     base::LogInfo("LanguageType codeStr" + PublisherLanguageCode);
-    const std::string code = Lower(PublisherLanguageCode);
+    const std::string code = base::AsciiLower(PublisherLanguageCode);
     for (std::string_view latin : {"en", "es", "fr", "it", "nl", "pt", "ru", "de", "tr", "th"})
         if (code.starts_with(latin)) return LanguageType::en;
     if (code.starts_with("ja")) return LanguageType::ja;

@@ -12,6 +12,7 @@
 #include "core/Setting.h"
 #include "engine/Files.h"
 #include "engine/WebRequest.h"
+#include "engine/WebWait.h"
 
 namespace {
 
@@ -207,7 +208,7 @@ engine::Routine LuaManager::LoadRoutine() {
     const std::string address = ResManager::Instance ? ResManager::Instance->GetFilePath(Setting::ConfigLuaFileName) : "";
     auto request = engine::WebRequest::Get(address);
     request->Send();
-    co_await WaitForRequest(request);
+    co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogError("Loading error : " + address + "\n" + request->Error());
         co_return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "core/Setting.h"
 #include "core/XFile.h"
@@ -12,13 +13,6 @@
 #include "engine/WebRequest.h"
 
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string Replaced(std::string_view text, char from, char to) {
     std::string out(text);
@@ -35,14 +29,6 @@ std::vector<engine::GameObject*> GameObjectsOf(const ResManager::Assets& assets)
 }
 
 }  // namespace
-
-engine::Routine WaitForRequest(std::shared_ptr<engine::WebRequest> request) {
-    // A named wait whose predicate holds no owner: the frame's parameter keeps the request (see
-    // engine/Waits.h on temporaries in a co_await).
-    const engine::WebRequest* r = request.get();
-    engine::WaitUntil done([r] { return r->IsDone(); });
-    co_await done;
-}
 
 void ResManager::Awake() {
     Instance = this;
@@ -97,7 +83,7 @@ std::string ResManager::GetFilePath(std::string_view fileName) const {
 
 std::optional<std::string> ResManager::GetRealAssetPath(std::string_view abName) const {
     if (abName == "Res") return std::string("Res");
-    const std::string lower = Lower(abName);
+    const std::string lower = base::AsciiLower(abName);
     if (lower.find('/') != std::string::npos) return lower;
     for (const std::string& entry : m_AllManifest) {
         size_t slash = entry.find_last_of('/');
@@ -109,8 +95,8 @@ std::optional<std::string> ResManager::GetRealAssetPath(std::string_view abName)
 
 std::string ResManager::GetPrefabPath(const std::vector<std::string>& allAssetNames, std::string_view name) {
     for (const std::string& path : allAssetNames) {
-        if (!Lower(path).ends_with(".prefab")) continue;
-        if (Lower(engine::AssetNameOf(path)) == name) return path;
+        if (!base::AsciiLower(path).ends_with(".prefab")) continue;
+        if (base::AsciiLower(engine::AssetNameOf(path)) == name) return path;
     }
     return std::string(name);
 }

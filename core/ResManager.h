@@ -168,6 +168,3 @@ private:
     DataListSource* m_dataListSource = nullptr;
     LoadingReports* m_reports = nullptr;
 };
-
-// Waits until the request is done (a web request or any other with IsDone).
-engine::Routine WaitForRequest(std::shared_ptr<engine::WebRequest> request);

@@ -16,6 +16,7 @@
 #include "engine/Files.h"
 #include "engine/Paths.h"
 #include "engine/WebRequest.h"
+#include "engine/WebWait.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void ResManager::LoadConfig(std::function<void()> loadOK) { StartCoroutine(LoadC
 engine::Routine ResManager::LoadConfigRoutine(std::function<void()> loadOK) {
     const std::string address = GetFilePath("Config.bin");
     auto request = Fetch(address);
-    co_await WaitForRequest(request);
+    co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogError(LoadingError(address, request->Error()));
         co_return;
@@ -81,7 +82,7 @@ void ResManager::LoadServerConf(std::function<void()> loadOK) { StartCoroutine(L
 engine::Routine ResManager::LoadServers(std::function<void()> loadOK) {
     const std::string address = GetFilePath("server_conf.json");
     auto request = Fetch(address);
-    co_await WaitForRequest(request);
+    co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogError(LoadingError(address, request->Error()));
         co_return;
@@ -122,7 +123,7 @@ engine::Routine ResManager::LoadHttpText(std::string url, std::function<void(con
                                          std::function<void(int32_t, const std::string&)> failed) {
     base::LogInfo("LoadText : " + url);
     auto request = Fetch(url);
-    co_await WaitForRequest(request);
+    co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogInfo(LoadingError(url, request->Error()));
         if (failed) failed(0, request->Error());
@@ -140,7 +141,7 @@ engine::Routine ResManager::LoadLocalText(std::string uri, std::function<void(co
                                           std::function<void(const std::string&)> failed, bool needDecrypt) {
     base::LogInfo("LoadLocalText : " + uri);
     auto request = Fetch(uri);
-    co_await WaitForRequest(request);
+    co_await engine::WaitForRequest(*request);
     std::string error = request->Error();
     std::string text;
     if (error.empty() && needDecrypt) {
@@ -232,7 +233,7 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
         co_return;
     }
     auto package = Fetch(engine::Paths::ToFileUri(*packagePath));
-    co_await WaitForRequest(package);
+    co_await engine::WaitForRequest(*package);
     if (package->Succeeded() && GetFileMD5(package->Bytes()) == md5) {
         base::LogInfo(name + "与包相同的文件 用包文件 本次不下载");
         mark(false);
@@ -248,7 +249,7 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
         if (attempt > 1) co_await engine::WaitForSecondsRealtime(DownloadRetryDelay);
         base::LogInfo("开始下载文件 : " + address);
         auto download = Fetch(address);
-        co_await WaitForRequest(download);
+        co_await engine::WaitForRequest(*download);
         base::LogInfo("结束下载文件 : " + address);
         if (!download->Succeeded()) {
             base::LogError(LoadingError(address, download->Error()));

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "engine/MainThreadQueue.h"
@@ -19,13 +20,6 @@ constexpr size_t kMaxBundleBytes = size_t{256} << 20;
 std::set<std::string>& OpenPaths() {
     static std::set<std::string> paths;
     return paths;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 base::Result<base::OrderedMap<std::string, std::vector<std::string>>> ParseManifest(const nlohmann::json& list) {
@@ -140,11 +134,12 @@ std::shared_ptr<Asset> AssetBundle::Take(Item& item) {
 
 std::shared_ptr<Asset> AssetBundle::LoadAsset(std::string_view name, AssetKind kind) {
     if (!m_loaded) return nullptr;
-    const std::string wanted = Lower(name);
-    if (m_manifest && wanted == Lower(kManifestName) && m_manifest->Is(kind)) return m_manifest;
+    const std::string wanted = base::AsciiLower(name);
+    if (m_manifest && wanted == base::AsciiLower(kManifestName) && m_manifest->Is(kind)) return m_manifest;
     for (Item& item : m_items) {
         if (!(kind == AssetKind::Any || item.entry.kind == kind)) continue;
-        if (Lower(item.entry.path) == wanted || Lower(AssetNameOf(item.entry.path)) == wanted) return Take(item);
+        const std::string& path = item.entry.path;
+        if (base::AsciiLower(path) == wanted || base::AsciiLower(AssetNameOf(path)) == wanted) return Take(item);
     }
     return nullptr;
 }
