@@ -123,16 +123,13 @@ TEST_F(ResData, ARepeatedPartitionKeepsTheFirstAndABrokenFileCallsNothing) {
 TEST_F(ResData, TheSampleServerConfigurationServesTheLocalChannel) {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
     const std::string sample = std::string(root ? root : ".") + "/data/sample/server_conf.json";
-    if (!engine::Files::IsFile(sample)) GTEST_SKIP() << "no " << sample << " yet";
     auto text = engine::Files::ReadText(sample);
-    ASSERT_TRUE(text);
+    ASSERT_TRUE(text) << text.Error();
     ASSERT_TRUE(LoadServerConf(*text));
     ASSERT_TRUE(res->ChannelPartitionDict.count(ChannelType::Lan));
     const table::ServerPartitionDefine& local = res->ChannelPartitionDict.at(ChannelType::Lan);
     EXPECT_NE(local.Stage, "approval");
-    EXPECT_TRUE(local.CheckVersion.find("127.0.0.1") != std::string::npos ||
-                local.CheckVersion.find("localhost") != std::string::npos)
-        << local.CheckVersion;
+    EXPECT_EQ(local.CheckVersion, "http://127.0.0.1:9380/check");
     bool approval = false;
     for (const auto& p : res->ServerConf.ServerPartition) {
         approval |= p.row.Stage == "approval";
