@@ -24,7 +24,7 @@ std::string ElementType(const Field& f) {
 std::string KeyType(const Field& f) { return f.keyField->kind == Kind::String ? "std::string" : "int64_t"; }
 
 std::string ValueType(const Field& f) {
-    if (!f.key.empty()) return "::base::OrderedMap<" + KeyType(f) + ", " + ElementType(f) + ">";
+    if (!f.key.empty()) return "::sproto::RecordMap<" + KeyType(f) + ", " + Cpp(f.record) + ">";
     if (f.list) return "std::vector<" + ElementType(f) + ">";
     return ElementType(f);
 }
@@ -118,17 +118,23 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     }
     WriteFieldWalk(o, t);
     o << "\n    using ::sproto::SprotoTypeBase::encode;\n";
-    o << "    int64_t encode(std::vector<uint8_t>& stream) const override;\n";
+    o << "    size_t EncodedSize() const override;\n";
+    o << "    uint8_t* EncodeTo(uint8_t* out) const override;\n";
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
     o << "    std::string ToString() const override;\n";
+    o << "\nprivate:\n";
+    o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h.\n";
+    o << "    template <class Sink>\n";
+    o << "    void EncodeFields(Sink& sink) const;\n";
     if (!t.fields.empty()) {
-        o << "\nprivate:\n";
+        o << "\n";
         for (const Field& f : t.fields) o << "    " << ValueType(f) << " m_" << f.name << Initial(f) << ";\n";
     }
 }
 
 std::string KeyOf(const Field& f) {
-    return "[](const " + Cpp(f.record) + "& element) { return element." + CppFieldName(f.keyField->name) + "(); }";
+    return "[](const " + Cpp(f.record) + "& element) -> decltype(auto) { return element." +
+           CppFieldName(f.keyField->name) + "(); }";
 }
 
 void WriteOperations(std::ostream& o, const Type& t) {
@@ -144,21 +150,14 @@ void WriteOperations(std::ostream& o, const Type& t) {
         o << "}\n\n";
     }
 
-    o << "int64_t " << cls << "::encode(std::vector<uint8_t>& stream) const {\n";
-    o << "    ::sproto::Encoder encoder(stream, max_field_count);\n";
+    o << "template <class Sink>\n";
+    o << "void " << cls << "::EncodeFields([[maybe_unused]] Sink& sink) const {\n";
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         std::string m = "m_" + f.name;
         std::string call;
-        if (!f.key.empty()) {
-            call = "WriteMap(" + m;
-        } else if (f.list) {
-            switch (f.kind) {
-            case Kind::Integer: call = "WriteIntegerList(" + m; break;
-            case Kind::Boolean: call = "WriteBooleanList(" + m; break;
-            case Kind::String: call = "WriteStringList(" + m; break;
-            case Kind::Record: call = "WriteRecordList(" + m; break;
-            }
+        if (f.list) {
+            call = "WriteList(" + m;
         } else {
             switch (f.kind) {
             case Kind::Integer: call = "WriteInteger(" + m; break;
@@ -167,9 +166,22 @@ void WriteOperations(std::ostream& o, const Type& t) {
             case Kind::Record: call = "WriteRecord(" + m + ".get()"; break;
             }
         }
-        o << "    if (HasField(" << i << ")) encoder." << call << ", " << f.tag << ");\n";
+        o << "    if (HasField(" << i << ")) sink." << call << ", " << f.tag << ");\n";
     }
-    o << "    return encoder.Close();\n";
+    o << "}\n\n";
+
+    o << "size_t " << cls << "::EncodedSize() const {\n";
+    o << "    ::sproto::SizeCounter size;\n";
+    o << "    EncodeFields(size);\n";
+    o << "    return size.Size();\n";
+    o << "}\n\n";
+
+    o << "uint8_t* " << cls << "::EncodeTo(uint8_t* out) const {\n";
+    o << "    ::sproto::EntryCounter entries;\n";
+    o << "    EncodeFields(entries);\n";
+    o << "    ::sproto::Encoder encoder(out, entries.Entries());\n";
+    o << "    EncodeFields(encoder);\n";
+    o << "    return encoder.End();\n";
     o << "}\n\n";
 
     o << "void " << cls << "::decode(::sproto::Decoder& decoder) {\n";
@@ -178,27 +190,13 @@ void WriteOperations(std::ostream& o, const Type& t) {
     } else {
         o << "    for (int64_t tag = decoder.NextTag(); tag >= 0; tag = decoder.NextTag()) {\n";
         o << "        switch (tag) {\n";
-        for (const Field& f : t.fields) {
-            std::string read;
-            if (!f.key.empty()) {
-                read = "decoder.ReadMap<" + KeyType(f) + ", " + Cpp(f.record) + ">(" + KeyOf(f) + ")";
-            } else if (f.list) {
-                switch (f.kind) {
-                case Kind::Integer: read = "decoder.ReadIntegerList()"; break;
-                case Kind::Boolean: read = "decoder.ReadBooleanList()"; break;
-                case Kind::String: read = "decoder.ReadStringList()"; break;
-                case Kind::Record: read = "decoder.ReadRecordList<" + Cpp(f.record) + ">()"; break;
-                }
-            } else {
-                switch (f.kind) {
-                case Kind::Integer: read = "decoder.ReadInteger()"; break;
-                case Kind::Boolean: read = "decoder.ReadBoolean()"; break;
-                case Kind::String: read = "decoder.ReadString()"; break;
-                case Kind::Record: read = "decoder.ReadRecord<" + Cpp(f.record) + ">()"; break;
-                }
-            }
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const Field& f = t.fields[i];
+            std::string m = "m_" + f.name;
+            std::string read = !f.key.empty() ? "decoder.ReadMap(" + m + ", " + KeyOf(f) + ")" : "decoder.Read(" + m + ")";
             o << "        case " << f.tag << ":\n";
-            o << "            " << CppFieldName(f.name) << "(" << read << ");\n";
+            o << "            " << read << ";\n";
+            o << "            SetField(" << i << ");\n";
             o << "            break;\n";
         }
         o << "        default:\n";
@@ -278,8 +276,8 @@ const char* kIncludes =
     "#include <type_traits>\n"
     "#include <vector>\n"
     "\n"
-    "#include \"base/OrderedMap.h\"\n"
     "#include \"protocol/SprotoField.h\"\n"
+    "#include \"protocol/SprotoMap.h\"\n"
     "#include \"protocol/SprotoTypeBase.h\"\n";
 
 // The namespace of the set's tag table: the set's folder with "/" as "::" (tests/protocol ->
