@@ -51,6 +51,23 @@ inline size_t EntriesFor(int64_t last, int tag) {
     return 1 + static_cast<size_t>(gap > 0 ? (gap + kMaxSkip - 1) / kMaxSkip : 0);
 }
 
+// Bits set in v.
+constexpr int CountBits(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((v * 0x0101010101010101ULL) >> 56);
+}
+
+// Header entries of a record whose gaps of tags each take one skip entry: bit i of `written` for
+// each field written, bit i of `follows` when field i's tag directly follows field i - 1's (for
+// field 0: when its tag is 0). One entry per field, and a skip before each one that does not
+// directly follow a written field.
+constexpr size_t EntriesOf(uint64_t written, uint64_t follows) {
+    uint64_t joined = written & ((written << 1) | 1) & follows;
+    return static_cast<size_t>(CountBits(written) + CountBits(written & ~joined));
+}
+
 // Little-endian stores.
 template <class U>
 inline uint8_t* Put(uint8_t* at, U value) {
@@ -74,23 +91,23 @@ inline constexpr size_t kEmptyRecordSize = 2;
 // Counts the entries of a record's field part.
 class EntryCounter {
 public:
-    void WriteInteger(int64_t, int tag) { Entry(tag); }
-    void WriteBoolean(bool, int tag) { Entry(tag); }
-    void WriteString(std::string_view, int tag) { Entry(tag); }
+    [[gnu::always_inline]] void WriteInteger(int64_t, int tag) { Entry(tag); }
+    [[gnu::always_inline]] void WriteBoolean(bool, int tag) { Entry(tag); }
+    [[gnu::always_inline]] void WriteString(std::string_view, int tag) { Entry(tag); }
     template <class R>
-    void WriteRecord(const R*, int tag) {
+    [[gnu::always_inline]] void WriteRecord(const R*, int tag) {
         Entry(tag);
     }
     // Lists and maps without elements are not written.
     template <class List>
-    void WriteList(const List& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const List& list, int tag) {
         if (!list.empty()) Entry(tag);
     }
 
     size_t Entries() const { return m_entries; }
 
 protected:
-    void Entry(int tag) {
+    [[gnu::always_inline]] void Entry(int tag) {
         m_entries += wire::EntriesFor(m_lastTag, tag);
         m_lastTag = tag;
     }
@@ -103,45 +120,45 @@ private:
 // Counts the bytes of a record's whole encoding.
 class SizeCounter : private EntryCounter {
 public:
-    void WriteInteger(int64_t value, int tag) {
+    [[gnu::always_inline]] void WriteInteger(int64_t value, int tag) {
         Entry(tag);
         if (!wire::IsInline(value)) m_data += 4 + wire::IntegerWidth(value);
     }
-    void WriteBoolean(bool, int tag) { Entry(tag); }
-    void WriteString(std::string_view value, int tag) {
+    [[gnu::always_inline]] void WriteBoolean(bool, int tag) { Entry(tag); }
+    [[gnu::always_inline]] void WriteString(std::string_view value, int tag) {
         Entry(tag);
         m_data += 4 + value.size();
     }
     template <class R>
-    void WriteRecord(const R* record, int tag) {
+    [[gnu::always_inline]] void WriteRecord(const R* record, int tag) {
         Entry(tag);
         m_data += RecordItem(record);
     }
-    void WriteList(const std::vector<int64_t>& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const std::vector<int64_t>& list, int tag) {
         if (list.empty()) return;
         Entry(tag);
         m_data += 4 + 1 + wire::IntegerListWidth(list) * list.size();
     }
-    void WriteList(const std::vector<bool>& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const std::vector<bool>& list, int tag) {
         if (list.empty()) return;
         Entry(tag);
         m_data += 4 + list.size();
     }
-    void WriteList(const std::vector<std::string>& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const std::vector<std::string>& list, int tag) {
         if (list.empty()) return;
         Entry(tag);
         m_data += 4;
         for (const std::string& s : list) m_data += 4 + s.size();
     }
     template <class R>
-    void WriteList(const std::vector<std::shared_ptr<R>>& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const std::vector<std::shared_ptr<R>>& list, int tag) {
         if (list.empty()) return;
         Entry(tag);
         m_data += 4;
         for (const auto& r : list) m_data += RecordItem(r.get());
     }
     template <class K, class R>
-    void WriteList(const RecordMap<K, R>& map, int tag) {
+    [[gnu::always_inline]] void WriteList(const RecordMap<K, R>& map, int tag) {
         if (map.empty()) return;
         Entry(tag);
         m_data += 4;
@@ -152,7 +169,7 @@ public:
 
 private:
     template <class R>
-    static size_t RecordItem(const R* record) {
+    [[gnu::always_inline]] static size_t RecordItem(const R* record) {
         return 4 + (record ? record->EncodedSize() : wire::kEmptyRecordSize);
     }
 
@@ -167,7 +184,7 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
-    void WriteInteger(int64_t value, int tag) {
+    [[gnu::always_inline]] void WriteInteger(int64_t value, int tag) {
         if (wire::IsInline(value)) {
             Entry(tag, static_cast<uint16_t>((value + 1) * 2));
             return;
@@ -179,22 +196,34 @@ public:
             m_data = wire::Put(wire::PutU32(m_data, 8), static_cast<uint64_t>(value));
         }
     }
-    void WriteBoolean(bool value, int tag) { Entry(tag, value ? 4 : 2); }
-    void WriteString(std::string_view value, int tag) {
+    [[gnu::always_inline]] void WriteBoolean(bool value, int tag) { Entry(tag, value ? 4 : 2); }
+    [[gnu::always_inline]] void WriteString(std::string_view value, int tag) {
         Entry(tag, 0);
         m_data = PutBytes(m_data, value);
     }
     // A null record is written as an empty record.
     template <class R>
-    void WriteRecord(const R* record, int tag) {
+    [[gnu::always_inline]] void WriteRecord(const R* record, int tag) {
         Entry(tag, 0);
         m_data = PutRecordItem(m_data, record);
     }
-    void WriteList(const std::vector<int64_t>& list, int tag);
-    void WriteList(const std::vector<bool>& list, int tag);
-    void WriteList(const std::vector<std::string>& list, int tag);
+    [[gnu::always_inline]] void WriteList(const std::vector<int64_t>& list, int tag) {
+        if (list.empty()) return;
+        Entry(tag, 0);
+        m_data = PutIntegerList(m_data, list);
+    }
+    [[gnu::always_inline]] void WriteList(const std::vector<bool>& list, int tag) {
+        if (list.empty()) return;
+        Entry(tag, 0);
+        m_data = PutBooleanList(m_data, list);
+    }
+    [[gnu::always_inline]] void WriteList(const std::vector<std::string>& list, int tag) {
+        if (list.empty()) return;
+        Entry(tag, 0);
+        m_data = PutStringList(m_data, list);
+    }
     template <class R>
-    void WriteList(const std::vector<std::shared_ptr<R>>& list, int tag) {
+    [[gnu::always_inline]] void WriteList(const std::vector<std::shared_ptr<R>>& list, int tag) {
         if (list.empty()) return;
         uint8_t* item = BeginItem(tag);
         for (const auto& r : list) m_data = PutRecordItem(m_data, r.get());
@@ -202,7 +231,7 @@ public:
     }
     // A map travels as the list of its element records, in its order.
     template <class K, class R>
-    void WriteList(const RecordMap<K, R>& map, int tag) {
+    [[gnu::always_inline]] void WriteList(const RecordMap<K, R>& map, int tag) {
         if (map.empty()) return;
         uint8_t* item = BeginItem(tag);
         for (const auto& element : map) m_data = PutRecordItem(m_data, element.second.get());
@@ -213,31 +242,40 @@ public:
     uint8_t* End() const { return m_data; }
 
 private:
-    void Entry(int tag, uint16_t value) {
-        // A gap of tags becomes skip entries.
-        for (int64_t gap = tag - m_lastTag - 1; gap > 0; gap -= wire::kMaxSkip) {
-            int64_t step = gap < wire::kMaxSkip ? gap : wire::kMaxSkip;
-            m_entry = wire::PutU16(m_entry, static_cast<uint16_t>(2 * step - 1));
+    // The encoder's state stays in the generated function's registers: everything it writes goes
+    // through helpers that take and give back a position, never the encoder itself, since a byte
+    // store could otherwise change any of its members as far as the compiler knows.
+    [[gnu::always_inline]] void Entry(int tag, uint16_t value) {
+        int64_t gap = tag - m_lastTag - 1;
+        if (gap > 0) {
+            m_entry = gap <= wire::kMaxSkip ? wire::PutU16(m_entry, static_cast<uint16_t>(2 * gap - 1))
+                                            : PutSkips(m_entry, gap);
         }
         m_entry = wire::PutU16(m_entry, value);
         m_lastTag = tag;
     }
+    // Skip entries for a gap of absent tags.
+    static uint8_t* PutSkips(uint8_t* at, int64_t gap);
+    // A list's data item, its length included; return its end.
+    static uint8_t* PutIntegerList(uint8_t* at, const std::vector<int64_t>& list);
+    static uint8_t* PutBooleanList(uint8_t* at, const std::vector<bool>& list);
+    static uint8_t* PutStringList(uint8_t* at, const std::vector<std::string>& list);
     // A data item whose length is written when it is complete.
-    uint8_t* BeginItem(int tag) {
+    [[gnu::always_inline]] uint8_t* BeginItem(int tag) {
         Entry(tag, 0);
         uint8_t* item = m_data;
         m_data += 4;
         return item;
     }
-    void EndItem(uint8_t* item) { wire::PutU32(item, static_cast<uint32_t>(m_data - item - 4)); }
+    [[gnu::always_inline]] void EndItem(uint8_t* item) { wire::PutU32(item, static_cast<uint32_t>(m_data - item - 4)); }
 
-    static uint8_t* PutBytes(uint8_t* at, std::string_view bytes) {
+    [[gnu::always_inline]] static uint8_t* PutBytes(uint8_t* at, std::string_view bytes) {
         at = wire::PutU32(at, static_cast<uint32_t>(bytes.size()));
         if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
         return at + bytes.size();
     }
     template <class R>
-    static uint8_t* PutRecordItem(uint8_t* at, const R* record) {
+    [[gnu::always_inline]] static uint8_t* PutRecordItem(uint8_t* at, const R* record) {
         uint8_t* end = record ? record->EncodeTo(at + 4) : wire::PutEmptyRecord(at + 4);
         wire::PutU32(at, static_cast<uint32_t>(end - at - 4));
         return end;

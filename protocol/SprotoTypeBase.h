@@ -47,6 +47,8 @@ protected:
             SetHighField(bit);
         }
     }
+    // Presence bits 0 to 63 as one word.
+    uint64_t LowFieldBits() const { return m_bits; }
     bool HasField(int bit) const {
         if (bit < 64) return (m_bits >> bit) & 1;
         size_t word = static_cast<size_t>(bit / 64 - 1);

@@ -123,9 +123,10 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
     o << "    std::string ToString() const override;\n";
     o << "\nprivate:\n";
-    o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h.\n";
+    o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h; written out in\n";
+    o << "    // each caller, so the sink lives in registers.\n";
     o << "    template <class Sink>\n";
-    o << "    void EncodeFields(Sink& sink) const;\n";
+    o << "    [[gnu::always_inline]] inline void EncodeFields(Sink& sink) const;\n";
     if (!t.fields.empty()) {
         o << "\n";
         for (const Field& f : t.fields) o << "    " << ValueType(f) << " m_" << f.name << Initial(f) << ";\n";
@@ -135,6 +136,42 @@ void WriteClassBody(std::ostream& o, const Type& t) {
 std::string KeyOf(const Field& f) {
     return "[](const " + Cpp(f.record) + "& element) -> decltype(auto) { return element." +
            CppFieldName(f.keyField->name) + "(); }";
+}
+
+// The number of header entries of the record as written, into `entries`. Where every gap between
+// two fields is one skip entry (tags up to 32768) and the presence bits fit one word, it follows
+// from the bits of the fields written: one entry each, and one more before each whose tag does not
+// directly follow a written field's. Other records walk their fields for it.
+void WriteEntryCount(std::ostream& o, const Type& t) {
+    if (t.fields.empty()) {
+        o << "    size_t entries = 0;\n";
+        return;
+    }
+    if (t.fields.size() > 64 || t.fields.back().tag > 32768) {
+        o << "    ::sproto::EntryCounter counter;\n";
+        o << "    EncodeFields(counter);\n";
+        o << "    size_t entries = counter.Entries();\n";
+        return;
+    }
+    uint64_t singles = 0;  // written whenever present
+    uint64_t follows = 0;  // the tag directly follows the field before (field 0: tag 0)
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        if (!f.list) singles |= uint64_t{1} << i;
+        int before = i == 0 ? -1 : t.fields[i - 1].tag;
+        if (f.tag == before + 1) follows |= uint64_t{1} << i;
+    }
+    o << std::hex;
+    o << "    uint64_t written = LowFieldBits() & 0x" << singles << "ULL;\n";
+    o << std::dec;
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        if (!f.list) continue;
+        o << "    if (HasField(" << i << ") && !m_" << f.name << ".empty()) written |= uint64_t{1} << " << i << ";\n";
+    }
+    o << std::hex;
+    o << "    size_t entries = ::sproto::wire::EntriesOf(written, 0x" << follows << "ULL);\n";
+    o << std::dec;
 }
 
 void WriteOperations(std::ostream& o, const Type& t) {
@@ -151,7 +188,7 @@ void WriteOperations(std::ostream& o, const Type& t) {
     }
 
     o << "template <class Sink>\n";
-    o << "void " << cls << "::EncodeFields([[maybe_unused]] Sink& sink) const {\n";
+    o << "inline void " << cls << "::EncodeFields([[maybe_unused]] Sink& sink) const {\n";
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         std::string m = "m_" + f.name;
@@ -177,9 +214,8 @@ void WriteOperations(std::ostream& o, const Type& t) {
     o << "}\n\n";
 
     o << "uint8_t* " << cls << "::EncodeTo(uint8_t* out) const {\n";
-    o << "    ::sproto::EntryCounter entries;\n";
-    o << "    EncodeFields(entries);\n";
-    o << "    ::sproto::Encoder encoder(out, entries.Entries());\n";
+    WriteEntryCount(o, t);
+    o << "    ::sproto::Encoder encoder(out, entries);\n";
     o << "    EncodeFields(encoder);\n";
     o << "    return encoder.End();\n";
     o << "}\n\n";
