@@ -126,6 +126,16 @@ public:
 
     // Passes over the current field. (Its data was bounds-checked by NextTag already.)
     void Skip() {}
+    // From the current field `tag`, passes over fields with tags below `want`: gives the first tag
+    // from `want` on, or -1.
+    int64_t SkipBelow(int64_t tag, int64_t want) {
+        while (tag >= 0 && tag < want) tag = NextTag();
+        return tag;
+    }
+    // Passes over the record's remaining fields from the current one, `tag`.
+    void SkipRest(int64_t tag) {
+        while (tag >= 0) tag = NextTag();
+    }
 
     // Bytes of the record the decoder was made for: header, field part and data part.
     size_t Size() const;
@@ -161,9 +171,7 @@ private:
     static uint16_t U16(const uint8_t* p) { return Load<uint16_t>(p); }
     static uint32_t U32(const uint8_t* p) { return Load<uint32_t>(p); }
     // An integer of 4 bytes (sign-extended) or 8.
-    static int64_t Integer(const uint8_t* p, size_t width) {
-        return width == 4 ? Load<int32_t>(p) : Load<int64_t>(p);
-    }
+    static int64_t Integer(const uint8_t* p, size_t width) { return width == 4 ? Load<int32_t>(p) : Load<int64_t>(p); }
     [[noreturn]] static void Fail(const char* what);
 
     // Places the cursor on the record in bytes [data, data + size); throws when its header does not fit.

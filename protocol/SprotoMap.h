@@ -101,9 +101,7 @@ public:
     const_iterator find(const Key& key) const { return At(Position(key)); }
     bool contains(const Key& key) const { return Position(key) != m_values.size(); }
     size_type count(const Key& key) const { return contains(key) ? 1 : 0; }
-    mapped_type& at(const Key& key) {
-        return const_cast<mapped_type&>(static_cast<const RecordMap&>(*this).at(key));
-    }
+    mapped_type& at(const Key& key) { return const_cast<mapped_type&>(static_cast<const RecordMap&>(*this).at(key)); }
     const mapped_type& at(const Key& key) const {
         size_type position = Position(key);
         if (position == m_values.size()) throw std::out_of_range("no such key in the record map");
@@ -111,7 +109,9 @@ public:
     }
 
     // The value of key; a key not yet present is entered at the end with a null value.
-    mapped_type& operator[](const Key& key) { return Enter(key, [] { return mapped_type(); }).first->second; }
+    mapped_type& operator[](const Key& key) {
+        return Enter(key, [] { return mapped_type(); }).first->second;
+    }
 
     // Replaces the value of a present key (which keeps its place), else enters it at the end.
     std::pair<iterator, bool> insert_or_assign(Key key, mapped_type value) {

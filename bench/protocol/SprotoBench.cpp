@@ -96,8 +96,8 @@ struct Mix {
     std::vector<std::shared_ptr<sproto::SprotoTypeBase>> records;
     // Decodes one record of the mix's i-th type from its bytes.
     std::vector<std::function<void(std::span<const uint8_t>)>> decoders;
-    Bytes bytes;     // all encodings, whole
-    Bytes buffer;    // the first 64 KiB of them
+    Bytes bytes;   // all encodings, whole
+    Bytes buffer;  // the first 64 KiB of them
 };
 
 template <class R>

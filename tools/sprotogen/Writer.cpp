@@ -220,27 +220,27 @@ void WriteOperations(std::ostream& o, const Type& t) {
     o << "    return encoder.End();\n";
     o << "}\n\n";
 
+    // The wire gives fields in ascending tag order, so the declared fields are met in declaration
+    // order: each is the next tag or absent, and tags between two of them are a newer peer's,
+    // skipped. No dispatch on the tag.
     o << "void " << cls << "::decode(::sproto::Decoder& decoder) {\n";
-    if (t.fields.empty()) {
-        o << "    while (decoder.NextTag() >= 0) decoder.Skip();\n";
-    } else {
-        o << "    for (int64_t tag = decoder.NextTag(); tag >= 0; tag = decoder.NextTag()) {\n";
-        o << "        switch (tag) {\n";
-        for (size_t i = 0; i < t.fields.size(); ++i) {
-            const Field& f = t.fields[i];
-            std::string m = "m_" + f.name;
-            std::string read = !f.key.empty() ? "decoder.ReadMap(" + m + ", " + KeyOf(f) + ")" : "decoder.Read(" + m + ")";
-            o << "        case " << f.tag << ":\n";
-            o << "            " << read << ";\n";
-            o << "            SetField(" << i << ");\n";
-            o << "            break;\n";
+    o << "    int64_t tag = decoder.NextTag();\n";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        std::string m = "m_" + f.name;
+        int before = i == 0 ? -1 : t.fields[i - 1].tag;
+        if (f.tag != before + 1) o << "    tag = decoder.SkipBelow(tag, " << f.tag << ");\n";
+        o << "    if (tag == " << f.tag << ") {\n";
+        if (!f.key.empty()) {
+            o << "        decoder.ReadMap(" << m << ", " << KeyOf(f) << ");\n";
+        } else {
+            o << "        decoder.Read(" << m << ");\n";
         }
-        o << "        default:\n";
-        o << "            decoder.Skip();\n";
-        o << "            break;\n";
-        o << "        }\n";
+        o << "        SetField(" << i << ");\n";
+        o << "        tag = decoder.NextTag();\n";
         o << "    }\n";
     }
+    o << "    decoder.SkipRest(tag);\n";
     o << "}\n\n";
 
     o << "std::string " << cls << "::ToString() const {\n";
