@@ -63,21 +63,28 @@ constexpr std::array<Steps, 256> MakeSteps(bool pack) {
 constexpr std::array<Steps, 256> kPackSteps = MakeSteps(true);
 constexpr std::array<Steps, 256> kUnpackSteps = MakeSteps(false);
 
-// The word's non-zero bytes at its low end, in order (zeros above them).
+// The word's non-zero bytes at its low end, in order (zeros above them). A moved byte lands on a
+// zero or on a byte that moves away in the same step, so clearing and setting are two xors.
 uint64_t Squeeze(uint64_t w, uint8_t tag) {
     const Steps& s = kPackSteps[tag];
-    w = (w & ~s.move[0]) | ((w & s.move[0]) >> 8);
-    w = (w & ~s.move[1]) | ((w & s.move[1]) >> 16);
-    return (w & ~s.move[2]) | ((w & s.move[2]) >> 32);
+    uint64_t t = w & s.move[0];
+    w ^= t ^ (t >> 8);
+    t = w & s.move[1];
+    w ^= t ^ (t >> 16);
+    t = w & s.move[2];
+    return w ^ t ^ (t >> 32);
 }
 
 // The reverse: the tag's count of low bytes of w spread to the places of the tag's bits.
 uint64_t Spread(uint64_t w, uint8_t tag, size_t count) {
     w &= (uint64_t{1} << (8 * count)) - 1;  // count < 8: FF is a run, not a word
     const Steps& s = kUnpackSteps[tag];
-    w = (w & ~s.move[0]) | ((w & s.move[0]) << 32);
-    w = (w & ~s.move[1]) | ((w & s.move[1]) << 16);
-    return (w & ~s.move[2]) | ((w & s.move[2]) << 8);
+    uint64_t t = w & s.move[0];
+    w ^= t ^ (t << 32);
+    t = w & s.move[1];
+    w ^= t ^ (t << 16);
+    t = w & s.move[2];
+    return w ^ t ^ (t << 8);
 }
 
 // The word at p as a number whose byte i is p[i].
@@ -99,7 +106,7 @@ uint8_t TagOf(uint64_t w) {
     // The high bit of each byte: set by the byte's own high bit or by a carry out of its low seven.
     uint64_t high = (w | ((w & kLow7) + kLow7)) & ~kLow7;
     // Gathers the eight high bits into the top byte, bit 8i+7 landing on bit 56+i.
-    return static_cast<uint8_t>(((high >> 7) * 0x0102040810204080ULL) >> 56);
+    return static_cast<uint8_t>((high * 0x0002040810204081ULL) >> 56);
 }
 
 }  // namespace
