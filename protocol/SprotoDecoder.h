@@ -99,12 +99,10 @@ public:
         out.clear();
         if (count == 0) return;
         out.reserve(count);
-        std::shared_ptr<R[]> records = std::make_shared<R[]>(count);
+        Block<R> block(count);
         size_t i = 0;
-        for (Item item = First(list); item.data; item = Next(list, item), ++i) {
-            ReadNested(records[i], item);
-            out.emplace_back(records, &records[i]);
-        }
+        for (Item item = First(list); item.data; item = Next(list, item), ++i) ReadNested(block[i], item);
+        for (i = 0; i < count; ++i) out.push_back(block.Share(i));
     }
 
     // Each element goes in under key(element); a repeated key replaces the earlier element's value
@@ -116,12 +114,10 @@ public:
         out.clear();
         if (count == 0) return;
         out.reserve(count);
-        std::shared_ptr<R[]> records = std::make_shared<R[]>(count);
+        Block<R> block(count);
         size_t i = 0;
-        for (Item item = First(list); item.data; item = Next(list, item), ++i) {
-            ReadNested(records[i], item);
-            out.insert_or_assign(K(key(records[i])), std::shared_ptr<R>(records, &records[i]));
-        }
+        for (Item item = First(list); item.data; item = Next(list, item), ++i) ReadNested(block[i], item);
+        for (i = 0; i < count; ++i) out.insert_or_assign(K(key(block[i])), block.Share(i));
     }
 
     // Passes over the current field. (Its data was bounds-checked by NextTag already.)
@@ -141,6 +137,25 @@ public:
     size_t Size() const;
 
 private:
+    // The records of one list in one allocation. Share hands out the pointers to them, the last
+    // one taking the block's own reference, so that the count moves once per element.
+    template <class R>
+    class Block {
+    public:
+        explicit Block(size_t count) : m_records(std::make_shared<R[]>(count)), m_at(m_records.get()), m_count(count) {}
+        R& operator[](size_t i) { return m_at[i]; }
+        // Each i once, in order.
+        std::shared_ptr<R> Share(size_t i) {
+            if (i + 1 == m_count) return std::shared_ptr<R>(std::move(m_records), m_at + i);
+            return std::shared_ptr<R>(m_records, m_at + i);
+        }
+
+    private:
+        std::shared_ptr<R[]> m_records;
+        R* m_at;
+        size_t m_count;
+    };
+
     // A data item: its bytes, or null data for none.
     struct Item {
         const uint8_t* data = nullptr;
