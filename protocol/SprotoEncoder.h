@@ -1,15 +1,16 @@
 #pragma once
-// Writing sproto records. A generated record walks its present fields once per purpose, in
-// ascending tag order, through one of three sinks with the same calls:
+// Writing sproto records. A generated record walks its present fields in ascending tag order
+// through a sink; the walk is one generated function, written out in each caller, so what is
+// counted cannot disagree with what is written:
 //
 //   SizeCounter   the bytes of the whole encoding, nested records included (EncodedSize)
-//   EntryCounter  the entries of the record's field part, so the data part's place is known
-//   Encoder       writes the header entries and the data items in place, into a buffer the size
-//                 counted (EncodeTo)
+//   Encoder       writes the header entries and the data items side by side, in place, into a
+//                 buffer of the counted size (EncodeTo)
+//   EntryCounter  the entries of the field part, which place the data part, for records whose
+//                 count does not follow from their presence bits alone (wire::EntriesOf)
 //
-// so encoding a record sizes its buffer once and then writes every byte exactly once, with no
-// growing, zero filling or moving of what is written. The three walks are the one generated
-// function, so the counts cannot disagree with what is written.
+// so encoding sizes its buffer once and writes every byte once: nothing is grown, moved or filled
+// field by field.
 #include <bit>
 #include <cstddef>
 #include <cstdint>

@@ -23,10 +23,10 @@ constexpr std::array<uint8_t, 256> kBits = [] {
 }();
 
 // Moving a word's non-zero bytes together (packing) and back apart (unpacking) in a register, in
-// three steps of 1, 2 and 4 bytes: per tag byte, which bytes move at each step. Packing moves byte
-// j of the word's n-th non-zero byte down by j - n, taking the steps from the smallest; unpacking
-// moves it back up, taking them from the largest. Positions stay in order, so no byte lands on
-// another that stays.
+// three steps of 1, 2 and 4 bytes: per tag byte, which bytes move at each step. Packing moves the
+// n-th non-zero byte from its place i down to place n, by i - n in the steps its bits name, the
+// smallest first; unpacking moves it back up, the largest first. The bytes keep their order, so
+// none lands on a byte that stays.
 struct Steps {
     uint64_t move[3];
 };
