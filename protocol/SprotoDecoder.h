@@ -94,30 +94,20 @@ public:
     // The records of a list share one allocation (a manager keeping one of them keeps the block).
     template <class R>
     void Read(std::vector<std::shared_ptr<R>>& out) {
-        Item list = Data();
-        size_t count = CountItems(list);
+        Block<R> block = ReadBlock<R>();
         out.clear();
-        if (count == 0) return;
-        out.reserve(count);
-        Block<R> block(count);
-        size_t i = 0;
-        for (Item item = First(list); item.data; item = Next(list, item), ++i) ReadNested(block[i], item);
-        for (i = 0; i < count; ++i) out.push_back(block.Share(i));
+        out.reserve(block.Size());
+        for (size_t i = 0; i < block.Size(); ++i) out.push_back(block.Share(i));
     }
 
     // Each element goes in under key(element); a repeated key replaces the earlier element's value
     // and keeps its place. The elements share one allocation, as a list's do.
     template <class K, class R, class KeyOf>
     void ReadMap(RecordMap<K, R>& out, KeyOf key) {
-        Item list = Data();
-        size_t count = CountItems(list);
+        Block<R> block = ReadBlock<R>();
         out.clear();
-        if (count == 0) return;
-        out.reserve(count);
-        Block<R> block(count);
-        size_t i = 0;
-        for (Item item = First(list); item.data; item = Next(list, item), ++i) ReadNested(block[i], item);
-        for (i = 0; i < count; ++i) out.insert_or_assign(K(key(block[i])), block.Share(i));
+        out.reserve(block.Size());
+        for (size_t i = 0; i < block.Size(); ++i) out.insert_or_assign(K(key(block[i])), block.Share(i));
     }
 
     // Passes over the current field. (Its data was bounds-checked by NextTag already.)
@@ -142,7 +132,9 @@ private:
     template <class R>
     class Block {
     public:
-        explicit Block(size_t count) : m_records(std::make_shared<R[]>(count)), m_at(m_records.get()), m_count(count) {}
+        explicit Block(size_t count)
+            : m_records(count > 0 ? std::make_shared<R[]>(count) : nullptr), m_at(m_records.get()), m_count(count) {}
+        size_t Size() const { return m_count; }
         R& operator[](size_t i) { return m_at[i]; }
         // Each i once, in order.
         std::shared_ptr<R> Share(size_t i) {
@@ -155,6 +147,16 @@ private:
         R* m_at;
         size_t m_count;
     };
+
+    // The records of the current field, a list of them, sized from the wire and read in one block.
+    template <class R>
+    Block<R> ReadBlock() {
+        Item list = Data();
+        Block<R> block(CountItems(list));
+        size_t i = 0;
+        for (Item item = First(list); item.data; item = Next(list, item), ++i) ReadNested(block[i], item);
+        return block;
+    }
 
     // A data item: its bytes, or null data for none.
     struct Item {

@@ -85,93 +85,119 @@ const SprotoType::player::Player& FullPlayer() {
     return player;
 }
 
-const Bytes& PlayerBytes() {
-    static const Bytes bytes = FullPlayer().encode();
-    return bytes;
-}
-
-// Several encodings one after the other: full records of a few types, large and small, with
-// different values, until they fill 64 KiB.
-struct Mix {
+// Records and their encodings one after the other.
+struct Encodings {
     std::vector<std::shared_ptr<sproto::SprotoTypeBase>> records;
-    // Decodes one record of the mix's i-th type from its bytes.
+    // Decodes the i-th record's type from its bytes.
     std::vector<std::function<void(std::span<const uint8_t>)>> decoders;
-    Bytes bytes;   // all encodings, whole
-    Bytes buffer;  // the first 64 KiB of them
+    std::vector<std::span<const uint8_t>> pieces;  // each record's bytes in `bytes`
+    Bytes bytes;                                   // all encodings, whole
+    Bytes buffer;                                  // what is packed: the bytes, or their first 64 KiB
+
+    template <class R>
+    void Add(std::shared_ptr<R> record) {
+        record->encode(bytes);
+        records.push_back(record);
+        decoders.push_back([](std::span<const uint8_t> encoded) {
+            R back(encoded);
+            benchmark::DoNotOptimize(&back);
+        });
+    }
+    void Done(size_t bufferSize) {
+        size_t at = 0;
+        for (const auto& record : records) {
+            size_t size = record->EncodedSize();
+            pieces.push_back(std::span<const uint8_t>(bytes).subspan(at, size));
+            at += size;
+        }
+        buffer.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bufferSize));
+    }
 };
 
-template <class R>
-void AddTo(Mix& mix, int64_t seed) {
-    auto record = std::make_shared<R>(player_fixture::MakeFull<R>(seed));
-    record->encode(mix.bytes);
-    mix.records.push_back(record);
-    mix.decoders.push_back([](std::span<const uint8_t> bytes) {
-        R back(bytes);
-        benchmark::DoNotOptimize(&back);
-    });
-}
-
-const Mix& Mixed() {
-    static const Mix mix = [] {
-        constexpr size_t kSize = 64 * 1024;
-        Mix m;
-        for (int64_t seed = 0; m.bytes.size() < kSize; seed += 1000) {
-            AddTo<SprotoType::player::Player>(m, seed);
-            AddTo<SprotoType::battle::BattleLog>(m, seed + 1);
-            AddTo<SprotoType::player::Mail>(m, seed + 2);
-            AddTo<SprotoType::player::Item>(m, seed + 3);
-            AddTo<SprotoType::player::Hero>(m, seed + 4);
-            AddTo<SprotoType::player::Museum>(m, seed + 5);
-            AddTo<SprotoType::package>(m, seed + 6);
-        }
-        m.buffer.assign(m.bytes.begin(), m.bytes.begin() + kSize);
-        return m;
+// The full player alone.
+const Encodings* Player() {
+    static const Encodings player = [] {
+        Encodings e;
+        e.Add(std::make_shared<SprotoType::player::Player>(FullPlayer()));
+        e.Done(e.bytes.size());
+        return e;
     }();
-    return mix;
+    return &player;
 }
 
-void BM_MemcpyPlayer(benchmark::State& state) {
-    CopyBuffers buffers(PlayerBytes().size());
+// Several encodings: full records of a few types, large and small, with different values, until
+// they fill 64 KiB.
+const Encodings* Mix64K() {
+    static const Encodings mix = [] {
+        constexpr size_t kSize = 64 * 1024;
+        Encodings e;
+        for (int64_t seed = 0; e.bytes.size() < kSize; seed += 1000) {
+            using namespace SprotoType;
+            e.Add(std::make_shared<player::Player>(player_fixture::MakeFull<player::Player>(seed)));
+            e.Add(std::make_shared<battle::BattleLog>(player_fixture::MakeFull<battle::BattleLog>(seed + 1)));
+            e.Add(std::make_shared<player::Mail>(player_fixture::MakeFull<player::Mail>(seed + 2)));
+            e.Add(std::make_shared<player::Item>(player_fixture::MakeFull<player::Item>(seed + 3)));
+            e.Add(std::make_shared<player::Hero>(player_fixture::MakeFull<player::Hero>(seed + 4)));
+            e.Add(std::make_shared<player::Museum>(player_fixture::MakeFull<player::Museum>(seed + 5)));
+            e.Add(std::make_shared<package>(player_fixture::MakeFull<package>(seed + 6)));
+        }
+        e.Done(kSize);
+        return e;
+    }();
+    return &mix;
+}
+
+using Source = const Encodings* (*)();
+
+void BM_Memcpy(benchmark::State& state, Source source) {
+    CopyBuffers buffers(source()->buffer.size());
     Measure(state, buffers.size, [&] { buffers.Copy(); });
 }
-BENCHMARK(BM_MemcpyPlayer);
+BENCHMARK_CAPTURE(BM_Memcpy, Player, &Player);
+BENCHMARK_CAPTURE(BM_Memcpy, Mix64K, &Mix64K);
 
-void BM_PackPlayer(benchmark::State& state) {
-    const Bytes& bytes = PlayerBytes();
-    Measure(state, bytes.size(), [&] {
-        Bytes packed = sproto::Pack(bytes);
+void BM_Pack(benchmark::State& state, Source source) {
+    const Bytes& buffer = source()->buffer;
+    Measure(state, buffer.size(), [&] {
+        Bytes packed = sproto::Pack(buffer);
         benchmark::DoNotOptimize(packed.data());
     });
 }
-BENCHMARK(BM_PackPlayer);
+BENCHMARK_CAPTURE(BM_Pack, Player, &Player);
+BENCHMARK_CAPTURE(BM_Pack, Mix64K, &Mix64K);
 
-void BM_UnpackPlayer(benchmark::State& state) {
-    const Bytes& bytes = PlayerBytes();
-    Bytes packed = sproto::Pack(bytes);
-    Measure(state, bytes.size(), [&] {
+void BM_Unpack(benchmark::State& state, Source source) {
+    const Bytes& buffer = source()->buffer;
+    Bytes packed = sproto::Pack(buffer);
+    Measure(state, buffer.size(), [&] {
         Bytes plain = sproto::Unpack(packed);
         benchmark::DoNotOptimize(plain.data());
     });
 }
-BENCHMARK(BM_UnpackPlayer);
+BENCHMARK_CAPTURE(BM_Unpack, Player, &Player);
+BENCHMARK_CAPTURE(BM_Unpack, Mix64K, &Mix64K);
 
-void BM_EncodePlayer(benchmark::State& state) {
-    const SprotoType::player::Player& player = FullPlayer();
-    Measure(state, PlayerBytes().size(), [&] {
-        Bytes bytes = player.encode();
-        benchmark::DoNotOptimize(bytes.data());
+// The records encoded one after the other into one stream.
+void BM_Encode(benchmark::State& state, Source source) {
+    const Encodings& e = *source();
+    Measure(state, e.bytes.size(), [&] {
+        Bytes stream;
+        for (const auto& record : e.records) record->encode(stream);
+        benchmark::DoNotOptimize(stream.data());
     });
 }
-BENCHMARK(BM_EncodePlayer);
+BENCHMARK_CAPTURE(BM_Encode, Player, &Player);
+BENCHMARK_CAPTURE(BM_Encode, Mix64K, &Mix64K);
 
-void BM_DecodePlayer(benchmark::State& state) {
-    const Bytes& bytes = PlayerBytes();
-    Measure(state, bytes.size(), [&] {
-        SprotoType::player::Player player(bytes);
-        benchmark::DoNotOptimize(&player);
+// And decoded back, each as its own type.
+void BM_Decode(benchmark::State& state, Source source) {
+    const Encodings& e = *source();
+    Measure(state, e.bytes.size(), [&] {
+        for (size_t i = 0; i < e.pieces.size(); ++i) e.decoders[i](e.pieces[i]);
     });
 }
-BENCHMARK(BM_DecodePlayer);
+BENCHMARK_CAPTURE(BM_Decode, Player, &Player);
+BENCHMARK_CAPTURE(BM_Decode, Mix64K, &Mix64K);
 
 SprotoType::package PlayerLoadHeader() {
     SprotoType::package header;
@@ -184,7 +210,7 @@ SprotoType::package PlayerLoadHeader() {
 // What the network layer does to send the player load: header and body encoded, packed.
 void BM_SendPlayerFrame(benchmark::State& state) {
     SprotoType::package header = PlayerLoadHeader();
-    size_t plain = header.encode().size() + PlayerBytes().size();
+    size_t plain = header.EncodedSize() + FullPlayer().EncodedSize();
     Measure(state, plain, [&] {
         Bytes payload = sproto::EncodeFrame(header, &FullPlayer());
         benchmark::DoNotOptimize(payload.data());
@@ -195,7 +221,7 @@ BENCHMARK(BM_SendPlayerFrame);
 // And to receive it: unpack, header, body.
 void BM_ReceivePlayerFrame(benchmark::State& state) {
     SprotoType::package header = PlayerLoadHeader();
-    size_t plain = header.encode().size() + PlayerBytes().size();
+    size_t plain = header.EncodedSize() + FullPlayer().EncodedSize();
     Bytes payload = sproto::EncodeFrame(header, &FullPlayer());
     Measure(state, plain, [&] {
         sproto::Frame frame = sproto::DecodeFrame(payload);
@@ -207,63 +233,11 @@ BENCHMARK(BM_ReceivePlayerFrame);
 
 void BM_PlayerText(benchmark::State& state) {
     const SprotoType::player::Player& player = FullPlayer();
-    Measure(state, PlayerBytes().size(), [&] {
+    Measure(state, player.EncodedSize(), [&] {
         std::string text = player.ToString();
         benchmark::DoNotOptimize(text.data());
     });
 }
 BENCHMARK(BM_PlayerText);
-
-void BM_Memcpy64K(benchmark::State& state) {
-    CopyBuffers buffers(Mixed().buffer.size());
-    Measure(state, buffers.size, [&] { buffers.Copy(); });
-}
-BENCHMARK(BM_Memcpy64K);
-
-void BM_Pack64K(benchmark::State& state) {
-    const Bytes& buffer = Mixed().buffer;
-    Measure(state, buffer.size(), [&] {
-        Bytes packed = sproto::Pack(buffer);
-        benchmark::DoNotOptimize(packed.data());
-    });
-}
-BENCHMARK(BM_Pack64K);
-
-void BM_Unpack64K(benchmark::State& state) {
-    const Bytes& buffer = Mixed().buffer;
-    Bytes packed = sproto::Pack(buffer);
-    Measure(state, buffer.size(), [&] {
-        Bytes plain = sproto::Unpack(packed);
-        benchmark::DoNotOptimize(plain.data());
-    });
-}
-BENCHMARK(BM_Unpack64K);
-
-// The mix's records encoded one after the other into one stream.
-void BM_Encode64K(benchmark::State& state) {
-    const Mix& mix = Mixed();
-    Measure(state, mix.bytes.size(), [&] {
-        Bytes stream;
-        for (const auto& record : mix.records) record->encode(stream);
-        benchmark::DoNotOptimize(stream.data());
-    });
-}
-BENCHMARK(BM_Encode64K);
-
-// And decoded back, each as its own type.
-void BM_Decode64K(benchmark::State& state) {
-    const Mix& mix = Mixed();
-    std::vector<std::span<const uint8_t>> pieces;
-    size_t at = 0;
-    for (const auto& record : mix.records) {
-        size_t size = record->encode().size();
-        pieces.push_back(std::span<const uint8_t>(mix.bytes).subspan(at, size));
-        at += size;
-    }
-    Measure(state, mix.bytes.size(), [&] {
-        for (size_t i = 0; i < pieces.size(); ++i) mix.decoders[i](pieces[i]);
-    });
-}
-BENCHMARK(BM_Decode64K);
 
 }  // namespace

@@ -138,6 +138,18 @@ std::string KeyOf(const Field& f) {
            CppFieldName(f.keyField->name) + "(); }";
 }
 
+// Whether field i's tag is the one right after the previous field's (for the first field: tag 0).
+bool FollowsDirectly(const Type& t, size_t i) {
+    int before = i == 0 ? -1 : t.fields[i - 1].tag;
+    return t.fields[i].tag == before + 1;
+}
+
+std::string Mask(uint64_t bits) {
+    std::ostringstream s;
+    s << "0x" << std::hex << bits << "ULL";
+    return s.str();
+}
+
 // The number of header entries of the record as written, into `entries`. Where every gap between
 // two fields is one skip entry (tags up to 32768) and the presence bits fit one word, it follows
 // from the bits of the fields written: one entry each, and one more before each whose tag does not
@@ -158,20 +170,15 @@ void WriteEntryCount(std::ostream& o, const Type& t) {
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         if (!f.list) singles |= uint64_t{1} << i;
-        int before = i == 0 ? -1 : t.fields[i - 1].tag;
-        if (f.tag == before + 1) follows |= uint64_t{1} << i;
+        if (FollowsDirectly(t, i)) follows |= uint64_t{1} << i;
     }
-    o << std::hex;
-    o << "    uint64_t written = LowFieldBits() & 0x" << singles << "ULL;\n";
-    o << std::dec;
+    o << "    uint64_t written = LowFieldBits() & " << Mask(singles) << ";\n";
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         if (!f.list) continue;
         o << "    if (HasField(" << i << ") && !m_" << f.name << ".empty()) written |= uint64_t{1} << " << i << ";\n";
     }
-    o << std::hex;
-    o << "    size_t entries = ::sproto::wire::EntriesOf(written, 0x" << follows << "ULL);\n";
-    o << std::dec;
+    o << "    size_t entries = ::sproto::wire::EntriesOf(written, " << Mask(follows) << ");\n";
 }
 
 void WriteOperations(std::ostream& o, const Type& t) {
@@ -228,8 +235,7 @@ void WriteOperations(std::ostream& o, const Type& t) {
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         std::string m = "m_" + f.name;
-        int before = i == 0 ? -1 : t.fields[i - 1].tag;
-        if (f.tag != before + 1) o << "    tag = decoder.SkipBelow(tag, " << f.tag << ");\n";
+        if (!FollowsDirectly(t, i)) o << "    tag = decoder.SkipBelow(tag, " << f.tag << ");\n";
         o << "    if (tag == " << f.tag << ") {\n";
         if (!f.key.empty()) {
             o << "        decoder.ReadMap(" << m << ", " << KeyOf(f) << ");\n";
