@@ -17,12 +17,14 @@ namespace base {
 
 // Whether a write creates the missing folders above the file.
 enum class MissingFolders { Fail, Create };
+// Who may read the new file: everyone the process's file mask allows, or its owner only (keys).
+enum class FileAccess { Default, OwnerOnly };
 
 // Writes `prefix` then `bytes` as the new content of `path`; with MissingFolders::Create the
 // missing folders above it are made first. On failure the old file (if any) is left as it was
 // and no temporary file remains. The error names the path and the reason.
 Status WriteFileAtomically(std::string_view path, std::span<const uint8_t> prefix, std::span<const uint8_t> bytes,
-                           MissingFolders folders = MissingFolders::Fail);
+                           MissingFolders folders = MissingFolders::Fail, FileAccess access = FileAccess::Default);
 inline Status WriteFileAtomically(std::string_view path, std::span<const uint8_t> bytes,
                                   MissingFolders folders = MissingFolders::Fail) {
     return WriteFileAtomically(path, {}, bytes, folders);

@@ -8,7 +8,7 @@
 
 namespace commerce {
 
-using Cards = base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>;
+using Cards = sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>;
 
 namespace {
 

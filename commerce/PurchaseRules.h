@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "protocol/SprotoMap.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/purchases.h"
 
@@ -39,7 +39,7 @@ inline constexpr int64_t kSecondsPerDay = 86400;
 // written on the wire, so "present and empty" cannot arrive: a map that arrives absent (or
 // empty) is filled with the three inactive cards 2030, 2031 and 2032 (every other field 0), which
 // is what a player who never bought a card must see.
-base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& LoadMonthlyCards(
+sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& LoadMonthlyCards(
     SprotoType::player::Personal& personal);
 
 inline bool CardActive(const SprotoType::player::MonthlyCard& card) { return card.state() != kCardInactive; }
@@ -53,14 +53,14 @@ struct ActiveCardBenefits {
     int64_t TreasureBoxCount = 0;
 };
 ActiveCardBenefits ActiveBenefits(
-    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+    const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
     const table::Config& config);
 // The extra plays of a daily zone: from the first active card whose row's DailyTimes (pairs of
 // daily zone id, extra count) lists the zone.
-int64_t ActiveDailyZoneExtra(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+int64_t ActiveDailyZoneExtra(const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
                              const table::Config& config, int64_t zoneId);
 // The collect marker: a ready card whose row has a daily reward (DayGet).
-bool CardCollectMarker(const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+bool CardCollectMarker(const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
                        const table::Config& config);
 // Collecting is offered only when today's reward is ready.
 inline bool CardCollectOffered(const SprotoType::player::MonthlyCard& card) { return card.state() == kCardReady; }
@@ -68,14 +68,14 @@ inline bool CardCollectOffered(const SprotoType::player::MonthlyCard& card) { re
 void RefreshCardOnScreen(SprotoType::player::MonthlyCard& card, int64_t gameClock);
 // Day change: every active card loses a day; with days left it is ready again and due a day
 // later, at none left it is inactive. Days never go below 0.
-void CardsDayChange(base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+void CardsDayChange(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
                     int64_t gameClock);
 // Monthly-card items: 30 days per item, due at the next daily reset, collected unless ready; a
 // card the map lacks is created.
-void UseMonthlyCardItem(base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+void UseMonthlyCardItem(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
                         int64_t goodsId, int64_t itemCount, int64_t daily_version);
 // A reply with code 0 (a purchase, or a claim) puts its card under its goods id.
-void PutCard(base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::MonthlyCard>>& cards,
+void PutCard(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
              const std::shared_ptr<SprotoType::player::MonthlyCard>& card);
 
 // ---- introduction packs ----

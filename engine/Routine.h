@@ -10,6 +10,10 @@
 // A routine does nothing until it is started (or awaited by a running routine). Awaiting a nested
 // routine runs it at once up to its first wait and continues the caller in the same frame as soon
 // as it ends. Mind the usual C++ rule: a lambda coroutine must not capture what dies before it.
+//
+// In the libraries, a routine is a non-static member function: clang 14 cannot build a free or
+// static coroutine under the coverage instrumentation of the fuzz build ("Cannot represent a
+// difference across sections"). Tests and tools are not instrumented.
 #include <coroutine>
 #include <cstddef>
 #include <utility>

@@ -2,6 +2,11 @@
 // What a routine can wait for. Waits end in the frame loop after Update (next frame, seconds,
 // predicates) or at the end of the frame; never in the frame in which they began, except a
 // predicate that already holds, which does not wait at all.
+//
+// GCC 12 destroys some temporaries of a co_await expression twice when the routine suspends in
+// it. Never await a temporary that owns something: a WaitUntil whose predicate captures a
+// shared_ptr or a string must be a named local ("WaitUntil done([p] {...}); co_await done;"), or
+// capture plain pointers to what the frame keeps.
 #include <functional>
 #include <memory>
 #include <utility>

@@ -193,7 +193,7 @@ bool ForgeSpin(int64_t& forge_africa, int64_t target) {
 
 base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
     const std::vector<table::RuneGodWeaponDefine>& rows,
-    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>>& reply) {
+    const sproto::RecordMap<int64_t, SprotoType::runeWeapon::RuneInWeapon>& reply) {
     base::OrderedMap<int64_t, RuneWeaponState> weapons;
     for (const auto& row : rows) {
         RuneWeaponState& w = weapons[row.Id];

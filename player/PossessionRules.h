@@ -11,6 +11,7 @@
 
 #include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "protocol/SprotoMap.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 
@@ -139,6 +140,6 @@ struct RuneWeaponState {
 // weapon or hole the table does not have is kept as the server sent it.
 base::OrderedMap<int64_t, RuneWeaponState> BuildRuneWeapons(
     const std::vector<table::RuneGodWeaponDefine>& rows,
-    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>>& reply);
+    const sproto::RecordMap<int64_t, SprotoType::runeWeapon::RuneInWeapon>& reply);
 
 }  // namespace player

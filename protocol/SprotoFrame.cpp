@@ -7,9 +7,10 @@
 namespace sproto {
 
 std::vector<uint8_t> EncodeFrame(const SprotoType::package& header, const SprotoTypeBase* body) {
-    std::vector<uint8_t> plain;
-    header.encode(plain);
-    if (body) body->encode(plain);
+    size_t headerSize = header.EncodedSize();
+    std::vector<uint8_t> plain(headerSize + (body ? body->EncodedSize() : 0));
+    header.EncodeTo(plain.data());
+    if (body) body->EncodeTo(plain.data() + headerSize);
     return Pack(plain);
 }
 
@@ -21,10 +22,11 @@ bool Frame::HasBody() const {
 
 Frame DecodeFrame(std::span<const uint8_t> payload) {
     Frame frame;
-    std::vector<uint8_t> plain = Unpack(payload);
-    Decoder decoder(plain);
+    frame.body = Unpack(payload);
+    Decoder decoder(frame.body);
     frame.header.decode(decoder);
-    frame.body.assign(plain.begin() + static_cast<std::ptrdiff_t>(decoder.Size()), plain.end());
+    // The header is a few bytes: moving the body down keeps it in the one buffer.
+    frame.body.erase(frame.body.begin(), frame.body.begin() + static_cast<std::ptrdiff_t>(decoder.Size()));
     return frame;
 }
 

@@ -1,17 +1,23 @@
 #include "protocol/SprotoTypeBase.h"
 
+#include <cassert>
 #include <charconv>
 
 namespace sproto {
-
-SprotoTypeBase::SprotoTypeBase(int max_field_count) {
-    if (max_field_count > 64) m_more.resize(static_cast<size_t>((max_field_count - 1) / 64), 0);
-}
 
 void SprotoTypeBase::SetHighField(int bit) {
     size_t word = static_cast<size_t>(bit / 64 - 1);
     if (word >= m_more.size()) m_more.resize(word + 1, 0);
     m_more[word] |= uint64_t{1} << (bit % 64);
+}
+
+int64_t SprotoTypeBase::encode(std::vector<uint8_t>& stream) const {
+    size_t size = EncodedSize();
+    size_t at = stream.size();
+    stream.resize(at + size);
+    [[maybe_unused]] uint8_t* end = EncodeTo(stream.data() + at);
+    assert(end == stream.data() + at + size);
+    return static_cast<int64_t>(size);
 }
 
 std::vector<uint8_t> SprotoTypeBase::encode() const {

@@ -1,6 +1,6 @@
 #pragma once
 // Base of every generated protocol record: the presence bits (one per field, numbered by declaration
-// index and only ever raised), the whole-record encode and the three virtual operations.
+// index and only ever raised), the encodes into a byte vector and the virtual operations.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,16 +21,22 @@ public:
 
     // The one-line text form of the message log.
     virtual std::string ToString() const = 0;
-    // Appends the present fields to the stream as one record; returns its length in bytes.
-    virtual int64_t encode(std::vector<uint8_t>& stream) const = 0;
+    // Bytes of the record's encoding, nested records included.
+    virtual size_t EncodedSize() const = 0;
+    // Writes the encoding, EncodedSize() bytes, at out; returns its end.
+    virtual uint8_t* EncodeTo(uint8_t* out) const = 0;
     // Reads the fields of one record; tags the record does not declare are skipped.
     virtual void decode(Decoder& decoder) = 0;
 
-    // The whole record in a fresh stream (unpacked).
+    // Appends the record to the stream (one resize); returns its length in bytes.
+    int64_t encode(std::vector<uint8_t>& stream) const;
+    // The whole record in a fresh stream of its size (unpacked).
     std::vector<uint8_t> encode() const;
 
 protected:
-    explicit SprotoTypeBase(int max_field_count);
+    explicit SprotoTypeBase(int max_field_count) {
+        if (max_field_count > 64) m_more.resize(static_cast<size_t>((max_field_count - 1) / 64), 0);
+    }
     SprotoTypeBase(const SprotoTypeBase&) = default;
     SprotoTypeBase& operator=(const SprotoTypeBase&) = default;
 
@@ -41,6 +47,8 @@ protected:
             SetHighField(bit);
         }
     }
+    // Presence bits 0 to 63 as one word.
+    uint64_t LowFieldBits() const { return m_bits; }
     bool HasField(int bit) const {
         if (bit < 64) return (m_bits >> bit) & 1;
         size_t word = static_cast<size_t>(bit / 64 - 1);

@@ -43,7 +43,7 @@ std::optional<int64_t> NextInviteReward(int64_t progress) {
 }
 
 std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(
-    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players, int64_t uid) {
+    const sproto::RecordMap<int64_t, SprotoType::player::VisiPlayer>& players, int64_t uid) {
     auto it = players.find(uid);
     return it == players.end() ? nullptr : it->second;
 }
@@ -113,7 +113,7 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
 }
 
 std::vector<MailEntry> Mailbox::OnLoadReply(
-    const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
+    const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
     std::vector<MailEntry> forFile;
     if (mails.empty()) {
         m_new = false;
@@ -138,7 +138,7 @@ void Mailbox::Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>
 }
 
 std::vector<MailEntry> Mailbox::OnPush(
-    const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails) {
+    const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
     std::vector<MailEntry> forFile;
     for (const auto& [id, mail] : mails) {
         if (!mail) {

@@ -9,6 +9,7 @@
 
 #include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "protocol/SprotoMap.h"
 #include "protocol/player/social.h"
 
 namespace pvp {
@@ -31,7 +32,7 @@ std::optional<int64_t> CardSetTowerLevel(const SprotoType::player::VisiPlayer& p
                                          const table::Config& config);
 // The entry of the asked uid, if the details reply holds it.
 std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(
-    const base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::VisiPlayer>>& players, int64_t uid);
+    const sproto::RecordMap<int64_t, SprotoType::player::VisiPlayer>& players, int64_t uid);
 
 // ---- invitations ----
 
@@ -64,10 +65,10 @@ public:
     // Mail load reply: each mail replaces the entry with its id (new badge set); mails without
     // attachment are returned for the local file. A reply without mails only clears the new mark.
     std::vector<MailEntry> OnLoadReply(
-        const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
+        const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
     // Mail push: a known id is skipped and logged "重复的邮件id"; the mailbox is marked new.
     std::vector<MailEntry> OnPush(
-        const base::OrderedMap<std::string, std::shared_ptr<SprotoType::player::Mail>>& mails);
+        const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
     // The local file at load: expired entries dropped, of one id only the last survives; the rest
     // enter as collected entries without badge unless the mailbox holds their id.
     void LoadLocal(const std::vector<MailEntry>& fileEntries, int64_t now);

@@ -76,7 +76,7 @@ TEST(PurchaseRules, BenefitsComeFromTheFirstActiveCardWithAValue) {
     });
     ASSERT_NE(config, nullptr);
     const table::Config& lookup = *config;
-    base::OrderedMap<int64_t, std::shared_ptr<sp::MonthlyCard>> cards;
+    sproto::RecordMap<int64_t, sp::MonthlyCard> cards;
     cards[2030] = Card(2030, 0, 0, 0);  // inactive: gives nothing
     cards[2031] = Card(2031, 2, 0, 5);
     cards[2032] = Card(2032, 1, 0, 5);
@@ -102,7 +102,7 @@ TEST(PurchaseRules, CardsThroughTheDays) {
     RefreshCardOnScreen(*card, 5000);
     EXPECT_EQ(card->state(), 1);
 
-    base::OrderedMap<int64_t, std::shared_ptr<sp::MonthlyCard>> cards;
+    sproto::RecordMap<int64_t, sp::MonthlyCard> cards;
     cards[2030] = Card(2030, 2, 0, 1);
     cards[2031] = Card(2031, 1, 0, 3);
     cards[2032] = Card(2032, 0, 0, 0);

@@ -22,7 +22,8 @@ public:
         decode(d);
     }
     std::string ToString() const override { return "{}"; }
-    int64_t encode(std::vector<uint8_t>& stream) const override { return sproto::Encoder(stream, 0).Close(); }
+    size_t EncodedSize() const override { return sproto::wire::kEmptyRecordSize; }
+    uint8_t* EncodeTo(uint8_t* out) const override { return sproto::wire::PutEmptyRecord(out); }
     void decode(sproto::Decoder& d) override {
         for (int64_t tag = d.NextTag(); tag >= 0; tag = d.NextTag()) {
             switch (tag % 7) {

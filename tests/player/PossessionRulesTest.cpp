@@ -228,7 +228,7 @@ TEST(PossessionRules, RuneWeaponsStartEmptyAndTakeTheReply) {
     rows[0].Holes = 3;
     rows[1].Id = 2;
     rows[1].Holes = 2;
-    base::OrderedMap<int64_t, std::shared_ptr<SprotoType::runeWeapon::RuneInWeapon>> reply;
+    sproto::RecordMap<int64_t, SprotoType::runeWeapon::RuneInWeapon> reply;
     auto empty = BuildRuneWeapons(rows, reply);
     ASSERT_EQ(empty.size(), 2u);
     EXPECT_EQ(empty.at(1).holes.size(), 3u);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/protocol/schema/edges.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
@@ -227,6 +228,46 @@ TEST(SprotoRecord, NestedRecordsAreShared) {
     player.basic(live);
     live->medal(12);
     EXPECT_EQ(player.ToString(), "{basic:{medal:12;};}");
+}
+
+TEST(SprotoRecord, HeaderEntriesAtTheirEdges) {
+    // A gap of more than 32768 tags takes two skip entries; records with fields past the 64th keep
+    // their presence in a second word. Both count their entries by walking their fields.
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Bytes expected;
+        std::string text;
+    };
+    SprotoType::edges::FarTags far;
+    far.near(1);
+    far.far(2);
+    far.farther(3);
+    SprotoType::edges::FarTags onlyFar;
+    onlyFar.far(2);
+    SprotoType::edges::Wide wide;
+    wide.f0(1);
+    wide.f63(2);
+    wide.f64(3);
+    wide.f69(4);
+    const Case cases[] = {
+        {"far tags", far.encode(),
+         {0x07, 0x00, 0x01, 0x00, 0x04, 0x00, 0xFF, 0xFF, 0x7B, 0x38, 0x06, 0x00, 0x7B, 0xC7, 0x08, 0x00},
+         "{near:1;far:2;farther:3;}"},
+        {"only the far tag", onlyFar.encode(), {0x03, 0x00, 0xFF, 0xFF, 0x7F, 0x38, 0x06, 0x00}, "{far:2;}"},
+        {"wide", wide.encode(), {0x06, 0x00, 0x04, 0x00, 0x7B, 0x00, 0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 0x0A, 0x00},
+         "{f0:1;f63:2;f64:3;f69:4;}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bytes, c.expected);
+    }
+    EXPECT_EQ(SprotoType::edges::FarTags(cases[0].bytes).ToString(), cases[0].text);
+    EXPECT_EQ(SprotoType::edges::FarTags(cases[1].bytes).ToString(), cases[1].text);
+    SprotoType::edges::Wide back(cases[2].bytes);
+    EXPECT_EQ(back.ToString(), cases[2].text);
+    EXPECT_TRUE(back.HasF64());
+    EXPECT_FALSE(back.HasF65());
 }
 
 }  // namespace

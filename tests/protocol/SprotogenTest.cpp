@@ -80,6 +80,8 @@ TEST(Sprotogen, BrokenSchemasAreRefused) {
         {"circle of nested types", {".A { .X { } b 1 : B.Y } .B { .Y { } a 1 : A.X }"}},
         {"tag too large", {".A { a 70000 : integer }"}},
         {"walk member name", {".A { VisitFields 1 : integer }"}},
+        {"encoding member name", {".A { EncodeTo 1 : integer }"}},
+        {"presence member name", {".A { LowFieldBits 1 : integer }"}},
         {"message tag twice", {"M 1 { request { } }", "N 1 { response { } }"}},
         // No circle of types, but each file's header would need the other's first.
         {"files that include each other",

@@ -49,7 +49,7 @@ TEST(SocialRules, DetailsScreenReadsStatuesAndTowers) {
     EXPECT_EQ(CardSetTowerLevel(p, 2, towerType), 9);
     EXPECT_EQ(CardSetTowerLevel(p, 3, towerType), std::nullopt);
 
-    base::OrderedMap<int64_t, std::shared_ptr<sp::VisiPlayer>> players;
+    sproto::RecordMap<int64_t, sp::VisiPlayer> players;
     players[5] = std::make_shared<sp::VisiPlayer>(p);
     EXPECT_NE(FindDetails(players, 5), nullptr);
     EXPECT_EQ(FindDetails(players, 6), nullptr);
@@ -106,7 +106,7 @@ TEST(SocialRules, MailAttachmentsAndTheRewardsText) {
 
 TEST(SocialRules, MailboxArrivals) {
     Mailbox box;
-    base::OrderedMap<std::string, std::shared_ptr<sp::Mail>> reply;
+    sproto::RecordMap<std::string, sp::Mail> reply;
     reply["1"] = Mail("1", {{5, 10}});
     reply["2"] = Mail("2");
     auto forFile = box.OnLoadReply(reply);
@@ -115,7 +115,7 @@ TEST(SocialRules, MailboxArrivals) {
     EXPECT_TRUE(box.Entries().at("1").isNew);
 
     base::LogCapture log;
-    base::OrderedMap<std::string, std::shared_ptr<sp::Mail>> push;
+    sproto::RecordMap<std::string, sp::Mail> push;
     push["2"] = Mail("2", {{9, 9}});
     push["3"] = Mail("3");
     forFile = box.OnPush(push);

@@ -26,9 +26,10 @@ const std::set<std::string>& Keywords() {
 
 // Members every record has; a field may not take their names.
 const std::set<std::string>& Reserved() {
-    static const std::set<std::string> words = {"encode",   "decode",      "ToString", "max_field_count",
-                                                "SetField", "HasField",    "Tag",      "VisitFields",
-                                                "kFieldInfo"};
+    static const std::set<std::string> words = {"encode",      "decode",       "ToString",    "max_field_count",
+                                                "SetField",    "HasField",     "LowFieldBits", "Tag",
+                                                "VisitFields", "kFieldInfo",   "EncodedSize",  "EncodeTo",
+                                                "EncodeFields"};
     return words;
 }
 

@@ -24,7 +24,7 @@ std::string ElementType(const Field& f) {
 std::string KeyType(const Field& f) { return f.keyField->kind == Kind::String ? "std::string" : "int64_t"; }
 
 std::string ValueType(const Field& f) {
-    if (!f.key.empty()) return "::base::OrderedMap<" + KeyType(f) + ", " + ElementType(f) + ">";
+    if (!f.key.empty()) return "::sproto::RecordMap<" + KeyType(f) + ", " + Cpp(f.record) + ">";
     if (f.list) return "std::vector<" + ElementType(f) + ">";
     return ElementType(f);
 }
@@ -118,17 +118,67 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     }
     WriteFieldWalk(o, t);
     o << "\n    using ::sproto::SprotoTypeBase::encode;\n";
-    o << "    int64_t encode(std::vector<uint8_t>& stream) const override;\n";
+    o << "    size_t EncodedSize() const override;\n";
+    o << "    uint8_t* EncodeTo(uint8_t* out) const override;\n";
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
     o << "    std::string ToString() const override;\n";
+    o << "\nprivate:\n";
+    o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h; written out in\n";
+    o << "    // each caller, so the sink lives in registers.\n";
+    o << "    template <class Sink>\n";
+    o << "    [[gnu::always_inline]] inline void EncodeFields(Sink& sink) const;\n";
     if (!t.fields.empty()) {
-        o << "\nprivate:\n";
+        o << "\n";
         for (const Field& f : t.fields) o << "    " << ValueType(f) << " m_" << f.name << Initial(f) << ";\n";
     }
 }
 
 std::string KeyOf(const Field& f) {
-    return "[](const " + Cpp(f.record) + "& element) { return element." + CppFieldName(f.keyField->name) + "(); }";
+    return "[](const " + Cpp(f.record) + "& element) -> decltype(auto) { return element." +
+           CppFieldName(f.keyField->name) + "(); }";
+}
+
+// Whether field i's tag is the one right after the previous field's (for the first field: tag 0).
+bool FollowsDirectly(const Type& t, size_t i) {
+    int before = i == 0 ? -1 : t.fields[i - 1].tag;
+    return t.fields[i].tag == before + 1;
+}
+
+std::string Mask(uint64_t bits) {
+    std::ostringstream s;
+    s << "0x" << std::hex << bits << "ULL";
+    return s.str();
+}
+
+// The number of header entries of the record as written, into `entries`. Where every gap between
+// two fields is one skip entry (tags up to 32768) and the presence bits fit one word, it follows
+// from the bits of the fields written: one entry each, and one more before each whose tag does not
+// directly follow a written field's. Other records walk their fields for it.
+void WriteEntryCount(std::ostream& o, const Type& t) {
+    if (t.fields.empty()) {
+        o << "    size_t entries = 0;\n";
+        return;
+    }
+    if (t.fields.size() > 64 || t.fields.back().tag > 32768) {
+        o << "    ::sproto::EntryCounter counter;\n";
+        o << "    EncodeFields(counter);\n";
+        o << "    size_t entries = counter.Entries();\n";
+        return;
+    }
+    uint64_t singles = 0;  // written whenever present
+    uint64_t follows = 0;  // the tag directly follows the field before (field 0: tag 0)
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        if (!f.list) singles |= uint64_t{1} << i;
+        if (FollowsDirectly(t, i)) follows |= uint64_t{1} << i;
+    }
+    o << "    uint64_t written = LowFieldBits() & " << Mask(singles) << ";\n";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        if (!f.list) continue;
+        o << "    if (HasField(" << i << ") && !m_" << f.name << ".empty()) written |= uint64_t{1} << " << i << ";\n";
+    }
+    o << "    size_t entries = ::sproto::wire::EntriesOf(written, " << Mask(follows) << ");\n";
 }
 
 void WriteOperations(std::ostream& o, const Type& t) {
@@ -144,21 +194,14 @@ void WriteOperations(std::ostream& o, const Type& t) {
         o << "}\n\n";
     }
 
-    o << "int64_t " << cls << "::encode(std::vector<uint8_t>& stream) const {\n";
-    o << "    ::sproto::Encoder encoder(stream, max_field_count);\n";
+    o << "template <class Sink>\n";
+    o << "inline void " << cls << "::EncodeFields([[maybe_unused]] Sink& sink) const {\n";
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         std::string m = "m_" + f.name;
         std::string call;
-        if (!f.key.empty()) {
-            call = "WriteMap(" + m;
-        } else if (f.list) {
-            switch (f.kind) {
-            case Kind::Integer: call = "WriteIntegerList(" + m; break;
-            case Kind::Boolean: call = "WriteBooleanList(" + m; break;
-            case Kind::String: call = "WriteStringList(" + m; break;
-            case Kind::Record: call = "WriteRecordList(" + m; break;
-            }
+        if (f.list) {
+            call = "WriteList(" + m;
         } else {
             switch (f.kind) {
             case Kind::Integer: call = "WriteInteger(" + m; break;
@@ -167,46 +210,43 @@ void WriteOperations(std::ostream& o, const Type& t) {
             case Kind::Record: call = "WriteRecord(" + m + ".get()"; break;
             }
         }
-        o << "    if (HasField(" << i << ")) encoder." << call << ", " << f.tag << ");\n";
+        o << "    if (HasField(" << i << ")) sink." << call << ", " << f.tag << ");\n";
     }
-    o << "    return encoder.Close();\n";
     o << "}\n\n";
 
+    o << "size_t " << cls << "::EncodedSize() const {\n";
+    o << "    ::sproto::SizeCounter size;\n";
+    o << "    EncodeFields(size);\n";
+    o << "    return size.Size();\n";
+    o << "}\n\n";
+
+    o << "uint8_t* " << cls << "::EncodeTo(uint8_t* out) const {\n";
+    WriteEntryCount(o, t);
+    o << "    ::sproto::Encoder encoder(out, entries);\n";
+    o << "    EncodeFields(encoder);\n";
+    o << "    return encoder.End();\n";
+    o << "}\n\n";
+
+    // The wire gives fields in ascending tag order, so the declared fields are met in declaration
+    // order: each is the next tag or absent, and tags between two of them are a newer peer's,
+    // skipped. No dispatch on the tag.
     o << "void " << cls << "::decode(::sproto::Decoder& decoder) {\n";
-    if (t.fields.empty()) {
-        o << "    while (decoder.NextTag() >= 0) decoder.Skip();\n";
-    } else {
-        o << "    for (int64_t tag = decoder.NextTag(); tag >= 0; tag = decoder.NextTag()) {\n";
-        o << "        switch (tag) {\n";
-        for (const Field& f : t.fields) {
-            std::string read;
-            if (!f.key.empty()) {
-                read = "decoder.ReadMap<" + KeyType(f) + ", " + Cpp(f.record) + ">(" + KeyOf(f) + ")";
-            } else if (f.list) {
-                switch (f.kind) {
-                case Kind::Integer: read = "decoder.ReadIntegerList()"; break;
-                case Kind::Boolean: read = "decoder.ReadBooleanList()"; break;
-                case Kind::String: read = "decoder.ReadStringList()"; break;
-                case Kind::Record: read = "decoder.ReadRecordList<" + Cpp(f.record) + ">()"; break;
-                }
-            } else {
-                switch (f.kind) {
-                case Kind::Integer: read = "decoder.ReadInteger()"; break;
-                case Kind::Boolean: read = "decoder.ReadBoolean()"; break;
-                case Kind::String: read = "decoder.ReadString()"; break;
-                case Kind::Record: read = "decoder.ReadRecord<" + Cpp(f.record) + ">()"; break;
-                }
-            }
-            o << "        case " << f.tag << ":\n";
-            o << "            " << CppFieldName(f.name) << "(" << read << ");\n";
-            o << "            break;\n";
+    o << "    int64_t tag = decoder.NextTag();\n";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        std::string m = "m_" + f.name;
+        if (!FollowsDirectly(t, i)) o << "    tag = decoder.SkipBelow(tag, " << f.tag << ");\n";
+        o << "    if (tag == " << f.tag << ") {\n";
+        if (!f.key.empty()) {
+            o << "        decoder.ReadMap(" << m << ", " << KeyOf(f) << ");\n";
+        } else {
+            o << "        decoder.Read(" << m << ");\n";
         }
-        o << "        default:\n";
-        o << "            decoder.Skip();\n";
-        o << "            break;\n";
-        o << "        }\n";
+        o << "        SetField(" << i << ");\n";
+        o << "        tag = decoder.NextTag();\n";
         o << "    }\n";
     }
+    o << "    decoder.SkipRest(tag);\n";
     o << "}\n\n";
 
     o << "std::string " << cls << "::ToString() const {\n";
@@ -278,8 +318,8 @@ const char* kIncludes =
     "#include <type_traits>\n"
     "#include <vector>\n"
     "\n"
-    "#include \"base/OrderedMap.h\"\n"
     "#include \"protocol/SprotoField.h\"\n"
+    "#include \"protocol/SprotoMap.h\"\n"
     "#include \"protocol/SprotoTypeBase.h\"\n";
 
 // The namespace of the set's tag table: the set's folder with "/" as "::" (tests/protocol ->

@@ -1,0 +1,166 @@
+#include "core/ProtectedText.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "base/AtomicFile.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kKeySize = 32;
+constexpr size_t kNonceSize = 12;
+constexpr size_t kTagSize = 16;
+
+struct KeyState {
+    std::mutex mutex;
+    std::string folder;  // set explicitly; empty: beside the persistent folder
+    std::string cachedFolder;
+    std::vector<uint8_t> key;
+};
+
+KeyState& Keys() {
+    static KeyState state;
+    return state;
+}
+
+std::string FolderLocked(const KeyState& s) {
+    if (!s.folder.empty()) return s.folder;
+    const std::string persistent = engine::Paths::PersistentDataPath();
+    return persistent.empty() ? std::string() : persistent + ".keys";
+}
+
+base::Status MakeOwnerOnlyFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return base::Status::Fail("Cannot create the key store " + folder + ": " + ec.message());
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) return base::Status::Fail("Cannot restrict the key store " + folder + ": " + ec.message());
+    return base::Status();
+}
+
+std::string Base64(std::span<const uint8_t> bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+base::Result<std::vector<uint8_t>> FromBase64(std::string_view text) {
+    if (text.empty() || text.size() % 4 != 0) return base::Status::Fail("not base64");
+    std::vector<uint8_t> out(text.size() / 4 * 3);
+    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (n < 0) return base::Status::Fail("not base64");
+    size_t size = static_cast<size_t>(n);
+    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;  // the decoder counts padding as bytes
+    out.resize(size);
+    return out;
+}
+
+struct CipherDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
+
+}  // namespace
+
+void KeyStore::SetFolder(std::string folder) {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    s.folder = std::move(folder);
+}
+
+std::string KeyStore::Folder() {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    return FolderLocked(s);
+}
+
+base::Result<std::vector<uint8_t>> KeyStore::SaveKey() {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    const std::string folder = FolderLocked(s);
+    if (folder.empty()) return base::Status::Fail("no key store folder");
+    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
+    if (base::Status made = MakeOwnerOnlyFolder(folder); !made) return made;
+    const std::string path = engine::Paths::Join(folder, KeyFileName);
+    std::vector<uint8_t> key;
+    if (engine::Files::Exists(path)) {
+        engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
+        if (!stored) return stored.Status();
+        if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        key = std::move(stored).Value();
+    } else {
+        key.resize(kKeySize);
+        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
+        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
+        if (!written) return written;
+    }
+    s.key = key;
+    s.cachedFolder = folder;
+    return key;
+}
+
+void KeyStore::Reset() {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    s.folder.clear();
+    s.cachedFolder.clear();
+    s.key.clear();
+}
+
+base::Result<std::string> ProtectedText::Protect(std::string_view plain, std::string_view field) {
+    base::Result<std::vector<uint8_t>> key = KeyStore::SaveKey();
+    if (!key) return key.Status();
+    std::vector<uint8_t> sealed(kNonceSize + plain.size() + kTagSize);
+    uint8_t* nonce = sealed.data();
+    uint8_t* body = nonce + kNonceSize;
+    uint8_t* tag = body + plain.size();
+    if (RAND_bytes(nonce, static_cast<int>(kNonceSize)) != 1) return base::Status::Fail("no random bytes for a nonce");
+    Cipher ctx(EVP_CIPHER_CTX_new());
+    int n = 0;
+    bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) == 1 &&
+              EVP_EncryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const uint8_t*>(field.data()),
+                                static_cast<int>(field.size())) == 1 &&
+              EVP_EncryptUpdate(ctx.get(), body, &n, reinterpret_cast<const uint8_t*>(plain.data()),
+                                static_cast<int>(plain.size())) == 1 &&
+              EVP_EncryptFinal_ex(ctx.get(), body + n, &n) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1;
+    if (!ok) return base::Status::Fail("encryption failed");
+    return std::string(Prefix) + Base64(sealed);
+}
+
+base::Result<std::string> ProtectedText::Unprotect(std::string_view stored, std::string_view field) {
+    if (!IsProtected(stored)) return base::Status::Fail("not a protected value");
+    base::Result<std::vector<uint8_t>> sealed = FromBase64(stored.substr(Prefix.size()));
+    if (!sealed) return sealed.Status();
+    if (sealed->size() < kNonceSize + kTagSize) return base::Status::Fail("a protected value too short");
+    base::Result<std::vector<uint8_t>> key = KeyStore::SaveKey();
+    if (!key) return key.Status();
+    const uint8_t* nonce = sealed->data();
+    const uint8_t* body = nonce + kNonceSize;
+    const size_t bodySize = sealed->size() - kNonceSize - kTagSize;
+    std::vector<uint8_t> tag(body + bodySize, body + bodySize + kTagSize);
+    std::string plain(bodySize, '\0');
+    auto* out = reinterpret_cast<uint8_t*>(plain.data());
+    Cipher ctx(EVP_CIPHER_CTX_new());
+    int n = 0;
+    bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, key->data(), nonce) == 1 &&
+              EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const uint8_t*>(field.data()),
+                                static_cast<int>(field.size())) == 1 &&
+              EVP_DecryptUpdate(ctx.get(), out, &n, body, static_cast<int>(bodySize)) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kTagSize), tag.data()) == 1 &&
+              EVP_DecryptFinal_ex(ctx.get(), out + n, &n) == 1;
+    if (!ok) return base::Status::Fail("the protected value does not open with this device's key");
+    return plain;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one road of every request to the game server. The connection sits behind a sink; until one
+// is installed there is no network client, and a request is neither sent nor reported.
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace sproto {
+class SprotoTypeBase;
+}
+
+// Where requests go: the connection (or a recorder in tests). It logs, frames and queues them.
+class NetSendSink {
+public:
+    virtual ~NetSendSink() = default;
+    // `request` may be nullptr for a message without a request body. Not kept after the call.
+    virtual void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) = 0;
+    // True while nothing waits to be sent.
+    virtual bool IsSendCacheEmpty() const = 0;
+};
+
+class NetManager : public engine::MonoBehaviour {
+public:
+    static inline NetManager* Instance = nullptr;
+
+    // nullptr removes it. The sink must outlive its installation.
+    void SetSink(NetSendSink* sink) { m_sink = sink; }
+    NetSendSink* sink() const { return m_sink; }
+
+    // Hands the request to the sink without waiting; without one, nothing happens.
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag);
+    bool IsSendCacheEmpty() const { return !m_sink || m_sink->IsSendCacheEmpty(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    NetSendSink* m_sink = nullptr;
+};

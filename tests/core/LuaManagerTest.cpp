@@ -1,0 +1,182 @@
+// The formulas of "ClientConfig.lua": the sample script's answers, the load, the sandbox and the
+// refused results.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include "CoreFixture.h"
+#include "core/LuaManager.h"
+
+namespace {
+
+const std::string kSample = SAMPLE_DATA_DIR;
+
+class Lua : public CoreTest {
+protected:
+    Lua() {
+        Add<ResManager>();
+        lua = Add<LuaManager>();
+    }
+    // Loads the script through the resource manager as the start-up does.
+    void Load() {
+        lua->LoadConfigLua();
+        ASSERT_TRUE(RunUntil([&] { return eng->routines().RunningCount(lua) == 0; }));
+    }
+    LuaManager* lua = nullptr;
+};
+
+TEST_F(Lua, TheSampleScriptAnswersEveryFormulaAtItsResultIndex) {
+    auto packed = engine::Files::ReadBytes(kSample + "/ClientConfig.lua");
+    ASSERT_TRUE(packed) << packed.Error();
+    WriteFile(package.File("ClientConfig.lua"), *packed);
+    EXPECT_FALSE(lua->ConfigLuaTable());
+    Load();
+    ASSERT_TRUE(lua->ConfigLuaTable());
+
+    struct Call {
+        const char* name;
+        std::vector<LuaArg> args;
+        size_t index;
+        int32_t expected;
+    };
+    const std::vector<Call> calls = {
+        {"TimeCostCrystal", {int64_t{61}, int64_t{1}}, 0, 2},
+        {"TimeCostCrystal", {int64_t{61}, int64_t{2}}, 0, 1},
+        {"GemStoneCostCrystal", {int64_t{3}}, 1, 30},
+        {"DailyoGemUpperLimit", {int64_t{25}}, 0, 60},
+        {"RenameCost", {int64_t{2}}, 0, 1},
+        {"RenameCost", {int64_t{2}}, 1, 100},
+        {"SplashTreasureSlot", {int64_t{2}, int64_t{3}}, 1, 23},
+        {"BuyTreasureSlot", {int64_t{3}}, 1, 200},
+        {"PveCampaignScore",
+         {int64_t{1}, int64_t{2}, int64_t{4}, int64_t{4}, 185.25, 320.5, int64_t{3}, 410.0, 655.75}, 0, 2035},
+        {"PveEndlessScore", {int64_t{7}, int64_t{10}, 300.5, 95.5}, 0, 795},
+        {"DungeonsScore", {int64_t{3}, int64_t{5}, 120.25, 40.0}, 0, 280},
+        {"exchange_common_piece", {true, int64_t{7}}, 0, 5},
+        {"exchange_common_piece", {true, int64_t{7}}, 1, 2000},
+        {"exchange_common_piece", {false, int64_t{1}}, 1, 0},
+        {"GetStardust", {int64_t{6}}, 0, 2},
+        {"GetStardust", {int64_t{6}}, 1, 20},
+        {"worker_price", {int64_t{2}}, 0, 1},
+        {"worker_price", {int64_t{2}}, 1, 400},
+        {"ExchangeCrystal", {int64_t{5}, int64_t{5}}, 1, 10},
+        {"calc_refresh_black_market", {int64_t{1}}, 0, 20},
+        {"calc_refresh_purple_market", {int64_t{2}}, 0, 60},
+    };
+    for (const Call& c : calls) {
+        base::Result<int32_t> r = lua->ConfigCallResult(c.name, c.args, c.index);
+        ASSERT_TRUE(r) << c.name << ": " << r.Error();
+        EXPECT_EQ(*r, c.expected) << c.name << "[" << c.index << "]";
+    }
+    EXPECT_EQ(*lua->ConfigValue("total_refresh_count"), 5);
+    EXPECT_EQ(*lua->ConfigValue("total_purple_refresh_count"), 3);
+    EXPECT_FALSE(lua->ConfigCallResult("DailyoGemUpperLimit", {int64_t{25}}, 1)) << "there is no second result";
+    EXPECT_FALSE(lua->ConfigCall("NoSuchFormula", {}));
+}
+
+TEST_F(Lua, AFetchErrorOrABrokenFileStopsTheLoad) {
+    base::LogCapture log;
+    Load();
+    EXPECT_TRUE(log.Contains("Loading error : " + engine::Paths::ToFileUri(package.File("ClientConfig.lua")) + "\n"));
+    EXPECT_FALSE(lua->ConfigLuaTable());
+    EXPECT_FALSE(lua->ConfigCall("TimeCostCrystal", {int64_t{1}, int64_t{1}}));
+
+    WriteFile(package.File("ClientConfig.lua"), std::string_view("\xFF\xFF not compressed"));
+    Load();
+    EXPECT_FALSE(lua->ConfigLuaTable());
+    WriteFile(package.File("ClientConfig.lua"), Packed("return 5"));
+    Load();
+    EXPECT_FALSE(lua->ConfigLuaTable());
+    EXPECT_TRUE(log.Contains("ClientConfig.lua returns no table"));
+    WriteFile(package.File("ClientConfig.lua"), Packed("\xEF\xBB\xBFreturn {v = 1}"));
+    Load();
+    EXPECT_TRUE(lua->ConfigLuaTable()) << "a text with the byte-order mark runs";
+}
+
+// A chunk compiled to Lua's binary form by another interpreter.
+std::string BinaryChunk() {
+    lua_State* L = luaL_newstate();
+    std::string out;
+    luaL_loadstring(L, "return {v = 1}");
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t n, void* ud) {
+            static_cast<std::string*>(ud)->append(static_cast<const char*>(p), n);
+            return 0;
+        },
+        &out, 0);
+    lua_close(L);
+    return out;
+}
+
+TEST_F(Lua, TheScriptRunsWithoutFilesModulesBinaryChunksOrEndlessWork) {
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"return io.open('/etc/passwd')", "io"},
+        {"return os.exit()", "os"},
+        {"dofile('/etc/passwd')", "dofile"},
+        {"loadfile('/etc/passwd')", "loadfile"},
+        {"require('os')", "require"},
+        {"local f, e = load(string.dump(function() return {} end)); error(e)", "binary chunk"},
+        {BinaryChunk(), "binary chunk"},
+        {"while true do end", "instruction budget exceeded"},
+        {"local t = {} for i = 1, 1e9 do t[i] = i end", ""},
+        {"return string.rep('x', 1 << 30)", "not enough memory"},
+    };
+    for (const auto& [script, why] : refused) {
+        base::Status run = lua->RunConfigScript(script);
+        EXPECT_FALSE(run) << script;
+        EXPECT_NE(run.Error().find(why), std::string::npos) << run.Error();
+        EXPECT_FALSE(lua->ConfigLuaTable());
+    }
+    // After all that the interpreter still works, and a loop inside a formula is stopped too.
+    ASSERT_TRUE(lua->RunConfigScript("return {spin = function() while true do end end, ok = function() return 7 end}"));
+    base::Result<std::vector<int32_t>> spin = lua->ConfigCall("spin", {});
+    EXPECT_FALSE(spin);
+    EXPECT_NE(spin.Error().find("instruction budget exceeded"), std::string::npos);
+    EXPECT_EQ(*lua->ConfigCallResult("ok", {}, 0), 7);
+    // Text chunks are still loaded by `load`.
+    ASSERT_TRUE(lua->RunConfigScript("return load('return {v = 3}')()"));
+    EXPECT_EQ(*lua->ConfigValue("v"), 3);
+}
+
+TEST_F(Lua, ResultsOutside32BitsOrNotWholeAreRefusedNotCut) {
+    ASSERT_TRUE(lua->RunConfigScript(R"(return {
+        big = function() return 1, 2^40 // 1 end,
+        low = function() return -2147483648 end,
+        high = function() return 2147483648 end,
+        frac = function() return 1.5 end,
+        whole = function() return 3.0, 2147483647.0 end,
+        text = function() return "5" end,
+        none = function() return nil end,
+        args = function(a, b, c) return math.type(a) == "integer" and 1 or 0, math.type(b) == "float" and 1 or 0, c and 1 or 0 end,
+        huge = 1e300})"));
+    EXPECT_FALSE(lua->ConfigCall("big", {}));
+    EXPECT_EQ(*lua->ConfigCallResult("low", {}, 0), INT32_MIN);
+    EXPECT_FALSE(lua->ConfigCall("high", {}));
+    base::Result<std::vector<int32_t>> frac = lua->ConfigCall("frac", {});
+    EXPECT_FALSE(frac);
+    EXPECT_NE(frac.Error().find("result 0 is not a whole number"), std::string::npos) << frac.Error();
+    EXPECT_EQ(*lua->ConfigCall("whole", {}), (std::vector<int32_t>{3, INT32_MAX}));
+    EXPECT_FALSE(lua->ConfigCall("text", {}));
+    EXPECT_FALSE(lua->ConfigCall("none", {}));
+    EXPECT_EQ(*lua->ConfigCall("args", {int64_t{1}, 2.0, true}), (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_FALSE(lua->ConfigValue("huge"));
+}
+
+TEST_F(Lua, GetTableGivesTheDataOfATable) {
+    base::LogCapture log;
+    std::optional<nlohmann::json> t = lua->GetTable("{a = 1, b = {1, 2.5, 'x'}, f = function() end}", true);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, nlohmann::json::parse(R"({"a": 1, "b": [1, 2.5, "x"], "f": null})"));
+    EXPECT_EQ(lua->GetTable("", true), std::nullopt);
+    EXPECT_EQ(lua->GetTable("5", true), std::nullopt) << "not a table";
+    EXPECT_EQ(lua->GetTable("x = 1", false), std::nullopt);
+    EXPECT_TRUE(log.Contains("lua do string error x = 1"));
+    EXPECT_EQ(lua->GetTable("dofile('/etc/passwd')", false), std::nullopt);
+    EXPECT_EQ(lua->GetTable("while true do end", false), std::nullopt);
+    EXPECT_EQ(*lua->GetTable("return {}", false), nlohmann::json::object());
+}
+
+}  // namespace
