@@ -3,9 +3,6 @@
 #include <utility>
 
 #include "base/Wrap32.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/BuffAction.h"
-#include "battle/skills/KnockbackBuff.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
@@ -13,6 +10,9 @@
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/BuffAction.h"
+#include "battle/skills/KnockbackBuff.h"
 #include "config/Config.h"
 
 namespace {
@@ -32,8 +32,8 @@ Buff::~Buff() = default;
 
 Fix64 Buff::Times(Fix64 value, int32_t n) { return Fix64::FromRaw(Fix64::Mul(value.RawValue(), n)); }
 
-void Buff::Init(Battle& owner, Unit* source, Unit* carrier, const table::BuffDefine* row, Fix64 duration,
-                int32_t level, Fix64 strength) {
+void Buff::Init(Battle& owner, Unit* source, Unit* carrier, const table::BuffDefine* row, Fix64 duration, int32_t level,
+                Fix64 strength) {
     battle = &owner;
     Source = source;
     unit = carrier;
@@ -132,14 +132,15 @@ void Buff::AddSkillRows() {
         auto* skill = dynamic_cast<ActiveSkill*>(u->GetActiveSkillByID(static_cast<int32_t>(a.ActiveSkill)));
         const auto id = static_cast<int32_t>(a.SkillActionId);
         if (skill)
-            AddPlain([skill, id, level] { skill->AddSkillAction(id, level); }, [skill, id] { skill->RemoveSkillAction(id); });
+            AddPlain([skill, id, level] { skill->AddSkillAction(id, level); },
+                     [skill, id] { skill->RemoveSkillAction(id); });
         else
             AddNone();
     }
 }
 
-// A row whose unit kind cannot carry it (rows 1 to 4, 6, 19 to 21, 29 to 32, 34 to 37 on another
-// kind of unit) gets an action without hooks, so that it changes nothing and reads nothing.
+// A parameter of another kind of unit (a monster's, a tower's or a hero's number) gets an action
+// without hooks, so that it changes nothing and reads nothing.
 void Buff::InitBuffAction() {
     const table::BuffArgs& a = buffDefine->BuffArgs;
     const int32_t lv = Level;
@@ -148,190 +149,174 @@ void Buff::InitBuffAction() {
     MonsterProperty* mp = monster ? monster->Prop : nullptr;
     Hero* hero = AsHero(unit);
     HeroProperty* hp = hero ? hero->Prop : nullptr;
+    const auto carried = [this](bool carries, const auto& build) {
+        if (carries)
+            build();
+        else
+            AddNone();
+    };
+    const auto add = [this](std::unique_ptr<BuffAction> action) { AddAndInitBuffAction(std::move(action)); };
 
-    if (!a.PoisonDamageList.empty()) {
-        if (monster) {
+    if (!a.PoisonDamageList.empty())
+        carried(monster, [&] {
             auto poison = std::make_unique<PoisonBuff>();
             poison->InitArgs(AdditionValue(a.GetPoisonDamageByLevel(lv)), a.PoisonType);
-            AddAndInitBuffAction(std::move(poison));
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.HealTowerList.empty()) {
-        if (IsTower(unit)) {
+            add(std::move(poison));
+        });
+    if (!a.HealTowerList.empty())
+        carried(IsTower(unit), [&] {
             auto heal = std::make_unique<HealBuff>();
             heal->InitArgs(AdditionValue(a.GetHealTowerByLevel(lv)));
-            AddAndInitBuffAction(std::move(heal));
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.AttackPoisonDamageList.empty()) {
-        // Without a source there is no attack to take: nothing is drawn either.
-        if (monster && Source) {
+            add(std::move(heal));
+        });
+    // Without a source there is no attack to take: nothing is drawn either.
+    if (!a.AttackPoisonDamageList.empty())
+        carried(monster && Source, [&] {
             const Fix64 x = a.GetAttackPoisonDamageByLevel(lv) / Fix64(100);
             // Reading the source's attack is the battle's draw, after the actions above exist.
             const Fix64 attack = Source->Prop->Attack();
             auto poison = std::make_unique<PoisonBuff>();
             poison->InitArgs(attack * AdditionValue(x), a.PoisonType);
-            AddAndInitBuffAction(std::move(poison));
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.SpeedList.empty()) {
-        if (monster) {
+            add(std::move(poison));
+        });
+    if (!a.SpeedList.empty())
+        carried(monster, [&] {
             auto speed = std::make_unique<SpeedBuff>();
             speed->InitArgs(AdditionValue(a.GetSpeedByLevel(lv)));
-            AddAndInitBuffAction(std::move(speed));
-        } else {
-            AddNone();
-        }
-    }
+            add(std::move(speed));
+        });
     if (a.Stun) AddStun();
-    if (a.Goback) {
-        if (mp)
-            AddCounter(mp->goingBack);
-        else
-            AddNone();
-    }
+    if (a.Goback) carried(mp, [&] { AddCounter(mp->goingBack); });
     if (a.Silence) AddCounter(p->Silence);
     if (a.NoMiss) AddCounter(p->NoMiss);
     // No action: the view fades at once.
     if (a.FadeOut && unit->View) unit->View->FadeOut(kFadeOutSeconds);
 
     if (!a.RangeList.empty())
-        AddStacking(AdditionValue(a.GetRangeByLevel(lv)), [p] { return p->RangeBuff(); },
-                    [p](Fix64 x) { p->RangeBuff(x); });
+        AddStacking(
+            AdditionValue(a.GetRangeByLevel(lv)), [p] { return p->RangeBuff(); }, [p](Fix64 x) { p->RangeBuff(x); });
     if (!a.SkillTriggerProbList.empty())
-        AddStacking(AdditionValue(a.GetSkillTriggerProbByLevel(lv)), [p] { return p->SkillTriggerProbBuff(); },
-                    [p](Fix64 x) { p->SkillTriggerProbBuff(x); });
+        AddStacking(
+            AdditionValue(a.GetSkillTriggerProbByLevel(lv)), [p] { return p->SkillTriggerProbBuff(); },
+            [p](Fix64 x) { p->SkillTriggerProbBuff(x); });
     if (!a.CritRateList.empty())
-        AddStacking(AdditionValue(a.GetCritRateByLevel(lv)), [p] { return p->CritRateBuff(); },
-                    [p](Fix64 x) { p->CritRateBuff(x); });
+        AddStacking(
+            AdditionValue(a.GetCritRateByLevel(lv)), [p] { return p->CritRateBuff(); },
+            [p](Fix64 x) { p->CritRateBuff(x); });
     if (!a.CritDamageRateList.empty())
-        AddStacking(AdditionValue(a.GetCritDamageRateByLevel(lv)), [p] { return p->CritDamageRateBuff(); },
-                    [p](Fix64 x) { p->CritDamageRateBuff(x); });
+        AddStacking(
+            AdditionValue(a.GetCritDamageRateByLevel(lv)), [p] { return p->CritDamageRateBuff(); },
+            [p](Fix64 x) { p->CritDamageRateBuff(x); });
     if (!a.AttackRateList.empty())
-        AddStacking(AdditionValue(a.GetAttackRateByLevel(lv)), [p] { return p->attackRateBuff; },
-                    [p](Fix64 x) { p->attackRateBuff = x; });
+        AddStacking(
+            AdditionValue(a.GetAttackRateByLevel(lv)), [p] { return p->attackRateBuff; },
+            [p](Fix64 x) { p->attackRateBuff = x; });
     if (!a.AttackValueList.empty())
-        AddStacking(AdditionValue(a.GetAttackValueByLevel(lv)), [p] { return p->attackValueBuff; },
-                    [p](Fix64 x) { p->attackValueBuff = x; });
+        AddStacking(
+            AdditionValue(a.GetAttackValueByLevel(lv)), [p] { return p->attackValueBuff; },
+            [p](Fix64 x) { p->attackValueBuff = x; });
     if (!a.SkillCDRateList.empty())
-        AddStacking(AdditionValue(a.GetSkillCDRateByLevel(lv)), [p] { return p->skillCDRateBuff; },
-                    [p](Fix64 x) { p->skillCDRateBuff = x; });
+        AddStacking(
+            AdditionValue(a.GetSkillCDRateByLevel(lv)), [p] { return p->skillCDRateBuff; },
+            [p](Fix64 x) { p->skillCDRateBuff = x; });
     if (!a.NoramlAttackCDRateList.empty())
-        AddStacking(AdditionValue(a.GetNormalAttackCDRateByLevel(lv)), [p] { return p->normalAttackCDRateBuff; },
-                    [p](Fix64 x) { p->normalAttackCDRateBuff = x; });
+        AddStacking(
+            AdditionValue(a.GetNormalAttackCDRateByLevel(lv)), [p] { return p->normalAttackCDRateBuff; },
+            [p](Fix64 x) { p->normalAttackCDRateBuff = x; });
     if (!a.BuffTimeRateList.empty())
-        AddStacking(AdditionValue(a.GetBuffTimeRateByLevel(lv)), [p] { return p->buffTimeRate; },
-                    [p](Fix64 x) { p->buffTimeRate = x; });
+        AddStacking(
+            AdditionValue(a.GetBuffTimeRateByLevel(lv)), [p] { return p->buffTimeRate; },
+            [p](Fix64 x) { p->buffTimeRate = x; });
     if (!a.DebuffTimeRateList.empty())
-        AddStacking(AdditionValue(a.GetDebuffTimeRateByLevel(lv)), [p] { return p->debuffTimeRate; },
-                    [p](Fix64 x) { p->debuffTimeRate = x; });
-    if (!a.HealRateList.empty()) {
-        if (mp)
-            AddStacking(AdditionValue(a.GetHealRateByLevel(lv)), [mp] { return mp->HealRateBuff; },
-                        [mp](Fix64 x) { mp->HealRateBuff = x; });
-        else
-            AddNone();
-    }
-    if (!a.PDEFRateList.empty()) {
-        if (mp)
-            AddStacking(AdditionValue(a.GetPDEFRateByLevel(lv)), [mp] { return mp->PDEFRateBuff(); },
-                        [mp](Fix64 x) { mp->PDEFRateBuff(x); });
-        else
-            AddNone();
-    }
-    if (!a.MDEFRateList.empty()) {
-        if (mp)
-            AddStacking(AdditionValue(a.GetMDEFRateByLevel(lv)), [mp] { return mp->MDEFRateBuff(); },
-                        [mp](Fix64 x) { mp->MDEFRateBuff(x); });
-        else
-            AddNone();
-    }
+        AddStacking(
+            AdditionValue(a.GetDebuffTimeRateByLevel(lv)), [p] { return p->debuffTimeRate; },
+            [p](Fix64 x) { p->debuffTimeRate = x; });
+    if (!a.HealRateList.empty())
+        carried(mp, [&] {
+            AddStacking(
+                AdditionValue(a.GetHealRateByLevel(lv)), [mp] { return mp->HealRateBuff; },
+                [mp](Fix64 x) { mp->HealRateBuff = x; });
+        });
+    if (!a.PDEFRateList.empty())
+        carried(mp, [&] {
+            AddStacking(
+                AdditionValue(a.GetPDEFRateByLevel(lv)), [mp] { return mp->PDEFRateBuff(); },
+                [mp](Fix64 x) { mp->PDEFRateBuff(x); });
+        });
+    if (!a.MDEFRateList.empty())
+        carried(mp, [&] {
+            AddStacking(
+                AdditionValue(a.GetMDEFRateByLevel(lv)), [mp] { return mp->MDEFRateBuff(); },
+                [mp](Fix64 x) { mp->MDEFRateBuff(x); });
+        });
     AddSkillRows();
     if (!a.MinAttackValueRateList.empty())
-        AddStacking(static_cast<int32_t>(AdditionValue(a.GetMinAttackValueRateByLevel(lv))),
-                    [p] { return p->MinAttackRateBuff(); }, [p](int32_t x) { p->MinAttackRateBuff(x); });
+        AddStacking(
+            static_cast<int32_t>(AdditionValue(a.GetMinAttackValueRateByLevel(lv))),
+            [p] { return p->MinAttackRateBuff(); }, [p](int32_t x) { p->MinAttackRateBuff(x); });
     if (!a.MaxAttackPropRateList.empty())
-        AddFlat(AdditionValue(a.GetMaxAttackPropRateByLevel(lv)), [p] { return p->MaxAttackPropRateBuff; },
-                [p](Fix64 x) { p->MaxAttackPropRateBuff = x; });
+        AddFlat(
+            AdditionValue(a.GetMaxAttackPropRateByLevel(lv)), [p] { return p->MaxAttackPropRateBuff; },
+            [p](Fix64 x) { p->MaxAttackPropRateBuff = x; });
     if (!a.ComboNormalAttackRateList.empty())
-        AddFlat(AdditionValue(a.GetComboNormalAttackRateByLevel(lv)), [p] { return p->ComboNormalAttackRate; },
-                [p](Fix64 x) { p->ComboNormalAttackRate = x; });
+        AddFlat(
+            AdditionValue(a.GetComboNormalAttackRateByLevel(lv)), [p] { return p->ComboNormalAttackRate; },
+            [p](Fix64 x) { p->ComboNormalAttackRate = x; });
     if (!a.ComboSkillRateList.empty())
-        AddFlat(AdditionValue(a.GetComboSkillRateByLevel(lv)), [p] { return p->ComboSkillRate; },
-                [p](Fix64 x) { p->ComboSkillRate = x; });
-    if (!a.MissRateList.empty()) {
-        if (mp)
-            AddFlat(AdditionValue(a.GetMissRateByLevel(lv)), [mp] { return mp->MissRateBuff(); },
-                    [mp](Fix64 x) { mp->MissRateBuff(x); });
-        else
-            AddNone();
-    }
-    if (!a.ShieldList.empty()) {
-        if (hp) {
+        AddFlat(
+            AdditionValue(a.GetComboSkillRateByLevel(lv)), [p] { return p->ComboSkillRate; },
+            [p](Fix64 x) { p->ComboSkillRate = x; });
+    if (!a.MissRateList.empty())
+        carried(mp, [&] {
+            AddFlat(
+                AdditionValue(a.GetMissRateByLevel(lv)), [mp] { return mp->MissRateBuff(); },
+                [mp](Fix64 x) { mp->MissRateBuff(x); });
+        });
+    // Back to 0 at the end, also while another shield buff lives (deliberate: battle results
+    // depend on it).
+    if (!a.ShieldList.empty())
+        carried(hp, [&] {
             const auto v = static_cast<int32_t>(AdditionValue(a.GetShieldByLevel(lv)));
-            // Back to 0 at the end, also while another shield buff lives (deliberate: battle
-            // results depend on it).
             AddPlain([hp, v] { hp->Shield = v; }, [hp] { hp->Shield = 0; });
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.MPRecoverList.empty()) {
-        if (hp)
-            AddStacking(static_cast<int32_t>(AdditionValue(a.GetMPRecoverByLevel(lv))), [hp] { return hp->MPRecover; },
-                        [hp](int32_t x) { hp->MPRecover = x; });
-        else
-            AddNone();
-    }
-    if (!a.HPRateList.empty()) {
-        if (mp)
-            AddStacking(AdditionValue(a.GetHPRateByLevel(lv)), [mp] { return mp->HPRateBuff(); },
-                        [mp](Fix64 x) { mp->HPRateBuff(x); });
-        else
-            AddNone();
-    }
+        });
+    if (!a.MPRecoverList.empty())
+        carried(hp, [&] {
+            AddStacking(
+                static_cast<int32_t>(AdditionValue(a.GetMPRecoverByLevel(lv))), [hp] { return hp->MPRecover; },
+                [hp](int32_t x) { hp->MPRecover = x; });
+        });
+    if (!a.HPRateList.empty())
+        carried(mp, [&] {
+            AddStacking(
+                AdditionValue(a.GetHPRateByLevel(lv)), [mp] { return mp->HPRateBuff(); },
+                [mp](Fix64 x) { mp->HPRateBuff(x); });
+        });
     if (a.ForbidAttack) AddCounter(p->ForbidAttack);
-    if (!a.SpeedLimitRateList.empty()) {
-        if (mp) {
+    // Read at the monster's next speed recomputation; back to 0 at the end, also while another such
+    // buff lives (deliberate).
+    if (!a.SpeedLimitRateList.empty())
+        carried(mp, [&] {
             const Fix64 v = AdditionValue(a.GetSpeedLimitRateByLevel(lv));
-            // Read at the monster's next speed recomputation; back to 0 at the end, also while
-            // another such buff lives (deliberate).
             AddPlain([mp, v] { mp->SpeedLimitRate = v; }, [mp] { mp->SpeedLimitRate = Fix64::Zero; });
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.KnockbackList.empty()) {
-        if (monster) {
+        });
+    if (!a.KnockbackList.empty())
+        carried(monster, [&] {
             auto knockback = std::make_unique<KnockbackBuff>();
             knockback->InitArgs(AdditionValue(a.GetKnockbackByLevel(lv)));
-            AddAndInitBuffAction(std::move(knockback));
-        } else {
-            AddNone();
-        }
-    }
-    if (!a.ExtraDamageList.empty()) {
-        if (mp)
-            AddFlat(AdditionValue(a.GetExtraDamageByLevel(lv)), [mp] { return mp->ExtraDamageRate; },
-                    [mp](Fix64 x) { mp->ExtraDamageRate = x; });
-        else
-            AddNone();
-    }
-    if (!a.ProtectionList.empty()) {
-        if (hp) {
+            add(std::move(knockback));
+        });
+    if (!a.ExtraDamageList.empty())
+        carried(mp, [&] {
+            AddFlat(
+                AdditionValue(a.GetExtraDamageByLevel(lv)), [mp] { return mp->ExtraDamageRate; },
+                [mp](Fix64 x) { mp->ExtraDamageRate = x; });
+        });
+    // As the shield: 0 at the end whatever else lives (deliberate).
+    if (!a.ProtectionList.empty())
+        carried(hp, [&] {
             const auto v = static_cast<int32_t>(AdditionValue(a.GetProtectionByLevel(lv)));
-            // As the shield: 0 at the end whatever else lives (deliberate).
             AddPlain([hp, v] { hp->Protection = v; }, [hp] { hp->Protection = 0; });
-        } else {
-            AddNone();
-        }
-    }
+        });
 }
 
 // ---- layers, time and the end ------------------------------------------------------------------------

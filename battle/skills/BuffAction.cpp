@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "battle/skills/Actions.h"
-#include "battle/skills/Buff.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/Buff.h"
 #include "config/gen/TableRecords.h"
 
 namespace {

@@ -2,13 +2,14 @@
 
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "battle/skills/Actions.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/Actions.h"
 #include "config/Config.h"
 
 namespace {
@@ -150,12 +151,8 @@ void BuffManager::Update() {
         const std::shared_ptr<Buff> buff = buffs[i];
         buff->Update();
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < buffs.size(); ++i)
-        if (!buffs[i]->IsDead) buffs[kept++] = std::move(buffs[i]);
-    const bool removed = kept != buffs.size();
-    buffs.resize(kept);
-    bool dirty = removed;
+    // Stable: the others keep their order.
+    bool dirty = std::erase_if(buffs, [](const std::shared_ptr<Buff>& buff) { return buff->IsDead; }) > 0;
     for (size_t i = 0; i < buffs.size() && !dirty; ++i) dirty = buffs[i]->overlayEffectDirty;
     if (dirty) RefreshEffect();
 }
@@ -233,7 +230,8 @@ void BuffManager::RefreshEffect() {
         shown.Hide = shown.Hide || e->Hide;
         shown.Mushroom = shown.Mushroom || e->Mushroom;
         sheep = sheep || e->Sheep;
-        for (size_t i = 0; i + 1 < e->ReplaceAnim.size(); i += 2) shown.ReplaceAnim[e->ReplaceAnim[i]] = e->ReplaceAnim[i + 1];
+        for (size_t i = 0; i + 1 < e->ReplaceAnim.size(); i += 2)
+            shown.ReplaceAnim[e->ReplaceAnim[i]] = e->ReplaceAnim[i + 1];
         if (!e->OverlayNode.empty()) {
             const auto layer = layers.find(e->id);
             if (layer != layers.end()) shown.OverlayNodes[e->OverlayNode] = layer->second;

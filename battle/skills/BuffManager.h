@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/Fix64.h"
-#include "battle/skills/Buff.h"
 #include "battle/sim/setup/UnitSkills.h"
+#include "battle/skills/Buff.h"
 
 class Battle;
 namespace table {

@@ -1,12 +1,12 @@
 #include "battle/skills/Bullet.h"
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/gen/TableRecords.h"
 
 namespace {

@@ -33,7 +33,7 @@ class Unit;
 namespace table {
 struct BulletDefine;
 struct TargetArgs;
-}
+}  // namespace table
 
 class Bullet : public Body, public std::enable_shared_from_this<Bullet> {
 public:

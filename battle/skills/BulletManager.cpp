@@ -1,13 +1,13 @@
 #include "battle/skills/BulletManager.h"
 
 #include "base/Format.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/HomingBullets.h"
 #include "battle/skills/LightningChainBullet.h"
 #include "battle/skills/SweepingBullets.h"
-#include "battle/sim/battle/Battle.h"
-#include "battle/sim/core/BattleStateWriter.h"
 #include "config/Config.h"
 
 namespace {
@@ -31,9 +31,7 @@ std::shared_ptr<Bullet> Make(BulletType type, Unit* host, Unit* target, ActiveSk
 }
 
 // The kinds that read their target from their first step (or, for the chain, at once).
-bool NeedsTarget(BulletType type) {
-    return type != BulletType::Linear && type != BulletType::TracePath;
-}
+bool NeedsTarget(BulletType type) { return type != BulletType::Linear && type != BulletType::TracePath; }
 
 }  // namespace
 
@@ -61,8 +59,7 @@ Bullet* BulletManager::CreateBullet(Unit* host, Unit* target, ActiveSkillBase* s
     // A chain strikes and reports here, before it is listed.
     bullet->Build();
     Bullets.push_back(bullet);
-    if (row->LifeTime > Fix64::Zero)
-        battle.BattleTimer->TimeOut(row->LifeTime, [bullet] { bullet->Destroy(); });
+    if (row->LifeTime > Fix64::Zero) battle.BattleTimer->TimeOut(row->LifeTime, [bullet] { bullet->Destroy(); });
     battle.BattleLog->LogFile("bullet create");
     return bullet.get();
 }
@@ -73,10 +70,8 @@ void BulletManager::Update() {
         const std::shared_ptr<Bullet> bullet = Bullets[i];
         bullet->Update();
     }
-    size_t kept = 0;
-    for (size_t i = 0; i < Bullets.size(); ++i)
-        if (!Bullets[i]->IsDead()) Bullets[kept++] = std::move(Bullets[i]);
-    Bullets.resize(kept);
+    // Stable: the others keep their order.
+    std::erase_if(Bullets, [](const std::shared_ptr<Bullet>& bullet) { return bullet->IsDead(); });
 }
 
 bool BulletManager::RecordLastPos() {

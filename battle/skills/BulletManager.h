@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/skills/Bullet.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
+#include "battle/skills/Bullet.h"
 
 class Battle;
 

@@ -1,12 +1,12 @@
 #include "battle/skills/KnockbackBuff.h"
 
 #include "base/Format.h"
-#include "battle/skills/Buff.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/skills/Buff.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 
@@ -50,7 +50,8 @@ void KnockbackBuff::SetNewTarget() {
     const auto corners = static_cast<int32_t>(wayPoint->size());
     if (Prop->MonsterDefine->Way == 3) {
         const table::CommonDefine* common = battle->Config().GetCommon();
-        const auto range = common ? table::CommonRules::SpawnRandomGridRange(*common) : std::pair<int32_t, int32_t>{0, 0};
+        const auto range =
+            common ? table::CommonRules::SpawnRandomGridRange(*common) : std::pair<int32_t, int32_t>{0, 0};
         // The road offset is drawn before the corner is looked up.
         const int32_t a = battle->Random->Next(range.first, range.second);
         const int32_t c = BattleFunc::Clamp(way->GetPrevCorner(pos, *wayPoint), 0, corners - 1);

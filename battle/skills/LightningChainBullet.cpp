@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Buff.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Buff.h"
 
 namespace {
 
@@ -31,16 +31,14 @@ void LightningChainBullet::Build() {
     Report({target}, 0);
     ScheduleJump();
     std::shared_ptr<Bullet> self = shared_from_this();
-    battle->BattleTimer->TimeOut(bulletDefine->LifeTime, [self] {
-        static_cast<LightningChainBullet&>(*self).DespawnBullet();
-    });
+    battle->BattleTimer->TimeOut(bulletDefine->LifeTime,
+                                 [self] { static_cast<LightningChainBullet&>(*self).DespawnBullet(); });
 }
 
 void LightningChainBullet::ScheduleJump() {
     std::shared_ptr<Bullet> self = shared_from_this();
-    battle->BattleTimer->TimeOut(bulletDefine->BulletParam.Delay, [self] {
-        static_cast<LightningChainBullet&>(*self).LightningJump();
-    });
+    battle->BattleTimer->TimeOut(bulletDefine->BulletParam.Delay,
+                                 [self] { static_cast<LightningChainBullet&>(*self).LightningJump(); });
 }
 
 void LightningChainBullet::CreateOneLightning(Unit* source, Unit* next, bool first) {
@@ -67,7 +65,8 @@ void LightningChainBullet::OnHit(FixVector3 firePos) {
         if (bulletDefine->BulletBoomFollow) {
             const UnitProperty& p = *target->Prop;
             const auto height = static_cast<float>(p.GetHitY(bulletDefine->HitPoint) / p.Scale);
-            activeSkill->BulletHitEffect = Fx().SpawnEffectOnUnit("Effect", bulletDefine->BulletBoomEffect, *target, height);
+            activeSkill->BulletHitEffect =
+                Fx().SpawnEffectOnUnit("Effect", bulletDefine->BulletBoomEffect, *target, height);
         } else {
             activeSkill->BulletHitEffect = Fx().SpawnEffectObject("Effect", bulletDefine->BulletBoomEffect, firePos);
         }

@@ -1,11 +1,11 @@
 #include "battle/skills/SweepingBullets.h"
 
-#include "battle/skills/ActiveSkill.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/ActiveSkill.h"
 
 namespace {
 

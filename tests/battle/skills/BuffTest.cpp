@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "SkillsFixture.h"
+#include "battle/sim/setup/UnitSpawnView.h"
+#include "battle/sim/units/UnitStateTypes.h"
 #include "battle/skills/BuffAction.h"
 #include "battle/skills/BuffManager.h"
 #include "battle/skills/KnockbackBuff.h"
-#include "battle/sim/setup/UnitSpawnView.h"
-#include "battle/sim/units/UnitStateTypes.h"
 
 namespace skilltest {
 namespace {
@@ -173,9 +173,9 @@ TEST(Buff, LayerBounds) {
         int32_t expected;  // -1: destroyed
     };
     const Case cases[] = {
-        {5, 5, "reduce", 0, 2},  {5, 1, "reduce", 0, -1}, {5, 4, "reduce", 3, 1}, {5, 2, "reduce", 9, -1},
-        {4, 1, "set", 9, 4},     {4, 3, "set", 0, -1},    {4, 3, "set", -2, 3},   {0, 1, "set", 3, -1},
-        {0, 1, "add", 2, 3},     {2, 2, "add", 1, 2},
+        {5, 5, "reduce", 0, 2}, {5, 1, "reduce", 0, -1}, {5, 4, "reduce", 3, 1}, {5, 2, "reduce", 9, -1},
+        {4, 1, "set", 9, 4},    {4, 3, "set", 0, -1},    {4, 3, "set", -2, 3},   {0, 1, "set", 3, -1},
+        {0, 1, "add", 2, 3},    {2, 2, "add", 1, 2},
     };
     for (const Case& c : cases) {
         BuffWorld b;
@@ -406,7 +406,8 @@ TEST(BuffAction, KnockbackLandsOnTheCornerAndDrawsInOrder) {
     c.Add(m3, 1);
     std::vector<std::string> draws;
     for (size_t i = from; i < c.w.log.size(); ++i)
-        if (c.w.log[i].find("battleRandom") != std::string::npos) draws.push_back(c.w.log[i].substr(c.w.log[i].find("next"), 5));
+        if (c.w.log[i].find("battleRandom") != std::string::npos)
+            draws.push_back(c.w.log[i].substr(c.w.log[i].find("next"), 5));
     EXPECT_EQ(draws, std::vector<std::string>({"next2", "next3", "next3"}));
 }
 

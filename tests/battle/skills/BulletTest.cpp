@@ -5,12 +5,12 @@
 
 #include "SkillsFixture.h"
 #include "base/Format.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/BulletManager.h"
 #include "battle/skills/HomingBullets.h"
 #include "battle/skills/LightningChainBullet.h"
 #include "battle/skills/SweepingBullets.h"
-#include "battle/sim/setup/BattleFx.h"
 
 namespace skilltest {
 namespace {
@@ -68,7 +68,7 @@ TEST(BulletManager, RefusesWhatCannotFly) {
         bool made;
     };
     const Case cases[] = {
-        {0, true, true, false}, {9, true, true, false}, {2, true, false, false}, {1, false, true, false},
+        {0, true, true, false},  {9, true, true, false},  {2, true, false, false}, {1, false, true, false},
         {2, false, true, false}, {3, false, true, false}, {4, false, true, false}, {5, false, true, false},
         {6, false, true, false}, {7, false, true, true},  {8, false, true, true},  {2, true, true, true},
     };
@@ -79,8 +79,8 @@ TEST(BulletManager, RefusesWhatCannotFly) {
         b.bullet().BulletParam.FlyDist = Fix64(3);
         b.Make();
         Unit* m = b.Spawn(6);
-        Bullet* made = b.manager().CreateBullet(b.tower, c.withTarget ? m : nullptr, c.withSkill ? b.skill : nullptr,
-                                                kBullet);
+        Bullet* made =
+            b.manager().CreateBullet(b.tower, c.withTarget ? m : nullptr, c.withSkill ? b.skill : nullptr, kBullet);
         EXPECT_EQ(made != nullptr, c.made) << c.type << " " << c.withTarget << c.withSkill;
         EXPECT_EQ(b.manager().Bullets.size(), c.made ? 1u : 0u);
     }
@@ -316,7 +316,7 @@ TEST(LightningChain, StrikesAtOnceThenJumpsEvenAfterItsEnd) {
         b.bullet().BulletParam.JumpCount = Fix64(jumps);
         b.bullet().BulletParam.R = Fix64(3);
         b.bullet().BulletParam.Delay = Fix64::FromRaw(819);  // 3 frames
-        b.bullet().LifeTime = Fix64::FromRaw(273);          // 1 frame
+        b.bullet().LifeTime = Fix64::FromRaw(273);           // 1 frame
         b.Make(views);
         Monster* a = b.Spawn(6);
         Monster* c = b.Spawn(7);
@@ -363,7 +363,8 @@ TEST(BulletManager, ABulletMadeDuringTheStepStepsInTheSameFrame) {
     });
     b.Fire(m);
     b.Frames(1);
-    EXPECT_EQ(b.lines, std::vector<std::string>({"hit " + b.Id(m) + " 0 at 0 frame 1", "hit " + b.Id(n) + " 0 at 6 frame 1"}));
+    EXPECT_EQ(b.lines,
+              std::vector<std::string>({"hit " + b.Id(m) + " 0 at 0 frame 1", "hit " + b.Id(n) + " 0 at 6 frame 1"}));
     EXPECT_TRUE(b.manager().Bullets.empty());
 }
 

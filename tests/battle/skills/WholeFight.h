@@ -15,9 +15,9 @@
 
 #include "battle/run/BattleRun.h"
 #include "battle/run/FixtureSide.h"
-#include "battle/skills/ActiveSkill.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
 #include "config/ConfigPresets.h"
 
@@ -175,7 +175,7 @@ inline std::unique_ptr<table::Config> MakeConfig() {
 // The side with its towers and monsters placed and the towers' hit handlers added; a smaller
 // fight keeps one tower of each kind at least.
 inline std::unique_ptr<BattleRun> MakeSide(const table::Config& config, const BattleSystems& systems = {},
-                                          int32_t towers = 20, int32_t monsters = 100, int32_t seed = 7) {
+                                           int32_t towers = 20, int32_t monsters = 100, int32_t seed = 7) {
     std::shared_ptr<const MapInfo> map = MapInfoLoad(config).StringToData(FixtureSide::MapText(), 0);
     std::shared_ptr<BattleInfo> info = FixtureSide::Info(seed);
     info->hero.ID = kHero;
@@ -200,8 +200,8 @@ inline std::unique_ptr<BattleRun> MakeSide(const table::Config& config, const Ba
         });
     }
     for (int32_t i = 0; i < monsters; ++i)
-        b.Actions->SpawnMonster(kMonster, FixVector2(Fix64(i % 20), Fix64(6 + i / 20)), Fix64(), Fix64::One,
-                                Fix64::One, false, nullptr);
+        b.Actions->SpawnMonster(kMonster, FixVector2(Fix64(i % 20), Fix64(6 + i / 20)), Fix64(), Fix64::One, Fix64::One,
+                                false, nullptr);
     return run;
 }
 
