@@ -291,6 +291,19 @@ TEST(BuffAction, PoisonTicksEverySevenFramesTimesTheLayers) {
     poison->Destroy();
     b.Frames(14);
     EXPECT_EQ(b.monster->Prop->HP, full - Fix64(40));
+
+    // A soul-fire poison that kills announces it once; the tick after the kill stops at once.
+    r.BuffTag = {42};
+    BuffWorld c;
+    c.w.buff(1) = r;
+    c.Make();
+    int32_t soulFire = 0;
+    c.monster->OnDieWithSoulFire.Add([&] { ++soulFire; });
+    c.monster->Prop->HP = Fix64(5);
+    c.Add(c.monster, 1, Fix64(100));
+    c.Frames(30);
+    EXPECT_TRUE(c.monster->IsDead);
+    EXPECT_EQ(soulFire, 1);
 }
 
 TEST(BuffAction, AttackPoisonDrawsTheSourcesAttackOnceAndNeedsASource) {
