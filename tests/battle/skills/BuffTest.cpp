@@ -41,13 +41,19 @@ struct BuffWorld {
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n; ++i) w.run->Step();
     }
+    // The test keeps every buff it got, to read it after it left its manager's list.
     Buff* Add(Unit* unit, int32_t id, Fix64 duration = Fix64(10), int32_t level = 1, Fix64 rate = Fix64()) {
-        return Buffs(unit).AddBuff(nullptr, id, duration, level, rate);
+        return Keep(Buffs(unit).AddBuff(nullptr, id, duration, level, rate));
+    }
+    Buff* Keep(Buff* buff) {
+        if (buff) held.push_back(buff->shared_from_this());
+        return buff;
     }
     SkillWorld w;
     BattleSystems systems;
     Tower* tower = nullptr;
     Monster* monster = nullptr;
+    std::vector<std::shared_ptr<Buff>> held;
 };
 
 TEST(BuffManager, ReplaceByPriority) {
@@ -314,7 +320,7 @@ TEST(BuffAction, AttackPoisonDrawsTheSourcesAttackOnceAndNeedsASource) {
     r.BuffArgs.PoisonType = table::DamageType::Real;
     b.Make();
     b.w.Draws();
-    Buff* withSource = Buffs(b.monster).AddBuff(b.tower, 1, Fix64(5), 1, Fix64());
+    Buff* withSource = b.Keep(Buffs(b.monster).AddBuff(b.tower, 1, Fix64(5), 1, Fix64()));
     EXPECT_EQ(b.w.Draws(), 1);
     ASSERT_EQ(withSource->buffActions.size(), 2u);
     // The source's attack (20 to 30) times 0.5.

@@ -44,9 +44,13 @@ struct BulletWorld {
         skill->OnBulletDestroyed.Add([this](Bullet*) { lines.push_back("destroyed"); });
     }
     BulletManager& manager() { return static_cast<BulletManager&>(*w.battle().BulletManager); }
+    // The test keeps every bullet it fired, as a skill keeps its last one: it may read them after
+    // they left the list.
     template <class T = Bullet>
     T* Fire(Unit* target, int32_t id = kBullet) {
-        return dynamic_cast<T*>(manager().CreateBullet(tower, target, skill, id));
+        Bullet* made = manager().CreateBullet(tower, target, skill, id);
+        held.push_back(HoldBullet(made));
+        return dynamic_cast<T*>(made);
     }
     ::Monster* Spawn(int32_t x, int32_t y = 5) { return w.SpawnMonster(kMonster, x, y); }
     void Frames(int32_t n) {
@@ -58,6 +62,7 @@ struct BulletWorld {
     Tower* tower = nullptr;
     ActiveSkill* skill = nullptr;
     std::vector<std::string> lines;
+    std::vector<std::shared_ptr<Bullet>> held;
 };
 
 TEST(BulletManager, RefusesWhatCannotFly) {
