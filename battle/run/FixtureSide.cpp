@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
 #include "battle/sim/units/Hero.h"
@@ -42,7 +43,9 @@ std::unique_ptr<table::Config> BuildConfig() {
         monster.id = id;
         monster.HP = 500;
         monster.Gold = 5;
-        monster.MoveSpeed = Fix64(1);
+        // They stand where they are put (their walk would take them to the hero): only the
+        // strike moves them.
+        monster.MoveSpeed = Fix64::Zero;
         if (id == FixtureSide::BossRowID) monster.MonsterType = table::MonsterType::boss;
         config->Monster.push_back(monster);
     }
@@ -83,12 +86,20 @@ private:
             if (monster->ChangeHP(-Fix64(b.Random->Next(50, 150))))
                 monster->IsDead = true;
             else if (b.Hero)
-                monster->MoveToTarget(BattleFunc::ToFixVector2(b.Hero->Prop->Pos()));
+                PullTowardHero(*monster, BattleFunc::ToFixVector2(b.Hero->Prop->Pos()));
         }
         if (b.Monsters.size() == 1 && monster->IsDead && !m_checking) {
             m_checking = true;
             b.CheckGameWin();
         }
+    }
+
+    // One frame's step of speed 1.
+    static void PullTowardHero(Monster& monster, FixVector2 hero) {
+        const FixVector3 pos = monster.Prop->Pos();
+        const FixVector2 from = BattleFunc::ToFixVector2(pos);
+        const FixVector2 step = (hero - from).GetNormalized() * BattleDefine::FrameLen;
+        monster.Prop->Pos(FixVector3(from.x + step.x, pos.y, from.y + step.y));
     }
 
     Battle& m_battle;

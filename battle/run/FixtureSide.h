@@ -2,7 +2,8 @@
 // A small side made in code, for tools and tests until sample set-ups exist. Its configuration has
 // a ground brush, one tower, two monster rows (one a boss) and one hero row; its map is a 20 x 12
 // field with a straight road along row 5 and one wave. Towers stand in rows below the road,
-// monsters in rows above it, placed through the facade. A scripted strike each frame, scheduled on
+// monsters in rows above it, placed through the facade; monsters stand where they are put (their
+// rows do not walk), the wave's at the road's start. A scripted strike each frame, scheduled on
 // the battle's own timer wheel so that it runs inside the logic frame, hits a monster that the
 // battle's generator picks and pulls it one step toward the hero; so the run draws numbers, moves
 // and kills monsters, and ends with a win once the field is clear.

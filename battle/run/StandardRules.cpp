@@ -1,10 +1,21 @@
 #include "battle/run/StandardRules.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "battle/run/PendingSystems.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleInputs.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
+#include "battle/sim/map/MapEvents.h"
+#include "battle/sim/map/MapLimit.h"
+#include "battle/sim/units/SpawnManager.h"
+#include "battle/sim/units/UnitStates.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 
 namespace {
 
@@ -18,6 +29,13 @@ void Fill(std::shared_ptr<T>& slot, std::shared_ptr<T> standard) {
     if (!slot) slot = std::move(standard);
 }
 
+// The logical map the map's own systems live beside; a side whose map slot holds no logical map
+// cannot run them.
+Map& LogicalMap(Battle& b) {
+    if (Map* map = b.Map->Logical()) return *map;
+    throw std::invalid_argument("the map events and limits need the side's logical map");
+}
+
 }  // namespace
 
 // A system joins the standard rules here: its line replaces the stand-in's (see
@@ -26,19 +44,19 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
+    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
+    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
+    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle& b) { return std::make_unique<BuildManager>(b); }));
+    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
+
+    Fill(r.States, UnitStates());
+    Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle& b) { return std::make_unique<SpawnManager>(b.Units()); }));
+    Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle& b) { return std::make_unique<BattleInputs>(b); }));
+    Fill(r.MapEventManager,
+         BattleMaker<IMapEventManager>([](Battle& b) { return std::make_unique<MapEventManager>(LogicalMap(b)); }));
+    Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle& b) { return std::make_unique<MapLimit>(LogicalMap(b)); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
-    // Battle flow: unit states, spawner, build rules, input step, map events and limits.
-    Fill(r.States, PendingUnitStates());
-    Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle&) { return std::make_unique<PendingSpawner>(); }));
-    Fill(r.BuildManager, BattleMaker<IBuildManager>([](Battle&) { return std::make_unique<PendingBuildManager>(); }));
-    Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle&) { return std::make_unique<PendingInputs>(); }));
-    Fill(r.MapEventManager, BattleMaker<IMapEventManager>([](Battle&) { return std::make_unique<PendingMapEvents>(); }));
-    Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle&) { return std::make_unique<PendingMapLimit>(); }));
-    Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle&) { return std::make_unique<PendingBattleResult>(); }));
-    // Skills core: the action hub and the skill factory (the bases until then).
-    Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<PendingActions>(b); }));
-    Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<BaseSkillFactory>()));
     // Buffs and bullets.
     Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle&) { return std::make_unique<PendingBullets>(); }));
     // Hero features, battle items and the card dungeon's deck.

@@ -16,6 +16,12 @@ public:
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& p) override {
         c->Call("SpawnEffect", [&] { in->SpawnEffect(pool, name, p); });
     }
+    void ShowItemTip(std::string_view tip, int32_t id, int32_t count, const FixVector3& p) override {
+        c->Call("ShowItemTip", [&] { in->ShowItemTip(tip, id, count, p); });
+    }
+    void ShowTalk(std::string_view key) override { c->Call("ShowTalk", [&] { in->ShowTalk(key); }); }
+    void ShowRedTip(std::string_view key) override { c->Call("ShowRedTip", [&] { in->ShowRedTip(key); }); }
+    void HideTechChoice() override { c->Call("HideTechChoice", [&] { in->HideTechChoice(); }); }
     void SetTimeScale(float s) override { c->Call("SetTimeScale", [&] { in->SetTimeScale(s); }); }
     void PlayMusic(std::string_view id, bool loop) override { c->Call("PlayMusic", [&] { in->PlayMusic(id, loop); }); }
     void HideHeroView() override { c->Call("HideHeroView", [&] { in->HideHeroView(); }); }
@@ -40,6 +46,17 @@ public:
     void SetToNormalMat() override { c->Call("SetToNormalMat", [&] { in->SetToNormalMat(); }); }
     void Blink() override { c->Call("Blink", [&] { in->Blink(); }); }
     void PlayDeath() override { c->Call("PlayDeath", [&] { in->PlayDeath(); }); }
+    bool PlayState(table::AnimState state, float speed) override {
+        bool played = false;
+        c->Call("PlayState", [&] { played = in->PlayState(state, speed); });
+        return played;
+    }
+    void StopAnim() override { c->Call("StopAnim", [&] { in->StopAnim(); }); }
+    bool IsPlaying() const override { return in->IsPlaying(); }
+    void UpdatePos() override { c->Call("UpdatePos", [&] { in->UpdatePos(); }); }
+    void FaceToDir(Dir dir, bool now, bool inverse) override {
+        c->Call("FaceToDir", [&] { in->FaceToDir(dir, now, inverse); });
+    }
 
 private:
     std::shared_ptr<ViewHashCheck> c;

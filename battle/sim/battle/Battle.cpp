@@ -70,6 +70,7 @@ Battle::Battle(::BattleInfo& info, const table::Config& config, BattleSystems sy
         if (info.battle == this) {
             info.battle = nullptr;
             info.CurrentFrame = nullptr;
+            info.BattleIsOver = nullptr;
         }
         throw;
     }
@@ -83,9 +84,11 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     // 3. The record and the battle point at each other; the input log follows the battle.
     info.battle = this;
     info.CurrentFrame = [](const Battle* battle) { return battle ? battle->Frame() : 0; };
+    info.BattleIsOver = [](const Battle* battle) { return battle && battle->IsOver; };
     Skills = rules.Skills;
     States = rules.States;
     Fx = systems.Views.Fx ? systems.Views.Fx : std::make_shared<IBattleFx>();
+    UnitViews = systems.Views.UnitViews ? systems.Views.UnitViews : std::make_shared<IUnitSpawnView>();
     m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
     Inputs = MakeRule(rules.Inputs, *this, "Inputs");
     // 4. The managers, each with this battle; later ones may read earlier ones.
@@ -123,6 +126,7 @@ Battle::~Battle() {
     if (BattleInfo && BattleInfo->battle == this) {
         BattleInfo->battle = nullptr;
         BattleInfo->CurrentFrame = nullptr;
+        BattleInfo->BattleIsOver = nullptr;
     }
 }
 
@@ -204,7 +208,7 @@ void Battle::Init() {
         BattleTimer->TimeOut(Fix64(2), [this] { UpdateDefenseAI(); });
     }
     // 7. Player-versus-player waves start on a fixed timer instead of a player's call.
-    if (info.IsPvp()) BattleTimer->TimeOut(SpawnManager->PvpSpawnTime(), [this] { SpawnManager->SpawnWave({0}); });
+    if (info.IsPvp()) BattleTimer->TimeOut(SpawnManager->PvpSpawnTime(), [this] { SpawnManager->SpawnWave(0); });
     // 8. - 11.
     RegisterGameOver();
     BattleResult->AddGetGold(gold);

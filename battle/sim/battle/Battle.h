@@ -162,6 +162,8 @@ public:
     std::shared_ptr<const StateRegistry> States;
     // The battle-wide view; silent when the battle was made without one.
     std::shared_ptr<IBattleFx> Fx;
+    // The views of spawned and removed units; silent (no views) when the battle was made without.
+    std::shared_ptr<IUnitSpawnView> UnitViews;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 

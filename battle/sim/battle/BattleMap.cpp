@@ -1,10 +1,16 @@
 #include "battle/sim/battle/BattleMap.h"
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleMapHost.h"
 #include "battle/sim/core/BattleStateWriter.h"
 
 BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host)
-    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()), m_host(host) {}
+    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()) {
+    if (!host) m_ownHost = std::make_unique<BattleMapHost>(battle);
+    m_host = host ? host : m_ownHost.get();
+}
+
+BattleMap::~BattleMap() = default;
 
 ::Map& BattleMap::Get() const {
     if (!m_map) {
@@ -28,6 +34,26 @@ int32_t BattleMap::DifficultValue() const {
     // As stored: a difficulty of 0 gives monsters no hit points, as on every peer. Only a map
     // without wave data reads the neutral 10000.
     return m_info->MapEnemyInfos ? m_info->MapEnemyInfos->DifficultValue : 10000;
+}
+
+const std::vector<SheetInfo>& BattleMap::Waves() const {
+    static const std::vector<SheetInfo> none;
+    return m_info->MapEnemyInfos ? m_info->MapEnemyInfos->EnemyInfoList : none;
+}
+
+const std::vector<FixVector2>* BattleMap::WayPoints(int32_t wayKind, int32_t lane, bool all) const {
+    const ::Way& way = Get().Way;
+    switch (wayKind) {
+        case 0:
+        case 3: return lane == 0 ? (all ? &way.AllWay1 : &way.Way1) : nullptr;
+        case 1:
+            if (lane < 0 || lane > 1) return nullptr;
+            return all ? &way.AllWay2[static_cast<size_t>(lane)] : &way.Way2[static_cast<size_t>(lane)];
+        case 2:
+            if (lane < 0 || lane > 2) return nullptr;
+            return all ? &way.AllWay3[static_cast<size_t>(lane)] : &way.Way3[static_cast<size_t>(lane)];
+        default: return nullptr;
+    }
 }
 
 void BattleMap::WriteSyncState(BattleStateWriter& w) const {

@@ -11,8 +11,10 @@
 
 class BattleMap final : public IBattleMap {
 public:
-    // `host` answers for placed units, the hero's move points and ground effects; may be none.
+    // `host` answers for placed units, the hero and the unit work of the map's rules; none means
+    // the battle itself (BattleMapHost).
     BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host = nullptr);
+    ~BattleMap() override;
 
     void Init() override { Get().Init(); }
     MapBounds Bounds() const override;
@@ -26,11 +28,38 @@ public:
     }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
+    const std::vector<BattleGrid>& Path() const override { return Get().Path; }
+    bool IsOnPath(BattleGrid grid) const override { return Get().PathIndexMap.contains(grid); }
+    int32_t InPathIndex(FixVector2 pos) const override { return Get().InPathIndex(pos); }
+    void MoveTo(BattleGrid grid) override { Get().MoveTo(grid.x, grid.y); }
+    void Move(const std::vector<BattleGrid>* route) override { Get().Move(route); }
+    void RefreshPathView() override {
+        if (Get().View) Get().View->RefreshPath();
+    }
+    int32_t GetCostMovePoint(BattleGrid grid) const override { return Get().GetCostMovePoint(grid.x, grid.y); }
+    BattleGrid GetDoor(int32_t doorId) const override { return Get().GetDoor(doorId); }
+    const std::vector<SheetInfo>& Waves() const override;
+    const std::vector<FixVector2>* WayPoints(int32_t wayKind, int32_t lane, bool all) const override;
+    int32_t GetPrevCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.GetPrevCorner(pos, wayPoint);
+    }
+    int32_t GetNextCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.GetNextCorner(pos, wayPoint);
+    }
+    bool IsOnCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const override {
+        return Get().Way.IsOnCorner(pos, wayPoint);
+    }
+    const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t brushType) const override {
+        return Get().GetFunctionGridsOnPath(static_cast<EnumBrushType>(brushType));
+    }
+    ::Map* Logical() override { return &Get(); }
+
     ::Map& Get() const;
 
 private:
     Battle& m_battle;
     std::shared_ptr<MapInfo> m_info;
+    std::unique_ptr<IMapHost> m_ownHost;
     IMapHost* m_host;
     mutable std::unique_ptr<::Map> m_map;
 };

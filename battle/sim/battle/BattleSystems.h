@@ -16,6 +16,7 @@
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/setup/BattleViewSlots.h"
 #include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/setup/UnitSpawnView.h"
 
 class Battle;
 
@@ -46,6 +47,8 @@ struct BattleRules {
 struct BattleViews {
     // Effects, sounds, music and engine switches; shared by both sides of a match. None: silent.
     std::shared_ptr<IBattleFx> Fx;
+    // What the action hub asks of the views of units it spawns and removes. None: no views.
+    std::shared_ptr<IUnitSpawnView> UnitViews;
     BattleMaker<IStatBattleEnd> StatBattleEnd;
     BattleMaker<IBattleGuide> BattleGuide;
 };

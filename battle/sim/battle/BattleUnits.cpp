@@ -129,6 +129,11 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     w.Int("TowerUnitID", towerUnitID);
     w.Bool("playingBossBgm", playingBossBgm);
     Map->WriteSyncState(w);
+    SpawnManager->WriteSyncState(w);
+    BuildManager->WriteSyncState(w);
+    MapEventManager->WriteSyncState(w);
+    BattleResult->WriteSyncState(w);
+    Actions->WriteSyncState(w);
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
         w.BeginList(name, units.size());
         for (size_t i = 0; i < units.size(); ++i) {

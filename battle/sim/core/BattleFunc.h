@@ -19,8 +19,13 @@
 #include "config/gen/TableEnums.h"
 
 class BattleRandom;
+class IBattleMap;
+class SRandom;
+class Unit;
+class UnitBattle;
 namespace table {
 struct MonsterDefine;
+struct TargetArgs;
 }
 
 enum class Dir : int32_t { Right = 0, Up = 1, Left = 2, Down = 3, Invalid = 4 };
@@ -128,6 +133,52 @@ public:
     // The maps of the new grid levels ("map1000.Text", "map1011.Text", "map1021.Text",
     // "map1031.Text").
     static bool IsNewGrideLevel(std::string_view mapName);
+
+    // ---- target search ------------------------------------------------------------------------
+    // Defined beside the units they read (units/BattleFuncTarget.cpp). Every result is a new list
+    // in the contract's order: candidates by unit list (hero, towers, monsters, robbers, god
+    // towers, each only when TeamList names its team), then the rule. `optionTargets` may be none;
+    // `random` none means the battle's generator. Searches draw without a log line.
+    static std::vector<Unit*> FindTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs,
+                                         int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                                         FixVector2 firePos, SRandom* random = nullptr);
+    // Whether the previous targets may stand without a new search (single-target, caster-centred
+    // Random searches whose targets still pass the area test).
+    static bool CheckTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs, int32_t level,
+                            const std::vector<Unit*>* optionTargets, bool addRangeBuff);
+    // The area test of one unit.
+    static bool IsInRange(const IBattleMap& map, FixVector2 center, BattleGrid centerGrid, const Unit& unit,
+                          const table::TargetArgs& targetArgs, int32_t level, Fix64 raduis, Fix64 angle);
+    // A rectangle from `source` running `w` along `angle`, `h` wide, edges included.
+    static bool IsInRect(FixVector2 source, FixVector2 point, Fix64 angle, Fix64 w, Fix64 h);
+    static bool IsInOriginRect(Fix64 w, Fix64 h, FixVector2 pos);
+    // The towers that may lie in the area: the quad tree's for Circle, Ring and Rect, else every
+    // tower of the side.
+    static std::vector<Unit*> GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args,
+                                              int32_t level, Fix64 raduis);
+    // Appends the units of list that pass the test; after an append, stops once the targets hold
+    // more than maxCount units (maxCount >= 1).
+    template <class Predicate>
+    static void FindTarget(std::vector<Unit*>& targets, const std::vector<Unit*>& list, Predicate&& predicate,
+                           int32_t maxCount) {
+        for (Unit* unit : list) {
+            if (!predicate(unit)) continue;
+            targets.push_back(unit);
+            if (maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount) return;
+        }
+    }
+    // The first monster of highest (lowest) HP above 0 (below 10000); the first unit when none
+    // qualifies; none for an empty list.
+    static Unit* GetHPHighest(const std::vector<Unit*>& targets);
+    static Unit* GetHPLowest(const std::vector<Unit*>& targets);
+    // The first unit of smallest GetDist below 100000; none when there is none.
+    static Unit* GetNearest(UnitBattle& battle, const std::vector<Unit*>& targets, FixVector2 sourcePos);
+    // Straight distance for a StraightFly unit; else the road-index gap plus the straight
+    // distance / 100.
+    static Fix64 GetDist(UnitBattle& battle, const Unit& target, FixVector2 sourcePos);
+    static Fix64 GetSqrDist(const Unit& target, FixVector2 sourcePos);
+    // Shuffles in place with one draw per element (none for fewer than two).
+    static std::vector<Unit*>& ListRandom(SRandom& random, std::vector<Unit*>& targetList);
 
 private:
     static void LogSetArgError();

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/Format.h"
+
 class BattleLog {
 public:
     // Answers the battle's current logic frame.
@@ -21,6 +23,13 @@ public:
 
     // Appends "<frame> :<text>" to the log file when one is open; nothing otherwise.
     void LogFile(std::string_view text) const;
+    // Appends "<frame> : u<unit id> <text>", the line about a unit; the text is formatted (the
+    // shared formatter) only while a file is open.
+    template <class... Args>
+    void LogFileUnit(int32_t unitID, std::string_view format, const Args&... args) const {
+        if (!m_file) return;
+        WriteUnitLine(unitID, base::Format(format, args...));
+    }
     // True while a log file is open; callers test it before building a costly text.
     bool IsFileOpen() const { return static_cast<bool>(m_file); }
 
@@ -33,6 +42,8 @@ public:
     static void LogError(std::string_view message);
 
 private:
+    void WriteUnitLine(int32_t unitID, std::string_view text) const;
+
     FrameSource m_frame;
     FileSink m_file;
 };

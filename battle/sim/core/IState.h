@@ -4,6 +4,7 @@
 #include <any>
 #include <vector>
 
+class BattleStateWriter;
 class StateMachine;
 class Unit;
 
@@ -25,6 +26,8 @@ public:
         (void)args;
         return true;
     }
+    // The state's own synced fields (progress, targets, timers); nothing for a state without any.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 
     StateMachine* fsm = nullptr;
     // Set by the state classes themselves; none for input states.

@@ -5,6 +5,7 @@
 #include "base/Format.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleErrors.h"
+#include "battle/sim/core/BattleStateWriter.h"
 
 namespace {
 
@@ -128,6 +129,29 @@ IState* StateMachine::GetState(int32_t state) const {
     const auto it = stateClassMap.find(state);
     if (it == stateClassMap.end()) ThrowMissingKey(state);
     return it->second.get();
+}
+
+void StateMachine::WriteSyncState(BattleStateWriter& w) const {
+    w.BeginList("States", stateClassMap.size());
+    size_t i = 0;
+    for (const auto& [value, state] : stateClassMap) {
+        w.BeginElement(ValueName(value), i++);
+        w.Int("value", value);
+        state->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+    if (updateRateMap) {
+        w.BeginList("UpdateRates", updateRateMap->size());
+        size_t r = 0;
+        for (const auto& [value, rate] : *updateRateMap) {
+            w.BeginElement("UpdateRate", r++);
+            w.Int("state", value);
+            w.Fix("nowTime", rate.nowTime);
+            w.End();
+        }
+        w.End();
+    }
 }
 
 void StateMachine::Dispose() {

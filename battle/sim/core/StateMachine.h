@@ -114,6 +114,9 @@ public:
     // OnExit of the current state (nothing without one); the states stay.
     void Dispose();
 
+    // Every state's own fields, in value order, and the update rates' accumulated times.
+    void WriteSyncState(BattleStateWriter& writer) const;
+
     // Raised after each change with the new value.
     base::Event<int32_t> OnStateChanged;
     // While set, every change request is dropped and Update does nothing.

@@ -14,7 +14,7 @@ Map::Map(BattleInfo& info, BattleProperty& property, const table::Config& config
 void Map::Init() {
     if (View) View->Init();
     RefreshPath();
-    if (m_host) m_host->InitMapUnit(*this);
+    InitMapUnit();
     if (!mapInfo->IsPlaceDoor(m_config) && !Path.empty()) {
         if (MapGridInfo* cell = GetGridInfo(Path[0]))
             for (const auto& brush : cell->BrushObjInfoList)
@@ -80,7 +80,7 @@ void Map::Move(const std::vector<BattleGrid>* path) {
     if (path) Path.insert(Path.end(), path->begin(), path->end());
     PathIndexMap.clear();
     for (size_t i = 0; i < Path.size(); ++i) PathIndexMap[Path[i]] = static_cast<int32_t>(i);
-    if (m_host) m_host->FindFunctionGridsOnPath(*this);
+    FindFunctionGridsOnPath();
     Way.ResetPath(Path);
 }
 

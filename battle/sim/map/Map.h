@@ -1,8 +1,9 @@
 #pragma once
 // The logical map of one battle side: its parsed MapInfo, the monster path from the monsters' door
-// (index 0) to the hero's grid (the valid end), the lanes over it, extra doors, treasure grids and
-// the grid questions of the battle. The battle supplies what lives above this library (placed
-// units, the hero's move points, ground effects, the map view) through MapHost and IMapView.
+// (index 0) to the hero's grid (the valid end), the lanes over it, extra doors, treasure grids,
+// the ground effects of brushes and the grid questions of the battle. The battle supplies what
+// lives beside this library (placed units, the hero, the unit work of ground effects and
+// treasures, the map view) through IMapHost and IMapView (MapHost.h).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "base/FixVector2.h"
 #include "base/OrderedMap.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/map/MapHost.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/map/Way.h"
 
@@ -21,33 +23,8 @@ class BattleLog;
 class BattleProperty;
 namespace table {
 class Config;
+struct ItemStack;
 }
-
-// What the map asks of its battle side.
-class IMapHost {
-public:
-    enum class PlacedUnit { None, Blocking, WalkableTower };
-    virtual ~IMapHost() = default;
-    // The unit placed on a grid (BuildManager.HasPlacedUnit): a tower whose row has CanSetWalk
-    // lets the hero walk over it.
-    virtual PlacedUnit PlacedUnitAt(BattleGrid) const { return PlacedUnit::None; }
-    virtual int32_t HeroMovePoint() const { return 0; }
-    virtual void AddHeroMovePoint(int32_t) {}
-    // Whether the side's automatic player is running (for the map's error lines).
-    virtual bool AIStarted() const { return false; }
-    // Ground effects of brushes: installed at set-up and re-found on the path after each Move.
-    virtual void InitMapUnit(class Map&) {}
-    virtual void FindFunctionGridsOnPath(class Map&) {}
-};
-
-// The map view (drawing the path and the hero's road sign); absent in headless battles.
-class IMapView {
-public:
-    virtual ~IMapView() = default;
-    virtual void Init() {}
-    virtual void RefreshPath() {}
-    virtual void SetRoadSignVisible(bool) {}
-};
 
 class Map {
 public:
@@ -98,6 +75,38 @@ public:
 
     // Lays the waves end to end six times with growing HP (endless and PvP battles).
     static void ExtendWaves(MapInfo& info);
+
+    // ---- ground effects of brushes (MapGroundEffects.cpp) -----------------------------------------
+    // At set-up: the slow unit, the poison timers, the silence unit, the tornado timers, the
+    // defence unit, then the building buffs' subscriptions. Nothing without a side.
+    void InitMapUnit();
+    void InitSlowUnit();
+    void InitPoisonUnit();
+    void InitSilenceUnit();
+    void InitTornado();
+    void InitDecreaceDEFUnit();
+    void InitMapGridFunction();
+    // The buffs of the cells under a newly spawned tower or god tower.
+    void CheckBrushFunc(Unit* unit);
+    // Rebuilds the four lists of effect cells on the path (called by Move).
+    void FindFunctionGridsOnPath();
+    // One of the four lists; empty for any other kind.
+    const std::vector<BattleGrid>& GetFunctionGridsOnPath(EnumBrushType type);
+    // The cell holding the main brush of a multi-cell object (offsets (0,0), (-1,0), (0,-1),
+    // (-1,-1)), with that brush in `main`; none when no offset holds one.
+    MapGridInfo* GetMainBrush(const MapGridInfo& cell, EnumBrushType type, BrushInfo** main) const;
+
+    // ---- treasures and items picked up (MapTreasure.cpp) -------------------------------------------
+    void AddOneTreasure(int32_t x, int32_t y, const std::vector<table::ItemStack>& itemModels, int32_t type);
+    // Credits the items (move points, gold, hero life) and shows them at a battle position.
+    void AddItem(const std::vector<table::ItemStack>& items, FixVector3 position);
+    // Removes every brush of a kind from a cell and re-sorts the cell.
+    void RemoveBrush(int32_t x, int32_t y, EnumBrushType type);
+
+    IMapHost* Host() const { return m_host; }
+    const table::Config& Config() const { return m_config; }
+    BattleInfo& Info() const { return m_info; }
+    BattleProperty& Property() const { return m_property; }
 
 private:
     BattleInfo& m_info;

@@ -47,6 +47,8 @@ class IMapSceneObject {
 public:
     virtual ~IMapSceneObject() = default;
     virtual void SetActive(bool active) = 0;
+    // Plays a named animation of the object (graves).
+    virtual void PlayAnim(std::string_view name) { (void)name; }
 };
 
 struct FloatPos {

@@ -76,6 +76,20 @@ void BattleFxRecorder::SpawnEffect(std::string_view pool, std::string_view name,
     Lines.push_back("effect " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
 }
 
+void BattleFxRecorder::TipsCrit(const FixVector3& position, int32_t damage) {
+    Lines.push_back("tip crit " + std::to_string(damage) + " " + Raw(position));
+}
+
+void BattleFxRecorder::ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) {
+    Lines.push_back(base::Format("tip {0} {1} {2} ", tip, itemID, count) + Raw(position));
+}
+
+void BattleFxRecorder::ShowTalk(std::string_view key) { Lines.push_back("talk " + std::string(key)); }
+
+void BattleFxRecorder::ShowRedTip(std::string_view key) { Lines.push_back("red tip " + std::string(key)); }
+
+void BattleFxRecorder::HideTechChoice() { Lines.push_back("hide tech choice"); }
+
 void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
 
 void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {

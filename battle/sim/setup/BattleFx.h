@@ -73,6 +73,26 @@ public:
         (void)name;
         (void)position;
     }
+    // The critical-hit tip ("TipsCrit" of the pool "UI") with the damage at a unit's screen point.
+    virtual void TipsCrit(const FixVector3& position, int32_t damage) {
+        (void)position;
+        (void)damage;
+    }
+    // An item tip of a pool object ("TipsAddItem", "BigTipsAddItem") showing an item's icon and a
+    // count at a battle position.
+    virtual void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) {
+        (void)tip;
+        (void)itemID;
+        (void)count;
+        (void)position;
+    }
+    // The battle screen's talk box with the localised text of a key (it stops game time until
+    // closed).
+    virtual void ShowTalk(std::string_view key) { (void)key; }
+    // The red warning tip with the localised text of a key.
+    virtual void ShowRedTip(std::string_view key) { (void)key; }
+    // Hides the card dungeon's tech choice panel.
+    virtual void HideTechChoice() {}
     // The engine's global time scale.
     virtual void SetTimeScale(float scale) { (void)scale; }
     // Plays the music row of that id.
@@ -103,6 +123,11 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void TipsCrit(const FixVector3& position, int32_t damage) override;
+    void ShowItemTip(std::string_view tip, int32_t itemID, int32_t count, const FixVector3& position) override;
+    void ShowTalk(std::string_view key) override;
+    void ShowRedTip(std::string_view key) override;
+    void HideTechChoice() override;
     void SetTimeScale(float scale) override;
     void PlayMusic(std::string_view rowID, bool loop) override;
     void HideHeroView() override;

@@ -146,6 +146,8 @@ public:
     // constructor). Without them the opponent counts as not a robot and the current frame as 0.
     const BattleInfo* OpponentInfo = nullptr;
     int32_t (*CurrentFrame)(const Battle* battle) = nullptr;
+    // Whether the battle has ended (no input is recorded after that); false without the hook.
+    bool (*BattleIsOver)(const Battle* battle) = nullptr;
 
     // A new record with a new, empty input log.
     BattleInfo();

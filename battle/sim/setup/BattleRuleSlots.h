@@ -10,20 +10,31 @@
 // as the systems that call them land.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
+#include "base/Wrap32.h"
 #include "base/XRect.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/setup/SheetInfo.h"
 
+class ActiveSkillBase;
+class BaseSkillAction;
 class Battle;
 class BattleStateWriter;
+class Bullet;
+class GodTower;
 class Hero;
 class IDungeonLevels;
+class Map;
 class Monster;
 class ObjEventInfo;
+class Tower;
 class Unit;
 
 // The extent of a map: size and lower-left corner, in cells.
@@ -54,6 +65,39 @@ public:
     virtual const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const = 0;
     // The map's synced state (road, valid end, the waves as this side scaled them).
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+
+    // ---- the road, as units and the spawner walk it -------------------------------------------
+    // The path from the monsters' door (index 0) through the hero's cell and his planned route.
+    virtual const std::vector<BattleGrid>& Path() const = 0;
+    // Whether a cell is on the path (a key of its path index).
+    virtual bool IsOnPath(BattleGrid grid) const = 0;
+    // The path index of a position's cell, or of the path cell nearest to it.
+    virtual int32_t InPathIndex(FixVector2 pos) const = 0;
+    // The cell of the path becomes the valid end (the hero reached it).
+    virtual void MoveTo(BattleGrid grid) = 0;
+    // Cuts the path after the valid end and appends route (none: only cuts).
+    virtual void Move(const std::vector<BattleGrid>* route) = 0;
+    // The map view redraws the path; nothing without a view.
+    virtual void RefreshPathView() = 0;
+    // Move points the hero pays to step on a cell (1000 for a cell without a brush).
+    virtual int32_t GetCostMovePoint(BattleGrid grid) const = 0;
+    // Where the monsters of a door come from.
+    virtual BattleGrid GetDoor(int32_t doorId) const = 0;
+    // The waves as this side scaled them (after Init).
+    virtual const std::vector<SheetInfo>& Waves() const = 0;
+    // The lane of a monster way kind (0 and 3 the centre lane, 1 one of two, 2 one of three):
+    // its corner points, or with `all` one point per path cell. None for way kind 4 or a lane the
+    // kind does not have. The lists stay the same objects while the path changes.
+    virtual const std::vector<FixVector2>* WayPoints(int32_t wayKind, int32_t lane, bool all) const = 0;
+    virtual int32_t GetPrevCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    virtual int32_t GetNextCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    virtual bool IsOnCorner(FixVector2 pos, const std::vector<FixVector2>& wayPoint) const = 0;
+    // The cells of a ground-effect brush kind (Posion, Swamp, BlueHoly, PurpleHoly) that lie on
+    // the path; empty for any other kind.
+    virtual const std::vector<BattleGrid>& GetFunctionGridsOnPath(int32_t brushType) const = 0;
+    // The logical map itself, for the systems that live beside it (map events, limits, build
+    // rules); none for a map that is not one.
+    virtual ::Map* Logical() = 0;
 };
 
 // Applies the recorded inputs of the current frame; false when they have not arrived yet.
@@ -73,9 +117,21 @@ public:
     virtual void Update() = 0;
     // Seconds after start at which player-versus-player waves begin.
     virtual Fix64 PvpSpawnTime() const = 0;
+    // The timer form: the wave index is the argument list's only element.
     virtual void SpawnWave(const std::vector<int32_t>& args) = 0;
+    // Starts a wave now; past the last wave it raises GameResult (1).
+    virtual void SpawnWave(int32_t wave) = 0;
+    // Removes the pending next-wave timer.
+    virtual void CancelSpawnTimer() = 0;
+    // The wave started last, counted from 0 (-1 before the first), and the number of waves.
+    virtual int32_t CurWave() const = 0;
+    virtual int32_t TotalWave() const = 0;
+    // The spawner's synced fields (current wave, next-wave tick, monsters left per wave).
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 
     ::BattleTimer SpawnTimer;
+    // While set, Update does not advance SpawnTimer (the tutorial's pause; its only writer).
+    bool PauseSpawn = false;
 };
 
 // Live bullets.
@@ -88,21 +144,71 @@ public:
     virtual bool RecordLastPos() = 0;
     // Moves the bullet views between the last and current positions by t.
     virtual void UpdateView(float t) = 0;
+    // A bullet of a row fired by a skill of unit at target (none: aimed at the skill's point);
+    // the plain answer fires nothing.
+    virtual Bullet* CreateBullet(Unit* unit, Unit* target, ActiveSkillBase* skill, int32_t bulletID) {
+        (void)unit, (void)target, (void)skill, (void)bulletID;
+        return nullptr;
+    }
 };
 
-// The action hub: spawning and killing.
+// The action hub: spawning and killing. Every spawn gives the unit the battle's next unit id (towers
+// and god towers also the next tower number) after its Init and its start of work, and raises the
+// unit's spawn event.
 class IActions {
 public:
     virtual ~IActions() = default;
     // Creates the hero at pos, stores it in the battle's Hero and answers it (none when absent).
     virtual Hero* SpawnHero(int32_t heroID, FixVector2 pos) = 0;
     virtual void Kill(Monster* monster, bool playDeathAnim) = 0;
+    // Draws the model, places the monster, assigns its lane, inserts it into the monster list
+    // (before the host when there is one), runs its Init and raises MonsterSpawn. None when the
+    // row is missing.
+    virtual Monster* SpawnMonster(int32_t monsterID, FixVector2 monsterPos, Fix64 duration, Fix64 hpGrowUp,
+                                  Fix64 goldGrowUp, bool isPropSpawn, Unit* host) = 0;
+    // Builds through the build rules (BuildManager.BuildTower); none when they refuse.
+    virtual Tower* SpawnTower(int32_t towerID, FixVector2 towerPos, Fix64 duration, Fix64 needGold, bool neutral,
+                              bool needBuildTime) = 0;
+    // Places through the build rules (BuildManager.BuildGodTower); none when they refuse.
+    virtual GodTower* SpawnGodTower(int32_t godTowerID, FixVector2 towerPos, Fix64 duration, Fix64 cost) = 0;
+    // A plain unit at (pos.x, 0, pos.y) in the dummy list; removed after duration when above 0.
+    virtual Unit* SpawnDummyUnit(FixVector2 pos, Fix64 duration, std::string_view name) = 0;
+    // Removes the tower from the build rules and the battle (tower-despawn event, death, Dispose).
+    virtual void DespawnTower(Tower* tower) = 0;
+    virtual void DespawnGodTower(GodTower* godTower, bool playDeath) = 0;
+    virtual void DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
+                                bool playDeadEffect) = 0;
+    // Carries out the kind of a skill action from unit on target (may be none); false only for a
+    // missed normal-attack hit and a skill that may not be cast.
+    virtual bool DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
+        (void)unit, (void)target, (void)action;
+        return true;
+    }
+    // The hub's synced state (its road counters).
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
-// The build, sell and upgrade rules; made with the battle, asked by the inputs and the map.
+// The build, sell and upgrade rules; made with the battle, asked by the inputs, the action hub and
+// the map.
 class IBuildManager {
 public:
     virtual ~IBuildManager() = default;
+    // Charges and creates a tower on a cell; none when the rules refuse. The caller (the action
+    // hub's SpawnTower) places it and starts it.
+    virtual Tower* BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold, bool neutral) = 0;
+    virtual GodTower* BuildGodTower(int32_t godTowerID, BattleGrid pos, Fix64 cost) = 0;
+    // Taken out of the builder's lists by the action hub's despawns.
+    virtual void RemoveTower(Tower* tower) = 0;
+    virtual void RemoveGodTower(GodTower* godTower) = 0;
+    // By tower number (TowerID, GodTowerID); nothing when no such tower stands.
+    virtual void SellTower(int32_t towerID) = 0;
+    virtual void SellGodTower(int32_t godTowerID) = 0;
+    virtual void UpgradeTower(int32_t towerID) = 0;
+    virtual void UpgradeTower(Tower* tower, Fix64 cost) = 0;
+    // The tower, else the god tower, one of whose footprint cells is (x, y).
+    virtual Unit* HasPlacedUnit(int32_t x, int32_t y) const = 0;
+    // The builder's tower and god-tower lists, as tower numbers.
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 };
 
 class IMapEventManager {
@@ -111,6 +217,8 @@ public:
     // Creates the map's object events from the parsed map's list.
     virtual void Init(const std::vector<std::shared_ptr<ObjEventInfo>>& events) = 0;
     virtual bool HasUfoEvent() const = 0;
+    // The events' synced states.
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 };
 
 class IMapLimit {
@@ -126,6 +234,10 @@ public:
     virtual void Init() = 0;
     // The active skills the hero's features have unlocked for this battle.
     virtual const std::vector<int32_t>& UnlockedSkilled() const = 0;
+    // The effect and sprite-tower model names with the hero's skin replacements applied.
+    // The plain answers replace nothing.
+    virtual std::string ReplaceEffect(const std::string& effect) const { return effect; }
+    virtual std::string ReplaceSpriteTowerModel(const std::string& model) const { return model; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).
@@ -135,6 +247,10 @@ public:
     virtual void Init() = 0;
     // The deck's current levels, which the techs read; none until the deck has them.
     virtual const IDungeonLevels* Levels() const = 0;
+    // The card inputs.
+    virtual void UseCard(int32_t cardId, int32_t x, int32_t y) = 0;
+    virtual void DeleteCard(int32_t cardId) = 0;
+    virtual void ChooseTech(int32_t cardId) = 0;
 };
 
 // The battle item bar of player-versus-player battles.
@@ -143,6 +259,10 @@ public:
     virtual ~IPropController() = default;
     virtual void Init() = 0;
     virtual void Update() = 0;
+    // The item inputs: the whole argument list (item id, then optionally raw x, raw y).
+    virtual void UseItem(const std::vector<int32_t>& args) = 0;
+    virtual bool BuySlot() = 0;
+    virtual void BuyTimeCount() = 0;
 };
 
 // The automatic player.
@@ -152,6 +272,10 @@ public:
     virtual void Init() = 0;
     virtual void Update() = 0;
     virtual void SetStartAI(bool start) = 0;
+    // The hero walked a route.
+    virtual void DoHeroWalk(const std::vector<BattleGrid>& route) = 0;
+    // Ids of the god towers already placed.
+    virtual std::vector<int32_t>& AlreadyBuildHero() = 0;
 };
 
 // The index of the side's towers, rebuilt from the tower list.
@@ -164,13 +288,53 @@ public:
     virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
 };
 
+// Per-battle counters that skills write (the end report reads them). Sums wrap as 32-bit
+// integers do.
+struct BattleStatData {
+    int32_t HeroUseSkillCount = 0;
+    int32_t HeroAttackCount = 0;
+    int32_t HeroAttackDamage = 0;
+    // Tower type -> count or damage, in the order the types first counted.
+    base::OrderedMap<int32_t, int32_t> TowerUseSkillCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackCount;
+    base::OrderedMap<int32_t, int32_t> TowerAttackDamage;
+
+    void AddTowerUseSkillCount(int32_t towerType, int32_t count) { Add(TowerUseSkillCount, towerType, count); }
+    void AddTowerAttackCount(int32_t towerType, int32_t count) { Add(TowerAttackCount, towerType, count); }
+    void AddTowerAttackDamage(int32_t towerType, int32_t damage) { Add(TowerAttackDamage, towerType, damage); }
+
+private:
+    static void Add(base::OrderedMap<int32_t, int32_t>& map, int32_t key, int32_t value) {
+        auto it = map.find(key);
+        if (it == map.end())
+            map.insert({key, value});
+        else
+            it.value() = base::WrapAdd(it->second, value);
+    }
+};
+
 // Result counters of the end flow, written by the simulation.
 class IBattleResult {
 public:
     virtual ~IBattleResult() = default;
+    // The counters that skills write and the score of killed monsters (the plain ones keep them).
+    virtual BattleStatData& StatData() { return m_statData; }
+    virtual void AddKillMonsterScore(Fix64 score) { m_killMonsterScore += score; }
+    virtual Fix64 KillMonsterScore() const { return m_killMonsterScore; }
     // Gold gained (the starting gold counts).
     virtual void AddGetGold(Fix64 gold) = 0;
     // The hero's net lost life (Stat.HeroDropHpPoint) is lowered by `life`: damage raises it,
     // heals lower it.
     virtual void HeroDropHpPoint(int32_t life) = 0;
+    // Gold spent on builds.
+    virtual void AddSpendGold(Fix64 gold) = 0;
+    // The time bonus: the waiting time an early wave call saved.
+    virtual void AddKillTime(Fix64 time) = 0;
+    // Cells the hero walked (Stat.HeroMoveCount).
+    virtual void AddHeroMoveCount(int32_t cells) = 0;
+    virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+
+private:
+    BattleStatData m_statData;
+    Fix64 m_killMonsterScore;
 };

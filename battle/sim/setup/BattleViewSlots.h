@@ -19,6 +19,8 @@ public:
         (void)weaponLevel;
         (void)weaponValue;
     }
+    // How the battle ended for the statistics: 1 by default, 3 after the Quit input.
+    int32_t end_type = 1;
 };
 
 // The tutorial's hooks into the battle; the guide subscribes to the battle's events itself.

@@ -9,6 +9,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
+#include "base/XRect.h"
 #include "battle/sim/core/StateRegistry.h"
 
 class Battle;
@@ -18,6 +19,11 @@ class BattleEvent;
 class BattleLog;
 class BattleProperty;
 class BattleTech;
+class BattleTimer;
+class Hero;
+class IActions;
+class IBattleMap;
+class IBattleResult;
 class ISkillFactory;
 class IBattleFx;
 class Unit;
@@ -45,6 +51,28 @@ public:
     virtual std::vector<Unit*>& GodTowers() = 0;
     // Rebuilds the tower quad tree from Towers().
     virtual void UpdateTowerQuadTree() = 0;
+    // The towers the quad tree gives for a rectangle, in its retrieval order.
+    virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
+
+    // The side's other unit lists and its hero (none on a side without one).
+    virtual std::vector<Unit*>& Monsters() = 0;
+    virtual std::vector<Unit*>& Dummys() = 0;
+    virtual std::vector<Unit*>& Robbers() = 0;
+    virtual ::Hero* Hero() = 0;
+
+    // The side's map, its action hub and its own timer wheel (advanced once in every frame).
+    virtual IBattleMap& Map() = 0;
+    virtual IActions& Actions() = 0;
+    virtual ::BattleTimer& BattleTimer() = 0;
+    // The current logic frame.
+    virtual int32_t Frame() const = 0;
+    // The side's gold (a negative value is stored as 0; raises GoldChanged) and result counters.
+    virtual Fix64 Gold() const = 0;
+    virtual void Gold(Fix64 value) = 0;
+    virtual IBattleResult& Result() = 0;
+    // The win check (scheduled once the last wave has spawned) and its test.
+    virtual void CheckGameWin() = 0;
+    virtual bool IsAllMonsterDie() const = 0;
 
     // The map's ground height of a cell (Map::GetGridHeight).
     virtual Fix64 GetGridHeight(BattleGrid grid) const = 0;

@@ -8,6 +8,7 @@
 void ActiveSkillBase::Init(UnitBattle& battle, Unit* owner, const table::ActiveSkillDefine* row, int32_t level) {
     unit = owner;
     ActiveSkillDefine = row;
+    if (row) TargetArgs = row->TargetArgs;
     Level = level;
     battle.BattleEvent().DispatchActiveSkillInit(this);
 }

@@ -3,27 +3,27 @@
 // system (battle/skills) derives ActiveSkill, NormalAttack, PassiveSkill, PassiveSkillAction and
 // BuffManager from them and hands them out through an ISkillFactory. The bases do nothing on their
 // own beyond keeping their row, level and unit.
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
+#include "battle/sim/core/BattleTimer.h"
+#include "config/gen/TableRecords.h"
 
 class BattleStateWriter;
 class Unit;
 class UnitBattle;
-namespace table {
-struct ActiveSkillDefine;
-struct PassiveSkillDefine;
-struct PassiveSkillActionDefine;
-}
 
 enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
 
+// The normal attack of the skill system is both its active skill and a NormalAttackBase: the base
+// is shared (virtual), and the most derived class says whether it is locked.
 class ActiveSkillBase {
 public:
-    explicit ActiveSkillBase(bool locked) : Islocked(locked) {}
+    explicit ActiveSkillBase(bool locked = false) : Islocked(locked) {}
     virtual ~ActiveSkillBase() = default;
 
     // Binds the skill to its unit and row (never none) at a level. The plain skill stores them
@@ -34,8 +34,35 @@ public:
     virtual void Destroy() {}
     virtual void LevelUp(int32_t level) { Level = level; }
     virtual bool IsNormalAttack() const { return false; }
+
     // The skill's synced fields; a skill class with more of them writes these first.
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+
+    // ---- casting, as the unit states and the inputs drive it ------------------------------------
+    // Whether the skill can be cast now (cool-down, targets, state); the states pass false. The
+    // plain skill never casts.
+    virtual bool IsValid(bool forceTrigger) {
+        (void)forceTrigger;
+        return false;
+    }
+    // Whether the skill may be cast now at the player's order (the UseSkill input).
+    virtual bool IsStateValid(bool forceTrigger) {
+        (void)forceTrigger;
+        return false;
+    }
+    // Starts the cast; the states pass their own argument list and an empty list.
+    virtual void StartSkill(const std::vector<std::any>& skillArgs, const std::vector<std::any>& args) {
+        (void)skillArgs;
+        (void)args;
+    }
+    // Fires the skill's actions once.
+    virtual void StartAction() {}
+    virtual void EndSkill() {}
+    // Chooses the skill's targets around a ground point.
+    virtual std::vector<Unit*> FindTarget(FixVector2 pos) {
+        (void)pos;
+        return Targets;
+    }
 
     bool Islocked = false;
     Fix64 CD;
@@ -44,12 +71,15 @@ public:
     int32_t Level = 0;
     ::SkillTriggerType SkillTriggerType = ::SkillTriggerType::None;
     const table::ActiveSkillDefine* ActiveSkillDefine = nullptr;
+    // The skill's own copy of its row's target description (the map turns a normal attack on a
+    // stage into a circle).
+    table::TargetArgs TargetArgs;
     std::vector<Unit*> Targets;
     FixVector2 FirePos;
     Unit* unit = nullptr;
 };
 
-class NormalAttackBase : public ActiveSkillBase {
+class NormalAttackBase : public virtual ActiveSkillBase {
 public:
     NormalAttackBase() : ActiveSkillBase(false) {}
     bool IsNormalAttack() const override { return true; }
@@ -81,6 +111,20 @@ public:
     Unit* unit = nullptr;
 };
 
+// A buff on a unit, as the battle's rules outside the buff system read it (an upgrade carries the
+// inheritable ones over).
+class BuffBase {
+public:
+    virtual ~BuffBase() = default;
+    bool IsDead = false;
+    const table::BuffDefine* buffDefine = nullptr;
+    // The timer that ends the buff (on the battle's timer wheel), or none.
+    TimerNodePtr DestroyTimer;
+    int32_t Level = 0;
+    Fix64 rate;
+    Unit* Source = nullptr;
+};
+
 class BuffManagerBase {
 public:
     virtual ~BuffManagerBase() = default;
@@ -95,6 +139,18 @@ public:
         (void)tags;
         (void)count;
     }
+    // Adds a buff from a source (none: no source); a duration of 0 or less lasts 3600 s. The plain
+    // manager keeps no buffs.
+    virtual BuffBase* AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) {
+        (void)source;
+        (void)buffID;
+        (void)duration;
+        (void)level;
+        (void)rate;
+        return nullptr;
+    }
+    // The unit's buffs in order.
+    virtual std::vector<BuffBase*> Buffs() const { return {}; }
 
     Unit* unit = nullptr;
 };

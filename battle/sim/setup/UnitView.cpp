@@ -15,6 +15,19 @@ void UnitViewRecorder::Blink() { Line("blink"); }
 
 void UnitViewRecorder::PlayDeath() { Line("death"); }
 
+bool UnitViewRecorder::PlayState(table::AnimState state, float speed) {
+    Line(base::Format("play {0} {1}", static_cast<int32_t>(state), speed));
+    return true;
+}
+
+void UnitViewRecorder::StopAnim() { Line("stop"); }
+
+void UnitViewRecorder::UpdatePos() { Line("update pos"); }
+
+void UnitViewRecorder::FaceToDir(Dir dir, bool immediately, bool inverse) {
+    Line(base::Format("face dir {0}{1}{2}", static_cast<int32_t>(dir), immediately ? " now" : "", inverse ? " away" : ""));
+}
+
 void BloodBarRecorder::Show() { Line("bar show"); }
 
 void BloodBarRecorder::Hide() { Line("bar hide"); }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/FixVector2.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "config/gen/TableEnums.h"
 
 class Unit;
 
@@ -24,6 +26,22 @@ public:
     virtual void SetToNormalMat() {}
     virtual void Blink() {}
     virtual void PlayDeath() {}
+    // Plays the animation of a state at a speed; false when the view has no such clip.
+    virtual bool PlayState(table::AnimState state, float speed) {
+        (void)state;
+        (void)speed;
+        return false;
+    }
+    virtual void StopAnim() {}
+    // Whether the current animation still plays. Battle state never depends on the answer.
+    virtual bool IsPlaying() const { return false; }
+    // Moves the view to the unit's logical position at once.
+    virtual void UpdatePos() {}
+    virtual void FaceToDir(Dir dir, bool immediately, bool inverse) {
+        (void)dir;
+        (void)immediately;
+        (void)inverse;
+    }
 };
 
 class BloodBar {
@@ -49,6 +67,10 @@ public:
     void SetToNormalMat() override;
     void Blink() override;
     void PlayDeath() override;
+    bool PlayState(table::AnimState state, float speed) override;
+    void StopAnim() override;
+    void UpdatePos() override;
+    void FaceToDir(Dir dir, bool immediately, bool inverse) override;
 
 private:
     void Line(const std::string& text) { m_lines.push_back(m_name.empty() ? text : m_name + " " + text); }

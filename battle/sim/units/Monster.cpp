@@ -172,6 +172,8 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("panelMDEFRate", panelMDEFRate);
     w.Fix("MDEFRate", MDEFRate);
     w.Fix("ExtraDamageRate", ExtraDamageRate);
+    w.Fix("IgnorePDEFRate", IgnorePDEFRate);
+    w.Fix("IgnoreMDEFRate", IgnoreMDEFRate);
     w.Fix("HealRateBuff", HealRateBuff);
     w.Fix("GoldRateBuff", GoldRateBuff);
     w.Fix("HpGrowUp", HpGrowUp);

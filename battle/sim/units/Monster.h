@@ -90,6 +90,9 @@ public:
     Fix64 panelMDEFRate;
     Fix64 MDEFRate;
     Fix64 ExtraDamageRate;
+    // Chances (percent) that a normal-attack hit on this monster ignores its defences.
+    Fix64 IgnorePDEFRate;
+    Fix64 IgnoreMDEFRate;
     Fix64 HealRateBuff;
     Fix64 GoldRateBuff;
     Fix64 HpGrowUp;

@@ -195,6 +195,7 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
     w.Bool("IsPause", IsPause);
     w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
     w.Bool("FsmPause", Fsm && Fsm->Pause);
+    if (Fsm) Fsm->WriteSyncState(w);
     w.BeginList("Tags", Tags.Tags.size());
     size_t i = 0;
     for (const auto& [tag, count] : Tags.Tags) {

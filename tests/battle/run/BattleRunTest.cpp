@@ -91,7 +91,11 @@ TEST(BattleRun, APairIsLinkedAndEndsWithOneLineForBothSides) {
     own->Playerinfo.uid = 9;
     opp->Playerinfo.uid = 4;
     opp->Side = 1;
-    auto made = BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), {}}, {opp, FixtureSide::Map(), {}});
+    // A live match runs a key frame once the server relayed it (an empty entry counts).
+    BattleRecord::InputLog relayed;
+    for (int32_t frame : {3, 6, 9}) relayed[frame];
+    auto made =
+        BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), relayed}, {opp, FixtureSide::Map(), relayed});
     ASSERT_TRUE(made.Ok()) << made.Error();
     BattleRun& run = **made;
     EXPECT_EQ(run.Side(0).Opponent(), &run.Side(1));

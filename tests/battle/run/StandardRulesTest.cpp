@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "battle/run/PendingSystems.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleInputs.h"
 #include "battle/sim/battle/BattleMap.h"
+#include "battle/sim/battle/BattleResult.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
+#include "battle/sim/map/MapEvents.h"
+#include "battle/sim/map/MapLimit.h"
+#include "battle/sim/units/SpawnManager.h"
+#include "battle/sim/units/UnitStates.h"
 #include "battle/sim/map/MapInfo.h"
 #include "tests/battle/run/RunFixture.h"
 
@@ -19,15 +29,15 @@ BattleSystems EveryRealSystem() {
     std::shared_ptr<MapInfo> map(FixtureSide::Map()->Clone());
     r.Map = [map](Battle& b) { return std::make_unique<BattleMap>(b, map); };
     r.QuadTreeManager = [](Battle& b) { return std::make_unique<TowerQuadTree>(b); };
-    r.States = PendingUnitStates();
-    r.SpawnManager = [](Battle&) { return std::make_unique<PendingSpawner>(); };
-    r.BuildManager = [](Battle&) { return std::make_unique<PendingBuildManager>(); };
-    r.Inputs = [](Battle&) { return std::make_unique<PendingInputs>(); };
-    r.MapEventManager = [](Battle&) { return std::make_unique<PendingMapEvents>(); };
-    r.MapLimit = [](Battle&) { return std::make_unique<PendingMapLimit>(); };
-    r.BattleResult = [](Battle&) { return std::make_unique<PendingBattleResult>(); };
-    r.Actions = [](Battle& b) { return std::make_unique<PendingActions>(b); };
-    r.Skills = std::make_shared<BaseSkillFactory>();
+    r.Actions = [](Battle& b) { return std::make_unique<Actions>(b); };
+    r.Skills = std::make_shared<SkillFactory>();
+    r.States = UnitStates();
+    r.SpawnManager = [](Battle& b) { return std::make_unique<SpawnManager>(b.Units()); };
+    r.BuildManager = [](Battle& b) { return std::make_unique<BuildManager>(b); };
+    r.Inputs = [](Battle& b) { return std::make_unique<BattleInputs>(b); };
+    r.MapEventManager = [](Battle& b) { return std::make_unique<MapEventManager>(*b.Map->Logical()); };
+    r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
+    r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle&) { return std::make_unique<PendingBullets>(); };
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };

@@ -11,6 +11,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleSystems.h"
 #include "config/Config.h"
+#include "tests/battle/sim/NoMap.h"
 
 namespace battletest {
 
@@ -37,19 +38,13 @@ struct Knobs {
     bool spawnerDraws = false;
 };
 
-class RecMap : public IBattleMap {
+class RecMap : public unittest::NoMap {
 public:
     RecMap(Trace& t, Knobs& k) : t(t), k(k) {}
     void Init() override { t.Add("Map.Init"); }
-    MapBounds Bounds() const override { return {}; }
     int32_t InitGold() const override { return k.mapInitGold; }
     BattleGrid GetHeroPathPos() const override { return k.heroPath; }
     int32_t ValidEndIndex() const override { return k.validEndIndex; }
-    Fix64 GetGridHeight(BattleGrid) const override { return Fix64(); }
-    int32_t DifficultValue() const override { return 10000; }
-    const std::vector<std::shared_ptr<ObjEventInfo>>& GetObjEventInfoList() const override { return events; }
-    void WriteSyncState(BattleStateWriter&) const override {}
-    std::vector<std::shared_ptr<ObjEventInfo>> events;
     Trace& t;
     Knobs& k;
 };
@@ -76,9 +71,12 @@ public:
         SpawnTimer.Update();
     }
     Fix64 PvpSpawnTime() const override { return k.pvpSpawnTime; }
-    void SpawnWave(const std::vector<int32_t>& args) override {
-        t.Add(base::Format("SpawnWave {0} @{1}", args.empty() ? -1 : args[0], b.Frame()));
-    }
+    void SpawnWave(const std::vector<int32_t>& args) override { SpawnWave(args.empty() ? -1 : args[0]); }
+    void SpawnWave(int32_t wave) override { t.Add(base::Format("SpawnWave {0} @{1}", wave, b.Frame())); }
+    void CancelSpawnTimer() override { t.Add("CancelSpawnTimer"); }
+    int32_t CurWave() const override { return -1; }
+    int32_t TotalWave() const override { return 0; }
+    void WriteSyncState(BattleStateWriter&) const override {}
     Trace& t;
     Knobs& k;
     Battle& b;
@@ -96,6 +94,20 @@ public:
     Trace& t;
 };
 
+// The action hub's spawns and despawns doing nothing; fakes override what they need.
+class QuietActions : public IActions {
+public:
+    ::Hero* SpawnHero(int32_t, FixVector2) override { return nullptr; }
+    void Kill(Monster*, bool) override {}
+    Monster* SpawnMonster(int32_t, FixVector2, Fix64, Fix64, Fix64, bool, Unit*) override { return nullptr; }
+    Tower* SpawnTower(int32_t, FixVector2, Fix64, Fix64, bool, bool) override { return nullptr; }
+    GodTower* SpawnGodTower(int32_t, FixVector2, Fix64, Fix64) override { return nullptr; }
+    Unit* SpawnDummyUnit(FixVector2, Fix64, std::string_view) override { return nullptr; }
+    void DespawnTower(Tower*) override {}
+    void DespawnGodTower(GodTower*, bool) override {}
+    void DespawnMonster(Monster*, bool, bool, bool, bool) override {}
+};
+
 class RecActions : public IActions {
 public:
     explicit RecActions(Trace& t) : t(t) {}
@@ -104,7 +116,41 @@ public:
         return nullptr;
     }
     void Kill(Monster*, bool) override { t.Add("Kill"); }
+    Monster* SpawnMonster(int32_t id, FixVector2, Fix64, Fix64, Fix64, bool, Unit*) override {
+        t.Add(base::Format("SpawnMonster {0}", id));
+        return nullptr;
+    }
+    Tower* SpawnTower(int32_t id, FixVector2, Fix64, Fix64, bool, bool) override {
+        t.Add(base::Format("SpawnTower {0}", id));
+        return nullptr;
+    }
+    GodTower* SpawnGodTower(int32_t id, FixVector2, Fix64, Fix64) override {
+        t.Add(base::Format("SpawnGodTower {0}", id));
+        return nullptr;
+    }
+    Unit* SpawnDummyUnit(FixVector2, Fix64, std::string_view name) override {
+        t.Add("SpawnDummyUnit " + std::string(name));
+        return nullptr;
+    }
+    void DespawnTower(Tower*) override { t.Add("DespawnTower"); }
+    void DespawnGodTower(GodTower*, bool) override { t.Add("DespawnGodTower"); }
+    void DespawnMonster(Monster*, bool, bool, bool, bool) override { t.Add("DespawnMonster"); }
     Trace& t;
+};
+
+// The build rules: nothing is ever built.
+class RecBuild : public IBuildManager {
+public:
+    Tower* BuildTower(int32_t, BattleGrid, Fix64, bool) override { return nullptr; }
+    GodTower* BuildGodTower(int32_t, BattleGrid, Fix64) override { return nullptr; }
+    void RemoveTower(Tower*) override {}
+    void RemoveGodTower(GodTower*) override {}
+    void SellTower(int32_t) override {}
+    void SellGodTower(int32_t) override {}
+    void UpgradeTower(int32_t) override {}
+    void UpgradeTower(Tower*, Fix64) override {}
+    Unit* HasPlacedUnit(int32_t, int32_t) const override { return nullptr; }
+    void WriteSyncState(BattleStateWriter&) const override {}
 };
 
 class RecMapEvents : public IMapEventManager {
@@ -114,6 +160,7 @@ public:
         t.Add(base::Format("MapEventManager.Init {0}", events.size()));
     }
     bool HasUfoEvent() const override { return k.hasUfo; }
+    void WriteSyncState(BattleStateWriter&) const override {}
     Trace& t;
     Knobs& k;
 };
@@ -138,6 +185,9 @@ class RecDungenCard : public RecInit<IDungenCard> {
 public:
     using RecInit::RecInit;
     const IDungeonLevels* Levels() const override { return nullptr; }
+    void UseCard(int32_t id, int32_t x, int32_t y) override { t.Add(base::Format("UseCard {0} {1} {2}", id, x, y)); }
+    void DeleteCard(int32_t id) override { t.Add(base::Format("DeleteCard {0}", id)); }
+    void ChooseTech(int32_t id) override { t.Add(base::Format("ChooseTech {0}", id)); }
 };
 
 class RecProp : public IPropController {
@@ -145,6 +195,12 @@ public:
     explicit RecProp(Trace& t) : t(t) {}
     void Init() override { t.Add("PropController.Init"); }
     void Update() override { t.Add("PropController.Update"); }
+    void UseItem(const std::vector<int32_t>& args) override { t.Add(base::Format("UseItem {0}", args.size())); }
+    bool BuySlot() override {
+        t.Add("BuySlot");
+        return true;
+    }
+    void BuyTimeCount() override { t.Add("BuyTimeCount"); }
     Trace& t;
 };
 
@@ -154,6 +210,11 @@ public:
     void Init() override { t.Add("DefenseAI.Init"); }
     void Update() override { t.Add(base::Format("DefenseAI.Update @{0}", b.Frame())); }
     void SetStartAI(bool start) override { t.Add(base::Format("DefenseAI.StartAI {0}", start)); }
+    void DoHeroWalk(const std::vector<BattleGrid>& route) override {
+        t.Add(base::Format("DefenseAI.DoHeroWalk {0}", route.size()));
+    }
+    std::vector<int32_t>& AlreadyBuildHero() override { return built; }
+    std::vector<int32_t> built;
     Trace& t;
     Battle& b;
 };
@@ -172,6 +233,10 @@ public:
     explicit RecResult(Trace& t) : t(t) {}
     void AddGetGold(Fix64 g) override { t.Add(base::Format("BattleResult.GetGold += {0}", static_cast<int32_t>(g))); }
     void HeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
+    void AddSpendGold(Fix64) override {}
+    void AddKillTime(Fix64) override {}
+    void AddHeroMoveCount(int32_t) override {}
+    void WriteSyncState(BattleStateWriter&) const override {}
     int32_t heroDropHpPoint = 0;
     Trace& t;
 };
@@ -199,7 +264,7 @@ inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattl
     auto made = [&t](const char* name) { t.Add(std::string("make ") + name); };
     s.Inputs = [&t, &k, made](Battle& b) { made("Inputs"); return std::make_unique<RecInputs>(t, k, b); };
     s.Map = [&t, &k, made](Battle&) { made("Map"); return std::make_unique<RecMap>(t, k); };
-    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<IBuildManager>(); };
+    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<RecBuild>(); };
     s.SpawnManager = [&t, &k, made](Battle& b) { made("SpawnManager"); return std::make_unique<RecSpawn>(t, k, b); };
     s.BulletManager = [&t, made](Battle&) { made("BulletManager"); return std::make_unique<RecBullets>(t); };
     s.Actions = [&t, made](Battle&) { made("Actions"); return std::make_unique<RecActions>(t); };

@@ -609,6 +609,9 @@ TEST(BattleBuild, TheTechsReadTheCardDungeonsLevels) {
     public:
         void Init() override {}
         const IDungeonLevels* Levels() const override { return &levels; }
+        void UseCard(int32_t, int32_t, int32_t) override {}
+        void DeleteCard(int32_t) override {}
+        void ChooseTech(int32_t) override {}
         class Levels levels;
     };
     Trace t;

@@ -82,7 +82,7 @@ inline Monster* SpawnMonster(Battle& battle, int32_t x, int32_t y, int32_t id = 
 }
 
 // The action hub's hero spawn: the hero is the battle's before its Init.
-class HeroActions : public IActions {
+class HeroActions : public QuietActions {
 public:
     explicit HeroActions(Battle& b) : b(b) {}
     ::Hero* SpawnHero(int32_t heroID, FixVector2 pos) override {

@@ -205,7 +205,7 @@ TEST(BattleUnits, StateHashCoversEveryUnitAndRepeatsRunForRun) {
     EXPECT_EQ(dumpA, dumpB);
     EXPECT_NE(a[30], a[29]);  // the hit changed the state
     // Pinned: changed only on purpose, when a unit family's synced fields or the battle's change.
-    EXPECT_EQ(a.back(), 0x0af90e4513451306ull) << std::hex << a.back();
+    EXPECT_EQ(a.back(), 0x2beb5bb0cf0c6a72ull) << std::hex << a.back();
     EXPECT_NE(dumpA.find("Battle.Towers.Count = 20\n"), std::string::npos);
     EXPECT_NE(dumpA.find("Battle.Monsters.Count = 100\n"), std::string::npos);
 

@@ -13,11 +13,14 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/BattleTimer.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/quadtree/QuadTreeManager.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
+#include "tests/battle/sim/NoMap.h"
 #include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
@@ -145,6 +148,17 @@ public:
     std::unique_ptr<::BattleTech> tech;
     std::vector<Unit*> towers;
     std::vector<Unit*> godTowers;
+    std::vector<Unit*> monsters;
+    std::vector<Unit*> dummys;
+    std::vector<Unit*> robbers;
+    ::Hero* hero = nullptr;
+    // Set by the tests that reach the map or the action hub.
+    IBattleMap* map = nullptr;
+    IActions* actions = nullptr;
+    ::BattleTimer timer;
+    int32_t frame = 0;
+    Fix64 gold;
+    IBattleResult* result = nullptr;
     QuadTreeManager quadTree;
     int32_t quadTreeUpdates = 0;
     std::vector<int32_t> unlocked;
@@ -155,6 +169,9 @@ public:
     std::vector<std::string> trace;
     BattleFxRecorder fx;
     RecFactory skills;
+    // A test's own skills and states instead of the recording ones.
+    ISkillFactory* skillFactory = nullptr;
+    const StateRegistry* states = nullptr;
 
     TestBattle() {
         g_trace = &trace;
@@ -238,6 +255,20 @@ public:
         ++quadTreeUpdates;
         quadTree.Update(towers);
     }
+    std::vector<Unit*> RetrieveTowers(const XRect& rect) const override { return quadTree.RetrieveTowers(rect); }
+    std::vector<Unit*>& Monsters() override { return monsters; }
+    std::vector<Unit*>& Dummys() override { return dummys; }
+    std::vector<Unit*>& Robbers() override { return robbers; }
+    ::Hero* Hero() override { return hero; }
+    IBattleMap& Map() override { return *map; }
+    IActions& Actions() override { return *actions; }
+    ::BattleTimer& BattleTimer() override { return timer; }
+    int32_t Frame() const override { return frame; }
+    Fix64 Gold() const override { return gold; }
+    void Gold(Fix64 value) override { gold = value < Fix64::Zero ? Fix64::Zero : value; }
+    IBattleResult& Result() override { return *result; }
+    void CheckGameWin() override { trace.push_back("CheckGameWin"); }
+    bool IsAllMonsterDie() const override { return monsters.empty(); }
     Fix64 GetGridHeight(BattleGrid) const override { return gridHeight; }
     int32_t DifficultValue() const override { return difficult; }
     const std::vector<int32_t>& UnlockedSkilled() const override { return unlocked; }
@@ -246,10 +277,16 @@ public:
                         std::to_string(weaponLevel) + " " + std::to_string(weaponValue));
     }
     void StatHeroDropHpPoint(int32_t life) override { heroDropHpPoint = base::WrapSub(heroDropHpPoint, life); }
-    ISkillFactory& Skills() override { return skills; }
+    ISkillFactory& Skills() override { return skillFactory ? *skillFactory : skills; }
     IBattleFx& Fx() override { return fx; }
-    const StateRegistry& States() const override { return Registry(); }
+    const StateRegistry& States() const override { return states ? *states : Registry(); }
 
+    // Draws of the generator since its state was `from` (-1 when more than 50).
+    int32_t DrawsSince(uint64_t from) const {
+        for (int32_t n = 0; n <= 50; ++n)
+            if (After(from, n) == random.random.randSeed) return n;
+        return -1;
+    }
     // The generator state after n further draws from `from`.
     static uint64_t After(uint64_t from, int32_t n) {
         SRandom r(0);

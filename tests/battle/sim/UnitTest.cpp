@@ -57,7 +57,7 @@ TEST_F(UnitTest, UpdateStepsStateSkillsAndBuffsUnlessDeadOrPaused) {
 }
 
 TEST_F(UnitTest, SkillAddedWhileSteppingIsSteppedInTheSameFrame) {
-    auto* first = static_cast<RecSkill*>(unit->AddActiveSkill(2, 1, false));
+    auto* first = dynamic_cast<RecSkill*>(unit->AddActiveSkill(2, 1, false));
     bool added = false;
     first->onUpdate = [&] {
         if (added) return;

@@ -1,0 +1,449 @@
+// The target operations of BattleFunc: which units a skill, skill action, bullet or battle item
+// reaches, in which order. Callers hit targets in list order and the cutting rules keep the first
+// units, so the candidate order, the rule order and every tie-break are part of the contract.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "base/XRect.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/SRandom.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/sim/units/Unit.h"
+#include "config/Config.h"
+
+namespace {
+
+using table::TargetRangeType;
+using table::TargetRule;
+using table::TargetType;
+
+constexpr int32_t TagOf(table::Tag tag) { return static_cast<int32_t>(tag); }
+
+bool Lists(const std::vector<int32_t>& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+FixVector2 PlanePos(const Unit& unit) { return BattleFunc::ToFixVector2(unit.Prop->Pos()); }
+
+// What the HP rules read: a monster's hit points; any other unit reads 0.
+Fix64 MonsterHP(const Unit* unit) {
+    if (!unit || unit->Kind() != UnitKind::Monster) return Fix64::Zero;
+    return static_cast<const Monster*>(unit)->Prop->HP;
+}
+
+Fix64 MonsterHPPercent(const Unit* unit) {
+    if (!unit || unit->Kind() != UnitKind::Monster) return Fix64::Zero;
+    return static_cast<const Monster*>(unit)->Prop->HPPercent();
+}
+
+// What SameTower reads: a tower's row id; any other unit reads 0.
+int32_t TowerRowID(const Unit* unit) {
+    if (!unit || unit->Kind() != UnitKind::Tower) return 0;
+    const TowerProperty* prop = static_cast<const Tower*>(unit)->Prop;
+    return prop && prop->TowerDefine ? prop->TowerDefine->id : 0;
+}
+
+int32_t Compare(Fix64 a, Fix64 b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+// Sorts by a key computed once per unit. The battle's sort sees the same comparisons as with the
+// key computed inside the comparison, so it leaves the units in the same order.
+template <class KeyOf>
+void SortByKey(std::vector<Unit*>& list, KeyOf keyOf, bool descending) {
+    using Keyed = std::pair<Unit*, Fix64>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (Unit* unit : list) keyed.emplace_back(unit, keyOf(unit));
+    BattleFunc::XSort<Keyed>(keyed, [descending](const Keyed& a, const Keyed& b) -> int32_t {
+        return descending ? Compare(b.second, a.second) : Compare(a.second, b.second);
+    });
+    for (size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].first;
+}
+
+void CutToCount(std::vector<Unit*>& list, int32_t count) {
+    if (static_cast<int64_t>(list.size()) > count) BattleFunc::RemoveFromToEnd(list, count);
+}
+
+bool MoreThan(const std::vector<Unit*>& list, int32_t count) { return static_cast<int64_t>(list.size()) > count; }
+
+Fix64 RangeFactor(const Unit* source, bool addRangeBuff) {
+    if (!addRangeBuff || !source) return Fix64::One;
+    return source->Prop->RangeBuff() / 100 + 1;
+}
+
+// The integer pre-check of the round shapes: half the cell distance within the radius, rounded up.
+bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, Fix64 r) {
+    const int64_t dx = static_cast<int64_t>(centerGrid.x) - g.x;
+    const int64_t dy = static_cast<int64_t>(centerGrid.y) - g.y;
+    const int64_t half = ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2;
+    return half <= static_cast<int64_t>(Fix64::Ceiling(r));
+}
+
+int32_t BrushOfTile(TargetRangeType type) {
+    switch (type) {
+        case TargetRangeType::MapSlowTile: return 9;          // Swamp
+        case TargetRangeType::MapPoisonTile: return 10;       // Posion
+        case TargetRangeType::MapSilenceTile: return 12;      // BlueHoly
+        case TargetRangeType::MapDecreaseDEFTile: return 13;  // PurpleHoly
+        default: return -1;
+    }
+}
+
+class Search {
+public:
+    Search(UnitBattle& battle, Unit* source, const table::TargetArgs& args, int32_t level, SRandom& random)
+        : battle(battle), source(source), args(args), level(level), random(random) {}
+
+    bool TargetTest(const Unit* u) const { return u && !u->IsDead && u->IsMatchTags(args, source); }
+    bool AreaTest(const Unit* u) const {
+        return TargetTest(u) && BattleFunc::IsInRange(battle.Map(), center, centerGrid, *u, args, level, radius, angle);
+    }
+
+    std::vector<Unit*> Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
+
+private:
+    std::vector<Unit*> TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
+    void Scan(std::vector<Unit*>& targets);
+    void ApplyRule(std::vector<Unit*>& targets);
+
+    UnitBattle& battle;
+    Unit* source;
+    const table::TargetArgs& args;
+    int32_t level;
+    SRandom& random;
+    FixVector2 center;
+    BattleGrid centerGrid;
+    Fix64 radius;
+    Fix64 angle;
+};
+
+std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos) {
+    std::vector<Unit*> targets;
+    if (args.Target == TargetType::Target) {
+        if (!optionTargets) {
+            BattleLog::LogError("optionTargets is null");
+            return targets;
+        }
+        for (Unit* u : *optionTargets)
+            if (TargetTest(u)) targets.push_back(u);
+        return targets;
+    }
+    if (args.Target == TargetType::Caster) {
+        // No dead check: the caster targets itself as long as it matches.
+        if (source && source->IsMatchTags(args, source)) targets.push_back(source);
+        return targets;
+    }
+    if (args.RangeType == TargetRangeType::TwoCircle) return TwoCircle(optionTargets, addRangeBuff, firePos);
+
+    // A search whose data breaks its preconditions (no source for a caster centre or a
+    // rectangle, no option target for a target centre) finds nothing.
+    if (args.Center == TargetType::Caster) {
+        if (!source) return targets;
+        center = PlanePos(*source);
+    } else if (args.Center == TargetType::Target) {
+        if (!optionTargets || optionTargets->empty() || !(*optionTargets)[0]) {
+            BattleLog::LogError("center target is null");
+            return targets;
+        }
+        center = PlanePos(*(*optionTargets)[0]);
+    } else {
+        center = firePos;
+    }
+    centerGrid = BattleFunc::GetGridPos(center);
+    angle = Fix64::Zero;
+    if (args.RangeType == TargetRangeType::Rect) {
+        if (!source) return targets;
+        // The direction always comes from the aimed point, whatever the centre.
+        const FixVector2 s = PlanePos(*source);
+        angle = Fix64::Atan2(firePos.y - s.y, firePos.x - s.x);
+    }
+    radius = Fix64(args.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
+    Scan(targets);
+    ApplyRule(targets);
+    return targets;
+}
+
+void Search::Scan(std::vector<Unit*>& targets) {
+    const auto area = [this](const Unit* u) { return AreaTest(u); };
+    const std::vector<int32_t>& teams = args.TeamList;
+    if (Lists(teams, TagOf(table::Tag::Hero))) {
+        // A side without a hero has no hero to find.
+        if (Unit* hero = battle.Hero()) BattleFunc::FindTarget(targets, std::vector<Unit*>{hero}, area, 0);
+    }
+    if (Lists(teams, TagOf(table::Tag::Tower)))
+        BattleFunc::FindTarget(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), area, 0);
+    if (Lists(teams, TagOf(table::Tag::Monster)))
+        BattleFunc::FindTarget(targets, battle.Monsters(), area, args.Rule == TargetRule::Random ? args.Count : 0);
+    if (Lists(teams, TagOf(table::Tag::Robber))) BattleFunc::FindTarget(targets, battle.Robbers(), area, 0);
+    if (Lists(teams, TagOf(table::Tag::OtherHeros))) BattleFunc::FindTarget(targets, battle.GodTowers(), area, 0);
+}
+
+void Search::ApplyRule(std::vector<Unit*>& targets) {
+    const int32_t count = args.Count;
+    switch (args.Rule) {
+        case TargetRule::HPDesc:
+            if (count == 1) {
+                if (Unit* u = BattleFunc::GetHPHighest(targets)) targets = {u};
+            } else if (MoreThan(targets, count)) {
+                SortByKey(targets, MonsterHP, true);
+                CutToCount(targets, count);
+            }
+            break;
+        case TargetRule::Random:
+            // No shuffle: the first candidates in scan order (the monster scan already stopped).
+            CutToCount(targets, count);
+            break;
+        case TargetRule::HPLess: {
+            const Fix64 limit(args.HPPercent);
+            std::erase_if(targets, [limit](Unit* u) { return MonsterHPPercent(u) >= limit; });
+            CutToCount(targets, count);
+            break;
+        }
+        case TargetRule::Split: {
+            const FixVector2 p = targets.empty() ? FixVector2::Zero : PlanePos(*targets[0]);
+            const Fix64 r = Fix64(args.GetR2ByLevel(level)) / 200;
+            for (size_t i = targets.size(); i-- > 1;)
+                if (FixVector2::SqrMagnitude(p - PlanePos(*targets[i])) > r * r)
+                    targets.erase(targets.begin() + static_cast<std::ptrdiff_t>(i));
+            CutToCount(targets, count);
+            break;
+        }
+        case TargetRule::HeroLast:
+            SortByKey(targets, [](const Unit* u) { return u->Kind() == UnitKind::Hero ? Fix64::One : Fix64::Zero; },
+                      false);
+            CutToCount(targets, count);
+            break;
+        case TargetRule::RealRandom:
+            BattleFunc::ListRandom(random, targets);
+            CutToCount(targets, count);
+            break;
+        case TargetRule::Nearest:
+            if (count == 1) {
+                if (Unit* u = BattleFunc::GetNearest(battle, targets, center)) targets = {u};
+            } else if (MoreThan(targets, count)) {
+                SortByKey(targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
+                CutToCount(targets, count);
+            }
+            break;
+        case TargetRule::HPAsc:
+            if (count == 1) {
+                if (Unit* u = BattleFunc::GetHPLowest(targets)) targets = {u};
+            } else if (MoreThan(targets, count)) {
+                SortByKey(targets, MonsterHP, false);
+                CutToCount(targets, count);
+            }
+            break;
+        case TargetRule::SameTower: {
+            if (targets.empty()) break;
+            const int32_t i = random.Next(static_cast<int32_t>(targets.size()));
+            const int32_t row = TowerRowID(targets[static_cast<size_t>(i)]);
+            std::erase_if(targets, [row](Unit* u) { return TowerRowID(u) != row; });
+            CutToCount(targets, count);
+            break;
+        }
+        default: break;  // All, and any value not listed: every candidate in scan order
+    }
+}
+
+std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                                     FixVector2 firePos) {
+    table::TargetArgs first = args;
+    first.RangeType = TargetRangeType::Circle;
+    std::vector<Unit*> stage1 = Search(battle, source, first, level, random).Run(optionTargets, addRangeBuff, firePos);
+    if (stage1.empty() || static_cast<int64_t>(stage1.size()) < args.NeedCount) return {};
+
+    table::TargetArgs second = args;
+    second.R1 = args.R2;
+    second.R1List = args.R2List;
+    FixVector2 aim = firePos;
+    if (second.WidthList.empty()) {
+        second.Center = TargetType::Target;
+        second.RangeType = TargetRangeType::Circle;
+    } else {
+        second.Center = TargetType::Caster;
+        second.RangeType = TargetRangeType::Rect;
+        aim = PlanePos(*stage1[0]);
+    }
+    std::vector<Unit*> stage2 = Search(battle, source, second, level, random).Run(&stage1, addRangeBuff, aim);
+    if (stage2.empty() || static_cast<int64_t>(stage2.size()) < args.NeedCount) return {};
+    return stage2;
+}
+
+}  // namespace
+
+std::vector<Unit*> BattleFunc::FindTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs,
+                                          int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                                          FixVector2 firePos, SRandom* random) {
+    SRandom& generator = random ? *random : battle.Random().Random();
+    return Search(battle, source, targetArgs, level, generator).Run(optionTargets, addRangeBuff, firePos);
+}
+
+bool BattleFunc::CheckTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs, int32_t level,
+                             const std::vector<Unit*>* optionTargets, bool addRangeBuff) {
+    if (targetArgs.Rule != TargetRule::Random) return false;
+    if (targetArgs.Count > 1) return false;
+    if (!optionTargets || targetArgs.Center != TargetType::Caster) return false;
+    if (static_cast<int64_t>(optionTargets->size()) < targetArgs.Count) return false;
+    // A caster centre without a caster has nothing to keep.
+    if (!source) return false;
+    const FixVector2 center = PlanePos(*source);
+    const BattleGrid centerGrid = GetGridPos(center);
+    const Fix64 radius = Fix64(targetArgs.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
+    for (const Unit* u : *optionTargets) {
+        if (!u || u->IsDead || !u->IsMatchTags(targetArgs, source)) return false;
+        if (!IsInRange(battle.Map(), center, centerGrid, *u, targetArgs, level, radius, Fix64::Zero)) return false;
+    }
+    return true;
+}
+
+bool BattleFunc::IsInRange(const IBattleMap& map, FixVector2 center, BattleGrid centerGrid, const Unit& unit,
+                           const table::TargetArgs& targetArgs, int32_t level, Fix64 raduis, Fix64 angle) {
+    const FixVector2 p = PlanePos(unit);
+    const BattleGrid g = unit.Prop->GridPos;
+    const Fix64 r = raduis;
+    switch (targetArgs.RangeType) {
+        case TargetRangeType::FullRange: return true;
+        case TargetRangeType::Circle:
+            if (!NearEnoughCells(centerGrid, g, r)) return false;
+            return FixVector2::SqrMagnitude(center - p) < r * r;
+        case TargetRangeType::Grid: {
+            const table::GridsDefine* row = unit.battle.Config().GetGridsByID(targetArgs.GetR1ByLevel(level));
+            // A shape without its row covers no cell.
+            if (!row) return false;
+            const BattleGrid c = GetGridPos(center);
+            const std::vector<int32_t>& grid = row->Grid;
+            for (size_t i = 0; i + 1 < grid.size(); i += 2)
+                if (c.x + grid[i] == g.x && c.y + grid[i + 1] == g.y) return true;
+            return false;
+        }
+        case TargetRangeType::Ring: {
+            if (!NearEnoughCells(centerGrid, g, r)) return false;
+            const Fix64 d2 = FixVector2::SqrMagnitude(center - p);
+            // The inner radius is not widened by the range factor.
+            const Fix64 q = Fix64(targetArgs.GetR2ByLevel(level)) / 200;
+            return d2 < r * r && d2 > q * q;
+        }
+        case TargetRangeType::MapSlowTile:
+        case TargetRangeType::MapPoisonTile:
+        case TargetRangeType::MapSilenceTile:
+        case TargetRangeType::MapDecreaseDEFTile: {
+            const std::vector<BattleGrid>& cells = map.GetFunctionGridsOnPath(BrushOfTile(targetArgs.RangeType));
+            return std::find(cells.begin(), cells.end(), g) != cells.end();
+        }
+        case TargetRangeType::Rect:
+            return IsInRect(center, p, angle, Fix64(targetArgs.GetR1ByLevel(level)) / 100,
+                            Fix64(targetArgs.GetWidthByLevel(level)) / 100);
+        default: return false;
+    }
+}
+
+bool BattleFunc::IsInRect(FixVector2 source, FixVector2 point, Fix64 angle, Fix64 w, Fix64 h) {
+    const FixVector2 d = point - source;
+    const Fix64 c = Fix64::Cos(-angle);
+    const Fix64 s = Fix64::Sin(-angle);
+    const Fix64 x = d.x * c - d.y * s;
+    const Fix64 y = d.x * s + d.y * c;
+    return IsInOriginRect(w, h, FixVector2(x, y));
+}
+
+bool BattleFunc::IsInOriginRect(Fix64 w, Fix64 h, FixVector2 pos) {
+    if (pos.x < Fix64::Zero || pos.x > w) return false;
+    if (pos.y > h / 2 || pos.y < (-h) / 2) return false;
+    return true;
+}
+
+std::vector<Unit*> BattleFunc::GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args,
+                                               int32_t level, Fix64 raduis) {
+    Fix64 half;
+    switch (args.RangeType) {
+        case TargetRangeType::Circle:
+        case TargetRangeType::Ring: half = raduis; break;
+        case TargetRangeType::Rect: {
+            const Fix64 length = Fix64(args.GetR1ByLevel(level)) / 100;
+            const Fix64 width = Fix64(args.GetWidthByLevel(level)) / 100;
+            half = (length > width ? length : width) + Fix64::One;
+            break;
+        }
+        default: return battle.Towers();
+    }
+    return battle.RetrieveTowers(XRect(center.x, center.y, half * 2, half * 2));
+}
+
+Unit* BattleFunc::GetHPHighest(const std::vector<Unit*>& targets) {
+    if (targets.empty()) return nullptr;
+    size_t index = 0;
+    Fix64 best = Fix64::Zero;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Unit* u = targets[i];
+        if (!u || u->Kind() != UnitKind::Monster) continue;
+        const Fix64 hp = MonsterHP(u);
+        if (hp > best) {
+            index = i;
+            best = hp;
+        }
+    }
+    return targets[index];
+}
+
+Unit* BattleFunc::GetHPLowest(const std::vector<Unit*>& targets) {
+    if (targets.empty()) return nullptr;
+    size_t index = 0;
+    // Deliberately starts at 10000: a list whose monsters all have that much or more gives its
+    // first unit.
+    Fix64 best(10000);
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Unit* u = targets[i];
+        if (!u || u->Kind() != UnitKind::Monster) continue;
+        const Fix64 hp = MonsterHP(u);
+        if (hp < best) {
+            index = i;
+            best = hp;
+        }
+    }
+    return targets[index];
+}
+
+Unit* BattleFunc::GetNearest(UnitBattle& battle, const std::vector<Unit*>& targets, FixVector2 sourcePos) {
+    Unit* nearest = nullptr;
+    // Deliberately starts at 100000: units at that distance or more are never the nearest.
+    Fix64 best(100000);
+    for (Unit* u : targets) {
+        if (!u) continue;
+        const Fix64 d = GetDist(battle, *u, sourcePos);
+        if (d < best) {
+            nearest = u;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+Fix64 BattleFunc::GetDist(UnitBattle& battle, const Unit& target, FixVector2 sourcePos) {
+    const FixVector2 p = PlanePos(target);
+    if (target.Tags.HasTag(TagOf(table::Tag::StraightFly))) return FixVector2::Distance(sourcePos, p);
+    const int32_t a = battle.Map().InPathIndex(sourcePos);
+    const int32_t b = battle.Map().InPathIndex(p);
+    const int32_t gap = a > b ? a - b : b - a;
+    return Fix64(gap) + FixVector2::Magnitude(sourcePos - p) / 100;
+}
+
+Fix64 BattleFunc::GetSqrDist(const Unit& target, FixVector2 sourcePos) {
+    return FixVector2::SqrMagnitude(sourcePos - PlanePos(target));
+}
+
+std::vector<Unit*>& BattleFunc::ListRandom(SRandom& random, std::vector<Unit*>& targetList) {
+    const auto count = static_cast<int32_t>(targetList.size());
+    if (count < 2) return targetList;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t j = random.Next(count);
+        if (j != i) std::swap(targetList[static_cast<size_t>(i)], targetList[static_cast<size_t>(j)]);
+    }
+    return targetList;
+}

@@ -1,0 +1,266 @@
+#include "battle/skills/ActiveSkill.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "base/Wrap32.h"
+#include "battle/skills/SkillAction.h"
+#include "battle/skills/TargetSearch.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Tower.h"
+#include "config/Config.h"
+
+namespace {
+
+Battle& BattleOf(UnitBattle& units) {
+    Battle* owner = units.Owner();
+    if (!owner) throw std::logic_error("skills run inside a battle");
+    return *owner;
+}
+
+int32_t TowerType(const Unit& unit) { return static_cast<const Tower&>(unit).Prop->TowerDefine->TowerType; }
+
+// The effect height of a skill's start effect: 0.2.
+const Fix64 kEffectHeight = Fix64::FromRaw(819);
+
+}  // namespace
+
+ActiveSkill::ActiveSkill(bool locked) : ActiveSkillBase(locked) {}
+
+ActiveSkill::~ActiveSkill() = default;
+
+void ActiveSkill::Init(UnitBattle& units, Unit* owner, const table::ActiveSkillDefine* row, int32_t level) {
+    battle = &BattleOf(units);
+    ActiveSkillDefine = row;
+    unit = owner;
+    TargetArgs = row->TargetArgs;
+    SkillTriggerProp = BattleFunc::GetArg(row->TriggerProbability, level);
+    Level = level;
+
+    // The trigger type always reads the level-1 chance, whatever the skill's level.
+    const Fix64 p1 = BattleFunc::GetArg(row->TriggerProbability, 1);
+    if (row->cd > Fix64::Zero) {
+        if (p1 > Fix64::Zero)
+            SkillTriggerType = ::SkillTriggerType::CDRandom;
+        else if (row->needMp >= 1)
+            SkillTriggerType = ::SkillTriggerType::CDMP;
+        else
+            SkillTriggerType = ::SkillTriggerType::CD;
+    } else if (row->NormalAttackCount >= 1) {
+        SkillTriggerType = ::SkillTriggerType::NormalAttackCount;
+        // A unit without a normal attack has nothing to count: the skill subscribes to nothing.
+        if (auto* attack = dynamic_cast<NormalAttack*>(unit->NormalAttack))
+            attack->OnNormalAttackStart.Add([this] { OnNormalAttackStart(); });
+    } else if (p1 > Fix64::Zero) {
+        SkillTriggerType = ::SkillTriggerType::Random;
+    } else {
+        SkillTriggerType = ::SkillTriggerType::None;
+    }
+
+    if (HasCooldown()) {
+        const std::vector<Fix64>& delay = row->delayCD;
+        if (delay.size() == 1) {
+            CD = delay[0];
+        } else if (delay.size() == 2) {
+            // A pair whose first value lies above its second is no range: the first value, no draw.
+            CD = delay[0] > delay[1] ? delay[0] : battle->Random->Next(delay[0], delay[1]);
+        }
+    }
+
+    for (int32_t id : row->ActionList) AddSkillAction(id, level);
+    battle->BattleEvent->DispatchActiveSkillInit(this);
+}
+
+bool ActiveSkill::HasCooldown() const {
+    return SkillTriggerType == ::SkillTriggerType::CD || SkillTriggerType == ::SkillTriggerType::CDRandom ||
+           SkillTriggerType == ::SkillTriggerType::CDMP;
+}
+
+bool ActiveSkill::IsValid(bool forceTrigger) {
+    if (!IsStateValid(forceTrigger)) return false;
+    if (!ActiveSkillDefine->NeedTarget) return true;
+    return !FindTarget(BattleFunc::ToFixVector2(unit->Prop->Pos())).empty();
+}
+
+bool ActiveSkill::IsStateValid(bool forceTrigger) {
+    if (Islocked) return false;
+    if (unit->Prop->IsSilence() && !IsNormalAttack()) return false;
+    if (IsNormalAttack() && unit->Prop->IsForbidAttack()) return false;
+    // The chance as a whole number read as unsigned 32 bits: a negative chance passes as a large
+    // number (deliberate: battle results depend on it).
+    const auto chancePasses = [this](int32_t rate) {
+        const auto p = static_cast<uint32_t>(static_cast<int32_t>(unit->Prop->GetSkillTriggerProp(SkillTriggerProp)));
+        return static_cast<int64_t>(rate) <= static_cast<int64_t>(p);
+    };
+    switch (SkillTriggerType) {
+        case ::SkillTriggerType::None:
+            return forceTrigger;
+        case ::SkillTriggerType::CD:
+            return CD <= Fix64::Zero;
+        case ::SkillTriggerType::CDMP:
+            // The hero's move points, whichever unit owns the skill (deliberate: a tower's CDMP
+            // skill pays with them too).
+            if (CD > Fix64::Zero) return false;
+            return battle->Hero && battle->Hero->Prop->MovePoint() >= ActiveSkillDefine->needMp;
+        case ::SkillTriggerType::Random:
+            return chancePasses(SkillRandomRate);
+        case ::SkillTriggerType::CDRandom:
+            if (CD > Fix64::Zero) {
+                SkillRandomRate = 100;
+                return false;
+            }
+            return chancePasses(SkillRandomRate);
+        case ::SkillTriggerType::NormalAttackCount:
+            return NormalAttackCount >= ActiveSkillDefine->NormalAttackCount;
+    }
+    return false;
+}
+
+std::vector<Unit*> ActiveSkill::FindTarget(FixVector2 pos) {
+    FirePos = pos;
+    if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
+        Targets = TargetSearch::FindTarget(*battle, unit, TargetArgs, Level, &Targets, true, pos);
+        if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
+            FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
+    }
+    // A hero's cast skills keep the point they were aimed at.
+    if (!Targets.empty() && !(unit->Kind() == UnitKind::Hero && !IsNormalAttack()))
+        FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
+    unit->Targets = Targets;
+    return Targets;
+}
+
+void ActiveSkill::Update() {
+    if (!HasCooldown()) return;
+    Fix64 r;
+    if (IsNormalAttack()) {
+        Fix64 x = unit->Prop->NormalAttackCDRateBuff() + SkillCDRate;
+        if (x == Fix64(-100)) x = Fix64(-80);
+        r = x / Fix64(100);
+    } else {
+        Fix64 x = unit->Prop->SkillCDRateBuff() + SkillCDRate;
+        if (x == Fix64(100)) x = Fix64(99);
+        const Fix64 y = x / Fix64(100);
+        // Where 1 - y is zero the quotient is raw 0 (the battle's rule for a zero divisor), so
+        // r = -1 and the cooldown stands still.
+        r = Fix64::One / (Fix64::One - y) - Fix64::One;
+    }
+    CD = CD - BattleDefine::FrameLen * (Fix64::One + r);
+}
+
+void ActiveSkill::StartSkill(const std::vector<std::any>&, const std::vector<std::any>& skillArgs) {
+    SkillArgs = skillArgs;
+    if (HasCooldown()) {
+        CD = ActiveSkillDefine->cd;
+        if (SkillTriggerType == ::SkillTriggerType::CDMP && battle->Hero)
+            battle->Hero->Prop->MovePoint(battle->Hero->Prop->MovePoint() - ActiveSkillDefine->needMp);
+    }
+    if (!ActiveSkillDefine->SFX.empty()) battle->Fx->PlaySound(ActiveSkillDefine->SFX, false);
+    if (!IsNormalAttack()) {
+        BattleStatData& stat = battle->BattleResult->StatData();
+        if (unit->Kind() == UnitKind::Hero)
+            stat.HeroUseSkillCount = base::WrapAdd(stat.HeroUseSkillCount, 1);
+        else if (unit->Kind() == UnitKind::Tower)
+            stat.AddTowerUseSkillCount(TowerType(*unit), 1);
+    }
+    OnSkillStart.Raise();
+    NormalAttackCount = 0;
+}
+
+void ActiveSkill::StartAction() {
+    OnActionStart.Raise();
+    const int32_t b = BulletId != 0 ? BulletId : ActiveSkillDefine->BulletID;
+    if (b != 0) {
+        // The row's own bullet decides whether each target gets a bullet; a row without one (the
+        // bullet came from BulletId) is decided by the fired bullet's row instead.
+        const int32_t decides = ActiveSkillDefine->BulletID != 0 ? ActiveSkillDefine->BulletID : b;
+        const table::BulletDefine* bulletRow = battle->Config().GetBulletByid(decides);
+        const bool tracePath = bulletRow && bulletRow->BulletType == table::BulletType::TracePath;
+        if (ActiveSkillDefine->NeedTarget && !tracePath) {
+            for (size_t i = 0; i < Targets.size(); ++i)
+                SkillBullet = battle->BulletManager->CreateBullet(unit, Targets[i], this, b);
+        } else {
+            battle->BulletManager->CreateBullet(unit, nullptr, this, b);
+        }
+    }
+    if (!ActiveSkillDefine->Effect.empty()) {
+        const std::string effect = battle->HeroFeature->ReplaceEffect(ActiveSkillDefine->Effect);
+        battle->Fx->SpawnEffect("MinorEffect", effect, FixVector3(FirePos.x, kEffectHeight, FirePos.y));
+    }
+}
+
+void ActiveSkill::Destroy() {
+    for (size_t i = 0; i < activeSkillActions.size(); ++i) activeSkillActions[i]->Destroy();
+}
+
+void ActiveSkill::LevelUp(int32_t level) {
+    Level = level;
+    for (size_t i = 0; i < activeSkillActions.size(); ++i) activeSkillActions[i]->SetLevel(level);
+}
+
+ActiveSkillAction* ActiveSkill::AddSkillAction(int32_t actionID, int32_t level) {
+    if (ActiveSkillAction* listed = GetAction(actionID)) {
+        listed->IsDead = false;
+        return listed;
+    }
+    const table::ActiveSkillActionDefine* row = battle->Config().GetActiveSkillActionByid(actionID);
+    if (!row) {
+        // An action without a row cannot run: it is left out, the same on every peer.
+        BattleLog::LogError("active skill action without a row not added: " + std::to_string(actionID));
+        return nullptr;
+    }
+    std::unique_ptr<ActiveSkillAction> action = NewActiveSkillAction(row->SkillAction);
+    ActiveSkillAction* made = action.get();
+    activeSkillActions.push_back(std::move(action));
+    made->Init(*battle, unit, this, row, level);
+    return made;
+}
+
+void ActiveSkill::RemoveSkillAction(int32_t actionID) {
+    if (ActiveSkillAction* action = GetAction(actionID)) action->IsDead = true;
+}
+
+ActiveSkillAction* ActiveSkill::GetAction(int32_t actionID) const {
+    for (const auto& action : activeSkillActions)
+        if (action->ActionDefine->id == actionID) return action.get();
+    return nullptr;
+}
+
+void ActiveSkill::WriteSyncState(BattleStateWriter& w) const {
+    ActiveSkillBase::WriteSyncState(w);
+    w.Fix("SkillCDRate", SkillCDRate);
+    w.Int("NormalAttackCount", NormalAttackCount);
+    w.BeginList("Actions", activeSkillActions.size());
+    for (size_t i = 0; i < activeSkillActions.size(); ++i) {
+        w.BeginElement("Action", i);
+        activeSkillActions[i]->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+}
+
+// ---- NormalAttack --------------------------------------------------------------------------------
+
+NormalAttack::NormalAttack() : ActiveSkillBase(false), ActiveSkill(false) {}
+
+void NormalAttack::StartAction() {
+    // The crit is drawn before the base action fires its bullets.
+    isCrit = battle->Random->IsHit(static_cast<int32_t>(unit->Prop->CritRate));
+    ActiveSkill::StartAction();
+    OnNormalAttackStart.Raise();
+    BattleStatData& stat = battle->BattleResult->StatData();
+    if (unit->Kind() == UnitKind::Hero)
+        stat.HeroAttackCount = base::WrapAdd(stat.HeroAttackCount, 1);
+    else if (unit->Kind() == UnitKind::Tower)
+        stat.AddTowerAttackCount(TowerType(*unit), 1);
+}
+
+void NormalAttack::WriteSyncState(BattleStateWriter& w) const {
+    ActiveSkill::WriteSyncState(w);
+    w.Fix("Damage", Damage);
+    w.Bool("isCrit", isCrit);
+}

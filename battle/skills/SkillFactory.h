@@ -1,0 +1,14 @@
+#pragma once
+// The skill system's maker of units' skills: active skills and normal attacks of this library;
+// passive skills and buff managers stay the plain bases until their classes exist.
+#include <memory>
+
+#include "battle/sim/setup/UnitSkills.h"
+
+class SkillFactory final : public ISkillFactory {
+public:
+    std::unique_ptr<ActiveSkillBase> NewActiveSkill(bool locked) override;
+    std::unique_ptr<NormalAttackBase> NewNormalAttack() override;
+    std::unique_ptr<PassiveSkillBase> NewPassiveSkill() override;
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override;
+};

@@ -1,0 +1,139 @@
+// The monsters' and the hero's walks on a side with the standard rules.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <vector>
+
+#include "battle/sim/units/UnitStateTypes.h"
+#include "battle/sim/units/UnitStates.h"
+#include "tests/battle/run/FlowFixture.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+
+Monster* Spawn(FlowWorld& w, int32_t id, double x, double y) {
+    return w.battle().Actions->SpawnMonster(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64::One, Fix64::One, false,
+                                            nullptr);
+}
+
+MonsterRunState& RunState(Monster& m) { return *m.Fsm->GetState<MonsterRunState>(1); }
+
+TEST(MonsterWalk, AWalkerReachesTheHeroAndTakesItsDamageFromHisLife) {
+    FlowWorld w;
+    w.Make();
+    Monster* m = Spawn(w, flowtest::kWalker, 0, flowtest::kRoadY);
+    const Fix64 gold = w.battle().Gold();
+    int32_t frames = 0;
+    while (!m->IsDead && frames < 400) {
+        w.Steps(1);
+        ++frames;
+    }
+    EXPECT_TRUE(m->IsDead);
+    // Nine cells at one cell a second: the hero is hit once the monster is within half a cell.
+    EXPECT_GT(frames, 120);
+    EXPECT_LT(frames, 135);
+    EXPECT_EQ(w.hero().Prop->Life, 18);
+    EXPECT_EQ(w.battle().Gold(), gold);  // no gold for a monster that reached the base
+    EXPECT_EQ(w.Logged("move end").size(), 1u);
+}
+
+TEST(MonsterWalk, FlyersAndMonstersWithoutARoadGoStraightForTheHero) {
+    FlowWorld w;
+    w.Make();
+    Monster* flyer = Spawn(w, flowtest::kFlyer, 9, 0);
+    EXPECT_TRUE(RunState(*flyer).IsFlyToHero());
+    w.Steps(30);
+    // Straight up the column toward (9, 5): x never changes.
+    EXPECT_EQ(flyer->Prop->Pos().x, Fix64(9));
+    EXPECT_GT(flyer->Prop->Pos().z, Fix64(1));
+
+    FlowWorld one;
+    one.map.RoadA = {BattleGrid(4, flowtest::kRoadY)};  // a road of one cell: the valid end is 0
+    one.Make();
+    Monster* walker = Spawn(one, flowtest::kWalker, 0, 0);
+    EXPECT_TRUE(RunState(*walker).IsFlyToHero());
+}
+
+TEST(MonsterWalk, PushedBackAlongTheRoadOrTowardTheSpawnPoint) {
+    FlowWorld w;
+    w.Make();
+    Monster* walker = Spawn(w, flowtest::kWalker, 2, flowtest::kRoadY);
+    RunState(*walker).TranMonster(-3);
+    EXPECT_EQ(walker->Prop->Pos().x, Fix64(0));
+    EXPECT_EQ(walker->Prop->Pos().z, Fix64(flowtest::kRoadY));
+
+    Monster* flyer = Spawn(w, flowtest::kFlyer, 9, 0);
+    flyer->Prop->Pos(FixVector3(Fix64(9), Fix64(), Fix64(2)));
+    RunState(*flyer).TranMonster(-3);
+    EXPECT_EQ(flyer->Prop->Pos().z, Fix64(0));
+}
+
+TEST(MonsterWalk, AMonsterThatNeverWalksStaysButStillCasts) {
+    FlowWorld w;
+    w.config->Monster[0].MoveSpeed = Fix64::Zero;
+    w.Make();
+    Monster* m = Spawn(w, flowtest::kWalker, 0, flowtest::kRoadY);
+    w.Steps(60);
+    EXPECT_EQ(m->Prop->Pos().x, Fix64(0));
+    EXPECT_FALSE(m->IsDead);
+}
+
+class HeroWalk : public ::testing::Test {
+protected:
+    void SetUp() override { w.Make(); }
+    int32_t State() { return w.hero().Fsm->CurrentState(); }
+    // Steps until the hero stands again; the frames it took.
+    int32_t WalkToEnd() {
+        int32_t n = 0;
+        while (State() == static_cast<int32_t>(HeroState::HeroRun) && n < 300) {
+            w.Steps(1);
+            ++n;
+        }
+        return n;
+    }
+    FlowWorld w;
+};
+
+TEST_F(HeroWalk, ARouteOfThreeCellsIsWalkedCellByCellAndTheValidEndFollows) {
+    w.Record(InputType::MoveHero, {10, 5, 11, 5, 12, 5});
+    std::vector<int32_t> ends;
+    w.battle().BattleEvent->HeroMoveEvent.Add([&](BattleGrid, bool&) { ends.push_back(w.battle().Map->ValidEndIndex()); });
+    w.Steps(1);
+    EXPECT_EQ(w.hero().Prop->MovePoint(), 7);  // one point a cell, paid when the route is applied
+    EXPECT_EQ(State(), static_cast<int32_t>(HeroState::HeroRun));
+    WalkToEnd();
+    EXPECT_EQ(ends, (std::vector<int32_t>{10, 11, 12}));
+    EXPECT_EQ(State(), static_cast<int32_t>(HeroState::Stand));
+    EXPECT_EQ(w.hero().Prop->Pos().x, Fix64(12));
+}
+
+TEST_F(HeroWalk, AListenerStopsTheHeroAndThePlannedCellsStay) {
+    w.battle().BattleEvent->HeroMoveEvent.Add([](BattleGrid, bool& interrupt) { interrupt = true; });
+    w.Record(InputType::MoveHero, {10, 5, 11, 5, 12, 5});
+    w.Steps(1);
+    WalkToEnd();
+    EXPECT_EQ(w.battle().Map->ValidEndIndex(), 10);
+    EXPECT_EQ(w.battle().Map->Path().size(), 13u);
+}
+
+TEST_F(HeroWalk, GoingBackMovesOneCellAndDropsTheRouteAhead) {
+    w.Record(InputType::MoveHero, {10, 5, 11, 5});
+    w.Steps(1);
+    WalkToEnd();
+    w.Record(InputType::MoveHero, {12, 5, 13, 5});
+    w.Steps(1);
+    w.hero().Fsm->ForceChangeState(HeroState::HeroRun, StateArgs{std::any(true)});
+    WalkToEnd();
+    EXPECT_EQ(w.battle().Map->ValidEndIndex(), 10);
+    EXPECT_EQ(w.battle().Map->Path().size(), 11u);
+}
+
+TEST_F(HeroWalk, AHeroOnTheLastCellArrivesAtOnce) {
+    w.hero().Fsm->ForceChangeState(HeroState::HeroRun, StateArgs{std::any(false)});
+    w.Steps(1);
+    EXPECT_EQ(State(), static_cast<int32_t>(HeroState::Stand));
+    EXPECT_EQ(w.battle().Map->ValidEndIndex(), flowtest::kHeroX);
+}
+
+}  // namespace

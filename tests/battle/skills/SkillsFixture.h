@@ -1,0 +1,211 @@
+#pragma once
+// A small world for the skill tests: a configuration made in code (a ground brush, a tower with a
+// normal attack that hits one monster in range, two monster rows, a hero, god tower and skin rows,
+// footprints and models), the fixture map's 20 x 12 field with its straight road along row 5, and
+// a side made through the facade with the standard rules. Tests add rows before the side is
+// made, count the random draws from the battle's debug log and read the hub directly.
+//
+//   SkillWorld w;
+//   w.skill(900).cd = Fix64(2);          // change or add rows first
+//   w.Make();
+//   Tower* t = w.hub().SpawnTower(101, FixVector2(Fix64(3), Fix64(3)), {}, {}, false, false);
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/run/BattleRun.h"
+#include "battle/run/FixtureSide.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Actions.h"
+#include "battle/sim/map/MapInfoLoad.h"
+#include "battle/sim/units/GodTower.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "config/Config.h"
+#include "config/ConfigPresets.h"
+
+namespace skilltest {
+
+inline constexpr int32_t kTower = 101;
+inline constexpr int32_t kTowerAttack = 501;
+inline constexpr int32_t kHitAction = 601;
+inline constexpr int32_t kMonster = 10;
+inline constexpr int32_t kMonster2 = 11;
+inline constexpr int32_t kHero = 1001;
+inline constexpr int32_t kGodTower = 2001;
+
+inline table::TargetArgs Area(const std::string& r1, const std::string& team, int32_t count,
+                              table::TargetRule rule = table::TargetRule::Nearest) {
+    table::TargetArgs a;
+    a.Target = table::TargetType::None;
+    a.Center = table::TargetType::Caster;
+    a.RangeType = table::TargetRangeType::Circle;
+    a.Rule = rule;
+    a.R1 = r1;
+    a.Team = team;
+    a.Count = count;
+    return a;
+}
+
+inline table::TargetArgs OptionTargets(const std::string& team) {
+    table::TargetArgs a;
+    a.Target = table::TargetType::Target;
+    a.Team = team;
+    a.Count = 1000;
+    return a;
+}
+
+class SkillWorld {
+public:
+    SkillWorld() {
+        table::BrushDefine ground;
+        ground.id = 0;
+        ground.CanWalk = true;
+        ground.CanSetTroops = true;
+        ground.Priority = 1;
+        ground.MovePoint = 1;
+        config->Brush.push_back(ground);
+        table::CommonDefine common;
+        common.MaxReduceMoveSpeed = -80;
+        common.MaxReduceBuffRate = -50;
+        common.MaxReduceDeBuffRate = -50;
+        common.MaxReduceAttackSpeed = -100;
+        config->Common.push_back(common);
+        table::GridsDefine one;
+        one.ID = 1;
+        one.Grid = {0, 0};
+        config->Grids.push_back(one);
+        table::GridsDefine four;
+        four.ID = 4;
+        four.Grid = {0, 0, 1, 0, 0, 1, 1, 1};
+        config->Grids.push_back(four);
+
+        table::TowerDefine tower;
+        tower.id = kTower;
+        tower.TowerType = 1;
+        tower.Level = 1;
+        tower.HP = 100;
+        tower.GridID = 1;
+        tower.Tag = {11};
+        tower.NormalAttack = kTowerAttack;
+        tower.AttackMin = {20};
+        tower.AttackMax = {30};
+        tower.DamageType = table::DamageType::Physic;
+        tower.Model = "archer";
+        tower.Scale = 1.5f;
+        config->Tower.push_back(tower);
+
+        table::ActiveSkillDefine attack;
+        attack.id = kTowerAttack;
+        attack.ActionList = {kHitAction};
+        attack.AnimAttackTime = Fix64::FromRaw(2048);
+        attack.SkillTime = Fix64(1);
+        attack.cd = Fix64(1);
+        attack.TargetArgs = Area("600", "12", 1);
+        config->ActiveSkill.push_back(attack);
+        table::ActiveSkillActionDefine hit;
+        hit.id = kHitAction;
+        hit.TriggerTime = table::TriggerTime::OnActionStart;
+        hit.SkillAction = table::SkillAction::NormalAttack;
+        hit.TargetArgs = OptionTargets("12");
+        config->ActiveSkillAction.push_back(hit);
+
+        for (int32_t id : {kMonster, kMonster2}) {
+            table::MonsterDefine m;
+            m.id = id;
+            m.HP = 500;
+            m.Gold = 5;
+            m.Score = 3;
+            m.MoveSpeed = Fix64(1);
+            m.Tag = {12};
+            m.Model = {"goblin", "goblin2"};
+            m.Way = id == kMonster ? 1 : 2;
+            m.CombatPower = 10;
+            config->Monster.push_back(m);
+        }
+        table::HeroDefine hero;
+        hero.id = kHero;
+        hero.Life = {20};
+        hero.MovePoint = 3;
+        hero.MoveSpeed = Fix64(2);
+        hero.Tag = {10};
+        hero.Model = "knight";
+        config->Hero.push_back(hero);
+        table::GodTowerDefine god;
+        god.id = kGodTower;
+        god.Model = "sage";
+        god.Tag = {50};
+        config->GodTower.push_back(god);
+        table::ModelDefine model;
+        model.Model = "goblin";
+        model.Height = Fix64(1);
+        model.Center = Fix64::FromRaw(2048);
+        model.Head = Fix64(1);
+        config->Model.push_back(model);
+        info = FixtureSide::Info(4242);
+        info->hero.ID = kHero;
+    }
+
+    // The rows of a table by id, added when missing.
+    table::ActiveSkillDefine& skill(int32_t id) { return Find(config->ActiveSkill, id); }
+    table::ActiveSkillActionDefine& action(int32_t id) { return Find(config->ActiveSkillAction, id); }
+    table::MonsterDefine& monster(int32_t id) { return Find(config->Monster, id); }
+    table::TowerDefine& tower(int32_t id) { return Find(config->Tower, id); }
+    // A copy of the fixture tower under another id.
+    table::TowerDefine& towerLike(int32_t id) {
+        table::TowerDefine copy = tower(kTower);
+        copy.id = id;
+        return tower(id) = copy;
+    }
+
+    // Prepares the configuration and makes the side; the hero stands at the road's end.
+    void Make(const BattleSystems& systems = {}) {
+        config->BuildIndexes();
+        config->PreSet();
+        map = MapInfoLoad(*config).StringToData(FixtureSide::MapText(), 0);
+        auto made = BattleRun::Make(*config, BattleRun::SideSetup{info, map, {}}, systems);
+        if (!made) throw std::runtime_error(made.Error());
+        run = std::move(*made);
+        battle().BattleLog->OpenFile([this](std::string_view line) { log.emplace_back(line); });
+    }
+
+    Battle& battle() { return run->Side(); }
+    Actions& hub() { return static_cast<Actions&>(*battle().Actions); }
+    // Draws of the battle's generator logged since the last call.
+    int32_t Draws() {
+        int32_t n = 0;
+        for (size_t i = m_seen; i < log.size(); ++i)
+            if (log[i].find("battleRandom") != std::string::npos) ++n;
+        m_seen = log.size();
+        return n;
+    }
+    Monster* SpawnMonster(int32_t id, int32_t x, int32_t y) {
+        return hub().SpawnMonster(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64::One, Fix64::One, false, nullptr);
+    }
+    Tower* SpawnTower(int32_t id, int32_t x, int32_t y, Fix64 duration = Fix64(), bool buildTime = false) {
+        return hub().SpawnTower(id, FixVector2(Fix64(x), Fix64(y)), duration, Fix64(), false, buildTime);
+    }
+
+    std::unique_ptr<table::Config> config = std::make_unique<table::Config>();
+    std::shared_ptr<BattleInfo> info;
+    std::shared_ptr<const MapInfo> map;
+    std::unique_ptr<BattleRun> run;
+    std::vector<std::string> log;
+
+private:
+    template <class Row>
+    static Row& Find(std::vector<Row>& rows, int32_t id) {
+        for (Row& r : rows)
+            if (r.id == id) return r;
+        rows.emplace_back();
+        rows.back().id = id;
+        return rows.back();
+    }
+    size_t m_seen = 0;
+};
+
+}  // namespace skilltest
