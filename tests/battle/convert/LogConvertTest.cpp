@@ -116,6 +116,9 @@ TEST_F(LogConvert, AnEmptyMapIdIsTakenFromTheModesRow) {
         auto info = BattleConvert::ConvertToBattleInfo(log, *config);
         ASSERT_TRUE(info) << c.mode;
         EXPECT_EQ(info->MapID, c.map) << c.mode;
+        // Absent runes, techs and inputs give none.
+        EXPECT_TRUE(info->RuneList.empty() && info->techs.empty() && info->BattleRecord->Inputs.empty());
+        EXPECT_TRUE(info->godTowers.empty());
     }
 }
 
