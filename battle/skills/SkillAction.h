@@ -16,6 +16,7 @@
 
 class ActiveSkill;
 class ActiveSkillAction;
+class PassiveSkillAction;
 class Battle;
 class BattleStateWriter;
 class Bullet;
@@ -32,6 +33,8 @@ public:
     virtual table::SkillAction SkillActionKind() const = 0;
     // The active form of the action, none for a passive one.
     virtual ActiveSkillAction* Active() { return nullptr; }
+    // The passive form of the action, none for an active one.
+    virtual PassiveSkillAction* Passive() { return nullptr; }
 
     // Level, then the four arguments at it from the row's columns (an empty column gives 0).
     void TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
