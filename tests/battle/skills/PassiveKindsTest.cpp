@@ -560,5 +560,17 @@ TEST(PassiveKinds, APlacedTowerShowsTheAuraOnlyInsideIt) {
     EXPECT_EQ(Layers(sample, kBuff), 0);
 }
 
+TEST(PassiveKinds, AnAuraWithoutABuffIdIsLoggedAndStillScans) {
+    Aura a(table::ReplaceRule::Overlay);
+    a.k.row->ActionArgs1 = {Fix64(0)};
+    base::LogCapture log;
+    Tower* s = a.Support(2, 2);
+    a.k.w.SpawnTower(kBareTower, 4, 2);
+    EXPECT_TRUE(log.Contains("buffID821"));
+    EXPECT_TRUE(a.AuraOf(s)->buffTowers.empty());
+    a.k.w.hub().DespawnTower(s);
+    EXPECT_EQ(a.k.w.battle().FrameErrors(), 0);
+}
+
 }  // namespace
 }  // namespace skilltest

@@ -329,3 +329,67 @@ TEST(PassiveSkill, SyncedFieldsReachTheStateHash) {
 
 }  // namespace
 }  // namespace skilltest
+
+namespace skilltest {
+namespace {
+
+// Each trigger time hooks the action to its event; a trigger whose event the owner's family lacks
+// subscribes nothing and is logged.
+TEST(PassiveSkill, EachTriggerTimeHooksItsEvent) {
+    using T = table::PassiveTriggerTime;
+    struct Case {
+        T trigger;
+        bool onMonster;  // else on the fixture tower (with its normal attack and a skill)
+        size_t fires;
+        void (*raise)(Tower* tower, Monster* monster, Monster* target);
+    };
+    const Case cases[] = {
+        {T::None, false, 0, [](Tower*, Monster*, Monster*) {}},
+        {T::OnCreate, false, 1, [](Tower*, Monster*, Monster*) {}},
+        {T::OnKill, false, 1, [](Tower* t, Monster*, Monster* m) { t->DispatchKill(m); }},
+        {T::OnHealTower, false, 1, [](Tower* t, Monster*, Monster*) { t->DispathHeal(); }},
+        {T::OnTowerHpZero, false, 1, [](Tower* t, Monster*, Monster*) { t->DispatchTowerHpZero(); }},
+        {T::OnTowerAttacked, false, 1, [](Tower* t, Monster*, Monster* m) { t->DispatchAttacked(m); }},
+        {T::OnNormalAttackStart, false, 1,
+         [](Tower* t, Monster*, Monster*) { dynamic_cast<NormalAttack*>(t->NormalAttack)->OnNormalAttackStart.Raise(); }},
+        {T::OnNormalAttackLand, false, 1,
+         [](Tower* t, Monster*, Monster* m) {
+             dynamic_cast<NormalAttack*>(t->NormalAttack)->DispatchNormalAttackLand(m, Fix64(10));
+         }},
+        {T::OnSkillStart, false, 1,
+         [](Tower* t, Monster*, Monster*) {
+             for (ActiveSkillBase* s : t->ActiveSkills)
+                 if (!s->IsNormalAttack()) dynamic_cast<ActiveSkill*>(s)->OnSkillStart.Raise();
+         }},
+        {T::OnAcrossCorner, true, 1, [](Tower*, Monster* o, Monster*) { o->DispatchAcrossCorner(); }},
+        {T::OnDieWithSoulFire, true, 1, [](Tower*, Monster* o, Monster*) { o->DispatchDieWithSoulFire(); }},
+        {T::OnAttacked, true, 1, [](Tower* t, Monster* o, Monster*) { o->DispatchAttacked(t); }},
+        // Rows of another family: nothing to listen to.
+        {T::OnAttacked, false, 0, [](Tower* t, Monster*, Monster* m) { t->DispatchAttacked(m); }},
+        {T::OnTowerAttacked, true, 0, [](Tower* t, Monster* o, Monster*) { o->DispatchAttacked(t); }},
+    };
+    for (const Case& c : cases) {
+        SkillWorld w;
+        PassiveRows rows(w);
+        rows.Skill(kPassive, {kA});
+        // The search leaves the owner monster out: one monster is hit.
+        rows.Action(kA, c.trigger).TargetArgs.ExceptTags = "99";
+        w.monster(kMonster2).Tag = {99};
+        w.skill(900).cd = Fix64(5);
+        w.Make();
+        Tower* tower = w.SpawnTower(kTower, 2, 2);
+        tower->AddActiveSkill(900, 1, false);
+        Monster* owner = w.SpawnMonster(kMonster2, 2, 6);
+        Monster* target = w.SpawnMonster(kMonster, 4, 6);
+        HitLog hits(w.battle());
+        base::LogCapture log;
+        AddPassive(c.onMonster ? static_cast<Unit*>(owner) : tower, kPassive);
+        c.raise(tower, owner, target);
+        const auto name = [&] { return std::to_string(static_cast<int32_t>(c.trigger)) + (c.onMonster ? " monster" : " tower"); };
+        EXPECT_EQ(hits.CountOf(Fix64(7)), c.fires) << name();
+        EXPECT_EQ(log.Contains("to listen to"), c.fires == 0 && c.trigger != T::None) << name();
+    }
+}
+
+}  // namespace
+}  // namespace skilltest
