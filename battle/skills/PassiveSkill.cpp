@@ -148,6 +148,13 @@ void PassiveSkillAction::Destroy() {
 
 void PassiveSkillAction::DoAction() { DoAction(false, nullptr); }
 
+bool PassiveSkillAction::RunPassiveAction(int32_t actionID, const std::vector<Unit*>* optionTargets) {
+    PassiveSkillAction* action = passiveSkill->GetAction(actionID);
+    if (!action) return false;
+    action->DoAction(true, optionTargets);
+    return true;
+}
+
 bool PassiveSkillAction::EnterNested() {
     if (passiveSkill->nestedActions >= PassiveSkill::MaxNestedActions) {
         BattleLog::LogError("passive skill action " + std::to_string(ActionID) + " skipped: " +

@@ -63,7 +63,8 @@ public:
     virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     table::SkillAction SkillActionKind() const override;
-    PassiveSkillAction* Passive() override { return this; }
+    // The action of that id of this action's skill runs DoAction(true, optionTargets).
+    bool RunPassiveAction(int32_t actionID, const std::vector<Unit*>* optionTargets) override;
 
     void SetLevel(int32_t level);
     void LevelUp(int32_t level) { SetLevel(level); }

@@ -85,7 +85,6 @@ TEST(PassiveKinds, TheFactoryMakesEachKindsClassAndOnlySomeRaiseTheInitEvent) {
         ASSERT_NE(skill, nullptr);
         PassiveSkillAction* action = skill->GetAction(kAction);
         EXPECT_TRUE(c.is(action)) << static_cast<int32_t>(c.kind);
-        EXPECT_EQ(action->Passive(), action);
         EXPECT_EQ(inited.size(), c.inited ? 1u : 0u) << static_cast<int32_t>(c.kind);
         // The hub does nothing for the kinds with classes of their own.
         EXPECT_TRUE(k.w.hub().DoSkillAction(owner, owner, action));

@@ -269,8 +269,10 @@ TEST(PassiveSkill, ActionListLookupsLevelsAndRemoval) {
     EXPECT_FALSE(skill->Actions()[1]->IsDead);
     tower->DispathHeal();
     EXPECT_EQ(hits.FramesOf(Fix64(11)).size(), 1u);
-    // A dead action still runs for the hub's chained kinds (ignoreDead).
-    skill->Actions()[0]->DoAction(true, nullptr);
+    // A dead action still runs for the hub's chained kinds (ignoreDead), found by id in its skill.
+    EXPECT_TRUE(skill->Actions()[1]->RunPassiveAction(kA, nullptr));
+    EXPECT_EQ(hits.FramesOf(Fix64(11)).size(), 2u);
+    EXPECT_FALSE(skill->Actions()[1]->RunPassiveAction(899, nullptr));
     EXPECT_EQ(hits.FramesOf(Fix64(11)).size(), 2u);
 }
 
