@@ -442,6 +442,22 @@ TEST(PassiveKinds, DragonSegmentsComeTenFramesApartAndFollowThePath) {
     for (const FixVector2& p : d.at) EXPECT_TRUE(p == BattleFunc::ToFixVector2(d.action->moveTrace[0]));
     EXPECT_GE(d.action->moveTrace.size(), 10u);
 
+    // Each segment settles i x spaceCnt points behind the head (one more while it catches up).
+    Steps(d.k.w, 40);
+    const int64_t n = static_cast<int64_t>(d.action->moveTrace.size());
+    for (size_t i = 1; i <= d.action->monsters.size(); ++i) {
+        int32_t idx = -1;
+        for (const auto& entry : d.action->monsterTraceIndex)
+            if (entry.first == d.action->monsters[i - 1]) idx = entry.second;
+        const int64_t spacing = 10 * static_cast<int64_t>(i);
+        EXPECT_GE(n - idx, spacing) << i;
+        EXPECT_LE(n - idx, spacing + 1) << i;
+    }
+    // A slow on the head does not last: the row's speed (or a stop for the tail) every frame.
+    d.headUnit->Prop->MoveSpd = Fix64::FromRaw(2048);
+    Steps(d.k.w, 1);
+    EXPECT_TRUE(d.headUnit->Prop->MoveSpd == Fix64::FromRaw(6144) || d.headUnit->Prop->MoveSpd == Fix64::Zero);
+
     // Two segments alive keep the head protected; one left (after all spawned) ends it.
     EXPECT_TRUE(d.headUnit->Tags.HasTag(17));
     d.k.w.hub().Kill(d.spawned[0], false);
