@@ -230,8 +230,8 @@ private:
     std::set<int> m_secretLines;  // before m_tokens: the tokenizer fills it
     std::vector<Token> m_tokens;
     size_t m_at = 0;
-    // The fields that start on each line, as (type, index): types and their field vectors stay put
-    // while the file is parsed, so indexes, not pointers.
+    // The fields that start on each line, as (type, index): a type stays where it was made, but its
+    // field vector grows while the file is parsed, so a pointer to a field would not last.
     std::map<int, std::vector<std::pair<Type*, size_t>>> m_fieldsOnLine;
 };
 
