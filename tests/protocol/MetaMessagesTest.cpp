@@ -166,7 +166,7 @@ const Row kRows[] = {
     ROW(1418, GetFacebookMainShareAward, Both),
     ROW(1424, CrystalBuyCoin, Both),
     ROW(1425, GetCumulativePayInfo, Both),
-    ROW(1427, UpLoadExternalIp, Request),
+    ROW(1427, UpLoadExternalIp, Both),
     ROW(1428, BuyNoticeSell, Both),
     ROW(1500, ChangeHeroSkin, Both),
     ROW(1501, BuyHeroSkin, Both),
