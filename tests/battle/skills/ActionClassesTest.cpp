@@ -270,6 +270,17 @@ TEST(ActionClasses, OdinGungnirStrikesAfterRaw1024OrRaw2300BySkin) {
         c.Frames(20);
         EXPECT_EQ(m->Prop->HP, m->Prop->MaxHP - Fix64(100));
     }
+    // Without a target: no damage, the effect near the fire position, shifted by the view.
+    {
+        ClassWorld c(table::SkillAction::OdinGungnir, {Fix64(100), Fix64(3), Fix64(1)});
+        c.Make();
+        Tower* t = c.w.SpawnTower(kTower, 3, 3);
+        ActiveSkill* skill = c.Give(t);
+        skill->FirePos = FixVector2(Fix64(15), Fix64(10));
+        c.fx->Lines.clear();
+        skill->OnActionStart.Raise();
+        EXPECT_TRUE(c.FxHas("effect shifted Effect odinmagic1 61440 0 40960 0.5"));
+    }
     // Three strikes on a tower target: it is killed when the first damage is due.
     ClassWorld c(table::SkillAction::OdinGungnir, {Fix64(100), Fix64(3), Fix64(3)});
     c.w.skill(kSkill).TargetArgs = Area("1000", "11", 1);
