@@ -32,6 +32,11 @@ public:
     virtual table::SkillAction SkillActionKind() const = 0;
     // The active form of the action, none for a passive one.
     virtual ActiveSkillAction* Active() { return nullptr; }
+
+    // Level, then the four arguments at it from the row's columns (an empty column gives 0).
+    void TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
+                   const std::vector<Fix64>& args3, const std::vector<Fix64>& args4);
+
     // A passive action's chained run (the hub's Delay and DoAction kinds): the action of that row
     // id of the same passive skill runs its DoAction with its dead flag ignored and these option
     // targets (none: no option list). False when the skill has no action of that id. The passive
@@ -41,10 +46,6 @@ public:
         (void)optionTargets;
         return false;
     }
-
-    // Level, then the four arguments at it from the row's columns (an empty column gives 0).
-    void TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
-                   const std::vector<Fix64>& args3, const std::vector<Fix64>& args4);
 
     int32_t Level = 0;
     Battle* battle = nullptr;
