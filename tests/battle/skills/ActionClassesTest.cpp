@@ -99,7 +99,8 @@ TEST(ActionClasses, TheFactoryMakesEachKindsClass) {
     EXPECT_NE(dynamic_cast<MasterRay*>(NewActiveSkillAction(K::MasterRay).get()), nullptr);
     EXPECT_NE(dynamic_cast<ForbidTower*>(NewActiveSkillAction(K::ForbidTower).get()), nullptr);
     EXPECT_NE(dynamic_cast<Riding*>(NewActiveSkillAction(K::Riding).get()), nullptr);
-    EXPECT_EQ(typeid(*NewActiveSkillAction(K::Damage)), typeid(ActiveSkillAction));
+    const std::unique_ptr<ActiveSkillAction> plain = NewActiveSkillAction(K::Damage);
+    EXPECT_EQ(typeid(*plain), typeid(ActiveSkillAction));
 }
 
 TEST(ActionClasses, UfoEscapeLeavesForADrawnTimeAndComesBackLastWithCooldownsReset) {
