@@ -100,7 +100,8 @@ TEST(ActionClasses, TheFactoryMakesEachKindsClass) {
     EXPECT_NE(dynamic_cast<ForbidTower*>(NewActiveSkillAction(K::ForbidTower).get()), nullptr);
     EXPECT_NE(dynamic_cast<Riding*>(NewActiveSkillAction(K::Riding).get()), nullptr);
     const std::unique_ptr<ActiveSkillAction> plain = NewActiveSkillAction(K::Damage);
-    EXPECT_EQ(typeid(*plain), typeid(ActiveSkillAction));
+    const ActiveSkillAction& made = *plain;
+    EXPECT_EQ(typeid(made), typeid(ActiveSkillAction));
 }
 
 TEST(ActionClasses, UfoEscapeLeavesForADrawnTimeAndComesBackLastWithCooldownsReset) {
