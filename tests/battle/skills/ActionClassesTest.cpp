@@ -438,6 +438,17 @@ TEST(ActionClasses, TheGoblinCarDrawsXThenZPerBulletAndSummonsWhereItsOwnLand) {
         skill->DispatchBulletHit(nullptr, {first->target}, 0);
         EXPECT_EQ(c.w.battle().Monsters.size(), 2u);
     }
+    // A summon without a monster row: nothing drawn, nothing fired, logged.
+    ClassWorld c(table::SkillAction::CarShootGoblin, {Fix64(4444), Fix64(2), Fix64(970)});
+    c.Make();
+    Monster* car = c.w.SpawnMonster(kMonster, 4, 5);
+    ActiveSkill* skill = c.Give(car);
+    c.w.Draws();
+    base::LogCapture log;
+    skill->OnActionStart.Raise();
+    EXPECT_EQ(c.w.Draws(), 0);
+    EXPECT_FALSE(c.ActionOf<CarShootGoblin>(skill)->bulletIDList.has_value());
+    EXPECT_TRUE(log.Contains("no monster row 4444"));
 }
 
 TEST(ActionClasses, MasterRayHitsEvery8FramesAndRaisesItsEventOneBelowTheMaximum) {
@@ -483,6 +494,10 @@ TEST(ActionClasses, FrogJumpLandsOnTheFarthestCellInReach) {
     skill->OnSkillStart.Raise();
     auto* frog = c.ActionOf<FrogJump>(skill);
     EXPECT_EQ(frog->targetPos, FixVector2(Fix64(12), Fix64(5)));
+    // The view turns toward the landing point, animated.
+    EXPECT_NE(std::find_if(c.views->Lines.begin(), c.views->Lines.end(),
+                           [](const std::string& l) { return l.size() >= 11 && l.substr(l.size() - 11) == "49152 20480"; }),
+              c.views->Lines.end());
     EXPECT_TRUE(m->Tags.HasTag(static_cast<int32_t>(table::Tag::ImmuneControl)));
     c.Frames(14);
     EXPECT_LT(m->Prop->Pos().x, Fix64(12));
