@@ -316,7 +316,8 @@ TEST(ActionClasses, SmallMonkeyStopsAfterFourEmptyStrikesOrFiveStrikes) {
         auto* monkey = c.ActionOf<SmallMonkey>(skill);
         EXPECT_EQ(monkey->nowCount, 1);  // four strikes, one left
         EXPECT_EQ(monkey->stayTime, Fix64());
-        EXPECT_EQ(std::count(c.fx->Lines.begin(), c.fx->Lines.end(), "effect turned Effect separate5 61440 0 40960"), 1);
+        EXPECT_EQ(std::count(c.fx->Lines.begin(), c.fx->Lines.end(), "effect turned Effect separate5 61440 0 40960"),
+                  1);
     }
     ClassWorld c(table::SkillAction::SmallMonkey, {Fix64(10), Fix64(3)});
     c.Make();
@@ -495,9 +496,10 @@ TEST(ActionClasses, FrogJumpLandsOnTheFarthestCellInReach) {
     auto* frog = c.ActionOf<FrogJump>(skill);
     EXPECT_EQ(frog->targetPos, FixVector2(Fix64(12), Fix64(5)));
     // The view turns toward the landing point, animated.
-    EXPECT_NE(std::find_if(c.views->Lines.begin(), c.views->Lines.end(),
-                           [](const std::string& l) { return l.size() >= 11 && l.substr(l.size() - 11) == "49152 20480"; }),
-              c.views->Lines.end());
+    EXPECT_NE(
+        std::find_if(c.views->Lines.begin(), c.views->Lines.end(),
+                     [](const std::string& l) { return l.size() >= 11 && l.substr(l.size() - 11) == "49152 20480"; }),
+        c.views->Lines.end());
     EXPECT_TRUE(m->Tags.HasTag(static_cast<int32_t>(table::Tag::ImmuneControl)));
     c.Frames(14);
     EXPECT_LT(m->Prop->Pos().x, Fix64(12));
