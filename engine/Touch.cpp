@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Service.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct TouchTracker : EngineService {
 void Queue(int32_t finger, TouchPhase phase, Vector2 position) {
     Engine& e = Engine::Get();
     e.GetService<TouchTracker>();
+    EventSystem::current();  // the UI hears every touch, whether or not anyone asked for it yet
     e.queuedTouches().push_back({finger, phase, position});
 }
 

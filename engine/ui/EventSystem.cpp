@@ -148,11 +148,11 @@ void EventSystem::HandleEnterExit(Pointer& p, GameObject* newEnter) {
     PointerEventData& d = p.data;
     GameObject* old = p.enter.Get();
     if (!newEnter || !old) {
-        // Exit everything hovered, innermost first.
+        // Exit everything hovered, in the order entered (innermost first).
         std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
         p.hovered.clear();
-        for (auto it = hovered.rbegin(); it != hovered.rend(); ++it)
-            if (GameObject* go = it->Get()) ExecuteEvents::Execute<IPointerExitHandler>(go, d, &IPointerExitHandler::OnPointerExit);
+        for (const Ref<GameObject>& r : hovered)
+            if (GameObject* go = r.Get()) ExecuteEvents::Execute<IPointerExitHandler>(go, d, &IPointerExitHandler::OnPointerExit);
         p.enter = Ref<GameObject>();
         d.pointerEnter = nullptr;
         if (!newEnter) {
