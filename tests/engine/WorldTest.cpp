@@ -10,6 +10,7 @@
 #include "engine/FindObjects.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
+#include "engine/QualitySettings.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
@@ -160,4 +161,14 @@ TEST_F(EngineTest, FindObjectsOfTypeWalksEveryLoadedSceneAndTheKeptObjects) {
     EXPECT_FLOAT_EQ(ra->sharedMaterial()->GetFloat("_Gray"), 1);
     ra->SetEnabled(false);
     EXPECT_FALSE(ra->isVisible());
+}
+
+TEST_F(EngineTest, QualityLevelsAreHeldToTheDefinedOnes) {
+    EXPECT_EQ(QualitySettings::names().size(), 6u);
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
+    QualitySettings::SetQualityLevel(-1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 }
