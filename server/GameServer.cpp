@@ -106,10 +106,14 @@ void GameServer::SetHandler(Handler handler) {
 
 bool GameServer::Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body) {
     std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
+    return SendPayload(sid, payload, header.type(), header.session());
+}
+
+bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type, int64_t session) {
     netconn::OutFrame f;
     if (!netconn::AppendFrame(f.bytes, payload)) return false;
-    f.type = header.type();
-    f.session = header.session();
+    f.type = type;
+    f.session = session;
     {
         std::lock_guard lock(m_mutex);
         auto it = m_sessions.find(sid);

@@ -59,6 +59,8 @@ public:
     // Queues a frame to the session (any thread; from the handler too). Bodies past the frame
     // limit are refused (false).
     bool Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body);
+    // Queues a payload as it stands (the tests' broken frames); false past the frame limit.
+    bool SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type = 0, int64_t session = 0);
     // Frames received so far, in order, from every session.
     std::vector<Received> ReceivedFrames() const;
     std::vector<std::string> Sessions() const;
