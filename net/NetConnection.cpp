@@ -75,7 +75,7 @@ void NetConnection::BeginAttempt(Clock::time_point now) {
     m_status = Status::Connecting;
 }
 
-void NetConnection::AttemptFailed(const std::string& why, Clock::time_point now) {
+void NetConnection::AttemptFailed(std::string why, Clock::time_point now) {
     if (m_pendingSocket) m_pendingSocket->Close();
     m_pendingSocket.reset();
     m_handshake.reset();
@@ -92,13 +92,13 @@ void NetConnection::AttemptFailed(const std::string& why, Clock::time_point now)
     m_status = Status::Waiting;
 }
 
-void NetConnection::LostSocket(const std::string& why, Clock::time_point now) {
+void NetConnection::LostSocket(std::string why, Clock::time_point now) {
     m_channel.Detach();
     m_attempt = 0;
-    AttemptFailed(why, now);
+    AttemptFailed(std::move(why), now);
 }
 
-void NetConnection::Fail(const std::string& why) {
+void NetConnection::Fail(std::string why) {
     if (m_pendingSocket) m_pendingSocket->Close();
     m_pendingSocket.reset();
     m_handshake.reset();
@@ -139,10 +139,10 @@ void NetConnection::OnLine(Clock::time_point now) {
     auto socket = m_handshake->socket();
     m_handshake.reset();
     m_pendingSocket.reset();
-    m_channel.Attach(socket, reply->received, early);
     if (resuming)
         netconn::WriteClientLog(base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
                                              m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
+    m_channel.Attach(socket, reply->received, early);
     m_status = Status::Live;
     m_attempt = 0;
     m_lastByte = now;

@@ -70,9 +70,9 @@ public:
 private:
     using Clock = netconn::Clock;
     void BeginAttempt(Clock::time_point now);
-    void AttemptFailed(const std::string& why, Clock::time_point now);
-    void LostSocket(const std::string& why, Clock::time_point now);
-    void Fail(const std::string& why);
+    void AttemptFailed(std::string why, Clock::time_point now);
+    void LostSocket(std::string why, Clock::time_point now);
+    void Fail(std::string why);
     void OnLine(Clock::time_point now);
     void Dispatch();
 

@@ -35,8 +35,9 @@ GameServer::~GameServer() {
         std::lock_guard lock(m_mutex);
         for (auto& [sid, s] : m_sessions) s->channel.Detach();
         for (auto& p : m_pending) p.handshake->socket()->Close();
+        for (auto& s : m_unanswered) s->Close();
     });
-    m_net.reset();
+    m_net->Stop();
 }
 
 std::string GameServer::error() const {
@@ -89,6 +90,8 @@ void GameServer::StopListening() {
         for (auto& [sid, s] : m_sessions) s->channel.Detach();
         for (auto& p : m_pending) p.handshake->socket()->Close();
         m_pending.clear();
+        for (auto& s : m_unanswered) s->Close();
+        m_unanswered.clear();
     });
 }
 
@@ -165,7 +168,6 @@ void GameServer::Answer(Pending& p) {
         socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "fail", 1);
         socket->Close();
     };
-    m_lines.push_back(p.handshake->line());
     auto hello = netconn::ParseClientLine(p.handshake->line());
     if (!hello) return refuse("bad line");
     Session* session = nullptr;
@@ -200,13 +202,14 @@ void GameServer::Pump() {
                 continue;
             }
             if (r == netconn::Handshake::Result::Line) {
+                m_lines.push_back(p.handshake->line());
                 switch (m_options.greeting) {
                 case Greeting::Normal:
                     Answer(p);
                     break;
                 case Greeting::Silent:
-                    ++i;
-                    continue;  // keeps it open, unanswered
+                    m_unanswered.push_back(p.handshake->socket());
+                    break;
                 case Greeting::Garbage: {
                     static const std::string junk = "HELLO there\n\x01\x02";
                     p.handshake->socket()->Send(std::vector<uint8_t>(junk.begin(), junk.end()), "junk", 1);

@@ -94,6 +94,7 @@ private:
     Handler m_handler;
     std::map<std::string, std::unique_ptr<Session>> m_sessions;
     std::vector<Pending> m_pending;
+    std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
     std::vector<Received> m_received;
     std::vector<std::string> m_lines;
 };

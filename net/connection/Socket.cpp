@@ -7,10 +7,12 @@ namespace netconn {
 
 NetworkThread::NetworkThread() : m_work(asio::make_work_guard(m_io)), m_thread([this] { m_io.run(); }) {}
 
-NetworkThread::~NetworkThread() {
+NetworkThread::~NetworkThread() { Stop(); }
+
+void NetworkThread::Stop() {
     m_work.reset();
     m_io.stop();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 Socket::Socket(NetworkThread& net) : m_socket(net.io()), m_resolver(net.io()), m_timer(net.io()) {}
@@ -129,18 +131,20 @@ void Socket::StartWrite() {
     std::lock_guard lock(m_txMutex);
     if (m_writing || m_tx.empty()) return;
     m_writing = true;
+    m_writingBuf = std::move(m_tx.front());
+    m_tx.pop_front();
     auto self = shared_from_this();
-    asio::async_write(m_socket, asio::buffer(m_tx.front()), [self](const asio::error_code& ec, size_t n) {
+    asio::async_write(m_socket, asio::buffer(m_writingBuf), [self](const asio::error_code& ec, size_t n) {
         size_t left = 0;
         uint64_t count = 0;
         uint64_t sent = 0;
         {
             std::lock_guard lock(self->m_txMutex);
             self->m_writing = false;
+            self->m_writingBuf.clear();
             if (ec) {
                 self->m_tx.clear();
             } else {
-                self->m_tx.pop_front();
                 self->m_sentBytes += n;
                 count = ++self->m_sendCompletions;
             }
@@ -160,7 +164,7 @@ void Socket::StartWrite() {
 
 bool Socket::SendQueueEmpty() const {
     std::lock_guard lock(m_txMutex);
-    return m_tx.empty();
+    return m_tx.empty() && !m_writing;
 }
 
 size_t Socket::TakeReceived(std::vector<uint8_t>& out) {

@@ -25,6 +25,9 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
     asio::io_context& io() { return m_io; }
+    // Stops the thread and waits for it (the destructor does it too). Handlers not yet run are
+    // dropped.
+    void Stop();
 
 private:
     asio::io_context m_io;
@@ -86,6 +89,7 @@ private:
     mutable std::mutex m_txMutex;
     std::deque<std::vector<uint8_t>> m_tx;
     bool m_writing = false;
+    std::vector<uint8_t> m_writingBuf;  // the bytes of the write in progress, out of the queue
     uint64_t m_sentBytes = 0;
     uint64_t m_sendCompletions = 0;
 
