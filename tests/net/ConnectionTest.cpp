@@ -378,7 +378,7 @@ TEST_F(ConnectionTest, AClosureOnPurposeRaisesNothingAndLaterSendsAreDropped) {
 TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
     NetConnection::Settings.livenessTimeout = 300ms;
     EchoServer es;
-    es.withheld = {7};
+    es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
     c.conn.Start("127.0.0.1", es.server.port());
@@ -401,7 +401,7 @@ TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
 TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
     NetConnection::Settings.livenessTimeout = 300ms;
     EchoServer es;
-    es.withheld = {7};
+    es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
     c.conn.Start("127.0.0.1", es.server.port());
@@ -423,7 +423,7 @@ TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
 TEST_F(ConnectionTest, WithTheCheckOffASilentWaitChangesNothing) {
     NetConnection::Settings.livenessTimeout = 150ms;
     EchoServer es;
-    es.withheld = {7};
+    es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
     Client c;
     c.conn.Start("127.0.0.1", es.server.port());

@@ -71,6 +71,10 @@ struct EchoServer {
         push.n(n);
         s.Send(sid, p, &push);
     }
+    void Withhold(int64_t n) {
+        std::lock_guard lock(mutex);
+        withheld.insert(n);
+    }
     void Release() {
         std::vector<Held> h;
         {
@@ -97,10 +101,11 @@ struct EchoServer {
         int64_t session;
         int64_t n;
     };
-    server::GameServer server;
     std::mutex mutex;
     std::set<int64_t> withheld;
     std::vector<Held> held;
+    // Last, so that its thread stops before the rest goes.
+    server::GameServer server;
 };
 
 // A client connection over the test messages, recording what it got.
