@@ -131,7 +131,8 @@ void NetConnection::OnLine(Clock::time_point now) {
         return;
     }
     if (!m_channel.CanResume(reply->received)) {
-        Fail(base::Format("the server's count {0} is outside what was sent ({1})", reply->received, m_channel.sentTotal()));
+        Fail(base::Format("the server's count {0} cannot be served: {1} bytes were sent and the resend ring keeps {2}",
+                         reply->received, m_channel.sentTotal(), Settings.resendRingBytes));
         return;
     }
     if (!resuming) m_channel.SetSid(reply->sid);

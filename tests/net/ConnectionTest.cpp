@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "engine/GameObject.h"
 #include "net/connection/Frames.h"
 #include "protocol/SprotoPack.h"
 #include "tests/net/CutProxy.h"
@@ -297,6 +298,51 @@ TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
         EXPECT_EQ(c.errors, 1);
         EXPECT_TRUE(c.responses.empty());
     }
+    // The same on the client's side: the server's count is older than the client's ring holds.
+    {
+        NetConnection::Settings.resendRingBytes = 64;
+        EchoServer es;
+        ASSERT_TRUE(es.server.Listen());
+        CutProxy proxy(es.server.port(), {{0, false, true, 2}});
+        Client c;
+        c.conn.Start("127.0.0.1", proxy.port());
+        ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
+        for (int i = 0; i < 10; ++i) c.Echo(i);
+        ASSERT_TRUE(c.PumpUntil([&] { return c.conn.status() == NetConnection::Status::Failed; }));
+        c.PumpFor(150ms);
+        EXPECT_EQ(c.errors, 1);
+        EXPECT_TRUE(es.EchoNumbers().empty());
+        EXPECT_TRUE(ClientLogStarting("NOPBYTE SendCacheData ").empty()) << "nothing was resent";
+    }
+}
+
+TEST_F(ConnectionTest, TheNetManagerDrivesTheConnectionAndANewerTimestampAdvancesTheClock) {
+    EchoServer es;
+    ASSERT_TRUE(es.server.Listen());
+    auto* root = engine::GameObject::Create("GameApp");
+    auto* net = root->AddComponent<NetManager>();
+    Client c;
+    net->SetSink(&c.conn);
+    c.conn.Start("127.0.0.1", es.server.port());
+    c.Echo(1);
+    EXPECT_FALSE(net->IsSendCacheEmpty()) << "queued while it connects";
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (c.pushes.empty() && std::chrono::steady_clock::now() < end) {
+        eng.RunFrame();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(c.pushes, std::vector<int64_t>{1});
+    EXPECT_TRUE(net->IsSendCacheEmpty());
+
+    SprotoType::package later;
+    later.type(SprotoType::Counted::Tag);
+    later.timestamp(1700000100);
+    SprotoType::Counted::request push;
+    push.n(2);
+    es.server.Send(es.server.Sessions().at(0), later, &push);
+    ASSERT_TRUE(c.PumpUntil([&] { return c.pushes.size() == 2; }));
+    EXPECT_EQ(GameTime::GameSystemTime(), 1700000100);
+    net->SetSink(nullptr);
 }
 
 TEST_F(ConnectionTest, WithTheServerGoneThreeAttemptsAndOneEvent) {
