@@ -132,7 +132,7 @@ void NetConnection::OnLine(Clock::time_point now) {
     }
     if (!m_channel.CanResume(reply->received)) {
         Fail(base::Format("the server's count {0} cannot be served: {1} bytes were sent and the resend ring keeps {2}",
-                         reply->received, m_channel.sentTotal(), Settings.resendRingBytes));
+                         reply->received, m_channel.sentTotal(), m_channel.ringBytes()));
         return;
     }
     if (!resuming) m_channel.SetSid(reply->sid);

@@ -33,6 +33,7 @@ public:
     void SetSid(std::string sid) { m_sid = std::move(sid); }
     uint64_t sentTotal() const { return m_ring.total(); }
     uint64_t receivedTotal() const { return m_received; }
+    size_t ringBytes() const { return m_ring.capacity(); }
 
     void Queue(OutFrame frame) { m_queue.push_back(std::move(frame)); }
     bool QueueEmpty() const { return m_queue.empty(); }

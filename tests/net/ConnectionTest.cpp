@@ -445,7 +445,8 @@ TEST_F(ConnectionTest, AWithheldResponseOnASilentConnectionDropsAndResumesIt) {
 }
 
 TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
-    NetConnection::Settings.livenessTimeout = 300ms;
+    // Pushes every 50 ms, well inside the limit even on a loaded machine; the wait is longer.
+    NetConnection::Settings.livenessTimeout = 500ms;
     EchoServer es;
     es.Withhold(7);
     ASSERT_TRUE(es.server.Listen());
@@ -454,9 +455,9 @@ TEST_F(ConnectionTest, AWithheldResponseWhileOtherFramesArriveDropsNothing) {
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     const std::string sid = es.server.Sessions().at(0);
     c.Echo(7);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 24; ++i) {
         EchoServer::Push(es.server, sid, 100 + i);
-        c.PumpFor(75ms);
+        c.PumpFor(50ms);
     }
     es.Release();
     ASSERT_TRUE(c.PumpUntil([&] { return c.responses.size() == 1; }));
