@@ -209,6 +209,46 @@ TEST_F(ConnectionTest, APayloadOverTheLimitIsRefusedAndTheStreamGoesOn) {
     EXPECT_EQ(c.conn.OutstandingRequests(), 0u) << "the refused request keeps no session";
 }
 
+// The server's frames reach the client in reads of every size, down to a byte per read: the
+// same frames in order, a 65535-byte payload among them.
+TEST_F(ConnectionTest, FramesArriveWholeHoweverTheStreamIsChunked) {
+    for (size_t chunk : {size_t{1}, size_t{5}, size_t{1000}, size_t{0}}) {
+        EchoServer es;
+        ASSERT_TRUE(es.server.Listen());
+        CutProxy proxy(es.server.port(), {}, chunk);
+        Client c;
+        std::vector<size_t> bigs;
+        c.conn.RegisterHandler(SprotoType::Echo::Tag, [&](const netconn::Incoming& in) {
+            ASSERT_FALSE(in.isResponse);
+            bigs.push_back(static_cast<const SprotoType::Echo::request&>(*in.record).pad().size());
+        });
+        c.conn.Start("127.0.0.1", proxy.port());
+        ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); })) << chunk;
+        const std::string sid = es.server.Sessions().at(0);
+        // A push of 65535 payload bytes: the pad length found by trying.
+        SprotoType::package h;
+        h.type(SprotoType::Echo::Tag);
+        h.timestamp(1700000000);
+        SprotoType::Echo::request big;
+        size_t pad = 65000;
+        for (; pad < 66000; ++pad) {
+            big.pad(std::string(pad, 'q'));
+            if (sproto::EncodeFrame(h, &big).size() == netconn::kMaxPayload) break;
+        }
+        ASSERT_LT(pad, 66000u);
+        for (int i = 0; i < 10; ++i) EchoServer::Push(es.server, sid, i);
+        if (chunk != 1) {
+            ASSERT_TRUE(es.server.Send(sid, h, &big));
+        }
+        for (int i = 10; i < 20; ++i) EchoServer::Push(es.server, sid, i);
+        ASSERT_TRUE(c.PumpUntil([&] { return c.pushes.size() == 20; }, 20000ms)) << chunk;
+        EXPECT_EQ(c.pushes, Range(0, 20)) << chunk;
+        if (chunk != 1) {
+            EXPECT_EQ(bigs, std::vector<size_t>{pad}) << chunk;
+        }
+    }
+}
+
 // Every frame once and in order on both sides, whatever the cut.
 struct ResumeCase {
     const char* name;

@@ -5,6 +5,7 @@
 // that direction (behind the handshake line).
 #include <asio.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -24,8 +25,10 @@ public:
         size_t offset = 0;
     };
 
-    CutProxy(uint16_t targetPort, std::vector<Cut> cuts)
-        : m_target(targetPort), m_cuts(std::move(cuts)), m_work(asio::make_work_guard(m_io)),
+    // `chunk` > 0: the server's bytes reach the client in writes of at most that many bytes, one
+    // after the other (a read of the client then takes few bytes at a time).
+    CutProxy(uint16_t targetPort, std::vector<Cut> cuts, size_t chunk = 0)
+        : m_target(targetPort), m_cuts(std::move(cuts)), m_chunk(chunk), m_work(asio::make_work_guard(m_io)),
           m_acceptor(m_io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         m_port = m_acceptor.local_endpoint().port();
         Accept();
@@ -59,7 +62,22 @@ private:
             bool afterLine = true;
             bool lineSeen = false;
             size_t budget = 0;
+            size_t chunk = 0;
         } up, down;  // up: client to server
+
+        // Writes buf[at, end) in pieces of d.chunk (all at once without), then calls done.
+        template <class Done>
+        void WritePieces(asio::ip::tcp::socket& to, Direction& d, size_t at, size_t end, Done done) {
+            const size_t n = d.chunk ? std::min(d.chunk, end - at) : end - at;
+            auto self = shared_from_this();
+            asio::async_write(to, asio::buffer(d.buf.data() + at, n), [self, &to, &d, at, n, end, done](const asio::error_code& ec, size_t) {
+                if (ec || at + n >= end) {
+                    done(ec);
+                    return;
+                }
+                self->WritePieces(to, d, at + n, end, done);
+            });
+        }
 
         void CloseBoth() {
             if (closed) return;
@@ -99,14 +117,19 @@ private:
                         }
                     }
                 }
-                asio::async_write(to, asio::buffer(d.buf.data(), pass), [self, &from, &to, &d, cutNow](const asio::error_code& ec2, size_t) {
+                auto next = [self, &from, &to, &d, cutNow](const asio::error_code& ec2) {
                     if (ec2 || cutNow) {
                         if (cutNow) ++self->owner.m_cutsDone;
                         self->CloseBoth();
                         return;
                     }
                     self->Relay(from, to, d);
-                });
+                };
+                if (pass == 0) {
+                    next(asio::error_code());
+                } else {
+                    self->WritePieces(to, d, 0, pass, next);
+                }
             });
         }
     };
@@ -117,6 +140,7 @@ private:
             const int index = m_accepted++;
             auto pipe = std::make_shared<Pipe>(m_io, *this);
             pipe->client = std::move(s);
+            pipe->down.chunk = m_chunk;
             for (const Cut& c : m_cuts) {
                 if (c.connection != index) continue;
                 auto& d = c.toClient ? pipe->down : pipe->up;
@@ -131,6 +155,8 @@ private:
                                                pipe->CloseBoth();
                                                return;
                                            }
+                                           asio::error_code ignored;
+                                           pipe->client.set_option(asio::ip::tcp::no_delay(true), ignored);
                                            pipe->Relay(pipe->client, pipe->server, pipe->up);
                                            pipe->Relay(pipe->server, pipe->client, pipe->down);
                                        });
@@ -140,6 +166,7 @@ private:
 
     uint16_t m_target;
     std::vector<Cut> m_cuts;
+    size_t m_chunk = 0;
     asio::io_context m_io;
     asio::executor_work_guard<asio::io_context::executor_type> m_work;
     asio::ip::tcp::acceptor m_acceptor;
