@@ -9,7 +9,8 @@ namespace sproto {
 class SprotoTypeBase;
 }
 
-// Where requests go: the connection (or a recorder in tests). It logs, frames and queues them.
+// Where requests go: the connection (or a recorder in tests). It logs (the records' LogForm, which
+// masks secrets), frames and queues them.
 class NetSendSink {
 public:
     virtual ~NetSendSink() = default;

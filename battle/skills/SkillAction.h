@@ -37,6 +37,16 @@ public:
     void TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
                    const std::vector<Fix64>& args3, const std::vector<Fix64>& args4);
 
+    // A passive action's chained run (the hub's Delay and DoAction kinds): the action of that row
+    // id of the same passive skill runs its DoAction with its dead flag ignored and these option
+    // targets (none: no option list). False when the skill has no action of that id. The passive
+    // action class answers it; the plain answer finds none.
+    virtual bool RunPassiveAction(int32_t actionID, const std::vector<Unit*>* optionTargets) {
+        (void)actionID;
+        (void)optionTargets;
+        return false;
+    }
+
     int32_t Level = 0;
     Battle* battle = nullptr;
     std::array<Fix64, 4> ActionArgs{};
@@ -67,7 +77,8 @@ public:
     // The tick of an OnUpdate action: it runs, then schedules itself after UpdateInterval, until
     // the unit or the action is dead.
     void OnUpdateAction();
-    void WriteSyncState(BattleStateWriter& writer) const;
+    // The action's synced fields; a class with more of them writes these first.
+    virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     const table::ActiveSkillActionDefine* ActionDefine = nullptr;
     ActiveSkill* activeSkill = nullptr;
@@ -78,7 +89,8 @@ public:
     std::shared_ptr<::Bullet> Bullet;
 };
 
-// The class of an action kind: the kinds with classes of their own (OdinStormAnger, OdinGungnir,
-// CarShootGoblin, SandBugSpawnMonster, PosionEarth, UfoEscape, FrogJump, SmallMonkey, MasterRay,
-// ForbidTower, Riding) are plain actions until those classes exist.
+// The class of an action kind: OdinStormAnger, OdinGungnir, SmallMonkey (StrikeActions.h),
+// CarShootGoblin, SandBugSpawnMonster (SummonActions.h), PosionEarth, UfoEscape, ForbidTower,
+// Riding (SelfWiredActions.h), MasterRay (MasterRay.h) and FrogJump (FrogJump.h) have classes of
+// their own; every other kind is a plain ActiveSkillAction.
 std::unique_ptr<ActiveSkillAction> NewActiveSkillAction(table::SkillAction kind);

@@ -6,7 +6,9 @@
 #include "base/Log.h"
 #include "engine/GameObject.h"
 #include "net/connection/Frames.h"
+#include "protocol/SprotoMessages.h"
 #include "protocol/SprotoPack.h"
+#include "protocol/meta/account.h"
 #include "tests/net/CutProxy.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -46,6 +48,14 @@ TEST(WorkedFrames, EncodeByteForByteAndCutAndDecodeBack) {
     SprotoType::TestPing::request ping;
     ping.timestamp(1700000000);
     EXPECT_EQ(Framed(h2, &ping), kPingFrame);
+    // The protocol's own ping gives the same bytes, and its tag expects a response.
+    SprotoType::Ping::request realPing;
+    realPing.timestamp(1700000000);
+    EXPECT_EQ(Framed(h2, &realPing), kPingFrame);
+    const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), 1000);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->name, "Ping");
+    EXPECT_TRUE(info->response.exists);
 
     Bytes stream = kOperateWindowsFrame;
     stream.insert(stream.end(), kPingFrame.begin(), kPingFrame.end());
