@@ -9,3 +9,7 @@ void NetManager::OnDestroy() {
 void NetManager::SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) {
     if (m_sink) m_sink->SendToServer(request, tag);
 }
+
+void NetManager::Update() {
+    if (m_sink) m_sink->Update();
+}

@@ -18,6 +18,8 @@ public:
     virtual void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) = 0;
     // True while nothing waits to be sent.
     virtual bool IsSendCacheEmpty() const = 0;
+    // The sink's per-frame work on the main thread (the connection's receive and send).
+    virtual void Update() {}
 };
 
 class NetManager : public engine::MonoBehaviour {
@@ -34,6 +36,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
