@@ -1,0 +1,194 @@
+// The toolbox: tree searches and walks, child instances, names and paths, geometry, URI and byte
+// strings, and the binary record writer and reader.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "core/XUtility.h"
+#include "engine/LayerMask.h"
+
+namespace {
+
+using engine::GameObject;
+
+class XUtilityTest : public CoreTest {
+protected:
+    GameObject* Child(GameObject* parent, const std::string& name) {
+        GameObject* g = GameObject::Create(name);
+        g->transform()->SetParent(parent->transform(), false);
+        return g;
+    }
+};
+
+struct Marker : engine::MonoBehaviour {};
+
+TEST_F(XUtilityTest, SearchesTestEveryDirectChildBeforeAnyGrandchild) {
+    GameObject* top = GameObject::Create("X");
+    GameObject* a = Child(top, "A");
+    GameObject* deep = Child(a, "X");
+    GameObject* direct = Child(top, "X");
+    EXPECT_EQ(XUtility::FindGameObjectInChildrenRecursively(top, "X"), direct);
+    EXPECT_EQ(XUtility::FindGameObjectInChildrenRecursively(a, "X"), deep);
+    EXPECT_EQ(XUtility::FindGameObjectInChildrenRecursively(top, deep->GetInstanceID()), deep);
+    EXPECT_EQ(XUtility::FindGameObjectInChildren(a, "A"), nullptr);  // the root never matches
+    EXPECT_EQ(XUtility::FindGameObjectInChildren(top, direct->GetInstanceID()), direct);
+    EXPECT_EQ(XUtility::FindGameObjectInChildrenRecursively(nullptr, "X"), nullptr);
+    EXPECT_EQ(XUtility::GetObjPath(deep), "X/A/X");
+    EXPECT_EQ(XUtility::FindAllChildren(top->transform()).size(), 4u);
+}
+
+TEST_F(XUtilityTest, AWalkStopsBelowANodeItsVisitorTurnsDown) {
+    GameObject* top = GameObject::Create("Top");
+    GameObject* a = Child(top, "A");
+    Child(a, "A1");
+    Child(top, "B");
+    std::vector<std::string> seen;
+    XUtility::TraverseGameObject(top, [&](XUtility::GameObjectTraverseParam& p) {
+        seen.push_back(p.CurrentGameObject->name());
+        if (p.CurrentGameObject == a) p.Continuative = false;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Top", "A", "B"}));
+
+    ASSERT_TRUE(engine::LayerMask::Define(9, "Hero"));
+    XUtility::SetLayerRecursively(top, "Hero");
+    EXPECT_EQ(a->transform()->GetChild(0)->gameObject()->layer(), 9);
+}
+
+TEST_F(XUtilityTest, ChildInstancesAndComponents) {
+    GameObject* parent = GameObject::Create("List");
+    parent->SetLayer(5);
+    GameObject* model = GameObject::Create("Row");
+    model->transform()->SetLocalPosition({3, 4, 5});
+    GameObject* copy = XUtility::AddChild(parent, model);
+    EXPECT_EQ(copy->name(), "Row(Clone)");
+    EXPECT_EQ(copy->transform()->parent(), parent->transform());
+    EXPECT_EQ(copy->transform()->localPosition(), engine::Vector3::zero());
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_EQ(XUtility::AddChild(nullptr, model)->transform()->localPosition(), (engine::Vector3{3, 4, 5}));
+
+    Marker* m = XUtility::AddMissingComponent<Marker>(copy);
+    EXPECT_EQ(XUtility::AddMissingComponent<Marker>(copy), m);
+    Child(parent, "Plain");
+    EXPECT_EQ(XUtility::GetComponentsInChildren<Marker>(parent), (std::vector<Marker*>{m, nullptr}));
+    GameObject* made = XUtility::FindOrCreateGameObject(parent, "Made");
+    EXPECT_EQ(XUtility::FindOrCreateGameObject(parent, "Made"), made);
+}
+
+TEST(XUtility, NamesGeometryAndTexts) {
+    EXPECT_EQ(XUtility::CutNameCloneMark("Tower(Clone)"), "Tower");
+    EXPECT_EQ(XUtility::CutNameCloneMark("Tower (Clone)"), "Tower");
+    EXPECT_EQ(XUtility::CutNameCloneMark("  Tower  "), "Tower");
+    EXPECT_EQ(XUtility::CutNameCloneMark("(Clone)"), "");
+
+    const engine::Vector3 p0{0, 0, 0}, p1{1, 2, 0}, p2{3, 1, 1}, p3{4, 0, 2};
+    EXPECT_EQ(XUtility::Draw4PointBezier(p0, p1, p2, p3, 0), p0);
+    EXPECT_EQ(XUtility::Draw4PointBezier(p0, p1, p2, p3, 1), p3);
+    EXPECT_EQ(XUtility::Draw3PointBezier(p0, p1, p2, 0), p0);
+    EXPECT_EQ(XUtility::Draw3PointBezier(p0, p1, p2, 1), p2);
+    EXPECT_EQ(XUtility::Clamp({-1, 5, 2}, {0, 0, 0}, {3, 3, 3}), (engine::Vector3{0, 3, 2}));
+    EXPECT_EQ(XUtility::ComputeTextureCoordByArea(256, 256, {0, 0, 256, 256}), (XUtility::Rect{0, 0, 1, 1}));
+    EXPECT_EQ(XUtility::ComputeTextureCoordByArea(256, 256, {0, 0, 128, 128}), (XUtility::Rect{0, 0.5f, 0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(ComponentExtensions::Remap(5, 0, 10, 100, 200), 150);
+
+    EXPECT_EQ(XUtility::encodeUTF8("\xC3\xA9"), "\xC3\x83\xC2\xA9");
+    EXPECT_EQ(XUtility::decodeUTF8("\xC3\x83\xC2\xA9"), "\xC3\xA9");
+    EXPECT_EQ(XUtility::FileURI("file:///a/b"), "file:///a/b");
+    EXPECT_EQ(XUtility::HttpURI("host/x"), "http://host/x");
+}
+
+struct Inner {
+    int16_t s = 0;
+    std::string text;
+    template <class V>
+    static void VisitFields(V& v, Inner& r) {
+        v("text", r.text);
+        v("s", r.s);
+    }
+};
+
+enum class Kind : int32_t { A = 1, B = 2 };
+
+struct Pair {
+    int32_t b = 0;
+    bool a = false;
+    template <class V>
+    static void VisitFields(V& v, Pair& r) {
+        v("b", r.b);
+        v("a", r.a);
+    }
+};
+
+struct Wide {
+    uint8_t u8 = 0;
+    char16_t ch = 0;
+    int64_t i64 = 0;
+    float f = 0;
+    double d = 0;
+    Kind kind = Kind::A;
+    Inner inner;
+    template <class V>
+    static void VisitFields(V& v, Wide& r) {
+        v("u8", r.u8);
+        v("ch", r.ch);
+        v("i64", r.i64);
+        v("f", r.f);
+        v("d", r.d);
+        v("kind", r.kind);
+        v("inner", r.inner);
+    }
+};
+
+TEST(XUtility, RecordsAreWrittenInFieldNameOrder) {
+    Pair pair;
+    pair.b = 1;
+    pair.a = true;
+    auto stream = XUtility::Serialize(pair);
+    EXPECT_EQ(stream.bytes, (std::vector<uint8_t>{0x01, 0x01, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(stream.position, 5u);
+
+    Wide w;
+    w.u8 = 200;
+    w.ch = u'\u00e9';
+    w.i64 = -2;
+    w.f = 1.5f;
+    w.d = -0.25;
+    w.kind = Kind::B;
+    w.inner.s = -3;
+    w.inner.text = std::string(130, 'x');
+    auto bytes = XUtility::Serialize(w);
+    // ch (2 bytes), d (8), f (4), i64 (8), inner: s (2), text (2-byte length + 130), kind (4), u8 (1)
+    ASSERT_EQ(bytes.bytes.size(), 2u + 8 + 4 + 8 + 2 + 2 + 130 + 4 + 1);
+    EXPECT_EQ(bytes.bytes[0], 0xC3);
+    EXPECT_EQ(bytes.bytes[22], 0xFD);  // inner.s, little-endian -3
+    EXPECT_EQ(bytes.bytes[24], 0x82);  // 130 as a 7-bit length: 82 01
+    EXPECT_EQ(bytes.bytes[25], 0x01);
+
+    // Read back after a prefix of other bytes.
+    xrecord::MemoryStream s;
+    s.bytes = {0xAA, 0xBB};
+    s.bytes.insert(s.bytes.end(), bytes.bytes.begin(), bytes.bytes.end());
+    Wide back = XUtility::Deserialize<Wide>(s, 2);
+    EXPECT_EQ(s.position, s.bytes.size());
+    EXPECT_EQ(back.u8, 200);
+    EXPECT_EQ(back.ch, u'\u00e9');
+    EXPECT_EQ(back.i64, -2);
+    EXPECT_EQ(back.f, 1.5f);
+    EXPECT_EQ(back.d, -0.25);
+    EXPECT_EQ(back.kind, Kind::B);
+    EXPECT_EQ(back.inner.s, -3);
+    EXPECT_EQ(back.inner.text, w.inner.text);
+}
+
+TEST(XUtility, AShortStreamIsRefused) {
+    xrecord::MemoryStream s;
+    s.bytes = {0x01, 0x01, 0x00};
+    EXPECT_THROW(XUtility::Deserialize<Pair>(s, 0), xrecord::RecordError);
+    EXPECT_THROW(XUtility::Deserialize<Pair>(s, 9), xrecord::RecordError);
+    xrecord::MemoryStream text;
+    text.bytes = {0x00, 0x00, 0xFF, 0x7F};  // inner.s, then a text claiming 16383 bytes
+    EXPECT_THROW(XUtility::Deserialize<Inner>(text, 0), xrecord::RecordError);
+}
+
+}  // namespace
