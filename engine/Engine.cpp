@@ -51,6 +51,13 @@ Engine::~Engine() {
     m_routines.Clear();
     m_scenes.clear();
     m_keptScene.reset();
+    // Services go last: OnDestroy callbacks above may still have used them. One made while the
+    // others go is freed too.
+    while (!m_services.empty()) {
+        auto services = std::move(m_services);
+        m_services.clear();
+        for (auto it = services.rbegin(); it != services.rend(); ++it) it->second.reset();
+    }
     g_current = nullptr;
 }
 
@@ -68,6 +75,7 @@ void Engine::RunFrame() {
     m_keysPressed.clear();
     RunSceneOps();
     MainThreadQueue::RunPending();
+    RunServices(ServiceStep::Input);
 
     m_phase = FramePhase::Update;
     RunStarts();
@@ -75,9 +83,11 @@ void Engine::RunFrame() {
 
     m_phase = FramePhase::AfterUpdate;
     m_routines.ResumeAfterUpdate(m_time.frameCount, m_time.time, Time::realtimeSinceStartup());
+    RunServices(ServiceStep::Update);
 
     m_phase = FramePhase::LateUpdate;
     RunUpdates(true);
+    RunServices(ServiceStep::LateUpdate);
 
     m_phase = FramePhase::EndOfFrame;
     m_routines.ResumeEndOfFrame(m_time.frameCount);
@@ -88,6 +98,24 @@ void Engine::RunFrame() {
     Compact();
     m_keysDown.clear();
     m_phase = FramePhase::Idle;
+}
+
+void Engine::RunServices(ServiceStep step) {
+    std::vector<TouchEvent> touches;
+    if (step == ServiceStep::Input) touches = std::exchange(m_touches, {});
+    // By index: a service may make another while it runs.
+    for (size_t i = 0; i < m_services.size(); ++i) {
+        EngineService* service = m_services[i].second.get();
+        try {
+            switch (step) {
+                case ServiceStep::Input: service->OnInput(touches); break;
+                case ServiceStep::Update: service->OnUpdate(); break;
+                case ServiceStep::LateUpdate: service->OnLateUpdate(); break;
+            }
+        } catch (const std::exception& e) {
+            base::LogError(std::string("An engine service failed: ") + e.what());
+        }
+    }
 }
 
 int32_t Engine::Run(int32_t frames) {
