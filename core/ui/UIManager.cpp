@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "protocol/meta/operate_windows.h"
 
 using engine::GameObject;

@@ -36,7 +36,7 @@ class GameObject;
 class Image;
 class Sprite;
 class Texture2D;
-class Material;
+struct Material;
 class Transform;
 }  // namespace engine
 
