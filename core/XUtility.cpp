@@ -3,8 +3,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/Log.h"
+#include "core/ui/UIManager.h"
+#include "engine/Animator.h"
+#include "engine/Asset.h"
 #include "engine/LayerMask.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/Waits.h"
+#include "engine/Web.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -240,4 +250,91 @@ std::string XUtility::decodeUTF8(std::string_view byteString) {
 
 float ComponentExtensions::Remap(float value, float from1, float to1, float from2, float to2) {
     return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+}
+
+// ---- UI helpers ------------------------------------------------------------------------
+
+void XUtility::SetGray(engine::Image* image, bool gray) {
+    if (!UIManager::Instance || !image) return;
+    if (gray)
+        UIManager::Instance->GrayTo(image);
+    else
+        UIManager::Instance->GrayBack(image);
+}
+
+void XUtility::SetPos(engine::RectTransform* element, engine::Vector2 screen) {
+    if (!element || !UIManager::Instance) return;
+    engine::Canvas* canvas = UIManager::Instance->Canvas();
+    if (!canvas) return;
+    auto* plane = canvas->GetComponent<engine::RectTransform>();
+    if (!plane) return;
+    canvas->UpdatePlacement();
+    engine::Vector3 world;
+    if (engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(plane, screen, canvas->eventCamera(), world))
+        element->transform()->SetPosition(world);
+}
+
+namespace {
+
+// Runs a clip by real time: the routine of XUtility::Play, on the animation's object.
+class RealTimeClip : public engine::MonoBehaviour {
+public:
+    engine::Routine Run(engine::Animation* animation, std::string clipName, std::function<void()> onComplete) {
+        engine::AnimationState* state = (*animation)[clipName];
+        if (!state) co_return;
+        bool playing = true;
+        float progress = 0;
+        animation->Play(clipName);
+        double last = engine::Time::realtimeSinceStartup();
+        for (;;) {
+            if (!playing) {
+                co_await engine::NextFrame();
+                if (onComplete) onComplete();
+                co_return;
+            }
+            const double now = engine::Time::realtimeSinceStartup();
+            progress += static_cast<float>(now - last);
+            last = now;
+            state = (*animation)[clipName];
+            if (!state) co_return;
+            if (state->length > 0) state->SetNormalizedTime(progress / state->length);
+            animation->Sample();
+            if (progress >= state->length) {
+                if (state->wrapMode == engine::WrapMode::Loop ||
+                    (state->wrapMode == engine::WrapMode::Default && animation->wrapMode == engine::WrapMode::Loop))
+                    progress = 0;
+                else
+                    playing = false;
+            }
+            co_await engine::WaitForEndOfFrame();
+        }
+    }
+};
+
+}  // namespace
+
+engine::Coroutine XUtility::Play(engine::Animation* animation, const std::string& clipName, bool useTimeScale,
+                                 std::function<void()> onComplete) {
+    if (!animation) return {};
+    if (useTimeScale) {
+        animation->Play(clipName);
+        return {};
+    }
+    auto* runner = animation->gameObject()->GetOrAddComponent<RealTimeClip>();
+    return runner->StartCoroutine(runner->Run(animation, clipName, std::move(onComplete)));
+}
+
+void XUtility::DownLoadTexture(const std::string& url,
+                               std::function<void(std::shared_ptr<engine::Texture2D>)> onComplete) {
+    engine::Web::Fetch(
+        url,
+        [url, onComplete](const engine::WebRequest&) {
+            base::LogInfo("DownLoad Over" + url);
+            // Pictures are names headless: the downloaded one is named after its address.
+            if (onComplete) onComplete(std::make_shared<engine::Texture2D>(engine::AssetNameOf(url)));
+        },
+        [url](const engine::WebRequest& request) {
+            if (!request.Error().empty()) base::LogWarning(request.Error());
+            base::LogWarning("DownLoad Pic failed " + url);
+        });
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The client's static toolbox over the scene tree: get-or-add of components, walks and searches by
 // name or id, child instances, layers, paths; URI and byte-string helpers; Bezier points; the
-// binary record writer and reader (core/XRecordStream.h). UI helpers that need the panel manager
-// (grey images, placing an element over a screen point, clip playback) are in core/ui/UIUtility.h.
+// binary record writer and reader (core/XRecordStream.h); grey images and placing UI elements
+// through the panel manager; clips played by real time; picture downloads.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,15 @@
 #include "core/XRecordStream.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
+
+namespace engine {
+class Animation;
+class Image;
+class RectTransform;
+class Texture2D;
+}  // namespace engine
 
 class XUtility {
 public:
@@ -99,6 +108,21 @@ public:
     // UTF-8) per byte. decodeUTF8 keeps the low 8 bits of each character.
     static std::string encodeUTF8(std::string_view text);
     static std::string decodeUTF8(std::string_view byteString);
+
+    // The panel manager's grey material on (true) or off.
+    static void SetGray(engine::Image* image, bool gray);
+    // Moves the element to the world point of the screen point on the main UI canvas's plane;
+    // it stays where it is when the point does not map there.
+    static void SetPos(engine::RectTransform* element, engine::Vector2 screen);
+    // Plays the clip: with useTimeScale the usual way (no callback); otherwise stepped by real time
+    // each frame (so it plays while the game is paused), onComplete one frame after a non-looping
+    // clip ends. The routine runs on the animation's object; nothing for an unknown clip.
+    static engine::Coroutine Play(engine::Animation* animation, const std::string& clipName, bool useTimeScale,
+                                  std::function<void()> onComplete = {});
+    // Fetches the picture; on success logs "DownLoad Over" + url and calls back with it, else logs
+    // the error and "DownLoad Pic failed " + url.
+    static void DownLoadTexture(const std::string& url,
+                                std::function<void(std::shared_ptr<engine::Texture2D>)> onComplete);
 
     // The record's fields (its VisitFields list) in name order, core/XRecordStream.h's layout.
     template <class R>
