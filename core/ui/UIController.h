@@ -52,7 +52,8 @@ public:
     virtual void OnPopUp() {}
     // Another panel opened on top of it.
     virtual void OnPushDown() {}
-    // Hides its own object only: no stack, no report.
+    // Hides its own object only: no stack, no report. Also the animation event "UI_Close" with
+    // which a panel's closing animation ("out", "WinOutLegacy") ends.
     virtual void UI_Close();
     // The back key while on top: closes itself and hides the purchase-waiting overlay.
     virtual void OnClickEscape();

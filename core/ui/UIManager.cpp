@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Messages.h"
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +27,8 @@ UIManager::~UIManager() = default;
 
 void UIManager::Awake() {
     Instance = this;
+    // Closing animations end with the event "UI_Close", which hides the panel object.
+    engine::Messages::Register<UIController>("UI_Close", &UIController::UI_Close);
     m_material_gray = std::make_shared<engine::Material>();
     m_material_gray->name = "DefaultGray";
     m_material_gray->shader = "Shader/DefaultGray";
@@ -117,6 +120,8 @@ void UIManager::HidePanelObject(UIPanel panel, UIController* controller) {
     if (auto* animator = go->GetComponent<engine::Animator>()) {
         if (panel == UIPanel::Battle || !animator->enabled()) go->SetActive(false);
         animator->SetTrigger("out");
+        // Without a state machine there is no closing animation to hide it at its end.
+        if (!animator->runtimeAnimatorController) go->SetActive(false);
     } else if (auto* animation = go->GetComponent<engine::Animation>(); animation && (*animation)["WinOutLegacy"]) {
         animation->Play("WinOutLegacy");
     } else {

@@ -213,7 +213,12 @@ TEST_F(Panels, ClosingBattleWithARunningAnimatorHidesItAtOnceAndStillFiresOut) {
     });
     kit.Register(UIPanel::Shop, PanelRootKind::AutoSorted, [](engine::UINode& root) {
         root.Add<Probe>();
-        root.Add<engine::Animator>();
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->defaultState = "idle";
+        controller->states = {{"idle", "", 1, true, "", {}},
+                              {"in", "in", 0.2f, false, "idle", {}},
+                              {"out", "out", 0.3f, false, "", {{0.3f, "UI_Close"}}}};
+        root.Add<engine::Animator>()->runtimeAnimatorController = controller;
     });
     kit.LoadPanels();
     auto* battleAnim = kit.Find("Battle")->GetComponent<engine::Animator>();
@@ -227,6 +232,8 @@ TEST_F(Panels, ClosingBattleWithARunningAnimatorHidesItAtOnceAndStillFiresOut) {
     UIManager::Close(UIPanel::Shop);
     EXPECT_TRUE(kit.IsActive("Shop"));
     EXPECT_EQ(kit.Find("Shop")->GetComponent<engine::Animator>()->triggerHistory().back(), "out");
+    kit.StepSeconds(0.5);
+    EXPECT_FALSE(kit.IsActive("Shop"));
 }
 
 TEST_F(Panels, AModelPanelHidesThePanelsBelowDownToTheNextModelPanel) {
