@@ -72,8 +72,9 @@ engine::GameObject* PanelTemplates::BuildUIRoot() {
     camera->orthographic = true;
     camera->clearFlags = engine::CameraClearFlags::Depth;
     camera->depth = 10;
+    // The camera stays a root of its own: the canvas places itself in front of it.
+    engine::Object::DontDestroyOnLoad(cameraObject);
     engine::UINode root = engine::MakeCanvas(kUIRootTemplate, engine::RenderMode::ScreenSpaceCamera, camera);
-    cameraObject->transform()->SetParent(root.transform(), false);
     BuildRoot(root);
     engine::Object::DontDestroyOnLoad(root.gameObject());
     return root.gameObject();

@@ -2,7 +2,7 @@
 // The UI tree as the game and the tests build it. "UIRoot" is the root canvas with its camera and
 // the fixed layers:
 //
-//   UIRoot (canvas, camera "UICamera")
+//   UIRoot (canvas seen by the camera of the root object "UICamera")
 //     UIpanel                  auto-sorted panels (brought to the front when they open)
 //     Guide                    TipsEffect, HighLight (inactive until LoadGuide)
 //     SortedPanel              panels in authored order, then the overlays:
