@@ -7,7 +7,10 @@
 
 #include "CoreFixture.h"
 #include "config/gen/TableEnums.h"
+#include "core/XUtility.h"
 #include "core/ui/UIManager.h"
+#include "engine/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -203,6 +206,27 @@ TEST_F(Registry, ALaterDelayedCallbackReplacesTheEarlierOne) {
     engine::Time::SetTimeScale(1);
     for (int i = 0; i < 12; ++i) Tick(0.05);
     EXPECT_EQ(ran, (std::vector<std::string>{"b", "c"}));
+}
+
+TEST_F(Registry, LookupsWarnOfMissingPicturesAndGreyImagesTakeTheSharedMaterial) {
+    engine::Resources::Add("UI/Sprite/icon_gold", std::make_shared<engine::Sprite>("icon_gold"));
+    engine::Resources::Add("UI/Texture/pvp/prop1", std::make_shared<engine::Texture2D>("prop1"));
+    base::LogCapture log;
+    ASSERT_NE(ui->GetSprite("icon_gold"), nullptr);
+    EXPECT_EQ(ui->GetSprite("icon_none"), nullptr);
+    EXPECT_TRUE(log.Contains("没有找到Sprite: icon_none"));
+    ASSERT_NE(ui->GetTextureByPropName("prop1"), nullptr);
+    EXPECT_EQ(ui->GetTextureByTowerSkillName("skill9"), nullptr);
+    EXPECT_TRUE(log.Contains("没有找到texture: skill9"));
+    EXPECT_EQ(ui->GetMeaterial("stone"), nullptr);
+
+    GameObject* go = Node(nullptr, "Icon");
+    auto* image = go->AddComponent<engine::Image>();
+    XUtility::SetGray(image, true);
+    ASSERT_NE(image->material, nullptr);
+    EXPECT_EQ(image->material, ui->m_material_gray);
+    XUtility::SetGray(image, false);
+    EXPECT_EQ(image->material, nullptr);
 }
 
 }  // namespace
