@@ -22,6 +22,8 @@ public:
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class BoxCollider : public Collider {

@@ -14,11 +14,15 @@
 //         (cleared when the press lands on nothing selectable).
 //   move: exit/enter as the hit changes; once the pointer moved pixelDragThreshold pixels from the
 //         press, begin-drag (then drag on every later move) goes to the drag object.
-//   up:   pointer-up to the press, pointer-click when the release is over the press (or a child of
-//         it) and no drag began, drop to the hit, end-drag to the dragged object, exit.
+//         When the drag object is not the pressed one (a button inside a scroll view), the press
+//         gets pointer-up at once and will not be clicked.
+//   up:   pointer-up to the press; pointer-click when the release is over the press (the same
+//         object takes clicks there) and it is still eligible, otherwise drop to the hit if a drag
+//         ran; end-drag to the dragged object; exit (a lifted finger hovers nothing).
 // Handlers are interfaces that components implement; a handler that throws is logged and the
 // others still run.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -191,15 +195,21 @@ public:
 
 private:
     friend class EventSystemService;
-    void Press(PointerEventData& p);
-    void Release(PointerEventData& p);
-    void Move(PointerEventData& p);
-    void HandleEnterExit(PointerEventData& p, GameObject* newEnter);
     struct Pointer {
         PointerEventData data;
+        // The same objects as the data's, read as nullptr once freed.
+        Ref<GameObject> enter, press, rawPress, drag, lastPress;
         bool down = false;
+        std::vector<Ref<GameObject>> hovered;
     };
-    std::vector<Pointer> m_pointers;
+    void Press(Pointer& p, Vector2 position);
+    void Release(Pointer& p, Vector2 position, bool canceled);
+    void Move(Pointer& p, Vector2 position);
+    void HandleEnterExit(Pointer& p, GameObject* newEnter);
+    void Refresh(Pointer& p);
+    void Store(Pointer& p);
+    RaycastResult FirstHit(Vector2 screenPoint) const;
+    std::deque<Pointer> m_pointers;  // stable: handlers run while one is held
     Ref<GameObject> m_selected;
     bool m_selecting = false;
 };

@@ -99,6 +99,7 @@ protected:
 private:
     VertexHelper m_vh;
     bool m_dirty = true;
+    bool m_queued = false;  // in the rebuild list
 };
 
 // Hides what lies outside its rectangle from the UI ray cast (and, drawn, from view): a Mask

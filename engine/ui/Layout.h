@@ -1,8 +1,9 @@
 #pragma once
 // Automatic layout: groups place their active children in a row, a column or a grid; a content
 // size fitter sizes its rectangle to what its children (or its text) prefer; a layout element
-// gives a child's own sizes. Layouts marked dirty are rebuilt after LateUpdate, children before
-// parents, or at once through LayoutRebuilder::ForceRebuildLayoutImmediate.
+// gives a child's own sizes. Every enabled group and fitter lays out again after each LateUpdate
+// (top-down from the outermost), so a child shown, hidden or resized is placed in the same frame;
+// LayoutRebuilder::ForceRebuildLayoutImmediate does it at once for one subtree.
 //
 // Preferred size of an element: a layout element's preferred size when it sets one (>= 0), else a
 // group's own (padding + children + spacing), else a text's preferred size, else its rectangle.
@@ -45,8 +46,8 @@ public:
 protected:
     LayoutGroup() = default;
     LayoutGroup(const LayoutGroup&) = default;
-    void OnEnable() override { SetDirty(); }
-    void OnDisable() override { SetDirty(); }
+    void OnEnable() override;
+    void OnDisable() override;
     // Active children that take part, in order.
     std::vector<RectTransform*> LayoutChildren() const;
     // Places a child with its top-left corner at (x, y) from the group's top-left, sized w x h.
@@ -118,6 +119,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 };
 
 class LayoutUtility {

@@ -58,7 +58,7 @@ public:
     std::function<void()> mOnDragingAction;
     std::function<void()> mOnEndDragAction;
 
-    // Binds the factory and shows rows from the top. count < 0: an endless list.
+    // Binds the factory and shows rows from the top (a count below 0 is taken as 0).
     void InitListView(int32_t itemTotalCount, ItemFactory onGetItemByIndex);
     bool initialized() const { return m_initialized; }
     // A row of the named template, active under the content (from the pool when one is idle);

@@ -21,7 +21,8 @@ class Canvas;
 class RectTransform final : public Component {
 public:
     RectTransform() = default;
-    RectTransform(const RectTransform&) = default;
+    // Takes the source's anchored position as it stands.
+    RectTransform(const RectTransform& other);
 
     Vector2 anchorMin() const { return m_anchorMin; }
     Vector2 anchorMax() const { return m_anchorMax; }
@@ -31,7 +32,8 @@ public:
     void SetAnchorMin(Vector2 v);
     void SetAnchorMax(Vector2 v);
     void SetPivot(Vector2 v);
-    void SetSizeDelta(Vector2 v) { m_sizeDelta = v; }
+    // Children anchored to this rectangle keep their anchored positions (their transforms move).
+    void SetSizeDelta(Vector2 v);
 
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 v);
@@ -60,13 +62,29 @@ public:
     // The nearest canvas up the tree (this object included), nullptr when none.
     Canvas* canvas() const;
 
+    // Brings the transform in line with the anchored position after the parent's rectangle
+    // changed, or the anchored position in line with a transform moved directly.
+    void Sync() const;
+
+protected:
+    void OnCloned(const CloneMap& map) override;
+
 private:
     Vector2 ParentSize() const;
     Vector2 AnchorReference() const;
+    void SyncChildren() const;
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_sizeDelta{100, 100};
+    // The anchored position is the truth; the transform's local x, y follow it. What was last
+    // written tells a direct move of the transform from a change of the parent's rectangle.
+    mutable Vector2 m_anchored;
+    mutable Vector2 m_lastLocal;
+    mutable Vector2 m_lastRef;
+    mutable const RectTransform* m_lastParent = nullptr;
+    mutable bool m_synced = false;
+    mutable bool m_applyAnchored = false;
 };
 
 // Conversions between screen points and UI rectangles. The camera is the canvas's camera; none
