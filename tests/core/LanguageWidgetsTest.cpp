@@ -41,9 +41,9 @@ TEST_F(Widgets, ALocalizationWaitsForTheTextsAndTakesTheWidgetsTextAsItsKey) {
     EXPECT_EQ(Shown(label), "UI_OK");
     EXPECT_FALSE(loc->localized());
     LoadTexts();
-    Tick(0.5);
+    for (int i = 0; i < 3; ++i) Tick(0.25);
     EXPECT_FALSE(loc->localized());  // tried once a second
-    Tick(0.6);
+    for (int i = 0; i < 2; ++i) Tick(0.25);
     EXPECT_TRUE(loc->localized());
     EXPECT_EQ(loc->key, "UI_OK");
     EXPECT_EQ(Shown(label), "OK");

@@ -52,26 +52,18 @@ TEST_F(MapPreview, ASecondCachedLoadAnswersAtOnceWithoutReadingTheFile) {
 
 TEST_F(MapPreview, UncachedAndMergedLoadsReadEachTime) {
     int loads = 0;
-    const MapInfo* merged = nullptr;
-    std::shared_ptr<MapInfo> keep;
+    // The maps handed to the callbacks live for the call.
+    std::shared_ptr<MapInfo> merged;
     ui->LoadMapInfo("map1011.Text", [&](const MapInfo* m) {
         ++loads;
         EXPECT_NE(m, nullptr);
     });
-    ui->LoadMapInfo("map1011.Text", "", 1, {}, 0, [&](const MapInfo* m) {
-        merged = m;
-        keep = m->Clone();
-    });
-    const MapInfo* own = nullptr;
-    const MapInfo* other = nullptr;
-    ui->LoadPvpMapInfo("map1011.Text", [&](const MapInfo* a, const MapInfo* b) {
-        own = a;
-        other = b;
-    }, true);
-    ASSERT_TRUE(RunUntil([&] { return loads == 1 && merged && own; }));
-    EXPECT_NE(own, other);
+    ui->LoadMapInfo("map1011.Text", "", 1, {}, 1, [&](const MapInfo* m) { merged = m->Clone(); });
+    bool twoSides = false;
+    ui->LoadPvpMapInfo("map1011.Text", [&](const MapInfo* a, const MapInfo* b) { twoSides = a && b && a != b; }, true);
+    ASSERT_TRUE(RunUntil([&] { return loads == 1 && merged && twoSides; }));
     EXPECT_EQ(ui->CachedMapCount(true), 0u);
-    EXPECT_EQ(keep->MapId, merged->MapId);
+    EXPECT_EQ(merged->MapId, 1011);
 }
 
 }  // namespace

@@ -64,10 +64,11 @@ TEST_F(Registry, TheAutoSortedRootWinsAndTheFirstRegistrationStays) {
     EXPECT_EQ(ui->GetUI(UIPanel::Shop), shop);
     EXPECT_EQ(ui->GetUI(UIPanel::Main), main);
     (void)shop2;
-    // "Guide" and then "SortedPanel" are drawn last under the root.
+    // Each root found goes to the last place when it is found: "SortedPanel" in the first pass,
+    // "Guide" in this one.
     const auto* t = uiRoot->transform();
-    EXPECT_EQ(t->GetChild(t->childCount() - 1)->gameObject()->name(), "SortedPanel");
-    EXPECT_EQ(t->GetChild(t->childCount() - 2)->gameObject()->name(), "Guide");
+    EXPECT_EQ(t->GetChild(t->childCount() - 1)->gameObject()->name(), "Guide");
+    EXPECT_EQ(t->GetChild(t->childCount() - 2)->gameObject()->name(), "SortedPanel");
 
     base::LogCapture log;
     EXPECT_EQ(ui->GetUI(UIPanel::Rank), nullptr);
