@@ -60,7 +60,14 @@ const std::vector<PanelTemplates::Entry>& PanelTemplates::Entries() { return Lis
 void PanelTemplates::Clear() { List().clear(); }
 
 void PanelTemplates::RegisterBuiltins() {
-    engine::RegisterUITemplate(kUIRootTemplate, [](engine::UINode& root) { BuildRoot(root); });
+    // A copy of the template is an overlay canvas; BuildUIRoot gives the game's camera canvas.
+    engine::RegisterUITemplate(kUIRootTemplate, [](engine::UINode& root) {
+        if (!root.Get<engine::Canvas>()) {
+            root.Add<engine::Canvas>();
+            root.Add<engine::CanvasScaler>();
+        }
+        BuildRoot(root);
+    });
     engine::SceneManager::RegisterScene(kPanelScene, [] {
         if (!PlacePanels()) base::LogError("uipanel: there is no UIRoot to place the panels under");
     });

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ui/UIManager.h"
+#include "engine/Asset.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
@@ -65,6 +69,29 @@ TEST(PanelKitTest, PressesGoThroughTheRayCast) {
 
     EXPECT_EQ(kit.Type("Rename/Name", "Ann"), 3);
     EXPECT_EQ(kit.Find("Rename/Name")->GetComponent<engine::InputField>()->text(), "Ann");
+}
+
+TEST(PanelKitTest, TheUipanelSceneAndTheUIRootTemplateMakeTheTreeTheRegistryExpects) {
+    PanelKit kit;
+    kit.Register(UIPanel::Main, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<Form>(); });
+    kit.Register(UIPanel::WinOops, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Form>(); });
+    auto op = engine::SceneManager::LoadScene(PanelTemplates::kPanelScene, engine::LoadSceneMode::Additive);
+    kit.Step();
+    ASSERT_TRUE(op->isDone());
+    kit.ui().LoadPanel();
+    EXPECT_TRUE(kit.ui().Loaded());
+    EXPECT_FALSE(kit.IsActive("Main"));
+    EXPECT_NE(kit.ui().GetUI<Form>(UIPanel::Main), nullptr);
+    EXPECT_FALSE(kit.ui().GetUI(UIPanel::WinOops)->IsAutoSort);
+    // The overlays stay above the sorted panels.
+    EXPECT_GT(kit.SiblingIndex("UIRoot/SortedPanel/Masks"), kit.SiblingIndex("WinOops"));
+
+    engine::GameObject* copy = engine::TemplateBuilders::Build(PanelTemplates::kUIRootTemplate, "UIRoot");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetComponent<engine::Canvas>(), nullptr);
+    for (const char* path : {"UIpanel", "Guide/TipsEffect", "Guide/HighLight", "SortedPanel/Tips", "SortedPanel/Waiting",
+                             "SortedPanel/Waiting2", "SortedPanel/Masks", "SortedPanel/SwitchScene"})
+        EXPECT_NE(copy->transform()->Find(path), nullptr) << path;
 }
 
 }  // namespace
