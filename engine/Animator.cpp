@@ -92,6 +92,9 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float seconds) {
+    // A controller given after the animator woke starts in its default state on the first step.
+    if (m_state.empty() && runtimeAnimatorController && !runtimeAnimatorController->defaultState.empty())
+        Play(runtimeAnimatorController->defaultState);
     // Triggers are used up by the state they enter; one no state listens to waits.
     if (runtimeAnimatorController) {
         std::vector<std::string> pending = std::move(m_pendingTriggers);

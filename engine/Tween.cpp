@@ -8,6 +8,8 @@
 #include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/LifeToken.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Service.h"
 #include "engine/Time.h"
@@ -599,7 +601,10 @@ int32_t Tweens::Kill(const Object* target, bool complete) {
     int32_t n = 0;
     const auto snapshot = s->list;
     for (const auto& core : snapshot) {
-        if (!core->active || core->inSequence || core->targetPtr != target) continue;
+        if (!core->active || core->inSequence || !core->hasTarget || !core->target.Alive()) continue;
+        // A game object stands for its components too (a move made on its transform).
+        const auto* c = dynamic_cast<const Component*>(core->targetPtr);
+        if (core->targetPtr != target && !(c && c->gameObject() == target)) continue;
         Tween(core).Kill(complete);
         ++n;
     }

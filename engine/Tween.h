@@ -82,7 +82,8 @@ protected:
 };
 
 // A timeline of tweens: appended ones run one after another, joined ones beside the last
-// appended, inserted ones at a given time. A tween put in a sequence is driven only by it.
+// appended, inserted ones at a given time. A tween put in a sequence is driven only by it. A
+// looping sequence starts each loop over from its members' start values (Yoyo is taken as Restart).
 class Sequence : public Tween {
 public:
     Sequence() = default;
@@ -117,7 +118,8 @@ public:
     static Tween Scale(Transform* t, Vector3 end, float duration);
     static Tween Scale(Transform* t, float end, float duration);
 
-    // Kills the tweens linked to the object; the number killed.
+    // Kills the tweens linked to the object (for a game object, also those linked to its
+    // components); the number killed.
     static int32_t Kill(const Object* target, bool complete = false);
     static int32_t KillAll(bool complete = false);
     // Tweens alive (running, paused or waiting for their delay), sequences' members not counted.

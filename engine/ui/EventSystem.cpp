@@ -74,7 +74,7 @@ void Visit(GameObject* go, Walk& w) {
         auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
         if (!g || !g->enabled()) continue;
         const int32_t depth = ++*w.depth;
-        if (!g->raycastTarget || !CanvasGroup::AllowsRaycasts(go) || !g->Raycast(w.point, w.camera)) continue;
+        if (!g->raycastTarget || !g->Raycast(w.point, w.camera) || !CanvasGroup::AllowsRaycasts(go)) continue;
         RaycastResult r;
         r.gameObject = go;
         r.graphic = g;

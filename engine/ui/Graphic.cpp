@@ -81,8 +81,11 @@ Graphic::Graphic(const Graphic& other)
 Graphic::~Graphic() = default;
 
 RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* r = m_rect.Get()) return r;
     GameObject* go = gameObject();
-    return go ? go->GetComponent<RectTransform>() : nullptr;
+    RectTransform* r = go ? go->GetComponent<RectTransform>() : nullptr;
+    m_rect = Ref<RectTransform>(r);
+    return r;
 }
 
 Canvas* Graphic::canvas() const {

@@ -11,6 +11,7 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/LifeToken.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
@@ -100,6 +101,7 @@ private:
     VertexHelper m_vh;
     bool m_dirty = true;
     bool m_queued = false;  // in the rebuild list
+    mutable Ref<RectTransform> m_rect;  // its object's rectangle, once found
 };
 
 // Hides what lies outside its rectangle from the UI ray cast (and, drawn, from view): a Mask

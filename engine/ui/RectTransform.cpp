@@ -8,6 +8,7 @@
 namespace engine {
 
 RectTransform::RectTransform(const RectTransform& other) : Component(other) {
+    // The cache of the parent's rectangle starts empty.
     other.Sync();
     m_anchorMin = other.m_anchorMin;
     m_anchorMax = other.m_anchorMax;
@@ -26,7 +27,14 @@ void RectTransform::OnCloned(const CloneMap&) {
 RectTransform* RectTransform::parentRect() const {
     Transform* t = transform();
     Transform* p = t ? t->parent() : nullptr;
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == m_parentTransform) {
+        if (RectTransform* cached = m_parentRect.Get()) return cached;
+    }
+    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+    m_parentTransform = p;
+    m_parentRect = Ref<RectTransform>(found);
+    return found;
 }
 
 Canvas* RectTransform::canvas() const {

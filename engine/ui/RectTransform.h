@@ -85,6 +85,9 @@ private:
     mutable const RectTransform* m_lastParent = nullptr;
     mutable bool m_synced = false;
     mutable bool m_applyAnchored = false;
+    // The parent's rectangle, looked up again when the parent changes.
+    mutable const Transform* m_parentTransform = nullptr;
+    mutable Ref<RectTransform> m_parentRect;
 };
 
 // Conversions between screen points and UI rectangles. The camera is the canvas's camera; none
