@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "protocol/player/battle_refs.h"
+#include "protocol/battle/battle_log.h"
 
 namespace modes {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "player/RecordAccess.h"
-#include "protocol/player/battle_refs.h"
+#include "protocol/battle/battle_log.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
 

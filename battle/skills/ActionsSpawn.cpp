@@ -113,9 +113,10 @@ Tower* Actions::SpawnTower(int32_t towerID, FixVector2 p, Fix64 duration, Fix64 
     if (!tower) return nullptr;
     tower->Prop->GridPos = cell;
     // The entries of the footprint's flat (dx, dy) list: a one-cell footprint lists 2 and stands on
-    // its cell; any count but 2 or 3 stands half a cell up and right.
+    // its cell; any count but 2 or 3 stands half a cell up and right. A missing footprint row
+    // counts as one cell, as the builder and the ground effects take it: the tower stands on it.
     const table::GridsDefine* grids = battle.Config().GetGridsByID(row->GridID);
-    const size_t n = grids ? grids->Grid.size() : 0;
+    const size_t n = grids ? grids->Grid.size() : 2;
     const Fix64 height = tower->Prop->Height + battle.Map->GetGridHeight(cell);
     const Fix64 half = Fix64::FromRaw(2048);
     if (n == 2 || n == 3)

@@ -37,6 +37,16 @@ public:
     void TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
                    const std::vector<Fix64>& args3, const std::vector<Fix64>& args4);
 
+    // A passive action's chained run (the hub's Delay and DoAction kinds): the action of that row
+    // id of the same passive skill runs its DoAction with its dead flag ignored and these option
+    // targets (none: no option list). False when the skill has no action of that id. The passive
+    // action class answers it; the plain answer finds none.
+    virtual bool RunPassiveAction(int32_t actionID, const std::vector<Unit*>* optionTargets) {
+        (void)actionID;
+        (void)optionTargets;
+        return false;
+    }
+
     int32_t Level = 0;
     Battle* battle = nullptr;
     std::array<Fix64, 4> ActionArgs{};

@@ -2,6 +2,7 @@
 
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/BuffManager.h"
+#include "battle/skills/PassiveSkill.h"
 
 std::unique_ptr<ActiveSkillBase> SkillFactory::NewActiveSkill(bool locked) {
     return std::make_unique<ActiveSkill>(locked);
@@ -9,6 +10,6 @@ std::unique_ptr<ActiveSkillBase> SkillFactory::NewActiveSkill(bool locked) {
 
 std::unique_ptr<NormalAttackBase> SkillFactory::NewNormalAttack() { return std::make_unique<NormalAttack>(); }
 
-std::unique_ptr<PassiveSkillBase> SkillFactory::NewPassiveSkill() { return std::make_unique<PassiveSkillBase>(); }
+std::unique_ptr<PassiveSkillBase> SkillFactory::NewPassiveSkill() { return std::make_unique<PassiveSkill>(); }
 
 std::unique_ptr<BuffManagerBase> SkillFactory::NewBuffManager() { return std::make_unique<BuffManager>(); }

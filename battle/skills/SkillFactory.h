@@ -1,6 +1,6 @@
 #pragma once
-// The skill system's maker of units' skills and buff managers: active skills, normal attacks and
-// buff managers of this library; passive skills stay the plain base until their class exists.
+// The skill system's maker of units' skills and buff managers: active skills, normal attacks,
+// passive skills and buff managers of this library.
 #include <memory>
 
 #include "battle/sim/setup/UnitSkills.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "modes/ModeRules.h"
-#include "protocol/player/battle_refs.h"
+#include "protocol/battle/battle_log.h"
 
 namespace {
 

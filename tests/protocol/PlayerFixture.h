@@ -14,7 +14,8 @@
 
 #include "base/OrderedMap.h"
 #include "protocol/SprotoField.h"
-#include "protocol/player/battle_refs.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/rep.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/museum.h"

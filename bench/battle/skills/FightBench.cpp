@@ -1,7 +1,8 @@
 // One whole fighting frame: 20 towers firing every bullet kind at 100 monsters walking the road
 // under poison, slow and knockback buffs, the hero at the road's end (tests/battle/skills/
 // WholeFight.h). Each measured step is one logic frame of the facade; every 600 frames a fresh
-// side is made outside the timing, so the figure is the mean over the first 20 s of the fight.
+// side is made outside the timing, so the figure is the mean over the first 40 s of the fight
+// (600 frames of raw 273, about 1/15 s, each).
 // The second figure adds the side's state hash to every frame.
 #include <benchmark/benchmark.h>
 

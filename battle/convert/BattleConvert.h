@@ -1,0 +1,61 @@
+#pragma once
+// Stored battles and PvP battlefields into battle set-ups (BattleInfo), and the relayed frames of
+// a running PvP match into its two input logs. No engine, application or network code: a
+// verifier links this with the battle libraries alone.
+//
+// A record that cannot make a set-up (no hero or tower list, a tower without its row, no entry
+// for a chosen player, a map that the mode's row would give but that row is missing, a frame
+// number that would size an unbounded input log) makes none: the conversion logs one error line
+// and answers nullptr, so no battle opens.
+#include <cstdint>
+#include <memory>
+
+#include "battle/sim/setup/BattleInfo.h"
+#include "protocol/SprotoTypeFwd.h"
+
+namespace table {
+class Config;
+}
+
+class BattleConvert {
+public:
+    // The last network frame a battlefield or a relayed frame may name: one day of play at five
+    // network frames a second. Empty lists are filed for every key frame below the last, so the
+    // bound keeps one number from the server from sizing an allocation.
+    static constexpr int64_t kMaxNetFrame = 432000;
+
+    struct PvpSetups {
+        std::unique_ptr<BattleInfo> self;
+        std::unique_ptr<BattleInfo> opponent;
+        explicit operator bool() const { return self && opponent; }
+    };
+
+    // A stored battle log as a new set-up. Sorts the log's `heros` in place (main hero first).
+    static std::unique_ptr<BattleInfo> ConvertToBattleInfo(SprotoType::battle::BattleLog& log,
+                                                           const table::Config& config);
+
+    // A battlefield as the set-ups of its two sides. `selfId` 0 picks the viewing side as a replay
+    // does (the second side when its result is filled, else the first).
+    static PvpSetups ConverToBattleInfo(const SprotoType::pvp::BattleField& battleField, int64_t selfId,
+                                        const table::Config& config);
+
+    // The steps of that conversion for one side. Each answers false (and logs) when the side
+    // cannot be made.
+    static bool FillWithPvpBattleField(BattleInfo& info, const SprotoType::pvp::BattleField& battleField,
+                                       int64_t uid, const table::Config& config);
+    static bool FillWithPvpUserInfo(BattleInfo& info, const SprotoType::pvp::PvpUserInfo& user,
+                                    const table::Config& config);
+    static void FillWithPvpBattleBasic(BattleInfo& info, const SprotoType::pvp::BattleBasic& basic);
+    static bool FillWithPvpInputs(BattleInfo& info, const SprotoType::pvp::BattleField& battleField);
+
+    // One relayed network frame of a live match, filed into both sides' logs: both last known
+    // frames become frame × 3; each side keeps its own player's inputs in ascending `index`
+    // order; a frame already filed keeps its lists. False (logged) for a frame past the bound,
+    // which changes nothing.
+    static bool FileRelayedPvpFrame(const SprotoType::rep::PvpInput& inputs, BattleInfo& self, BattleInfo& opponent);
+
+    // A player id as set-ups keep it: the low 32 bits, sign-extended.
+    static int64_t SetupUid(int64_t uid) { return static_cast<int32_t>(static_cast<uint32_t>(uid)); }
+    // Any wire integer as the set-up's 32-bit value (low 32 bits).
+    static int32_t Cut32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+};

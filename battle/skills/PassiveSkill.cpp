@@ -1,0 +1,408 @@
+#include "battle/skills/PassiveSkill.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/TargetSearch.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "config/Config.h"
+
+namespace {
+
+Battle& BattleOf(UnitBattle& units) {
+    Battle* owner = units.Owner();
+    if (!owner) throw std::logic_error("skills run inside a battle");
+    return *owner;
+}
+
+Monster* AsMonster(Unit* u) { return u && u->Kind() == UnitKind::Monster ? static_cast<Monster*>(u) : nullptr; }
+Tower* AsTower(Unit* u) { return u && u->Kind() == UnitKind::Tower ? static_cast<Tower*>(u) : nullptr; }
+
+// A trigger whose event the unit's family lacks: the row belongs to another family. Nothing is
+// subscribed, the same on every peer.
+void LogMissingEvent(const PassiveSkillAction& action, const char* event) {
+    BattleLog::LogError("passive skill action " + std::to_string(action.ActionID) + " has no " + event +
+                        " to listen to");
+}
+
+}  // namespace
+
+// ---- PassiveSkillAction --------------------------------------------------------------------------
+
+PassiveSkillAction::PassiveSkillAction(Battle& owner, Unit* caster, PassiveSkill* skill,
+                                       const table::PassiveSkillActionDefine* actionDefine, int32_t level) {
+    battle = &owner;
+    unit = caster;
+    passiveSkill = skill;
+    ActionDefine = actionDefine;
+    ActionID = actionDefine->id;
+    SetLevel(level);
+    SkillTriggerProp = BattleFunc::GetArg(actionDefine->TriggerProbability, level);
+    TargetArgs = &actionDefine->TargetArgs;
+}
+
+table::SkillAction PassiveSkillAction::SkillActionKind() const { return ActionDefine->SkillAction; }
+
+void PassiveSkillAction::SetLevel(int32_t level) {
+    TakeLevel(level, ActionDefine->ActionArgs1, ActionDefine->ActionArgs2, ActionDefine->ActionArgs3,
+              ActionDefine->ActionArgs4);
+}
+
+void PassiveSkillAction::Init() { battle->BattleEvent->DispatchSkillActonInited(this); }
+
+void PassiveSkillAction::Create() {
+    if (unit->IsDead) return;
+    using T = table::PassiveTriggerTime;
+    auto* attack = dynamic_cast<NormalAttack*>(unit->NormalAttack);
+    Monster* monster = AsMonster(unit);
+    switch (ActionDefine->PassiveTriggerTime) {
+        case T::None:
+            break;
+        case T::OnCreate:
+            DoAction();
+            break;
+        case T::OnNormalAttackLand:
+            if (!attack) return LogMissingEvent(*this, "normal attack");
+            // Kept after Destroy: a dead action ignores it.
+            attack->OnNormalAttackLand.Add([this](Unit* target, Fix64 damage) { OnNormalAttackLand(target, damage); });
+            break;
+        case T::OnUpdate:
+            OnUpdateAction();
+            break;
+        case T::OnNormalAttackStart:
+            if (!attack) return LogMissingEvent(*this, "normal attack");
+            attack->OnNormalAttackStart.Add([this] { OnNormalAttackStart(); });
+            break;
+        case T::OnAttacked:
+            if (!monster) return LogMissingEvent(*this, "monster attacked event");
+            monster->OnAttacked.Add([this](Unit* source) { OnAttacked(source); });
+            break;
+        case T::OnAcrossCorner:
+            if (!monster) return LogMissingEvent(*this, "monster corner event");
+            monster->OnAcrossCorner.Add([this] { DoAction(); });
+            break;
+        case T::OnHostDead:
+            m_hostDead = unit->OnDead.Add([this] { DoAction(); });
+            break;
+        case T::OnStun:
+            if (!unit->Fsm) return LogMissingEvent(*this, "state machine");
+            unit->Fsm->OnStateChanged.Add([this](int32_t state) { OnStunAction(state); });
+            break;
+        case T::OnIdleUpdate:
+            if (!unit->Fsm) return LogMissingEvent(*this, "state machine");
+            unit->Fsm->OnStateChanged.Add([this](int32_t state) { OnIdleUpdate(state); });
+            if (unit->Fsm->CurrentClassState()) OnIdleUpdate(unit->Fsm->CurrentState());
+            break;
+        case T::OnSkillStart:
+            // The skills listed now; skills added later are not covered.
+            for (ActiveSkillBase* skill : unit->ActiveSkills) {
+                if (skill->IsNormalAttack()) continue;
+                if (auto* active = dynamic_cast<ActiveSkill*>(skill)) active->OnSkillStart.Add([this] { DoAction(); });
+            }
+            break;
+        case T::OnWaveStart:
+            m_waveStart = battle->BattleEvent->WaveStart.Add([this](int32_t wave) { OnWaveStartEvent(wave); });
+            break;
+        case T::OnDieWithSoulFire:
+            if (!monster) return LogMissingEvent(*this, "soul-fire death event");
+            monster->OnDieWithSoulFire.Add([this] { DoAction(); });
+            break;
+        case T::OnKill:
+            unit->OnKill.Add([this](Unit* target) { OnKill(target); });
+            break;
+        case T::OnTowerAttacked: {
+            Tower* tower = AsTower(unit);
+            if (!tower) return LogMissingEvent(*this, "tower attacked event");
+            tower->OnAttacked.Add([this](Unit* source) { OnAttacked(source); });
+            break;
+        }
+        case T::OnHealTower:
+            unit->OnHeal.Add([this] { DoAction(); });
+            break;
+        case T::OnTowerHpZero:
+            unit->OnTowerHpZero.Add([this] { DoAction(); });
+            break;
+        case T::OnHeroMove:
+            m_heroMove = battle->BattleEvent->HeroMoveEvent.Add(
+                [this](BattleGrid cell, bool& interruptMove) { OnHeroMove(cell, interruptMove); });
+            break;
+    }
+}
+
+void PassiveSkillAction::Destroy() {
+    IsDead = true;
+    // Only these three are taken back; every other subscription stays and is ignored through the
+    // dead flag.
+    if (m_hostDead != 0) unit->OnDead.Remove(std::exchange(m_hostDead, 0));
+    if (m_waveStart != 0) battle->BattleEvent->WaveStart.Remove(std::exchange(m_waveStart, 0));
+    if (m_heroMove != 0) battle->BattleEvent->HeroMoveEvent.Remove(std::exchange(m_heroMove, 0));
+}
+
+void PassiveSkillAction::DoAction() { DoAction(false, nullptr); }
+
+bool PassiveSkillAction::RunPassiveAction(int32_t actionID, const std::vector<Unit*>* optionTargets) {
+    PassiveSkillAction* action = passiveSkill->GetAction(actionID);
+    if (!action) return false;
+    action->DoAction(true, optionTargets);
+    return true;
+}
+
+bool PassiveSkillAction::EnterNested() {
+    if (passiveSkill->nestedActions >= PassiveSkill::MaxNestedActions) {
+        BattleLog::LogError("passive skill action " + std::to_string(ActionID) + " skipped: " +
+                            std::to_string(PassiveSkill::MaxNestedActions) + " nested actions");
+        return false;
+    }
+    ++passiveSkill->nestedActions;
+    return true;
+}
+
+namespace {
+
+// Leaves the nesting count when the hub calls end, also by an error that ends the frame.
+class NestedScope {
+public:
+    explicit NestedScope(PassiveSkill& skill) : m_skill(skill) {}
+    ~NestedScope() { --m_skill.nestedActions; }
+    NestedScope(const NestedScope&) = delete;
+    NestedScope& operator=(const NestedScope&) = delete;
+
+private:
+    PassiveSkill& m_skill;
+};
+
+}  // namespace
+
+void PassiveSkillAction::DoAction(bool ignoreDead, const std::vector<Unit*>* optionTarget) {
+    if (IsDead && !ignoreDead) return;
+    if (!passiveSkill->isReady) return;
+    if (!EnterNested()) return;
+    NestedScope scope(*passiveSkill);
+    if (!HitTriggerProbability()) return;
+    if (ActionDefine->NeedTarget) {
+        const std::vector<Unit*> list =
+            TargetSearch::FindTarget(*battle, unit, *TargetArgs, Level, optionTarget, true, FixVector2());
+        // Nobody found: the draw is spent, the cooldown does not start.
+        if (list.empty()) return;
+        for (Unit* target : list) battle->Actions->DoSkillAction(unit, target, this);
+    } else {
+        battle->Actions->DoSkillAction(unit, unit, this);
+    }
+    TriggerPassiveSkill();
+}
+
+void PassiveSkillAction::DoAttackAction(Unit* attackCaster, Unit* attackTarget) {
+    if (IsDead) return;
+    if (!passiveSkill->isReady) return;
+    if (!EnterNested()) return;
+    NestedScope scope(*passiveSkill);
+    if (!HitTriggerProbability()) return;
+    if (ActionDefine->NeedTarget) {
+        const std::vector<Unit*> option{attackTarget};
+        // The search runs from the attacker, which need not be this action's unit.
+        const std::vector<Unit*> list =
+            TargetSearch::FindTarget(*battle, attackCaster, *TargetArgs, Level, &option, true, FixVector2());
+        if (list.empty()) return;
+        for (Unit* target : list) battle->Actions->DoSkillAction(unit, target, this);
+    } else {
+        battle->Actions->DoSkillAction(unit, attackTarget, this);
+    }
+    TriggerPassiveSkill();
+}
+
+void PassiveSkillAction::OnAttacked(Unit* source) { DoAttackAction(source, unit); }
+
+void PassiveSkillAction::OnNormalAttackLand(Unit* target, Fix64) { DoAttackAction(unit, target); }
+
+void PassiveSkillAction::OnNormalAttackStart() { DoAction(); }
+
+void PassiveSkillAction::OnKill(Unit*) { DoAction(); }
+
+void PassiveSkillAction::OnHeroMove(BattleGrid, bool&) { DoAction(); }
+
+void PassiveSkillAction::OnWaveStartEvent(int32_t) {
+    if (!unit->IsDead) DoAction();
+}
+
+bool PassiveSkillAction::HitTriggerProbability() {
+    if (SkillTriggerProp == Fix64::Zero) return true;
+    // A negative chance draws and always fails.
+    return battle->Random->IsHit(SkillTriggerProp);
+}
+
+void PassiveSkillAction::TriggerPassiveSkill() { passiveSkill->Trigger(); }
+
+void PassiveSkillAction::OnUpdateAction() {
+    if (unit->IsDead || IsDead) return;
+    DoAction();
+    battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnUpdateAction(); });
+}
+
+bool PassiveSkillAction::StandsIdle() const {
+    const UnitKind k = unit->Kind();
+    return k == UnitKind::Tower || k == UnitKind::Hero || k == UnitKind::GodTower;
+}
+
+void PassiveSkillAction::OnIdleUpdate(int32_t enterState) {
+    // State 1 is the stand state of towers, heroes and god towers; a monster is never idle.
+    const bool idle = enterState == 1 && StandsIdle();
+    if (idleUpdateTimeNode) {
+        BattleTimer::RemoveTimer(idleUpdateTimeNode);
+        idleUpdateTimeNode.reset();
+    }
+    if (idle) idleUpdateTimeNode = battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
+}
+
+void PassiveSkillAction::OnIdleUpdateAction() {
+    if (idleUpdateTimeNode && !unit->IsDead)
+        idleUpdateTimeNode = battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
+    DoAction();
+}
+
+void PassiveSkillAction::OnIdldUpdateAction() {
+    const UnitKind k = unit->Kind();
+    if ((k != UnitKind::Tower && k != UnitKind::Hero) || !unit->Fsm || unit->Fsm->CurrentState() != 1) return;
+    DoAction();
+    idleUpdateTimeNode = battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdldUpdateAction(); });
+}
+
+void PassiveSkillAction::OnStunAction(int32_t enterState) {
+    const UnitKind k = unit->Kind();
+    // State 3 is the stun state of towers and monsters; every other family fires on any change.
+    if (k == UnitKind::Tower || k == UnitKind::Monster) {
+        if (enterState == 3) DoAction();
+    } else {
+        DoAction();
+    }
+}
+
+// Left out: the row (its id stands for it), the owners and the target arguments (the row's).
+void PassiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
+    w.Int("id", ActionID);
+    w.Int("Level", Level);
+    w.Bool("IsDead", IsDead);
+    w.Fix("SkillTriggerProp", SkillTriggerProp);
+    const bool idlePending = idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
+    w.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
+}
+
+// ---- PassiveSkill --------------------------------------------------------------------------------
+
+PassiveSkill::PassiveSkill() = default;
+
+void PassiveSkill::Init(UnitBattle& units, Unit* owner, const table::PassiveSkillDefine* row, int32_t level) {
+    battle = &BattleOf(units);
+    unit = owner;
+    passiveSkillDefine = row;
+    cd = row->cd;
+    Level = level;
+    for (int32_t id : row->ActionList) AddSkillAction(id, level);
+    battle->BattleEvent->DispatchPassiveSkillInit(this);
+}
+
+PassiveSkillAction* PassiveSkill::AddSkillAction(int32_t actionID, int32_t level) {
+    const table::PassiveSkillActionDefine* row = battle->Config().GetPassiveSkillActionByid(actionID);
+    if (!row) {
+        // An action without a row cannot run: it is left out, the same on every peer.
+        BattleLog::LogError("passive skill action without a row not added: " + std::to_string(actionID));
+        return nullptr;
+    }
+    std::unique_ptr<PassiveSkillAction> made = NewPassiveSkillAction(*battle, unit, this, row, level);
+    PassiveSkillAction* action = made.get();
+    AddAndInitSkillAction(std::move(made));
+    return action;
+}
+
+void PassiveSkill::AddAndInitSkillAction(std::unique_ptr<PassiveSkillAction> skillAction) {
+    PassiveSkillAction* action = skillAction.get();
+    PassiveSkillActions.push_back(std::move(skillAction));
+    Tower* tower = AsTower(unit);
+    // A preview tower lists its actions and never starts them.
+    if (tower && tower->Prop->IsSampleTower) return;
+    action->Init();
+    if (tower && !tower->IsStartWork()) {
+        battle->BattleTimer->TimeOut(Fix64(tower->Prop->TowerDefine->CostTime), [action] { action->Create(); });
+    } else {
+        action->Create();
+    }
+}
+
+void PassiveSkill::LevelUp(int32_t level) {
+    Level = level;
+    for (PassiveSkillAction* action : Actions()) action->LevelUp(level);
+}
+
+void PassiveSkill::RemoveSkillAction(int32_t actionID) {
+    if (PassiveSkillAction* action = GetAction(actionID)) action->IsDead = true;
+}
+
+PassiveSkillAction* PassiveSkill::GetAction(int32_t actionID) const {
+    for (const auto& action : PassiveSkillActions)
+        if (action->ActionID == actionID) return static_cast<PassiveSkillAction*>(action.get());
+    return nullptr;
+}
+
+void PassiveSkill::Trigger() {
+    if (cd == Fix64::Zero || !isReady) return;
+    isReady = false;
+    battle->BattleTimer->TimeOut(cd, [this] { isReady = true; });
+}
+
+void PassiveSkill::Destroy() {
+    IsDead = true;
+    // By index: an action's Destroy may not add actions, but the list is read afresh anyway.
+    for (size_t i = 0; i < PassiveSkillActions.size(); ++i)
+        static_cast<PassiveSkillAction*>(PassiveSkillActions[i].get())->Destroy();
+}
+
+std::vector<PassiveSkillAction*> PassiveSkill::Actions() const {
+    std::vector<PassiveSkillAction*> list;
+    list.reserve(PassiveSkillActions.size());
+    for (const auto& action : PassiveSkillActions) list.push_back(static_cast<PassiveSkillAction*>(action.get()));
+    return list;
+}
+
+void PassiveSkill::WriteSyncState(BattleStateWriter& w) const {
+    PassiveSkillBase::WriteSyncState(w);
+    w.Fix("cd", cd);
+    w.Bool("isReady", isReady);
+    w.BeginList("ActionStates", PassiveSkillActions.size());
+    for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
+        w.BeginElement("Action", i);
+        static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->WriteSyncState(w);
+        w.End();
+    }
+    w.End();
+}
+
+// ---- the factory ---------------------------------------------------------------------------------
+
+std::unique_ptr<PassiveSkillAction> NewPassiveSkillAction(Battle& battle, Unit* unit, PassiveSkill* passiveSkill,
+                                                          const table::PassiveSkillActionDefine* actionDefine,
+                                                          int32_t level) {
+    using K = table::SkillAction;
+    switch (actionDefine->SkillAction) {
+        case K::DamageSlow: return std::make_unique<DamageSlowSkill>(battle, unit, passiveSkill, actionDefine, level);
+        case K::Alert: return std::make_unique<AlertSkill>(battle, unit, passiveSkill, actionDefine, level);
+        case K::Train: return std::make_unique<TrainSkill>(battle, unit, passiveSkill, actionDefine, level);
+        case K::CoolBlood: return std::make_unique<CoolBloodSkill>(battle, unit, passiveSkill, actionDefine, level);
+        case K::SupportTowerBuff:
+            return std::make_unique<TowerBuffSkill>(battle, unit, passiveSkill, actionDefine, level);
+        case K::LifeProtect: return std::make_unique<LifeProtect>(battle, unit, passiveSkill, actionDefine, level);
+        case K::MoreKilling: return std::make_unique<MoreKilling>(battle, unit, passiveSkill, actionDefine, level);
+        case K::SoulDoor: return std::make_unique<SoulDoor>(battle, unit, passiveSkill, actionDefine, level);
+        case K::SoulBalance: return std::make_unique<SoulBalance>(battle, unit, passiveSkill, actionDefine, level);
+        case K::Fervor: return std::make_unique<Fervor>(battle, unit, passiveSkill, actionDefine, level);
+        case K::Zyryw: return std::make_unique<Zyryw>(battle, unit, passiveSkill, actionDefine, level);
+        case K::DragonHead: return std::make_unique<DragonHead>(battle, unit, passiveSkill, actionDefine, level);
+        default: return std::make_unique<PassiveSkillAction>(battle, unit, passiveSkill, actionDefine, level);
+    }
+}
