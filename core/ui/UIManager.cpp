@@ -270,6 +270,11 @@ void UIManager::OpenHelp(std::string_view link) {
         return;
     }
     base::LogInfo("&&&" + url);
+    // The address is a downloaded text: the web view takes only what the URL opener would.
+    if (!engine::Application::IsWebAddress(url)) {
+        base::LogWarning("OpenHelp refused an address that is not http or https");
+        return;
+    }
     GameObject* canvas = GameObject::Find("HelpObj/HelpCanvas");
     engine::Transform* help = canvas ? canvas->transform()->Find("Help") : nullptr;
     HelpWindow* window = help ? help->gameObject()->GetComponent<HelpWindow>() : nullptr;

@@ -380,7 +380,7 @@ public:
 };
 
 TEST_F(Panels, TheHelpPageOpensInTheWindowFromLevel21AndInTheBrowserBelow) {
-    kit.SetTexts({{"Help_Link", "https://help.example/page"}});
+    kit.SetTexts({{"Help_Link", "https://help.example/page"}, {"Bad_Link", "javascript:alert(1)"}});
     engine::GameObject* holder = engine::GameObject::Create("HelpObj");
     engine::GameObject* canvas = engine::GameObject::Create("HelpCanvas");
     canvas->transform()->SetParent(holder->transform(), false);
@@ -402,6 +402,16 @@ TEST_F(Panels, TheHelpPageOpensInTheWindowFromLevel21AndInTheBrowserBelow) {
     ASSERT_EQ(engine::Application::openedUrls().size(), before + 1);
     EXPECT_EQ(engine::Application::openedUrls().back(), "https://help.example/page");
     EXPECT_FALSE(window->shown);
+
+    // A text that is not a web address reaches neither the window nor the browser.
+    for (int32_t level : {21, 20}) {
+        SystemVersion::SetOSBuildVersion(level);
+        window->url.clear();
+        kit.ui().OpenHelp("Bad_Link");
+        EXPECT_EQ(window->url, "");
+        EXPECT_FALSE(window->shown);
+    }
+    EXPECT_EQ(engine::Application::openedUrls().size(), before + 1);
 }
 
 }  // namespace
