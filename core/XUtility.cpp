@@ -248,6 +248,10 @@ std::string XUtility::decodeUTF8(std::string_view byteString) {
     return out;
 }
 
+engine::RectTransform* ComponentExtensions::rectTransform(const engine::Component* component) {
+    return component ? component->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 float ComponentExtensions::Remap(float value, float from1, float to1, float from2, float to2) {
     return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
 }

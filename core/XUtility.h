@@ -148,6 +148,8 @@ public:
 // Two helpers over components.
 class ComponentExtensions {
 public:
+    // The component's UI rectangle; nullptr when its object is not a UI element.
+    static engine::RectTransform* rectTransform(const engine::Component* component);
     // (value - from1) / (to1 - from1) * (to2 - from2) + from2, in single precision in that order.
     static float Remap(float value, float from1, float to1, float from2, float to2);
 };

@@ -7,7 +7,13 @@
 
 #include "CoreFixture.h"
 #include "core/XUtility.h"
+#include "core/ui/UIController.h"
+#include "engine/Animator.h"
 #include "engine/LayerMask.h"
+#include "engine/Time.h"
+#include "engine/ui/UIBuilder.h"
+#include "support/ui/PanelKit.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -69,6 +75,9 @@ TEST_F(XUtilityTest, ChildInstancesAndComponents) {
     EXPECT_EQ(XUtility::AddChild(nullptr, model)->transform()->localPosition(), (engine::Vector3{3, 4, 5}));
 
     Marker* m = XUtility::AddMissingComponent<Marker>(copy);
+    EXPECT_EQ(ComponentExtensions::rectTransform(m), nullptr);
+    auto* rect = copy->AddComponent<engine::RectTransform>();
+    EXPECT_EQ(ComponentExtensions::rectTransform(m), rect);
     EXPECT_EQ(XUtility::AddMissingComponent<Marker>(copy), m);
     Child(parent, "Plain");
     EXPECT_EQ(XUtility::GetComponentsInChildren<Marker>(parent), (std::vector<Marker*>{m, nullptr}));
@@ -189,6 +198,48 @@ TEST(XUtility, AShortStreamIsRefused) {
     xrecord::MemoryStream text;
     text.bytes = {0x00, 0x00, 0xFF, 0x7F};  // inner.s, then a text claiming 16383 bytes
     EXPECT_THROW(XUtility::Deserialize<Inner>(text, 0), xrecord::RecordError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XUtilityTest, AClipPlayedByRealTimeRunsWhileTheGameIsPaused) {
+    GameObject* go = GameObject::Create("Chest");
+    auto* animation = go->AddComponent<engine::Animation>();
+    engine::AnimationClip clip;
+    clip.name = "open";
+    clip.length = 0.5f;
+    animation->AddClip(clip);
+    engine::Time::SetTimeScale(0);
+    int done = 0;
+    XUtility::Play(animation, "open", false, [&] { ++done; });
+    for (int i = 0; i < 8; ++i) Tick(0.05);
+    EXPECT_EQ(done, 0);
+    for (int i = 0; i < 4; ++i) Tick(0.05);
+    EXPECT_EQ(done, 1);
+    for (int i = 0; i < 10; ++i) Tick(0.05);
+    EXPECT_EQ(done, 1);
+    // With the time scale the clip plays the usual way and calls nothing.
+    XUtility::Play(animation, "open", true, [&] { ++done; });
+    EXPECT_TRUE(animation->IsPlaying("open"));
+    engine::Time::SetTimeScale(1);
+    for (int i = 0; i < 20; ++i) Tick(0.05);
+    EXPECT_EQ(done, 1);
+}
+
+TEST(XUtilityOnCanvas, SetPosPutsAnElementUnderAScreenPoint) {
+    testsupport::PanelKit kit;
+    kit.Register(UIPanel::Main, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<UIController>();
+        root.Image("Icon").Size(50, 50);
+    });
+    kit.LoadPanels();
+    kit.Open(UIPanel::Main);
+    XUtility::SetPos(kit.Find("Main/Icon")->GetComponent<engine::RectTransform>(), {300, 200});
+    const engine::Vector2 at = kit.ScreenCenter("Main/Icon");
+    EXPECT_NEAR(at.x, 300, 0.01);
+    EXPECT_NEAR(at.y, 200, 0.01);
 }
 
 }  // namespace
