@@ -55,7 +55,12 @@ void Animator::ResetTrigger(std::string_view name) {
 void Animator::SetBool(std::string_view name, bool value) { m_params.insert_or_assign(std::string(name), value ? 1.0f : 0.0f); }
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
 void Animator::SetInteger(std::string_view name, int32_t value) { m_params.insert_or_assign(std::string(name), static_cast<float>(value)); }
-int32_t Animator::GetInteger(std::string_view name) const { return static_cast<int32_t>(GetFloat(name)); }
+int32_t Animator::GetInteger(std::string_view name) const {
+    const float v = GetFloat(name);
+    // Parameters share one store: a float set under the name converts only when it fits.
+    if (!(v > -2147483648.0f && v < 2147483648.0f)) return 0;
+    return static_cast<int32_t>(v);
+}
 void Animator::SetFloat(std::string_view name, float value) { m_params.insert_or_assign(std::string(name), value); }
 
 float Animator::GetFloat(std::string_view name) const {

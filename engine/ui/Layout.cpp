@@ -170,8 +170,9 @@ void GridLayoutGroup::Counts(int32_t n, int32_t& columns, int32_t& rows) const {
         const auto* self = gameObject()->GetComponent<RectTransform>();
         const float width = self ? self->rect().width - static_cast<float>(padding.horizontal()) : 0;
         const float step = cellSize.x + spacing.x;
-        columns = step > 0 ? std::max(1, static_cast<int32_t>(std::floor((width + spacing.x + 0.001f) / step))) : 1;
-        columns = std::min(columns, n);
+        // Held to [1, n] before the conversion: a tiny cell would give a count no integer holds.
+        const float fit = step > 0 ? std::floor((width + spacing.x + 0.001f) / step) : 1.0f;
+        columns = fit >= static_cast<float>(n) ? n : (fit >= 1 ? static_cast<int32_t>(fit) : 1);
         rows = (n + columns - 1) / columns;
     }
 }

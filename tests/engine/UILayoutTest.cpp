@@ -86,3 +86,12 @@ TEST_F(UITest, GridFillsRowsOfFixedColumns) {
     EXPECT_FLOAT_EQ(gc[1].y - c4[1].y, 60);   // second row
     EXPECT_FLOAT_EQ(g->PreferredSize(1), 110);
 }
+
+TEST_F(UITest, GridWithATinyCellStillCountsItsColumns) {
+    UINode grid = root.Child("G").Size(300, 300);
+    auto* g = grid.Add<GridLayoutGroup>();
+    g->cellSize = {1e-30f, 1e-30f};
+    for (int i = 0; i < 3; ++i) grid.Child("I" + std::to_string(i));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid.rect());
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 1e-30f);  // one row of three
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -123,4 +125,51 @@ TEST_F(UITest, TextElementRebuildsItsGeometryWhenChanged) {
     EXPECT_EQ(t->geometry().currentVertCount(), 20);
     EXPECT_FLOAT_EQ(t->preferredWidth(), 100);
     EXPECT_FLOAT_EQ(t->preferredHeight(), 20);
+}
+
+namespace {
+
+// A text that lays out a rewritten text and collapses the last character, as rich-text widgets do.
+class RewritingText : public Text, public IPointerClickHandler {
+public:
+    int rebuildRequests = 0;
+    Vector2 clickedLocal;
+    void SetVerticesDirty() override {
+        ++rebuildRequests;
+        Text::SetVerticesDirty();
+    }
+    void OnPointerClick(PointerEventData& e) override {
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera(), clickedLocal);
+    }
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        const std::string original = m_Text;
+        m_Text = "[" + original + "]";
+        Text::OnPopulateMesh(vh);
+        m_Text = original;
+        UIVertex last;
+        vh.PopulateUIVertex(last, vh.currentVertCount() - 1);
+        for (int32_t i = vh.currentVertCount() - 4; i < vh.currentVertCount(); ++i) vh.SetUIVertex(last, i);
+    }
+};
+
+}  // namespace
+
+TEST_F(UITest, DerivedTextsBuildTheirOwnGeometryAndTakeClicks) {
+    UINode n = root.Child("Link").Size(200, 40);
+    auto* t = n.Add<RewritingText>();
+    t->fontSize = 20;
+    t->SetText("ab");
+    EXPECT_GE(t->rebuildRequests, 1);
+    const VertexHelper& vh = t->geometry();
+    EXPECT_EQ(vh.currentVertCount(), 16);  // "[ab]"
+    UIVertex a, b;
+    vh.PopulateUIVertex(a, 12);
+    vh.PopulateUIVertex(b, 14);
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(t->text(), "ab");
+    Click(Screen(-90, 10));
+    EXPECT_NEAR(t->clickedLocal.x, -90, 1e-3);
+    EXPECT_NEAR(t->clickedLocal.y, 10, 1e-3);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/Asset.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -149,4 +150,23 @@ TEST_F(UITest, InstantiatedWidgetsPointIntoTheirCopy) {
     EXPECT_EQ(ct->graphic->gameObject(), copy->transform()->Find("Background/Checkmark")->gameObject());
     EXPECT_TRUE(ct->isOn());
     EXPECT_EQ(ct->onValueChanged.listenerCount(), 0u);
+}
+
+TEST_F(UITest, APanelTemplateInAFewLinesBuildsClonesThatWork) {
+    RegisterUITemplate("WinOneButtonTest", [](UINode& r) {
+        r.Image("Bg", "common_bg").Stretch();
+        r.Text("Title", "UI_Tips").Pos(0, 120);
+        r.Button("ButtonOK", "btn_yellow", "UI_OK").Size(200, 80).Pos(0, -100);
+    });
+    GameObject* tmpl = TemplateBuilders::Build("WinOneButtonTest", "WinOneButton");
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* panel = Object::Instantiate(tmpl, root.transform());
+    EXPECT_EQ(panel->name(), "WinOneButton(Clone)");
+    EXPECT_EQ(panel->transform()->Find("ButtonOK/Text")->gameObject()->GetComponent<Text>()->text(), "UI_OK");
+    int clicks = 0;
+    panel->transform()->Find("ButtonOK")->gameObject()->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Click(Screen(0, -100));
+    EXPECT_EQ(clicks, 1);
+    // The panel fills the canvas.
+    EXPECT_EQ(panel->GetComponent<RectTransform>()->rect().size(), (Vector2{1280, 720}));
 }
