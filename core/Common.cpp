@@ -16,6 +16,8 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
+#include "engine/Asset.h"
 #include "engine/SystemInfo.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/possessions.h"
@@ -165,6 +167,11 @@ std::string Common::GetAttackSpeedTextKey(Fix64 value) {
     // Rounding to one decimal with halves to even, on the decimal value.
     const double rounded = std::nearbyint(v * 10.0) / 10.0;
     return base::ToText(rounded);
+}
+
+std::shared_ptr<engine::Sprite> Common::GetFlagSprite(std::string_view flag) {
+    if (!UIManager::Instance) return nullptr;
+    return UIManager::Instance->GetSprite(base::AsciiLower(flag));
 }
 
 // ---- prices -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // value and the conversions of protocol item and chest records.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,11 @@
 #include "config/gen/TableEnums.h"
 #include "core/ItemModel.h"
 #include "core/LanguageType.h"
-
-#include <memory>
-
 #include "protocol/SprotoTypeFwd.h"
+
+namespace engine {
+class Sprite;
+}
 
 enum class EPlatForm : int32_t { wp = 1, pc = 2, android = 3, ios = 4 };
 
@@ -57,6 +59,10 @@ public:
     static std::string GetMoveSpeedTextKey(Fix64 value);
     // Not a key: the value to one decimal (halves to even), shortest form ("1.5", "2").
     static std::string GetAttackSpeedTextKey(Fix64 value);
+
+    // The flag sprite of a country code's name ("CN" -> sprite "cn") through the panel manager's
+    // sprite lookup; nullptr (warned) when missing or without the manager.
+    static std::shared_ptr<engine::Sprite> GetFlagSprite(std::string_view flag);
 
     static constexpr int32_t PlatForm() { return static_cast<int32_t>(EPlatForm::android); }
     static std::string PlatFormString() { return "android"; }

@@ -7,6 +7,7 @@
 
 #include "CoreFixture.h"
 #include "config/gen/TableEnums.h"
+#include "core/Common.h"
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "engine/Resources.h"
@@ -220,6 +221,9 @@ TEST_F(Registry, LookupsWarnOfMissingPicturesAndGreyImagesTakeTheSharedMaterial)
     EXPECT_EQ(ui->GetTextureByTowerSkillName("skill9"), nullptr);
     EXPECT_TRUE(log.Contains("没有找到texture: skill9"));
     EXPECT_EQ(ui->GetMeaterial("stone"), nullptr);
+    engine::Resources::Add("UI/Sprite/cn", std::make_shared<engine::Sprite>("cn"));
+    ASSERT_NE(Common::GetFlagSprite("CN"), nullptr);
+    EXPECT_EQ(Common::GetFlagSprite("CN")->name(), "cn");
 
     GameObject* go = Node(nullptr, "Icon");
     auto* image = go->AddComponent<engine::Image>();
