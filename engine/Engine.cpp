@@ -63,6 +63,13 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return g_current; }
 
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& scene : m_scenes) out.insert(out.end(), scene->m_roots.begin(), scene->m_roots.end());
+    if (m_keptScene) out.insert(out.end(), m_keptScene->m_roots.begin(), m_keptScene->m_roots.end());
+    return out;
+}
+
 Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("engine: no engine exists");
     return *g_current;

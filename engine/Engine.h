@@ -81,6 +81,8 @@ public:
 
     // Objects alive in all scenes, for tests and tools.
     size_t ObjectCount() const { return m_objectCount; }
+    // The root objects of every loaded scene in load order, then those kept through scene loads.
+    std::vector<GameObject*> RootObjects() const;
 
     // The engine's service of that type (engine/Service.h), made on first use; it lives until the
     // engine's objects are gone.

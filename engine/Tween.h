@@ -7,9 +7,10 @@
 //   engine::Tweens::To([&] { return x; }, [&](float v) { x = v; }, 10.f, 2.f)
 //       .SetEase(engine::Ease::Linear).SetUpdate(true).OnComplete([] { ... });
 //
-// A tween takes its start value when it first runs (after its delay). A tween linked to an
-// object (SetTarget, or made by a shortcut on a component) is killed, without callbacks, when
-// that object is freed. A finished tween is killed unless SetAutoKill(false).
+// A tween first moves in the first frame that begins after it was made. It takes its start value
+// when it first runs (after its delay). A tween linked to an object (SetTarget, or made by a
+// shortcut on a component) is killed, without callbacks, when that object is freed. A finished
+// tween is killed unless SetAutoKill(false).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
+#include "engine/Material.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
@@ -20,16 +21,6 @@ namespace engine {
 class Camera;
 class Canvas;
 class RectTransform;
-
-// A material is plain data: a name, its shader's name and named numbers ("_Gray" and the like).
-struct Material {
-    std::string name;
-    std::string shader = "UI/Default";
-    std::vector<std::pair<std::string, float>> floats;
-    float GetFloat(const std::string& key) const;
-    void SetFloat(const std::string& key, float value);
-    bool HasProperty(const std::string& key) const;
-};
 
 struct UIVertex {
     Vector3 position;

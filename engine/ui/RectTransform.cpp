@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -244,10 +246,18 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
                                                               Vector2& local) {
     local = {};
-    Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screen, cam, world)) return false;
-    const Vector3 l = rect->transform()->InverseTransformPoint(world);
-    local = {l.x, l.y};
+    if (!rect) return false;
+    rect->Sync();
+    // The screen ray in the rectangle's own space, where its plane is z = 0; the ray's parameter
+    // is the same in both spaces, so "in front" keeps its meaning.
+    const Transform* t = rect->transform();
+    const Ray ray = ScreenRay(cam, screen);
+    const Vector3 o = t->InverseTransformPoint(ray.origin);
+    const Vector3 d = t->InverseTransformPoint(ray.origin + ray.direction) - o;
+    if (std::fabs(d.z) < 1e-12f) return false;
+    const float enter = -o.z / d.z;
+    if (!(enter > 0)) return false;
+    local = {o.x + d.x * enter, o.y + d.y * enter};
     return true;
 }
 

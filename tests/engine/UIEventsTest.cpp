@@ -224,3 +224,18 @@ TEST_F(UITest, TwoFingersPressTwoButtons) {
     EXPECT_EQ(cb, 1);
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
 }
+
+TEST_F(UITest, AClickThatDestroysItsPanelAtOnceEndsCleanly) {
+    UINode panel = root.Image("Panel").Size(400, 400);
+    std::vector<std::string> log;
+    panel.Add<Recorder>(&log);
+    UINode b = panel.Button("Close");
+    GameObject* go = panel.gameObject();
+    b.Get<Button>()->onClick.AddListener([go] { Object::DestroyImmediate(go); });
+    Click(Screen(0, 0));
+    EXPECT_EQ(root.transform()->childCount(), 0);
+    // The next press lands on nothing and nothing refers to the freed panel.
+    Click(Screen(0, 0));
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Panel.exit"), 0);
+}

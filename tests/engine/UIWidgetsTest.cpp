@@ -8,6 +8,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -169,4 +170,42 @@ TEST_F(UITest, APanelTemplateInAFewLinesBuildsClonesThatWork) {
     EXPECT_EQ(clicks, 1);
     // The panel fills the canvas.
     EXPECT_EQ(panel->GetComponent<RectTransform>()->rect().size(), (Vector2{1280, 720}));
+}
+
+TEST_F(UITest, GroupAlphaMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
+    UINode outer = root.Child("Outer").Group(0.5f);
+    UINode inner = outer.Child("Inner").Group(0.5f);
+    UINode leaf = inner.Image("Leaf");
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf.gameObject()), 0.25f);
+    inner.Get<CanvasGroup>()->ignoreParentGroups = true;
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(leaf.gameObject()), 0.5f);
+    outer.Get<CanvasGroup>()->blocksRaycasts = false;
+    EXPECT_TRUE(CanvasGroup::AllowsRaycasts(leaf.gameObject()));  // the inner group stops the walk
+}
+
+TEST_F(UITest, FilledImageGeometryShrinksFromItsOrigin) {
+    UINode n = root.Image("Bar").Size(200, 20);
+    auto* img = n.Get<Image>();
+    img->type = ImageType::Filled;
+    img->fillMethod = FillMethod::Horizontal;
+    img->SetFillAmount(1.5f);
+    EXPECT_FLOAT_EQ(img->fillAmount(), 1);
+    img->SetFillAmount(0.25f);
+    UIVertex tr;
+    img->geometry().PopulateUIVertex(tr, 1);
+    EXPECT_FLOAT_EQ(tr.position.x, -100 + 50);
+    img->SetFillAmount(0);
+    EXPECT_EQ(img->geometry().currentVertCount(), 0);
+}
+
+TEST_F(UITest, HorizontalScrollViewReportsItsEnds) {
+    UINode scroll = root.Scroll("H", false).Size(400, 100);
+    auto* sr = scroll.Get<ScrollRect>();
+    scroll.Find("Viewport/Content").rect()->SetSizeDelta({1200, 0});
+    EXPECT_FLOAT_EQ(sr->horizontalNormalizedPosition(), 0);
+    sr->SetHorizontalNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(scroll.Find("Viewport/Content").rect()->anchoredPosition().x, -800);
+    EXPECT_FLOAT_EQ(sr->horizontalNormalizedPosition(), 1);
+    sr->SetHorizontalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(sr->horizontalNormalizedPosition(), 0.5f);
 }

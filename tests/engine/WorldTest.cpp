@@ -7,9 +7,12 @@
 #include "EngineFixture.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
+#include "engine/FindObjects.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
+#include "engine/QualitySettings.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Screen.h"
 
 using namespace engine;
@@ -138,4 +141,34 @@ TEST_F(EngineTest, ScreenSizeAndResolution) {
     EXPECT_FALSE(Screen::fullScreen());
     EXPECT_EQ(Screen::currentResolution().width, 1280);  // the device's own size stays
     EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 960, 540}));
+}
+
+TEST_F(EngineTest, FindObjectsOfTypeWalksEveryLoadedSceneAndTheKeptObjects) {
+    GameObject* a = GameObject::Create("A");
+    auto* ra = a->AddComponent<Renderer>();
+    GameObject* kept = GameObject::Create("Kept");
+    auto* rk = kept->AddComponent<Renderer>();
+    Object::DontDestroyOnLoad(kept);
+    GameObject* off = GameObject::Create("Off");
+    auto* ro = off->AddComponent<MeshRenderer>();
+    off->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Renderer>(), (std::vector<Renderer*>{ra, rk}));
+    EXPECT_EQ(FindObjectsOfType<Renderer>(true).size(), 3u);
+    EXPECT_EQ(FindObjectsOfType<MeshRenderer>(true), (std::vector<MeshRenderer*>{ro}));
+    auto gray = std::make_shared<Material>();
+    gray->SetFloat("_Gray", 1);
+    ra->SetSharedMaterial(gray);
+    EXPECT_FLOAT_EQ(ra->sharedMaterial()->GetFloat("_Gray"), 1);
+    ra->SetEnabled(false);
+    EXPECT_FALSE(ra->isVisible());
+}
+
+TEST_F(EngineTest, QualityLevelsAreHeldToTheDefinedOnes) {
+    EXPECT_EQ(QualitySettings::names().size(), 6u);
+    QualitySettings::SetQualityLevel(2);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
+    QualitySettings::SetQualityLevel(-1);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 }
