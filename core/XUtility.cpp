@@ -9,6 +9,7 @@
 #include "engine/Asset.h"
 #include "engine/LayerMask.h"
 #include "engine/Object.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
 #include "engine/Web.h"
@@ -33,6 +34,11 @@ void XUtility::TraverseGameObject(GameObject* root, const ForeachMethod<GameObje
     auto* t = root->transform();
     for (int32_t i = 0; i < t->childCount(); ++i) children.push_back(t->GetChild(i)->gameObject());
     for (GameObject* child : children) TraverseGameObject(child, visit);
+}
+
+void XUtility::SetVisibleRecursively(GameObject* root, bool visible) {
+    if (!root) return;
+    for (engine::Renderer* r : root->GetComponentsInChildren<engine::Renderer>(true)) r->SetEnabled(visible);
 }
 
 void XUtility::SetLayerRecursively(GameObject* root, std::string_view layerName) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/XRecordStream.h"
+#include "engine/FindObjects.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/Vector2.h"
@@ -61,6 +62,15 @@ public:
         if (!root || !visit) return;
         for (T* c : root->GetComponentsInChildren<T>(true)) visit(c);
     }
+
+    // Every loaded, active T (the engine's find-all-of-type); nothing without a visitor.
+    template <class T>
+    static void ForEachObjectInHierarchy(const ForeachMethod<T*>& visit) {
+        if (!visit) return;
+        for (T* c : engine::FindObjectsOfType<T>()) visit(c);
+    }
+    // Every renderer on the root and its descendants, inactive ones included, on or off.
+    static void SetVisibleRecursively(engine::GameObject* root, bool visible);
 
     // Pre-order walk; the visitor may stop the walk below the node it is given.
     static void TraverseGameObject(engine::GameObject* root, const ForeachMethod<GameObjectTraverseParam&>& visit);

@@ -10,6 +10,7 @@
 #include "core/ui/UIController.h"
 #include "engine/Animator.h"
 #include "engine/LayerMask.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
@@ -56,6 +57,18 @@ TEST_F(XUtilityTest, AWalkStopsBelowANodeItsVisitorTurnsDown) {
         if (p.CurrentGameObject == a) p.Continuative = false;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"Top", "A", "B"}));
+
+    auto* hidden = Child(top, "Hidden");
+    hidden->SetActive(false);
+    auto* mesh = hidden->AddComponent<engine::MeshRenderer>();
+    auto* own = top->AddComponent<engine::MeshRenderer>();
+    XUtility::SetVisibleRecursively(top, false);
+    EXPECT_FALSE(mesh->enabled());
+    EXPECT_FALSE(own->enabled());
+    own->SetEnabled(true);
+    int renderers = 0;
+    XUtility::ForEachObjectInHierarchy<engine::MeshRenderer>([&](engine::MeshRenderer*) { ++renderers; });
+    EXPECT_EQ(renderers, 1);  // the inactive one is not found
 
     ASSERT_TRUE(engine::LayerMask::Define(9, "Hero"));
     XUtility::SetLayerRecursively(top, "Hero");
