@@ -38,15 +38,3 @@ public:
     bool BuySlot() override { return false; }
     void BuyTimeCount() override {}
 };
-
-class PendingDefenseAI final : public IDefenseAI {
-public:
-    void Init() override {}
-    void Update() override {}
-    void SetStartAI(bool) override {}
-    void DoHeroWalk(const std::vector<BattleGrid>&) override {}
-    std::vector<int32_t>& AlreadyBuildHero() override { return m_built; }
-
-private:
-    std::vector<int32_t> m_built;
-};

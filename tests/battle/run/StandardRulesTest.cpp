@@ -2,6 +2,7 @@
 // until a system lands, its stand-in); a slot named by the driver replaces its standard system.
 #include <gtest/gtest.h>
 
+#include "battle/ai/DefenseAI.h"
 #include "battle/run/PendingSystems.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
@@ -43,7 +44,7 @@ BattleSystems EveryRealSystem() {
     r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
-    r.DefenseAI = [](Battle&) { return std::make_unique<PendingDefenseAI>(); };
+    r.DefenseAI = [](Battle& b) { return std::make_unique<DefenseAI>(b); };
     return systems;
 }
 
