@@ -11,15 +11,6 @@
 
 class Battle;
 
-class PendingHeroFeature final : public IHeroFeature {
-public:
-    void Init() override {}
-    const std::vector<int32_t>& UnlockedSkilled() const override { return m_none; }
-
-private:
-    std::vector<int32_t> m_none;
-};
-
 // The deck: no levels yet, so the techs read the set-up's.
 class PendingDungenCard final : public IDungenCard {
 public:

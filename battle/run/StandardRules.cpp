@@ -16,6 +16,7 @@
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillFactory.h"
 
 namespace {
@@ -60,7 +61,7 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Hero features, battle items and the card dungeon's deck.
-    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle&) { return std::make_unique<PendingHeroFeature>(); }));
+    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
     Fill(r.PropController, BattleMaker<IPropController>([](Battle&) { return std::make_unique<PendingPropController>(); }));
     Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
     // The automatic player.

@@ -5,6 +5,7 @@
 #include "battle/run/PendingSystems.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
@@ -40,7 +41,7 @@ BattleSystems EveryRealSystem() {
     r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
-    r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
+    r.HeroFeature = [](Battle& b) { return std::make_unique<HeroFeature>(b); };
     r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
     r.DefenseAI = [](Battle&) { return std::make_unique<PendingDefenseAI>(); };
