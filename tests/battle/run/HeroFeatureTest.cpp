@@ -9,6 +9,7 @@
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/skills/HeroFeature.h"
+#include "battle/skills/SkillAction.h"
 #include "tests/battle/run/FlowFixture.h"
 
 namespace {
@@ -260,4 +261,127 @@ TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
     EXPECT_EQ(f.Of().PropFeature(2000200), nullptr);
     EXPECT_EQ(w.info->PropList[0].Level, 3);
     EXPECT_EQ(w.info->PropList[1].Level, 1);
+}
+
+// ---- kinds driven by events and timers ----------------------------------------------------------
+
+TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
+    // 25 % turns 50 into 62.5; at 20 % the cut share (raw 819) leaves a hit of 50 just under 60.
+    for (auto [percent, raw] : {std::pair{25.0, int64_t{256000}}, std::pair{20.0, int64_t{245750}}}) {
+        FlowWorld w;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AmplifyDamage, Fx({percent}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
+        Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+        ASSERT_NE(tower, nullptr);
+        ASSERT_NE(monster, nullptr);
+        Fix64 hit(50);
+        w.battle().BattleEvent->DispatchDamage(tower, monster, hit, table::DamageType{});
+        EXPECT_EQ(hit.RawValue(), raw) << percent;
+        Fix64 heroHit(50);
+        w.battle().BattleEvent->DispatchDamage(&w.hero(), monster, heroHit, table::DamageType{});
+        EXPECT_EQ(heroHit, Fix64(50));
+        Fix64 noSource(50);
+        w.battle().BattleEvent->DispatchDamage(nullptr, monster, noSource, table::DamageType{});
+        EXPECT_EQ(noSource, Fix64(50));
+    }
+}
+
+TEST(HeroFeature, AddBuffReachesTheHeroAtSpawnAndTowersWhenTheyStart) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddBuff, Fx({4001, 4002}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->hero.Level = 2;
+    w.Make(w.KeepingBuffs());
+    EXPECT_EQ(flowtest::BuffsOf(w.hero()).Ids(), (std::vector<int32_t>{4002}));
+    Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(flowtest::BuffsOf(*tower).Ids(), (std::vector<int32_t>{4002}));
+    Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+    EXPECT_TRUE(flowtest::BuffsOf(*monster).Ids().empty());
+}
+
+TEST(HeroFeature, ClearDefenseOnSheepAppliedTwiceSubtractsTwice) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ClearDefenseOnSheep, {}), f.Action(Kind::ClearDefenseOnSheep, {})});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+    monster->Prop->PanelPDEFRate(Fix64(30));
+    monster->Prop->PanelMDEFRate(Fix64(10));
+    const Fix64 p0 = monster->Prop->PDEFRateBuff();
+    const Fix64 m0 = monster->Prop->MDEFRateBuff();
+    w.battle().BattleEvent->DispatchShapeChanged(monster, true);
+    EXPECT_EQ(monster->Prop->PDEFRateBuff(), p0 - Fix64(60));
+    EXPECT_EQ(monster->Prop->MDEFRateBuff(), m0 - Fix64(20));
+    w.battle().BattleEvent->DispatchShapeChanged(monster, false);
+    EXPECT_EQ(monster->Prop->PDEFRateBuff(), p0);
+    EXPECT_EQ(monster->Prop->MDEFRateBuff(), m0);
+}
+
+TEST(HeroFeature, ModifyActionArgsScalesOneArgumentOfMatchingActions) {
+    FlowWorld w;
+    Features f(w);
+    // Actions 77 (active), argument 2, +50 %.
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyActionArgs, Fx({77}), Fx({50}), Fx({1}), Fx({2}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    table::ActiveSkillActionDefine row;
+    row.id = 77;
+    table::ActiveSkillActionDefine other;
+    other.id = 78;
+    for (const table::ActiveSkillActionDefine* r : {&row, &other}) {
+        std::unique_ptr<ActiveSkillAction> action = NewActiveSkillAction(table::SkillAction{});
+        action->ActionDefine = r;
+        action->ActionArgs = {Fix64(1), Fix64(10), Fix64(3), Fix64(4)};
+        w.battle().BattleEvent->DispatchSkillActonInited(action.get());
+        EXPECT_EQ(action->ActionArgs[1], r->id == 77 ? Fix64(15) : Fix64(10)) << r->id;
+        EXPECT_EQ(action->ActionArgs[0], Fix64(1));
+    }
+}
+
+TEST(HeroFeature, AddGoldIntervalsCompoundsFromTheFirstWave) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervals, Fx({25}), Fx({5}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.Make();
+    w.battle().Gold(Fix64(100));
+    w.Steps(100);
+    EXPECT_EQ(w.battle().Gold(), Fix64(100));  // no wave yet: no timer
+    w.Record(InputType::SpawnWave, {});
+    std::vector<Fix64> golds;
+    for (int32_t i = 0; i < 200; ++i) {
+        w.Steps(1);
+        if (golds.empty() || golds.back() != w.battle().Gold()) golds.push_back(w.battle().Gold());
+    }
+    ASSERT_GE(golds.size(), 3u);
+    EXPECT_EQ(golds[0], Fix64(100));
+    EXPECT_EQ(golds[1], Fix64(125));
+    EXPECT_EQ(golds[2], Fix64(125) + Fix64(125) / Fix64(4));  // 156.25
+}
+
+TEST(HeroFeature, AddGoldIntervalsByValueKeepsToItsLimitPerWave) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.Make();
+    w.battle().Gold(Fix64(0));
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    w.Record(InputType::SpawnWave, {});
+    w.Steps(200);  // about 13 s: four ticks in the first wave
+    base::SetLogEcho(true);
+    EXPECT_EQ(w.battle().Gold(), Fix64(40));
+    EXPECT_TRUE(capture.Contains("监工生效 wave:"));
+    EXPECT_TRUE(capture.Contains(" count:2"));
+    EXPECT_TRUE(capture.Contains("监工失效 wave:"));
 }
