@@ -21,15 +21,6 @@ public:
     void ChooseTech(int32_t) override {}
 };
 
-class PendingPropController final : public IPropController {
-public:
-    void Init() override {}
-    void Update() override {}
-    void UseItem(const std::vector<int32_t>&) override {}
-    bool BuySlot() override { return false; }
-    void BuyTimeCount() override {}
-};
-
 class PendingDefenseAI final : public IDefenseAI {
 public:
     void Init() override {}

@@ -17,6 +17,7 @@
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
 #include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 
 namespace {
@@ -62,7 +63,7 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Hero features, battle items and the card dungeon's deck.
     Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
-    Fill(r.PropController, BattleMaker<IPropController>([](Battle&) { return std::make_unique<PendingPropController>(); }));
+    Fill(r.PropController, BattleMaker<IPropController>([](Battle& b) { return std::make_unique<PropController>(b); }));
     Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
     // The automatic player.
     Fill(r.DefenseAI, BattleMaker<IDefenseAI>([](Battle&) { return std::make_unique<PendingDefenseAI>(); }));

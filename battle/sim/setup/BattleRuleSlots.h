@@ -273,6 +273,8 @@ public:
     virtual void UseItem(const std::vector<int32_t>& args) = 0;
     virtual bool BuySlot() = 0;
     virtual void BuyTimeCount() = 0;
+    // The bar's synced state (slots, recharge, ban, counts); the plain answer writes nothing.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The automatic player.

@@ -6,6 +6,7 @@
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
 #include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
@@ -42,7 +43,7 @@ BattleSystems EveryRealSystem() {
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
     r.HeroFeature = [](Battle& b) { return std::make_unique<HeroFeature>(b); };
-    r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
+    r.PropController = [](Battle& b) { return std::make_unique<PropController>(b); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
     r.DefenseAI = [](Battle&) { return std::make_unique<PendingDefenseAI>(); };
     return systems;
