@@ -34,7 +34,9 @@ class CheckedSound final : public FxSound {
 public:
     CheckedSound(std::shared_ptr<ViewHashCheck> check, FxSound* inner) : c(std::move(check)), in(inner) {}
     bool IsPlaying() const override { return in->IsPlaying(); }
-    void Stop() override { c->Call("FxSound.Stop", [&] { in->Stop(); }); }
+    void Stop() override {
+        c->Call("FxSound.Stop", [&] { in->Stop(); });
+    }
 
 private:
     std::shared_ptr<ViewHashCheck> c;
@@ -137,7 +139,9 @@ public:
     }
     void FaceToUnit(Unit* t) override { c->Call("FaceToUnit", [&] { in->FaceToUnit(t); }); }
     void SetToNormalMat() override { c->Call("SetToNormalMat", [&] { in->SetToNormalMat(); }); }
-    void SetToUpgradeMat() override { c->Call("SetToUpgradeMat", [&] { in->SetToUpgradeMat(); }); }
+    void SetToUpgradeMat() override {
+        c->Call("SetToUpgradeMat", [&] { in->SetToUpgradeMat(); });
+    }
     void Blink() override { c->Call("Blink", [&] { in->Blink(); }); }
     void PlayDeath() override { c->Call("PlayDeath", [&] { in->PlayDeath(); }); }
     bool PlayState(table::AnimState state, float speed) override {
@@ -179,7 +183,8 @@ std::shared_ptr<IBattleFx> ViewHashCheck::Wrap(std::shared_ptr<IBattleFx> fx) {
     return std::make_shared<CheckedFx>(shared_from_this(), fx ? std::move(fx) : std::make_shared<IBattleFx>());
 }
 
-std::shared_ptr<IBattlePresentation> ViewHashCheck::WrapPresentation(std::shared_ptr<IBattlePresentation> presentation) {
+std::shared_ptr<IBattlePresentation> ViewHashCheck::WrapPresentation(
+    std::shared_ptr<IBattlePresentation> presentation) {
     return std::make_shared<CheckedPresentation>(
         shared_from_this(), presentation ? std::move(presentation) : std::make_shared<IBattlePresentation>());
 }

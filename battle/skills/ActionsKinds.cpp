@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "base/Format.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/SkillAction.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/SkillAction.h"
 
 namespace {
 
@@ -191,11 +191,8 @@ bool Actions::DoStatusKind(Unit* unit, Unit* target, BaseSkillAction& action, ta
             }
             return true;
         }
-        case table::SkillAction::DoAction:
-            DoChainedActions(unit, target, action);
-            return true;
-        default:
-            return DoWorldKind(unit, target, action, kind);
+        case table::SkillAction::DoAction: DoChainedActions(unit, target, action); return true;
+        default: return DoWorldKind(unit, target, action, kind);
     }
 }
 

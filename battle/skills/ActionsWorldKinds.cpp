@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "base/Format.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Bullet.h"
-#include "battle/skills/SkillAction.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Bullet.h"
+#include "battle/skills/SkillAction.h"
 #include "config/Config.h"
 
 namespace {
@@ -80,13 +81,15 @@ bool Actions::DoWorldKind(Unit* unit, Unit* target, BaseSkillAction& action, tab
                 return true;
             } else if (Fix64::Abs(offset) >= Fix64::One) {
                 // Past either end of the road: its first or last valid cell.
-                pos = CellPoint(path[static_cast<size_t>(BattleFunc::Clamp(roadIndex() + Int(offset), 0, validEnd()))]);
+                pos = CellPoint(path[static_cast<size_t>(
+                    BattleFunc::Clamp(base::WrapAdd(roadIndex(), Int(offset)), 0, validEnd()))]);
             } else {
                 pos = Ground(*unit);
                 const int32_t index = roadIndex();
                 if (index >= 0 && index < validEnd()) {
                     // Left and Down subtract (unlike SpawnPosEffect, deliberate).
-                    switch (BattleFunc::GetDir(path[static_cast<size_t>(index)], path[static_cast<size_t>(index) + 1])) {
+                    switch (
+                        BattleFunc::GetDir(path[static_cast<size_t>(index)], path[static_cast<size_t>(index) + 1])) {
                         case Dir::Right: pos.x = pos.x + offset; break;
                         case Dir::Up: pos.y = pos.y + offset; break;
                         case Dir::Left: pos.x = pos.x - offset; break;
@@ -127,8 +130,9 @@ bool Actions::DoWorldKind(Unit* unit, Unit* target, BaseSkillAction& action, tab
             Fix64 distance = speed * a[0];
             if (distance < Fix64::One) distance = Fix64::One;
             monster->IsPause = true;
-            auto* run = monster->Fsm ? monster->Fsm->GetState<MonsterRunState>(static_cast<int32_t>(MonsterState::MonsterRun))
-                                     : nullptr;
+            auto* run = monster->Fsm
+                            ? monster->Fsm->GetState<MonsterRunState>(static_cast<int32_t>(MonsterState::MonsterRun))
+                            : nullptr;
             if (run) run->TranMonster(-Int(distance));
             // Not cancelled: when holds overlap, the first release frees the monster (deliberate).
             battle.BattleTimer->TimeOut(a[1], [monster] { monster->IsPause = false; });
@@ -224,7 +228,8 @@ bool Actions::DoWorldKind(Unit* unit, Unit* target, BaseSkillAction& action, tab
             if (path.empty()) {
                 p = Ground(*unit);
             } else if (Fix64::Abs(offset) >= Fix64::One) {
-                p = CellPoint(path[static_cast<size_t>(BattleFunc::Clamp(roadIndex() + Int(offset), 0, validEnd()))]);
+                p = CellPoint(path[static_cast<size_t>(
+                    BattleFunc::Clamp(base::WrapAdd(roadIndex(), Int(offset)), 0, validEnd()))]);
             } else {
                 p = Ground(*unit);
                 const int32_t index = roadIndex();

@@ -1,6 +1,5 @@
 #include "battle/skills/FrogJump.h"
 
-#include "battle/skills/ActiveSkill.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -8,6 +7,7 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
+#include "battle/skills/ActiveSkill.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ void FrogJump::Jump() {
 
 void FrogJump::Land() {
     unit->Tags.RemoveTags(kImmuneControl);
-    auto* run = unit->Fsm ? unit->Fsm->GetState<MonsterRunState>(static_cast<int32_t>(MonsterState::MonsterRun))
-                          : nullptr;
+    auto* run =
+        unit->Fsm ? unit->Fsm->GetState<MonsterRunState>(static_cast<int32_t>(MonsterState::MonsterRun)) : nullptr;
     if (run) run->SetNewTarget();
 }
 

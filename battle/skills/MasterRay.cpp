@@ -1,15 +1,15 @@
 #include "battle/skills/MasterRay.h"
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/LightningChainBullet.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
-#include "battle/sim/units/Unit.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/sim/units/Unit.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/LightningChainBullet.h"
 
 namespace {
 

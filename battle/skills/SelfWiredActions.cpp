@@ -4,14 +4,14 @@
 #include <string>
 
 #include "base/Format.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Actions.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapEvents.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 

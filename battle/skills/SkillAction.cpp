@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/units/Unit.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Bullet.h"
 #include "battle/skills/FrogJump.h"
@@ -10,10 +14,6 @@
 #include "battle/skills/StrikeActions.h"
 #include "battle/skills/SummonActions.h"
 #include "battle/skills/TargetSearch.h"
-#include "battle/sim/battle/Battle.h"
-#include "battle/sim/core/BattleFunc.h"
-#include "battle/sim/core/BattleStateWriter.h"
-#include "battle/sim/units/Unit.h"
 #include "config/gen/TableRecords.h"
 
 void BaseSkillAction::TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,

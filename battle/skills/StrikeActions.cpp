@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
 namespace {
@@ -70,15 +70,14 @@ void OdinGungnir::DoOneSkillAction() {
     const std::vector<Unit*>& found = activeSkill->Targets;
     if (!found.empty()) {
         // Random target rules draw from the battle's generator.
-        std::vector<Unit*> strike =
-            ActionDefine->TargetArgs.Target == table::TargetType::Target
-                ? std::vector<Unit*>{found[0]}
-                : TargetSearch::FindTarget(*battle, unit, ActionDefine->TargetArgs, Level, &found, false, FixVector2::Zero);
+        std::vector<Unit*> strike = ActionDefine->TargetArgs.Target == table::TargetType::Target
+                                        ? std::vector<Unit*>{found[0]}
+                                        : TargetSearch::FindTarget(*battle, unit, ActionDefine->TargetArgs, Level,
+                                                                   &found, false, FixVector2::Zero);
         const Fix64 d = damage;
         const table::DamageType type = damageType;
-        battle->BattleTimer->TimeOut(DamageDelay(), [this, strike, d, type] {
-            StrikeDamage(*battle, unit, strike, d, type);
-        });
+        battle->BattleTimer->TimeOut(DamageDelay(),
+                                     [this, strike, d, type] { StrikeDamage(*battle, unit, strike, d, type); });
     }
     if (--nowCount > 0) battle->BattleTimer->TimeOut(Fix64::FromRaw(StrikeIntervalRaw), [this] { DoOneSkillAction(); });
     const std::string effect = battle->HeroFeature->ReplaceEffect("odinmagic1");
@@ -119,9 +118,8 @@ void SmallMonkey::DoOneSkillAction() {
     Unit* target = activeSkill->Targets.empty() ? nullptr : activeSkill->Targets[0];
     if (target) {
         // The damage is the action's argument when the strike lands.
-        battle->BattleTimer->TimeOut(Fix64::FromRaw(1024), [this, target] {
-            StrikeDamage(*battle, unit, {target}, ActionArgs[0], damageType);
-        });
+        battle->BattleTimer->TimeOut(
+            Fix64::FromRaw(1024), [this, target] { StrikeDamage(*battle, unit, {target}, ActionArgs[0], damageType); });
         stayTime = Fix64(2);
     }
     --nowCount;

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "base/Format.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Bullet.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
@@ -12,6 +11,8 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/sim/units/UnitStates.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Bullet.h"
 #include "config/Config.h"
 
 namespace {
@@ -34,8 +35,8 @@ void SandBugSpawnMonster::Init(Battle& owner, Unit* caster, ActiveSkill* skill,
 
 void SandBugSpawnMonster::OnSkillStart() {
     const int32_t e = battle->Map->InPathIndex(Ground(*unit));
-    const auto* run = unit->Fsm ? unit->Fsm->GetState<SandBugRunState>(static_cast<int32_t>(SandBugState::SandBugRun))
-                                : nullptr;
+    const auto* run =
+        unit->Fsm ? unit->Fsm->GetState<SandBugRunState>(static_cast<int32_t>(SandBugState::SandBugRun)) : nullptr;
     if (!run) {
         Skip("SandBugSpawnMonster", "the caster has no burrowing walk");
         return;
@@ -75,7 +76,7 @@ void CarShootGoblin::Init(Battle& owner, Unit* caster, ActiveSkill* skill, const
 }
 
 void CarShootGoblin::Volley() {
-    const int32_t i = battle->Map->InPathIndex(Ground(*unit)) + grid;
+    const int32_t i = base::WrapAdd(battle->Map->InPathIndex(Ground(*unit)), grid);
     const std::vector<BattleGrid>& path = battle->Map->Path();
     // Too close to the road's end or before its start: nothing, the previous volley's list stays.
     if (i < 0 || i > battle->Map->ValidEndIndex() - 2 || static_cast<size_t>(i) >= path.size()) return;

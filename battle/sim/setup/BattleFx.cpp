@@ -106,8 +106,7 @@ void BattleFxRecorder::SpawnEffectRandomTurn(std::string_view pool, std::string_
 
 void BattleFxRecorder::SpawnEffectRandomShift(std::string_view pool, std::string_view name, const FixVector3& position,
                                               float range) {
-    Lines.push_back(base::Format("effect shifted {0} {1} ", pool, name) + Raw(position) +
-                    base::Format(" {0}", range));
+    Lines.push_back(base::Format("effect shifted {0} {1} ", pool, name) + Raw(position) + base::Format(" {0}", range));
 }
 
 FxSound* BattleFxRecorder::PlayLoopSound(std::string_view audio) {

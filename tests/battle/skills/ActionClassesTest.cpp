@@ -316,7 +316,8 @@ TEST(ActionClasses, SmallMonkeyStopsAfterFourEmptyStrikesOrFiveStrikes) {
         auto* monkey = c.ActionOf<SmallMonkey>(skill);
         EXPECT_EQ(monkey->nowCount, 1);  // four strikes, one left
         EXPECT_EQ(monkey->stayTime, Fix64());
-        EXPECT_EQ(std::count(c.fx->Lines.begin(), c.fx->Lines.end(), "effect turned Effect separate5 61440 0 40960"), 1);
+        EXPECT_EQ(std::count(c.fx->Lines.begin(), c.fx->Lines.end(), "effect turned Effect separate5 61440 0 40960"),
+                  1);
     }
     ClassWorld c(table::SkillAction::SmallMonkey, {Fix64(10), Fix64(3)});
     c.Make();
@@ -486,6 +487,32 @@ TEST(ActionClasses, MasterRayHitsEvery8FramesAndRaisesItsEventOneBelowTheMaximum
     }
 }
 
+TEST(ActionClasses, MasterRayEndsTheCastWhenTheTargetLeavesItsReach) {
+    ClassWorld c(table::SkillAction::MasterRay, {Fix64(10), Fix64(5), Fix64(3)});
+    table::ActiveSkillDefine& s = c.w.skill(kSkill);
+    s.TargetArgs = Area("600", "12", 1);
+    s.cd = Fix64(1);
+    s.AnimAttackTime = Fix64(5);
+    s.SkillTime = Fix64(10);
+    c.w.tower(kTower).ActiveSkill = {kSkill};
+    c.Make();
+    Tower* t = c.w.SpawnTower(kTower, 3, 3);
+    Monster* m = c.w.SpawnMonster(kMonster, 4, 5);
+    c.Frames(2);  // the stand state casts; the first update schedules a hit for frame 9
+    ASSERT_EQ(t->Fsm->CurrentState(), static_cast<int32_t>(TowerState::Skill));
+    auto* ray = dynamic_cast<MasterRay*>(dynamic_cast<ActiveSkill*>(t->ActiveSkills[0])->GetAction(kAction));
+    ASSERT_NE(ray, nullptr);
+    EXPECT_TRUE(ray->inSkill);
+    c.Frames(3);
+    m->Prop->Pos(FixVector3(Fix64(12), m->Prop->Pos().y, Fix64(5)));
+    c.Frames(1);
+    // Out of reach: back to standing, which ends the cast; the pending hit does nothing.
+    EXPECT_EQ(t->Fsm->CurrentState(), static_cast<int32_t>(TowerState::Stand));
+    EXPECT_FALSE(ray->inSkill);
+    c.Frames(6);
+    EXPECT_EQ(m->Prop->HP, m->Prop->MaxHP);
+}
+
 TEST(ActionClasses, FrogJumpLandsOnTheFarthestCellInReach) {
     ClassWorld c(table::SkillAction::FrogJump, {Fix64(2)});
     c.Make();
@@ -495,9 +522,10 @@ TEST(ActionClasses, FrogJumpLandsOnTheFarthestCellInReach) {
     auto* frog = c.ActionOf<FrogJump>(skill);
     EXPECT_EQ(frog->targetPos, FixVector2(Fix64(12), Fix64(5)));
     // The view turns toward the landing point, animated.
-    EXPECT_NE(std::find_if(c.views->Lines.begin(), c.views->Lines.end(),
-                           [](const std::string& l) { return l.size() >= 11 && l.substr(l.size() - 11) == "49152 20480"; }),
-              c.views->Lines.end());
+    EXPECT_NE(
+        std::find_if(c.views->Lines.begin(), c.views->Lines.end(),
+                     [](const std::string& l) { return l.size() >= 11 && l.substr(l.size() - 11) == "49152 20480"; }),
+        c.views->Lines.end());
     EXPECT_TRUE(m->Tags.HasTag(static_cast<int32_t>(table::Tag::ImmuneControl)));
     c.Frames(14);
     EXPECT_LT(m->Prop->Pos().x, Fix64(12));

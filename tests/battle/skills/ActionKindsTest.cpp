@@ -147,7 +147,7 @@ TEST(ActionKinds, ResetSkillCDEndsRunningCooldownsUpToItsLimit) {
         k.caster->NormalAttack->CD = Fix64(1);
         k.Do(k.caster);
         for (size_t i = 0; i < 3; ++i) EXPECT_EQ(skills[i]->CD, c.cds[i]) << static_cast<int32_t>(c.limit) << " " << i;
-        EXPECT_EQ(skills[3]->CD, Fix64(7));          // Random: never touched
+        EXPECT_EQ(skills[3]->CD, Fix64(7));               // Random: never touched
         EXPECT_EQ(k.caster->NormalAttack->CD, Fix64(1));  // the normal attack is skipped
     }
 }
@@ -353,9 +353,9 @@ TEST(ActionKinds, TransferPushesBackAtLeastOneCellAndTheFirstReleaseFrees) {
         int32_t cells;
     };
     const Case cases[] = {
-        {Fix64(2), Fix64(9), Fix64(), 1},         // distance 0 raised to 1
-        {Fix64(2), Fix64(9), Fix64(2), 4},        // 2 x 2
-        {Fix64(), Fix64(1), Fix64(3), 3},         // MoveSpd 0: the panel speed
+        {Fix64(2), Fix64(9), Fix64(), 1},   // distance 0 raised to 1
+        {Fix64(2), Fix64(9), Fix64(2), 4},  // 2 x 2
+        {Fix64(), Fix64(1), Fix64(3), 3},   // MoveSpd 0: the panel speed
     };
     for (const Case& c : cases) {
         KindWorld k(table::SkillAction::Transfer, {c.a1, Fix64(1)});
@@ -393,13 +393,13 @@ TEST(ActionKinds, SpawnMonsterAndSpawnPosEffectOffsetsFollowTheRoad) {
     };
     const Fix64 half = Fix64::FromRaw(2048);
     const Case cases[] = {
-        {true, table::SkillAction::SpawnMonster, half, 10, Fix64(10) - half},    // Left subtracts
+        {true, table::SkillAction::SpawnMonster, half, 10, Fix64(10) - half},  // Left subtracts
         {false, table::SkillAction::SpawnMonster, half, 10, Fix64(10) + half},
         {true, table::SkillAction::SpawnPosEffect, half, 10, Fix64(10) + half},  // always adds
         {false, table::SkillAction::SpawnMonster, Fix64(3), 10, Fix64(13)},
-        {false, table::SkillAction::SpawnMonster, Fix64(30), 10, Fix64(19)},     // clamped at the end
-        {false, table::SkillAction::SpawnMonster, Fix64(-3), 1, Fix64(0)},       // clamped at the start
-        {true, table::SkillAction::SpawnPosEffect, Fix64(-3), 18, Fix64(19)},    // index 1 - 3 -> cell 0
+        {false, table::SkillAction::SpawnMonster, Fix64(30), 10, Fix64(19)},   // clamped at the end
+        {false, table::SkillAction::SpawnMonster, Fix64(-3), 1, Fix64(0)},     // clamped at the start
+        {true, table::SkillAction::SpawnPosEffect, Fix64(-3), 18, Fix64(19)},  // index 1 - 3 -> cell 0
     };
     for (const Case& c : cases) {
         const bool monster = c.kind == table::SkillAction::SpawnMonster;
@@ -521,7 +521,8 @@ TEST(ActionKinds, BuffsTagsHealsJumpsAndEffects) {
     k.w.hub().DoSkillAction(k.caster, m, k.skill->AddSkillAction(702, 1));
     k.w.hub().DoSkillAction(k.caster, m, k.skill->AddSkillAction(702, 1));
     EXPECT_TRUE(m->Tags.HasTag(88));
-    k.w.hub().DoSkillAction(k.caster, m, k.skill->GetAction(703) ? k.skill->GetAction(703) : k.skill->AddSkillAction(703, 1));
+    k.w.hub().DoSkillAction(k.caster, m,
+                            k.skill->GetAction(703) ? k.skill->GetAction(703) : k.skill->AddSkillAction(703, 1));
     EXPECT_TRUE(m->Tags.HasTag(88));  // counted: one removal per addition
     k.w.hub().DoSkillAction(k.caster, m, k.skill->GetAction(703));
     EXPECT_FALSE(m->Tags.HasTag(88));
