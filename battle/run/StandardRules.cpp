@@ -17,6 +17,8 @@
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 
 namespace {
@@ -62,7 +64,7 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISw
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Hero features, battle items and the card dungeon's deck.
-    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle&) { return std::make_unique<PendingHeroFeature>(); }));
-    Fill(r.PropController, BattleMaker<IPropController>([](Battle&) { return std::make_unique<PendingPropController>(); }));
+    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
+    Fill(r.PropController, BattleMaker<IPropController>([](Battle& b) { return std::make_unique<PropController>(b); }));
     Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
 }

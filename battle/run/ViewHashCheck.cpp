@@ -30,6 +30,19 @@ private:
     EffectObject* in;
 };
 
+class CheckedSound final : public FxSound {
+public:
+    CheckedSound(std::shared_ptr<ViewHashCheck> check, FxSound* inner) : c(std::move(check)), in(inner) {}
+    bool IsPlaying() const override { return in->IsPlaying(); }
+    void Stop() override {
+        c->Call("FxSound.Stop", [&] { in->Stop(); });
+    }
+
+private:
+    std::shared_ptr<ViewHashCheck> c;
+    FxSound* in;
+};
+
 class CheckedFx final : public IBattleFx {
 public:
     CheckedFx(std::shared_ptr<ViewHashCheck> check, std::shared_ptr<IBattleFx> inner)
@@ -43,6 +56,20 @@ public:
     }
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& p) override {
         c->Call("SpawnEffect", [&] { in->SpawnEffect(pool, name, p); });
+    }
+    void SpawnEffectRandomTurn(std::string_view pool, std::string_view name, const FixVector3& p) override {
+        c->Call("SpawnEffectRandomTurn", [&] { in->SpawnEffectRandomTurn(pool, name, p); });
+    }
+    void SpawnEffectRandomShift(std::string_view pool, std::string_view name, const FixVector3& p,
+                                float range) override {
+        c->Call("SpawnEffectRandomShift", [&] { in->SpawnEffectRandomShift(pool, name, p, range); });
+    }
+    FxSound* PlayLoopSound(std::string_view audio) override {
+        FxSound* made = nullptr;
+        c->Call("PlayLoopSound", [&] { made = in->PlayLoopSound(audio); });
+        if (!made) return nullptr;
+        m_sounds.push_back(std::make_unique<CheckedSound>(c, made));
+        return m_sounds.back().get();
     }
     EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& p) override {
         EffectObject* made = nullptr;
@@ -84,6 +111,23 @@ private:
     std::shared_ptr<ViewHashCheck> c;
     std::shared_ptr<IBattleFx> in;
     std::deque<std::unique_ptr<CheckedEffectObject>> m_objects;
+    std::deque<std::unique_ptr<CheckedSound>> m_sounds;
+};
+
+class CheckedPresentation final : public IBattlePresentation {
+public:
+    CheckedPresentation(std::shared_ptr<ViewHashCheck> check, std::shared_ptr<IBattlePresentation> inner)
+        : c(std::move(check)), in(std::move(inner)) {}
+    void ForbidTowerIcons(const Battle& battle, int32_t towerID) override {
+        c->Call("ForbidTowerIcons", [&] { in->ForbidTowerIcons(battle, towerID); });
+    }
+    void ReleaseTowerIcons(const Battle& battle) override {
+        c->Call("ReleaseTowerIcons", [&] { in->ReleaseTowerIcons(battle); });
+    }
+
+private:
+    std::shared_ptr<ViewHashCheck> c;
+    std::shared_ptr<IBattlePresentation> in;
 };
 
 class CheckedUnitView final : public UnitView {
@@ -95,6 +139,9 @@ public:
     }
     void FaceToUnit(Unit* t) override { c->Call("FaceToUnit", [&] { in->FaceToUnit(t); }); }
     void SetToNormalMat() override { c->Call("SetToNormalMat", [&] { in->SetToNormalMat(); }); }
+    void SetToUpgradeMat() override {
+        c->Call("SetToUpgradeMat", [&] { in->SetToUpgradeMat(); });
+    }
     void Blink() override { c->Call("Blink", [&] { in->Blink(); }); }
     void PlayDeath() override { c->Call("PlayDeath", [&] { in->PlayDeath(); }); }
     bool PlayState(table::AnimState state, float speed) override {
@@ -134,6 +181,12 @@ private:
 
 std::shared_ptr<IBattleFx> ViewHashCheck::Wrap(std::shared_ptr<IBattleFx> fx) {
     return std::make_shared<CheckedFx>(shared_from_this(), fx ? std::move(fx) : std::make_shared<IBattleFx>());
+}
+
+std::shared_ptr<IBattlePresentation> ViewHashCheck::WrapPresentation(
+    std::shared_ptr<IBattlePresentation> presentation) {
+    return std::make_shared<CheckedPresentation>(
+        shared_from_this(), presentation ? std::move(presentation) : std::make_shared<IBattlePresentation>());
 }
 
 std::unique_ptr<UnitView> ViewHashCheck::Wrap(std::unique_ptr<UnitView> view) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattlePresentation.h"
 #include "battle/sim/setup/UnitView.h"
 
 class ViewHashCheck : public std::enable_shared_from_this<ViewHashCheck> {
@@ -28,6 +29,7 @@ public:
     void Watch(HashSource hash) { m_hash = std::move(hash); }
 
     std::shared_ptr<IBattleFx> Wrap(std::shared_ptr<IBattleFx> fx);
+    std::shared_ptr<IBattlePresentation> WrapPresentation(std::shared_ptr<IBattlePresentation> presentation);
     std::unique_ptr<UnitView> Wrap(std::unique_ptr<UnitView> view);
     std::unique_ptr<BloodBar> Wrap(std::unique_ptr<BloodBar> bar);
 

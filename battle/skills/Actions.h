@@ -97,8 +97,25 @@ private:
     // The side's logical map; none when the battle's map is not one.
     ::Map* LogicalMap() const;
     bool NormalAttackHit(Unit* unit, Monster* target, BaseSkillAction& action, table::SkillAction kind);
+    // The kinds of buffs, tags, cooldowns, healing and chained actions (ActionsKinds.cpp), then
+    // the kinds of spawns, movement, economy and effects (ActionsWorldKinds.cpp); every other kind
+    // does nothing here and answers true.
+    bool DoStatusKind(Unit* unit, Unit* target, BaseSkillAction& action, table::SkillAction kind);
+    bool DoWorldKind(Unit* unit, Unit* target, BaseSkillAction& action, table::SkillAction kind);
+    // The DoAction kind: up to four actions of the same skill at once.
+    void DoChainedActions(Unit* unit, Unit* target, BaseSkillAction& action);
+    // A kind that would use a missing object (a skill, a buff, a row, a unit of another class)
+    // does nothing, the same on every peer; the engine log says which.
+    static void Skip(table::SkillAction kind, std::string_view why);
     void ReturnModelAfter(Unit& unit, bool playDeath, int32_t seconds);
     Fix64 PropSpawnHpGrowUp(const table::MonsterDefine& row, Fix64 hpGrowUp) const;
 
     Battle& battle;
+    // The DoAction kind's nesting inside one outermost call, and the nested runs it made: an action
+    // that reaches itself through its ids would recurse without end. Both limits lie far above any
+    // real chain.
+    static constexpr int32_t kMaxChainDepth = 256;
+    static constexpr int32_t kMaxChainRuns = 4096;
+    int32_t m_chainDepth = 0;
+    int32_t m_chainRuns = 0;
 };

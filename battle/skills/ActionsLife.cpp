@@ -186,10 +186,8 @@ bool Actions::DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
             }
             return true;
         default:
-            // The kinds of buffs, tags, cooldowns, healing, chained actions, spawns, movement,
-            // economy and effects come with their rules; the kinds with classes of their own do
-            // their work there.
-            return true;
+            // The kinds with classes of their own do their work there.
+            return DoStatusKind(unit, target, *action, kind);
     }
 }
 

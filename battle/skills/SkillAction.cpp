@@ -2,13 +2,18 @@
 
 #include <string>
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Bullet.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Bullet.h"
+#include "battle/skills/FrogJump.h"
+#include "battle/skills/MasterRay.h"
+#include "battle/skills/SelfWiredActions.h"
+#include "battle/skills/StrikeActions.h"
+#include "battle/skills/SummonActions.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/gen/TableRecords.h"
 
 void BaseSkillAction::TakeLevel(int32_t level, const std::vector<Fix64>& args1, const std::vector<Fix64>& args2,
@@ -109,20 +114,17 @@ void ActiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
 
 std::unique_ptr<ActiveSkillAction> NewActiveSkillAction(table::SkillAction kind) {
     switch (kind) {
-        case table::SkillAction::OdinStormAnger:
-        case table::SkillAction::OdinGungnir:
-        case table::SkillAction::CarShootGoblin:
-        case table::SkillAction::SandBugSpawnMonster:
-        case table::SkillAction::PosionEarth:
-        case table::SkillAction::UfoEscape:
-        case table::SkillAction::FrogJump:
-        case table::SkillAction::SmallMonkey:
-        case table::SkillAction::MasterRay:
-        case table::SkillAction::ForbidTower:
-        case table::SkillAction::Riding:
-            // Their own classes come with their kinds' rules.
-            return std::make_unique<ActiveSkillAction>();
-        default:
-            return std::make_unique<ActiveSkillAction>();
+        case table::SkillAction::OdinStormAnger: return std::make_unique<OdinStormAnger>();
+        case table::SkillAction::OdinGungnir: return std::make_unique<OdinGungnir>();
+        case table::SkillAction::CarShootGoblin: return std::make_unique<CarShootGoblin>();
+        case table::SkillAction::SandBugSpawnMonster: return std::make_unique<SandBugSpawnMonster>();
+        case table::SkillAction::PosionEarth: return std::make_unique<PosionEarth>();
+        case table::SkillAction::UfoEscape: return std::make_unique<UfoEscape>();
+        case table::SkillAction::FrogJump: return std::make_unique<FrogJump>();
+        case table::SkillAction::SmallMonkey: return std::make_unique<SmallMonkey>();
+        case table::SkillAction::MasterRay: return std::make_unique<MasterRay>();
+        case table::SkillAction::ForbidTower: return std::make_unique<ForbidTower>();
+        case table::SkillAction::Riding: return std::make_unique<Riding>();
+        default: return std::make_unique<ActiveSkillAction>();
     }
 }

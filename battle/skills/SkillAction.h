@@ -77,7 +77,8 @@ public:
     // The tick of an OnUpdate action: it runs, then schedules itself after UpdateInterval, until
     // the unit or the action is dead.
     void OnUpdateAction();
-    void WriteSyncState(BattleStateWriter& writer) const;
+    // The action's synced fields; a class with more of them writes these first.
+    virtual void WriteSyncState(BattleStateWriter& writer) const;
 
     const table::ActiveSkillActionDefine* ActionDefine = nullptr;
     ActiveSkill* activeSkill = nullptr;
@@ -88,7 +89,8 @@ public:
     std::shared_ptr<::Bullet> Bullet;
 };
 
-// The class of an action kind: the kinds with classes of their own (OdinStormAnger, OdinGungnir,
-// CarShootGoblin, SandBugSpawnMonster, PosionEarth, UfoEscape, FrogJump, SmallMonkey, MasterRay,
-// ForbidTower, Riding) are plain actions until those classes exist.
+// The class of an action kind: OdinStormAnger, OdinGungnir, SmallMonkey (StrikeActions.h),
+// CarShootGoblin, SandBugSpawnMonster (SummonActions.h), PosionEarth, UfoEscape, ForbidTower,
+// Riding (SelfWiredActions.h), MasterRay (MasterRay.h) and FrogJump (FrogJump.h) have classes of
+// their own; every other kind is a plain ActiveSkillAction.
 std::unique_ptr<ActiveSkillAction> NewActiveSkillAction(table::SkillAction kind);

@@ -121,6 +121,7 @@ bool MakeSide(const FixtureOptions& options, Side& side) {
     side.fx = std::make_shared<BattleFxRecorder>();
     BattleSystems systems;
     systems.Views.Fx = side.fx;
+    systems.Views.Presentation = side.fx;
     auto made = FixtureSide::Make(options, systems);
     if (!made) {
         std::fprintf(stderr, "battlerun: %s\n", base::EscapeText(made.Error()).c_str());

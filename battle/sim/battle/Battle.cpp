@@ -89,6 +89,7 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     States = rules.States;
     Fx = systems.Views.Fx ? systems.Views.Fx : std::make_shared<IBattleFx>();
     UnitViews = systems.Views.UnitViews ? systems.Views.UnitViews : std::make_shared<IUnitSpawnView>();
+    Presentation = systems.Views.Presentation ? systems.Views.Presentation : std::make_shared<IBattlePresentation>();
     m_unitBattle = std::make_unique<BattleUnitBattle>(*this);
     Inputs = MakeRule(rules.Inputs, *this, "Inputs");
     // 4. The managers, each with this battle; later ones may read earlier ones.

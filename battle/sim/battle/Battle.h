@@ -164,6 +164,8 @@ public:
     std::shared_ptr<IBattleFx> Fx;
     // The views of spawned and removed units; silent (no views) when the battle was made without.
     std::shared_ptr<IUnitSpawnView> UnitViews;
+    // The battle screen's build icons; silent when the battle was made without a screen.
+    std::shared_ptr<IBattlePresentation> Presentation;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 

@@ -68,6 +68,23 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
         w.End();
     }
     w.End();
+    // Cells under poison, in the map's cell order; the group is written only while there are any,
+    // so battles without poisoned cells hash as they always did.
+    size_t polluted = 0;
+    for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
+    if (polluted != 0) {
+        w.BeginList("Polluted", polluted);
+        size_t i = 0;
+        for (const auto& cell : m_info->MapGridInfoList) {
+            if (!cell || cell->Polluted == 0) continue;
+            w.BeginElement("Cell", i++);
+            w.Int("x", cell->GridPosX);
+            w.Int("y", cell->GridPosY);
+            w.Int("Polluted", cell->Polluted);
+            w.End();
+        }
+        w.End();
+    }
     const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
     w.Int("DifficultValue", waves ? waves->DifficultValue : 0);
     const size_t count = waves ? waves->EnemyInfoList.size() : 0;

@@ -49,6 +49,8 @@ struct BattleViews {
     std::shared_ptr<IBattleFx> Fx;
     // What the action hub asks of the views of units it spawns and removes. None: no views.
     std::shared_ptr<IUnitSpawnView> UnitViews;
+    // The battle screen's build icons. None: silent.
+    std::shared_ptr<IBattlePresentation> Presentation;
     BattleMaker<IStatBattleEnd> StatBattleEnd;
     BattleMaker<IBattleGuide> BattleGuide;
 };

@@ -82,7 +82,45 @@ private:
     std::string m_name;
 };
 
+// A looping sound that writes its stop as "<name>#<n> stop".
+class FxSoundRecorder final : public FxSound {
+public:
+    FxSoundRecorder(BattleFxRecorder& fx, std::string name) : m_fx(fx), m_name(std::move(name)) {}
+    bool IsPlaying() const override { return m_playing; }
+    void Stop() override {
+        m_playing = false;
+        m_fx.Lines.push_back(m_name + " stop");
+    }
+
+private:
+    BattleFxRecorder& m_fx;
+    std::string m_name;
+    bool m_playing = true;
+};
+
 }  // namespace
+
+void BattleFxRecorder::SpawnEffectRandomTurn(std::string_view pool, std::string_view name, const FixVector3& position) {
+    Lines.push_back("effect turned " + std::string(pool) + " " + std::string(name) + " " + Raw(position));
+}
+
+void BattleFxRecorder::SpawnEffectRandomShift(std::string_view pool, std::string_view name, const FixVector3& position,
+                                              float range) {
+    Lines.push_back(base::Format("effect shifted {0} {1} ", pool, name) + Raw(position) + base::Format(" {0}", range));
+}
+
+FxSound* BattleFxRecorder::PlayLoopSound(std::string_view audio) {
+    const std::string name = std::string(audio) + "#" + std::to_string(m_sounds.size());
+    m_sounds.push_back(std::make_unique<FxSoundRecorder>(*this, name));
+    Lines.push_back("sound loop " + name);
+    return m_sounds.back().get();
+}
+
+void BattleFxRecorder::ForbidTowerIcons(const Battle&, int32_t towerID) {
+    Lines.push_back("tower icons forbid " + std::to_string(towerID));
+}
+
+void BattleFxRecorder::ReleaseTowerIcons(const Battle&) { Lines.push_back("tower icons release"); }
 
 EffectObject* BattleFxRecorder::NewObject(std::string name) {
     name += "#" + std::to_string(m_objects.size());

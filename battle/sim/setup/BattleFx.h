@@ -16,6 +16,7 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/Body.h"
+#include "battle/sim/setup/BattlePresentation.h"
 
 class Unit;
 
@@ -77,6 +78,15 @@ public:
     virtual float PlayDeath() { return -1.0f; }
 };
 
+// A looping sound that battle code keeps and stops (a storm while its skill lasts). It belongs to
+// the view; the battle only asks whether it plays and stops it.
+class FxSound {
+public:
+    virtual ~FxSound() = default;
+    virtual bool IsPlaying() const { return false; }
+    virtual void Stop() {}
+};
+
 class IBattleFx {
 public:
     virtual ~IBattleFx() = default;
@@ -103,6 +113,27 @@ public:
         (void)pool;
         (void)name;
         (void)position;
+    }
+    // A named effect of a pool turned about the vertical axis by a whole number of degrees (0 to
+    // 359) that the view draws from the engine's own random numbers, never the battle's.
+    virtual void SpawnEffectRandomTurn(std::string_view pool, std::string_view name, const FixVector3& position) {
+        (void)pool;
+        (void)name;
+        (void)position;
+    }
+    // A named effect of a pool near a position: each ground coordinate (x, z) moved by up to
+    // `range` either way, drawn by the view from the engine's own random numbers.
+    virtual void SpawnEffectRandomShift(std::string_view pool, std::string_view name, const FixVector3& position,
+                                        float range) {
+        (void)pool;
+        (void)name;
+        (void)position;
+        (void)range;
+    }
+    // A looping sound; none when there is no view.
+    virtual FxSound* PlayLoopSound(std::string_view audio) {
+        (void)audio;
+        return nullptr;
     }
     // An effect object of a pool at a position, hidden or shown; none when there is no view.
     virtual EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& position) {
@@ -165,9 +196,10 @@ public:
 };
 
 // Writes every request as one line ("sound Fight_BuildOver 0", "levelup 1 0 2", ...), for tests and
-// for the battle runner's trace. Unit view positions are left out unless asked for: they come every
-// engine frame and say nothing about the battle.
-class BattleFxRecorder : public IBattleFx {
+// for the battle runner's trace; also the battle screen's requests ("tower icons forbid 101"), when
+// it is plugged in as the presentation too. Unit view positions are left out unless asked for: they
+// come every engine frame and say nothing about the battle.
+class BattleFxRecorder : public IBattleFx, public IBattlePresentation {
 public:
     void PlayLevelUpEffect(const FixVector3& position) override;
     void PlaySound(std::string_view audio, bool loop) override;
@@ -175,6 +207,12 @@ public:
     void StopShake() override;
     void FlyFx(const FixVector3& srcPosition, BattleItemType type, int32_t count, bool right) override;
     void SpawnEffect(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void SpawnEffectRandomTurn(std::string_view pool, std::string_view name, const FixVector3& position) override;
+    void SpawnEffectRandomShift(std::string_view pool, std::string_view name, const FixVector3& position,
+                                float range) override;
+    FxSound* PlayLoopSound(std::string_view audio) override;
+    void ForbidTowerIcons(const Battle& battle, int32_t towerID) override;
+    void ReleaseTowerIcons(const Battle& battle) override;
     EffectObject* SpawnEffectObject(std::string_view pool, std::string_view name, const FixVector3& position) override;
     EffectObject* SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit& unit, float height) override;
     void DespawnEffectObject(std::string_view pool, EffectObject* object) override;
@@ -199,4 +237,5 @@ private:
     EffectObject* NewObject(std::string name);
     // The objects live as long as the recorder, as pooled objects outlive their use.
     std::deque<std::unique_ptr<EffectObject>> m_objects;
+    std::deque<std::unique_ptr<FxSound>> m_sounds;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattlePresentation.h"
 #include "battle/sim/setup/UnitView.h"
 
 // End-of-battle statistics (what the result screen and the server's statistics report).

@@ -11,6 +11,8 @@ void UnitViewRecorder::FaceToUnit(Unit* target) { Line(target ? "face unit" : "f
 
 void UnitViewRecorder::SetToNormalMat() { Line("normal mat"); }
 
+void UnitViewRecorder::SetToUpgradeMat() { Line("upgrade mat"); }
+
 void UnitViewRecorder::Blink() { Line("blink"); }
 
 void UnitViewRecorder::PlayDeath() { Line("death"); }

@@ -40,6 +40,8 @@ public:
     }
     virtual void FaceToUnit(Unit* target) { (void)target; }
     virtual void SetToNormalMat() {}
+    // The model's upgrade (building) material; SetToNormalMat switches back.
+    virtual void SetToUpgradeMat() {}
     virtual void Blink() {}
     virtual void PlayDeath() {}
     // Plays the animation of a state at a speed; false when the view has no such clip.
@@ -87,6 +89,7 @@ public:
     void FaceToPos(FixVector2 pos, bool immediately, bool inverse) override;
     void FaceToUnit(Unit* target) override;
     void SetToNormalMat() override;
+    void SetToUpgradeMat() override;
     void Blink() override;
     void PlayDeath() override;
     bool PlayState(table::AnimState state, float speed) override;

@@ -6,6 +6,8 @@
 #include "battle/run/PendingSystems.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
@@ -41,8 +43,8 @@ BattleSystems EveryRealSystem() {
     r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
-    r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
-    r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
+    r.HeroFeature = [](Battle& b) { return std::make_unique<HeroFeature>(b); };
+    r.PropController = [](Battle& b) { return std::make_unique<PropController>(b); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
     r.DefenseAI = [](Battle& b) { return std::make_unique<DefenseAI>(b); };
     return systems;

@@ -169,7 +169,7 @@ public:
     void Make(const BattleSystems& systems = {}) {
         config->BuildIndexes();
         config->PreSet();
-        map = MapInfoLoad(*config).StringToData(FixtureSide::MapText(), 0);
+        map = MapInfoLoad(*config).StringToData(mapText, 0);
         auto made = BattleRun::Make(*config, BattleRun::SideSetup{info, map, {}}, systems);
         if (!made) throw std::runtime_error(made.Error());
         run = std::move(*made);
@@ -194,6 +194,8 @@ public:
     }
 
     std::unique_ptr<table::Config> config = std::make_unique<table::Config>();
+    // The map the side is made on (the fixture's straight road unless a test writes another).
+    std::string mapText = FixtureSide::MapText();
     std::shared_ptr<BattleInfo> info;
     std::shared_ptr<const MapInfo> map;
     std::unique_ptr<BattleRun> run;
