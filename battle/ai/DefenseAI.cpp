@@ -14,6 +14,8 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "battle/skills/PropController.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 #include "config/FieldWalk.h"
 #include "config/gen/TableFields.h"
@@ -225,7 +227,12 @@ void DefenseAI::OnWaveStartByMonster(int32_t, int32_t monsterID) {
     // keyed by monster type, so only rows whose id equals a type count.
     auto it = EnemypercentInfo.EnemyPowerPercentDic.find(monsterID);
     if (it != EnemypercentInfo.EnemyPowerPercentDic.end()) PropStartUsePercent += it->second;
-    // The item bar's readiness check joins with the item bar.
+    if (!battle.BattleInfo->IsPvp()) return;
+    if (PropController* bar = ItemBar())
+        for (const auto& item : bar->PropItemList)
+            if (item && item->IsCDReady() && item->PropDefine &&
+                PropStartUsePercent >= static_cast<float>(item->PropDefine->AINeedEnemyK) / 100.0f)
+                PropStartUseSymbol = true;
 }
 
 void DefenseAI::OnDespawnTower(Tower* tower) {
@@ -584,7 +591,13 @@ void DefenseAI::TowerAIUpdate() {
         AiStartToSaveGold = true;
         AiSaveGoldNum = c;
     }
-    // Buying battle time in PvP joins with the item bar.
+    if (battle.BattleInfo->BattleType == table::BattleType::Pvp && AINextAction == NextAction::None &&
+        TowerAIFrame <= 0)
+        if (PropController* bar = ItemBar()) {
+            const table::ArenaDefine* grade = BattleFunc::GetGrade(Config(), battle.BattleInfo->Playerinfo.medal);
+            const int32_t entries = grade ? static_cast<int32_t>(grade->CostCD.size()) : 0;
+            if (battle.Gold() > bar->BuyCdCost() && bar->TotalBuyCount < entries) Record(InputType::BuyTimeCount, {});
+        }
     if ((AINextAction == NextAction::BuildTower || AINextAction == NextAction::Upgrade) &&
         battle.Gold() >= AiSaveGoldNum && AiStartToSaveGold) {
         if (AINextAction == NextAction::BuildTower)
@@ -1209,7 +1222,76 @@ FixVector2 DefenseAI::GetCircleCenter(FixVector2 p, float r, int32_t n) const {
 
 // ---- items -----------------------------------------------------------------------------------------------
 
+PropController* DefenseAI::ItemBar() const { return dynamic_cast<PropController*>(battle.PropController.get()); }
+
 void DefenseAI::PropAIUpdate() {
     if (!PropStartUseSymbol) return;
-    // The item uses join with the item bar.
+    PropController* bar = ItemBar();
+    if (!bar) return;
+    Battle* opponent = battle.Opponent();
+    for (size_t i = 0; i < bar->PropItemList.size(); ++i) {
+        PropItemData* item = bar->PropItemList[i].get();
+        if (!item || !item->PropDefine || !item->IsCDReady()) continue;
+        const table::PropDefine& row = *item->PropDefine;
+        const int32_t own = static_cast<int32_t>(battle.Monsters.size());
+        const int32_t theirs = opponent ? static_cast<int32_t>(opponent->Monsters.size()) : 0;
+        const bool use = (row.PropSide == table::PropSide{1} && theirs >= row.AIMinTargetNum) ||
+                         (row.PropSide == table::PropSide{2} && own >= row.AIMinTargetNum);
+        if (!use) continue;
+        PropItemData* slot = bar->GetPropItemData(item->ID);
+        if (!slot) continue;
+        const BattleGrid cell = SelectPropPos(*slot);
+        Record(InputType::UseItem, {slot->ID, cell.x * 4096, cell.y * 4096});
+    }
+}
+
+BattleGrid DefenseAI::SelectPropPos(PropItemData& item) {
+    BattleGrid cell(0, 0);
+    const Fix64 radius(30);
+    if (!item.PropDefine) return cell;
+    for (int32_t action : item.PropDefine->ActionList)
+        if (Config().GetPropActionById(action)) cell = SelectSuitTowerPos(item, radius);
+    return cell;
+}
+
+BattleGrid DefenseAI::SelectSuitTowerPos(PropItemData& item, Fix64 r) {
+    if (r == Fix64::Zero || !item.PropDefine) return BattleGrid(0, 0);
+    auto rounded = [](const Unit* u) {
+        const FixVector3 p = u->Prop->Pos();
+        return BattleFunc::GetGridPos(p.x, p.z);
+    };
+    auto cut = [](const Unit* u) {
+        const FixVector3 p = u->Prop->Pos();
+        return BattleGrid(static_cast<int32_t>(p.x), static_cast<int32_t>(p.z));
+    };
+    // The cell of the first unit with the most others (itself included) within r.
+    auto densest = [r](const std::vector<Unit*>& units, auto cellOf) {
+        BattleGrid best(0, 0);
+        int32_t most = 0;
+        bool any = false;
+        for (Unit* a : units) {
+            const BattleGrid ca = cellOf(a);
+            int32_t n = 0;
+            for (Unit* b : units)
+                if (BattleGrid::Distance(ca, cellOf(b)) <= r) ++n;
+            if (!any || n > most) {
+                most = n;
+                best = ca;
+                any = true;
+            }
+        }
+        return best;
+    };
+    Battle* opponent = battle.Opponent();
+    switch (static_cast<int32_t>(item.PropDefine->AITarget)) {
+        case 2: return opponent ? densest(opponent->Towers, rounded) : BattleGrid(0, 0);
+        case 4: {
+            // With no tower of its own the rule still makes its one draw and answers (0, 0).
+            const int32_t n = static_cast<int32_t>(battle.Towers.size());
+            const int32_t i = random.Range(0, n);
+            return n > 0 ? rounded(battle.Towers[static_cast<size_t>(i)]) : BattleGrid(0, 0);
+        }
+        case 1: return opponent ? densest(opponent->Monsters, cut) : BattleGrid(0, 0);
+        default: return battle.Hero ? cut(battle.Hero) : BattleGrid(0, 0);
+    }
 }

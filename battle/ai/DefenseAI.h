@@ -31,6 +31,8 @@ class MapInfo;
 class Tower;
 class Unit;
 class ActiveSkillBase;
+class PropController;
+class PropItemData;
 namespace table {
 class Config;
 struct TowerDefine;
@@ -129,6 +131,8 @@ public:
 
     // ---- items (player versus player) -------------------------------------------------------------
     void PropAIUpdate();
+    BattleGrid SelectPropPos(PropItemData& item);
+    BattleGrid SelectSuitTowerPos(PropItemData& item, Fix64 r);
 
     // ---- state, in the order the rules list it ---------------------------------------------------
     SRandom random{0};
@@ -201,6 +205,8 @@ private:
     const table::Config& Config() const;
     ::Map* LogicalMap() const;
     const BuildManager* Builder() const;
+    // The item bar of a player-versus-player side, or none.
+    PropController* ItemBar() const;
     int32_t HeroState() const;
     int32_t HeroMovePoint() const;
     bool IsReplaceHeroMap() const;
