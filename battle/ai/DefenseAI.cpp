@@ -1032,7 +1032,12 @@ void DefenseAI::LogSkillFailure(float r, int32_t minTargetNum, bool flag) const 
 bool DefenseAI::CheckSkillReady(ActiveSkillBase& skill) const {
     const int32_t state = HeroState();
     if (state == static_cast<int32_t>(HeroState::HeroRun) || state == static_cast<int32_t>(HeroState::Skill)) return false;
-    if (!skill.IsStateValid(false)) return false;
+    // The state test of a chance skill rewrites the skill's chance while it cools down; the
+    // automatic player only asks, so the battle's own state is put back as it was.
+    const int32_t rate = skill.SkillRandomRate;
+    const bool valid = skill.IsStateValid(false);
+    skill.SkillRandomRate = rate;
+    if (!valid) return false;
     return battle.Hero->Prop->SkillCD <= Fix64::Zero && skill.CD <= Fix64::Zero && !skill.Islocked;
 }
 

@@ -184,3 +184,16 @@ TEST(DefenseAIAim, TheRoadSummonCastsAtTheFourthRoadCellFromTheHero) {
     // Road cell (6, 5) x 100.
     EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kRoadSummon, DefenseAI::E(Fix64(600)), DefenseAI::E(Fix64(500))}));
 }
+
+TEST(DefenseAIAim, AskingAChanceSkillLeavesItsChanceAsItWas) {
+    SkillWorld w;
+    w.Skill(100240, table::TargetRangeType{1}, "200", 1).TriggerProbability = {Fix64(50)};
+    w.Make();
+    w.Give({100240});
+    ActiveSkillBase& skill = *w.hero().ActiveSkills.back();
+    ASSERT_EQ(skill.SkillTriggerType, SkillTriggerType::CDRandom);
+    skill.CD = Fix64(3);
+    skill.SkillRandomRate = 37;
+    EXPECT_FALSE(w.ai().CheckSkillReady(skill));
+    EXPECT_EQ(skill.SkillRandomRate, 37);  // the battle's state is not the automatic player's to change
+}
