@@ -352,3 +352,18 @@ TEST(DefenseAIMends, AWaveSheetMonsterWithoutARowIsLeftOutOfTheAnalysis) {
     // The entry's ids still count in N: 1 of 3.
     EXPECT_FLOAT_EQ(e.EnemyNumberPercentDic.at(2), 1.0f / 3.0f);
 }
+
+TEST(DefenseAITicks, ATickThatSendsTheHeroWalkingSkipsPlanningSkillsAndWaveCalls) {
+    TickWorld w;
+    DefenseAI& ai = w.ai();
+    for (int32_t tick = 1; tick <= 10; ++tick) ai.Update();
+    w.TakeRecorded();
+    w.hero().Prop->movePoint = 10;  // now the planned road can be walked
+    ASSERT_FALSE(ai.WalkPath.empty());
+    ai.Update();  // tick 11 would call the first wave
+    const auto recorded = w.TakeRecorded();
+    EXPECT_EQ(AIWorld::CountOf(recorded, InputType::MoveHero), 1);
+    EXPECT_EQ(AIWorld::CountOf(recorded, InputType::SpawnWave), 0);
+    EXPECT_FALSE(ai.isFirstClickStart);
+    EXPECT_EQ(ai.FirstClickStartDelay, 39);  // the counters still moved
+}
