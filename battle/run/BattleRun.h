@@ -26,6 +26,7 @@
 #include "base/BattleGrid.h"
 #include "base/FixVector2.h"
 #include "base/Result.h"
+#include "battle/ai/DefenseAI.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleSystems.h"
 #include "battle/sim/battle/BattleUpdate.h"
@@ -49,6 +50,8 @@ public:
         // Recorded inputs by frame, added to the record's own log (a frame already there gets
         // them after its own).
         BattleRecord::InputLog Inputs;
+        // The developer switches of the side's automatic player.
+        DefenseAISwitches AI{};
     };
 
     // One side. `config` must outlive the run.

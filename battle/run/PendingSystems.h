@@ -11,15 +11,6 @@
 
 class Battle;
 
-class PendingHeroFeature final : public IHeroFeature {
-public:
-    void Init() override {}
-    const std::vector<int32_t>& UnlockedSkilled() const override { return m_none; }
-
-private:
-    std::vector<int32_t> m_none;
-};
-
 // The deck: no levels yet, so the techs read the set-up's.
 class PendingDungenCard final : public IDungenCard {
 public:
@@ -28,25 +19,4 @@ public:
     void UseCard(int32_t, int32_t, int32_t) override {}
     void DeleteCard(int32_t) override {}
     void ChooseTech(int32_t) override {}
-};
-
-class PendingPropController final : public IPropController {
-public:
-    void Init() override {}
-    void Update() override {}
-    void UseItem(const std::vector<int32_t>&) override {}
-    bool BuySlot() override { return false; }
-    void BuyTimeCount() override {}
-};
-
-class PendingDefenseAI final : public IDefenseAI {
-public:
-    void Init() override {}
-    void Update() override {}
-    void SetStartAI(bool) override {}
-    void DoHeroWalk(const std::vector<BattleGrid>&) override {}
-    std::vector<int32_t>& AlreadyBuildHero() override { return m_built; }
-
-private:
-    std::vector<int32_t> m_built;
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "battle/ai/DefenseAI.h"
 #include "battle/run/PendingSystems.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleInputs.h"
@@ -16,6 +17,8 @@
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 
 namespace {
@@ -41,7 +44,7 @@ Map& LogicalMap(Battle& b) {
 
 // A system joins the standard rules here: its line replaces the stand-in's (see
 // battle/run/README.md).
-void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
+void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISwitches ai) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
@@ -57,12 +60,11 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map) {
     Fill(r.MapEventManager,
          BattleMaker<IMapEventManager>([](Battle& b) { return std::make_unique<MapEventManager>(LogicalMap(b)); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle& b) { return std::make_unique<MapLimit>(LogicalMap(b)); }));
+    Fill(r.DefenseAI, BattleMaker<IDefenseAI>([ai](Battle& b) { return std::make_unique<DefenseAI>(b, ai); }));
 
     // ---- stand-ins until their systems land -----------------------------------------------------
     // Hero features, battle items and the card dungeon's deck.
-    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle&) { return std::make_unique<PendingHeroFeature>(); }));
-    Fill(r.PropController, BattleMaker<IPropController>([](Battle&) { return std::make_unique<PendingPropController>(); }));
+    Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
+    Fill(r.PropController, BattleMaker<IPropController>([](Battle& b) { return std::make_unique<PropController>(b); }));
     Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
-    // The automatic player.
-    Fill(r.DefenseAI, BattleMaker<IDefenseAI>([](Battle&) { return std::make_unique<PendingDefenseAI>(); }));
 }

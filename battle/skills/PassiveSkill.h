@@ -115,6 +115,9 @@ public:
 
     PassiveSkill();
 
+    // The hero's features add and remove actions of a skill when it is made.
+    friend class HeroFeature;
+
     // Stores the row and level, adds its actions in row order, then the passive-skill-inited
     // event. The unit's battle must be a Battle.
     void Init(UnitBattle& battle, Unit* unit, const table::PassiveSkillDefine* row, int32_t level) override;

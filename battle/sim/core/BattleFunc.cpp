@@ -9,6 +9,7 @@
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "config/Config.h"
 #include "config/gen/TableRecords.h"
 
 namespace {
@@ -131,3 +132,16 @@ bool BattleFunc::IsNewGrideLevel(std::string_view mapName) {
 }
 
 void BattleFunc::LogSetArgError() { BattleLog::LogError("SetArg is error"); }
+
+const table::ArenaDefine* BattleFunc::GetGrade(const table::Config& config, int32_t medal) {
+    int32_t medals = medal < 0 ? 0 : medal;
+    int32_t level = 0;
+    bool found = false;
+    for (const table::ArenaDefine& row : config.Arena) {
+        if (row.LimitMedalNumber <= medals && (!found || row.Level > level)) {
+            level = row.Level;
+            found = true;
+        }
+    }
+    return config.GetArenaByLevel(level);
+}

@@ -24,6 +24,8 @@ class SRandom;
 class Unit;
 class UnitBattle;
 namespace table {
+class Config;
+struct ArenaDefine;
 struct MonsterDefine;
 struct TargetArgs;
 }
@@ -63,6 +65,10 @@ public:
 
     // ---- configuration numbers (hundredths) --------------------------------------------------------
     // raw = (value << 12) / 100, truncating toward zero: 150 -> 1.5, 33 -> raw 1351.
+    // The arena grade row of a medal count: the row of the highest Level among the rows the count
+    // reaches (a negative count counts as 0). With no such row it asks for level 0, whose lookup
+    // logs its failure and answers none when the table has no level 0.
+    static const table::ArenaDefine* GetGrade(const table::Config& config, int32_t medal);
     static Fix64 FromConfig(int64_t value) { return Fix64::FromRaw(Fix64::Shl(value, 12) / 100); }
     // Split at every separator, empty pieces skipped; each piece a signed 32-bit integer in
     // hundredths. A piece that is no such number raises ListItemFormatError.

@@ -230,6 +230,12 @@ public:
 };
 
 // The hero's talents applied in battle.
+// One hero feature that changes a battle item: the feature's level and the item actions it adds.
+struct PropFeatureArg {
+    int32_t level = 0;
+    std::vector<int32_t> IDList;
+};
+
 class IHeroFeature {
 public:
     virtual ~IHeroFeature() = default;
@@ -240,6 +246,8 @@ public:
     // The plain answers replace nothing.
     virtual std::string ReplaceEffect(const std::string& effect) const { return effect; }
     virtual std::string ReplaceSpriteTowerModel(const std::string& model) const { return model; }
+    // The features that change a battle item, in the order applied; none for an item without.
+    virtual const std::vector<PropFeatureArg>* PropFeature(int32_t /*propID*/) const { return nullptr; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).
@@ -265,6 +273,8 @@ public:
     virtual void UseItem(const std::vector<int32_t>& args) = 0;
     virtual bool BuySlot() = 0;
     virtual void BuyTimeCount() = 0;
+    // The bar's synced state (slots, recharge, ban, counts); the plain answer writes nothing.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The automatic player.

@@ -2,9 +2,12 @@
 // until a system lands, its stand-in); a slot named by the driver replaces its standard system.
 #include <gtest/gtest.h>
 
+#include "battle/ai/DefenseAI.h"
 #include "battle/run/PendingSystems.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
@@ -40,10 +43,10 @@ BattleSystems EveryRealSystem() {
     r.MapLimit = [](Battle& b) { return std::make_unique<MapLimit>(*b.Map->Logical()); };
     r.BattleResult = [](Battle& b) { return std::make_unique<BattleResult>(b); };
     r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
-    r.HeroFeature = [](Battle&) { return std::make_unique<PendingHeroFeature>(); };
-    r.PropController = [](Battle&) { return std::make_unique<PendingPropController>(); };
+    r.HeroFeature = [](Battle& b) { return std::make_unique<HeroFeature>(b); };
+    r.PropController = [](Battle& b) { return std::make_unique<PropController>(b); };
     r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
-    r.DefenseAI = [](Battle&) { return std::make_unique<PendingDefenseAI>(); };
+    r.DefenseAI = [](Battle& b) { return std::make_unique<DefenseAI>(b); };
     return systems;
 }
 

@@ -1,6 +1,7 @@
 #include "battle/sim/core/BattleFunc.h"
 
 #include <climits>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "base/Log.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "config/Config.h"
 #include "config/gen/TableRecords.h"
 
 namespace {
@@ -255,4 +257,43 @@ TEST(BattleFunc, NewGridLevels) {
         EXPECT_TRUE(BattleFunc::IsNewGrideLevel(name)) << name;
     for (const char* name : {"map1001.Text", "MAP1000.Text", "map1000.text", "", "map1000.Text "})
         EXPECT_FALSE(BattleFunc::IsNewGrideLevel(name)) << name;
+}
+
+namespace {
+
+table::ArenaDefine ArenaRow(int32_t level, int32_t medals) {
+    table::ArenaDefine row;
+    row.id = level + 100;
+    row.Level = level;
+    row.LimitMedalNumber = medals;
+    return row;
+}
+
+}  // namespace
+
+TEST(BattleFunc, GetGradeTakesTheHighestLevelReached) {
+    table::Config config;
+    for (auto row : {ArenaRow(2, 100), ArenaRow(0, 0), ArenaRow(3, 250), ArenaRow(1, 50)}) config.Arena.push_back(row);
+    config.BuildIndexes();
+    const struct {
+        int32_t medal;
+        int32_t level;
+    } cases[] = {{0, 0}, {-20, 0}, {49, 0}, {50, 1}, {249, 2}, {250, 3}, {100000, 3}};
+    for (const auto& c : cases) {
+        const table::ArenaDefine* row = BattleFunc::GetGrade(config, c.medal);
+        ASSERT_NE(row, nullptr) << c.medal;
+        EXPECT_EQ(row->Level, c.level) << c.medal;
+    }
+}
+
+TEST(BattleFunc, GetGradeWithoutAQualifyingRowAsksForLevelZero) {
+    table::Config config;
+    config.Arena.push_back(ArenaRow(1, 10));
+    config.BuildIndexes();
+    config.TableLogger.AddTarget(std::make_shared<table::DebuggerTarget>());
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    EXPECT_EQ(BattleFunc::GetGrade(config, 5), nullptr);
+    EXPECT_TRUE(capture.Contains("GetArenaByLevel failed, Level: 0"));
+    base::SetLogEcho(true);
 }

@@ -1,0 +1,660 @@
+#include "battle/skills/HeroFeature.h"
+
+#include <memory>
+#include <string_view>
+
+#include "base/Format.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/sim/units/GodTower.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Buff.h"
+#include "battle/skills/PassiveSkill.h"
+#include "battle/skills/SkillAction.h"
+#include "config/Config.h"
+#include "config/ConfigPresets.h"
+
+namespace {
+
+using Kind = table::HeroFeatureType;
+
+const std::vector<Fix64> kNoArgs;
+
+const std::vector<Fix64>& ListOf(const std::vector<Fix64>* list) { return list ? *list : kNoArgs; }
+
+Fix64 First(const std::vector<Fix64>* list) { return ListOf(list).empty() ? Fix64() : ListOf(list)[0]; }
+
+std::vector<int32_t> IdsOf(const std::vector<Fix64>* list) {
+    std::vector<int32_t> ids;
+    for (Fix64 v : ListOf(list)) ids.push_back(static_cast<int32_t>(v));
+    return ids;
+}
+
+bool Holds(const std::vector<int32_t>& ids, int32_t id) {
+    for (int32_t i : ids)
+        if (i == id) return true;
+    return false;
+}
+
+bool ActiveFlag(const std::vector<Fix64>* args3) { return table::ConfigPresets::IsActiveSkill(First(args3)); }
+
+// The row id of a unit's own row: tower, hero or god tower; 0 for any other unit.
+int32_t UnitRowID(const Unit* unit) {
+    if (!unit) return 0;
+    switch (unit->Kind()) {
+        case UnitKind::Tower: {
+            const auto* t = static_cast<const Tower*>(unit);
+            return t->Prop && t->Prop->TowerDefine ? t->Prop->TowerDefine->id : 0;
+        }
+        case UnitKind::Hero: {
+            const auto* h = static_cast<const Hero*>(unit);
+            return h->Prop && h->Prop->HeroDefine ? h->Prop->HeroDefine->id : 0;
+        }
+        case UnitKind::GodTower: {
+            const auto* g = static_cast<const GodTower*>(unit);
+            return g->Prop && g->Prop->GodTowerDefine ? g->Prop->GodTowerDefine->id : 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+bool MatchesTags(const Unit* unit, const table::TargetArgs* args) {
+    static const table::TargetArgs kNone;
+    return unit->IsMatchTags(args ? *args : kNone, nullptr);
+}
+
+int32_t ActiveSkillRowID(const ActiveSkillBase* skill) {
+    return skill && skill->ActiveSkillDefine ? skill->ActiveSkillDefine->id : 0;
+}
+
+int32_t PassiveSkillRowID(const PassiveSkillBase* skill) {
+    return skill && skill->passiveSkillDefine ? skill->passiveSkillDefine->id : 0;
+}
+
+void SplitPairsInto(const std::vector<std::string>* texts, base::OrderedMap<std::string, std::string>& dict) {
+    if (!texts) return;
+    for (const std::string& text : *texts) {
+        const size_t comma = text.find(',');
+        if (comma == std::string::npos) continue;
+        const size_t next = text.find(',', comma + 1);
+        std::string value = text.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
+        dict[text.substr(0, comma)] = std::move(value);
+    }
+}
+
+}  // namespace
+
+HeroFeature::HeroFeature(Battle& battle) : m_battle(battle) {}
+
+Fix64 HeroFeature::LevelValue(const std::vector<Fix64>* list, int32_t level) {
+    return BattleFunc::GetArg(ListOf(list), level);
+}
+
+Fix64 HeroFeature::Amplify(Fix64 x, Fix64 percent) {
+    const Fix64 share = Fix64::FromRaw(percent.RawValue() / 100);
+    return x * (Fix64(1) + share);
+}
+
+template <class Row>
+HeroFeature::FeatureArg HeroFeature::ArgOf(const Row& row, int32_t level) const {
+    FeatureArg a;
+    a.Level = level;
+    a.featureType = row.HeroFeatureType;
+    a.ActionArgs1 = &row.ActionArgs1;
+    a.ActionArgs2 = &row.ActionArgs2;
+    a.ActionArgs3 = &row.ActionArgs3;
+    a.ActionArgs4 = &row.ActionArgs4;
+    a.TargetArgs = &row.TargetArgs;
+    a.SourceArgs = &row.SourceArgs;
+    a.ExtendTargetArgs = &row.ExtendTargetArgs;
+    return a;
+}
+
+void HeroFeature::Init() {
+    m_battleInfo = m_battle.BattleInfo;
+    // A card dungeon starts bare: its features come only from the cards played.
+    if (m_battleInfo->BattleType == table::BattleType::Dungen) return;
+    InitHeroFeature(m_battleInfo->hero, true);
+    InitHeroWake(m_battleInfo->hero, true);
+    InitHeroSkin(m_battleInfo->hero, true);
+    for (const BattleInfo::Hero& god : m_battleInfo->godTowers) {
+        InitHeroFeature(god, false);
+        InitHeroWake(god, false);
+        InitHeroSkin(god, false);
+    }
+    for (const BattleInfo::Rune& rune : m_battleInfo->RuneList) AddRune(rune);
+}
+
+void HeroFeature::InitHeroFeature(const BattleInfo::Hero& entry, bool) {
+    // The main hero's talent index is asked for god towers too.
+    if (entry.heroFeatures.empty() || !m_battle.Config()._feature_hero_stage.contains(entry.ID)) return;
+    for (const auto& [id, unused] : entry.heroFeatures) AddFeature(id, entry.Level);
+}
+
+void HeroFeature::InitHeroWake(const BattleInfo::Hero& entry, bool mainHero) {
+    const table::Config& config = m_battle.Config();
+    const auto& index = mainHero ? config._herowake_star : config._godtower_wake_star;
+    auto stars = index.find(entry.ID);
+    if (stars == index.end()) return;
+    for (int32_t k = 1; k <= entry.Star; ++k) {
+        auto star = stars->second.find(k);
+        if (star == stars->second.end()) break;  // the first missing star ends the walk
+        for (int32_t actionID : star->second->ActionList) {
+            const table::HeroWakeActionDefine* row = config.GetHeroWakeActionByid(actionID);
+            if (row) InitFeature(ArgOf(*row, entry.Level));
+        }
+    }
+}
+
+void HeroFeature::InitHeroSkin(const BattleInfo::Hero& entry, bool mainHero) {
+    const table::Config& config = m_battle.Config();
+    const table::HeroSkinDefine* skin = config.GetHeroSkinByItemId(entry.Skin);
+    if (!skin) return;
+    for (int32_t actionID : mainHero ? skin->ActionList : skin->GodTowerActionList) {
+        const table::HeroSkinActionDefine* row = config.GetHeroSkinActionByid(actionID);
+        if (!row) continue;
+        FeatureArg a = ArgOf(*row, entry.Level);
+        a.ReplaceEffect = &row->ReplaceEffect;
+        InitFeature(a);
+    }
+}
+
+void HeroFeature::AddFeature(int32_t id, int32_t level) {
+    const table::Config& config = m_battle.Config();
+    const table::HeroFeatureDefine* feature = config.GetHeroFeatureByid(id);
+    if (!feature) return;
+    for (int32_t actionID : feature->ActionList) {
+        const table::HeroFeatureActionDefine* row = config.GetHeroFeatureActionByid(actionID);
+        if (row) InitFeature(ArgOf(*row, level));
+    }
+}
+
+void HeroFeature::AddRune(const BattleInfo::Rune& rune) {
+    const table::Config& config = m_battle.Config();
+    const table::RuneDefine* row = config.GetRuneById(rune.Id);
+    if (!row) return;
+    for (int32_t actionID : row->ActionList) {
+        const table::RuneActionDefine* action = config.GetRuneActionById(actionID);
+        if (action) InitFeature(ArgOf(*action, rune.Level));
+    }
+}
+
+void HeroFeature::AddRune(int32_t runeId) {
+    for (const BattleInfo::Rune& rune : m_battle.BattleInfo->RuneList) {
+        if (rune.Id == runeId) {
+            AddRune(rune);
+            return;
+        }
+    }
+}
+
+void HeroFeature::InitFeature(FeatureArg arg) {
+    m_args.push_back(arg);
+    FeatureArg* a = &m_args.back();
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    const int32_t level = a->Level;
+    switch (a->featureType) {
+        case Kind::AddGold:
+            property.InitGold += ToInt(LevelValue(a->ActionArgs1, level));
+            break;
+        case Kind::KillGold:
+            property.KillGoldRate = property.KillGoldRate + LevelValue(a->ActionArgs1, level);
+            break;
+        case Kind::ReduceBuildCost:
+        case Kind::AddSellGold: {
+            ::BattleProperty::TagsValue entry;
+            entry.Tags = BattleFunc::ConvertListItemsFromString<int32_t>(a->TargetArgs ? a->TargetArgs->Tags : "", ',');
+            entry.Value = LevelValue(a->ActionArgs1, level);
+            (a->featureType == Kind::ReduceBuildCost ? property.TowerBuidlCostRate : property.TowerSellGoldRate)
+                .push_back(std::move(entry));
+            break;
+        }
+        case Kind::AddGoldPercent: {
+            const Fix64 gold = Fix64(m_battle.Map->InitGold());
+            const Fix64 p = LevelValue(a->ActionArgs1, level);
+            const Fix64 cap = LevelValue(a->ActionArgs2, level);
+            const Fix64 share = gold * Fix64::FromRaw(p.RawValue() / 100);
+            property.InitGold += ToInt(share < cap ? share : cap);
+            break;
+        }
+        case Kind::PropPriceDown:
+            property.PropPriceDown = LevelValue(a->ActionArgs1, level);
+            break;
+        case Kind::AddMaxPlaceCount:
+            property.AddMaxPlaceCount(ToInt(First(a->ActionArgs1)), ToInt(LevelValue(a->ActionArgs2, level)));
+            break;
+        case Kind::ModifyProp: {
+            if (m_battle.BattleInfo->PropList.empty()) break;
+            const int32_t item = ToInt(First(a->ActionArgs1));
+            m_propFeatureDict[item].push_back(PropFeatureArg{level, IdsOf(a->ActionArgs2)});
+            for (BattleInfo::Prop& prop : m_battle.BattleInfo->PropList)
+                if (prop.ID == item) prop.Level = level;
+            break;
+        }
+        case Kind::UnlockSkill: {
+            const int32_t skill = ToInt(LevelValue(a->ActionArgs1, level));
+            m_unlocked.push_back(skill);
+            if (m_battle.Hero) UnlockSkill(skill);
+            break;
+        }
+        case Kind::ReplaceEffect:
+            SplitPairsInto(a->ReplaceEffect, m_replaceEffectDict);
+            break;
+        case Kind::ReplaceSpriteTowerModel:
+            SplitPairsInto(a->ReplaceEffect, m_replaceSpriteTowerModelDict);
+            break;
+        case Kind::AddBuff:
+            ApplyAddBuff(a);
+            break;
+        case Kind::AddBuffToMonster:
+            ApplyAddBuffToMonster(a);
+            break;
+        case Kind::MoreMystery:
+            ApplyMoreMystery(a);
+            break;
+        case Kind::AmplifyDamage:
+            ApplyAmplifyDamage(a);
+            break;
+        case Kind::AddSkill:
+            ApplyAddSkill(a);
+            break;
+        case Kind::RemoveSkill:
+            ApplyRemoveSkill(a);
+            break;
+        case Kind::ReplaceSkill:
+            ApplyAddSkill(a);
+            // Handlers read ActionArgs2 when they run: from here on they add the ActionArgs4 skill,
+            // which the removal handlers subscribed next take away again on heroes and god towers.
+            // Kept so: the server's verifier replays with the same rule.
+            a->ActionArgs2 = a->ActionArgs4;
+            ApplyRemoveSkill(a);
+            break;
+        case Kind::ModifyActionArgs:
+        case Kind::ModifyTargetArgs:
+        case Kind::AddSkillAction:
+        case Kind::RemoveSkillAction:
+        case Kind::ModifyActiveSkillTriggerProb:
+        case Kind::ModifyPassiveSkillActionTriggerProb:
+        case Kind::SkillCDRate:
+        case Kind::ReplaceBullet:
+            ApplySkillRowKinds(a);
+            break;
+        case Kind::HeroProtection:
+        case Kind::AddInitLife:
+        case Kind::AddInitMovePoint:
+            ApplyHeroKinds(a);
+            break;
+        case Kind::ResetHeroSkillCD:
+            ApplyResetHeroSkillCD(a);
+            break;
+        case Kind::ClearDefenseOnSheep:
+            ApplyClearDefenseOnSheep();
+            break;
+        case Kind::AddGoldIntervals:
+            ApplyAddGoldIntervals(a);
+            break;
+        case Kind::AddGoldIntervalsByValue:
+            ApplyAddGoldIntervalsByValue(a);
+            break;
+        default:
+            break;  // None, ReplaceUnit (read by the battle's construction), the slot kinds, UpgradeHeroQuility
+    }
+}
+
+std::string HeroFeature::ReplaceEffect(const std::string& effect) const {
+    auto it = m_replaceEffectDict.find(effect);
+    return it == m_replaceEffectDict.end() ? effect : it->second;
+}
+
+std::string HeroFeature::ReplaceSpriteTowerModel(const std::string& model) const {
+    auto it = m_replaceSpriteTowerModelDict.find(model);
+    return it == m_replaceSpriteTowerModelDict.end() ? model : it->second;
+}
+
+const std::vector<PropFeatureArg>* HeroFeature::PropFeature(int32_t propID) const {
+    auto it = m_propFeatureDict.find(propID);
+    return it == m_propFeatureDict.end() ? nullptr : &it->second;
+}
+
+void HeroFeature::UnlockSkill(int32_t skillID) {
+    ::Hero* hero = m_battle.Hero;
+    for (ActiveSkillBase* skill : hero->ActiveSkills)
+        if (ActiveSkillRowID(skill) == skillID) return;
+    const table::HeroDefine* row = hero->Prop ? hero->Prop->HeroDefine : nullptr;
+    if (!row || !Holds(row->ActiveSkill, skillID)) return;
+    hero->AddActiveSkill(skillID, hero->Prop->Level, false);
+    m_battle.BattleEvent->DispatchHeroSkillUnlocked();
+}
+
+// ---- buffs -------------------------------------------------------------------------------------
+
+void HeroFeature::InnerAddBuff(FeatureArg* a, Unit* unit) {
+    if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
+    unit->BuffManager->AddBuff(nullptr, ToInt(LevelValue(a->ActionArgs1, a->Level)), Fix64(), a->Level, Fix64());
+}
+
+void HeroFeature::ApplyAddBuff(FeatureArg* a) {
+    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddBuff(a, tower);
+    if (m_battle.Hero) InnerAddBuff(a, m_battle.Hero);
+    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddBuff(a, god);
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    e.TowerSpawn.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
+    e.TowerPrebuild.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
+    e.HeroSpawn.Add([this, a](::Hero* h) { InnerAddBuff(a, h); });
+    e.GodTowerSpawn.Add([this, a](GodTower* g) { InnerAddBuff(a, g); });
+}
+
+void HeroFeature::ApplyAddBuffToMonster(FeatureArg* a) {
+    for (Unit* monster : std::vector<Unit*>(m_battle.Monsters))
+        if (!monster->IsDead) InnerAddBuff(a, monster);
+    m_battle.BattleEvent->MonsterSpawn.Add([this, a](Monster* m) { InnerAddBuff(a, m); });
+}
+
+void HeroFeature::ApplyMoreMystery(FeatureArg* a) {
+    const int32_t buff = ToInt(LevelValue(a->ActionArgs1, a->Level));
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    e.TowerSpawn.Add([this, a, buff](Tower* tower) {
+        if (!MatchesTags(tower, a->TargetArgs)) return;
+        std::vector<Unit*> matching;
+        for (Unit* t : m_battle.Towers)
+            if (MatchesTags(t, a->TargetArgs)) matching.push_back(t);
+        for (Unit* t : matching) {
+            BuffBase* b = t->BuffManager->AddBuff(nullptr, buff, Fix64(), a->Level, Fix64());
+            if (auto* real = dynamic_cast<Buff*>(b)) real->SetOverlay(static_cast<int32_t>(matching.size()));
+        }
+    });
+    e.TowerDespawn.Add([this, a, buff](Tower* tower) {
+        if (!MatchesTags(tower, a->TargetArgs)) return;
+        std::vector<Unit*> matching;
+        for (Unit* t : m_battle.Towers)
+            if (t != tower && MatchesTags(t, a->TargetArgs)) matching.push_back(t);
+        for (Unit* t : matching)
+            if (auto* real = dynamic_cast<Buff*>(t->BuffManager->GetBuff(buff)))
+                real->SetOverlay(static_cast<int32_t>(matching.size()));
+    });
+}
+
+// ---- damage ------------------------------------------------------------------------------------
+
+void HeroFeature::ApplyAmplifyDamage(FeatureArg* a) {
+    m_battle.BattleEvent->DamageEvent.Add([a](Unit* source, Unit* target, Fix64& damage, table::DamageType) {
+        if (!source || source->Kind() != UnitKind::Tower || !target) return;
+        if (!MatchesTags(source, a->SourceArgs) || !MatchesTags(target, a->TargetArgs)) return;
+        damage = Amplify(damage, LevelValue(a->ActionArgs1, a->Level));
+    });
+}
+
+// ---- skills on units ---------------------------------------------------------------------------
+
+void HeroFeature::InnerAddSkill(FeatureArg* a, Unit* unit) {
+    if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
+    const std::vector<Fix64>& rows = ListOf(a->ActionArgs1);
+    if (!rows.empty()) {
+        bool held = false;
+        for (Fix64 r : rows) held = held || r == Fix64(UnitRowID(unit));
+        if (!held) return;
+    }
+    const int32_t skill = ToInt(LevelValue(a->ActionArgs2, a->Level));
+    if (ActiveFlag(a->ActionArgs3))
+        unit->AddActiveSkill(skill, a->Level, false);
+    else
+        unit->AddPassiveSkill(skill, a->Level);
+}
+
+void HeroFeature::InnerRemoveSkill(FeatureArg* a, Unit* unit) {
+    if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
+    const std::vector<Fix64>& rows = ListOf(a->ActionArgs1);
+    if (!rows.empty()) {
+        bool held = false;
+        for (Fix64 r : rows) held = held || r == Fix64(UnitRowID(unit));
+        if (!held) return;
+    }
+    unit->RemoveActiveSkill(ToInt(LevelValue(a->ActionArgs2, a->Level)));
+}
+
+void HeroFeature::ApplyAddSkill(FeatureArg* a) {
+    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddSkill(a, tower);
+    if (m_battle.Hero) InnerAddSkill(a, m_battle.Hero);
+    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddSkill(a, god);
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    e.TowerSpawn.Add([this, a](Tower* t) { InnerAddSkill(a, t); });
+    e.HeroSpawn.Add([this, a](::Hero* h) { InnerAddSkill(a, h); });
+    e.GodTowerSpawn.Add([this, a](GodTower* g) { InnerAddSkill(a, g); });
+}
+
+void HeroFeature::ApplyRemoveSkill(FeatureArg* a) {
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    e.HeroSpawn.Add([this, a](::Hero* h) { InnerRemoveSkill(a, h); });
+    e.GodTowerSpawn.Add([this, a](GodTower* g) { InnerRemoveSkill(a, g); });
+}
+
+// ---- skill rows and actions --------------------------------------------------------------------
+
+void HeroFeature::ApplySkillRowKinds(FeatureArg* a) {
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    const int32_t level = a->Level;
+    switch (a->featureType) {
+        case Kind::AddSkillAction: {
+            const std::vector<int32_t> skills = IdsOf(a->ActionArgs1);
+            const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
+            if (ActiveFlag(a->ActionArgs3)) {
+                e.ActiveSkillInited.Add([skills, actions, level](ActiveSkillBase* s) {
+                    auto* skill = dynamic_cast<ActiveSkill*>(s);
+                    if (!skill || !Holds(skills, ActiveSkillRowID(s))) return;
+                    for (int32_t id : actions) skill->AddSkillAction(id, level);
+                });
+            } else {
+                e.PassiveSkillInited.Add([skills, actions, level](PassiveSkillBase* s) {
+                    auto* skill = dynamic_cast<PassiveSkill*>(s);
+                    if (!skill || !Holds(skills, PassiveSkillRowID(s))) return;
+                    for (int32_t id : actions) skill->AddSkillAction(id, level);
+                });
+            }
+            break;
+        }
+        case Kind::RemoveSkillAction: {
+            const int32_t id = ToInt(LevelValue(a->ActionArgs1, level));
+            const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
+            if (ActiveFlag(a->ActionArgs3)) {
+                e.ActiveSkillInited.Add([id, actions](ActiveSkillBase* s) {
+                    auto* skill = dynamic_cast<ActiveSkill*>(s);
+                    if (!skill || ActiveSkillRowID(s) != id) return;
+                    for (int32_t action : actions) skill->RemoveSkillAction(action);
+                });
+            } else {
+                e.PassiveSkillInited.Add([id, actions](PassiveSkillBase* s) {
+                    auto* skill = dynamic_cast<PassiveSkill*>(s);
+                    if (!skill || PassiveSkillRowID(s) != id) return;
+                    for (int32_t action : actions) skill->RemoveSkillAction(action);
+                });
+            }
+            break;
+        }
+        case Kind::ModifyActionArgs: {
+            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+            const bool active = ActiveFlag(a->ActionArgs3);
+            const int32_t k = ToInt(First(a->ActionArgs4));
+            e.SkillActionInited.Add([a, ids, active, k](BaseSkillAction* action) {
+                const bool isActive = action->Active() != nullptr;
+                if (isActive != active) return;
+                int32_t rowID = 0;
+                if (isActive) {
+                    rowID = action->Active()->ActionDefine ? action->Active()->ActionDefine->id : 0;
+                } else if (auto* passive = dynamic_cast<PassiveSkillAction*>(action)) {
+                    rowID = passive->ActionDefine ? passive->ActionDefine->id : 0;
+                }
+                if (!Holds(ids, rowID) || k < 1 || k > 4) return;
+                const Fix64 v = LevelValue(a->ActionArgs2, a->Level);
+                const Fix64 factor = Fix64::FromRaw((Fix64(100) + v).RawValue() / 100);
+                Fix64& arg = action->ActionArgs[static_cast<size_t>(k - 1)];
+                arg = arg * factor;
+            });
+            break;
+        }
+        case Kind::ModifyTargetArgs: {
+            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+            e.ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
+                if (Holds(ids, ActiveSkillRowID(s)) && a->ExtendTargetArgs) s->TargetArgs = *a->ExtendTargetArgs;
+            });
+            e.SkillActionInited.Add([a, ids](BaseSkillAction* action) {
+                auto* passive = dynamic_cast<PassiveSkillAction*>(action);
+                if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
+                passive->TargetArgs = a->ExtendTargetArgs;
+            });
+            break;
+        }
+        case Kind::ModifyActiveSkillTriggerProb: {
+            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+            e.ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
+                auto* skill = dynamic_cast<ActiveSkill*>(s);
+                if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
+                skill->SkillTriggerProp = Amplify(skill->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
+            });
+            break;
+        }
+        case Kind::ModifyPassiveSkillActionTriggerProb: {
+            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+            e.SkillActionInited.Add([a, ids](BaseSkillAction* action) {
+                auto* passive = dynamic_cast<PassiveSkillAction*>(action);
+                if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
+                passive->SkillTriggerProp = Amplify(passive->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
+            });
+            break;
+        }
+        case Kind::SkillCDRate: {
+            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+            auto raise = [a, ids](ActiveSkillBase* s) {
+                auto* skill = dynamic_cast<ActiveSkill*>(s);
+                if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
+                skill->SkillCDRate = skill->SkillCDRate + LevelValue(a->ActionArgs2, a->Level);
+            };
+            for (Unit* tower : std::vector<Unit*>(m_battle.Towers))
+                for (ActiveSkillBase* s : std::vector<ActiveSkillBase*>(tower->ActiveSkills)) raise(s);
+            e.ActiveSkillInited.Add(raise);
+            break;
+        }
+        case Kind::ReplaceBullet: {
+            const int32_t id = ToInt(LevelValue(a->ActionArgs1, level));
+            const int32_t bullet = ToInt(LevelValue(a->ActionArgs2, level));
+            e.ActiveSkillInited.Add([id, bullet](ActiveSkillBase* s) {
+                if (ActiveSkillRowID(s) == id) s->BulletId = bullet;
+            });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- the hero ----------------------------------------------------------------------------------
+
+void HeroFeature::ApplyHeroKinds(FeatureArg* a) {
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    switch (a->featureType) {
+        case Kind::HeroProtection:
+            e.HeroSpawn.Add([a](::Hero* hero) {
+                hero->Prop->Protection = ToInt(LevelValue(a->ActionArgs1, a->Level));
+                hero->Prop->ProtectionMin = ToInt(LevelValue(a->ActionArgs2, a->Level));
+            });
+            break;
+        case Kind::AddInitLife:
+            e.HeroSpawn.Add([this, a](::Hero* hero) {
+                if (!m_battle.BattleProperty->CanLifeRecover) return;
+                hero->Prop->MaxLife += ToInt(LevelValue(a->ActionArgs1, a->Level));
+                hero->Prop->Life = hero->Prop->MaxLife;
+            });
+            break;
+        case Kind::AddInitMovePoint: {
+            const int32_t points = ToInt(LevelValue(a->ActionArgs1, a->Level));
+            e.HeroSpawn.Add([points](::Hero* hero) { hero->Prop->MovePoint(hero->Prop->MovePoint() + points); });
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void HeroFeature::ResetHeroSkillCD() {
+    for (ActiveSkillBase* s : m_battle.Hero->ActiveSkills) {
+        if (s->IsNormalAttack()) continue;
+        if (s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom) s->CD = Fix64();
+    }
+}
+
+void HeroFeature::ApplyResetHeroSkillCD(FeatureArg* a) {
+    // Only the skills the hero has at its spawn get the handler.
+    m_battle.BattleEvent->HeroSpawn.Add([this, a](::Hero* hero) {
+        for (ActiveSkillBase* s : std::vector<ActiveSkillBase*>(hero->ActiveSkills)) {
+            auto* skill = dynamic_cast<ActiveSkill*>(s);
+            if (!skill || s->IsNormalAttack()) continue;
+            skill->OnSkillStart.Add([this, a] {
+                if (m_battle.Random->IsHit(First(a->ActionArgs1))) ResetHeroSkillCD();
+            });
+        }
+    });
+}
+
+// ---- monsters turned into sheep ----------------------------------------------------------------
+
+void HeroFeature::ApplyClearDefenseOnSheep() {
+    // Each application subscribes the handler once more, so two features apply it twice.
+    m_battle.BattleEvent->ShapeChanged.Add([](Monster* monster, bool beSheep) {
+        MonsterProperty& p = *monster->Prop;
+        if (beSheep) {
+            p.PDEFRateBuff(p.PDEFRateBuff() - p.PanelPDEFRate());
+            p.MDEFRateBuff(p.MDEFRateBuff() - p.PanelMDEFRate());
+        } else {
+            p.PDEFRateBuff(p.PDEFRateBuff() + p.PanelPDEFRate());
+            p.MDEFRateBuff(p.MDEFRateBuff() + p.PanelMDEFRate());
+        }
+    });
+}
+
+// ---- gold on timers ----------------------------------------------------------------------------
+
+void HeroFeature::ApplyAddGoldIntervals(FeatureArg* a) {
+    m_battle.BattleEvent->GameStart.Add([this, a] {
+        const Fix64 p = LevelValue(a->ActionArgs1, a->Level);
+        const Fix64 t = LevelValue(a->ActionArgs2, a->Level);
+        // Compounds in wrapping Fix64 and the gold setter clamps at 0: kept so, the server's
+        // verifier replays with the same rule.
+        auto tick = std::make_shared<std::function<void()>>();
+        *tick = [this, p, t, weak = std::weak_ptr<std::function<void()>>(tick)] {
+            m_battle.Gold(Amplify(m_battle.Gold(), p));
+            if (auto next = weak.lock()) m_battle.BattleTimer->TimeOut(t, [next] { (*next)(); });
+        };
+        m_battle.BattleTimer->TimeOut(t, [tick] { (*tick)(); });
+    });
+}
+
+void HeroFeature::ApplyAddGoldIntervalsByValue(FeatureArg* a) {
+    m_battle.BattleEvent->GameStart.Add([this, a] {
+        const Fix64 t = LevelValue(a->ActionArgs1, a->Level);
+        const int32_t g = ToInt(LevelValue(a->ActionArgs2, a->Level));
+        const int32_t n = ToInt(LevelValue(a->ActionArgs3, a->Level));
+        auto counts = std::make_shared<std::map<int32_t, int32_t>>();
+        auto tick = std::make_shared<std::function<void()>>();
+        *tick = [this, t, g, n, counts, weak = std::weak_ptr<std::function<void()>>(tick)] {
+            const int32_t w = m_battle.SpawnManager->CurWave();
+            int32_t& c = (*counts)[w];
+            if (c < n) {
+                m_battle.Gold(m_battle.Gold() + Fix64(g));
+                ++c;
+                BattleLog::Log(base::Format("监工生效 wave:{0} count:{1}", w, c));
+            } else {
+                BattleLog::Log(base::Format("监工失效 wave:{0} count:{1}", w, c));
+            }
+            if (auto next = weak.lock()) m_battle.BattleTimer->TimeOut(t, [next] { (*next)(); });
+        };
+        m_battle.BattleTimer->TimeOut(t, [tick] { (*tick)(); });
+    });
+}

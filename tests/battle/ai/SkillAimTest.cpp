@@ -1,0 +1,199 @@
+// The automatic player's hero skill decision and aiming.
+#include <gtest/gtest.h>
+
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/UnitStateTypes.h"
+#include "tests/battle/ai/AIFixture.h"
+
+using aitest::AIWorld;
+using flowtest::kWalker;
+
+namespace {
+
+constexpr int32_t kCircle = 100130;
+constexpr int32_t kAll = 100230;
+constexpr int32_t kBand = 100120;
+constexpr int32_t kFar = 101020;
+constexpr int32_t kRoadSummon = 100430;
+
+struct SkillWorld : AIWorld {
+    SkillWorld() {
+        Skill(kCircle, table::TargetRangeType{1}, "200", 1);
+        Skill(kAll, table::TargetRangeType{0}, "0", 2).Priority = 2;  // first in the hero's list
+        Skill(kBand, table::TargetRangeType{0}, "0", 0).MinRange = 2;
+        Skill(kFar, table::TargetRangeType{0}, "0", 0);
+        Skill(kRoadSummon, table::TargetRangeType{0}, "0", 0);
+        map.Waves.push_back(Wave({kWalker}, {0}, {1}, {100}));
+    }
+    table::ActiveSkillDefine& Skill(int32_t id, table::TargetRangeType range, std::string r1, int32_t minTargets) {
+        table::ActiveSkillDefine s;
+        s.id = id;
+        s.cd = Fix64(10);
+        s.RangeOfHero = 5;
+        s.MinRange = 0;
+        s.MinTargetNum = minTargets;
+        s.TargetArgs.RangeType = range;
+        s.TargetArgs.R1 = std::move(r1);
+        config->ActiveSkill.push_back(s);
+        return config->ActiveSkill.back();
+    }
+    // The hero with only the given skills, unlocked and ready.
+    void Give(std::vector<int32_t> ids) {
+        for (int32_t id : ids) hero().AddActiveSkill(id, 1, false);
+    }
+    // A monster `d` road cells from the hero (the road runs (0,5) to (9,5), ten cells walked).
+    ::Monster* At(int32_t d) { return run->PlaceMonster(kWalker, FixVector2(Fix64(10 - d), Fix64(5))); }
+    std::vector<BattleRecord::Input> Skills() {
+        std::vector<BattleRecord::Input> out;
+        for (auto& i : TakeRecorded())
+            if (i.type == InputType::UseSkill) out.push_back(i);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(DefenseAIAim, TheRecordedFormIsTheRawValueOverAHundred) {
+    struct Case {
+        Fix64 v;
+        int32_t e;
+    };
+    for (const Case& c : {Case{Fix64(10), 409}, Case{Fix64(4), 163}, Case{Fix64(1230), 50380}, Case{Fix64(560), 22937},
+                          Case{Fix64(-10), -409}})
+        EXPECT_EQ(DefenseAI::E(c.v), c.e) << static_cast<double>(c.v);
+}
+
+TEST(DefenseAIAim, CheckSkillReadyCases) {
+    SkillWorld w;
+    w.Make();
+    w.Give({kCircle});
+    DefenseAI& ai = w.ai();
+    ActiveSkillBase& skill = *w.hero().ActiveSkills.back();
+    EXPECT_TRUE(ai.CheckSkillReady(skill));
+    w.hero().Prop->SkillCD = Fix64(1);
+    EXPECT_FALSE(ai.CheckSkillReady(skill));
+    w.hero().Prop->SkillCD = Fix64::Zero;
+    skill.CD = Fix64(2);
+    EXPECT_FALSE(ai.CheckSkillReady(skill));
+    skill.CD = Fix64::Zero;
+    skill.Islocked = true;
+    EXPECT_FALSE(ai.CheckSkillReady(skill));
+    skill.Islocked = false;
+    w.hero().Fsm->ForceChangeState(static_cast<int32_t>(HeroState::HeroRun), StateArgs{std::any(false)});
+    EXPECT_FALSE(ai.CheckSkillReady(skill));
+}
+
+TEST(DefenseAIAim, TheRoadBandFiresForThreeToFiveCellsWithMinRangeTwoAndRangeFive) {
+    for (int32_t d : {2, 3, 4, 5, 6}) {
+        SkillWorld w;
+        w.Make();
+        w.Give({kBand});
+        w.At(d);
+        w.ai().HeroSkillAttackAI();
+        const auto cast = w.Skills();
+        EXPECT_EQ(cast.size(), (d >= 3 && d <= 5) ? 1u : 0u) << d;
+        if (!cast.empty()) {
+            const FixVector3 pos = w.hero().Prop->Pos();
+            EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kBand, DefenseAI::E(pos.x), DefenseAI::E(pos.z)}));
+        }
+    }
+}
+
+TEST(DefenseAIAim, OneSkillPerTickAndTheAllTargetMinimum) {
+    SkillWorld w;
+    w.Make();
+    w.Give({kAll, kBand});
+    w.At(3);
+    w.At(3);
+    w.ai().HeroSkillAttackAI();
+    // Two monsters do not pass MinTargetNum 2: the band skill, second in the list, is cast.
+    auto cast = w.Skills();
+    ASSERT_EQ(cast.size(), 1u);
+    EXPECT_EQ(cast[0].args[0], kBand);
+    w.At(4);
+    w.ai().HeroSkillAttackAI();
+    cast = w.Skills();
+    ASSERT_EQ(cast.size(), 1u);  // both could cast; only the first in the hero's list is
+    EXPECT_EQ(cast[0].args[0], kAll);
+}
+
+TEST(DefenseAIAim, TheFarMonsterSkillWithoutMonstersNeedsTenWalkedCells) {
+    SkillWorld w;
+    w.Make();
+    w.Give({kFar});
+    DefenseAI& ai = w.ai();
+    ASSERT_EQ(ai.AlreadyWalkedPath.size(), 10u);
+    ai.HeroSkillAttackAI();
+    EXPECT_EQ(w.Skills().size(), 1u);
+    ai.AlreadyWalkedPath.pop_back();
+    ai.HeroSkillAttackAI();
+    EXPECT_EQ(w.Skills().size(), 0u);
+    // With monsters it needs one ten or more road cells away.
+    ai.AlreadyWalkedPath.emplace_back(9, 5);
+    w.At(3);
+    ai.HeroSkillAttackAI();
+    EXPECT_EQ(w.Skills().size(), 0u);
+}
+
+TEST(DefenseAIAim, CircleCastsAtTheGroupTheSearchFindsOrAtTheMonster) {
+    {
+        // Nearest monster 9 cells away and out of band: nothing.
+        SkillWorld w;
+        w.Make();
+        w.Give({kCircle});
+        w.run->PlaceMonster(kWalker, FixVector2(Fix64(1), Fix64(1)));
+        w.ai().HeroSkillAttackAI();
+        EXPECT_TRUE(w.Skills().empty());
+    }
+    {
+        // Ten cells: three monsters in the circle, which lies below L (200 hundredths): the
+        // search's point nearest to the unscaled monster point wins, the first of equal ones.
+        SkillWorld w;
+        w.Make();
+        w.Give({kCircle});
+        w.ai().AlreadyWalkedPath.emplace_back(9, 6);
+        for (int i = 0; i < 3; ++i) w.run->PlaceMonster(kWalker, FixVector2(Fix64(1), Fix64(1)));
+        EXPECT_EQ(w.ai().GetCircleCenter(FixVector2(Fix64(1), Fix64(1)), 200.0f, 3), FixVector2(Fix64(20), Fix64(40)));
+        w.ai().HeroSkillAttackAI();
+        const auto cast = w.Skills();
+        ASSERT_EQ(cast.size(), 1u);
+        EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kCircle, DefenseAI::E(Fix64(20)), DefenseAI::E(Fix64(40))}));
+    }
+    {
+        // A group elsewhere: the search covers nothing there, so the cast is at the monster.
+        SkillWorld w;
+        w.Make();
+        w.Give({kCircle});
+        w.At(1);  // (9, 5)
+        EXPECT_EQ(w.ai().GetCircleCenter(FixVector2(Fix64(9), Fix64(5)), 200.0f, 1), FixVector2());
+        w.ai().HeroSkillAttackAI();
+        const auto cast = w.Skills();
+        ASSERT_EQ(cast.size(), 1u);
+        EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kCircle, 36864, 20480}));
+    }
+}
+
+TEST(DefenseAIAim, TheRoadSummonCastsAtTheFourthRoadCellFromTheHero) {
+    SkillWorld w;
+    w.Make();
+    w.Give({kRoadSummon});
+    w.At(2);
+    w.ai().HeroSkillAttackAI();
+    const auto cast = w.Skills();
+    ASSERT_EQ(cast.size(), 1u);
+    // Road cell (6, 5) x 100.
+    EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kRoadSummon, DefenseAI::E(Fix64(600)), DefenseAI::E(Fix64(500))}));
+}
+
+TEST(DefenseAIAim, AskingAChanceSkillLeavesItsChanceAsItWas) {
+    SkillWorld w;
+    w.Skill(100240, table::TargetRangeType{1}, "200", 1).TriggerProbability = {Fix64(50)};
+    w.Make();
+    w.Give({100240});
+    ActiveSkillBase& skill = *w.hero().ActiveSkills.back();
+    ASSERT_EQ(skill.SkillTriggerType, SkillTriggerType::CDRandom);
+    skill.CD = Fix64(3);
+    skill.SkillRandomRate = 37;
+    EXPECT_FALSE(w.ai().CheckSkillReady(skill));
+    EXPECT_EQ(skill.SkillRandomRate, 37);  // the battle's state is not the automatic player's to change
+}

@@ -1,0 +1,280 @@
+// The automatic player's tower choice, upgrades and placement of towers and god towers.
+#include <gtest/gtest.h>
+
+#include "battle/sim/battle/BuildManager.h"
+#include "battle/sim/units/Tower.h"
+#include "tests/battle/ai/AIFixture.h"
+
+using aitest::AIWorld;
+using flowtest::kBigTower;
+using flowtest::kTower;
+using flowtest::kTowerTop;
+using flowtest::kWalker;
+
+namespace {
+
+constexpr int32_t kAttack = 5001;      // a circle attack of R1 300: range1 150
+constexpr int32_t kShortAttack = 5002;  // R1 200: range1 100
+
+struct ChoiceWorld : AIWorld {
+    ChoiceWorld() {
+        for (auto [id, r1] : std::vector<std::pair<int32_t, std::string>>{{kAttack, "300"}, {kShortAttack, "200"}}) {
+            table::ActiveSkillDefine s;
+            s.id = id;
+            s.TargetArgs.RangeType = table::TargetRangeType{1};
+            s.TargetArgs.R1 = r1;
+            config->ActiveSkill.push_back(s);
+        }
+        for (auto& t : config->Tower) {
+            t.NormalAttack = kAttack;
+            t.TowerStyle = table::TowerStyle{1};
+        }
+        // Walkers are type 1, in column 1; tower type 1 scores 5 a monster, rank power 1.
+        for (auto& m : config->Monster) m.TypeID = 1;
+        table::AIMainDefine main;
+        main.Monsterid = 1;
+        main.Column = 1;
+        config->AIMain.push_back(main);
+        table::AITowerDefine tower;
+        tower.TowerID = 1;
+        tower.AttackNum = 1;
+        tower.RankPower = {1};
+        config->AITower.push_back(tower);
+        table::AITowerAttackDefine attack;
+        attack.TowerID = 1;
+        attack.M1 = 5;
+        config->AITowerAttack.push_back(attack);
+        table::AITowerSkillDefine skill;
+        skill.TowerID = 1;
+        config->AITowerSkill.push_back(skill);
+        for (int32_t wave = 1; wave <= 5; ++wave) {
+            MapTextWriter::Wave w = Wave({kWalker}, {0}, {1}, {100});
+            w.WaveId = wave;
+            map.Waves.push_back(w);
+        }
+        info->towerList = {{kTower, 1, 1}, {kBigTower, 2, 1}};
+    }
+    void MakeWith(DefenseAISwitches switches) {
+        config->BuildIndexes();
+        config->PreSet();
+        parsed = MapInfoLoad(*config).StringToData(map.ToText(), 0);
+        BattleRun::SideSetup side{info, parsed, {}};
+        side.AI = switches;
+        auto made = BattleRun::Make(*config, std::move(side));
+        if (!made) throw std::runtime_error(made.Error());
+        run = std::move(*made);
+        ai().StartAI = true;
+    }
+    std::vector<BattleRecord::Input> Of(InputType type) {
+        std::vector<BattleRecord::Input> out;
+        for (auto& i : TakeRecorded())
+            if (i.type == type) out.push_back(i);
+        return out;
+    }
+};
+
+// The seeds whose first Range(0, 100) draw lies in [lo, hi].
+std::vector<uint32_t> SeedsDrawing(int32_t lo, int32_t hi, size_t n) {
+    std::vector<uint32_t> seeds;
+    for (uint32_t s = 1; seeds.size() < n && s < 100000; ++s) {
+        SRandom r(s);
+        const int32_t c = r.Range(0, 100);
+        if (c >= lo && c <= hi) seeds.push_back(s);
+    }
+    return seeds;
+}
+
+}  // namespace
+
+TEST(DefenseAITowerChoice, TheBandsAndTheAppointedTowerInTheScoringAndStyleBandsOnly) {
+    struct Band {
+        int32_t lo, hi;
+        bool later;    // from the first fifth of the waves on
+        bool appoint;  // the appointed tower is built
+        int32_t draws;
+    };
+    const std::vector<Band> bands = {
+        {0, 84, false, false, 2},   // early: random pick
+        {85, 99, false, true, 1},   // early: scoring (no proposal is needed with an appointed tower)
+        {0, 29, true, false, 2},    // later: random pick
+        {30, 49, true, true, 2},    // later: style band, one idle draw with no tower on the field
+        {50, 99, true, true, 1},    // later: scoring
+    };
+    for (const Band& b : bands)
+        for (uint32_t seed : SeedsDrawing(b.lo, b.hi, 3)) {
+            ChoiceWorld w;
+            w.MakeWith({false, kTowerTop});
+            DefenseAI& ai = w.ai();
+            ai.EnemypercentInfo.MonsterIdList.clear();  // nothing to score: the draws stay few
+            if (b.later) w.battle().SpawnManager->SpawnWave(2);
+            ai.random = SRandom(seed);
+            SRandom expect(seed);
+            for (int32_t i = 0; i < b.draws; ++i) expect.Next();
+            const int32_t id = ai.GetSuitTowerID();
+            EXPECT_EQ(id == kTowerTop, b.appoint) << b.lo << " seed " << seed;
+            EXPECT_EQ(ai.random.randSeed, expect.randSeed) << b.lo << " seed " << seed;
+        }
+}
+
+TEST(DefenseAITowerChoice, TheRandomSwitchDrawsOncePerChoice) {
+    ChoiceWorld w;
+    w.MakeWith({true, kTowerTop});
+    SRandom expect = w.ai().random;
+    const int32_t pick = w.ai().GetSuitTowerID();
+    expect.Next();
+    EXPECT_EQ(w.ai().random.randSeed, expect.randSeed);
+    EXPECT_TRUE(pick == kTower || pick == kBigTower);
+}
+
+TEST(DefenseAITowerChoice, AScoredProposalIsKeptOnlyBelowFiftyFromWaveFive) {
+    for (uint32_t seed : SeedsDrawing(85, 99, 12)) {
+        ChoiceWorld w;
+        w.MakeWith({});
+        DefenseAI& ai = w.ai();
+        ai.UpdateNextWaveEnemyPercent(0);
+        ASSERT_EQ(ai.EnemypercentInfo.MonsterIdList, (std::vector<int32_t>{1}));
+        // Before wave 5 the proposal stands: tower type 1 scores, type 2 has no AI rows (0).
+        ai.random = SRandom(seed);
+        ai.CurrentWaveNumber = 4;
+        EXPECT_EQ(ai.GetSuitTowerID(), kTower);
+        ai.random = SRandom(seed);
+        ai.CurrentWaveNumber = 5;
+        SRandom expect(seed);
+        expect.Range(0, 100);
+        const bool kept = expect.Range(0, 100) < 50;
+        const int32_t id = ai.GetSuitTowerID();
+        if (kept) {
+            EXPECT_EQ(id, kTower);
+            EXPECT_EQ(ai.random.randSeed, expect.randSeed);
+        } else {
+            expect.Next();  // the random pick after all
+            EXPECT_EQ(ai.random.randSeed, expect.randSeed);
+        }
+    }
+}
+
+TEST(DefenseAIMends, ScoringWithoutATypeOrAnAIRowAndALevelOutsideTheRankList) {
+    ChoiceWorld w;
+    w.config->Tower[1].Level = 2;  // kTowerTop: level 2, but rank power lists one level
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    EXPECT_GT(ai.GetValueByColumn(1, 1, 1, 1.0f, kTower), 0.0f);
+    EXPECT_EQ(ai.GetValueByColumn(1, 1, 1, 1.0f, kTowerTop), 0.0f);  // level outside RankPower
+    EXPECT_EQ(ai.GetValueByColumn(1, 2, 1, 1.0f, kBigTower), 0.0f);   // no AI rows for type 2
+    EXPECT_EQ(ai.GetValueByColumn(77, 1, 1, 1.0f, kTower), 0.0f);     // a column outside 1 to 76
+    // No monster type to score against: the scoring band takes the random pick.
+    ai.EnemypercentInfo.MonsterIdList.clear();
+    const uint32_t seed = SeedsDrawing(85, 99, 1).front();
+    ai.random = SRandom(seed);
+    SRandom expect(seed);
+    expect.Next();
+    expect.Next();
+    const int32_t id = ai.GetSuitTowerID();
+    EXPECT_TRUE(id == kTower || id == kBigTower);
+    EXPECT_EQ(ai.random.randSeed, expect.randSeed);
+}
+
+TEST(DefenseAITowerChoice, GoldEqualToTheCostBuildsThroughTheSavingCheck) {
+    ChoiceWorld w;
+    w.info->towerList = {{kTower, 1, 1}};
+    w.MakeWith({true, 0});
+    DefenseAI& ai = w.ai();
+    const Fix64 cost = w.battle().BattleProperty->GetBuildCost(*w.config->GetTowerByid(kTower));
+    w.battle().Gold(cost);
+    ai.TowerAIUpdate();
+    const auto built = w.Of(InputType::BuildingTower);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].args[0], kTower);
+    EXPECT_EQ(ai.AINextAction, DefenseAI::NextAction::None);
+    EXPECT_EQ(ai.TowerAIFrame, 1);
+    EXPECT_FALSE(ai.AiStartToSaveGold);
+    // Next to the walked road, never on it.
+    const BattleGrid cell(built[0].args[1], built[0].args[2]);
+    EXPECT_EQ(std::count(ai.AlreadyWalkedPath.begin(), ai.AlreadyWalkedPath.end(), cell), 0);
+    // One gold less: it saves.
+    w.battle().Gold(cost - Fix64(1));
+    ai.TowerAIUpdate();
+    EXPECT_TRUE(w.Of(InputType::BuildingTower).empty());
+    EXPECT_TRUE(ai.AiStartToSaveGold);
+    EXPECT_EQ(ai.AiSaveGoldNum, cost);
+}
+
+TEST(DefenseAIPlacement, ARangeOfAHundredOrLessFallsBackToAnUpgrade) {
+    ChoiceWorld w;
+    for (auto& t : w.config->Tower) t.NormalAttack = kShortAttack;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    Tower* standing = w.run->PlaceTower(kTower, BattleGrid(3, 3));
+    ASSERT_NE(standing, nullptr);
+    ASSERT_TRUE(standing->IsStartWork());
+    standing->Prop->CanUpgrade = true;
+    w.battle().Gold(Fix64(10000));
+    ai.TowerSetAI(kTower);
+    const auto upgrades = w.Of(InputType::UpgradeTower);
+    ASSERT_EQ(upgrades.size(), 1u);
+    EXPECT_EQ(upgrades[0].args, (std::vector<int32_t>{standing->Prop->TowerID}));
+    EXPECT_TRUE(ai.TowerAIFrame == 1 || ai.TowerAIFrame == 2);
+    // Too little gold: it saves for the upgrade instead.
+    w.battle().Gold(Fix64(0));
+    ai.TowerSetAI(kTower);
+    EXPECT_TRUE(ai.AiStartToSaveGold);
+    EXPECT_EQ(ai.ReadyToBuildTowerID, standing->Prop->TowerID);
+}
+
+TEST(DefenseAIPlacement, TwoBestPointsDrawAndOneDoesNot) {
+    ChoiceWorld w;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    const std::vector<BattleGrid> road = {BattleGrid(200, 200)};
+    SRandom before = ai.random;
+    EXPECT_EQ(ai.SelectTowerPoint({BattleGrid(100, 200), BattleGrid(900, 900)}, road, Fix64(150), Fix64(0), kTower),
+              BattleGrid(100, 200));
+    EXPECT_EQ(ai.random.randSeed, before.randSeed);
+    EXPECT_EQ(ai.LargestNumP, (std::vector<BattleGrid>{BattleGrid(100, 200)}));
+    const BattleGrid p =
+        ai.SelectTowerPoint({BattleGrid(100, 200), BattleGrid(300, 200)}, road, Fix64(150), Fix64(0), kTower);
+    before.Next();
+    EXPECT_EQ(ai.random.randSeed, before.randSeed);
+    EXPECT_TRUE(p == BattleGrid(100, 200) || p == BattleGrid(300, 200));
+    EXPECT_EQ(ai.SelectTowerPoint({}, road, Fix64(150), Fix64(0), kTower), DefenseAI::NoPos);
+}
+
+TEST(DefenseAIPlacement, AFullRoadMakesTheRoadTowerUpgrade) {
+    ChoiceWorld w;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    ai.AlreadyWalkedPath = {BattleGrid(0, 5), BattleGrid(1, 5)};  // no inner cell
+    EXPECT_TRUE(ai.IsRoadFullTower());
+    w.battle().Gold(Fix64(10000));
+    ai.TowerSetAI(flowtest::kRoadTower);
+    EXPECT_TRUE(w.Of(InputType::BuildingTower).empty());
+    ai.AlreadyWalkedPath = {BattleGrid(0, 5), BattleGrid(1, 5), BattleGrid(2, 5)};
+    EXPECT_FALSE(ai.IsRoadFullTower());
+    ai.TowerSetAI(flowtest::kRoadTower);
+    const auto built = w.Of(InputType::BuildingTower);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0].args, (std::vector<int32_t>{flowtest::kRoadTower, 1, 5}));
+}
+
+TEST(DefenseAIPlacement, OneGodTowerIsAnsweredEvenWhenBuilt) {
+    ChoiceWorld w;
+    w.info->godTowers.emplace_back();
+    w.info->godTowers.back().ID = flowtest::kGodTower;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    ai.AlreadyBuildHero().push_back(flowtest::kGodTower);
+    const uint64_t seed = ai.random.randSeed;
+    EXPECT_EQ(ai.GetHeroId(), flowtest::kGodTower);
+    EXPECT_EQ(ai.random.randSeed, seed);
+    // Saving for it while it counts as built: without the points the saving goes on; with them
+    // it ends without a build.
+    ai.AiStartToSaveMP = true;
+    w.hero().Prop->movePoint = 29;
+    ai.CheckHeroMP();
+    EXPECT_TRUE(ai.AiStartToSaveMP);
+    w.hero().Prop->movePoint = 30;
+    ai.CheckHeroMP();
+    EXPECT_FALSE(ai.AiStartToSaveMP);
+    EXPECT_EQ(ai.ReadyToBuildHeroID, 0);
+    EXPECT_TRUE(w.Of(InputType::BuildingGodTower).empty());
+}

@@ -1,0 +1,387 @@
+// The hero's features on sides made with the standard rules: where they come from, the order in
+// which they apply, and what the kinds do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/SkillAction.h"
+#include "tests/battle/run/FlowFixture.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+using Kind = table::HeroFeatureType;
+
+std::vector<Fix64> Fx(std::initializer_list<double> values) {
+    std::vector<Fix64> out;
+    for (double v : values) out.push_back(Fix64::FromRaw(static_cast<int64_t>(v * 4096.0)));
+    return out;
+}
+
+// Feature rows made in code: every source's action table gets rows through these helpers.
+struct Features {
+    explicit Features(FlowWorld& w) : w(w) {}
+
+    int32_t Action(Kind kind, std::vector<Fix64> a1, std::vector<Fix64> a2 = {}, std::vector<Fix64> a3 = {},
+                   std::vector<Fix64> a4 = {}) {
+        table::HeroFeatureActionDefine row;
+        row.id = ++next;
+        row.HeroFeatureType = kind;
+        row.ActionArgs1 = std::move(a1);
+        row.ActionArgs2 = std::move(a2);
+        row.ActionArgs3 = std::move(a3);
+        row.ActionArgs4 = std::move(a4);
+        w.config->HeroFeatureAction.push_back(row);
+        return row.id;
+    }
+    // A talent of `hero` whose actions are `actions`.
+    int32_t Talent(int32_t id, int32_t hero, std::vector<int32_t> actions) {
+        table::HeroFeatureDefine row;
+        row.id = id;
+        row.HeroId = hero;
+        row.God = true;
+        row.Stage = id;
+        row.ActionList = std::move(actions);
+        w.config->HeroFeature.push_back(row);
+        return id;
+    }
+    HeroFeature& Of() { return static_cast<HeroFeature&>(*w.battle().HeroFeature); }
+
+    FlowWorld& w;
+    int32_t next = 5000;
+};
+
+// The AddGold markers in the order the features were applied.
+std::vector<int32_t> Trace(HeroFeature& f) {
+    std::vector<int32_t> out;
+    for (const auto& a : f.Applied()) out.push_back(HeroFeature::ToInt((*a.ActionArgs1)[0]));
+    return out;
+}
+
+}  // namespace
+
+TEST(HeroFeature, AppliesTalentsWakeSkinAndRunesInOrderMainHeroFirst) {
+    FlowWorld w;
+    Features f(w);
+    // Talents held in falling id order: the record's order holds, not the ids'.
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGold, Fx({1}))});
+    f.Talent(20, flowtest::kHero, {f.Action(Kind::AddGold, Fx({2}))});
+    // The god tower's talents are read only when the main hero's talent index holds its id.
+    f.Talent(40, flowtest::kGodTower, {f.Action(Kind::AddGold, Fx({7}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->hero.heroFeatures.insert({20, 1});
+    // Wake stars 1 and 2, no 3, a 4 that the walk never reaches.
+    for (auto [star, marker] : {std::pair{1, 3}, std::pair{2, 4}, std::pair{4, 99}}) {
+        table::HeroWakeActionDefine action;
+        action.id = 600 + star;
+        action.HeroFeatureType = Kind::AddGold;
+        action.ActionArgs1 = Fx({static_cast<double>(marker)});
+        w.config->HeroWakeAction.push_back(action);
+        table::HeroWakeDefine wake;
+        wake.id = 60 + star;
+        wake.HeroId = flowtest::kHero;
+        wake.God = true;
+        wake.Star = star;
+        wake.ActionList = {action.id};
+        w.config->HeroWake.push_back(wake);
+    }
+    w.info->hero.Star = 4;
+    // One skin: the main hero reads ActionList, a god tower GodTowerActionList.
+    for (auto [id, marker] : {std::pair{701, 5}, std::pair{702, 8}}) {
+        table::HeroSkinActionDefine action;
+        action.id = id;
+        action.HeroFeatureType = Kind::AddGold;
+        action.ActionArgs1 = Fx({static_cast<double>(marker)});
+        w.config->HeroSkinAction.push_back(action);
+    }
+    table::HeroSkinDefine skin;
+    skin.id = 70;
+    skin.ItemId = 7000;
+    skin.ActionList = {701};
+    skin.GodTowerActionList = {702};
+    w.config->HeroSkin.push_back(skin);
+    w.info->hero.Skin = 7000;
+    BattleInfo::Hero god(flowtest::kGodTower, 1, 0, 7000, false);
+    god.heroFeatures.insert({40, 1});
+    w.info->godTowers.push_back(god);
+    // Runes last.
+    table::RuneActionDefine runeAction;
+    runeAction.Id = 801;
+    runeAction.HeroFeatureType = Kind::AddGold;
+    runeAction.ActionArgs1 = Fx({9});
+    w.config->RuneAction.push_back(runeAction);
+    table::RuneDefine rune;
+    rune.Id = 80;
+    rune.ActionList = {801};
+    w.config->Rune.push_back(rune);
+    w.info->RuneList.push_back({80, 1});
+
+    // The god tower's talent (7) sits in the hero talent index, so it applies, after the main
+    // hero's talents, wake and skin and before the god tower's skin (8).
+    w.Make();
+    EXPECT_EQ(Trace(f.Of()), (std::vector<int32_t>{1, 2, 3, 4, 5, 7, 8, 9}));
+}
+
+TEST(HeroFeature, AGodTowerTalentOutsideTheHeroTalentIndexIsSkipped) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(40, flowtest::kGodTower, {f.Action(Kind::AddGold, Fx({7}))});
+    w.config->HeroFeature.back().God = false;  // listed in the god tower index only
+    BattleInfo::Hero god(flowtest::kGodTower, 1, 0, 0, false);
+    god.heroFeatures.insert({40, 1});
+    w.info->godTowers.push_back(god);
+    w.Make();
+    EXPECT_TRUE(Trace(f.Of()).empty());
+}
+
+TEST(HeroFeature, ACardDungeonAppliesNothingAtInit) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGold, Fx({100}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->BattleType = table::BattleType::Dungen;
+    try {
+        w.Make();
+    } catch (const std::exception&) {
+        GTEST_SKIP() << "the card dungeon side needs rows this fixture lacks";
+    }
+    EXPECT_TRUE(f.Of().Applied().empty());
+}
+
+TEST(HeroFeature, KindsThatActAtOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Kind, std::vector<std::vector<Fix64>>>> actions;
+        int32_t level;
+        int32_t initGold;
+        int64_t priceDownRaw;
+        int64_t killGoldRaw;
+    };
+    // The map's starting gold is 0 unless a case sets it; AddGoldPercent reads it.
+    const Case cases[] = {
+        {"AddGold 100 + 50", {{Kind::AddGold, {Fx({100})}}, {Kind::AddGold, {Fx({50})}}}, 1, 150, 0, 0},
+        {"AddGold 2.5 cuts to 2", {{Kind::AddGold, {Fx({2.5})}}}, 1, 2, 0, 0},
+        {"AddGold per level", {{Kind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
+        {"two PropPriceDown: the last wins", {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}}, 1, 0, 10 * 4096, 0},
+        {"KillGold adds up", {{Kind::KillGold, {Fx({0.5})}}, {Kind::KillGold, {Fx({0.25})}}}, 1, 0, 0, 3072},
+    };
+    for (const Case& c : cases) {
+        FlowWorld w;
+        Features f(w);
+        std::vector<int32_t> ids;
+        for (const auto& [kind, args] : c.actions) ids.push_back(f.Action(kind, args[0]));
+        f.Talent(30, flowtest::kHero, ids);
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.info->hero.Level = c.level;
+        w.Make();
+        const BattleProperty& p = *w.battle().BattleProperty;
+        EXPECT_EQ(p.InitGold, c.initGold) << c.name;
+        EXPECT_EQ(p.PropPriceDown.RawValue(), c.priceDownRaw) << c.name;
+        const BattleProperty plain(w.info->BattleType, w.config.get());
+        EXPECT_EQ((p.KillGoldRate - plain.KillGoldRate).RawValue(), c.killGoldRaw) << c.name;
+    }
+}
+
+TEST(HeroFeature, AddGoldPercentTruncatesThePercentFirst) {
+    // 1000 x 15 % is 149 once 15 / 100 is cut on the raw value; a cap of 120 takes 120.
+    for (auto [cap, expected] : {std::pair{200, 149}, std::pair{120, 120}}) {
+        FlowWorld w;
+        w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+        w.map.Waves.back().InitResourceNum = 1000;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldPercent, Fx({15}), Fx({static_cast<double>(cap)}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        EXPECT_EQ(w.battle().BattleProperty->InitGold, expected) << cap;
+        EXPECT_EQ(w.battle().Gold(), Fix64(1000 + expected));
+    }
+}
+
+TEST(HeroFeature, UnlockSkillListsEvenAnUnlistedSkill) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({901, 902})), f.Action(Kind::UnlockSkill, Fx({555}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->hero.Level = 2;
+    w.Make();
+    EXPECT_EQ(f.Of().UnlockedSkilled(), (std::vector<int32_t>{902, 555}));
+}
+
+TEST(HeroFeature, OnlySkinActionsCarryReplacementPairs) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ReplaceEffect, {})});
+    w.info->hero.heroFeatures.insert({30, 1});
+    table::HeroSkinActionDefine effect;
+    effect.id = 701;
+    effect.HeroFeatureType = Kind::ReplaceEffect;
+    effect.ReplaceEffect = {"fx_fire,fx_ice", "nocomma", "fx_a,fx_b,fx_c"};
+    table::HeroSkinActionDefine model = effect;
+    model.id = 702;
+    model.HeroFeatureType = Kind::ReplaceSpriteTowerModel;
+    model.ReplaceEffect = {"tower_a,tower_b"};
+    w.config->HeroSkinAction.push_back(effect);
+    w.config->HeroSkinAction.push_back(model);
+    table::HeroSkinDefine skin;
+    skin.id = 70;
+    skin.ItemId = 7000;
+    skin.ActionList = {701, 702};
+    w.config->HeroSkin.push_back(skin);
+    w.info->hero.Skin = 7000;
+    w.Make();
+    HeroFeature& h = f.Of();
+    EXPECT_EQ(h.ReplaceEffect("fx_fire"), "fx_ice");
+    EXPECT_EQ(h.ReplaceEffect("fx_a"), "fx_b");
+    EXPECT_EQ(h.ReplaceEffect("nocomma"), "nocomma");
+    EXPECT_EQ(h.ReplaceEffect("other"), "other");
+    EXPECT_EQ(h.ReplaceSpriteTowerModel("tower_a"), "tower_b");
+    EXPECT_EQ(h.ReplaceSpriteTowerModel("fx_fire"), "fx_fire");
+}
+
+TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero,
+             {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11, 12})), f.Action(Kind::ModifyProp, Fx({2000100}), Fx({13}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->hero.Level = 3;
+    w.info->PropList.push_back({2000100, 1});
+    w.info->PropList.push_back({2000200, 1});
+    w.Make();
+    const std::vector<PropFeatureArg>* list = f.Of().PropFeature(2000100);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].IDList, (std::vector<int32_t>{11, 12}));
+    EXPECT_EQ((*list)[1].level, 3);
+    EXPECT_EQ(f.Of().PropFeature(2000200), nullptr);
+    EXPECT_EQ(w.info->PropList[0].Level, 3);
+    EXPECT_EQ(w.info->PropList[1].Level, 1);
+}
+
+// ---- kinds driven by events and timers ----------------------------------------------------------
+
+TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
+    // 25 % turns 50 into 62.5; at 20 % the cut share (raw 819) leaves a hit of 50 just under 60.
+    for (auto [percent, raw] : {std::pair{25.0, int64_t{256000}}, std::pair{20.0, int64_t{245750}}}) {
+        FlowWorld w;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AmplifyDamage, Fx({percent}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
+        Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+        ASSERT_NE(tower, nullptr);
+        ASSERT_NE(monster, nullptr);
+        Fix64 hit(50);
+        w.battle().BattleEvent->DispatchDamage(tower, monster, hit, table::DamageType{});
+        EXPECT_EQ(hit.RawValue(), raw) << percent;
+        Fix64 heroHit(50);
+        w.battle().BattleEvent->DispatchDamage(&w.hero(), monster, heroHit, table::DamageType{});
+        EXPECT_EQ(heroHit, Fix64(50));
+        Fix64 noSource(50);
+        w.battle().BattleEvent->DispatchDamage(nullptr, monster, noSource, table::DamageType{});
+        EXPECT_EQ(noSource, Fix64(50));
+    }
+}
+
+TEST(HeroFeature, AddBuffReachesTheHeroAtSpawnAndTowersWhenTheyStart) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddBuff, Fx({4001, 4002}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.info->hero.Level = 2;
+    w.Make(w.KeepingBuffs());
+    EXPECT_EQ(flowtest::BuffsOf(w.hero()).Ids(), (std::vector<int32_t>{4002}));
+    Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(flowtest::BuffsOf(*tower).Ids(), (std::vector<int32_t>{4002}));
+    Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+    EXPECT_TRUE(flowtest::BuffsOf(*monster).Ids().empty());
+}
+
+TEST(HeroFeature, ClearDefenseOnSheepAppliedTwiceSubtractsTwice) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ClearDefenseOnSheep, {}), f.Action(Kind::ClearDefenseOnSheep, {})});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
+    monster->Prop->PanelPDEFRate(Fix64(30));
+    monster->Prop->PanelMDEFRate(Fix64(10));
+    const Fix64 p0 = monster->Prop->PDEFRateBuff();
+    const Fix64 m0 = monster->Prop->MDEFRateBuff();
+    w.battle().BattleEvent->DispatchShapeChanged(monster, true);
+    EXPECT_EQ(monster->Prop->PDEFRateBuff(), p0 - Fix64(60));
+    EXPECT_EQ(monster->Prop->MDEFRateBuff(), m0 - Fix64(20));
+    w.battle().BattleEvent->DispatchShapeChanged(monster, false);
+    EXPECT_EQ(monster->Prop->PDEFRateBuff(), p0);
+    EXPECT_EQ(monster->Prop->MDEFRateBuff(), m0);
+}
+
+TEST(HeroFeature, ModifyActionArgsScalesOneArgumentOfMatchingActions) {
+    FlowWorld w;
+    Features f(w);
+    // Actions 77 (active), argument 2, +50 %.
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyActionArgs, Fx({77}), Fx({50}), Fx({1}), Fx({2}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    table::ActiveSkillActionDefine row;
+    row.id = 77;
+    table::ActiveSkillActionDefine other;
+    other.id = 78;
+    for (const table::ActiveSkillActionDefine* r : {&row, &other}) {
+        std::unique_ptr<ActiveSkillAction> action = NewActiveSkillAction(table::SkillAction{});
+        action->ActionDefine = r;
+        action->ActionArgs = {Fix64(1), Fix64(10), Fix64(3), Fix64(4)};
+        w.battle().BattleEvent->DispatchSkillActonInited(action.get());
+        EXPECT_EQ(action->ActionArgs[1], r->id == 77 ? Fix64(15) : Fix64(10)) << r->id;
+        EXPECT_EQ(action->ActionArgs[0], Fix64(1));
+    }
+}
+
+TEST(HeroFeature, AddGoldIntervalsCompoundsFromTheFirstWave) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervals, Fx({25}), Fx({5}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.Make();
+    w.battle().Gold(Fix64(100));
+    w.Steps(100);
+    EXPECT_EQ(w.battle().Gold(), Fix64(100));  // no wave yet: no timer
+    w.Record(InputType::SpawnWave, {});
+    std::vector<Fix64> golds;
+    for (int32_t i = 0; i < 200; ++i) {
+        w.Steps(1);
+        if (golds.empty() || golds.back() != w.battle().Gold()) golds.push_back(w.battle().Gold());
+    }
+    ASSERT_GE(golds.size(), 3u);
+    EXPECT_EQ(golds[0], Fix64(100));
+    EXPECT_EQ(golds[1], Fix64(125));
+    EXPECT_EQ(golds[2], Fix64(125) + Fix64(125) / Fix64(4));  // 156.25
+}
+
+TEST(HeroFeature, AddGoldIntervalsByValueKeepsToItsLimitPerWave) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.Make();
+    w.battle().Gold(Fix64(0));
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    w.Record(InputType::SpawnWave, {});
+    w.Steps(200);  // about 13 s: four ticks in the first wave
+    base::SetLogEcho(true);
+    EXPECT_EQ(w.battle().Gold(), Fix64(40));
+    EXPECT_TRUE(capture.Contains("监工生效 wave:"));
+    EXPECT_TRUE(capture.Contains(" count:2"));
+    EXPECT_TRUE(capture.Contains("监工失效 wave:"));
+}

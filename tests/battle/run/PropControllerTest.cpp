@@ -1,0 +1,265 @@
+// The item bar of player-versus-player sides, on pairs made through the facade with the standard
+// rules: recharge and draws, prices, the item inputs and what items do to either side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/PropController.h"
+#include "tests/battle/run/FlowFixture.h"
+
+namespace {
+
+using flowtest::FlowWorld;
+using ActionType = table::PropActionType;
+
+constexpr int32_t kSteal = 3001;   // steals 30 % of the opponent's gold
+constexpr int32_t kBan = 3002;     // bans the opponent's items for 3 s
+constexpr int32_t kOther = 3003;   // an item without actions
+
+// A pair of flow sides with an arena row (CD 20 s; slots 100, 200, 300; cuts 150, 300) and three
+// items in both sides' lists.
+struct PropWorld {
+    PropWorld() {
+        table::ArenaDefine arena;
+        arena.id = 1;
+        arena.Level = 0;
+        arena.LimitMedalNumber = 0;
+        arena.CD = 20;
+        arena.CostSlot = {"100", "200", "300"};
+        arena.CostCD = {"150", "300"};
+        w.config->Arena.push_back(arena);
+        Item(kSteal, table::PropSide::Enemy, {Action(31, ActionType::StealGold, {30})});
+        Item(kBan, table::PropSide::Enemy, {Action(32, ActionType::ForbidenProp, {3})});
+        Item(kOther, table::PropSide::Self, {});
+        w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+        for (auto* info : {w.info.get(), opponent.get()}) {
+            info->BattleType = table::BattleType::Pvp;
+            info->IsReplay = true;
+            info->PropList = {{kSteal, 1}, {kBan, 1}, {kOther, 1}};
+        }
+        opponent->RandomSeed = 777;
+        opponent->hero.ID = flowtest::kHero;
+        opponent->MapID = w.info->MapID;
+        opponent->Playerinfo.uid = 2;
+        opponent->IsTest = true;
+    }
+
+    int32_t Action(int32_t id, ActionType kind, std::vector<int32_t> para1) {
+        table::PropActionDefine a;
+        a.Id = id;
+        a.Action = kind;
+        a.PropSide = table::PropSide::Enemy;
+        for (int32_t v : para1) a.ActionPara1.push_back(Fix64(v));
+        w.config->PropAction.push_back(a);
+        return id;
+    }
+    void Item(int32_t id, table::PropSide side, std::vector<int32_t> actions) {
+        table::PropDefine p;
+        p.Id = id;
+        p.PropEnum = id;
+        p.PropSide = side;
+        p.ActionList = std::move(actions);
+        w.config->Prop.push_back(p);
+    }
+
+    void Make(BattleRecord::InputLog own = {}, BattleRecord::InputLog theirs = {}) {
+        w.config->BuildIndexes();
+        w.config->PreSet();
+        w.parsed = MapInfoLoad(*w.config).StringToData(w.map.ToText(), 0);
+        auto made = BattleRun::MakePair(*w.config, {w.info, w.parsed, std::move(own)},
+                                        {opponent, w.parsed, std::move(theirs)});
+        if (!made) throw std::runtime_error(made.Error());
+        w.run = std::move(*made);
+        for (size_t s = 0; s < 2; ++s)
+            side(s).BattleLog->OpenFile([this, s](std::string_view line) { logs[s].emplace_back(line); });
+    }
+    Battle& side(size_t s) { return w.run->Side(s); }
+    PropController& bar(size_t s) { return *dynamic_cast<PropController*>(side(s).PropController.get()); }
+    void Steps(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) w.run->Step();
+    }
+    bool Logged(size_t s, const std::string& text) const {
+        for (const auto& l : logs[s])
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    int32_t Draws(size_t s) const {
+        int32_t n = 0;
+        for (const auto& l : logs[s])
+            if (l.find("battleRandom") != std::string::npos) ++n;
+        return n;
+    }
+
+    FlowWorld w;
+    std::shared_ptr<BattleInfo> opponent = std::make_shared<BattleInfo>();
+    std::vector<std::string> logs[2];
+};
+
+}  // namespace
+
+TEST(PropController, TheFirstSlotFillsOnThe302ndUpdate) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    EXPECT_EQ(bar.TotalBuySlotCount, 2);
+    ASSERT_EQ(bar.TotalSolt(), 1);
+    // 20 s is raw 81920; 301 frames of raw 273 leave raw -253.
+    p.Steps(301);
+    EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
+    p.Steps(1);
+    EXPECT_FALSE(bar.PropItemList[0]->IsEmpty());
+    EXPECT_EQ(bar.PropItemList[0]->CD.RawValue(), -253);
+    EXPECT_EQ(bar.PropItemList[0]->ID, 1);
+    EXPECT_EQ(bar.Number, 2);
+    EXPECT_EQ(bar.CurCDItem, nullptr);
+}
+
+TEST(PropController, PricesFollowTheArenaRowAndThePriceCut) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    EXPECT_EQ(PropController::MaxSlot, 3);
+    EXPECT_EQ(bar.BuySlotCost(), 100);
+    EXPECT_EQ(bar.BuyCdCost(), Fix64(150));
+    p.side(0).Gold(Fix64(1000));
+    EXPECT_TRUE(bar.BuySlot());
+    EXPECT_EQ(bar.BuySlotCost(), 200);
+    EXPECT_EQ(p.side(0).Gold(), Fix64(900));
+    // 20 % off: the slot factor is raw 3277, the cut factor 0.8f.
+    p.side(0).BattleProperty->PropPriceDown = Fix64(20);
+    EXPECT_EQ(bar.BuySlotCost(), 160);
+    EXPECT_EQ(bar.BuyCdCost(), Fix64(120));
+    EXPECT_TRUE(bar.BuySlot());
+    EXPECT_EQ(bar.BuySlotCost(), 240);
+    // No slot limit in BuySlot itself: the HUD bar keeps within MaxSlot.
+    EXPECT_TRUE(bar.BuySlot());
+    EXPECT_EQ(bar.TotalSolt(), 4);
+    p.side(0).Gold(Fix64(10));
+    EXPECT_FALSE(bar.BuySlot());
+    EXPECT_TRUE(p.Logged(0, "more gold to by slot"));
+    bar.BuyTimeCount();
+    EXPECT_TRUE(p.Logged(0, "more gold to by timecount"));
+}
+
+TEST(PropController, BuyTimeCountCutsEverySlotAndThePriceShownBefore) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    p.Steps(10);
+    p.side(0).Gold(Fix64(1000));
+    const Fix64 before = bar.PropItemList[0]->CD;
+    bar.BuyTimeCount();
+    EXPECT_EQ(p.side(0).Gold(), Fix64(850));
+    EXPECT_EQ(bar.PropItemList[0]->CD, before - Fix64(5));
+    EXPECT_EQ(bar.PropItemList[0]->TotalCd, Fix64(15));
+    EXPECT_EQ(bar.TotalCD, Fix64(15));
+    EXPECT_EQ(bar.BuyCdCost(), Fix64(300));
+}
+
+TEST(PropItemData, ChangeVListCutsThePercentOnTheRawValue) {
+    EXPECT_EQ(PropItemData::ChangeVList(Fix64(20), {Fix64(100), Fix64(50)}),
+              (std::vector<Fix64>{Fix64::FromRaw(491500), Fix64::FromRaw(245750)}));
+    EXPECT_EQ(PropItemData::ChangeVList(Fix64(-50), {Fix64(100)}), (std::vector<Fix64>{Fix64(50)}));
+    EXPECT_TRUE(PropItemData::ChangeVList(Fix64(20), {}).empty());
+}
+
+TEST(PropController, StealGoldTakesFromTheOpponentFirst) {
+    PropWorld p;
+    p.Make();
+    p.bar(0).CreatPropImmediately(kSteal);
+    p.Steps(1);
+    ASSERT_EQ(p.bar(0).PropItemList[0]->PropID, kSteal);
+    p.side(0).Gold(Fix64(50));
+    p.side(1).Gold(Fix64(1000));
+    std::vector<std::pair<int, Fix64>> changes;
+    p.side(0).BattleEvent->GoldChanged.Add([&](Fix64 g) { changes.push_back({0, g}); });
+    p.side(1).BattleEvent->GoldChanged.Add([&](Fix64 g) { changes.push_back({1, g}); });
+    const int32_t id = p.bar(0).PropItemList[0]->ID;
+    p.bar(0).UseItem({id});
+    EXPECT_EQ(changes, (std::vector<std::pair<int, Fix64>>{{1, Fix64(700)}, {0, Fix64(350)}}));
+    EXPECT_TRUE(p.bar(0).PropItemList[0]->IsEmpty());
+    EXPECT_EQ(p.bar(0).PropUseCount[kSteal], 1);
+}
+
+TEST(PropController, AForcedItemStillDraws) {
+    PropWorld forced;
+    PropWorld plain;
+    forced.Make();
+    plain.Make();
+    forced.Steps(5);
+    plain.Steps(5);
+    forced.bar(0).CreatPropImmediately(kOther);
+    const int32_t f0 = forced.Draws(0);
+    const int32_t p0 = plain.Draws(0);
+    forced.Steps(1);
+    plain.Steps(1);
+    EXPECT_EQ(forced.Draws(0) - f0, plain.Draws(0) - p0 + 1);
+    EXPECT_EQ(forced.bar(0).PropItemList[0]->PropID, kOther);
+}
+
+TEST(PropController, ABanOverwritesABan) {
+    PropWorld p;
+    p.Make();
+    p.bar(1).ForBiddenTime = Fix64(9);
+    p.bar(1).ForBiddenTimeCountDown = Fix64(1);
+    p.bar(0).CreatPropImmediately(kBan);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    EXPECT_EQ(p.bar(1).ForBiddenTime, Fix64(3));
+    EXPECT_EQ(p.bar(1).ForBiddenTimeCountDown, Fix64(3));
+    EXPECT_EQ(p.bar(0).ForBiddenTime, Fix64());
+}
+
+TEST(PropController, MalformedAndUnknownUsesChangeNothing) {
+    PropWorld p;
+    p.Make();
+    p.bar(0).CreatPropImmediately(kSteal);
+    p.Steps(1);
+    p.side(1).Gold(Fix64(1000));
+    const int32_t id = p.bar(0).PropItemList[0]->ID;
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.bar(0).UseItem({});
+    p.bar(0).UseItem({id, 4096});
+    base::SetLogEcho(true);
+    EXPECT_TRUE(capture.Contains("UseItem refused"));
+    EXPECT_EQ(p.side(1).Gold(), Fix64(1000));
+    EXPECT_FALSE(p.bar(0).PropItemList[0]->IsEmpty());
+    p.bar(0).UseItem({id + 5});
+    EXPECT_TRUE(p.Logged(0, "cant use prop, data is null"));
+    EXPECT_EQ(p.side(1).Gold(), Fix64(1000));
+}
+
+TEST(PropController, APvpPairWithItemsRunsTheSameTwice) {
+    // Side 0 steals and bans; side 1 uses its items with a drop point. Both run twice from the
+    // same records: every frame's hashes of both sides agree.
+    const auto run = [] {
+        PropWorld p;
+        BattleRecord::InputLog own;
+        own[320] = {{InputType::UseItem, {1}}};
+        own[700] = {{InputType::UseItem, {2}}};
+        own[40] = {{InputType::BuyTimeCount, {}}};
+        BattleRecord::InputLog theirs;
+        theirs[330] = {{InputType::UseItem, {1, 4 * 4096, 4 * 4096}}};
+        theirs[50] = {{InputType::BuySlot, {}}};
+        p.Make(std::move(own), std::move(theirs));
+        p.side(0).Gold(Fix64(500));
+        p.side(1).Gold(Fix64(500));
+        std::vector<std::pair<uint64_t, uint64_t>> hashes;
+        for (int32_t i = 0; i < 900; ++i) {
+            p.Steps(1);
+            hashes.emplace_back(p.side(0).StateHash(), p.side(1).StateHash());
+        }
+        return std::make_pair(hashes, std::make_pair(p.side(0).Gold(), p.side(1).Gold()));
+    };
+    const auto a = run();
+    const auto b = run();
+    ASSERT_EQ(a.first.size(), b.first.size());
+    for (size_t i = 0; i < a.first.size(); ++i) ASSERT_EQ(a.first[i], b.first[i]) << "frame " << i + 1;
+    EXPECT_EQ(a.second, b.second);
+}
