@@ -26,6 +26,28 @@ IntParse ParseInt32(std::string_view text, int32_t& out) {
     return IntParse::Ok;
 }
 
+IntParse ParseIntegerText(std::string_view text, bool& negative, uint64_t& magnitude) {
+    std::string_view s = TrimBlanks(text);
+    bool minus = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        minus = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return IntParse::BadFormat;
+    uint64_t value = 0;
+    bool tooLarge = false;
+    for (char c : s) {
+        if (c < '0' || c > '9') return IntParse::BadFormat;
+        const auto digit = static_cast<uint64_t>(c - '0');
+        if (!tooLarge && value > (UINT64_MAX - digit) / 10) tooLarge = true;
+        if (!tooLarge) value = value * 10 + digit;
+    }
+    if (tooLarge) return IntParse::OutOfRange;
+    negative = minus;
+    magnitude = value;
+    return IntParse::Ok;
+}
+
 bool ParseCount(std::string_view text, int32_t max, int32_t& out) {
     if (text.empty() || max < 0) return false;
     int64_t value = 0;

@@ -31,6 +31,10 @@ enum class IntParse {
 // digits would also be out of range.
 IntParse ParseInt32(std::string_view text, int32_t& out);
 
+// The same form for any integer width: its sign and magnitude (OutOfRange above 2^64 - 1); the
+// caller checks the range of its own type. `negative` and `magnitude` are set only when Ok.
+IntParse ParseIntegerText(std::string_view text, bool& negative, uint64_t& magnitude);
+
 // A number given on a command line (a count, a seed): decimal digits only, with no sign and no
 // blanks ("+5", " 5" and "-0" are refused), from 0 to `max`. False otherwise, `out` unchanged.
 bool ParseCount(std::string_view text, int32_t max, int32_t& out);

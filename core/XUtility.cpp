@@ -7,8 +7,10 @@
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
+#include "engine/Camera.h"
 #include "engine/LayerMask.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
@@ -169,6 +171,27 @@ Vector3 XUtility::Draw3PointBezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) 
 Vector3 XUtility::Draw4PointBezier(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
     const float u = 1 - t;
     return ((((p0 * u) * u) * u + (((p1 * 3.0f) * t) * u) * u) + (((p2 * 3.0f) * t) * t) * u) + ((p3 * t) * t) * t;
+}
+
+Vector3 XUtility::ScreenToPlanePoint(const engine::Camera& camera, const engine::Plane& plane, Vector3 screen) {
+    const engine::Ray ray = camera.ScreenPointToRay(screen);
+    float enter = 0;
+    return plane.Raycast(ray, enter) ? ray.GetPoint(enter) : ray.origin;
+}
+
+GameObject* XUtility::PickOne(const engine::Ray& ray) {
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(ray, hit) ? hit.gameObject() : nullptr;
+}
+
+std::shared_ptr<engine::Mesh> XUtility::CreateMesh(std::vector<Vector3> vertices, std::vector<int32_t> triangles,
+                                                   std::vector<engine::Vector2> uv, std::vector<Vector3> normals) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->SetUV(std::move(uv));
+    mesh->SetNormals(std::move(normals));
+    return mesh;
 }
 
 XUtility::Rect XUtility::ComputeTextureCoordByArea(int32_t textureWidth, int32_t textureHeight, Rect area) {

@@ -2,14 +2,20 @@
 // The client's static toolbox over the scene tree: get-or-add of components, walks and searches by
 // name or id, child instances, layers, paths; URI and byte-string helpers; Bezier points; the
 // binary record writer and reader (core/XRecordStream.h); grey images and placing UI elements
-// through the panel manager; clips played by real time; picture downloads.
+// through the panel manager; clips played by real time; picture downloads; enumeration helpers
+// over an enumeration's name table (base/EnumTable.h); lists through the general value conversion
+// (base/ValueConvert.h); meshes, physics picks and screen points on a plane.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/EnumTable.h"
+#include "base/Result.h"
+#include "base/ValueConvert.h"
 #include "core/XRecordStream.h"
 #include "engine/FindObjects.h"
 #include "engine/GameObject.h"
@@ -19,7 +25,11 @@
 
 namespace engine {
 class Animation;
+class Camera;
 class Image;
+struct Mesh;
+struct Plane;
+struct Ray;
 class RectTransform;
 class Texture2D;
 }  // namespace engine
@@ -101,6 +111,18 @@ public:
     static engine::Vector3 Draw3PointBezier(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, float t);
     static engine::Vector3 Draw4PointBezier(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2,
                                             engine::Vector3 p3, float t);
+    // The camera's ray through the screen point where it meets the plane; the ray's origin when it
+    // does not meet it (parallel, or the plane behind the camera).
+    static engine::Vector3 ScreenToPlanePoint(const engine::Camera& camera, const engine::Plane& plane,
+                                              engine::Vector3 screen);
+    // The object whose collider the ray hits first (any distance, the default layers); nullptr
+    // when it hits nothing.
+    static engine::GameObject* PickOne(const engine::Ray& ray);
+    // A new mesh with the four arrays set in that order (engine::Mesh's setters refuse, with an
+    // error line, triangles past the vertices and uv or normals of another count).
+    static std::shared_ptr<engine::Mesh> CreateMesh(std::vector<engine::Vector3> vertices, std::vector<int32_t> triangles,
+                                                    std::vector<engine::Vector2> uv, std::vector<engine::Vector3> normals);
+
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;
         bool operator==(const Rect&) const = default;
@@ -118,6 +140,53 @@ public:
     // UTF-8) per byte. decodeUTF8 keeps the low 8 bits of each character.
     static std::string encodeUTF8(std::string_view text);
     static std::string decodeUTF8(std::string_view byteString);
+
+    // Enumerations with a name table (base::EnumTable): the names and the values, both in ascending
+    // order of the values' numbers read as unsigned (a number with two names comes twice).
+    template <base::NamedEnum E>
+    static std::vector<std::string> EnumNames() {
+        std::vector<std::string> out;
+        for (const auto& e : base::EnumEntriesByValue<E>()) out.emplace_back(e.name);
+        return out;
+    }
+    template <base::NamedEnum E>
+    static std::vector<E> EnumValues() {
+        std::vector<E> out;
+        for (const auto& e : base::EnumEntriesByValue<E>()) out.push_back(e.value);
+        return out;
+    }
+    // The value of that exact name (case-sensitive); nothing when no value bears it.
+    template <base::NamedEnum E>
+    static std::optional<E> ParseEnum(std::string_view name) {
+        for (const auto& e : base::EnumTable<E>::kEntries)
+            if (e.name == name) return e.value;
+        return std::nullopt;
+    }
+    // The visitor with every value in the order of EnumValues; nothing without a visitor.
+    template <base::NamedEnum E>
+    static void TraverseEnum(const ForeachMethod<E>& visit) {
+        if (!visit) return;
+        for (E value : EnumValues<E>()) visit(value);
+    }
+
+    // Each item converted to T by the general value conversion, in order; an empty list for a
+    // missing list. Fails, naming the item, on the first item that does not convert.
+    template <base::ConvertibleValue T, class S>
+    static base::Result<std::vector<T>> ConvertListItems(const std::vector<S>* list) {
+        std::vector<T> out;
+        if (!list) return out;
+        out.reserve(list->size());
+        for (size_t i = 0; i < list->size(); ++i) {
+            base::Result<T> item = base::ConvertValue<T>((*list)[i]);
+            if (!item) return base::Result<std::vector<T>>::Fail("item " + std::to_string(i) + ": " + item.Error());
+            out.push_back(std::move(*item));
+        }
+        return out;
+    }
+    template <base::ConvertibleValue T, class S>
+    static base::Result<std::vector<T>> ConvertListItems(const std::vector<S>& list) {
+        return ConvertListItems<T>(&list);
+    }
 
     // The panel manager's grey material on (true) or off.
     static void SetGray(engine::Image* image, bool gray);

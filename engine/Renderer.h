@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -55,6 +56,14 @@ struct Mesh {
     std::vector<int32_t> triangles;
     std::vector<Vector2> uv;
     std::vector<Vector3> normals;
+
+    // The engine's setters: triangles must be whole (a multiple of 3) and name existing vertices,
+    // uv and normals hold one entry per vertex (or none). An array that does not fit is refused
+    // with an error line and the mesh keeps the old one, so nothing reads past the vertices.
+    void SetVertices(std::vector<Vector3> v) { vertices = std::move(v); }
+    bool SetTriangles(std::vector<int32_t> t);
+    bool SetUV(std::vector<Vector2> u);
+    bool SetNormals(std::vector<Vector3> n);
 };
 
 class MeshFilter : public MonoBehaviour {

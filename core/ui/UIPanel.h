@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/EnumTable.h"
+
 enum class UIPanel : int32_t {
     Battle = 0,
     BattleEnd = 1,
@@ -237,3 +239,9 @@ constexpr std::string_view UIPanelName(UIPanel panel) {
     }
     return "";
 }
+
+// The names of the values for XUtility's enumeration helpers.
+template <>
+struct base::EnumTable<UIPanel> {
+    static constexpr auto kEntries = base::MakeEnumEntries(kAllPanels, UIPanelName);
+};

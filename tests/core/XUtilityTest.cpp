@@ -1,14 +1,24 @@
 // The toolbox: tree searches and walks, child instances, names and paths, geometry, URI and byte
 // strings, and the binary record writer and reader.
+#include <array>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "base/Fix64.h"
+#include "base/Log.h"
 #include "core/XUtility.h"
 #include "core/ui/UIController.h"
 #include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "engine/Screen.h"
 #include "engine/LayerMask.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
@@ -189,8 +199,8 @@ TEST(XUtility, RecordsAreWrittenInFieldNameOrder) {
 
     // Read back after a prefix of other bytes.
     xrecord::MemoryStream s;
-    s.bytes = {0xAA, 0xBB};
-    s.bytes.insert(s.bytes.end(), bytes.bytes.begin(), bytes.bytes.end());
+    s.bytes = bytes.bytes;
+    s.bytes.insert(s.bytes.begin(), {uint8_t{0xAA}, uint8_t{0xBB}});
     Wide back = XUtility::Deserialize<Wide>(s, 2);
     EXPECT_EQ(s.position, s.bytes.size());
     EXPECT_EQ(back.u8, 200);
@@ -211,6 +221,218 @@ TEST(XUtility, AShortStreamIsRefused) {
     xrecord::MemoryStream text;
     text.bytes = {0x00, 0x00, 0xFF, 0x7F};  // inner.s, then a text claiming 16383 bytes
     EXPECT_THROW(XUtility::Deserialize<Inner>(text, 0), xrecord::RecordError);
+}
+
+struct Money {
+    xrecord::Decimal price;
+    Fix64 speed;
+    std::string label;
+    template <class V>
+    static void VisitFields(V& v, Money& r) {
+        v("price", r.price);
+        v("speed", r.speed);
+        v("label", r.label);
+    }
+};
+
+TEST(XUtility, DecimalsAndFix64sHaveTheirRecordForms) {
+    Money m;
+    m.price = *xrecord::Decimal::FromMantissa(-12375, 3);
+    m.speed = Fix64::FromRaw(6144);
+    m.label = "\xC3\xA9";
+    const auto stream = XUtility::Serialize(m);
+    // label, price (lo, mid, hi, flags = scale 3 and the sign), speed (its raw value)
+    EXPECT_EQ(stream.bytes, (std::vector<uint8_t>{0x02, 0xC3, 0xA9,                                //
+                                                  0x57, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x80,  //
+                                                  0x00, 0x18, 0, 0, 0, 0, 0, 0}));
+    xrecord::MemoryStream in = stream;
+    const Money back = XUtility::Deserialize<Money>(in, 0);
+    EXPECT_EQ(back.price, m.price);
+    EXPECT_EQ(back.speed, m.speed);
+    EXPECT_EQ(back.label, m.label);
+    ASSERT_TRUE(back.price.ToFix64().has_value());
+    EXPECT_EQ(back.price.ToFix64()->RawValue(), -50688);  // -12.375 * 4096
+
+    EXPECT_FALSE(xrecord::Decimal::FromMantissa(1, 29).has_value());
+    const auto big = xrecord::Decimal{0, 0, 1, 0};  // 2^64: a decimal, but no 64-bit mantissa
+    EXPECT_FALSE(big.ToFix64().has_value());
+    const auto lowest = *xrecord::Decimal::FromMantissa(std::numeric_limits<int64_t>::min(), 0);
+    EXPECT_EQ(lowest.lo, 0u);
+    EXPECT_EQ(lowest.mid, 0x80000000u);
+    EXPECT_TRUE(lowest.ToFix64().has_value());
+}
+
+struct OneChar {
+    char16_t c = 0;
+    template <class V>
+    static void VisitFields(V& v, OneChar& r) { v("c", r.c); }
+};
+struct OneText {
+    std::string t;
+    template <class V>
+    static void VisitFields(V& v, OneText& r) { v("t", r.t); }
+};
+struct OneDecimal {
+    xrecord::Decimal d;
+    template <class V>
+    static void VisitFields(V& v, OneDecimal& r) { v("d", r.d); }
+};
+
+template <class R>
+void ReadAll(const std::vector<uint8_t>& bytes) {
+    xrecord::MemoryStream s;
+    s.bytes = bytes;
+    XUtility::Deserialize<R>(s, 0);
+}
+
+TEST(XUtility, BrokenFieldsAreRefusedBothWays) {
+    struct Case {
+        const char* what;
+        std::function<void()> read;
+    };
+    const std::vector<Case> broken = {
+        {"decimal flags outside scale and sign", [] { ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}); }},
+        {"decimal scale 29", [] { ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 29, 0}); }},
+        {"text length of six bytes", [] { ReadAll<OneText>({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}); }},
+        {"text length past 2^31 - 1", [] { ReadAll<OneText>({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}); }},
+        {"overlong character", [] { ReadAll<OneChar>({0xC0, 0x80}); }},
+        {"half a surrogate pair", [] { ReadAll<OneChar>({0xED, 0xA0, 0x80}); }},
+        {"character past 16 bits", [] { ReadAll<OneChar>({0xF0, 0x9F, 0x98, 0x80}); }},
+        {"character cut short", [] { ReadAll<OneChar>({0xE2, 0x82}); }},
+        {"writing a text that is not UTF-8", [] { XUtility::Serialize(OneText{"a\xFF"}); }},
+        {"writing half a surrogate pair", [] { XUtility::Serialize(OneChar{u'\xD800'}); }},
+        {"writing a broken decimal", [] { XUtility::Serialize(OneDecimal{xrecord::Decimal{1, 0, 0, 1}}); }},
+    };
+    for (const auto& c : broken) EXPECT_THROW(c.read(), xrecord::RecordError) << c.what;
+
+    // Bytes of a text that are not UTF-8 are read as U+FFFD, as the runtime's reader does.
+    xrecord::MemoryStream s;
+    s.bytes = {0x02, 'a', 0xFF};
+    EXPECT_EQ(XUtility::Deserialize<OneText>(s, 0).t, "a\xEF\xBF\xBD");
+    s.bytes = {0xE2, 0x82, 0xAC};
+    EXPECT_EQ(XUtility::Deserialize<OneChar>(s, 0).c, u'\x20AC');
+}
+
+// Declared out of order, with a number below zero (read as unsigned, it comes last) and a number
+// with two names.
+enum class Shade : int32_t { Dark = 2, Void = -1, Light = 1, Bright = 1, Zero = 0 };
+
+}  // namespace
+
+template <>
+struct base::EnumTable<Shade> {
+    static constexpr std::array<base::EnumEntry<Shade>, 5> kEntries = {{
+        {Shade::Dark, "Dark"}, {Shade::Void, "Void"}, {Shade::Light, "Light"}, {Shade::Bright, "Bright"}, {Shade::Zero, "Zero"}}};
+};
+
+namespace {
+
+TEST(XUtility, EnumerationsThroughTheirNameTables) {
+    static_assert(base::NamedEnum<Shade> && base::NamedEnum<UIPanel> && !base::NamedEnum<Kind>);
+    static_assert(base::EnumEntriesByValue<Shade>()[0].value == Shade::Zero);  // sorted at compile time
+
+    EXPECT_EQ(XUtility::EnumNames<Shade>(), (std::vector<std::string>{"Zero", "Light", "Bright", "Dark", "Void"}));
+    EXPECT_EQ(XUtility::EnumValues<Shade>(),
+              (std::vector<Shade>{Shade::Zero, Shade::Light, Shade::Light, Shade::Dark, Shade::Void}));
+    struct Parse {
+        const char* name;
+        std::optional<Shade> want;
+    };
+    for (const Parse& p : std::vector<Parse>{{"Dark", Shade::Dark},
+                                             {"Bright", Shade::Light},
+                                             {"Void", Shade::Void},
+                                             {"dark", std::nullopt},
+                                             {" Dark", std::nullopt},
+                                             {"2", std::nullopt},
+                                             {"", std::nullopt}})
+        EXPECT_EQ(XUtility::ParseEnum<Shade>(p.name), p.want) << p.name;
+    std::vector<Shade> seen;
+    XUtility::TraverseEnum<Shade>([&](Shade s) { seen.push_back(s); });
+    EXPECT_EQ(seen, XUtility::EnumValues<Shade>());
+    XUtility::TraverseEnum<Shade>({});  // no visitor: nothing
+
+    // The panel table is the panel list and its names.
+    EXPECT_EQ(XUtility::EnumValues<UIPanel>(), std::vector<UIPanel>(kAllPanels.begin(), kAllPanels.end()));
+    const auto names = XUtility::EnumNames<UIPanel>();
+    ASSERT_EQ(names.size(), 73u);
+    EXPECT_EQ(names.front(), "Battle");
+    EXPECT_EQ(names.back(), "ShopInfo2");
+    EXPECT_EQ(XUtility::ParseEnum<UIPanel>("ShopInfo2"), UIPanel::ShopInfo2);
+    EXPECT_EQ(XUtility::ParseEnum<UIPanel>("shopinfo2"), std::nullopt);
+}
+
+TEST(XUtility, ListItemsGoThroughTheGeneralConversion) {
+    using Item = std::variant<int64_t, double, std::string, bool>;
+    const std::vector<Item> mixed = {int64_t{5}, 2.5, std::string(" -7 "), true};
+    auto ints = XUtility::ConvertListItems<int32_t>(mixed);
+    ASSERT_TRUE(ints) << ints.Error();
+    EXPECT_EQ(*ints, (std::vector<int32_t>{5, 2, -7, 1}));
+    auto texts = XUtility::ConvertListItems<std::string>(mixed);
+    EXPECT_EQ(*texts, (std::vector<std::string>{"5", "2.5", " -7 ", "True"}));
+    const std::vector<double> wide = {1.5, 300};
+    EXPECT_EQ(*XUtility::ConvertListItems<float>(wide), (std::vector<float>{1.5f, 300.0f}));
+    EXPECT_EQ(XUtility::ConvertListItems<uint8_t>(wide).Error(), "item 1: 300 is outside the range of uint8");
+    const std::vector<std::string>* missing = nullptr;
+    auto none = XUtility::ConvertListItems<int32_t>(missing);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+}
+
+TEST_F(XUtilityTest, MeshesPicksAndScreenPointsOnAPlane) {
+    // A mesh takes the four arrays in order; arrays that do not fit its vertices are refused.
+    base::LogCapture log;
+    const std::vector<engine::Vector3> quad = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    auto mesh = XUtility::CreateMesh(quad, {0, 1, 2, 0, 2, 3}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {});
+    EXPECT_EQ(mesh->vertices.size(), 4u);
+    EXPECT_EQ(mesh->triangles.size(), 6u);
+    EXPECT_EQ(mesh->uv.size(), 4u);
+    EXPECT_TRUE(log.Lines().empty());
+    struct Bad {
+        std::vector<int32_t> triangles;
+        std::vector<engine::Vector2> uv;
+        std::vector<engine::Vector3> normals;
+        const char* line;
+    };
+    for (const Bad& b : std::vector<Bad>{{{0, 1, 4}, {}, {}, "triangle index 4 is outside its 4 vertices"},
+                                         {{0, 1}, {}, {}, "2 triangle indices are not whole triangles"},
+                                         {{0, 1, -1}, {}, {}, "triangle index -1"},
+                                         {{}, {{0, 0}}, {}, "1 texture coordinates for 4 vertices"},
+                                         {{}, {}, {{0, 0, 1}}, "1 normals for 4 vertices"}}) {
+        log.Clear();
+        auto m = XUtility::CreateMesh(quad, b.triangles, b.uv, b.normals);
+        EXPECT_TRUE(m->triangles.empty() && m->uv.empty() && m->normals.empty()) << b.line;
+        EXPECT_TRUE(log.Contains(b.line)) << b.line;
+    }
+
+    // The first collider along the ray, at any distance, on the default layers.
+    GameObject* near = GameObject::Create("Near");
+    near->AddComponent<engine::BoxCollider>();
+    near->transform()->SetPosition({0, 0, 5000});
+    GameObject* far = GameObject::Create("Far");
+    far->AddComponent<engine::SphereCollider>();
+    far->transform()->SetPosition({0, 0, 9000});
+    const engine::Ray forward({0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(XUtility::PickOne(forward), near);
+    near->SetLayer(2);  // "Ignore Raycast"
+    EXPECT_EQ(XUtility::PickOne(forward), far);
+    EXPECT_EQ(XUtility::PickOne(engine::Ray({0, 0, 0}, {0, 0, -1})), nullptr);
+
+    // The camera looks straight down on the ground from 10 up: the screen's centre is below it.
+    auto* cam = GameObject::Create("Cam")->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({3, 10, 4});
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    const engine::Plane ground({0, 1, 0}, {0, 0, 0});
+    const engine::Vector3 centre{engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f, 0};
+    const engine::Vector3 below = XUtility::ScreenToPlanePoint(*cam, ground, centre);
+    EXPECT_NEAR(below.x, 3, 1e-4);
+    EXPECT_NEAR(below.y, 0, 1e-4);
+    EXPECT_NEAR(below.z, 4, 1e-4);
+    // Looking along the ground, or away from it: the ray's own origin.
+    for (float pitch : {0.0f, -90.0f}) {
+        cam->transform()->SetEulerAngles({pitch, 0, 0});
+        const engine::Ray ray = cam->ScreenPointToRay(centre);
+        EXPECT_EQ(XUtility::ScreenToPlanePoint(*cam, ground, centre), ray.origin) << pitch;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "protocol/SprotoMessages.h"
 #include "protocol/SprotoPack.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/operate_windows.h"
 #include "tests/net/CutProxy.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -36,7 +37,7 @@ TEST(WorkedFrames, EncodeByteForByteAndCutAndDecodeBack) {
     SprotoType::package h1;
     h1.type(149);
     h1.timestamp(1700000000);
-    SprotoType::TestOperateWindows::request ow;
+    SprotoType::OperateWindows::request ow;
     ow.operate(1);
     ow.w_id(41);
     EXPECT_EQ(Framed(h1, &ow), kOperateWindowsFrame);
@@ -45,13 +46,10 @@ TEST(WorkedFrames, EncodeByteForByteAndCutAndDecodeBack) {
     h2.type(1000);
     h2.session(7);
     h2.timestamp(1700000000);
-    SprotoType::TestPing::request ping;
+    SprotoType::Ping::request ping;
     ping.timestamp(1700000000);
     EXPECT_EQ(Framed(h2, &ping), kPingFrame);
-    // The protocol's own ping gives the same bytes, and its tag expects a response.
-    SprotoType::Ping::request realPing;
-    realPing.timestamp(1700000000);
-    EXPECT_EQ(Framed(h2, &realPing), kPingFrame);
+    // Its tag expects a response.
     const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), 1000);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->name, "Ping");
@@ -66,14 +64,14 @@ TEST(WorkedFrames, EncodeByteForByteAndCutAndDecodeBack) {
     auto f1 = sproto::DecodeFrame(p);
     EXPECT_EQ(f1.header.type(), 149);
     EXPECT_FALSE(f1.header.HasSession());
-    auto b1 = f1.DecodeBody<SprotoType::TestOperateWindows::request>();
+    auto b1 = f1.DecodeBody<SprotoType::OperateWindows::request>();
     EXPECT_EQ(b1.operate(), 1);
     EXPECT_EQ(b1.w_id(), 41);
     ASSERT_TRUE(cutter.Next(p));
     auto f2 = sproto::DecodeFrame(p);
     EXPECT_EQ(f2.header.session(), 7);
     EXPECT_TRUE(f2.HasBody());
-    EXPECT_EQ(f2.DecodeBody<SprotoType::TestPing::request>().timestamp(), 1700000000);
+    EXPECT_EQ(f2.DecodeBody<SprotoType::Ping::request>().timestamp(), 1700000000);
     EXPECT_FALSE(cutter.Next(p));
 }
 
@@ -82,17 +80,17 @@ using ConnectionTest = NetFixture;
 TEST_F(ConnectionTest, WorkedFramesGoOverTheSocketAsTheyStand) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen()) << es.server.error();
-    Client c;
+    Client c(protocol::MessageTable());  // the game's own messages: the panel report and the ping
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
     EXPECT_EQ(Setting::ClientAddress, "127.0.0.1");
 
-    SprotoType::TestOperateWindows::request ow;
+    SprotoType::OperateWindows::request ow;
     ow.operate(1);
     ow.w_id(41);
     c.conn.SendToServer(&ow, 149);
     c.conn.SetNextSession(7);
-    SprotoType::TestPing::request ping;
+    SprotoType::Ping::request ping;
     ping.timestamp(1700000000);
     c.conn.SendToServer(&ping, 1000);
     EXPECT_FALSE(c.conn.IsSendCacheEmpty());

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,9 +109,9 @@ struct EchoServer {
     server::GameServer server;
 };
 
-// A client connection over the test messages, recording what it got.
+// A client connection over the test messages (or another table), recording what it got.
 struct Client {
-    Client() : conn(tests::net::MessageTable()) {
+    explicit Client(std::span<const sproto::MessageInfo> table = tests::net::MessageTable()) : conn(table) {
         conn.RegisterHandler(SprotoType::Echo::Tag, [this](const netconn::Incoming& in) {
             ASSERT_TRUE(in.isResponse);
             responses.push_back(static_cast<const SprotoType::Echo::response&>(*in.record).n());
