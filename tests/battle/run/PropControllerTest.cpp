@@ -263,3 +263,28 @@ TEST(PropController, APvpPairWithItemsRunsTheSameTwice) {
     for (size_t i = 0; i < a.first.size(); ++i) ASSERT_EQ(a.first[i], b.first[i]) << "frame " << i + 1;
     EXPECT_EQ(a.second, b.second);
 }
+
+TEST(PropController, TwoSlotsEmptiedInOneFrameRechargeOneAfterTheOther) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    p.side(0).Gold(Fix64(1000));
+    ASSERT_TRUE(bar.BuySlot());
+    p.Steps(603);  // slot 0 fills on update 302, slot 1 (chosen then) on update 603
+    PropItemData& first = *bar.PropItemList[0];
+    PropItemData& second = *bar.PropItemList[1];
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(second.IsEmpty());
+    bar.UseItem({first.ID});
+    bar.UseItem({second.ID});
+    EXPECT_EQ(bar.CurCDItem, nullptr);  // neither has a CD of exactly 0
+    p.Steps(1);
+    EXPECT_EQ(bar.CurCDItem, &first);
+    EXPECT_EQ(second.CD, Fix64(20));
+    p.Steps(301);
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_EQ(bar.CurCDItem, &second);
+    EXPECT_EQ(second.CD, Fix64(20));  // starts on the next frame
+    p.Steps(1);
+    EXPECT_EQ(second.CD, Fix64(20) - Fix64::FromRaw(273));
+}
