@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/Buff.h"
 #include "battle/skills/PropController.h"
 #include "tests/battle/run/FlowFixture.h"
 
@@ -287,4 +288,26 @@ TEST(PropController, TwoSlotsEmptiedInOneFrameRechargeOneAfterTheOther) {
     EXPECT_EQ(second.CD, Fix64(20));  // starts on the next frame
     p.Steps(1);
     EXPECT_EQ(second.CD, Fix64(20) - Fix64::FromRaw(273));
+}
+
+TEST(PropController, StackingItemsReachMonstersLaterSpawnedOnTheOpposingSide) {
+    PropWorld p;
+    table::BuffDefine buff;
+    buff.id = 9001;
+    buff.MaxOverlayCount = 5;
+    p.w.config->Buff.push_back(buff);
+    p.Action(40, ActionType::AddBuffOverlay, {9001});
+    p.w.config->PropAction.back().ActionPara2 = {Fix64(10)};
+    p.Item(2000100, table::PropSide::Enemy, {40});
+    p.w.info->PropList.push_back({2000100, 1});
+    p.Make();
+    p.bar(0).PropUseCount[2000100] = 3;
+    Monster* later = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 1);
+    ASSERT_NE(later, nullptr);
+    auto* got = dynamic_cast<Buff*>(later->BuffManager->GetBuff(9001));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->OverlayCount(), 3);
+    // A monster on the own side gets nothing from the own bar.
+    Monster* own = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 0);
+    EXPECT_EQ(own->BuffManager->GetBuff(9001), nullptr);
 }
