@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillAction.h"
 #include "tests/battle/run/FlowFixture.h"
@@ -384,4 +385,30 @@ TEST(HeroFeature, AddGoldIntervalsByValueKeepsToItsLimitPerWave) {
     EXPECT_TRUE(capture.Contains("监工生效 wave:"));
     EXPECT_TRUE(capture.Contains(" count:2"));
     EXPECT_TRUE(capture.Contains("监工失效 wave:"));
+}
+
+TEST(HeroFeature, MoreMysteryLayersFollowTheMatchingTowers) {
+    FlowWorld w;
+    Features f(w);
+    table::BuffDefine buff;
+    buff.id = 9002;
+    buff.MaxOverlayCount = 5;
+    buff.ReplaceRule = table::ReplaceRule::Overlay;
+    w.config->Buff.push_back(buff);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::MoreMystery, Fx({9002}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    std::vector<Tower*> towers;
+    for (int32_t x : {2, 4, 6}) towers.push_back(w.run->PlaceTower(flowtest::kTower, BattleGrid(x, 2)));
+    const auto layers = [&](Tower* t) {
+        auto* b = dynamic_cast<Buff*>(t->BuffManager->GetBuff(9002));
+        return b ? b->OverlayCount() : 0;
+    };
+    for (Tower* t : towers) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(layers(t), 3);
+    }
+    w.battle().Actions->DespawnTower(towers[2]);
+    EXPECT_EQ(layers(towers[0]), 2);
+    EXPECT_EQ(layers(towers[1]), 2);
 }
