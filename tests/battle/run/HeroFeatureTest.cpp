@@ -412,3 +412,27 @@ TEST(HeroFeature, MoreMysteryLayersFollowTheMatchingTowers) {
     EXPECT_EQ(layers(towers[0]), 2);
     EXPECT_EQ(layers(towers[1]), 2);
 }
+
+TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill) {
+    FlowWorld w;
+    Features f(w);
+    for (int32_t id : {910, 920}) {
+        table::ActiveSkillDefine skill;
+        skill.id = id;
+        w.config->ActiveSkill.push_back(skill);
+    }
+    // Adds 910 (ActionArgs2), then reads ActionArgs4 (920) as the skill both to add and to remove.
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ReplaceSkill, {}, Fx({910}), Fx({1}), Fx({920}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    const auto ids = [](Unit& u) {
+        std::vector<int32_t> out;
+        for (ActiveSkillBase* s : u.ActiveSkills)
+            if (s->ActiveSkillDefine && !s->IsNormalAttack()) out.push_back(s->ActiveSkillDefine->id);
+        return out;
+    };
+    EXPECT_TRUE(ids(w.hero()).empty());
+    Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 2));
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(ids(*tower), (std::vector<int32_t>{920}));
+}
