@@ -7,6 +7,8 @@
 
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
@@ -435,4 +437,31 @@ TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill
     Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 2));
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(ids(*tower), (std::vector<int32_t>{920}));
+}
+
+TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
+    const auto make = [](bool feature) {
+        auto w = std::make_unique<FlowWorld>();
+        if (feature) {
+            Features f(*w);
+            f.Talent(30, flowtest::kHero,
+                     {f.Action(Kind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
+            w->info->hero.heroFeatures.insert({30, 1});
+        }
+        w->Make();
+        return w;
+    };
+    auto plain = make(false);
+    auto boxes = make(true);
+    const Map& map = *boxes->battle().Map->Logical();
+    EXPECT_EQ(map.treasureList.size(), 2u);  // the upper bound is never drawn
+    EXPECT_TRUE(plain->battle().Map->Logical()->treasureList.empty());
+    // The count, then three draws per box: the plain side's generator catches up after 7.
+    const auto seed = [](FlowWorld& w) { return w.battle().Random->random.randSeed; };
+    int32_t draws = 0;
+    while (seed(*plain) != seed(*boxes) && draws < 50) {
+        plain->battle().Random->Next(1);
+        ++draws;
+    }
+    EXPECT_EQ(draws, 7);
 }
