@@ -1,4 +1,5 @@
 option(CLIENT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the test script)" OFF)
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
@@ -18,6 +19,11 @@ endif()
 if(CLIENT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CLIENT_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Fuzz builds: the libraries get libFuzzer's coverage instrumentation (client_library adds it), the

@@ -2,6 +2,9 @@
 // The application's notices and settings: pause, focus and quit, and the target frame rate.
 // Components also get them as OnApplicationPause, OnApplicationFocus and OnApplicationQuit.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Event.h"
 
@@ -18,6 +21,15 @@ public:
     // Ends the frame loop after the current frame.
     static void Quit();
     static bool quitRequested();
+
+    // The phone's URL opener. Only http and https addresses are opened (texts with links arrive by
+    // download or in mail, so a "javascript:" or "file:" address is refused and logged); headless an
+    // opened address is recorded. False when refused.
+    static bool OpenURL(std::string_view url);
+    // An http or https address with a host and no blanks or control characters (what OpenURL
+    // opens; the in-app web views take the same).
+    static bool IsWebAddress(std::string_view url);
+    static const std::vector<std::string>& openedUrls();
 
     static Event<bool>& pauseChanged();
     static Event<bool>& focusChanged();

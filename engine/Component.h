@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class CloneMap;
 class GameObject;
 class Transform;
 
@@ -53,6 +54,9 @@ protected:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
+    // Right after Object::Instantiate copied this component (with every other one of the copy,
+    // before the copy wakes up): redirect pointers into the template to the copy.
+    virtual void OnCloned(const CloneMap& /*map*/) {}
 
 private:
     friend class Engine;

@@ -51,10 +51,24 @@ Engine::~Engine() {
     m_routines.Clear();
     m_scenes.clear();
     m_keptScene.reset();
+    // Services go last: OnDestroy callbacks above may still have used them. One made while the
+    // others go is freed too.
+    while (!m_services.empty()) {
+        auto services = std::move(m_services);
+        m_services.clear();
+        for (auto it = services.rbegin(); it != services.rend(); ++it) it->second.reset();
+    }
     g_current = nullptr;
 }
 
 Engine* Engine::Current() { return g_current; }
+
+std::vector<GameObject*> Engine::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& scene : m_scenes) out.insert(out.end(), scene->m_roots.begin(), scene->m_roots.end());
+    if (m_keptScene) out.insert(out.end(), m_keptScene->m_roots.begin(), m_keptScene->m_roots.end());
+    return out;
+}
 
 Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("engine: no engine exists");
@@ -68,6 +82,7 @@ void Engine::RunFrame() {
     m_keysPressed.clear();
     RunSceneOps();
     MainThreadQueue::RunPending();
+    RunServices(ServiceStep::Input);
 
     m_phase = FramePhase::Update;
     RunStarts();
@@ -75,9 +90,11 @@ void Engine::RunFrame() {
 
     m_phase = FramePhase::AfterUpdate;
     m_routines.ResumeAfterUpdate(m_time.frameCount, m_time.time, Time::realtimeSinceStartup());
+    RunServices(ServiceStep::Update);
 
     m_phase = FramePhase::LateUpdate;
     RunUpdates(true);
+    RunServices(ServiceStep::LateUpdate);
 
     m_phase = FramePhase::EndOfFrame;
     m_routines.ResumeEndOfFrame(m_time.frameCount);
@@ -88,6 +105,24 @@ void Engine::RunFrame() {
     Compact();
     m_keysDown.clear();
     m_phase = FramePhase::Idle;
+}
+
+void Engine::RunServices(ServiceStep step) {
+    std::vector<TouchEvent> touches;
+    if (step == ServiceStep::Input) touches = std::exchange(m_touches, {});
+    // By index: a service may make another while it runs.
+    for (size_t i = 0; i < m_services.size(); ++i) {
+        EngineService* service = m_services[i].second.get();
+        try {
+            switch (step) {
+                case ServiceStep::Input: service->OnInput(touches); break;
+                case ServiceStep::Update: service->OnUpdate(); break;
+                case ServiceStep::LateUpdate: service->OnLateUpdate(); break;
+            }
+        } catch (const std::exception& e) {
+            base::LogError(std::string("An engine service failed: ") + e.what());
+        }
+    }
 }
 
 int32_t Engine::Run(int32_t frames) {

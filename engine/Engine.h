@@ -7,9 +7,11 @@
 //   1. time: the clock's step, capped at the maximum delta, then scaled; frame count + 1
 //   2. scene loads and unloads asked for since the last frame
 //   3. work posted to the main thread (MainThreadQueue::RunPending)
+//   3b. input: the queued touches go to the services (event system, gestures), OnInput
 //   4. Start of every component enabled since, then Update of every started one
-//   5. routines whose wait ended (next frame, seconds, predicates)
-//   6. LateUpdate
+//   5. routines whose wait ended (next frame, seconds, predicates), then the services' OnUpdate
+//      (tweens)
+//   6. LateUpdate, then the services' OnLateUpdate (layouts, geometry)
 //   7. routines waiting for the end of the frame
 //   8. destroys that are due, children first, then pending SetActive changes
 // Components are updated in the order they were added. Every callback that throws is logged and
@@ -23,6 +25,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -33,9 +38,12 @@
 #include "engine/NameRegistry.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/SceneManager.h"
+#include "engine/Service.h"
+#include "engine/Touch.h"
 
 namespace engine {
 
+class CloneMap;
 class Component;
 class GameObject;
 class Object;
@@ -73,6 +81,21 @@ public:
 
     // Objects alive in all scenes, for tests and tools.
     size_t ObjectCount() const { return m_objectCount; }
+    // The root objects of every loaded scene in load order, then those kept through scene loads.
+    std::vector<GameObject*> RootObjects() const;
+
+    // The engine's service of that type (engine/Service.h), made on first use; it lives until the
+    // engine's objects are gone.
+    template <class T>
+    T& GetService() {
+        const std::type_index key(typeid(T));
+        for (auto& [k, s] : m_services)
+            if (k == key) return static_cast<T&>(*s);
+        m_services.emplace_back(key, std::make_unique<T>());
+        return static_cast<T&>(*m_services.back().second);
+    }
+    // Touches a driver queued for the next frame (engine/Touch.h).
+    std::vector<TouchEvent>& queuedTouches() { return m_touches; }
 
 private:
     friend class Object;
@@ -101,6 +124,7 @@ private:
         bool paused = false;
         bool quitRequested = false;
         bool quitNotified = false;
+        std::vector<std::string> openedUrls;
         Event<bool> pauseChanged;
         Event<bool> focusChanged;
         Event<> quitting;
@@ -139,10 +163,12 @@ private:
     void RemoveFromParentOrScene(GameObject* go);
     void SetSceneRecursive(GameObject* go, Scene* scene);
     void MarkBeingDestroyed(GameObject* go);
-    GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot);
+    GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map = nullptr);
     void DontDestroyOnLoad(GameObject* go);
 
     // Frame steps.
+    enum class ServiceStep { Input, Update, LateUpdate };
+    void RunServices(ServiceStep step);
     void AdvanceTime();
     void RunSceneOps();
     void RunStarts();
@@ -185,6 +211,8 @@ private:
     size_t m_freedSlots = 0;
 
     RoutineScheduler m_routines;
+    std::vector<TouchEvent> m_touches;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_services;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Engine objects hand out the life tokens of base/LifeToken.h; Ref is a pointer that checks one.
+#include <cstddef>
 #include <memory>
 
 #include "base/LifeToken.h"
@@ -14,7 +15,12 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
+    Ref(std::nullptr_t) {}  // NOLINT: implicit on purpose
     Ref(T* ptr, LifeToken life) : m_ptr(ptr), m_life(std::move(life)) {}
+    // From an engine object (anything with Life()): reads as nullptr once it is freed.
+    template <class U>
+        requires requires(U* u) { u->Life(); }
+    Ref(U* ptr) : m_ptr(ptr), m_life(ptr ? ptr->Life() : LifeToken{}) {}  // NOLINT: implicit on purpose
 
     T* Get() const { return m_life.Alive() ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }

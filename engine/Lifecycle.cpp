@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "engine/Component.h"
+#include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/EngineCall.h"
 #include "engine/GameObject.h"
@@ -256,8 +257,9 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     SetSceneRecursive(go, m_keptScene.get());
 }
 
-GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot) {
+GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isRoot, CloneMap* map) {
     GameObject* go = NewGameObject(isRoot ? src->m_name + "(Clone)" : src->m_name);
+    if (map) map->Add(src, go);
     // Built inactive so that no callback sees a half-made copy; the root is switched on last.
     go->m_activeSelf = false;
     go->m_activeInHierarchy = false;
@@ -274,7 +276,7 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
         else
             base::LogWarning("Instantiate: a component of '" + src->m_name + "' can be neither copied nor made afresh; left out");
     }
-    for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false);
+    for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false, map);
     if (!isRoot) go->m_activeSelf = src->m_activeSelf;  // the parent is still inactive
     return go;
 }

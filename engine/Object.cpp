@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "engine/Component.h"
+#include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -36,7 +37,11 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
         return nullptr;
     }
     Engine& e = Engine::Get();
-    GameObject* copy = e.CloneTree(original, parent, true);
+    CloneMap map;
+    GameObject* copy = e.CloneTree(original, parent, true, &map);
+    // Every copy exists before any is redirected, and none has woken yet.
+    for (const auto& [source, made] : map.pairs())
+        for (size_t i = 0; i < made->componentCount(); ++i) made->GetComponentAt(i)->OnCloned(map);
     copy->SetActive(original->activeSelf());
     return copy;
 }

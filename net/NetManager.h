@@ -3,13 +3,15 @@
 // is installed there is no network client, and a request is neither sent nor reported.
 #include <cstdint>
 
+#include "core/ui/UIHooks.h"
 #include "engine/Component.h"
 
 namespace sproto {
 class SprotoTypeBase;
 }
 
-// Where requests go: the connection (or a recorder in tests). It logs, frames and queues them.
+// Where requests go: the connection (or a recorder in tests). It logs (the records' LogForm, which
+// masks secrets), frames and queues them.
 class NetSendSink {
 public:
     virtual ~NetSendSink() = default;
@@ -17,9 +19,13 @@ public:
     virtual void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) = 0;
     // True while nothing waits to be sent.
     virtual bool IsSendCacheEmpty() const = 0;
+    // The sink's per-frame work on the main thread (the connection's receive and send).
+    virtual void Update() {}
 };
 
-class NetManager : public engine::MonoBehaviour {
+// It is also the panel manager's road for the panel report: it installs itself there when created
+// after the panel manager (the start-up order).
+class NetManager : public engine::MonoBehaviour, public UIServerSender {
 public:
     static inline NetManager* Instance = nullptr;
 
@@ -28,11 +34,12 @@ public:
     NetSendSink* sink() const { return m_sink; }
 
     // Hands the request to the sink without waiting; without one, nothing happens.
-    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag);
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const { return !m_sink || m_sink->IsSendCacheEmpty(); }
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -42,6 +42,7 @@ struct FieldInfo {
     FieldShape shape = FieldShape::Single;
     std::string_view type;  // element type as resolved: "integer", "boolean", "string", "binary", "player.Item"
     std::string_view key;   // a map's key field in the element, else empty
+    bool secret = false;    // marked secret in the schema: the log form writes "***" for it
 };
 
 // No key: the field is not a map.

@@ -9,6 +9,6 @@ const MessageInfo* FindMessage(std::span<const MessageInfo> table, int tag) {
     return it != table.end() && it->tag == tag ? &*it : nullptr;
 }
 
-std::string TextLogForm(const SprotoTypeBase& record) { return record.ToString(); }
+std::string LogFormOf(const SprotoTypeBase& record) { return record.LogForm(); }
 
 }  // namespace sproto

@@ -17,7 +17,7 @@ namespace sproto {
 struct MessagePart {
     // Makes the record from its unpacked bytes; throws DecodeError on malformed bytes.
     using Maker = std::unique_ptr<SprotoTypeBase> (*)(std::span<const uint8_t> bytes);
-    // The record as the message log shows it.
+    // The record as the message log shows it: its log form, secrets masked.
     using LogForm = std::string (*)(const SprotoTypeBase& record);
 
     bool exists = false;
@@ -42,7 +42,8 @@ std::unique_ptr<SprotoTypeBase> MakeRecord(std::span<const uint8_t> bytes) {
     return std::make_unique<R>(bytes);
 }
 
-// The log form of every record for now: its text form.
-std::string TextLogForm(const SprotoTypeBase& record);
+// The message log's form of a record: SprotoTypeBase::LogForm, never the exact text form, so
+// that tokens and passwords do not reach a log line.
+std::string LogFormOf(const SprotoTypeBase& record);
 
 }  // namespace sproto

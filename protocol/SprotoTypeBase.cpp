@@ -46,5 +46,13 @@ void AppendRecord(std::string& out, const SprotoTypeBase* record) {
     }
 }
 
+void AppendRecordLog(std::string& out, const SprotoTypeBase* record) {
+    if (record) {
+        out += record->LogForm();
+    } else {
+        out += "{}";
+    }
+}
+
 }  // namespace text
 }  // namespace sproto

@@ -19,8 +19,11 @@ class SprotoTypeBase {
 public:
     virtual ~SprotoTypeBase() = default;
 
-    // The one-line text form of the message log.
+    // The exact one-line text form: every present field as it is, secrets included.
     virtual std::string ToString() const = 0;
+    // The text form for logs: the same, with "***" for each field the schema marks secret, at any
+    // depth. Records that hold no secret, directly or in a nested record, log their text form.
+    virtual std::string LogForm() const { return ToString(); }
     // Bytes of the record's encoding, nested records included.
     virtual size_t EncodedSize() const = 0;
     // Writes the encoding, EncodedSize() bytes, at out; returns its end.
@@ -73,6 +76,10 @@ void Append(std::string& out, bool value);
 void Append(std::string& out, std::string_view value);
 // A null record prints as an empty one.
 void AppendRecord(std::string& out, const SprotoTypeBase* record);
+// The same in the log form (secrets masked).
+void AppendRecordLog(std::string& out, const SprotoTypeBase* record);
+// What the log form writes in place of a secret field's value.
+inline constexpr std::string_view kMasked = "***";
 }  // namespace text
 
 }  // namespace sproto

@@ -2,6 +2,7 @@
 # The whole test suite: installs what is missing, checks the layer table and the determinism list,
 # builds and runs every test, then does the same under AddressSanitizer +
 # UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
+# Then the connection's tests (net/, server/) under ThreadSanitizer: a build of only those targets.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,19 @@ if [ "$quick" -eq 0 ]; then
   else
     run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=OFF
   fi
+
+  # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
+  # connection's tests only, so the stage stays short.
+  echo "== connection tests (thread sanitizer)"
+  tsan_targets=(test_net_connection test_net)
+  tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
+  "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF >/dev/null
+  cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
+  for t in "${tsan_targets[@]}"; do
+    echo "-- $t"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1
+  done
 
   if [ "$use_fuzz" -eq 1 ]; then
     echo "== fuzz targets (short runs)"

@@ -1,6 +1,13 @@
 // The schema compiler: what it accepts, what it refuses, and the header size it gives each record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
 #include "tools/sprotogen/Schema.h"
 
 namespace {
@@ -83,6 +90,11 @@ TEST(Sprotogen, BrokenSchemasAreRefused) {
         {"encoding member name", {".A { EncodeTo 1 : integer }"}},
         {"presence member name", {".A { LowFieldBits 1 : integer }"}},
         {"message tag twice", {"M 1 { request { } }", "N 1 { response { } }"}},
+        {"log member name", {".A { LogForm 1 : integer }"}},
+        // A secret marker that marks no field, or two.
+        {"marker without a field", {".A {\n# @secret\na 1 : string\n}"}},
+        {"marker on a message", {"M 1 {  # @secret\n request { a 1 : string }\n}"}},
+        {"marker on two fields", {".A {\na 1 : string  b 2 : string # @secret\n}"}},
         // No circle of types, but each file's header would need the other's first.
         {"files that include each other",
          {".A { .X { } f 1 : integer } .C { y 1 : B.Y }", ".B { .Y { } g 1 : integer } .D { x 1 : A.X }"}},
@@ -139,6 +151,73 @@ TEST(Sprotogen, KeywordFieldsGetAnUnderscoreInCppOnly) {
     EXPECT_EQ(sprotogen::HasName("typeid"), "HasTypeid");
     EXPECT_EQ(sprotogen::HasName("check_points"), "HasCheck_points");
     EXPECT_EQ(sprotogen::HasName("r_weapon_extra_pct"), "HasR_weapon_extra_pct");
+}
+
+TEST(Sprotogen, SecretMarkersMarkTheirFieldAndEveryRecordThatHoldsIt) {
+    Schema s = Parse({".Cred {\n"
+                      "  user 1 : string   # @secret? no: a word of its own only (@secretive)\n"
+                      "  token 2 : string  # the @secret marker\n"
+                      "  pins 3 : *integer #@secret\n"
+                      "}\n"
+                      ".Wallet { cards 1 : *Holder(id) }\n"
+                      ".Holder { id 1 : integer  owner 2 : Person }\n"
+                      ".Person { kids 1 : *Person  cred 2 : Cred }\n"
+                      ".Loop { next 1 : Loop  n 2 : integer }\n"
+                      "M 9 { request { p 1 : Person } response { n 1 : integer } }\n"});
+    const sprotogen::Type* cred = Find(s, "Cred");
+    EXPECT_TRUE(cred->fields[0].secret);  // "@secret?" ends the word; "@secretive" does not
+    EXPECT_TRUE(cred->fields[1].secret);
+    EXPECT_TRUE(cred->fields[2].secret);
+    Schema plain = Parse({".Cred { user 1 : string # @secretive\n}"});
+    EXPECT_FALSE(Find(plain, "Cred")->fields[0].secret);
+    EXPECT_FALSE(Find(plain, "Cred")->holdsSecret);
+
+    for (const char* holder : {"Cred", "Person", "Holder", "Wallet", "M.request"}) {
+        EXPECT_TRUE(Find(s, holder)->holdsSecret) << holder;
+    }
+    for (const char* clean : {"Loop", "M.response"}) EXPECT_FALSE(Find(s, clean)->holdsSecret) << clean;
+    EXPECT_FALSE(Find(s, "Person")->fields[1].secret);  // holding a secret is not being one
+}
+
+// The client's own schemas: the secrets are marked where the log must hide them, and a message
+// added with a tag already taken stops the build, naming both messages.
+TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "protocol";
+    std::vector<std::filesystem::path> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() == ".sproto") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_FALSE(paths.empty());
+    std::vector<std::string> files;
+    for (const auto& path : paths) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.push_back(text.str());
+    }
+    Schema client = Parse(files);
+    std::set<std::string> secrets;
+    for (const sprotogen::Type* t : client.AllTypes()) {
+        for (const sprotogen::Field& f : t->fields) {
+            if (f.secret) secrets.insert(t->FullName() + "." + f.name);
+        }
+    }
+    EXPECT_EQ(secrets, (std::set<std::string>{"Bind.request.token", "ChangePassword.request.password",
+                                              "CreateAccount.response.check_string", "Login.request.token",
+                                              "Login.response.password"}));
+
+    files.push_back("# a newer message\n\nLoadProfile 100 {\n\trequest {\n\t}\n}\n");
+    try {
+        Parse(files);
+        ADD_FAILURE() << "a repeated tag was accepted";
+    } catch (const SchemaError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("LoadPlayer"), std::string::npos) << what;
+        EXPECT_NE(what.find("LoadProfile"), std::string::npos) << what;
+        EXPECT_NE(what.find("tag 100"), std::string::npos) << what;
+    }
 }
 
 }  // namespace

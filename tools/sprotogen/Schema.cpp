@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 #include <set>
+#include <string_view>
 
 namespace sprotogen {
 namespace {
@@ -29,7 +30,7 @@ const std::set<std::string>& Reserved() {
     static const std::set<std::string> words = {"encode",      "decode",       "ToString",    "max_field_count",
                                                 "SetField",    "HasField",     "LowFieldBits", "Tag",
                                                 "VisitFields", "kFieldInfo",   "EncodedSize",  "EncodeTo",
-                                                "EncodeFields"};
+                                                "EncodeFields", "LogForm"};
     return words;
 }
 
@@ -46,7 +47,22 @@ struct Token {
     int line = 0;
 };
 
-std::vector<Token> Tokenize(const std::string& text, const std::string& file) {
+// The secret marker: the word "@secret" in a comment on a field's line. Comments leave the text
+// valid sproto for every other reader.
+constexpr std::string_view kSecretMarker = "@secret";
+
+bool HasSecretMarker(std::string_view comment) {
+    for (size_t at = comment.find(kSecretMarker); at != std::string_view::npos;
+         at = comment.find(kSecretMarker, at + 1)) {
+        size_t end = at + kSecretMarker.size();
+        bool wordEnd = end == comment.size() ||
+                       !(std::isalnum(static_cast<unsigned char>(comment[end])) || comment[end] == '_');
+        if (wordEnd) return true;
+    }
+    return false;
+}
+
+std::vector<Token> Tokenize(const std::string& text, const std::string& file, std::set<int>& secretLines) {
     std::vector<Token> tokens;
     int line = 1;
     size_t i = 0;
@@ -58,7 +74,9 @@ std::vector<Token> Tokenize(const std::string& text, const std::string& file) {
         } else if (std::isspace(static_cast<unsigned char>(c))) {
             ++i;
         } else if (c == '#') {
+            size_t start = i;
             while (i < text.size() && text[i] != '\n') ++i;
+            if (HasSecretMarker(std::string_view(text).substr(start, i - start))) secretLines.insert(line);
         } else if (c == '{' || c == '}' || c == ':' || c == '*' || c == '(' || c == ')') {
             tokens.push_back({std::string(1, c), line});
             ++i;
@@ -82,7 +100,7 @@ std::vector<Token> Tokenize(const std::string& text, const std::string& file) {
 class Parser {
 public:
     Parser(Schema& schema, size_t file, const std::string& text, const std::string& name)
-        : m_schema(schema), m_file(file), m_name(name), m_tokens(Tokenize(text, name)) {}
+        : m_schema(schema), m_file(file), m_name(name), m_tokens(Tokenize(text, name, m_secretLines)) {}
 
     void Run() {
         while (m_at < m_tokens.size()) {
@@ -91,6 +109,19 @@ public:
             } else {
                 ParseMessage();
             }
+        }
+        // A marker that marks nothing would leave a secret in clear without a word.
+        for (int line : m_secretLines) {
+            auto fields = m_fieldsOnLine.find(line);
+            if (fields == m_fieldsOnLine.end()) {
+                throw SchemaError(m_name + ":" + std::to_string(line) + ": " + std::string(kSecretMarker) +
+                                  " must stand on the line of the field it marks");
+            }
+            if (fields->second.size() > 1) {
+                throw SchemaError(m_name + ":" + std::to_string(line) + ": " + std::string(kSecretMarker) +
+                                  " on a line with more than one field");
+            }
+            fields->second.front().first->fields[fields->second.front().second].secret = true;
         }
     }
 
@@ -151,6 +182,7 @@ private:
     void ParseField(Type* type) {
         Field f;
         f.where = Where();
+        m_fieldsOnLine[Peek().line].emplace_back(type, type->fields.size());
         f.name = Identifier("a field name");
         f.tag = Number("a tag");
         Expect(":");
@@ -195,8 +227,12 @@ private:
     Schema& m_schema;
     size_t m_file;
     std::string m_name;
+    std::set<int> m_secretLines;  // before m_tokens: the tokenizer fills it
     std::vector<Token> m_tokens;
     size_t m_at = 0;
+    // The fields that start on each line, as (type, index): a type stays where it was made, but its
+    // field vector grows while the file is parsed, so a pointer to a field would not last.
+    std::map<int, std::vector<std::pair<Type*, size_t>>> m_fieldsOnLine;
 };
 
 std::string Type::FullName() const { return parent ? parent->FullName() + "." + name : name; }
@@ -380,6 +416,26 @@ void Schema::Resolve() {
         }
     }
     DefinitionOrder();  // refuses circles
+
+    // Which records hold a secret at any depth. Records may name each other in circles through
+    // their shared pointers, so spread the flag until nothing changes.
+    std::vector<Type*> all = AllTypes();
+    for (Type* t : all) {
+        for (const Field& f : t->fields) t->holdsSecret = t->holdsSecret || f.secret;
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Type* t : all) {
+            if (t->holdsSecret) continue;
+            for (const Field& f : t->fields) {
+                if (f.record && f.record->holdsSecret) {
+                    t->holdsSecret = true;
+                    changed = true;
+                    break;
+                }
+            }
+        }
+    }
 
     // The tag table of the network layer has one entry per tag.
     std::map<int, const Type*> byTag;

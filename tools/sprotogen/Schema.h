@@ -24,6 +24,8 @@ struct Field {
     std::string typeName;  // as written
     std::string key;       // map key field, empty when not a map
     std::string where;     // "file:line" for messages
+    // Marked "@secret" in a comment on its line: the log form writes "***" for its value.
+    bool secret = false;
     // Resolved.
     Kind kind = Kind::Integer;
     Type* record = nullptr;
@@ -46,6 +48,9 @@ struct Type {
     std::string FullName() const;  // "player.Item"
     std::string CppPath() const;   // "player::Item"
     int MaxFieldCount() const;
+    // A field of its own or of a record it nests, at any depth, is secret (set by Resolve), so
+    // its log form differs from its text form.
+    bool holdsSecret = false;
     // Groups (types without fields whose outer types are groups too) and messages are defined
     // whole in the set's forward header, since every file nests its classes in them; every other
     // type is defined in the header of its file.

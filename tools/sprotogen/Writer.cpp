@@ -58,7 +58,8 @@ void WriteFieldWalk(std::ostream& o, const Type& t) {
         const char* shape = !f.key.empty() ? "Map" : f.list ? "List" : "Single";
         std::string type = f.record ? f.record->FullName() : f.typeName;
         o << "        {\"" << f.name << "\", " << f.tag << ", " << i << ", ::sproto::FieldKind::" << KindName(f)
-          << ", ::sproto::FieldShape::" << shape << ", \"" << type << "\", \"" << f.key << "\"},\n";
+          << ", ::sproto::FieldShape::" << shape << ", \"" << type << "\", \"" << f.key << "\""
+          << (f.secret ? ", true" : "") << "},\n";
     }
     o << "    }};\n";
     if (t.fields.empty()) {
@@ -122,6 +123,7 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     o << "    uint8_t* EncodeTo(uint8_t* out) const override;\n";
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
     o << "    std::string ToString() const override;\n";
+    if (t.holdsSecret) o << "    std::string LogForm() const override;\n";
     o << "\nprivate:\n";
     o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h; written out in\n";
     o << "    // each caller, so the sink lives in registers.\n";
@@ -179,6 +181,59 @@ void WriteEntryCount(std::ostream& o, const Type& t) {
         o << "    if (HasField(" << i << ") && !m_" << f.name << ".empty()) written |= uint64_t{1} << " << i << ";\n";
     }
     o << "    size_t entries = ::sproto::wire::EntriesOf(written, " << Mask(follows) << ");\n";
+}
+
+// The text form (ToString), or the log form (LogForm): the same text with "***" for each secret
+// field and nested records in their own log form.
+void WriteTextForm(std::ostream& o, const Type& t, bool masked) {
+    o << "std::string " << t.CppPath() << "::" << (masked ? "LogForm" : "ToString") << "() const {\n";
+    o << "    std::string s = \"{\";\n";
+    const char* appendRecord = masked ? "AppendRecordLog" : "AppendRecord";
+    for (size_t i = 0; i < t.fields.size(); ++i) {
+        const Field& f = t.fields[i];
+        std::string m = "m_" + f.name;
+        o << "    if (HasField(" << i << ")) {\n";
+        if (masked && f.secret) {
+            // Lists and maps print no field name; a masked one prints the mask once.
+            if (f.list) {
+                o << "        s += ::sproto::text::kMasked;\n";
+            } else {
+                o << "        s += \"" << f.name << ":\";\n";
+                o << "        s += ::sproto::text::kMasked;\n";
+            }
+            o << "        s += ';';\n";
+        } else if (!f.key.empty()) {
+            o << "        for (const auto& [key, value] : " << m << ") {\n";
+            o << "            ::sproto::text::Append(s, key);\n";
+            o << "            s += ',';\n";
+            o << "            ::sproto::text::" << appendRecord << "(s, value.get());\n";
+            o << "            s += ';';\n";
+            o << "        }\n";
+        } else if (f.list) {
+            o << "        for (const auto& value : " << m << ") {\n";
+            if (f.kind == Kind::Record) {
+                o << "            ::sproto::text::" << appendRecord << "(s, value.get());\n";
+            } else if (f.kind == Kind::Boolean) {
+                o << "            ::sproto::text::Append(s, static_cast<bool>(value));\n";
+            } else {
+                o << "            ::sproto::text::Append(s, value);\n";
+            }
+            o << "            s += ';';\n";
+            o << "        }\n";
+        } else {
+            o << "        s += \"" << f.name << ":\";\n";
+            if (f.kind == Kind::Record) {
+                o << "        ::sproto::text::" << appendRecord << "(s, " << m << ".get());\n";
+            } else {
+                o << "        ::sproto::text::Append(s, " << m << ");\n";
+            }
+            o << "        s += ';';\n";
+        }
+        o << "    }\n";
+    }
+    o << "    s += '}';\n";
+    o << "    return s;\n";
+    o << "}\n\n";
 }
 
 void WriteOperations(std::ostream& o, const Type& t) {
@@ -249,44 +304,8 @@ void WriteOperations(std::ostream& o, const Type& t) {
     o << "    decoder.SkipRest(tag);\n";
     o << "}\n\n";
 
-    o << "std::string " << cls << "::ToString() const {\n";
-    o << "    std::string s = \"{\";\n";
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-        const Field& f = t.fields[i];
-        std::string m = "m_" + f.name;
-        o << "    if (HasField(" << i << ")) {\n";
-        if (!f.key.empty()) {
-            o << "        for (const auto& [key, value] : " << m << ") {\n";
-            o << "            ::sproto::text::Append(s, key);\n";
-            o << "            s += ',';\n";
-            o << "            ::sproto::text::AppendRecord(s, value.get());\n";
-            o << "            s += ';';\n";
-            o << "        }\n";
-        } else if (f.list) {
-            o << "        for (const auto& value : " << m << ") {\n";
-            if (f.kind == Kind::Record) {
-                o << "            ::sproto::text::AppendRecord(s, value.get());\n";
-            } else if (f.kind == Kind::Boolean) {
-                o << "            ::sproto::text::Append(s, static_cast<bool>(value));\n";
-            } else {
-                o << "            ::sproto::text::Append(s, value);\n";
-            }
-            o << "            s += ';';\n";
-            o << "        }\n";
-        } else {
-            o << "        s += \"" << f.name << ":\";\n";
-            if (f.kind == Kind::Record) {
-                o << "        ::sproto::text::AppendRecord(s, " << m << ".get());\n";
-            } else {
-                o << "        ::sproto::text::Append(s, " << m << ");\n";
-            }
-            o << "        s += ';';\n";
-        }
-        o << "    }\n";
-    }
-    o << "    s += '}';\n";
-    o << "    return s;\n";
-    o << "}\n\n";
+    WriteTextForm(o, t, false);
+    if (t.holdsSecret) WriteTextForm(o, t, true);
 }
 
 void WriteDefinition(std::ostream& o, const Type& t) {
@@ -396,7 +415,7 @@ void WritePart(std::ostream& o, const Type* message, const char* name) {
         return;
     }
     o << "{true, " << (part->fields.empty() ? "false" : "true") << ", &::sproto::MakeRecord<"
-      << Cpp(part) << ">, &::sproto::TextLogForm}";
+      << Cpp(part) << ">, &::sproto::LogFormOf}";
 }
 
 void WriteMessageTable(Outputs& out, const Schema& schema, const std::vector<SchemaFile>& files,

@@ -1,0 +1,139 @@
+#include "engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Service.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+Vector3 Normalized(Vector3 v) {
+    float m = v.magnitude();
+    return m > 1e-12f ? v / m : Vector3{};
+}
+
+// Enabled cameras in the order they were enabled.
+struct CameraList : EngineService {
+    std::vector<Ref<Camera>> cameras;
+};
+
+CameraList* List() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<CameraList>() : nullptr;
+}
+
+}  // namespace
+
+Ray::Ray(Vector3 o, Vector3 d) : origin(o), direction(Normalized(d)) {}
+
+Plane::Plane(Vector3 inNormal, Vector3 inPoint) : normal(Normalized(inNormal)), distance(-Vector3::Dot(normal, inPoint)) {}
+
+bool Plane::Raycast(const Ray& ray, float& enter) const {
+    const float vdot = Vector3::Dot(ray.direction, normal);
+    const float ndot = -Vector3::Dot(ray.origin, normal) - distance;
+    if (std::fabs(vdot) < 1e-12f) {
+        enter = 0;
+        return false;
+    }
+    enter = ndot / vdot;
+    return enter > 0;
+}
+
+void Camera::OnEnable() {
+    if (CameraList* l = List()) l->cameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    if (CameraList* l = List())
+        std::erase_if(l->cameras, [this](const Ref<Camera>& c) { return !c || c.Get() == this; });
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    if (CameraList* l = List())
+        for (const Ref<Camera>& c : l->cameras)
+            if (Camera* cam = c.Get(); cam && cam->isActiveAndEnabled()) out.push_back(cam);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Camera::main() {
+    if (CameraList* l = List())
+        for (const Ref<Camera>& c : l->cameras)
+            if (Camera* cam = c.Get(); cam && cam->isMainCamera && cam->isActiveAndEnabled()) return cam;
+    return nullptr;
+}
+
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+
+int32_t Camera::pixelWidth() const { return static_cast<int32_t>(pixelRect().width); }
+int32_t Camera::pixelHeight() const { return static_cast<int32_t>(pixelRect().height); }
+
+float Camera::aspect() const {
+    const Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Transform* t = transform();
+    const Vector3 local = Quaternion::Inverse(t->rotation()) * (world - t->position());
+    float nx, ny;
+    if (orthographic) {
+        nx = local.x / (orthographicSize * aspect());
+        ny = local.y / orthographicSize;
+    } else {
+        const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+        nx = local.x / (local.z * tanHalf * aspect());
+        ny = local.y / (local.z * tanHalf);
+    }
+    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    const float nx = viewport.x * 2 - 1;
+    const float ny = viewport.y * 2 - 1;
+    Vector3 local;
+    if (orthographic) {
+        local = {nx * orthographicSize * aspect(), ny * orthographicSize, viewport.z};
+    } else {
+        const float tanHalf = std::tan(fieldOfView * 0.5f * kDegToRad);
+        local = {nx * viewport.z * tanHalf * aspect(), ny * viewport.z * tanHalf, viewport.z};
+    }
+    const Transform* t = transform();
+    return t->position() + t->rotation() * local;
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    const Rect r = pixelRect();
+    return {r.width > 0 ? (screen.x - r.x) / r.width : 0, r.height > 0 ? (screen.y - r.y) / r.height : 0, screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    const Rect r = pixelRect();
+    return {r.x + viewport.x * r.width, r.y + viewport.y * r.height, viewport.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+    const Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
+    if (orthographic) return Ray(nearPoint, transform()->rotation() * Vector3::forward());
+    return Ray(nearPoint, nearPoint - transform()->position());
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+}  // namespace engine

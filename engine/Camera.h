@@ -1,0 +1,79 @@
+#pragma once
+// A camera: looks along its object's forward axis (+z) with its up axis (+y) up, perspective or
+// orthographic, over a part of the screen (its normalised viewport rectangle). Screen points are
+// pixels from the bottom-left corner; their z is the distance along the camera's view axis.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // unit length
+    Ray() = default;
+    Ray(Vector3 o, Vector3 d);
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A plane by its unit normal and its distance from the origin (points p with n.p + d = 0).
+struct Plane {
+    Vector3 normal{0, 1, 0};
+    float distance = 0;
+    Plane() = default;
+    Plane(Vector3 inNormal, Vector3 inPoint);
+    // The distance along the ray where it meets the plane; false when parallel or behind (the
+    // distance is then the one the engine reports, 0 when parallel).
+    bool Raycast(const Ray& ray, float& enter) const;
+};
+
+enum class CameraClearFlags : int32_t { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+class Camera : public MonoBehaviour {
+public:
+    Camera() = default;
+    Camera(const Camera&) = default;
+
+    bool orthographic = false;
+    float orthographicSize = 5;  // half the view's height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Rect rect{0, 0, 1, 1};       // normalised viewport
+    float depth = 0;             // drawing order among cameras
+    int32_t cullingMask = -1;    // layer bits drawn (and hit by Physics casts from it)
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
+    // Camera::main is the first enabled, active camera with this set.
+    bool isMainCamera = false;
+
+    // The first active camera marked main, nullptr when there is none.
+    static Camera* main();
+    // Every active, enabled camera, in order of depth (creation order between equals).
+    static std::vector<Camera*> allCameras();
+
+    Rect pixelRect() const;
+    int32_t pixelWidth() const;
+    int32_t pixelHeight() const;
+    float aspect() const;
+
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // From the near plane through the screen point.
+    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ViewportPointToRay(Vector3 viewport) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// What draws a 3D object, as data: whether it is shown (its enabled flag), its materials and its
+// drawing order; a mesh filter holds the mesh a renderer would draw. Headless nothing is drawn.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Material.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+struct Mesh;
+
+class Renderer : public MonoBehaviour {
+public:
+    Renderer() = default;
+    Renderer(const Renderer&) = default;
+
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    std::string sortingLayerName = "Default";
+    int32_t sortingOrder = 0;
+
+    // The first material, nullptr without one.
+    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
+    void SetSharedMaterial(std::shared_ptr<Material> m) {
+        if (sharedMaterials.empty())
+            sharedMaterials.push_back(std::move(m));
+        else
+            sharedMaterials.front() = std::move(m);
+    }
+    // Enabled on an active object.
+    bool isVisible() const { return isActiveAndEnabled(); }
+};
+
+class MeshRenderer : public Renderer {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer&) = default;
+};
+
+class SkinnedMeshRenderer : public Renderer {
+public:
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer&) = default;
+    std::shared_ptr<Mesh> sharedMesh;
+};
+
+struct Mesh {
+    std::string name;
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> triangles;
+    std::vector<Vector2> uv;
+    std::vector<Vector3> normals;
+};
+
+class MeshFilter : public MonoBehaviour {
+public:
+    MeshFilter() = default;
+    MeshFilter(const MeshFilter&) = default;
+    std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#include "engine/SpawnPool.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Service.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+struct PoolService : EngineService {
+    base::OrderedMap<std::string, std::unique_ptr<SpawnPool>> pools;
+    void OnUpdate() override {
+        const double now = Time::time();
+        std::vector<SpawnPool*> list;
+        for (auto& [name, pool] : pools) list.push_back(pool.get());
+        for (SpawnPool* p : list) p->Tick(now);
+    }
+};
+
+PoolService* Service() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<PoolService>() : nullptr;
+}
+
+int32_t Alive(const std::vector<Ref<Transform>>& list) {
+    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return static_cast<bool>(r); }));
+}
+
+void Notify(Transform* t, SpawnPool& pool, bool spawned) {
+    for (auto* c : t->gameObject()->GetComponentsInChildren<Component>(true)) {
+        if (auto* n = dynamic_cast<PoolNotice*>(c)) {
+            if (spawned)
+                n->OnSpawned(pool);
+            else
+                n->OnDespawned(pool);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t PrefabPool::spawnedCount() const { return Alive(m_spawned); }
+int32_t PrefabPool::despawnedCount() const { return Alive(m_despawned); }
+
+SpawnPool::SpawnPool(std::string name, GameObject* group) : m_name(std::move(name)), m_group(group) {}
+
+SpawnPool::~SpawnPool() = default;
+
+Transform* SpawnPool::group() const {
+    GameObject* g = m_group.Get();
+    return g ? g->transform() : nullptr;
+}
+
+PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
+    auto it = m_prefabs.find(std::string(prefabName));
+    return it == m_prefabs.end() ? nullptr : it->second.get();
+}
+
+Transform* SpawnPool::MakeInstance(PrefabPool& pp) {
+    GameObject* prefab = pp.prefab();
+    Transform* g = group();
+    if (!prefab || !g) return nullptr;
+    GameObject* go = Object::Instantiate(prefab, g);
+    go->SetName(prefab->name());  // instances keep the template's name with a number, as pools name them
+    return go->transform();
+}
+
+PrefabPool* SpawnPool::CreatePrefabPool(std::unique_ptr<PrefabPool> prefabPool) {
+    if (!prefabPool || !prefabPool->prefab()) return nullptr;
+    const std::string key = prefabPool->prefab()->name();
+    if (PrefabPool* old = GetPrefabPool(key)) return old;
+    PrefabPool* pp = prefabPool.get();
+    m_prefabs.insert_or_assign(key, std::move(prefabPool));
+    if (!pp->m_preloaded) {
+        pp->m_preloaded = true;
+        int32_t amount = pp->preloadAmount;
+        if (pp->limitInstances) amount = std::min(amount, pp->limitAmount);
+        for (int32_t i = 0; i < amount; ++i) {
+            Transform* t = MakeInstance(*pp);
+            if (!t) break;
+            t->gameObject()->SetActive(false);
+            pp->m_despawned.emplace_back(t);
+        }
+    }
+    return pp;
+}
+
+Transform* SpawnPool::Spawn(GameObject* prefab, Transform* parent) {
+    if (!prefab) return nullptr;
+    PrefabPool* pp = GetPrefabPool(prefab->name());
+    if (!pp) pp = CreatePrefabPool(std::make_unique<PrefabPool>(prefab));
+    if (!pp) return nullptr;
+    std::erase_if(pp->m_spawned, [](const Ref<Transform>& r) { return !r; });
+    std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
+    Transform* t = nullptr;
+    if (!pp->m_despawned.empty()) {
+        t = pp->m_despawned.front().Get();
+        pp->m_despawned.erase(pp->m_despawned.begin());
+    } else if (pp->limitInstances && pp->totalCount() >= pp->limitAmount) {
+        if (!pp->limitFIFO || pp->m_spawned.empty()) return nullptr;
+        // The oldest one out comes back and goes out again.
+        t = pp->m_spawned.front().Get();
+        pp->m_spawned.erase(pp->m_spawned.begin());
+        Notify(t, *this, false);
+        t->gameObject()->SetActive(false);
+    } else {
+        t = MakeInstance(*pp);
+        if (!t) return nullptr;
+    }
+    t->SetParent(parent ? parent : group(), false);
+    pp->m_spawned.emplace_back(t);
+    t->gameObject()->SetActive(true);
+    Notify(t, *this, true);
+    return t;
+}
+
+Transform* SpawnPool::Spawn(GameObject* prefab, Vector3 position, Transform* parent) {
+    Transform* t = Spawn(prefab, parent);
+    if (t) t->SetPosition(position);
+    return t;
+}
+
+Transform* SpawnPool::Spawn(std::string_view prefabName, Transform* parent) {
+    PrefabPool* pp = GetPrefabPool(prefabName);
+    return pp ? Spawn(pp->prefab(), parent) : nullptr;
+}
+
+PrefabPool* SpawnPool::FindOwner(const Transform* instance) const {
+    for (const auto& [name, pp] : m_prefabs)
+        for (const Ref<Transform>& r : pp->m_spawned)
+            if (r.Get() == instance) return pp.get();
+    return nullptr;
+}
+
+bool SpawnPool::IsSpawned(const Transform* instance) const { return instance && FindOwner(instance) != nullptr; }
+
+bool SpawnPool::Despawn(Transform* instance, float delaySeconds) {
+    PrefabPool* pp = FindOwner(instance);
+    if (!pp) {
+        base::LogWarning("SpawnPool " + m_name + ": despawn of an instance that is not out of this pool");
+        return false;
+    }
+    if (delaySeconds > 0) {
+        m_delayed.push_back({Ref<Transform>(instance), Time::time() + delaySeconds});
+        return true;
+    }
+    std::erase_if(pp->m_spawned, [instance](const Ref<Transform>& r) { return !r || r.Get() == instance; });
+    Notify(instance, *this, false);
+    instance->gameObject()->SetActive(false);
+    if (Transform* g = group()) instance->SetParent(g, false);
+    pp->m_despawned.emplace_back(instance);
+    if (pp->cullDespawned && pp->m_nextCull < 0) pp->m_nextCull = Time::time() + pp->cullDelay;
+    return true;
+}
+
+void SpawnPool::DespawnAll() {
+    std::vector<Transform*> out;
+    for (const auto& [name, pp] : m_prefabs)
+        for (const Ref<Transform>& r : pp->m_spawned)
+            if (Transform* t = r.Get()) out.push_back(t);
+    for (Transform* t : out) Despawn(t);
+}
+
+int32_t SpawnPool::spawnedCount() const {
+    int32_t n = 0;
+    for (const auto& [name, pp] : m_prefabs) n += pp->spawnedCount();
+    return n;
+}
+
+void SpawnPool::Tick(double now) {
+    if (!m_delayed.empty()) {
+        std::vector<DelayedDespawn> due;
+        std::vector<DelayedDespawn> later;
+        for (DelayedDespawn& d : m_delayed) (d.due <= now ? due : later).push_back(d);
+        m_delayed = std::move(later);
+        for (DelayedDespawn& d : due)
+            if (Transform* t = d.instance.Get(); t && IsSpawned(t)) Despawn(t);
+    }
+    for (auto& [name, pp] : m_prefabs) {
+        if (!pp->cullDespawned || pp->m_nextCull < 0 || now < pp->m_nextCull) continue;
+        std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
+        int32_t removed = 0;
+        while (pp->totalCount() > pp->cullAbove && !pp->m_despawned.empty() && removed < pp->cullMaxPerPass) {
+            Transform* t = pp->m_despawned.front().Get();
+            pp->m_despawned.erase(pp->m_despawned.begin());
+            Object::Destroy(t->gameObject());
+            ++removed;
+        }
+        // Another pass while there is still more than the threshold idle.
+        pp->m_nextCull = (pp->totalCount() > pp->cullAbove && !pp->m_despawned.empty()) ? now + pp->cullDelay : -1;
+    }
+}
+
+SpawnPool* PoolManager::Create(std::string_view poolName, Transform* parent) {
+    PoolService* s = Service();
+    if (!s) return nullptr;
+    if (SpawnPool* old = Get(poolName)) return old;
+    GameObject* group = GameObject::Create(std::string(poolName));
+    if (parent)
+        group->transform()->SetParent(parent, false);
+    else
+        Object::DontDestroyOnLoad(group);
+    auto pool = std::make_unique<SpawnPool>(std::string(poolName), group);
+    SpawnPool* raw = pool.get();
+    s->pools.insert_or_assign(std::string(poolName), std::move(pool));
+    return raw;
+}
+
+SpawnPool* PoolManager::Get(std::string_view poolName) {
+    PoolService* s = Service();
+    if (!s) return nullptr;
+    auto it = s->pools.find(std::string(poolName));
+    return it == s->pools.end() ? nullptr : it->second.get();
+}
+
+bool PoolManager::Destroy(std::string_view poolName) {
+    PoolService* s = Service();
+    if (!s) return false;
+    auto it = s->pools.find(std::string(poolName));
+    if (it == s->pools.end()) return false;
+    if (Transform* g = it->second->group()) Object::Destroy(g->gameObject());
+    s->pools.erase(it);
+    return true;
+}
+
+void PoolManager::DestroyAll() {
+    PoolService* s = Service();
+    if (!s) return;
+    std::vector<std::string> names;
+    for (const auto& [name, pool] : s->pools) names.push_back(name);
+    for (const std::string& n : names) Destroy(n);
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// Named pools of instances per template. A pool's instances live under its group object; a
+// spawned instance is active and out, a despawned one inactive under the group, ready for the
+// next spawn. Per template a pool can preload instances, limit how many exist (a spawn past the
+// limit yields nothing, or reuses the oldest one out when limitFIFO) and cull idle instances: every
+// cullDelay seconds, while more than cullAbove instances exist, up to cullMaxPerPass idle ones are
+// destroyed. Components of an instance that derive from PoolNotice hear of spawns and despawns.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/OrderedMap.h"
+#include "engine/Component.h"
+#include "engine/LifeToken.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+class SpawnPool;
+
+class PoolNotice {
+public:
+    virtual ~PoolNotice() = default;
+    virtual void OnSpawned(SpawnPool& /*pool*/) {}
+    virtual void OnDespawned(SpawnPool& /*pool*/) {}
+};
+
+// One template's settings and instances within a pool.
+class PrefabPool {
+public:
+    explicit PrefabPool(GameObject* prefab) : m_prefab(prefab) {}
+
+    int32_t preloadAmount = 1;
+    bool limitInstances = false;
+    int32_t limitAmount = 100;
+    bool limitFIFO = false;
+    bool cullDespawned = false;
+    int32_t cullAbove = 50;
+    float cullDelay = 60;  // scaled seconds between culling passes
+    int32_t cullMaxPerPass = 5;
+
+    GameObject* prefab() const { return m_prefab.Get(); }
+    int32_t spawnedCount() const;
+    int32_t despawnedCount() const;
+    int32_t totalCount() const { return spawnedCount() + despawnedCount(); }
+
+private:
+    friend class SpawnPool;
+    Ref<GameObject> m_prefab;
+    std::vector<Ref<Transform>> m_spawned;    // oldest first
+    std::vector<Ref<Transform>> m_despawned;
+    double m_nextCull = -1;
+    bool m_preloaded = false;
+};
+
+class SpawnPool {
+public:
+    SpawnPool(std::string name, GameObject* group);
+    ~SpawnPool();
+    SpawnPool(const SpawnPool&) = delete;
+    SpawnPool& operator=(const SpawnPool&) = delete;
+
+    const std::string& poolName() const { return m_name; }
+    // The object holding the idle instances (and the spawned ones given no parent).
+    Transform* group() const;
+
+    // Registers a template with its settings and preloads it; an already registered template
+    // keeps its first settings. Returns the registered one.
+    PrefabPool* CreatePrefabPool(std::unique_ptr<PrefabPool> prefabPool);
+    PrefabPool* GetPrefabPool(std::string_view prefabName) const;
+    bool HasPrefab(std::string_view prefabName) const { return GetPrefabPool(prefabName) != nullptr; }
+
+    // An instance of the template (registered with default settings when new) under the parent
+    // or the group, at the given place; nullptr past the limit or without a template.
+    Transform* Spawn(GameObject* prefab, Transform* parent = nullptr);
+    Transform* Spawn(GameObject* prefab, Vector3 position, Transform* parent = nullptr);
+    // By the name of a registered template.
+    Transform* Spawn(std::string_view prefabName, Transform* parent = nullptr);
+    // Back into the pool (now, or after scaled seconds); false when it is not out of this pool.
+    bool Despawn(Transform* instance, float delaySeconds = 0);
+    void DespawnAll();
+    bool IsSpawned(const Transform* instance) const;
+    int32_t spawnedCount() const;
+
+    // Culling passes due by now (called by the pool manager each frame).
+    void Tick(double now);
+
+private:
+    PrefabPool* FindOwner(const Transform* instance) const;
+    Transform* MakeInstance(PrefabPool& pp);
+
+    std::string m_name;
+    Ref<GameObject> m_group;
+    base::OrderedMap<std::string, std::unique_ptr<PrefabPool>> m_prefabs;
+    struct DelayedDespawn {
+        Ref<Transform> instance;
+        double due;
+    };
+    std::vector<DelayedDespawn> m_delayed;
+};
+
+// The pools of the running engine by name.
+class PoolManager {
+public:
+    // A new pool with a group object of that name (kept through scene loads unless a parent is
+    // given); the existing one when the name is taken.
+    static SpawnPool* Create(std::string_view poolName, Transform* parent = nullptr);
+    static SpawnPool* Get(std::string_view poolName);
+    static bool ContainsKey(std::string_view poolName) { return Get(poolName) != nullptr; }
+    // Destroys the pool's group with every instance.
+    static bool Destroy(std::string_view poolName);
+    static void DestroyAll();
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Service.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Enabled canvases in the order they were enabled; layouts and geometry are rebuilt after
+// LateUpdate.
+struct CanvasList : EngineService {
+    std::vector<Ref<Canvas>> canvases;
+    void OnLateUpdate() override { Canvas::ForceUpdateCanvases(); }
+};
+
+CanvasList* List() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<CanvasList>() : nullptr;
+}
+
+}  // namespace
+
+void Canvas::OnEnable() {
+    if (CanvasList* l = List()) l->canvases.emplace_back(this);
+}
+
+void Canvas::OnDisable() {
+    if (CanvasList* l = List())
+        std::erase_if(l->canvases, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+bool Canvas::isRootCanvas() const {
+    const Transform* p = transform()->parent();
+    return !p || !p->gameObject()->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+int32_t Canvas::renderOrder() const {
+    if (isRootCanvas() || overrideSorting) return sortingOrder;
+    return const_cast<Canvas*>(this)->rootCanvas()->sortingOrder;
+}
+
+Camera* Canvas::eventCamera() const {
+    const Canvas* root = isRootCanvas() ? this : const_cast<Canvas*>(this)->rootCanvas();
+    switch (root->renderMode) {
+        case RenderMode::ScreenSpaceOverlay: return nullptr;
+        case RenderMode::ScreenSpaceCamera: return root->worldCamera.Get();
+        case RenderMode::WorldSpace: return root->worldCamera ? root->worldCamera.Get() : Camera::main();
+    }
+    return nullptr;
+}
+
+void Canvas::UpdatePlacement() {
+    if (!isRootCanvas()) return;
+    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Handle();
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    if (renderMode == RenderMode::WorldSpace) return;
+    Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.Get() : nullptr;
+    const float w = static_cast<float>(Screen::width());
+    const float h = static_cast<float>(Screen::height());
+    const float scale = scaleFactor > 0 ? scaleFactor : 1;
+    Transform* t = transform();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w / scale, h / scale});
+    if (!cam) {
+        t->SetPosition({w / 2, h / 2, 0});
+        t->SetRotation(Quaternion::identity());
+        t->SetLocalScale({scale, scale, scale});
+    } else {
+        const Transform* ct = cam->transform();
+        const float d = planeDistance;
+        const float frustumHeight = cam->orthographic ? 2 * cam->orthographicSize
+                                                      : 2 * d * std::tan(cam->fieldOfView * 0.5f * kDegToRad);
+        const Rect pr = cam->pixelRect();
+        const float unit = pr.height > 0 ? frustumHeight / pr.height * scale : scale;
+        // The middle of the camera's part of the screen, at the plane distance.
+        t->SetRotation(ct->rotation());
+        t->SetPosition(cam->ScreenToWorldPoint({pr.x + pr.width / 2, pr.y + pr.height / 2, d}));
+        t->SetLocalScale({unit, unit, unit});
+        rt->SetSizeDelta({pr.width / scale, pr.height / scale});
+    }
+    rt->Sync();
+}
+
+std::vector<Canvas*> Canvas::AllInDrawOrder() {
+    std::vector<Canvas*> out;
+    CanvasList* l = List();
+    if (!l) return out;
+    for (const Ref<Canvas>& c : l->canvases)
+        if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled()) out.push_back(cv);
+    // Camera canvases under overlays; then by the camera's depth, then by sorting order.
+    auto key = [](const Canvas* c) {
+        const Canvas* root = c->isRootCanvas() ? c : const_cast<Canvas*>(c)->rootCanvas();
+        const bool overlay = root->renderMode == RenderMode::ScreenSpaceOverlay ||
+                             (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera);
+        const Camera* cam = overlay ? nullptr : c->eventCamera();
+        return std::tuple<int, float, int32_t>(overlay ? 1 : 0, cam ? cam->depth : 0.0f, c->renderOrder());
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+    return out;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (CanvasList* l = List()) {
+        const std::vector<Ref<Canvas>> canvases = l->canvases;
+        for (const Ref<Canvas>& c : canvases)
+            if (Canvas* cv = c.Get(); cv && cv->isActiveAndEnabled() && cv->isRootCanvas()) cv->UpdatePlacement();
+    }
+    LayoutRebuilder::RebuildMarked();
+    Graphic::RebuildDirty();
+}
+
+void CanvasScaler::Handle() {
+    auto* canvas = gameObject()->GetComponent<Canvas>();
+    if (!canvas) return;
+    switch (uiScaleMode) {
+        case ScaleMode::ConstantPixelSize:
+        case ScaleMode::ConstantPhysicalSize: canvas->scaleFactor = scaleFactor; break;
+        case ScaleMode::ScaleWithScreenSize: {
+            const float w = static_cast<float>(Screen::width());
+            const float h = static_cast<float>(Screen::height());
+            if (referenceResolution.x <= 0 || referenceResolution.y <= 0) break;
+            const float logW = std::log2(w / referenceResolution.x);
+            const float logH = std::log2(h / referenceResolution.y);
+            const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            canvas->scaleFactor = std::pow(2.0f, logW + (logH - logW) * m);
+            break;
+        }
+    }
+}
+
+float CanvasGroup::EffectiveAlpha(const GameObject* go) {
+    float alpha = 1;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            alpha *= g->alpha;
+            if (g->ignoreParentGroups) return alpha;
+        }
+    }
+    return alpha;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (!g->blocksRaycasts) return false;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return true;
+    }
+    return true;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* go) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (auto* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            if (!g->interactable) return false;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop) return true;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// A canvas holds UI elements and says how they reach the screen: over it (overlay, world units are
+// pixels with the origin at the bottom-left), in front of a camera (screen space camera, the
+// canvas fills the camera's view at planeDistance), or placed in the world. A root canvas sizes
+// its rectangle to the screen divided by its scale factor each time it is asked. Canvases draw
+// in order of sortingOrder (a nested canvas draws with its root unless overrideSorting);
+// within one canvas elements draw in tree order, later siblings over earlier ones.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Component.h"
+#include "engine/LifeToken.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+enum class RenderMode : int32_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public MonoBehaviour {
+public:
+    Canvas() = default;
+    Canvas(const Canvas&) = default;
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera;
+    float planeDistance = 100;
+    int32_t sortingOrder = 0;
+    bool overrideSorting = false;
+    std::string sortingLayerName = "Default";
+    float scaleFactor = 1;
+    bool pixelPerfect = false;
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // The order it draws in: its own when a root or overriding, else its root's.
+    int32_t renderOrder() const;
+    // The camera that sees it: nullptr for an overlay canvas (screen pixels), worldCamera
+    // otherwise (Camera::main for a world canvas without one).
+    Camera* eventCamera() const;
+    // Puts a root canvas's transform and rectangle where the screen and its camera say (the event
+    // system and the conversions call this before they read positions).
+    void UpdatePlacement();
+
+    // Every active, enabled canvas in drawing order, last drawn last (tests and the ray cast).
+    static std::vector<Canvas*> AllInDrawOrder();
+    // Elements changed since the last rebuild are rebuilt now (layouts, then geometry).
+    static void ForceUpdateCanvases();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+enum class ScaleMode : int32_t { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
+
+// Sets its canvas's scale factor from the screen: with ScaleWithScreenSize the reference
+// resolution is matched by width (match 0), height (1) or between (logarithmic blend).
+class CanvasScaler : public MonoBehaviour {
+public:
+    CanvasScaler() = default;
+    CanvasScaler(const CanvasScaler&) = default;
+
+    ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
+    Vector2 referenceResolution{800, 600};
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1;  // ConstantPixelSize
+    // Applies the scale now (the canvas asks before placing itself).
+    void Handle();
+
+protected:
+    void OnEnable() override { Handle(); }
+};
+
+// Opacity and input of a whole subtree: the alphas multiply down the tree (until a group that
+// ignores its parents); a group that does not block rays hides its subtree from the UI ray cast;
+// a group that is not interactable makes its selectables non-interactable.
+class CanvasGroup : public MonoBehaviour {
+public:
+    CanvasGroup() = default;
+    CanvasGroup(const CanvasGroup&) = default;
+
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+
+    // The product of the active groups' alphas from the object up (1 without groups).
+    static float EffectiveAlpha(const GameObject* go);
+    static bool AllowsRaycasts(const GameObject* go);
+    static bool AllowsInteraction(const GameObject* go);
+};
+
+}  // namespace engine

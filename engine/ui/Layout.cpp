@@ -1,0 +1,258 @@
+#include "engine/ui/Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Service.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+// Enabled groups and fitters.
+struct LayoutControllers : EngineService {
+    std::vector<Ref<Component>> list;
+};
+
+LayoutControllers* Controllers() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<LayoutControllers>() : nullptr;
+}
+
+void Add(Component* c) {
+    if (LayoutControllers* l = Controllers()) l->list.emplace_back(c);
+}
+
+void Remove(Component* c) {
+    if (LayoutControllers* l = Controllers())
+        std::erase_if(l->list, [c](const Ref<Component>& r) { return !r || r.Raw() == c; });
+}
+
+bool IsController(const GameObject* go) {
+    for (auto* g : go->GetComponents<LayoutGroup>())
+        if (g->enabled()) return true;
+    for (auto* f : go->GetComponents<ContentSizeFitter>())
+        if (f->enabled()) return true;
+    return false;
+}
+
+float AlignFactor(TextAnchor a, int axis) {
+    const int i = static_cast<int>(a);
+    return axis == 0 ? (i % 3) * 0.5f : (i / 3) * 0.5f;
+}
+
+float SizeOf(const RectTransform* rt, int axis) {
+    const Rect r = rt->rect();
+    return axis == 0 ? r.width : r.height;
+}
+
+void RunControllers(GameObject* go) {
+    auto* rt = go->GetComponent<RectTransform>();
+    if (!rt) return;
+    for (auto* f : go->GetComponents<ContentSizeFitter>())
+        if (f->isActiveAndEnabled()) f->SetLayout();
+    for (auto* g : go->GetComponents<LayoutGroup>())
+        if (g->isActiveAndEnabled()) g->SetLayout();
+}
+
+void RebuildTree(GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    RunControllers(go);
+    Transform* t = go->transform();
+    for (int32_t i = 0; i < t->childCount(); ++i) RebuildTree(t->GetChild(i)->gameObject());
+}
+
+}  // namespace
+
+void LayoutGroup::OnEnable() { Add(this); }
+void LayoutGroup::OnDisable() { Remove(this); }
+void ContentSizeFitter::OnEnable() { Add(this); }
+void ContentSizeFitter::OnDisable() { Remove(this); }
+
+void LayoutGroup::SetDirty() {
+    if (auto* rt = gameObject()->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    Transform* t = transform();
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+        GameObject* c = t->GetChild(i)->gameObject();
+        if (!c->activeSelf()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (!rt) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout) continue;
+        out.push_back(rt);
+    }
+    return out;
+}
+
+void LayoutGroup::Place(RectTransform* child, float x, float y, float w, float h) const {
+    auto* self = gameObject()->GetComponent<RectTransform>();
+    (void)self;
+    child->SetAnchorMin({0, 1});
+    child->SetAnchorMax({0, 1});
+    child->SetSizeDelta({w, h});
+    const Vector2 pivot = child->pivot();
+    // Measured from the group's top-left corner: its anchors at (0, 1) sit there.
+    child->SetAnchoredPosition({x + w * pivot.x, -y - h * (1 - pivot.y)});
+}
+
+float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) const {
+    const std::vector<RectTransform*> children = LayoutChildren();
+    float total = 0;
+    for (const RectTransform* c : children) {
+        const float pref = (axis == 0 ? childControlWidth : childControlHeight) ? LayoutUtility::GetPreferredSize(c, axis)
+                                                                                 : SizeOf(c, axis);
+        if (axis == layoutAxis)
+            total += pref;
+        else
+            total = std::max(total, pref);
+    }
+    if (axis == layoutAxis && !children.empty()) total += spacing * static_cast<float>(children.size() - 1);
+    return total + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+}
+
+void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
+    auto* self = gameObject()->GetComponent<RectTransform>();
+    if (!self) return;
+    std::vector<RectTransform*> children = LayoutChildren();
+    if (reverseArrangement) std::reverse(children.begin(), children.end());
+    const Rect r = self->rect();
+    const int cross = 1 - axis;
+    const float available[2] = {r.width - static_cast<float>(padding.horizontal()), r.height - static_cast<float>(padding.vertical())};
+    const float start[2] = {static_cast<float>(padding.left), static_cast<float>(padding.top)};
+    const bool control[2] = {childControlWidth, childControlHeight};
+    const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+
+    std::vector<float> main(children.size());
+    float total = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        main[i] = control[axis] ? LayoutUtility::GetPreferredSize(children[i], axis) : SizeOf(children[i], axis);
+        total += main[i];
+    }
+    if (!children.empty()) total += spacing * static_cast<float>(children.size() - 1);
+    float pos = start[axis];
+    if (control[axis] && expand[axis] && total < available[axis] && !children.empty()) {
+        const float extra = (available[axis] - total) / static_cast<float>(children.size());
+        for (float& m : main) m += extra;
+    } else if (total < available[axis]) {
+        pos += (available[axis] - total) * AlignFactor(childAlignment, axis) * (axis == 1 ? 1.0f : 1.0f);
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* c = children[i];
+        float size = control[cross] ? (expand[cross] ? available[cross]
+                                                     : std::min(LayoutUtility::GetPreferredSize(c, cross), available[cross]))
+                                    : SizeOf(c, cross);
+        const float crossPos = start[cross] + (available[cross] - size) * AlignFactor(childAlignment, cross);
+        if (axis == 0)
+            Place(c, pos, crossPos, main[i], size);
+        else
+            Place(c, crossPos, pos, size, main[i]);
+        pos += main[i] + spacing;
+    }
+}
+
+void GridLayoutGroup::Counts(int32_t n, int32_t& columns, int32_t& rows) const {
+    columns = 1;
+    rows = 1;
+    if (n <= 0) return;
+    if (constraint == GridConstraint::FixedColumnCount) {
+        columns = std::max(constraintCount, 1);
+        rows = (n + columns - 1) / columns;
+    } else if (constraint == GridConstraint::FixedRowCount) {
+        rows = std::max(constraintCount, 1);
+        columns = (n + rows - 1) / rows;
+    } else {
+        const auto* self = gameObject()->GetComponent<RectTransform>();
+        const float width = self ? self->rect().width - static_cast<float>(padding.horizontal()) : 0;
+        const float step = cellSize.x + spacing.x;
+        // Held to [1, n] before the conversion: a tiny cell would give a count no integer holds.
+        const float fit = step > 0 ? std::floor((width + spacing.x + 0.001f) / step) : 1.0f;
+        columns = fit >= static_cast<float>(n) ? n : (fit >= 1 ? static_cast<int32_t>(fit) : 1);
+        rows = (n + columns - 1) / columns;
+    }
+}
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    const int32_t n = static_cast<int32_t>(LayoutChildren().size());
+    int32_t columns, rows;
+    Counts(n, columns, rows);
+    if (axis == 0)
+        return static_cast<float>(padding.horizontal()) + columns * cellSize.x + std::max(columns - 1, 0) * spacing.x;
+    return static_cast<float>(padding.vertical()) + rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
+}
+
+void GridLayoutGroup::SetLayout() {
+    auto* self = gameObject()->GetComponent<RectTransform>();
+    if (!self) return;
+    const std::vector<RectTransform*> children = LayoutChildren();
+    const int32_t n = static_cast<int32_t>(children.size());
+    int32_t columns, rows;
+    Counts(n, columns, rows);
+    const Rect r = self->rect();
+    const float usedW = columns * cellSize.x + std::max(columns - 1, 0) * spacing.x;
+    const float usedH = rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
+    const float offX = padding.left + (r.width - padding.horizontal() - usedW) * AlignFactor(childAlignment, 0);
+    const float offY = padding.top + (r.height - padding.vertical() - usedH) * AlignFactor(childAlignment, 1);
+    const bool flipX = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
+    const bool flipY = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t col = startAxis == GridAxis::Horizontal ? i % columns : i / rows;
+        int32_t row = startAxis == GridAxis::Horizontal ? i / columns : i % rows;
+        if (flipX) col = columns - 1 - col;
+        if (flipY) row = rows - 1 - row;
+        Place(children[static_cast<size_t>(i)], offX + col * (cellSize.x + spacing.x), offY + row * (cellSize.y + spacing.y),
+              cellSize.x, cellSize.y);
+    }
+}
+
+void ContentSizeFitter::SetLayout() {
+    auto* rt = gameObject()->GetComponent<RectTransform>();
+    if (!rt) return;
+    if (horizontalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(0, LayoutUtility::GetPreferredSize(rt, 0));
+    if (verticalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(1, LayoutUtility::GetPreferredSize(rt, 1));
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+    if (!rect) return 0;
+    const GameObject* go = rect->gameObject();
+    if (auto* le = go->GetComponent<LayoutElement>(); le && le->enabled() && !le->ignoreLayout) {
+        const float p = axis == 0 ? le->preferredWidth : le->preferredHeight;
+        if (p >= 0) return p;
+    }
+    for (auto* g : go->GetComponents<LayoutGroup>())
+        if (g->enabled()) return g->PreferredSize(axis);
+    if (auto* t = go->GetComponent<Text>(); t && t->enabled()) return axis == 0 ? t->preferredWidth() : t->preferredHeight();
+    return SizeOf(rect, axis);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
+    if (layoutRoot && layoutRoot->gameObject()) RebuildTree(layoutRoot->gameObject());
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) {
+    // Every controller lays out in the pass after LateUpdate; nothing to remember.
+}
+
+void LayoutRebuilder::RebuildMarked() {
+    LayoutControllers* l = Controllers();
+    if (!l || l->list.empty()) return;
+    // The outermost controllers, each once, in the order they were enabled.
+    std::vector<GameObject*> roots;
+    const std::vector<Ref<Component>> list = l->list;
+    for (const Ref<Component>& ref : list) {
+        Component* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        GameObject* top = c->gameObject();
+        for (Transform* t = top->transform()->parent(); t; t = t->parent())
+            if (IsController(t->gameObject())) top = t->gameObject();
+        if (std::find(roots.begin(), roots.end(), top) == roots.end()) roots.push_back(top);
+    }
+    for (GameObject* root : roots) RebuildTree(root);
+}
+
+}  // namespace engine

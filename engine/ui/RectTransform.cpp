@@ -1,0 +1,270 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/CloneMap.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+RectTransform::RectTransform(const RectTransform& other) : Component(other) {
+    // The cache of the parent's rectangle starts empty.
+    other.Sync();
+    m_anchorMin = other.m_anchorMin;
+    m_anchorMax = other.m_anchorMax;
+    m_pivot = other.m_pivot;
+    m_sizeDelta = other.m_sizeDelta;
+    m_anchored = other.m_anchored;
+}
+
+void RectTransform::OnCloned(const CloneMap&) {
+    // The copy keeps the template's anchored position under whatever parent it got.
+    m_synced = true;
+    m_applyAnchored = true;
+    m_lastParent = nullptr;
+}
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* t = transform();
+    Transform* p = t ? t->parent() : nullptr;
+    if (!p) return nullptr;
+    if (p == m_parentTransform) {
+        if (RectTransform* cached = m_parentRect.Get()) return cached;
+    }
+    RectTransform* found = p->gameObject()->GetComponent<RectTransform>();
+    m_parentTransform = p;
+    m_parentRect = Ref<RectTransform>(found);
+    return found;
+}
+
+Canvas* RectTransform::canvas() const {
+    GameObject* go = gameObject();
+    return go ? go->GetComponentInParent<Canvas>() : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const {
+    const RectTransform* p = parentRect();
+    return p ? p->rect().size() : Vector2{};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* p = parentRect();
+    if (!p) return {};
+    const Rect pr = p->rect();
+    const Vector2 t{m_anchorMin.x + (m_anchorMax.x - m_anchorMin.x) * m_pivot.x,
+                    m_anchorMin.y + (m_anchorMax.y - m_anchorMin.y) * m_pivot.y};
+    return pr.min() + Vector2::Scale(pr.size(), t);
+}
+
+void RectTransform::Sync() const {
+    Transform* t = transform();
+    if (!t) return;
+    const Vector3 local = t->localPosition();
+    const Vector2 local2{local.x, local.y};
+    const RectTransform* parent = parentRect();
+    const Vector2 ref = AnchorReference();
+    if (m_applyAnchored) {
+        m_applyAnchored = false;
+    } else if (!m_synced || parent != m_lastParent) {
+        m_anchored = local2 - ref;  // first look, or a new parent: the transform says where it is
+    } else if (!(local2 == m_lastLocal)) {
+        m_anchored = local2 - m_lastRef;  // moved directly
+    }
+    const Vector2 want = ref + m_anchored;
+    if (!(want == local2)) t->SetLocalPosition({want.x, want.y, local.z});
+    m_lastLocal = want;
+    m_lastRef = ref;
+    m_lastParent = parent;
+    m_synced = true;
+}
+
+void RectTransform::SyncChildren() const {
+    Transform* t = transform();
+    if (!t) return;
+    for (int32_t i = 0; i < t->childCount(); ++i) {
+        if (auto* c = t->GetChild(i)->gameObject()->GetComponent<RectTransform>()) {
+            c->Sync();
+            c->SyncChildren();
+        }
+    }
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    Sync();
+    return m_anchored;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Sync();
+    m_anchored = v;
+    m_applyAnchored = true;
+    Sync();
+}
+
+Vector3 RectTransform::anchoredPosition3D() const {
+    const Vector2 a = anchoredPosition();
+    return {a.x, a.y, transform()->localPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+    SetAnchoredPosition({v.x, v.y});
+    Vector3 l = transform()->localPosition();
+    l.z = v.z;
+    transform()->SetLocalPosition(l);
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v == m_anchorMin) return;
+    Sync();
+    m_anchorMin = v;
+    m_applyAnchored = true;
+    Sync();
+    SyncChildren();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v == m_anchorMax) return;
+    Sync();
+    m_anchorMax = v;
+    m_applyAnchored = true;
+    Sync();
+    SyncChildren();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+    if (v == m_pivot) return;
+    Sync();
+    m_pivot = v;
+    m_applyAnchored = true;
+    Sync();
+    SyncChildren();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == m_sizeDelta) return;
+    Sync();
+    m_sizeDelta = v;
+    SyncChildren();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot); }
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(m_sizeDelta, Vector2{1 - m_pivot.x, 1 - m_pivot.y});
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+    const Vector2 offset = v - offsetMin();
+    const Vector2 anchored = anchoredPosition() + Vector2::Scale(offset, Vector2{1 - m_pivot.x, 1 - m_pivot.y});
+    SetSizeDelta(m_sizeDelta - offset);
+    SetAnchoredPosition(anchored);
+    SyncChildren();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+    const Vector2 offset = v - offsetMax();
+    const Vector2 anchored = anchoredPosition() + Vector2::Scale(offset, m_pivot);
+    SetSizeDelta(m_sizeDelta + offset);
+    SetAnchoredPosition(anchored);
+    SyncChildren();
+}
+
+Rect RectTransform::rect() const {
+    const Vector2 ps = ParentSize();
+    const Vector2 size{ps.x * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
+                       ps.y * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const Vector2 ps = ParentSize();
+    Vector2 sd = m_sizeDelta;
+    if (axis == 0)
+        sd.x = size - ps.x * (m_anchorMax.x - m_anchorMin.x);
+    else
+        sd.y = size - ps.y * (m_anchorMax.y - m_anchorMin.y);
+    SetSizeDelta(sd);
+}
+
+void RectTransform::StretchToParent() {
+    Sync();
+    m_anchorMin = {0, 0};
+    m_anchorMax = {1, 1};
+    m_sizeDelta = {0, 0};
+    m_anchored = {0, 0};
+    m_applyAnchored = true;
+    Sync();
+    SyncChildren();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+            Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    Sync();
+    std::array<Vector3, 4> c = GetLocalCorners();
+    for (Vector3& v : c) v = transform()->TransformPoint(v);
+    return c;
+}
+
+// ---- conversions
+
+namespace {
+
+Ray ScreenRay(const Camera* cam, Vector2 screen) {
+    if (cam) return cam->ScreenPointToRay({screen.x, screen.y, 0});
+    return Ray({screen.x, screen.y, -100}, Vector3::forward());
+}
+
+}  // namespace
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {
+    if (!cam) return {world.x, world.y};
+    const Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                              Vector3& world) {
+    world = {};
+    if (!rect) return false;
+    rect->Sync();
+    const Transform* t = rect->transform();
+    const Ray ray = ScreenRay(cam, screen);
+    const Plane plane(t->rotation() * Vector3{0, 0, -1}, t->position());
+    float enter = 0;
+    if (!plane.Raycast(ray, enter)) return false;
+    world = ray.GetPoint(enter);
+    return true;
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                              Vector2& local) {
+    local = {};
+    if (!rect) return false;
+    rect->Sync();
+    // The screen ray in the rectangle's own space, where its plane is z = 0; the ray's parameter
+    // is the same in both spaces, so "in front" keeps its meaning.
+    const Transform* t = rect->transform();
+    const Ray ray = ScreenRay(cam, screen);
+    const Vector3 o = t->InverseTransformPoint(ray.origin);
+    const Vector3 d = t->InverseTransformPoint(ray.origin + ray.direction) - o;
+    if (std::fabs(d.z) < 1e-12f) return false;
+    const float enter = -o.z / d.z;
+    if (!(enter > 0)) return false;
+    local = {o.x + d.x * enter, o.y + d.y * enter};
+    return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam) {
+    Vector2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screen, cam, local)) return false;
+    return rect->rect().Contains(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+#include "net/NetConnection.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "core/GameTime.h"
+#include "core/Setting.h"
+#include "net/connection/ClientLog.h"
+#include "net/connection/Frames.h"
+#include "net/connection/HandshakeLine.h"
+#include "protocol/SprotoMessages.h"
+
+namespace {
+
+std::atomic<int32_t> s_startCount{0};
+std::atomic<int32_t> s_reconnectTotal{0};
+std::atomic<bool> s_messageChecking{false};
+
+constexpr std::string_view kHandleError = "Error when parse data or handle message:";
+
+}  // namespace
+
+void NetConnection::ResetReconnectStatistics() {
+    s_startCount = 0;
+    s_reconnectTotal = 0;
+}
+void NetConnection::EnableMessageChecking(bool on) { s_messageChecking = on; }
+bool NetConnection::MessageCheckingEnabled() { return s_messageChecking; }
+int32_t NetConnection::StartCount() { return s_startCount; }
+int32_t NetConnection::ReconnectTotal() { return s_reconnectTotal; }
+
+NetConnection::NetConnection(std::span<const sproto::MessageInfo> table)
+    : m_table(table.empty() ? protocol::MessageTable() : table), m_channel(Settings.resendRingBytes) {}
+
+NetConnection::~NetConnection() {
+    if (m_pendingSocket) m_pendingSocket->Close();
+    m_channel.Detach();
+    m_pendingSocket.reset();
+    m_handshake.reset();
+    m_net.reset();  // joins the network thread; callbacks hold their sockets
+}
+
+void NetConnection::Start(std::string host, int32_t port) {
+    if (!m_net) m_net = std::make_unique<netconn::NetworkThread>();
+    m_host = std::move(host);
+    m_port = port;
+    m_channel.Reset();
+    m_sessions.Clear();
+    m_everConnected = false;
+    m_errorRaised = false;
+    m_attempt = 0;
+    ++s_startCount;
+    BeginAttempt(Clock::now());
+}
+
+void NetConnection::Close() {
+    if (m_pendingSocket) m_pendingSocket->Close();
+    m_pendingSocket.reset();
+    m_handshake.reset();
+    m_channel.Detach();
+    m_status = Status::Closed;
+}
+
+void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag] = std::move(handler); }
+
+void NetConnection::BeginAttempt(Clock::time_point now) {
+    if (m_port <= 0 || m_port > 65535) {
+        AttemptFailed("bad port " + std::to_string(m_port), now);
+        return;
+    }
+    m_pendingSocket = netconn::Socket::Connect(*m_net, m_host, static_cast<uint16_t>(m_port), Settings.connectTimeout);
+    m_pendingSocket->SetClientLog(true);
+    m_status = Status::Connecting;
+}
+
+void NetConnection::AttemptFailed(std::string why, Clock::time_point now) {
+    if (m_pendingSocket) m_pendingSocket->Close();
+    m_pendingSocket.reset();
+    m_handshake.reset();
+    if (m_attempt >= Settings.reconnectAttempts) {
+        Fail("cannot reach the game server: " + why);
+        return;
+    }
+    base::LogWarning("NetConnection: " + why + "; trying again");
+    const auto& delays = Settings.reconnectDelays;
+    const auto delay = delays.empty() ? std::chrono::milliseconds(0)
+                                      : delays[std::min<size_t>(static_cast<size_t>(m_attempt), delays.size() - 1)];
+    ++m_attempt;
+    m_retryAt = now + delay;
+    m_status = Status::Waiting;
+}
+
+void NetConnection::LostSocket(std::string why, Clock::time_point now) {
+    m_channel.Detach();
+    m_attempt = 0;
+    AttemptFailed(std::move(why), now);
+}
+
+void NetConnection::Fail(std::string why) {
+    if (m_pendingSocket) m_pendingSocket->Close();
+    m_pendingSocket.reset();
+    m_handshake.reset();
+    m_channel.Detach();
+    m_status = Status::Failed;
+    base::LogError("NetConnection: " + why);
+    if (!m_errorRaised) {
+        m_errorRaised = true;
+        OnNetworkError.Raise();
+    }
+}
+
+void NetConnection::OnLine(Clock::time_point now) {
+    auto reply = netconn::ParseServerLine(m_handshake->line());
+    if (!reply) {
+        AttemptFailed("unexpected handshake reply", now);
+        return;
+    }
+    if (!reply->ok) {
+        Fail("the server refused the session: " + reply->reason);
+        return;
+    }
+    const bool resuming = !m_channel.sid().empty();
+    if (resuming && reply->sid != m_channel.sid()) {
+        Fail("the server answered for another session");
+        return;
+    }
+    if (!resuming && reply->received != 0) {
+        AttemptFailed("unexpected count in a new session's reply", now);
+        return;
+    }
+    if (!m_channel.CanResume(reply->received)) {
+        Fail(base::Format("the server's count {0} cannot be served: {1} bytes were sent and the resend ring keeps {2}",
+                         reply->received, m_channel.sentTotal(), m_channel.ringBytes()));
+        return;
+    }
+    if (!resuming) m_channel.SetSid(reply->sid);
+    std::vector<uint8_t> early = m_handshake->rest();
+    auto socket = m_handshake->socket();
+    m_handshake.reset();
+    m_pendingSocket.reset();
+    if (resuming)
+        netconn::WriteClientLog(base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
+                                             m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
+    m_channel.Attach(socket, reply->received, early);
+    m_status = Status::Live;
+    m_attempt = 0;
+    m_lastByte = now;
+    if (!m_everConnected) {
+        m_everConnected = true;
+        EnableMessageChecking(true);
+    }
+}
+
+void NetConnection::Update() {
+    const auto now = Clock::now();
+    switch (m_status) {
+    case Status::Idle:
+    case Status::Failed:
+    case Status::Closed:
+        break;
+    case Status::Waiting:
+        if (now >= m_retryAt) {
+            ++s_reconnectTotal;
+            BeginAttempt(now);
+        }
+        break;
+    case Status::Connecting: {
+        const auto st = m_pendingSocket->state();
+        if (st == netconn::Socket::State::Open) {
+            Setting::ClientAddress = m_pendingSocket->localAddress();
+            const bool resuming = !m_channel.sid().empty();
+            // Whatever the old socket still held counts in the line.
+            m_channel.Detach();
+            const std::string line = netconn::FormatClientLine(
+                netconn::ClientLine{resuming, m_channel.sid(), m_channel.receivedTotal()});
+            m_pendingSocket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
+            m_handshake = std::make_unique<netconn::Handshake>(m_pendingSocket, now + Settings.handshakeTimeout);
+            m_status = Status::Handshaking;
+        } else if (st != netconn::Socket::State::Connecting) {
+            AttemptFailed(m_pendingSocket->error(), now);
+        }
+        break;
+    }
+    case Status::Handshaking:
+        switch (m_handshake->Poll(now)) {
+        case netconn::Handshake::Result::Pending:
+            break;
+        case netconn::Handshake::Result::Failed:
+            AttemptFailed(m_handshake->failure(), now);
+            break;
+        case netconn::Handshake::Result::Line:
+            OnLine(now);
+            break;
+        }
+        break;
+    case Status::Live:
+        if (m_channel.Receive() > 0) m_lastByte = now;
+        if (!m_channel.Live()) {
+            const std::string why = m_channel.socket() ? m_channel.socket()->error() : std::string("no socket");
+            Dispatch();
+            LostSocket("connection lost: " + why, now);
+            return;
+        }
+        if (s_messageChecking && !m_sessions.Empty() &&
+            now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout) {
+            Dispatch();
+            LostSocket("no reply and no byte for too long", now);
+            return;
+        }
+        break;
+    }
+    Dispatch();
+    if (m_status == Status::Live) m_channel.Flush(true);
+}
+
+void NetConnection::Dispatch() {
+    std::span<const uint8_t> payload;
+    while (m_channel.NextPayload(payload)) {
+        std::string cause;
+        auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
+        if (!in) {
+            base::LogError(std::string(kHandleError) + " " + cause);
+            continue;
+        }
+        GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
+        auto it = m_handlers.find(in->message->tag);
+        if (it == m_handlers.end()) continue;
+        try {
+            it->second(*in);
+        } catch (const std::exception& e) {
+            base::LogError(std::string(kHandleError) + " " + e.what());
+        }
+    }
+}
+
+void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) {
+    if (m_status == Status::Idle || m_status == Status::Closed) return;  // no connection
+    const sproto::MessageInfo* info = sproto::FindMessage(m_table, tag);
+    SprotoType::package header;
+    header.type(tag);
+    int64_t session = 0;
+    if (info && info->response.exists) {
+        session = m_sessions.Open(tag, Clock::now());
+        header.session(session);
+    }
+    header.timestamp(GameTime::GameSystemTime());
+    netconn::OutFrame frame;
+    const std::vector<uint8_t> payload = sproto::EncodeFrame(header, request);
+    if (!netconn::AppendFrame(frame.bytes, payload)) {
+        if (session != 0) m_sessions.Close(session);
+        base::LogError(base::Format("NetConnection: message {0} is {1} bytes, over the frame limit of {2}; not sent", tag,
+                                    payload.size(), netconn::kMaxPayload));
+        return;
+    }
+    frame.type = tag;
+    frame.session = session;
+    m_channel.Queue(std::move(frame));
+}
+
+bool NetConnection::IsSendCacheEmpty() const {
+    if (m_status == Status::Idle || m_status == Status::Closed) return true;
+    if (!m_channel.QueueEmpty()) return false;
+    return !m_channel.socket() || m_channel.socket()->SendQueueEmpty();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The client's connection to the game server: the NetManager's sink. Requests are framed and
+// queued on the main thread; Update (once per frame, from NetManager) connects and reconnects,
+// cuts and dispatches received frames, moves queued frames to the socket and checks outstanding
+// messages. The socket's own thread only appends received bytes, completes sends and closes.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "base/Event.h"
+#include "net/NetManager.h"
+#include "net/connection/Channel.h"
+#include "net/connection/Sessions.h"
+#include "net/connection/Settings.h"
+#include "protocol/SprotoMessage.h"
+
+class NetConnection : public NetSendSink {
+public:
+    // The connection's limits (timeouts, ring, attempts, liveness); read when used.
+    static inline netconn::ConnectionSettings Settings;
+
+    // Both reconnect counters (the saved start count and the reconnect total) back to 0.
+    static void ResetReconnectStatistics();
+    // The check of outstanding messages: off at process start, switched on when a connection
+    // is first up, off again at a client restart.
+    static void EnableMessageChecking(bool on);
+    static bool MessageCheckingEnabled();
+    static int32_t StartCount();
+    static int32_t ReconnectTotal();
+
+    enum class Status { Idle, Connecting, Handshaking, Live, Waiting, Failed, Closed };
+
+    using MessageHandler = std::function<void(const netconn::Incoming& message)>;
+
+    // `table`: the tag table received frames are read with (the protocol's by default).
+    explicit NetConnection(std::span<const sproto::MessageInfo> table = {});
+    ~NetConnection() override;
+    NetConnection(const NetConnection&) = delete;
+    NetConnection& operator=(const NetConnection&) = delete;
+
+    // Connects (a new session); a failed first connect is retried like a lost socket.
+    void Start(std::string host, int32_t port);
+    // On purpose: closes without reconnecting and raises nothing. Later sends are dropped.
+    void Close();
+    void Update() override;
+
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
+    bool IsSendCacheEmpty() const override;
+
+    // One handler per tag (a later one replaces it); messages without one are dropped quietly.
+    void RegisterHandler(int32_t tag, MessageHandler handler);
+
+    // Raised once when the last reconnect attempt failed or a resume was refused.
+    base::Event<> OnNetworkError;
+
+    Status status() const { return m_status; }
+    size_t OutstandingRequests() const { return m_sessions.size(); }
+    // The session id: it lets its holder resume, so it is never written to a log.
+    const std::string& sessionId() const { return m_channel.sid(); }
+    uint64_t sentTotal() const { return m_channel.sentTotal(); }
+    uint64_t receivedTotal() const { return m_channel.receivedTotal(); }
+    // Sessions of the next requests start here (tests of the wrap).
+    void SetNextSession(int64_t next) { m_sessions.SetNext(next); }
+
+private:
+    using Clock = netconn::Clock;
+    void BeginAttempt(Clock::time_point now);
+    void AttemptFailed(std::string why, Clock::time_point now);
+    void LostSocket(std::string why, Clock::time_point now);
+    void Fail(std::string why);
+    void OnLine(Clock::time_point now);
+    void Dispatch();
+
+    std::span<const sproto::MessageInfo> m_table;
+    std::unique_ptr<netconn::NetworkThread> m_net;
+    netconn::Channel m_channel;
+    netconn::SessionTable m_sessions;
+    std::map<int32_t, MessageHandler> m_handlers;
+    std::string m_host;
+    int32_t m_port = 0;
+    Status m_status = Status::Idle;
+    std::shared_ptr<netconn::Socket> m_pendingSocket;
+    std::unique_ptr<netconn::Handshake> m_handshake;
+    int32_t m_attempt = 0;  // reconnect attempts made since the socket was lost
+    bool m_everConnected = false;
+    bool m_errorRaised = false;
+    Clock::time_point m_retryAt;
+    Clock::time_point m_lastByte;
+};

@@ -1,0 +1,46 @@
+#include "net/connection/ResendRing.h"
+
+#include <algorithm>
+
+namespace netconn {
+
+ResendRing::ResendRing(size_t capacity) : m_data(std::max<size_t>(capacity, 1)) {}
+
+void ResendRing::Append(std::span<const uint8_t> bytes) {
+    const size_t cap = m_data.size();
+    // Only the last `cap` bytes can be kept.
+    size_t skip = bytes.size() > cap ? bytes.size() - cap : 0;
+    uint64_t pos = m_total + skip;
+    for (size_t i = skip; i < bytes.size();) {
+        const size_t at = static_cast<size_t>(pos % cap);
+        const size_t n = std::min(cap - at, bytes.size() - i);
+        std::copy_n(bytes.data() + i, n, m_data.data() + at);
+        i += n;
+        pos += n;
+    }
+    m_total += bytes.size();
+}
+
+bool ResendRing::CanResendFrom(uint64_t peerReceived) const {
+    return peerReceived <= m_total && m_total - peerReceived <= m_data.size();
+}
+
+std::vector<uint8_t> ResendRing::Since(uint64_t peerReceived) const {
+    std::vector<uint8_t> out;
+    if (!CanResendFrom(peerReceived)) return out;
+    const size_t cap = m_data.size();
+    out.resize(static_cast<size_t>(m_total - peerReceived));
+    uint64_t pos = peerReceived;
+    for (size_t i = 0; i < out.size();) {
+        const size_t at = static_cast<size_t>(pos % cap);
+        const size_t n = std::min(cap - at, out.size() - i);
+        std::copy_n(m_data.data() + at, n, out.data() + i);
+        i += n;
+        pos += n;
+    }
+    return out;
+}
+
+void ResendRing::Clear() { m_total = 0; }
+
+}  // namespace netconn

@@ -1,0 +1,24 @@
+#pragma once
+// The connection's timing and size limits. Both ends read them; tests shorten the times.
+#include <chrono>
+#include <cstddef>
+#include <vector>
+
+namespace netconn {
+
+struct ConnectionSettings {
+    // A connect (resolution included) that has not completed by then fails.
+    std::chrono::milliseconds connectTimeout{5000};
+    // The peer's handshake line must have arrived by then.
+    std::chrono::milliseconds handshakeTimeout{5000};
+    // Bytes each end keeps of what it last sent, for a resume.
+    size_t resendRingBytes = size_t{1} << 20;
+    // Attempts after a lost socket (or a failed first connect), and the wait before each.
+    int reconnectAttempts = 3;
+    std::vector<std::chrono::milliseconds> reconnectDelays{std::chrono::milliseconds(500), std::chrono::milliseconds(1000),
+                                                           std::chrono::milliseconds(2000)};
+    // With a response outstanding and nothing received for this long, the socket counts as dead.
+    std::chrono::milliseconds livenessTimeout{10000};
+};
+
+}  // namespace netconn

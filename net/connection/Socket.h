@@ -1,0 +1,102 @@
+#pragma once
+// One TCP socket driven by one network thread. The thread only appends received bytes under the
+// receive lock, completes sends and closes the socket; whoever owns the socket takes the bytes
+// out and decides everything else on its own thread.
+#include <asio.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace netconn {
+
+// An io_context and the one thread that runs it, from construction to destruction.
+class NetworkThread {
+public:
+    NetworkThread();
+    ~NetworkThread();
+    NetworkThread(const NetworkThread&) = delete;
+    NetworkThread& operator=(const NetworkThread&) = delete;
+    asio::io_context& io() { return m_io; }
+    // Stops the thread and waits for it (the destructor does it too). Handlers not yet run are
+    // dropped.
+    void Stop();
+
+private:
+    asio::io_context m_io;
+    asio::executor_work_guard<asio::io_context::executor_type> m_work;
+    std::thread m_thread;
+};
+
+class Socket : public std::enable_shared_from_this<Socket> {
+public:
+    enum class State { Connecting, Open, Failed, Closed };
+
+    // Resolves host (IPv4 or IPv6, names too) and connects to the first address that answers.
+    // A one-shot timer fails the attempt when it has not completed within `timeout`.
+    static std::shared_ptr<Socket> Connect(NetworkThread& net, const std::string& host, uint16_t port,
+                                           std::chrono::milliseconds timeout);
+    // An accepted socket, reading at once.
+    static std::shared_ptr<Socket> Adopt(NetworkThread& net, asio::ip::tcp::socket socket);
+
+    explicit Socket(NetworkThread& net);
+    ~Socket();
+
+    State state() const { return m_state.load(); }
+    bool IsOpen() const { return state() == State::Open; }
+    // Why it failed or closed ("" while it is fine).
+    std::string error() const;
+    // The local address once open ("" before).
+    std::string localAddress() const;
+
+    // Queues bytes for writing, in order. Dropped once the socket is not open or connecting.
+    // `desc` and `count` only go into the client-log line.
+    void Send(std::vector<uint8_t> bytes, std::string_view desc, int count);
+    // Moves every byte received so far to the end of `out`; returns how many.
+    size_t TakeReceived(std::vector<uint8_t>& out);
+    // True while nothing waits to be written.
+    bool SendQueueEmpty() const;
+    // Closes from any thread; pending writes are dropped.
+    void Close();
+    // Called on the network thread after bytes arrived or the socket failed or closed.
+    void SetOnActivity(std::function<void()> fn);
+    // Writes the client-log lines of its sends (the client's socket does; the server's not).
+    void SetClientLog(bool on) { m_clientLog = on; }
+
+private:
+    void StartRead();
+    void StartWrite();
+    void Fail(const std::string& why, State state);
+    void Notify();
+
+    asio::ip::tcp::socket m_socket;
+    asio::ip::tcp::resolver m_resolver;
+    asio::steady_timer m_timer;
+    std::atomic<State> m_state{State::Connecting};
+    std::atomic<bool> m_clientLog{false};
+
+    mutable std::mutex m_rxMutex;  // the receive lock
+    std::vector<uint8_t> m_rx;
+    std::array<uint8_t, 16384> m_readBuf{};
+
+    mutable std::mutex m_txMutex;
+    std::deque<std::vector<uint8_t>> m_tx;
+    bool m_writing = false;
+    std::vector<uint8_t> m_writingBuf;  // the bytes of the write in progress, out of the queue
+    uint64_t m_sentBytes = 0;
+    uint64_t m_sendCompletions = 0;
+
+    mutable std::mutex m_infoMutex;
+    std::string m_error;
+    std::string m_local;
+    std::function<void()> m_onActivity;
+};
+
+}  // namespace netconn

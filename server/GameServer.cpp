@@ -1,0 +1,254 @@
+#include "server/GameServer.h"
+
+#include <future>
+
+#include "base/Log.h"
+#include "net/connection/Frames.h"
+#include "net/connection/HandshakeLine.h"
+
+namespace server {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+template <class F>
+auto RunOn(asio::io_context& io, F&& f) {
+    std::packaged_task<decltype(f())()> task(std::forward<F>(f));
+    auto result = task.get_future();
+    asio::post(io, [&task] { task(); });
+    return result.get();
+}
+
+}  // namespace
+
+GameServer::GameServer(Options options) : m_options(std::move(options)), m_net(std::make_unique<netconn::NetworkThread>()) {
+    m_tick = std::make_unique<asio::steady_timer>(m_net->io());
+    m_port = m_options.port;
+    RunOn(m_net->io(), [this] { Tick(); });
+}
+
+GameServer::~GameServer() {
+    RunOn(m_net->io(), [this] {
+        m_tick->cancel();
+        if (m_acceptor) m_acceptor->close();
+        std::lock_guard lock(m_mutex);
+        for (auto& [sid, s] : m_sessions) s->channel.Detach();
+        for (auto& p : m_pending) p.handshake->socket()->Close();
+        for (auto& s : m_unanswered) s->Close();
+    });
+    m_net->Stop();
+}
+
+std::string GameServer::error() const {
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+bool GameServer::Listen() {
+    return RunOn(m_net->io(), [this] {
+        try {
+            auto address = asio::ip::make_address(m_options.address);
+            auto acc = std::make_unique<asio::ip::tcp::acceptor>(m_net->io());
+            asio::ip::tcp::endpoint ep(address, m_port);
+            acc->open(ep.protocol());
+            acc->set_option(asio::ip::tcp::acceptor::reuse_address(true));
+            acc->bind(ep);
+            acc->listen();
+            m_port = acc->local_endpoint().port();
+            m_acceptor = std::move(acc);
+        } catch (const std::exception& e) {
+            std::lock_guard lock(m_mutex);
+            m_error = e.what();
+            return false;
+        }
+        Accept();
+        return true;
+    });
+}
+
+void GameServer::Accept() {
+    if (!m_acceptor) return;
+    m_acceptor->async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        if (ec) return;  // closed
+        auto s = netconn::Socket::Adopt(*m_net, std::move(socket));
+        s->SetOnActivity([this] { PumpSoon(); });
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.push_back(Pending{std::make_unique<netconn::Handshake>(s, Clock::now() + m_options.settings.handshakeTimeout)});
+        }
+        PumpSoon();
+        Accept();
+    });
+}
+
+void GameServer::StopListening() {
+    RunOn(m_net->io(), [this] {
+        if (m_acceptor) m_acceptor->close();
+        m_acceptor.reset();
+        std::lock_guard lock(m_mutex);
+        for (auto& [sid, s] : m_sessions) s->channel.Detach();
+        for (auto& p : m_pending) p.handshake->socket()->Close();
+        m_pending.clear();
+        for (auto& s : m_unanswered) s->Close();
+        m_unanswered.clear();
+    });
+}
+
+void GameServer::DropConnections() {
+    RunOn(m_net->io(), [this] {
+        std::lock_guard lock(m_mutex);
+        for (auto& [sid, s] : m_sessions) s->channel.Detach();
+    });
+}
+
+void GameServer::SetHandler(Handler handler) {
+    std::lock_guard lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+bool GameServer::Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body) {
+    std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
+    return SendPayload(sid, payload, header.type(), header.session());
+}
+
+bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type, int64_t session) {
+    netconn::OutFrame f;
+    if (!netconn::AppendFrame(f.bytes, payload)) return false;
+    f.type = type;
+    f.session = session;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_sessions.find(sid);
+        if (it == m_sessions.end()) return false;
+        it->second->channel.Queue(std::move(f));
+    }
+    PumpSoon();
+    return true;
+}
+
+std::vector<GameServer::Received> GameServer::ReceivedFrames() const {
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+std::vector<std::string> GameServer::Sessions() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> out;
+    for (const auto& [sid, s] : m_sessions) out.push_back(sid);
+    return out;
+}
+
+std::vector<std::string> GameServer::Lines() const {
+    std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+void GameServer::PumpSoon() {
+    if (m_pumpPosted.exchange(true)) return;
+    asio::post(m_net->io(), [this] {
+        m_pumpPosted = false;
+        Pump();
+    });
+}
+
+void GameServer::Tick() {
+    Pump();
+    m_tick->expires_after(std::chrono::milliseconds(20));
+    m_tick->async_wait([this](const asio::error_code& ec) {
+        if (!ec) Tick();
+    });
+}
+
+void GameServer::Answer(Pending& p) {
+    // m_mutex held.
+    const auto& socket = p.handshake->socket();
+    auto refuse = [&](const std::string& reason) {
+        const std::string line = netconn::FormatServerLine(netconn::ServerLine{false, {}, 0, reason});
+        socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "fail", 1);
+        socket->Close();
+    };
+    auto hello = netconn::ParseClientLine(p.handshake->line());
+    if (!hello) return refuse("bad line");
+    Session* session = nullptr;
+    if (!hello->resume) {
+        auto s = std::make_unique<Session>(m_options.settings.resendRingBytes);
+        s->channel.SetSid(netconn::NewSessionId());
+        session = s.get();
+        m_sessions[s->channel.sid()] = std::move(s);
+    } else {
+        auto it = m_sessions.find(hello->sid);
+        if (it == m_sessions.end()) return refuse("unknown session");
+        session = it->second.get();
+        if (!session->channel.CanResume(hello->received)) return refuse("count outside the resend ring");
+    }
+    netconn::Channel& ch = session->channel;
+    ch.Detach();  // what the old socket still held counts before the reply
+    const std::string line = netconn::FormatServerLine(netconn::ServerLine{true, ch.sid(), ch.receivedTotal(), {}});
+    socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
+    ch.Attach(socket, hello->received, p.handshake->rest());
+}
+
+void GameServer::Pump() {
+    std::vector<std::pair<Handler, Received>> deliveries;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto now = Clock::now();
+        for (size_t i = 0; i < m_pending.size();) {
+            Pending& p = m_pending[i];
+            auto r = p.handshake->Poll(now);
+            if (r == netconn::Handshake::Result::Pending) {
+                ++i;
+                continue;
+            }
+            if (r == netconn::Handshake::Result::Line) {
+                m_lines.push_back(p.handshake->line());
+                switch (m_options.greeting) {
+                case Greeting::Normal:
+                    Answer(p);
+                    break;
+                case Greeting::Silent:
+                    m_unanswered.push_back(p.handshake->socket());
+                    break;
+                case Greeting::Garbage: {
+                    static const std::string junk = "HELLO there\n\x01\x02";
+                    p.handshake->socket()->Send(std::vector<uint8_t>(junk.begin(), junk.end()), "junk", 1);
+                    break;
+                }
+                case Greeting::LongLine: {
+                    std::vector<uint8_t> junk(300, 'A');
+                    p.handshake->socket()->Send(std::move(junk), "junk", 1);
+                    break;
+                }
+                }
+            } else {
+                p.handshake->socket()->Close();
+            }
+            m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        for (auto& [sid, s] : m_sessions) {
+            netconn::Channel& ch = s->channel;
+            ch.Receive();
+            std::span<const uint8_t> payload;
+            while (ch.NextPayload(payload)) {
+                Received r;
+                r.sid = sid;
+                r.payload.assign(payload.begin(), payload.end());
+                try {
+                    r.frame = sproto::DecodeFrame(payload);
+                } catch (const std::exception& e) {
+                    base::LogWarning(std::string("server: bad frame: ") + e.what());
+                    continue;
+                }
+                m_received.push_back(r);
+                if (m_handler) deliveries.emplace_back(m_handler, std::move(r));
+            }
+            if (ch.socket() && !ch.socket()->IsOpen()) ch.Detach();
+        }
+    }
+    for (auto& [h, r] : deliveries) h(*this, r);
+    std::lock_guard lock(m_mutex);
+    for (auto& [sid, s] : m_sessions) s->channel.Flush(false);
+}
+
+}  // namespace server

@@ -1,0 +1,102 @@
+#pragma once
+// The local game server end of the connection: accepts on a loopback (or any) address, answers
+// the handshake lines, keeps each session's stream across its sockets with the connection's own
+// Channel, and hands received frames to a handler. For tests and tools only; everything runs on
+// the server's one network thread.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/connection/Channel.h"
+#include "net/connection/Settings.h"
+#include "protocol/SprotoFrame.h"
+
+namespace server {
+
+class GameServer {
+public:
+    // How the server answers a new socket's line (the misbehaving ones test the client).
+    enum class Greeting { Normal, Silent, Garbage, LongLine };
+
+    struct Options {
+        std::string address = "127.0.0.1";
+        uint16_t port = 0;  // 0: any free port
+        netconn::ConnectionSettings settings;
+        Greeting greeting = Greeting::Normal;
+    };
+
+    struct Received {
+        std::string sid;
+        sproto::Frame frame;
+        std::vector<uint8_t> payload;
+    };
+
+    // Called on the server thread per received frame; it may Send.
+    using Handler = std::function<void(GameServer& server, const Received& frame)>;
+
+    explicit GameServer(Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Starts accepting; false (with the cause in error()) when the address cannot be bound. May be
+    // called again after StopListening: the same port is taken again and the sessions go on.
+    bool Listen();
+    uint16_t port() const { return m_port; }
+    std::string error() const;
+    // The server is gone: no more accepting, every socket closed. Sessions are kept.
+    void StopListening();
+    // Closes every session's socket; the sessions stay to be resumed.
+    void DropConnections();
+    void SetHandler(Handler handler);
+
+    // Queues a frame to the session (any thread; from the handler too). Bodies past the frame
+    // limit are refused (false).
+    bool Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body);
+    // Queues a payload as it stands (the tests' broken frames); false past the frame limit.
+    bool SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type = 0, int64_t session = 0);
+    // Frames received so far, in order, from every session.
+    std::vector<Received> ReceivedFrames() const;
+    std::vector<std::string> Sessions() const;
+    // Handshake lines received, in order (sids included: the tests check them).
+    std::vector<std::string> Lines() const;
+
+private:
+    struct Session {
+        explicit Session(size_t ring) : channel(ring) {}
+        netconn::Channel channel;
+    };
+    struct Pending {
+        std::unique_ptr<netconn::Handshake> handshake;
+    };
+
+    void Accept();
+    void Pump();  // server thread
+    void PumpSoon();
+    void Answer(Pending& p);  // server thread
+    void Tick();
+
+    Options m_options;
+    std::unique_ptr<netconn::NetworkThread> m_net;
+    std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
+    std::unique_ptr<asio::steady_timer> m_tick;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_pumpPosted{false};
+
+    mutable std::mutex m_mutex;  // everything below
+    std::string m_error;
+    Handler m_handler;
+    std::map<std::string, std::unique_ptr<Session>> m_sessions;
+    std::vector<Pending> m_pending;
+    std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
+    std::vector<Received> m_received;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace server

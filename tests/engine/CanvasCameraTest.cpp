@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Camera.h"
+#include "engine/Screen.h"
+#include "engine/Touch.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIBuilder.h"
+
+using namespace engine;
+
+TEST_F(EngineTest, CameraCanvasFillsTheViewAndRoundTripsScreenPoints) {
+    GameObject* camObject = GameObject::Create("UICamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 3.6f;
+    camObject->transform()->SetPosition({0, 0, -50});
+    UINode root = MakeCanvas("UIRoot", RenderMode::ScreenSpaceCamera, cam, {1280, 720});
+    auto* canvas = root.Get<Canvas>();
+    canvas->planeDistance = 10;
+    canvas->UpdatePlacement();
+    EXPECT_EQ(canvas->eventCamera(), cam);
+    // 720 canvas units over 7.2 world units.
+    EXPECT_NEAR(root.transform()->localScale().x, 0.01f, 1e-6);
+    UINode b = root.Button("B").Size(100, 100).Pos(200, -100);
+    // The button's middle seen through the camera is (640 + 200, 360 - 100) on screen.
+    const Vector2 s = RectTransformUtility::WorldToScreenPoint(cam, b.transform()->position());
+    EXPECT_NEAR(s.x, 840, 1e-3);
+    EXPECT_NEAR(s.y, 260, 1e-3);
+    Vector3 world;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(root.rect(), {840, 260}, cam, world));
+    EXPECT_NEAR(world.x, b.transform()->position().x, 1e-4);
+    EXPECT_NEAR(world.y, b.transform()->position().y, 1e-4);
+    int clicks = 0;
+    b.Get<Button>()->onClick.AddListener([&] { ++clicks; });
+    Touches::Down({840, 260});
+    Touches::Up({840, 260});
+    clock->Advance(0.1);
+    eng->RunFrame();
+    EXPECT_EQ(clicks, 1);
+    // A screen that grows keeps the canvas over the whole view.
+    Screen::SetResolution(1920, 1080, true);
+    canvas->UpdatePlacement();
+    EXPECT_NEAR(root.rect()->rect().width, 1280, 1e-3);
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/SpawnPool.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+struct Heard : MonoBehaviour, PoolNotice {
+    Heard() = default;
+    Heard(const Heard&) = default;
+    int spawned = 0, despawned = 0;
+    void OnSpawned(SpawnPool&) override { ++spawned; }
+    void OnDespawned(SpawnPool&) override { ++despawned; }
+};
+
+GameObject* Template(const char* name) {
+    GameObject* t = GameObject::Create(name);
+    t->AddComponent<Heard>();
+    t->SetActive(false);
+    return t;
+}
+
+}  // namespace
+
+TEST_F(EngineTest, PoolPreloadsReusesAndStopsAtItsLimit) {
+    GameObject* fx = Template("spark");
+    SpawnPool* pool = PoolManager::Create("MinorEffect");
+    EXPECT_EQ(PoolManager::Create("MinorEffect"), pool);
+    auto pp = std::make_unique<PrefabPool>(fx);
+    pp->preloadAmount = 1;
+    pp->limitInstances = true;
+    pp->limitAmount = 3;
+    PrefabPool* settings = pool->CreatePrefabPool(std::move(pp));
+    EXPECT_EQ(settings->despawnedCount(), 1);
+    std::vector<Transform*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(pool->Spawn(fx));
+    EXPECT_EQ(pool->Spawn(fx), nullptr);  // a fourth yields nothing
+    EXPECT_EQ(settings->totalCount(), 3);
+    EXPECT_TRUE(out[0]->gameObject()->activeSelf());
+    EXPECT_EQ(out[0]->gameObject()->GetComponent<Heard>()->spawned, 1);
+    ASSERT_TRUE(pool->Despawn(out[1]));
+    EXPECT_FALSE(out[1]->gameObject()->activeSelf());
+    EXPECT_EQ(out[1]->gameObject()->GetComponent<Heard>()->despawned, 1);
+    EXPECT_FALSE(pool->Despawn(out[1]));  // not out any more
+    EXPECT_EQ(pool->Spawn(fx), out[1]);   // the idle one comes back
+    // With FIFO the oldest one out is taken back and reused.
+    settings->limitFIFO = true;
+    EXPECT_EQ(pool->Spawn(fx), out[0]);
+    EXPECT_EQ(out[0]->gameObject()->GetComponent<Heard>()->spawned, 2);
+}
+
+TEST_F(EngineTest, PoolDespawnsLaterAndCullsIdleInstancesAboveItsThreshold) {
+    Time::SetMaximumDeltaTime(100);
+    GameObject* fx = Template("coin");
+    SpawnPool* pool = PoolManager::Create("GUI");
+    auto pp = std::make_unique<PrefabPool>(fx);
+    pp->preloadAmount = 0;
+    pp->cullDespawned = true;
+    pp->cullAbove = 2;
+    pp->cullDelay = 10;
+    pp->cullMaxPerPass = 1;
+    PrefabPool* settings = pool->CreatePrefabPool(std::move(pp));
+    std::vector<Transform*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(pool->Spawn(fx));
+    pool->Despawn(out[0], 1.0f);
+    Tick(0.5);
+    EXPECT_TRUE(pool->IsSpawned(out[0]));
+    Tick(0.6);
+    EXPECT_FALSE(pool->IsSpawned(out[0]));
+    for (int i = 1; i < 5; ++i) pool->Despawn(out[static_cast<size_t>(i)]);
+    EXPECT_EQ(settings->totalCount(), 5);
+    Tick(5);
+    EXPECT_EQ(settings->totalCount(), 5);  // not due yet
+    Tick(10);
+    EXPECT_EQ(settings->totalCount(), 4);  // one per pass
+    Tick(10);
+    Tick(10);
+    Tick(10);
+    EXPECT_EQ(settings->totalCount(), 2);  // down to the threshold, no further
+    EXPECT_TRUE(PoolManager::Destroy("GUI"));
+    EXPECT_EQ(PoolManager::Get("GUI"), nullptr);
+}

@@ -1,0 +1,86 @@
+// sprotogen as a program: the client's schemas with a message whose tag is taken end the build with
+// one line naming both messages and write nothing; a marked field gets its log form.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::trunc) << text;
+}
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The client's schema files copied under root/protocol, as the build passes them.
+std::vector<std::string> CopyClientSchemas(const fs::path& root) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator("protocol")) {
+        if (e.path().extension() != ".sproto") continue;
+        fs::path to = root / e.path();
+        fs::create_directories(to.parent_path());
+        fs::copy_file(e.path(), to);
+        files.push_back(to.string());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(SprotogenProgram, ARepeatedMessageTagStopsTheBuildNamingBothMessages) {
+    testsupport::TempFolder dir;
+    fs::path root = dir.File("src");
+    std::vector<std::string> args = {"--root", root.string(), "--out", dir.File("out"), "--set", "protocol"};
+    std::vector<std::string> schemas = CopyClientSchemas(root);
+    ASSERT_FALSE(schemas.empty());
+    Put(root / "protocol/meta/newer.sproto", "# a newer message\n\nProfileLoad 100 {\n\trequest {\n\t}\n}\n");
+    args.insert(args.end(), schemas.begin(), schemas.end());
+    args.push_back((root / "protocol/meta/newer.sproto").string());
+
+    auto run = testsupport::RunProgram(SPROTOGEN_BIN, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("LoadPlayer (protocol/meta/profile.sproto:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("ProfileLoad both have tag 100"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("protocol/meta/newer.sproto:3"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("out")));
+
+    // Without the newcomer the same files build.
+    args.pop_back();
+    run = testsupport::RunProgram(SPROTOGEN_BIN, args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir.File("out/protocol/meta/account.cpp")));
+}
+
+TEST(SprotogenProgram, AMarkedFieldGetsALogFormAndAStrayMarkerIsRefused) {
+    testsupport::TempFolder dir;
+    fs::path root = dir.File("src");
+    Put(root / "set/keys.sproto", ".Key {\n\tid 1 : integer\n\tsecret 2 : string\t# @secret\n}\n.Open {\n\tid 1 : integer\n}\n");
+    auto run = testsupport::RunProgram(SPROTOGEN_BIN, {"--root", root.string(), "--out", dir.File("out"), "--set",
+                                                       "set", (root / "set/keys.sproto").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string source = Read(dir.File("out/set/keys.cpp"));
+    EXPECT_NE(source.find("std::string Key::LogForm() const"), std::string::npos);
+    EXPECT_EQ(source.find("std::string Open::LogForm() const"), std::string::npos);
+    EXPECT_NE(Read(dir.File("out/set/keys.h")).find("std::string LogForm() const override;"), std::string::npos);
+
+    Put(root / "set/keys.sproto", ".Key {\n\t# @secret\n\tsecret 2 : string\n}\n");
+    run = testsupport::RunProgram(SPROTOGEN_BIN, {"--root", root.string(), "--out", dir.File("out2"), "--set", "set",
+                                                  (root / "set/keys.sproto").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "sprotogen: set/keys.sproto:2: @secret must stand on the line of the field it marks\n");
+}
