@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
@@ -31,6 +32,7 @@ const std::vector<Fix64> kNoArgs;
 const std::vector<Fix64>& ListOf(const std::vector<Fix64>* list) { return list ? *list : kNoArgs; }
 
 Fix64 First(const std::vector<Fix64>* list) { return ListOf(list).empty() ? Fix64() : ListOf(list)[0]; }
+Fix64 Second(const std::vector<Fix64>* list) { return ListOf(list).size() < 2 ? Fix64() : ListOf(list)[1]; }
 
 std::vector<int32_t> IdsOf(const std::vector<Fix64>* list) {
     std::vector<int32_t> ids;
@@ -304,6 +306,9 @@ void HeroFeature::InitFeature(FeatureArg arg) {
             break;
         case Kind::AddGoldIntervalsByValue:
             ApplyAddGoldIntervalsByValue(a);
+            break;
+        case Kind::TreasureMap:
+            ApplyTreasureMap(a);
             break;
         default:
             break;  // None, ReplaceUnit (read by the battle's construction), the slot kinds, UpgradeHeroQuility
@@ -657,4 +662,63 @@ void HeroFeature::ApplyAddGoldIntervalsByValue(FeatureArg* a) {
         };
         m_battle.BattleTimer->TimeOut(t, [tick] { (*tick)(); });
     });
+}
+
+// ---- treasure boxes ----------------------------------------------------------------------------
+
+namespace {
+
+bool IsFreeCell(const Map& map, int32_t x, int32_t y) {
+    const MapGridInfo* cell = map.GetGridInfo(x, y);
+    return cell && cell->CanSetTroops && cell->BrushDefine && cell->BrushDefine->CanWalk && map.CanSetTroops(x, y, false);
+}
+
+}  // namespace
+
+void HeroFeature::ApplyTreasureMap(FeatureArg* a) {
+    m_battle.BattleEvent->HeroSpawn.Add([this, a](::Hero*) {
+        Map* map = m_battle.Map->Logical();
+        if (!map || !map->mapInfo) return;
+        const int32_t count = m_battle.Random->Next(ToInt(First(a->ActionArgs1)), ToInt(Second(a->ActionArgs1)));
+        // Candidates: the three upper and right neighbours of every cell whose 2 x 2 block is free,
+        // each once, in the walk's order (the cell itself is not a candidate).
+        std::vector<BattleGrid> cells;
+        const MapInfo& info = *map->mapInfo;
+        const auto add = [&cells](BattleGrid g) {
+            for (const BattleGrid& c : cells)
+                if (c == g) return;
+            cells.push_back(g);
+        };
+        for (int32_t x = info.MapLeft; x < info.MapRight; ++x) {
+            for (int32_t y = info.MapDown; y < info.MapUp; ++y) {
+                if (!IsFreeCell(*map, x, y) || !IsFreeCell(*map, x + 1, y) || !IsFreeCell(*map, x, y + 1) ||
+                    !IsFreeCell(*map, x + 1, y + 1))
+                    continue;
+                add(BattleGrid(x + 1, y));
+                add(BattleGrid(x, y + 1));
+                add(BattleGrid(x + 1, y + 1));
+            }
+        }
+        for (int32_t i = 0; i < count; ++i) CreateOneTreasure(a, cells);
+    });
+}
+
+void HeroFeature::CreateOneTreasure(FeatureArg* a, std::vector<BattleGrid>& cells) {
+    if (cells.empty()) return;
+    BattleRandom& random = *m_battle.Random;
+    const int32_t index = random.Next(static_cast<int32_t>(cells.size()));
+    const BattleGrid cell = cells[static_cast<size_t>(index)];
+    table::ItemStack item;
+    int32_t type = 0;
+    if (random.IsHit(50)) {
+        item.count = random.Next(ToInt(First(a->ActionArgs2)), ToInt(Second(a->ActionArgs2)));
+        item.id = 200001;  // move points
+        type = 1;
+    } else {
+        item.count = random.Next(ToInt(First(a->ActionArgs3)), ToInt(Second(a->ActionArgs3)));
+        item.id = 200002;  // gold
+        type = 2;
+    }
+    m_battle.Map->Logical()->AddOneTreasure(cell.x, cell.y, {item}, type);
+    cells.erase(cells.begin() + index);
 }

@@ -87,11 +87,13 @@ private:
     void ApplyClearDefenseOnSheep();
     void ApplyAddGoldIntervals(FeatureArg* a);
     void ApplyAddGoldIntervalsByValue(FeatureArg* a);
+    void ApplyTreasureMap(FeatureArg* a);
     void InnerAddBuff(FeatureArg* a, Unit* unit);
     void InnerAddSkill(FeatureArg* a, Unit* unit);
     void InnerRemoveSkill(FeatureArg* a, Unit* unit);
     void UnlockSkill(int32_t skillID);
     void ResetHeroSkillCD();
+    void CreateOneTreasure(FeatureArg* a, std::vector<BattleGrid>& cells);
 
     Battle& m_battle;
     BattleInfo* m_battleInfo = nullptr;

@@ -7,7 +7,10 @@
 
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillAction.h"
 #include "tests/battle/run/FlowFixture.h"
@@ -384,4 +387,81 @@ TEST(HeroFeature, AddGoldIntervalsByValueKeepsToItsLimitPerWave) {
     EXPECT_TRUE(capture.Contains("监工生效 wave:"));
     EXPECT_TRUE(capture.Contains(" count:2"));
     EXPECT_TRUE(capture.Contains("监工失效 wave:"));
+}
+
+TEST(HeroFeature, MoreMysteryLayersFollowTheMatchingTowers) {
+    FlowWorld w;
+    Features f(w);
+    table::BuffDefine buff;
+    buff.id = 9002;
+    buff.MaxOverlayCount = 5;
+    buff.ReplaceRule = table::ReplaceRule::Overlay;
+    w.config->Buff.push_back(buff);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::MoreMystery, Fx({9002}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    std::vector<Tower*> towers;
+    for (int32_t x : {2, 4, 6}) towers.push_back(w.run->PlaceTower(flowtest::kTower, BattleGrid(x, 2)));
+    const auto layers = [&](Tower* t) {
+        auto* b = dynamic_cast<Buff*>(t->BuffManager->GetBuff(9002));
+        return b ? b->OverlayCount() : 0;
+    };
+    for (Tower* t : towers) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(layers(t), 3);
+    }
+    w.battle().Actions->DespawnTower(towers[2]);
+    EXPECT_EQ(layers(towers[0]), 2);
+    EXPECT_EQ(layers(towers[1]), 2);
+}
+
+TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill) {
+    FlowWorld w;
+    Features f(w);
+    for (int32_t id : {910, 920}) {
+        table::ActiveSkillDefine skill;
+        skill.id = id;
+        w.config->ActiveSkill.push_back(skill);
+    }
+    // Adds 910 (ActionArgs2), then reads ActionArgs4 (920) as the skill both to add and to remove.
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ReplaceSkill, {}, Fx({910}), Fx({1}), Fx({920}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    const auto ids = [](Unit& u) {
+        std::vector<int32_t> out;
+        for (ActiveSkillBase* s : u.ActiveSkills)
+            if (s->ActiveSkillDefine && !s->IsNormalAttack()) out.push_back(s->ActiveSkillDefine->id);
+        return out;
+    };
+    EXPECT_TRUE(ids(w.hero()).empty());
+    Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 2));
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(ids(*tower), (std::vector<int32_t>{920}));
+}
+
+TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
+    const auto make = [](bool feature) {
+        auto w = std::make_unique<FlowWorld>();
+        if (feature) {
+            Features f(*w);
+            f.Talent(30, flowtest::kHero,
+                     {f.Action(Kind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
+            w->info->hero.heroFeatures.insert({30, 1});
+        }
+        w->Make();
+        return w;
+    };
+    auto plain = make(false);
+    auto boxes = make(true);
+    const Map& map = *boxes->battle().Map->Logical();
+    EXPECT_EQ(map.treasureList.size(), 2u);  // the upper bound is never drawn
+    EXPECT_TRUE(plain->battle().Map->Logical()->treasureList.empty());
+    // The count, then three draws per box: the plain side's generator catches up after 7.
+    const auto seed = [](FlowWorld& w) { return w.battle().Random->random.randSeed; };
+    int32_t draws = 0;
+    while (seed(*plain) != seed(*boxes) && draws < 50) {
+        plain->battle().Random->Next(1);
+        ++draws;
+    }
+    EXPECT_EQ(draws, 7);
 }

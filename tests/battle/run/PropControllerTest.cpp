@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/Buff.h"
 #include "battle/skills/PropController.h"
 #include "tests/battle/run/FlowFixture.h"
 
@@ -262,4 +263,51 @@ TEST(PropController, APvpPairWithItemsRunsTheSameTwice) {
     ASSERT_EQ(a.first.size(), b.first.size());
     for (size_t i = 0; i < a.first.size(); ++i) ASSERT_EQ(a.first[i], b.first[i]) << "frame " << i + 1;
     EXPECT_EQ(a.second, b.second);
+}
+
+TEST(PropController, TwoSlotsEmptiedInOneFrameRechargeOneAfterTheOther) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    p.side(0).Gold(Fix64(1000));
+    ASSERT_TRUE(bar.BuySlot());
+    p.Steps(603);  // slot 0 fills on update 302, slot 1 (chosen then) on update 603
+    PropItemData& first = *bar.PropItemList[0];
+    PropItemData& second = *bar.PropItemList[1];
+    ASSERT_FALSE(first.IsEmpty());
+    ASSERT_FALSE(second.IsEmpty());
+    bar.UseItem({first.ID});
+    bar.UseItem({second.ID});
+    EXPECT_EQ(bar.CurCDItem, nullptr);  // neither has a CD of exactly 0
+    p.Steps(1);
+    EXPECT_EQ(bar.CurCDItem, &first);
+    EXPECT_EQ(second.CD, Fix64(20));
+    p.Steps(301);
+    EXPECT_FALSE(first.IsEmpty());
+    EXPECT_EQ(bar.CurCDItem, &second);
+    EXPECT_EQ(second.CD, Fix64(20));  // starts on the next frame
+    p.Steps(1);
+    EXPECT_EQ(second.CD, Fix64(20) - Fix64::FromRaw(273));
+}
+
+TEST(PropController, StackingItemsReachMonstersLaterSpawnedOnTheOpposingSide) {
+    PropWorld p;
+    table::BuffDefine buff;
+    buff.id = 9001;
+    buff.MaxOverlayCount = 5;
+    p.w.config->Buff.push_back(buff);
+    p.Action(40, ActionType::AddBuffOverlay, {9001});
+    p.w.config->PropAction.back().ActionPara2 = {Fix64(10)};
+    p.Item(2000100, table::PropSide::Enemy, {40});
+    p.w.info->PropList.push_back({2000100, 1});
+    p.Make();
+    p.bar(0).PropUseCount[2000100] = 3;
+    Monster* later = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 1);
+    ASSERT_NE(later, nullptr);
+    auto* got = dynamic_cast<Buff*>(later->BuffManager->GetBuff(9001));
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->OverlayCount(), 3);
+    // A monster on the own side gets nothing from the own bar.
+    Monster* own = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 0);
+    EXPECT_EQ(own->BuffManager->GetBuff(9001), nullptr);
 }
