@@ -102,6 +102,22 @@ void GameServer::DropConnections() {
     });
 }
 
+void GameServer::DropConnection(const std::string& sid) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_toDrop.push_back(sid);
+    }
+    PumpSoon();
+}
+
+void GameServer::CloseSession(const std::string& sid) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_toClose.push_back(sid);
+    }
+    PumpSoon();
+}
+
 void GameServer::SetHandler(Handler handler) {
     std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
@@ -152,6 +168,18 @@ void GameServer::PumpSoon() {
     });
 }
 
+void GameServer::CloseMarked() {
+    std::lock_guard lock(m_mutex);
+    for (const auto& sid : m_toClose) {
+        auto it = m_sessions.find(sid);
+        if (it == m_sessions.end()) continue;
+        if (auto sock = it->second->channel.socket()) sock->Close();
+        it->second->channel.Detach();
+        m_sessions.erase(it);
+    }
+    m_toClose.clear();
+}
+
 void GameServer::Tick() {
     Pump();
     m_tick->expires_after(std::chrono::milliseconds(20));
@@ -193,6 +221,9 @@ void GameServer::Pump() {
     std::vector<std::pair<Handler, Received>> deliveries;
     {
         std::lock_guard lock(m_mutex);
+        for (const auto& sid : m_toDrop)
+            if (auto it = m_sessions.find(sid); it != m_sessions.end()) it->second->channel.Detach();
+        m_toDrop.clear();
         const auto now = Clock::now();
         for (size_t i = 0; i < m_pending.size();) {
             Pending& p = m_pending[i];
@@ -237,8 +268,10 @@ void GameServer::Pump() {
                 try {
                     r.frame = sproto::DecodeFrame(payload);
                 } catch (const std::exception& e) {
-                    base::LogWarning(std::string("server: bad frame: ") + e.what());
-                    continue;
+                    // A client that sends garbage is closed; the others go on.
+                    base::LogWarning(std::string("server: bad frame, the client is closed: ") + e.what());
+                    m_toClose.push_back(sid);
+                    break;
                 }
                 m_received.push_back(r);
                 if (m_handler) deliveries.emplace_back(m_handler, std::move(r));
@@ -246,7 +279,9 @@ void GameServer::Pump() {
             if (ch.socket() && !ch.socket()->IsOpen()) ch.Detach();
         }
     }
+    CloseMarked();
     for (auto& [h, r] : deliveries) h(*this, r);
+    CloseMarked();
     std::lock_guard lock(m_mutex);
     for (auto& [sid, s] : m_sessions) s->channel.Flush(false);
 }

@@ -54,6 +54,10 @@ public:
     void StopListening();
     // Closes every session's socket; the sessions stay to be resumed.
     void DropConnections();
+    // Closes one session's socket; the session stays to be resumed (any thread, the handler too).
+    void DropConnection(const std::string& sid);
+    // Closes one session's socket and forgets the session: it cannot be resumed (any thread).
+    void CloseSession(const std::string& sid);
     void SetHandler(Handler handler);
 
     // Queues a frame to the session (any thread; from the handler too). Bodies past the frame
@@ -81,6 +85,7 @@ private:
     void PumpSoon();
     void Answer(Pending& p);  // server thread
     void Tick();
+    void CloseMarked();  // server thread
 
     Options m_options;
     std::unique_ptr<netconn::NetworkThread> m_net;
@@ -97,6 +102,8 @@ private:
     std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
     std::vector<Received> m_received;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_toDrop;   // by DropConnection, done on the next pump
+    std::vector<std::string> m_toClose;  // by CloseSession or a frame that does not decode
 };
 
 }  // namespace server
