@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
 
 namespace server {
@@ -87,7 +88,8 @@ std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
 }
 
 SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
-    SprotoType::player::Player p = m_options.newPlayer;
+    // A deep copy (through the wire form): a record copy would share the template's nested records.
+    SprotoType::player::Player p(m_options.newPlayer.player.encode());
     p.uid(uid);
     return p;
 }
@@ -195,6 +197,8 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         }
         return r;
     }
+    case SprotoType::LoadMail::Tag:
+        return std::make_unique<SprotoType::LoadMail::response>(m_options.newPlayer.mails);
     case SprotoType::Bind::Tag: {
         const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
         auto r = std::make_unique<SprotoType::Bind::response>();

@@ -17,6 +17,7 @@
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
 #include "server/GameServer.h"
+#include "server/PlayerTemplate.h"
 
 namespace server {
 
@@ -26,8 +27,9 @@ public:
         GameServer::Options game;
         // The accounts file; empty: accounts in memory.
         std::string accountsFile;
-        // The record a new account's player starts from (its uid is set to the account's).
-        SprotoType::player::Player newPlayer;
+        // What a new account's player starts from (its uid is set to the account's) and its
+        // mail box (LoadMail).
+        PlayerTemplate newPlayer;
     };
 
     // A request as it arrived: the client's session id, the header's tag and session, and the

@@ -4,6 +4,7 @@
 
 #include <asio.hpp>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,8 @@
 #include "engine/Engine.h"
 #include "net/NetConnection.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/mail.h"
+#include "protocol/player/social.h"
 #include "protocol/meta/profile.h"
 #include "server/TestGameServer.h"
 #include "base/FileRead.h"
@@ -37,7 +40,7 @@ netconn::ConnectionSettings FastSettings() {
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1, 2, 3, 4, 100, 130, 1000, 1010}) {
+        for (int tag : {1, 2, 3, 4, 100, 108, 130, 1000, 1010}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -91,7 +94,10 @@ protected:
     static server::TestGameServer::Options Options() {
         server::TestGameServer::Options o;
         o.game.settings = FastSettings();
-        o.newPlayer.mutable_basic().name("Newcomer");
+        const char* root = std::getenv("CLIENT_SOURCE_DIR");
+        auto t = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+        EXPECT_TRUE(t) << t.Error();
+        if (t) o.newPlayer = *t;
         return o;
     }
     void Connect(Client& c, server::TestGameServer& s) {
@@ -152,6 +158,14 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_TRUE(first.newborn());
     ASSERT_TRUE(first.player());
     EXPECT_EQ(first.player()->encode(), s.NewPlayerFor(1001).encode());
+    // The template's own record with the account's uid, byte for byte.
+    SprotoType::player::Player expected = Options().newPlayer.player;
+    expected.uid(1001);
+    EXPECT_EQ(first.player()->encode(), expected.encode());
+    EXPECT_EQ(first.player()->basic()->name(), "Returning Ranger");
+    SprotoType::LoadMail::request lm;
+    auto mails = c.Call<SprotoType::LoadMail::response>(108, lm);
+    EXPECT_EQ(mails.mails().size(), 2u);
     EXPECT_EQ(first.player()->uid(), 1001);
     auto again = c.Call<SprotoType::LoadPlayer::response>(100, lp);
     EXPECT_FALSE(again.newborn());
