@@ -60,6 +60,19 @@ public:
     void CloseSession(const std::string& sid);
     void SetHandler(Handler handler);
 
+    // Misbehaviour for the client's tests (any thread):
+    // Closes the session's socket once `bytes` more stream bytes went out on it; what was queued
+    // past them waits in the ring for the resume.
+    void DropAfterBytes(const std::string& sid, uint64_t bytes);
+    // The next resume line is answered "FAIL" (the session stays).
+    void RefuseNextResume();
+    // Every session writes at most `bytes` per write (1: a byte at a time; 0: whole flushes).
+    void SetWriteChunk(size_t bytes);
+    // While on, frames only queue; switched off, everything queued goes out in one write each.
+    void SetBatching(bool on);
+    // Runs `fn` on the server thread after `delay`.
+    void RunAfter(std::chrono::milliseconds delay, std::function<void()> fn);
+
     // Queues a frame to the session (any thread; from the handler too). Bodies past the frame
     // limit are refused (false).
     bool Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body);
@@ -75,6 +88,7 @@ private:
     struct Session {
         explicit Session(size_t ring) : channel(ring) {}
         netconn::Channel channel;
+        uint64_t dropAt = UINT64_MAX;  // stream total at which the socket is closed
     };
     struct Pending {
         std::unique_ptr<netconn::Handshake> handshake;
@@ -104,6 +118,9 @@ private:
     std::vector<std::string> m_lines;
     std::vector<std::string> m_toDrop;   // by DropConnection, done on the next pump
     std::vector<std::string> m_toClose;  // by CloseSession or a frame that does not decode
+    bool m_refuseNextResume = false;
+    size_t m_writeChunk = 0;
+    bool m_batching = false;
 };
 
 }  // namespace server

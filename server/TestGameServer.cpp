@@ -241,6 +241,12 @@ void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, c
             m_held[tag].push_back(Held{sid, session, std::move(payload)});
             return;
         }
+        if (auto d = m_delays.find(tag); d != m_delays.end() && d->second.count() > 0) {
+            m_server.RunAfter(d->second, [this, sid, tag, session, payload = std::move(payload)] {
+                m_server.SendPayload(sid, payload, tag, session);
+            });
+            return;
+        }
     }
     if (!m_server.SendPayload(sid, payload, tag, session)) base::LogWarning("testserver: a response of tag " + std::to_string(tag) + " could not be sent");
 }
@@ -258,6 +264,11 @@ void TestGameServer::DropConnection(const std::string& sid) { m_server.DropConne
 void TestGameServer::WithholdTag(int tag) {
     std::lock_guard lock(m_mutex);
     m_withheld.insert(tag);
+}
+
+void TestGameServer::DelayTag(int tag, std::chrono::milliseconds delay) {
+    std::lock_guard lock(m_mutex);
+    m_delays[tag] = delay;
 }
 
 void TestGameServer::ReleaseTag(int tag) {

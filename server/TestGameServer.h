@@ -77,8 +77,12 @@ public:
     // Responses of a tag are held back until ReleaseTag (then sent in order).
     void WithholdTag(int tag);
     void ReleaseTag(int tag);
+    // Responses of a tag go out this long after they were made (0: at once).
+    void DelayTag(int tag, std::chrono::milliseconds delay);
     // A frame that does not decode (a header of garbage), to one client.
     bool SendCorruptFrame(const std::string& sid);
+    // The rest of the misbehaviour is the server end's own: raw().DropAfterBytes,
+    // RefuseNextResume, SetWriteChunk (a byte at a time) and SetBatching (many frames at once).
 
 private:
     void OnFrame(GameServer& server, const GameServer::Received& frame);
@@ -103,6 +107,7 @@ private:
         std::vector<uint8_t> payload;
     };
     std::set<int> m_withheld;
+    std::map<int, std::chrono::milliseconds> m_delays;
     std::map<int, std::vector<Held>> m_held;
 
     // Last: its thread stops first.
