@@ -22,11 +22,9 @@ Event<>& Application::quitting() { return Engine::Get().m_app.quitting; }
 
 namespace engine {
 
-namespace {
-
 // Only web addresses leave the client: "javascript:", "file:", "intent:" and the like could run
 // code or reach files on the phone, and link targets arrive from downloads and mail.
-bool IsWebAddress(std::string_view url) {
+bool Application::IsWebAddress(std::string_view url) {
     for (unsigned char c : url)
         if (c < 0x21 || c == 0x7F) return false;  // no spaces or control characters anywhere
     const std::string lower = base::AsciiLower(url.substr(0, 8));
@@ -40,8 +38,6 @@ bool IsWebAddress(std::string_view url) {
     // A host must follow.
     return !rest.empty() && rest[0] != '/';
 }
-
-}  // namespace
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsWebAddress(url)) {

@@ -26,6 +26,9 @@ public:
     // download or in mail, so a "javascript:" or "file:" address is refused and logged); headless an
     // opened address is recorded. False when refused.
     static bool OpenURL(std::string_view url);
+    // An http or https address with a host and no blanks or control characters (what OpenURL
+    // opens; the in-app web views take the same).
+    static bool IsWebAddress(std::string_view url);
     static const std::vector<std::string>& openedUrls();
 
     static Event<bool>& pauseChanged();

@@ -3,6 +3,7 @@
 // is installed there is no network client, and a request is neither sent nor reported.
 #include <cstdint>
 
+#include "core/ui/UIHooks.h"
 #include "engine/Component.h"
 
 namespace sproto {
@@ -22,7 +23,9 @@ public:
     virtual void Update() {}
 };
 
-class NetManager : public engine::MonoBehaviour {
+// It is also the panel manager's road for the panel report: it installs itself there when created
+// after the panel manager (the start-up order).
+class NetManager : public engine::MonoBehaviour, public UIServerSender {
 public:
     static inline NetManager* Instance = nullptr;
 
@@ -31,7 +34,7 @@ public:
     NetSendSink* sink() const { return m_sink; }
 
     // Hands the request to the sink without waiting; without one, nothing happens.
-    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag);
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const { return !m_sink || m_sink->IsSendCacheEmpty(); }
 
 protected:

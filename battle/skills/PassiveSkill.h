@@ -33,7 +33,7 @@ struct PassiveSkillDefine;
 struct TargetArgs;
 }
 
-class PassiveSkillAction : public BaseSkillAction, public PassiveSkillActionBase {
+class PassiveSkillAction : public BaseSkillAction, public PassiveSkillActionBase, public IRange {
 public:
     // Stores the references, takes the level; the trigger chance is the row's at that level and
     // stays so (a level-up re-reads only the arguments).
@@ -41,8 +41,8 @@ public:
                        const table::PassiveSkillActionDefine* actionDefine, int32_t level);
 
     // ---- virtual operations, in slot order ----------------------------------------------------
-    virtual const table::TargetArgs& TargetArgsGetter() const { return *TargetArgs; }
-    virtual int32_t LevelGetter() const { return Level; }
+    const table::TargetArgs& TargetArgsGetter() const override { return *TargetArgs; }
+    int32_t LevelGetter() const override { return Level; }
     // Raises the skill-action-inited event.
     virtual void Init();
     // Hooks the action to its row's trigger time; nothing when the unit is already dead.

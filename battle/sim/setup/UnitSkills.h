@@ -19,12 +19,24 @@ class UnitBattle;
 
 enum class SkillTriggerType : int32_t { None = 0, CD = 1, Random = 2, CDRandom = 3, NormalAttackCount = 4, CDMP = 5 };
 
+// The range source a range indicator view reads: the target description and the level of a
+// skill or passive action.
+class IRange {
+public:
+    virtual ~IRange() = default;
+    virtual const table::TargetArgs& TargetArgsGetter() const = 0;
+    virtual int32_t LevelGetter() const = 0;
+};
+
 // The normal attack of the skill system is both its active skill and a NormalAttackBase: the base
 // is shared (virtual), and the most derived class says whether it is locked.
-class ActiveSkillBase {
+class ActiveSkillBase : public IRange {
 public:
     explicit ActiveSkillBase(bool locked = false) : Islocked(locked) {}
-    virtual ~ActiveSkillBase() = default;
+    ~ActiveSkillBase() override = default;
+
+    const table::TargetArgs& TargetArgsGetter() const override { return TargetArgs; }
+    int32_t LevelGetter() const override { return Level; }
 
     // Binds the skill to its unit and row (never none) at a level. The plain skill stores them
     // and raises the battle's active-skill-inited event.

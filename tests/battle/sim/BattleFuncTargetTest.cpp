@@ -39,28 +39,11 @@ FixVector2 At(double x, double y) { return FixVector2(Fix64(x), Fix64(y)); }
 class TargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        table::MonsterDefine monster;
-        monster.id = 10;
-        monster.HP = 100;
-        b.config.Monster.push_back(monster);
-        for (int32_t id : {101, 102}) {
-            table::TowerDefine tower;
-            tower.id = id;
-            tower.TowerType = id - 100;
-            tower.Level = 1;
-            b.config.Tower.push_back(tower);
-        }
-        table::HeroDefine hero;
-        hero.id = 1001;
-        hero.Life = {20};
-        b.config.Hero.push_back(hero);
         table::GridsDefine plus;
         plus.ID = 7;
         plus.Grid = {0, 0, 1, 0, 0, 1, -1};  // the odd last offset is not read
         b.config.Grids.push_back(plus);
-        b.Finish();
-        b.map = &map;
-        b.quadTree.Init(20, 20, 0, 0);
+        b.TargetField(map);
     }
 
     Monster* AddMonster(double x, double y, int32_t hp = 100) {

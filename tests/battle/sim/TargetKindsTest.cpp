@@ -24,24 +24,7 @@ constexpr int32_t kHeroTeam = 10, kTowerTeam = 11, kMonsterTeam = 12;
 class TargetKinds : public ::testing::Test {
 protected:
     void SetUp() override {
-        table::MonsterDefine monster;
-        monster.id = 10;
-        monster.HP = 100;
-        b.config.Monster.push_back(monster);
-        for (int32_t id : {101, 102}) {
-            table::TowerDefine tower;
-            tower.id = id;
-            tower.TowerType = id - 100;
-            tower.Level = 1;
-            b.config.Tower.push_back(tower);
-        }
-        table::HeroDefine hero;
-        hero.id = 1001;
-        hero.Life = {20};
-        b.config.Hero.push_back(hero);
-        b.Finish();
-        b.map = &map;
-        b.quadTree.Init(20, 20, 0, 0);
+        b.TargetField(map);
 
         auto h = std::make_shared<Hero>(b, *b.config.GetHeroByid(1001));
         Place(*h, kHeroTeam);

@@ -197,6 +197,30 @@ public:
         tech->Init();
     }
 
+    // The set-up of the target-search tests: a monster row 10 of 100 HP, tower rows 101 and 102
+    // (types 1 and 2), the hero row 1001; then Finish, the map and a 20 x 20 quad tree. A test's
+    // own rows go in before.
+    void TargetField(IBattleMap& fieldMap) {
+        table::MonsterDefine monster;
+        monster.id = 10;
+        monster.HP = 100;
+        config.Monster.push_back(monster);
+        for (int32_t id : {101, 102}) {
+            table::TowerDefine tower;
+            tower.id = id;
+            tower.TowerType = id - 100;
+            tower.Level = 1;
+            config.Tower.push_back(tower);
+        }
+        table::HeroDefine heroRow;
+        heroRow.id = 1001;
+        heroRow.Life = {20};
+        config.Hero.push_back(heroRow);
+        Finish();
+        map = &fieldMap;
+        quadTree.Init(20, 20, 0, 0);
+    }
+
     // Row builders (before Finish).
     table::ActiveSkillDefine& Skill(int32_t id, int32_t priority = 0, std::vector<int32_t> r1 = {}) {
         table::ActiveSkillDefine row;

@@ -40,7 +40,7 @@ public:
     }
 
     table::PassiveSkillDefine& Skill(int32_t id, std::vector<int32_t> actions) {
-        table::PassiveSkillDefine& row = Find(w.config->PassiveSkill, id);
+        table::PassiveSkillDefine& row = FindOrAdd(w.config->PassiveSkill, id);
         row.ActionList = std::move(actions);
         return row;
     }
@@ -48,7 +48,7 @@ public:
     table::PassiveSkillActionDefine& Action(int32_t id, table::PassiveTriggerTime trigger,
                                             table::SkillAction kind = table::SkillAction::Damage,
                                             int32_t damage = 7) {
-        table::PassiveSkillActionDefine& row = Find(w.config->PassiveSkillAction, id);
+        table::PassiveSkillActionDefine& row = FindOrAdd(w.config->PassiveSkillAction, id);
         row.PassiveTriggerTime = trigger;
         row.SkillAction = kind;
         row.TargetArgs = AllMonsters();
@@ -56,7 +56,7 @@ public:
         row.ActionArgs2 = {Fix64(static_cast<int32_t>(table::DamageType::Real))};
         return row;
     }
-    table::PassiveSkillActionDefine& Action(int32_t id) { return Find(w.config->PassiveSkillAction, id); }
+    table::PassiveSkillActionDefine& Action(int32_t id) { return FindOrAdd(w.config->PassiveSkillAction, id); }
     // A buff row that stacks (Overlay) up to maxOverlay layers and does nothing else.
     table::BuffDefine& StackingBuff(int32_t id, int32_t maxOverlay, table::ReplaceRule rule = table::ReplaceRule::Overlay) {
         table::BuffDefine& row = w.buff(id);
@@ -67,16 +67,6 @@ public:
     }
 
     SkillWorld& w;
-
-private:
-    template <class Row>
-    static Row& Find(std::vector<Row>& rows, int32_t id) {
-        for (Row& r : rows)
-            if (r.id == id) return r;
-        rows.emplace_back();
-        rows.back().id = id;
-        return rows.back();
-    }
 };
 
 // Every damage offered by the hub: frame, target id and value.

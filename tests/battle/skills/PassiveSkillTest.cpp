@@ -393,5 +393,31 @@ TEST(PassiveSkill, EachTriggerTimeHooksItsEvent) {
     }
 }
 
+// A range indicator reads a skill or a passive action through IRange alone: the normal attack's
+// own copy of its target description and level, and the passive action's row and level.
+TEST(PassiveSkill, ARangeIndicatorReadsSkillsAndPassiveActionsThroughIRange) {
+    SkillWorld w;
+    PassiveRows rows(w);
+    rows.Skill(kPassive, {kA});
+    rows.Action(kA, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 7).TargetArgs =
+        Area("300", "12", 2);
+    w.Make();
+    Tower* tower = w.SpawnTower(kTower, 2, 2);
+    PassiveSkill* skill = AddPassive(tower, kPassive, 3);
+    ASSERT_NE(skill, nullptr);
+    ASSERT_EQ(skill->Actions().size(), 1u);
+    ASSERT_NE(tower->NormalAttack, nullptr);
+
+    const IRange& attack = *tower->NormalAttack;
+    EXPECT_EQ(attack.TargetArgsGetter().R1, "600");
+    EXPECT_EQ(&attack.TargetArgsGetter(), &tower->NormalAttack->TargetArgs);
+    EXPECT_EQ(attack.LevelGetter(), tower->NormalAttack->Level);
+
+    const IRange& action = *skill->Actions()[0];
+    EXPECT_EQ(action.TargetArgsGetter().R1, "300");
+    EXPECT_EQ(action.TargetArgsGetter().Count, 2);
+    EXPECT_EQ(action.LevelGetter(), 3);
+}
+
 }  // namespace
 }  // namespace skilltest

@@ -38,6 +38,16 @@ inline constexpr int32_t kMonster2 = 11;
 inline constexpr int32_t kHero = 1001;
 inline constexpr int32_t kGodTower = 2001;
 
+// The row of an id in a table, added (with only its id set) when missing.
+template <class Row>
+Row& FindOrAdd(std::vector<Row>& rows, int32_t id) {
+    for (Row& r : rows)
+        if (r.id == id) return r;
+    rows.emplace_back();
+    rows.back().id = id;
+    return rows.back();
+}
+
 inline table::TargetArgs Area(const std::string& r1, const std::string& team, int32_t count,
                               table::TargetRule rule = table::TargetRule::Nearest) {
     table::TargetArgs a;
@@ -151,13 +161,13 @@ public:
     }
 
     // The rows of a table by id, added when missing.
-    table::ActiveSkillDefine& skill(int32_t id) { return Find(config->ActiveSkill, id); }
-    table::ActiveSkillActionDefine& action(int32_t id) { return Find(config->ActiveSkillAction, id); }
-    table::MonsterDefine& monster(int32_t id) { return Find(config->Monster, id); }
-    table::TowerDefine& tower(int32_t id) { return Find(config->Tower, id); }
-    table::BuffDefine& buff(int32_t id) { return Find(config->Buff, id); }
-    table::BulletDefine& bullet(int32_t id) { return Find(config->Bullet, id); }
-    table::EffectDefine& effect(int32_t id) { return Find(config->Effect, id); }
+    table::ActiveSkillDefine& skill(int32_t id) { return FindOrAdd(config->ActiveSkill, id); }
+    table::ActiveSkillActionDefine& action(int32_t id) { return FindOrAdd(config->ActiveSkillAction, id); }
+    table::MonsterDefine& monster(int32_t id) { return FindOrAdd(config->Monster, id); }
+    table::TowerDefine& tower(int32_t id) { return FindOrAdd(config->Tower, id); }
+    table::BuffDefine& buff(int32_t id) { return FindOrAdd(config->Buff, id); }
+    table::BulletDefine& bullet(int32_t id) { return FindOrAdd(config->Bullet, id); }
+    table::EffectDefine& effect(int32_t id) { return FindOrAdd(config->Effect, id); }
     // A copy of the fixture tower under another id.
     table::TowerDefine& towerLike(int32_t id) {
         table::TowerDefine copy = tower(kTower);
@@ -202,14 +212,6 @@ public:
     std::vector<std::string> log;
 
 private:
-    template <class Row>
-    static Row& Find(std::vector<Row>& rows, int32_t id) {
-        for (Row& r : rows)
-            if (r.id == id) return r;
-        rows.emplace_back();
-        rows.back().id = id;
-        return rows.back();
-    }
     size_t m_seen = 0;
 };
 

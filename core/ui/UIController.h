@@ -1,0 +1,67 @@
+#pragma once
+// The base of every panel controller: how the panel was found, its open arguments, one-shot open
+// and close callbacks, an optional blurred backdrop, and the seven operations through which the
+// panel manager drives it (core/ui/UIManager.h).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ui/UIArgs.h"
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Callbacks run once by the next Open or Close, in the order added, then cleared.
+class OneShotAction {
+public:
+    OneShotAction& operator+=(std::function<void()> f) {
+        if (f) m_actions.push_back(std::move(f));
+        return *this;
+    }
+    bool empty() const { return m_actions.empty(); }
+    void Clear() { m_actions.clear(); }
+    // Takes the list first, so a callback that adds another leaves it for the next time.
+    void RunAndClear() {
+        auto actions = std::move(m_actions);
+        m_actions.clear();
+        for (auto& a : actions) a();
+    }
+
+private:
+    std::vector<std::function<void()>> m_actions;
+};
+
+class UIController : public engine::MonoBehaviour {
+public:
+    // True when registered under "UIRoot/UIpanel" (brought to the front at each open).
+    bool IsAutoSort = false;
+    // The arguments of the latest open.
+    UIObjects Contexts;
+    OneShotAction OnOpened;
+    OneShotAction OnClosed;
+    // Shown only while this is the topmost open panel that has one.
+    engine::GameObject* BlurGo = nullptr;
+
+    // Runs OnOpened, then refreshes the backdrops. Subclasses read Contexts here.
+    virtual void Open();
+    // Runs OnClosed, hides BlurGo, refreshes the backdrops (the panel is still on the stack).
+    virtual void Close();
+    // Became the top panel again because the one above closed.
+    virtual void OnPopUp() {}
+    // Another panel opened on top of it.
+    virtual void OnPushDown() {}
+    // Hides its own object only: no stack, no report. Also the animation event "UI_Close" with
+    // which a panel's closing animation ("out", "WinOutLegacy") ends.
+    virtual void UI_Close();
+    // The back key while on top: closes itself and hides the purchase-waiting overlay.
+    virtual void OnClickEscape();
+    virtual void CloseSelf();
+
+    // The first open argument when it is a UIArgs; nullptr otherwise (and with no arguments).
+    const UIArgs* UiArgs() const;
+};
+
+// A panel with a base behaviour only.
+class GameLoadingController : public UIController {};

@@ -1,0 +1,64 @@
+#pragma once
+// What the panel manager calls in the layers above it (core/ is below net/, modes/, tutorial/ and
+// the screens). Each is an interface the upper layer implements and installs on the manager; with
+// none installed the call does nothing (the map touch source: the queue waits).
+#include <cstdint>
+#include <string>
+
+#include "core/ui/UIPanel.h"
+#include "engine/Component.h"
+
+namespace sproto {
+class SprotoTypeBase;
+}
+
+// The server road (net/NetManager installs itself).
+class UIServerSender {
+public:
+    virtual ~UIServerSender() = default;
+    virtual void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) = 0;
+};
+
+// The tutorial engine, told after every successful open (tutorial/GuideManager).
+class UIGuideListener {
+public:
+    virtual ~UIGuideListener() = default;
+    virtual void OnOpenedUI(UIPanel panel) = 0;
+};
+
+// Whether the campaign map's touch handler exists yet (modes/PveSystem): the pop-up queue shows
+// nothing before it does.
+class UIMapTouchSource {
+public:
+    virtual ~UIMapTouchSource() = default;
+    virtual bool HasMapTouch() const = 0;
+};
+
+// The help window on "HelpObj/HelpCanvas/Help", outside the panel registry; the screens'
+// HelpController derives from it.
+class HelpWindow : public engine::MonoBehaviour {
+public:
+    // Loads the address into the window's web view.
+    virtual void openUrl(const std::string& url) = 0;
+    // Shows the window.
+    virtual void Open() = 0;
+};
+
+// The settings screen's render-resolution switch (its SettingController implements it).
+class ResolutionSwitcher {
+public:
+    virtual ~ResolutionSwitcher() = default;
+    // Switches the render width to that quality level's, only when the screen is that wide.
+    virtual void SwitchResolution(int32_t quality) = 0;
+};
+
+// The phone's OS SDK level, through the Android bridge once that exists; settable meanwhile.
+class SystemVersion {
+public:
+    static int32_t getOSBuildVersion() { return s_level; }
+    static void SetOSBuildVersion(int32_t level) { s_level = level; }
+    static constexpr int32_t kDefaultLevel = 30;
+
+private:
+    static inline int32_t s_level = kDefaultLevel;
+};

@@ -1,0 +1,146 @@
+#pragma once
+// The panel test kit: a fresh engine on a manual clock with the UI roots ("UIRoot" and its
+// layers), the panel manager, the network manager with a recording sink, the texts manager and
+// the registered panel templates. A panel test registers its template, opens the panel and drives
+// it through the UI ray cast, as a finger would:
+//
+//     PanelKit kit;
+//     kit.Register(UIPanel::WinOneButton, PanelRootKind::Sorted, [](engine::UINode& root) {
+//         root.Add<MyController>();
+//         root.Text("Title");
+//         root.Button("ButtonOK", "", "UI_OK").Size(200, 80);
+//     });
+//     kit.LoadPanels();
+//     kit.Open(UIPanel::WinOneButton, {UIArgs{...}});
+//     EXPECT_TRUE(kit.Click("WinOneButton/ButtonOK"));
+//     kit.Step();
+//     EXPECT_EQ(kit.Reports().back(), (PanelKit::Report{2, 34}));
+//
+// Paths are searched from "UIRoot/UIpanel" and "UIRoot/SortedPanel" (so "Shop/ButtonBuy"), or
+// from the top when they start with "UIRoot/" (inactive objects are found too). A click, hold or
+// drag by path presses the centre of the object's rectangle: whatever the ray cast finds topmost
+// there takes the press, so a covered or inactive widget takes none.
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ui/PanelTemplates.h"
+#include "core/ui/UIArgs.h"
+#include "core/ui/UIHooks.h"
+#include "core/ui/UIPanel.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Vector2.h"
+#include "net/NetManager.h"
+
+namespace engine {
+class GameObject;
+class UINode;
+}  // namespace engine
+
+namespace Corvane {
+class UILocalize;
+}
+
+class UIController;
+class UIManager;
+
+namespace testsupport {
+
+// Records what would go to the game server: the tag and the record's text and bytes.
+class RecordingSink : public NetSendSink {
+public:
+    struct Sent {
+        int32_t tag;
+        std::string text;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Sent> sent;
+    bool waiting = false;
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
+    bool IsSendCacheEmpty() const override { return !waiting; }
+};
+
+class PanelKit : public UIGuideListener, public UIMapTouchSource {
+public:
+    // The panel report as sent: operate 1 opened, 2 closed; w_id the panel's value.
+    struct Report {
+        int64_t operate;
+        int64_t w_id;
+        bool operator==(const Report&) const = default;
+    };
+
+    PanelKit();
+    ~PanelKit() override;
+    PanelKit(const PanelKit&) = delete;
+    PanelKit& operator=(const PanelKit&) = delete;
+
+    engine::Engine& engine() { return *m_engine; }
+    engine::ManualClock& clock() { return *m_clock; }
+    UIManager& ui() const { return *m_ui; }
+    RecordingSink& sink() { return m_sink; }
+    engine::GameObject* root() const { return m_root; }
+
+    // ---- set-up --------------------------------------------------------------------------
+    void Register(UIPanel panel, PanelRootKind root, PanelTemplates::Build build);
+    // Places the registered panels (the "uipanel" scene's work), runs the registration pass and
+    // the tutorial layer's start, then steps a frame.
+    void LoadPanels();
+    // Texts by key for the texts manager (marks them loaded).
+    void SetTexts(const std::vector<std::pair<std::string, std::string>>& texts);
+    // The campaign map's touch handler (present by default).
+    void SetMapBuilt(bool built) { m_mapBuilt = built; }
+
+    // ---- driving -------------------------------------------------------------------------
+    UIController* Open(UIPanel panel, UIObjects objs = {});
+    void Close(UIPanel panel);
+    // Press and release at the object's centre, then one frame. True when the ray cast found the
+    // object (or something inside it) topmost there.
+    bool Click(std::string_view path);
+    void ClickAt(engine::Vector2 screen);
+    // Down, the seconds in frames of 50 ms, up.
+    bool Hold(std::string_view path, float seconds);
+    // Down at the centre, moved by `delta` in `steps` frames, up.
+    bool Drag(std::string_view path, engine::Vector2 delta, int32_t steps = 5);
+    // Focuses the input field at the path and types the text. The characters taken.
+    int32_t Type(std::string_view path, std::string_view text);
+    void BackKey();
+    // Frames of `seconds` each (default 50 ms) / whole seconds in such frames.
+    void Step(int32_t frames = 1, double seconds = 0.05);
+    void StepSeconds(double seconds, double frame = 0.05);
+
+    // ---- reading -------------------------------------------------------------------------
+    engine::GameObject* Find(std::string_view path) const;
+    engine::Vector2 ScreenCenter(std::string_view path) const;
+    // The topmost object the UI ray cast finds at a screen point (nullptr: none).
+    engine::GameObject* TopAt(engine::Vector2 screen) const;
+    std::string TextOf(std::string_view path) const;
+    bool IsActive(std::string_view path) const;
+    int32_t SiblingIndex(std::string_view path) const;
+    std::vector<UIPanel> Stack() const;
+    std::vector<Report> Reports() const;
+    const std::vector<UIPanel>& GuideCalls() const { return m_guideCalls; }
+
+    // UIGuideListener, UIMapTouchSource
+    void OnOpenedUI(UIPanel panel) override { m_guideCalls.push_back(panel); }
+    bool HasMapTouch() const override { return m_mapBuilt; }
+
+private:
+    engine::GameObject* Require(std::string_view path) const;
+
+    std::shared_ptr<engine::ManualClock> m_clock;
+    std::unique_ptr<engine::Engine> m_engine;
+    RecordingSink m_sink;
+    engine::GameObject* m_root = nullptr;
+    engine::GameObject* m_uiRoot = nullptr;
+    UIManager* m_ui = nullptr;
+    NetManager* m_net = nullptr;
+    Corvane::UILocalize* m_texts = nullptr;
+    std::vector<UIPanel> m_guideCalls;
+    bool m_mapBuilt = true;
+};
+
+}  // namespace testsupport
