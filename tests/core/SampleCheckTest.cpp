@@ -144,6 +144,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
              a.ActionArgs1 = {hundredths(310152100)};
          },
          nullptr, "skills.json", "PassiveSkill 310152", "do-action-cycle"},
+        {"an event text with a part that is not a number", nullptr,
+         [](auto& m) {
+             std::string& t = m["map2011.Text"];
+             t.replace(t.find("20101#40101"), 11, "20101#4o101");
+         },
+         "maps/map2011.Text", "map2011.Text event 6", "map-parse"},
         {"a two-sided map without its neutral cells", nullptr,
          [](auto& m) {
              std::string& t = m["map3001.Text"];
