@@ -20,6 +20,32 @@ std::atomic<bool> s_messageChecking{false};
 
 constexpr std::string_view kHandleError = "Error when parse data or handle message:";
 
+// The panel report and the ping go out all the time; logging them would drown everything else.
+bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
+
+// Login, Bind and ChangePassword carry tokens and passwords: their bytes never reach the client
+// log, which is uploaded for support.
+bool BytesHidden(int64_t tag) { return tag == 2 || tag == 4 || tag == 5; }
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+std::string_view NameOf(const sproto::MessageInfo* info) { return info ? info->name : std::string_view("?"); }
+
+// The message log's line of a record: its log form, secrets masked.
+std::string LogText(const sproto::MessagePart& part, const sproto::SprotoTypeBase* record) {
+    if (!record) return "{}";
+    return part.log ? part.log(*record) : record->LogForm();
+}
+
 }  // namespace
 
 void NetConnection::ResetReconnectStatistics() {
@@ -63,7 +89,7 @@ void NetConnection::Close() {
     m_status = Status::Closed;
 }
 
-void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag] = std::move(handler); }
+void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag].push_back(std::move(handler)); }
 
 void NetConnection::BeginAttempt(Clock::time_point now) {
     if (m_port <= 0 || m_port > 65535) {
@@ -225,12 +251,24 @@ void NetConnection::Dispatch() {
             continue;
         }
         GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
-        auto it = m_handlers.find(in->message->tag);
+        const int32_t tag = in->message->tag;
+        if (!Unlogged(tag))
+            base::LogInfo(base::Format("<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag,
+                                       in->frame.header.session(),
+                                       LogText(in->isResponse ? in->message->response : in->message->request,
+                                               in->record.get())));
+        auto it = m_handlers.find(tag);
         if (it == m_handlers.end()) continue;
-        try {
-            it->second(*in);
-        } catch (const std::exception& e) {
-            base::LogError(std::string(kHandleError) + " " + e.what());
+        // Copied: a handler may register another for its own tag.
+        const std::vector<MessageHandler> handlers = it->second;
+        for (const auto& handler : handlers) {
+            try {
+                handler(*in);
+            } catch (const std::exception& e) {
+                base::LogError(base::Format("{0} ({1}, {2}) {3}", kHandleError, tag, in->message->name, e.what()));
+            } catch (...) {
+                base::LogError(base::Format("{0} ({1}, {2}) unknown error", kHandleError, tag, in->message->name));
+            }
         }
     }
 }
@@ -246,14 +284,26 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
         header.session(session);
     }
     header.timestamp(GameTime::GameSystemTime());
+    // A record without fields travels as the header alone, like a request without a record.
+    const sproto::SprotoTypeBase* body = (info && !info->request.hasFields) ? nullptr : request;
+    if (!Unlogged(tag)) {
+        if (!request)
+            base::LogInfo(base::Format("({0}, {1}) without request data.", tag, NameOf(info)));
+        else
+            base::LogInfo(base::Format("<color=green>Send : {0} {1} {2} {3}</color>", NameOf(info), tag, session,
+                                       info ? LogText(info->request, request) : request->LogForm()));
+    }
     netconn::OutFrame frame;
-    const std::vector<uint8_t> payload = sproto::EncodeFrame(header, request);
+    const std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
     if (!netconn::AppendFrame(frame.bytes, payload)) {
         if (session != 0) m_sessions.Close(session);
         base::LogError(base::Format("NetConnection: message {0} is {1} bytes, over the frame limit of {2}; not sent", tag,
                                     payload.size(), netconn::kMaxPayload));
         return;
     }
+    if (!Unlogged(tag))
+        netconn::WriteClientLog(base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
+                                             BytesHidden(tag) ? std::string("<hidden>") : Hex(frame.bytes)));
     frame.type = tag;
     frame.session = session;
     m_channel.Queue(std::move(frame));
