@@ -2,13 +2,18 @@
 // The one road of every request to the game server. The connection sits behind a sink; until one
 // is installed there is no network client, and a request is neither sent nor reported.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "core/ui/UIHooks.h"
 #include "engine/Component.h"
+#include "net/MsgHandlerTable.h"
 
 namespace sproto {
 class SprotoTypeBase;
 }
+class NetConnection;
 
 // Where requests go: the connection (or a recorder in tests). It logs (the records' LogForm, which
 // masks secrets), frames and queues them.
@@ -29,6 +34,28 @@ class NetManager : public engine::MonoBehaviour, public UIServerSender {
 public:
     static inline NetManager* Instance = nullptr;
 
+    // Called when the connection is lost for good (the last reconnect failed or the resume was
+    // refused): the application root's level reload. The root installs it; tests count it.
+    static inline std::function<void()> ReloadLevelHook;
+
+    NetManager();
+    ~NetManager() override;
+
+    // The connection stage: makes the connection, registers the tag table on it, installs it as
+    // the sink and starts it. A connection made before is finalised first.
+    void Connect(std::string host, int32_t port);
+    // Removes the network-error handler, closes without reconnecting and finalises the client.
+    void DisConnect();
+    // The connection this manager made, or nullptr.
+    NetConnection* connection() const { return m_connection.get(); }
+    // Counts the connections made, so that listeners see a new one even at the same address.
+    uint64_t connectionSerial() const { return m_connectionSerial; }
+
+    // Registers every row of MsgHandlerTable() on the connection; each goes to the route.
+    void InitMsgHandler(NetConnection& connection);
+    // Where the rows' messages go (the root's managers); without one they are dropped.
+    void SetMsgHandlerRoute(MsgHandlerRoute route) { m_route = std::move(route); }
+
     // nullptr removes it. The sink must outlive its installation.
     void SetSink(NetSendSink* sink) { m_sink = sink; }
     NetSendSink* sink() const { return m_sink; }
@@ -44,4 +71,7 @@ protected:
 
 private:
     NetSendSink* m_sink = nullptr;
+    std::unique_ptr<NetConnection> m_connection;
+    MsgHandlerRoute m_route;
+    uint64_t m_connectionSerial = 0;
 };
