@@ -19,7 +19,6 @@ struct MsgHandlerRow {
 // In registration order; the attribution component's row comes first.
 std::span<const MsgHandlerRow> MsgHandlerTable();
 
-// Where a row's message goes: the application root installs the route to its managers (each
-// row's operation on the manager's instance). Until then a message of a row is decoded and
-// dropped.
-using MsgHandlerRoute = std::function<void(const MsgHandlerRow& row, const netconn::Incoming& message)>;
+// What a row's message reaches: the named operation on the manager's instance, with the frame and
+// its decoded record.
+using MsgOperation = std::function<void(const netconn::Incoming& message)>;

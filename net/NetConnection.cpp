@@ -223,52 +223,53 @@ void NetConnection::Update() {
         break;
     case Status::Live:
         if (m_channel.Receive() > 0) m_lastByte = now;
-        if (!m_channel.Live()) {
-            const std::string why = m_channel.socket() ? m_channel.socket()->error() : std::string("no socket");
-            Dispatch();
-            LostSocket("connection lost: " + why, now);
-            return;
-        }
-        if (s_messageChecking && !m_sessions.Empty() &&
-            now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout) {
-            Dispatch();
-            LostSocket("no reply and no byte for too long", now);
-            return;
-        }
         break;
     }
+    // Every complete frame is dispatched, also those a lost socket left behind.
     Dispatch();
-    if (m_status == Status::Live) m_channel.Flush(true);
+    if (m_status != Status::Live) return;
+    if (!m_channel.Live()) {
+        const std::string why = m_channel.socket() ? m_channel.socket()->error() : std::string("no socket");
+        LostSocket("connection lost: " + why, now);
+        return;
+    }
+    m_channel.Flush(true);
+    if (s_messageChecking && !m_sessions.Empty() &&
+        now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout)
+        LostSocket("no reply and no byte for too long", now);
 }
 
 void NetConnection::Dispatch() {
     std::span<const uint8_t> payload;
-    while (m_channel.NextPayload(payload)) {
-        std::string cause;
-        auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
-        if (!in) {
-            base::LogError(std::string(kHandleError) + " " + cause);
-            continue;
-        }
-        GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
-        const int32_t tag = in->message->tag;
-        if (!Unlogged(tag))
-            base::LogInfo(base::Format("<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag,
-                                       in->frame.header.session(),
-                                       LogText(in->isResponse ? in->message->response : in->message->request,
-                                               in->record.get())));
-        auto it = m_handlers.find(tag);
-        if (it == m_handlers.end()) continue;
-        // Copied: a handler may register another for its own tag.
-        const std::vector<MessageHandler> handlers = it->second;
-        for (const auto& handler : handlers) {
-            try {
-                handler(*in);
-            } catch (const std::exception& e) {
-                base::LogError(base::Format("{0} ({1}, {2}) {3}", kHandleError, tag, in->message->name, e.what()));
-            } catch (...) {
-                base::LogError(base::Format("{0} ({1}, {2}) unknown error", kHandleError, tag, in->message->name));
-            }
+    // A handler may close the connection: what is left of the stream is then not read.
+    while (m_status != Status::Closed && m_channel.NextPayload(payload)) DispatchPayload(payload);
+}
+
+void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
+    std::string cause;
+    auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
+    if (!in) {
+        base::LogError(std::string(kHandleError) + " " + cause);
+        return;
+    }
+    GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
+    const int32_t tag = in->message->tag;
+    if (!Unlogged(tag))
+        base::LogInfo(base::Format("<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag,
+                                   in->frame.header.session(),
+                                   LogText(in->isResponse ? in->message->response : in->message->request,
+                                           in->record.get())));
+    auto it = m_handlers.find(tag);
+    if (it == m_handlers.end()) return;
+    // Copied: a handler may register another for its own tag.
+    const std::vector<MessageHandler> handlers = it->second;
+    for (const auto& handler : handlers) {
+        try {
+            handler(*in);
+        } catch (const std::exception& e) {
+            base::LogError(base::Format("{0} ({1}, {2}) {3}", kHandleError, tag, in->message->name, e.what()));
+        } catch (...) {
+            base::LogError(base::Format("{0} ({1}, {2}) unknown error", kHandleError, tag, in->message->name));
         }
     }
 }

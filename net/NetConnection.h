@@ -57,6 +57,10 @@ public:
     // one are decoded and dropped quietly.
     void RegisterHandler(int32_t tag, MessageHandler handler);
     void RemoveHandlers(int32_t tag) { m_handlers.erase(tag); }
+    // One received payload as the per-frame update takes it: read through the tag table, the
+    // clock moved by a newer header, logged, handed to the tag's handlers. A payload that cannot
+    // be read, or a handler that throws, is logged and the call returns normally.
+    void DispatchPayload(std::span<const uint8_t> payload);
 
     // Raised once when the last reconnect attempt failed or a resume was refused.
     base::Event<> OnNetworkError;
