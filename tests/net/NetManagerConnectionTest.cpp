@@ -311,6 +311,33 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
     }
 }
 
+// Within one frame a received message is dispatched before the queue goes to the socket: a
+// request its handler makes leaves in the same frame.
+TEST_F(NetManagerConnectionTest, ARequestMadeByAHandlerLeavesInTheSameFrame) {
+    ConnectLive();
+    auto* account = root->AddComponent<AccountSystem>();
+    bool handled = false;
+    net->SetOperation("MailSystem", "SCMailNotify", [&](const netconn::Incoming&) {
+        handled = true;
+        account->SyncTime();
+    });
+    SprotoType::package h;
+    h.type(109);
+    ASSERT_TRUE(srv->raw().Send(Sid(), h, nullptr));
+    NetConnection& conn = *net->connection();
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!handled && std::chrono::steady_clock::now() < end) {
+        const uint64_t before = conn.sentTotal();
+        conn.Update();
+        if (handled) {
+            EXPECT_GT(conn.sentTotal(), before) << "the handler's request waited for the next frame";
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(handled);
+    ASSERT_TRUE(FramesUntil([&] { return RequestsOf(14) == 1; }));
+}
+
 // The latency meter pings by itself and keeps the round trip; its pings keep bytes arriving, so
 // a slow reply is never taken for a dead connection, while a withheld ping is.
 TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMakesTheConnectionResume) {
