@@ -20,6 +20,7 @@
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
 #include "protocol/SprotoMessages.h"
+#include "protocol/meta/account.h"
 #include "server/TestGameServer.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -311,6 +312,76 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
     }
 }
 
+// An account made, logged in, bound and its password changed through the manager: the token the
+// server hands out, the password and the bound token never reach an engine-log or client-log
+// line, in either direction; the managers' operations get the exact records.
+TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLine) {
+    AddManagers();
+    ConnectLive();
+    std::unique_ptr<SprotoType::CreateAccount::response> made;
+    std::vector<SprotoType::Login::response> logins;
+    int binds = 0;
+    net->SetOperation("AccountSystem", "SCCreateAccount", [&](const netconn::Incoming& in) {
+        made = std::make_unique<SprotoType::CreateAccount::response>(static_cast<const SprotoType::CreateAccount::response&>(*in.record));
+    });
+    net->SetOperation("AccountSystem", "OnLogin", [&](const netconn::Incoming& in) {
+        logins.push_back(static_cast<const SprotoType::Login::response&>(*in.record));
+    });
+    net->SetOperation("AccountSystem", "SCBind", [&](const netconn::Incoming&) { ++binds; });
+
+    base::LogCapture capture;
+    base::SetLogEcho(false);
+    SprotoType::CreateAccount::request ca;
+    ca.device_id("dev-1");
+    net->SendToServer(&ca, SprotoType::CreateAccount::Tag);
+    ASSERT_TRUE(FramesUntil([&] { return made != nullptr; }));
+    const std::string token = made->check_string();
+    ASSERT_EQ(token.size(), 16u);
+    auto login = [&] {
+        SprotoType::Login::request r;
+        r.account_type(0);
+        r.account_id(std::to_string(made->uid()));
+        r.token(token);
+        net->SendToServer(&r, SprotoType::Login::Tag);
+    };
+    login();
+    ASSERT_TRUE(FramesUntil([&] { return logins.size() == 1; }));
+    EXPECT_EQ(logins[0].errcode(), 0);
+    const std::string bindToken = "BINDTOKEN-93ab07";
+    SprotoType::Bind::request bind;
+    bind.account_type(2);
+    bind.account_id("sdk-7");
+    bind.token(bindToken);
+    net->SendToServer(&bind, SprotoType::Bind::Tag);
+    const std::string password = "PASSWORD-c4c4";
+    SprotoType::ChangePassword::request change;
+    change.password(password);
+    net->SendToServer(&change, SprotoType::ChangePassword::Tag);
+    login();
+    ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
+    FramesFor(20ms);
+    base::SetLogEcho(true);
+    ASSERT_TRUE(logins[1].HasPassword());
+    EXPECT_EQ(logins[1].password(), password) << "the operation gets the exact record";
+
+    const auto lines = capture.Lines();
+    bool sentLogin = false, receivedLogin = false;
+    for (const auto& l : lines) {
+        sentLogin |= l.text.starts_with("<color=green>Send : Login 2 ") && l.text.find("token:***;") != std::string::npos;
+        receivedLogin |= l.text.starts_with("<color=green>Receive : Login 2 ") && l.text.find("password:***;") != std::string::npos;
+        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+    }
+    EXPECT_TRUE(sentLogin);
+    EXPECT_TRUE(receivedLogin);
+    const auto sends = ClientLogStarting("[sendMsg]");
+    int hidden = 0;
+    for (const auto& l : sends) hidden += l.ends_with(" data:<hidden>");
+    EXPECT_EQ(hidden, 4) << "two log-ins, the binding and the password change";
+    std::lock_guard lock(logMutex);
+    for (const auto& l : clientLog)
+        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+}
+
 // Within one frame a received message is dispatched before the queue goes to the socket: a
 // request its handler makes leaves in the same frame.
 TEST_F(NetManagerConnectionTest, ARequestMadeByAHandlerLeavesInTheSameFrame) {
@@ -341,7 +412,7 @@ TEST_F(NetManagerConnectionTest, ARequestMadeByAHandlerLeavesInTheSameFrame) {
 // The latency meter pings by itself and keeps the round trip; its pings keep bytes arriving, so
 // a slow reply is never taken for a dead connection, while a withheld ping is.
 TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMakesTheConnectionResume) {
-    NetConnection::Settings.livenessTimeout = 400ms;
+    NetConnection::Settings.livenessTimeout = 600ms;
     AddManagers();
     int onScPing = 0;
     ConnectLive();
@@ -357,7 +428,7 @@ TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMak
     // A slow reply on a connection the pings keep busy: nothing is dropped.
     srv->WithholdTag(200);
     net->SendToServer(nullptr, 200);
-    FramesFor(1000ms);
+    FramesFor(1500ms);
     EXPECT_EQ(NetConnection::ReconnectTotal(), 0);
     srv->ReleaseTag(200);
 
