@@ -15,15 +15,15 @@ void OmbrelPing::Update() {
     if (net->connectionSerial() != m_listening) {
         // A new connection: listen beside the notice manager's handler of the same tag.
         m_listening = net->connectionSerial();
-        m_state->sentAt.reset();
+        m_state->sentAt.clear();
         std::weak_ptr<State> weak = m_state;
         conn->RegisterHandler(SprotoType::Ping::Tag, [weak](const netconn::Incoming& in) {
             auto state = weak.lock();
-            if (!state || !state->alive || !in.isResponse || !state->sentAt) return;
+            if (!state || !state->alive || !in.isResponse || state->sentAt.empty()) return;
             state->lagMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                 *state->sentAt)
+                                                                                 state->sentAt.front())
                                .count();
-            state->sentAt.reset();
+            state->sentAt.pop_front();
         });
     }
     const auto now = std::chrono::steady_clock::now();
@@ -31,7 +31,9 @@ void OmbrelPing::Update() {
     m_nextAt = now + Interval;
     SprotoType::Ping::request ping;
     ping.timestamp(GameTime::GameSystemTime());
-    if (!m_state->sentAt) m_state->sentAt = now;  // a ping still out keeps its own start
+    // A server that never answers must not grow the list without end.
+    if (m_state->sentAt.size() >= kMaxOutstanding) m_state->sentAt.pop_front();
+    m_state->sentAt.push_back(now);
     net->SendToServer(&ping, SprotoType::Ping::Tag);
 }
 

@@ -4,6 +4,7 @@
 // finds a dead connection while the game is idle.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -26,11 +27,13 @@ protected:
     void Update() override;
 
 private:
+    static constexpr size_t kMaxOutstanding = 32;
     // Shared with the listener on the connection, which outlives no one: it checks `alive`.
     struct State {
         bool alive = true;
         std::optional<int64_t> lagMs;
-        std::optional<std::chrono::steady_clock::time_point> sentAt;
+        // Send times of the pings not answered yet, oldest first: replies come in request order.
+        std::deque<std::chrono::steady_clock::time_point> sentAt;
     };
     void OnDestroy() override;
 
