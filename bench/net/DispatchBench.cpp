@@ -25,13 +25,14 @@ namespace {
 
 constexpr uint8_t kEmptyRecord[2] = {0, 0};
 
-// Pushes of every row whose message is a push, in turn, each with its record (every field absent)
-// as the body.
-std::vector<uint8_t> PushBurst(int frames) {
+// Pushes of every row whose message is a push, in turn (or of the one tag given), each with its
+// record (every field absent) as the body.
+std::vector<uint8_t> PushBurst(int frames, int onlyTag = 0) {
     std::vector<const sproto::MessageInfo*> pushes;
     for (const auto& row : MsgHandlerTable()) {
         const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), row.tag);
-        if (info && !info->response.exists && info->request.exists) pushes.push_back(info);
+        if (!info || !info->request.exists) continue;
+        if (onlyTag ? row.tag == onlyTag : !info->response.exists) pushes.push_back(info);
     }
     std::vector<uint8_t> stream;
     for (int i = 0; i < frames; ++i) {
@@ -47,8 +48,10 @@ std::vector<uint8_t> PushBurst(int frames) {
 }
 
 // One frame's worth of received bytes: cut, decoded and dispatched through the whole table.
+// range(1) = 1000: every frame a Ping (not written to the message log), which shows the log's share.
 void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
+    const int onlyTag = static_cast<int>(state.range(1));
     base::SetLogEcho(false);
     engine::Engine eng(std::make_shared<engine::ManualClock>());
     RegisterManagerStandIns();
@@ -60,7 +63,7 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
         if (added.insert(row.manager).second) engine::ComponentRegistry::Add(*root, row.manager);
     NetConnection conn;
     net->InitMsgHandler(conn);
-    const std::vector<uint8_t> stream = PushBurst(frames);
+    const std::vector<uint8_t> stream = PushBurst(frames, onlyTag);
     for (auto _ : state) {
         netconn::FrameCutter cutter;
         cutter.Append(stream);
@@ -72,6 +75,6 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     engine::Object::DestroyImmediate(root);
     base::SetLogEcho(true);
 }
-BENCHMARK(BM_DecodeAndDispatchBurst)->Arg(100)->Arg(1000);
+BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0})->Args({1000, 0})->Args({1000, 1000});
 
 }  // namespace
