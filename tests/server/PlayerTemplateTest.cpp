@@ -15,19 +15,19 @@
 #include "app/GameData.h"
 #include "base/FileRead.h"
 #include "battle/convert/BattleConvert.h"
+#include "protocol/SprotoField.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/rep.h"
+#include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/possessions.h"
-#include "protocol/player/markets.h"
-#include "protocol/player/mode_state.h"
 #include "protocol/player/purchases.h"
 #include "protocol/player/social.h"
 #include "protocol/player/tasks.h"
 #include "protocol/player/zones.h"
 #include "server/PlayerTemplate.h"
-#include "protocol/SprotoField.h"
 #include "server/RecordJson.h"
 
 namespace {
@@ -59,7 +59,8 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"player": {"basic": {"items": [{"id": 1, "colour": 2}]}}})", "player.basic.items[0].colour: no such field"},
+        {R"({"player": {"basic": {"items": [{"id": 1, "colour": 2}]}}})",
+         "player.basic.items[0].colour: no such field"},
         {R"({"player": {"basic": {"name": 5}}})", "player.basic.name: a string expected, got number"},
         {R"({"player": {"uid": "x"}})", "player.uid: an integer expected, got string"},
         // Past int64_t: refused, not wrapped to a negative uid; past uint64_t the parser has a float.
@@ -71,7 +72,8 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
          "player.basic.card_sets[0].heros[1]: an integer from"},
         {R"({"player": {"uid": 18446744073709551616}})", "player.uid: an integer expected, got number"},
         {R"({"player": {"uid": 1.5}})", "player.uid: an integer expected, got number"},
-        {R"({"player": {"basic": {"card_sets": [{"heros": [1, true]}]}}})", "player.basic.card_sets[0].heros[1]: an integer expected"},
+        {R"({"player": {"basic": {"card_sets": [{"heros": [1, true]}]}}})",
+         "player.basic.card_sets[0].heros[1]: an integer expected"},
         {R"({"player": {"basic": {"items": {"id": 1}}}})", "player.basic.items: an array expected"},
         {R"({"player": {}, "mails": [{"mail_id": 3}]})", "mails[0].mail_id: a string expected"},
         {R"({"player": {}, "extra": 1})", "extra: no such member"},
@@ -156,45 +158,55 @@ protected:
         return nullptr;
     }
     // The parts the player load reads beyond the possessions above.
-    static void CheckTheRestOfThePlayerLoad(const SprotoType::player::Basic& basic, const SprotoType::player::Personal& personal,
+    static void CheckTheRestOfThePlayerLoad(const SprotoType::player::Basic& basic,
+                                            const SprotoType::player::Personal& personal,
                                             const std::set<int64_t>& towerTypes) {
         const auto id = [](const auto& r) { return static_cast<int64_t>(r.id); };
         const auto Id = [](const auto& r) { return static_cast<int64_t>(r.Id); };
         const auto ID = [](const auto& r) { return static_cast<int64_t>(r.ID); };
         for (const auto& [key, entry] : basic.pokedex()) EXPECT_TRUE(Has(C().Pokedex, key, Id)) << "pokedex " << key;
-        for (const auto& [key, star] : basic.star()) EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "star of check point " << key;
+        for (const auto& [key, star] : basic.star())
+            EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "star of check point " << key;
         if (basic.HasSign_count()) {
             EXPECT_TRUE(Has(C().DailySign, basic.sign_count(), Id)) << "sign " << basic.sign_count();
         }
-        for (const auto& [key, ach] : personal.achs()) EXPECT_TRUE(Has(C().Achievement, key, id)) << "achievement " << key;
+        for (const auto& [key, ach] : personal.achs())
+            EXPECT_TRUE(Has(C().Achievement, key, id)) << "achievement " << key;
         for (const auto& [key, group] : personal.task_groups()) {
-            const auto row = std::find_if(C().TaskGroup.begin(), C().TaskGroup.end(), [&](const auto& r) { return r.id == key; });
+            const auto row =
+                std::find_if(C().TaskGroup.begin(), C().TaskGroup.end(), [&](const auto& r) { return r.id == key; });
             ASSERT_NE(row, C().TaskGroup.end()) << "task group " << key;
             for (const auto& [task, progress] : group->tasks()) {
                 EXPECT_TRUE(Has(C().Task, task, id)) << "task " << task;
-                EXPECT_TRUE(std::find(row->Tasks.begin(), row->Tasks.end(), task) != row->Tasks.end()) << "task " << task << " of group " << key;
+                EXPECT_TRUE(std::find(row->Tasks.begin(), row->Tasks.end(), task) != row->Tasks.end())
+                    << "task " << task << " of group " << key;
             }
         }
         if (personal.first_recharge_id() > 0) {
             ASSERT_NE(Shop(personal.first_recharge_id()), nullptr);
             EXPECT_EQ(Shop(personal.first_recharge_id())->GoodsType, table::GoodsType::FirstRecharge);
         }
-        for (const auto& [key, record] : personal.purchased_records()) EXPECT_NE(Shop(key), nullptr) << "purchased goods " << key;
+        for (const auto& [key, record] : personal.purchased_records())
+            EXPECT_NE(Shop(key), nullptr) << "purchased goods " << key;
         for (const auto& [key, product] : personal.purchased_product_id())
-            EXPECT_TRUE(std::any_of(C().Shop.begin(), C().Shop.end(), [&](const auto& r) { return r.ProductId == key; }))
+            EXPECT_TRUE(
+                std::any_of(C().Shop.begin(), C().Shop.end(), [&](const auto& r) { return r.ProductId == key; }))
                 << "product " << key;
         for (const auto& info : personal.invite_reward_info())
             EXPECT_TRUE(Has(C().BindFriendReward, info->rewardGrade(), Id)) << "invite reward " << info->rewardGrade();
-        for (const auto& shared : personal.already_shared_hero()) EXPECT_TRUE(Has(C().Hero, shared->id(), id)) << "shared hero " << shared->id();
+        for (const auto& shared : personal.already_shared_hero())
+            EXPECT_TRUE(Has(C().Hero, shared->id(), id)) << "shared hero " << shared->id();
         for (const auto& shared : personal.already_shared_soldier())
             EXPECT_TRUE(towerTypes.contains(shared->id())) << "shared tower type " << shared->id();
-        for (const auto& c : personal.pve_challenge()) EXPECT_TRUE(Has(C().CheckPoint, c->pve_id(), id)) << "challenged " << c->pve_id();
+        for (const auto& c : personal.pve_challenge())
+            EXPECT_TRUE(Has(C().CheckPoint, c->pve_id(), id)) << "challenged " << c->pve_id();
         const auto zoneIsSound = [&](const SprotoType::player::DailyInstanceZone& zone) {
             const table::DailyInstanceZoneDefine* row = C().GetDailyInstanceZoneByid(static_cast<int32_t>(zone.id()));
             ASSERT_NE(row, nullptr) << "daily zone " << zone.id();
             const auto grade = [&](int64_t g) {
-                return std::any_of(C().DailyModeA.begin(), C().DailyModeA.end(),
-                                   [&](const auto& r) { return r.DailyPlayMode == row->DailyPlayMode && r.Grade == g; });
+                return std::any_of(C().DailyModeA.begin(), C().DailyModeA.end(), [&](const auto& r) {
+                    return r.DailyPlayMode == row->DailyPlayMode && r.Grade == g;
+                });
             };
             for (const auto& [level, info] : zone.difficult_info()) EXPECT_TRUE(grade(level)) << "grade " << level;
             if (zone.HasDifficult_level()) {
@@ -214,14 +226,16 @@ protected:
                 EXPECT_TRUE(Has(C().Monster, invade->boss_id(), id)) << "boss " << invade->boss_id();
             }
             for (int64_t limit : invade->limit_id()) EXPECT_TRUE(Has(C().MapLimit, limit, ID)) << "map limit " << limit;
-            for (const auto& [item, reward] : invade->reward()) EXPECT_NE(Item(item), nullptr) << "invasion reward " << item;
+            for (const auto& [item, reward] : invade->reward())
+                EXPECT_NE(Item(item), nullptr) << "invasion reward " << item;
         }
         // The unfinished battle is one the client can rebuild, on the check point it names, played
         // with the sample's replay version.
         if (const auto& log = personal.unfinish_log()) {
             auto copy = *log;
             EXPECT_NE(BattleConvert::ConvertToBattleInfo(copy, C()), nullptr);
-            EXPECT_EQ(log->mode(), 100000 + personal.unfinish_pve_id()) << "a campaign battle on the unfinished check point";
+            EXPECT_EQ(log->mode(), 100000 + personal.unfinish_pve_id())
+                << "a campaign battle on the unfinished check point";
             EXPECT_TRUE(Has(C().CheckPoint, personal.unfinish_pve_id(), id));
             auto list = base::ReadFileText(std::string(SAMPLE_DATA_DIR) + "/data_list.dat");
             ASSERT_TRUE(list) << list.Error();
@@ -332,29 +346,69 @@ TEST(PlayerTemplate, TheReturningPlayerFillsEveryPartThePlayerLoadReads) {
     // campaign one) and the fields the client carries without reading.
     const std::vector<std::string> unfilled[] = {
         Unfilled(player, {"basic", "personal", "create_ts"}),
-        Unfilled(*player.basic(), {"name", "head_portrait", "head_frame", "country", "flag", "lang", "exp", "sign_count",
-                                   "sign_symbol", "invite_code", "bind_status", "pokedex", "heart_ts", "items",
-                                   "check_points", "star", "medal", "medal_max", "heroes", "card_sets", "techs", "runes"}),
-        Unfilled(personal, {"reset_treasurebox_remain", "ads_video_count", "recharge_fee_total", "advai_remain_count",
-                            "advai_end_ts", "invite_reward_info", "pvp_chest_groove", "limited_daily_obtain_gems", "achs",
-                            "task_groups", "unfinish_pve_id", "unfinish_invade_id", "invade_reset_time", "unfinish_log",
-                            "rename_count", "purchased_records", "invade_battle_info", "first_recharge_id",
-                            "monthly_card_info", "introduce_gift", "guide_progress", "daily_instance_zones",
-                            "unfinish_instance_zone_id", "instance_zone_battle_info", "daily_version",
-                            "dungen_attend_remain", "task_cache", "pve_challenge", "daily_task_cache",
-                            "daily_task_progress", "black_market", "purple_coin_black_market", "energy", "climbing_tower",
-                            "purchased_product_id", "facebook_liked", "shared_game", "facebook_invited_num",
-                            "facebook_invite_award_progress", "already_shared_hero", "already_shared_soldier",
-                            "crystal_buy_coin_count", "museum", "seasons", "buy_dungen_count", "buy_climb_count",
-                            "exchange_hero_piece_num", "exchange_tower_piece_num"}),
-        Unfilled(*personal.energy(), {"regen_time", "left_buy_count", "watch_ads_count", "start_ads_time", "stop_ads_time"}),
+        Unfilled(*player.basic(),
+                 {"name",     "head_portrait", "head_frame",   "country",     "flag",        "lang",
+                  "exp",      "sign_count",    "sign_symbol",  "invite_code", "bind_status", "pokedex",
+                  "heart_ts", "items",         "check_points", "star",        "medal",       "medal_max",
+                  "heroes",   "card_sets",     "techs",        "runes"}),
+        Unfilled(personal, {"reset_treasurebox_remain",
+                            "ads_video_count",
+                            "recharge_fee_total",
+                            "advai_remain_count",
+                            "advai_end_ts",
+                            "invite_reward_info",
+                            "pvp_chest_groove",
+                            "limited_daily_obtain_gems",
+                            "achs",
+                            "task_groups",
+                            "unfinish_pve_id",
+                            "unfinish_invade_id",
+                            "invade_reset_time",
+                            "unfinish_log",
+                            "rename_count",
+                            "purchased_records",
+                            "invade_battle_info",
+                            "first_recharge_id",
+                            "monthly_card_info",
+                            "introduce_gift",
+                            "guide_progress",
+                            "daily_instance_zones",
+                            "unfinish_instance_zone_id",
+                            "instance_zone_battle_info",
+                            "daily_version",
+                            "dungen_attend_remain",
+                            "task_cache",
+                            "pve_challenge",
+                            "daily_task_cache",
+                            "daily_task_progress",
+                            "black_market",
+                            "purple_coin_black_market",
+                            "energy",
+                            "climbing_tower",
+                            "purchased_product_id",
+                            "facebook_liked",
+                            "shared_game",
+                            "facebook_invited_num",
+                            "facebook_invite_award_progress",
+                            "already_shared_hero",
+                            "already_shared_soldier",
+                            "crystal_buy_coin_count",
+                            "museum",
+                            "seasons",
+                            "buy_dungen_count",
+                            "buy_climb_count",
+                            "exchange_hero_piece_num",
+                            "exchange_tower_piece_num"}),
+        Unfilled(*personal.energy(),
+                 {"regen_time", "left_buy_count", "watch_ads_count", "start_ads_time", "stop_ads_time"}),
         Unfilled(*personal.daily_task_progress(), {"progress", "task_reward_id"}),
         Unfilled(*personal.climbing_tower(), {"id", "count"}),
         Unfilled(*personal.invade_battle_info(), {"map_level_id", "invade_id", "reward"}),
         Unfilled(*personal.unfinish_log(), {"heros", "towers", "inputs", "version", "mode"}),
     };
-    const char* const records[] = {"player", "basic", "personal", "energy", "daily_task_progress", "climbing_tower",
-                                   "invade_battle_info", "unfinish_log"};
+    const char* const records[] = {
+        "player",      "basic", "personal", "energy", "daily_task_progress", "climbing_tower", "invade_battle_info",
+        "unfinish_log"};
     for (size_t i = 0; i < std::size(unfilled); ++i)
         EXPECT_TRUE(unfilled[i].empty()) << records[i] << ": " << ::testing::PrintToString(unfilled[i]);
     // The seasonal modes' lookups find their season.
