@@ -313,104 +313,80 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
     EXPECT_FALSE(C().Arena.empty());
 }
 
-// The named fields of a record that are absent, or present but an empty list, map or text; a
-// name that is no field of the record is reported too.
+// The named fields (space-separated) of a record that are absent, or present but an empty list, map
+// or text; a name that is no field of the record is reported too.
 template <class R>
-std::vector<std::string> Unfilled(const R& record, const std::vector<std::string_view>& names) {
+std::vector<std::string> Unfilled(const R& record, std::string_view list) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) names.emplace_back(list.substr(at, end - at));
+        at = end + 1;
+    }
     std::vector<std::string> out;
-    std::set<std::string_view> seen;
+    std::set<std::string> seen;
     R::VisitFields(record, [&](const sproto::FieldInfo& info, auto field) {
-        if (std::find(names.begin(), names.end(), info.name) == names.end()) return;
-        seen.insert(info.name);
+        const std::string name(info.name);
+        if (std::find(names.begin(), names.end(), name) == names.end()) return;
+        seen.insert(name);
         using V = typename decltype(field)::value_type;
         bool filled = field.Has();
         if constexpr (server::recordjson::IsSharedPtr<V>::value)
             filled = filled && field.Get() != nullptr;
         else if constexpr (!server::recordjson::kIsInteger<V> && !std::is_same_v<V, bool>)
             filled = filled && !field.Get().empty();
-        if (!filled) out.emplace_back(info.name);
+        if (!filled) out.push_back(name);
     });
-    for (std::string_view name : names)
-        if (!seen.contains(name)) out.push_back(std::string(name) + " (no such field)");
+    for (const std::string& name : names)
+        if (!seen.contains(name)) out.push_back(name + " (no such field)");
     return out;
+}
+
+// An absent part reads as an empty record, whose named fields are then all reported.
+template <class R>
+const R& OrEmpty(const std::shared_ptr<R>& part) {
+    static const R empty;
+    return part ? *part : empty;
 }
 
 TEST(PlayerTemplate, TheReturningPlayerFillsEveryPartThePlayerLoadReads) {
     auto t = server::LoadPlayerTemplate(PlayerFile("sample.json"));
     ASSERT_TRUE(t) << t.Error();
     const auto& player = t->player;
-    ASSERT_TRUE(player.basic());
-    ASSERT_TRUE(player.personal());
-    const auto& personal = *player.personal();
+    const auto& personal = OrEmpty(player.personal());
+    struct Part {
+        const char* record;
+        std::vector<std::string> unfilled;
+    };
     // Left out on purpose: unfinish_dungen_id ("" is none; the sample's one unfinished battle is the
     // campaign one) and the fields the client carries without reading.
-    const std::vector<std::string> unfilled[] = {
-        Unfilled(player, {"basic", "personal", "create_ts"}),
-        Unfilled(*player.basic(),
-                 {"name",     "head_portrait", "head_frame",   "country",     "flag",        "lang",
-                  "exp",      "sign_count",    "sign_symbol",  "invite_code", "bind_status", "pokedex",
-                  "heart_ts", "items",         "check_points", "star",        "medal",       "medal_max",
-                  "heroes",   "card_sets",     "techs",        "runes"}),
-        Unfilled(personal, {"reset_treasurebox_remain",
-                            "ads_video_count",
-                            "recharge_fee_total",
-                            "advai_remain_count",
-                            "advai_end_ts",
-                            "invite_reward_info",
-                            "pvp_chest_groove",
-                            "limited_daily_obtain_gems",
-                            "achs",
-                            "task_groups",
-                            "unfinish_pve_id",
-                            "unfinish_invade_id",
-                            "invade_reset_time",
-                            "unfinish_log",
-                            "rename_count",
-                            "purchased_records",
-                            "invade_battle_info",
-                            "first_recharge_id",
-                            "monthly_card_info",
-                            "introduce_gift",
-                            "guide_progress",
-                            "daily_instance_zones",
-                            "unfinish_instance_zone_id",
-                            "instance_zone_battle_info",
-                            "daily_version",
-                            "dungen_attend_remain",
-                            "task_cache",
-                            "pve_challenge",
-                            "daily_task_cache",
-                            "daily_task_progress",
-                            "black_market",
-                            "purple_coin_black_market",
-                            "energy",
-                            "climbing_tower",
-                            "purchased_product_id",
-                            "facebook_liked",
-                            "shared_game",
-                            "facebook_invited_num",
-                            "facebook_invite_award_progress",
-                            "already_shared_hero",
-                            "already_shared_soldier",
-                            "crystal_buy_coin_count",
-                            "museum",
-                            "seasons",
-                            "buy_dungen_count",
-                            "buy_climb_count",
-                            "exchange_hero_piece_num",
-                            "exchange_tower_piece_num"}),
-        Unfilled(*personal.energy(),
-                 {"regen_time", "left_buy_count", "watch_ads_count", "start_ads_time", "stop_ads_time"}),
-        Unfilled(*personal.daily_task_progress(), {"progress", "task_reward_id"}),
-        Unfilled(*personal.climbing_tower(), {"id", "count"}),
-        Unfilled(*personal.invade_battle_info(), {"map_level_id", "invade_id", "reward"}),
-        Unfilled(*personal.unfinish_log(), {"heros", "towers", "inputs", "version", "mode"}),
+    const Part parts[] = {
+        {"player", Unfilled(player, "basic personal create_ts")},
+        {"basic", Unfilled(OrEmpty(player.basic()),
+                           "name head_portrait head_frame country flag lang exp sign_count sign_symbol invite_code "
+                           "bind_status pokedex heart_ts items check_points star medal medal_max heroes card_sets "
+                           "techs runes")},
+        {"personal",
+         Unfilled(personal,
+                  "reset_treasurebox_remain ads_video_count recharge_fee_total advai_remain_count advai_end_ts "
+                  "invite_reward_info pvp_chest_groove limited_daily_obtain_gems achs task_groups unfinish_pve_id "
+                  "unfinish_invade_id invade_reset_time unfinish_log rename_count purchased_records "
+                  "invade_battle_info first_recharge_id monthly_card_info introduce_gift guide_progress "
+                  "daily_instance_zones unfinish_instance_zone_id instance_zone_battle_info daily_version "
+                  "dungen_attend_remain task_cache pve_challenge daily_task_cache daily_task_progress black_market "
+                  "purple_coin_black_market energy climbing_tower purchased_product_id facebook_liked shared_game "
+                  "facebook_invited_num facebook_invite_award_progress already_shared_hero already_shared_soldier "
+                  "crystal_buy_coin_count museum seasons buy_dungen_count buy_climb_count exchange_hero_piece_num "
+                  "exchange_tower_piece_num")},
+        {"energy", Unfilled(OrEmpty(personal.energy()),
+                            "regen_time left_buy_count watch_ads_count start_ads_time stop_ads_time")},
+        {"daily_task_progress", Unfilled(OrEmpty(personal.daily_task_progress()), "progress task_reward_id")},
+        {"climbing_tower", Unfilled(OrEmpty(personal.climbing_tower()), "id count")},
+        {"invade_battle_info", Unfilled(OrEmpty(personal.invade_battle_info()), "map_level_id invade_id reward")},
+        {"unfinish_log", Unfilled(OrEmpty(personal.unfinish_log()), "heros towers inputs version mode")},
     };
-    const char* const records[] = {
-        "player",      "basic", "personal", "energy", "daily_task_progress", "climbing_tower", "invade_battle_info",
-        "unfinish_log"};
-    for (size_t i = 0; i < std::size(unfilled); ++i)
-        EXPECT_TRUE(unfilled[i].empty()) << records[i] << ": " << ::testing::PrintToString(unfilled[i]);
+    for (const Part& part : parts)
+        EXPECT_TRUE(part.unfilled.empty()) << part.record << ": " << ::testing::PrintToString(part.unfilled);
     // The seasonal modes' lookups find their season.
     for (int64_t type : {2, 4, 6, 7}) EXPECT_TRUE(personal.seasons().contains(type)) << "season " << type;
     // The grooves are numbered from 1 without gaps.
