@@ -173,8 +173,8 @@ protected:
         for (const auto& [key, ach] : personal.achs())
             EXPECT_TRUE(Has(C().Achievement, key, id)) << "achievement " << key;
         for (const auto& [key, group] : personal.task_groups()) {
-            const auto row =
-                std::find_if(C().TaskGroup.begin(), C().TaskGroup.end(), [&](const auto& r) { return r.id == key; });
+            const auto row = std::find_if(C().TaskGroup.begin(), C().TaskGroup.end(),
+                                          [wanted = key](const auto& r) { return r.id == wanted; });
             ASSERT_NE(row, C().TaskGroup.end()) << "task group " << key;
             for (const auto& [task, progress] : group->tasks()) {
                 EXPECT_TRUE(Has(C().Task, task, id)) << "task " << task;
@@ -189,8 +189,8 @@ protected:
         for (const auto& [key, record] : personal.purchased_records())
             EXPECT_NE(Shop(key), nullptr) << "purchased goods " << key;
         for (const auto& [key, product] : personal.purchased_product_id())
-            EXPECT_TRUE(
-                std::any_of(C().Shop.begin(), C().Shop.end(), [&](const auto& r) { return r.ProductId == key; }))
+            EXPECT_TRUE(std::any_of(C().Shop.begin(), C().Shop.end(),
+                                    [wanted = key](const auto& r) { return r.ProductId == wanted; }))
                 << "product " << key;
         for (const auto& info : personal.invite_reward_info())
             EXPECT_TRUE(Has(C().BindFriendReward, info->rewardGrade(), Id)) << "invite reward " << info->rewardGrade();
