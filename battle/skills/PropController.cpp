@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/units/Hero.h"
@@ -29,6 +30,9 @@ Fix64 AtLevel(const std::vector<Fix64>& list, int32_t level) { return BattleFunc
 Fix64 FirstOf(const std::vector<Fix64>& list) { return list.empty() ? Fix64() : list[0]; }
 
 int32_t IntOf(Fix64 v) { return static_cast<int32_t>(v); }
+
+// Effects stand just above the ground (0.2).
+const Fix64 kEffectHeight = Fix64::FromRaw(819);
 
 Fix64 Hundredth(Fix64 v) { return Fix64::FromRaw(v.RawValue() / 100); }
 
@@ -402,6 +406,24 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             }
             break;
         }
+        case ActionType::BornEffect: {
+            if (!target) break;
+            const auto& path = target->Map->Path();
+            const std::string* name = EffectName(IntOf(FirstOf(action.ActionPara1)));
+            if (!name || path.empty()) break;
+            const FixVector3 at(Fix64(path.front().x), kEffectHeight, Fix64(path.front().y));
+            target->Fx->SpawnEffect("MinorEffect", SelfBattle.HeroFeature->ReplaceEffect(*name), at);
+            break;
+        }
+        case ActionType::FireEffect: {
+            if (args.size() < 2) break;
+            const std::string* name = EffectName(IntOf(FirstOf(action.ActionPara1)));
+            if (!name) break;
+            // The drop point is shown as it was given, whichever side the item acts on.
+            const FixVector3 at(Fix64::FromRaw(args[1]), kEffectHeight, Fix64::FromRaw(args[2]));
+            SelfBattle.Fx->SpawnEffect("MinorEffect", SelfBattle.HeroFeature->ReplaceEffect(*name), at);
+            break;
+        }
         case ActionType::RemoveBuff: {
             if (!targets || targets->empty()) break;
             for (Unit* unit : std::vector<Unit*>(*targets))
@@ -419,8 +441,17 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             break;
         }
         default:
-            break;  // None, AddBuffOverlay (through the use event), ActionParaChange, the effects
+            break;  // None, AddBuffOverlay (through the use event), ActionParaChange
     }
+}
+
+const std::string* PropController::EffectName(int32_t effectId) const {
+    const table::EffectDefine* row = SelfBattle.Config().GetEffectByid(effectId);
+    if (!row || row->EffectName.empty()) {
+        BattleLog::LogError(base::Format("item effect {0} has no row with a name", effectId));
+        return nullptr;
+    }
+    return &row->EffectName[0];
 }
 
 void PropController::ClearItem(int32_t id) {

@@ -8,6 +8,7 @@
 
 #include "base/Log.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/PropController.h"
@@ -310,4 +311,68 @@ TEST(PropController, StackingItemsReachMonstersLaterSpawnedOnTheOpposingSide) {
     // A monster on the own side gets nothing from the own bar.
     Monster* own = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 0);
     EXPECT_EQ(own->BuffManager->GetBuff(9001), nullptr);
+}
+
+TEST(PropController, EffectItemsShowTheSkinsNamesAtTheRoadStartAndTheDropPoint) {
+    PropWorld p;
+    table::EffectDefine born;
+    born.id = 801;
+    born.EffectName = {"fx_born", "fx_unused"};
+    table::EffectDefine fire;
+    fire.id = 802;
+    fire.EffectName = {"fx_fire"};
+    p.w.config->Effect.push_back(born);
+    p.w.config->Effect.push_back(fire);
+    p.Item(3004, table::PropSide::Enemy,
+           {p.Action(41, ActionType::BornEffect, {801}), p.Action(42, ActionType::FireEffect, {802}),
+            p.Action(43, ActionType::FireEffect, {999})});
+    // The user's skin swaps the born effect; the opponent's skin would swap the fire effect.
+    table::HeroSkinActionDefine swap;
+    swap.id = 701;
+    swap.HeroFeatureType = table::HeroFeatureType::ReplaceEffect;
+    swap.ReplaceEffect = {"fx_born,fx_born_skin"};
+    table::HeroSkinActionDefine other = swap;
+    other.id = 702;
+    other.ReplaceEffect = {"fx_fire,fx_fire_theirs"};
+    p.w.config->HeroSkinAction.push_back(swap);
+    p.w.config->HeroSkinAction.push_back(other);
+    table::HeroSkinDefine mine;
+    mine.id = 70;
+    mine.ItemId = 7000;
+    mine.ActionList = {701};
+    table::HeroSkinDefine theirs = mine;
+    theirs.id = 71;
+    theirs.ItemId = 7001;
+    theirs.ItemPieceId = 7101;
+    theirs.ActionList = {702};
+    p.w.config->HeroSkin.push_back(mine);
+    p.w.config->HeroSkin.push_back(theirs);
+    p.w.info->hero.Skin = 7000;
+    p.opponent->hero.Skin = 7001;
+    p.Make();
+    auto own = std::make_shared<BattleFxRecorder>();
+    auto opposing = std::make_shared<BattleFxRecorder>();
+    p.side(0).Fx = own;
+    p.side(1).Fx = opposing;
+    const BattleGrid start = p.side(1).Map->Path().front();
+    const std::string road = std::to_string(Fix64(start.x).RawValue()) + " 819 " + std::to_string(Fix64(start.y).RawValue());
+
+    // Without a drop point only the born effect shows, on the searched side's road.
+    p.bar(0).CreatPropImmediately(3004);
+    p.Steps(1);
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    EXPECT_TRUE(own->Lines.empty());
+    EXPECT_EQ(opposing->Lines, (std::vector<std::string>{"effect MinorEffect fx_born_skin " + road}));
+
+    opposing->Lines.clear();
+    p.bar(0).CreatPropImmediately(3004);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 6 * 4096 + 100, -3 * 4096});
+    base::SetLogEcho(true);
+    EXPECT_EQ(opposing->Lines, (std::vector<std::string>{"effect MinorEffect fx_born_skin " + road}));
+    // The drop point as given; the name through the user's features; a missing row shows nothing.
+    EXPECT_EQ(own->Lines, (std::vector<std::string>{"effect MinorEffect fx_fire 24676 819 -12288"}));
+    EXPECT_TRUE(capture.Contains("item effect 999 has no row with a name"));
 }
