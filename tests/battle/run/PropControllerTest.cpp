@@ -2,6 +2,7 @@
 // rules: recharge and draws, prices, the item inputs and what items do to either side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,11 +61,25 @@ struct PropWorld {
         w.config->PropAction.push_back(a);
         return id;
     }
+    // Monsters (and towers with `towers`) around the drop point, picked by `rule`.
+    static table::TargetArgs Around(table::TargetRule rule, int32_t count, bool towers = false) {
+        table::TargetArgs a;
+        a.Target = table::TargetType::None;
+        a.Center = table::TargetType::None;
+        a.RangeType = table::TargetRangeType::Circle;
+        a.Rule = rule;
+        a.R1 = "2000";
+        a.Team = towers ? "11,12" : "12";
+        a.Count = count;
+        return a;
+    }
+    table::PropActionDefine& LastAction() { return w.config->PropAction.back(); }
     void Item(int32_t id, table::PropSide side, std::vector<int32_t> actions) {
         table::PropDefine p;
         p.Id = id;
         p.PropEnum = id;
         p.PropSide = side;
+        p.TargetArgs = Around(table::TargetRule::All, 1000, true);
         p.ActionList = std::move(actions);
         w.config->Prop.push_back(p);
     }
@@ -375,4 +390,164 @@ TEST(PropController, EffectItemsShowTheSkinsNamesAtTheRoadStartAndTheDropPoint) 
     // The drop point as given; the name through the user's features; a missing row shows nothing.
     EXPECT_EQ(own->Lines, (std::vector<std::string>{"effect MinorEffect fx_fire 24676 819 -12288"}));
     EXPECT_TRUE(capture.Contains("item effect 999 has no row with a name"));
+}
+
+TEST(PropController, StackingBuffsOfAUseGoToTheTargetsOfTheSlotsPreviousSearch) {
+    PropWorld p;
+    table::BuffDefine buff;
+    buff.id = 9001;
+    buff.MaxOverlayCount = 5;
+    p.w.config->Buff.push_back(buff);
+    p.Action(44, ActionType::AddBuffOverlay, {9001});
+    p.LastAction().ActionPara2 = {Fix64(10)};
+    p.LastAction().TargetArgs = PropWorld::Around(table::TargetRule::All, 1000);
+    p.Item(3005, table::PropSide::Enemy, {44});
+    p.Make();
+    Monster* first = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 1);
+    ASSERT_NE(first, nullptr);
+    const auto layers = [](Monster* m) {
+        auto* b = dynamic_cast<Buff*>(m->BuffManager->GetBuff(9001));
+        return b ? b->OverlayCount() : 0;
+    };
+    // The first use has no earlier search: nothing is stacked, but its search keeps `first`.
+    p.bar(0).CreatPropImmediately(3005);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 3 * 4096, 8 * 4096});
+    EXPECT_EQ(layers(first), 0);
+    ASSERT_NE(p.bar(0).PropItemList[0]->Targets(), nullptr);
+    Monster* second = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 1);
+    p.bar(0).CreatPropImmediately(3005);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    EXPECT_EQ(layers(first), 2);   // the second use of the item
+    EXPECT_EQ(layers(second), 0);  // not in the earlier search
+}
+
+TEST(PropController, RandomTargetSearchesDrawFromTheSearchedSide) {
+    // The same pair with and without one use of a random-pick item aimed at the opposing side:
+    // only the opposing side's generator moves.
+    const auto run = [](bool use) {
+        PropWorld p;
+        p.Action(45, ActionType::RemoveBuff, {1});
+        p.LastAction().TargetArgs = PropWorld::Around(table::TargetRule::RealRandom, 1);
+        p.Item(3006, table::PropSide::Enemy, {45});
+        p.Make();
+        for (int32_t y : {7, 8, 9}) p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(y)), 1);
+        p.bar(0).CreatPropImmediately(3006);
+        p.Steps(1);
+        if (use) {
+            p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 3 * 4096, 8 * 4096});
+            EXPECT_EQ(p.bar(0).PropItemList[0]->Targets()->size(), 1u);
+        }
+        return std::make_pair(p.side(0).Random->Next(1 << 30), p.side(1).Random->Next(1 << 30));
+    };
+    const auto plain = run(false);
+    const auto used = run(true);
+    EXPECT_EQ(used.first, plain.first);
+    EXPECT_NE(used.second, plain.second);
+}
+
+TEST(PropController, PerLevelListsReadTheFirstEntryOutsideTheListAndZeroWhenEmpty) {
+    struct Case {
+        std::vector<int32_t> para1;
+        int32_t level;
+        Fix64 ban;
+    };
+    const Case cases[] = {{{5, 7}, 2, Fix64(7)}, {{5, 7}, 3, Fix64(5)}, {{5, 7}, 0, Fix64(5)}, {{}, 1, Fix64()}};
+    for (const Case& c : cases) {
+        PropWorld p;
+        for (auto& a : p.w.config->PropAction) {
+            if (a.Id != 32) continue;
+            a.ActionPara1.clear();
+            for (int32_t v : c.para1) a.ActionPara1.push_back(Fix64(v));
+        }
+        for (auto* info : {p.w.info.get(), p.opponent.get()}) info->PropList = {{kSteal, 1}, {kBan, c.level}, {kOther, 1}};
+        p.Make();
+        p.bar(1).ForBiddenTime = Fix64(9);
+        p.bar(0).CreatPropImmediately(kBan);
+        p.Steps(1);
+        p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+        EXPECT_EQ(p.bar(1).ForBiddenTime, c.ban) << c.para1.size() << " entries, level " << c.level;
+    }
+}
+
+TEST(PropController, AnItemWithoutItsRowTakesTheDrawAndTheSlotKeepsRecharging) {
+    PropWorld p;
+    p.w.info->PropList = {{3999, 1}};
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.Make();
+    PropController& bar = p.bar(0);
+    p.Steps(301);
+    const int32_t before = p.Draws(0);
+    p.Steps(1);
+    EXPECT_EQ(p.Draws(0), before + 1);
+    EXPECT_TRUE(capture.Contains("battle item 3999 has no row; the slot stays empty"));
+    EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
+    EXPECT_EQ(bar.CurCDItem, bar.PropItemList[0].get());
+    p.Steps(1);
+    base::SetLogEcho(true);
+    EXPECT_EQ(p.Draws(0), before + 2);
+    EXPECT_EQ(bar.PropItemList[0]->CD.RawValue(), -253 - 273);
+    EXPECT_EQ(bar.Number, 1);
+}
+
+TEST(PropController, AnActionWithoutItsRowIsLeftOut) {
+    PropWorld p;
+    p.Item(3007, table::PropSide::Enemy, {4999, 31});
+    p.Make();
+    p.side(1).Gold(Fix64(100));
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.bar(0).CreatPropImmediately(3007);
+    p.Steps(1);
+    base::SetLogEcho(true);
+    EXPECT_TRUE(capture.Contains("battle item 3007: action 4999 has no row and is left out"));
+    ASSERT_EQ(p.bar(0).PropItemList[0]->ActionList.size(), 1u);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    EXPECT_EQ(p.side(1).Gold(), Fix64(70));
+}
+
+TEST(PropController, ResumeHPHealsMonstersAndSkipsOtherTargets) {
+    PropWorld p;
+    p.Action(46, ActionType::ResumeHP, {30});
+    p.LastAction().ActionPara2 = {Fix64()};
+    p.LastAction().PropSide = table::PropSide::Self;
+    p.LastAction().TargetArgs = PropWorld::Around(table::TargetRule::All, 1000, true);
+    p.Item(3008, table::PropSide::Self, {46});
+    p.Make();
+    Tower* tower = p.w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 5));
+    Monster* monster = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 0);
+    ASSERT_NE(tower, nullptr);
+    ASSERT_NE(monster, nullptr);
+    p.bar(0).CreatPropImmediately(3008);
+    p.Steps(1);
+    tower->Prop->Hp = Fix64(50);
+    for (Unit* u : p.side(0).Monsters) static_cast<Monster*>(u)->Prop->HP = Fix64(40);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 3 * 4096, 6 * 4096});
+    const std::vector<Unit*>& targets = *p.bar(0).PropItemList[0]->Targets();
+    ASSERT_EQ(std::count(targets.begin(), targets.end(), tower), 1);
+    ASSERT_EQ(std::count(targets.begin(), targets.end(), monster), 1);
+    for (Unit* u : targets)
+        if (u->Kind() == UnitKind::Monster) {
+            EXPECT_EQ(static_cast<Monster*>(u)->Prop->HP, Fix64(70));
+        }
+    EXPECT_EQ(tower->Prop->Hp, Fix64(50));
+}
+
+TEST(PropController, WithoutAnArenaRowPricesAreZeroAndTheBarNeverFills) {
+    PropWorld p;
+    p.w.config->Arena.clear();
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.Make();
+    base::SetLogEcho(true);
+    EXPECT_TRUE(capture.Contains("no arena row for the medal count: the item bar never recharges"));
+    PropController& bar = p.bar(0);
+    EXPECT_EQ(bar.BuySlotCost(), 0);
+    EXPECT_EQ(bar.BuyCdCost(), Fix64());
+    EXPECT_EQ(PropController::MaxSlot, 0);
+    p.Steps(2000);
+    EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
+    EXPECT_GT(bar.PropItemList[0]->CD, Fix64(1000000));
 }
