@@ -57,7 +57,7 @@ if [ "$quick" -eq 0 ]; then
   # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
   # connection's tests only, so the stage stays short.
   echo "== connection tests (thread sanitizer)"
-  tsan_targets=(test_net_connection test_net)
+  tsan_targets=(test_net_connection test_net test_server)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF >/dev/null

@@ -102,6 +102,59 @@ void GameServer::DropConnections() {
     });
 }
 
+void GameServer::DropConnection(const std::string& sid) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_toDrop.push_back(sid);
+    }
+    PumpSoon();
+}
+
+void GameServer::CloseSession(const std::string& sid) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_toClose.push_back(sid);
+    }
+    PumpSoon();
+}
+
+void GameServer::DropAfterBytes(const std::string& sid, uint64_t bytes) {
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_sessions.find(sid);
+        if (it == m_sessions.end()) return;
+        it->second->dropAt = it->second->channel.sentTotal() + bytes;
+        it->second->channel.HoldBackFrom(it->second->dropAt);
+    }
+    PumpSoon();
+}
+
+void GameServer::RefuseNextResume() {
+    std::lock_guard lock(m_mutex);
+    m_refuseNextResume = true;
+}
+
+void GameServer::SetWriteChunk(size_t bytes) {
+    std::lock_guard lock(m_mutex);
+    m_writeChunk = bytes;
+    for (auto& [sid, s] : m_sessions) s->channel.SetWriteChunk(bytes);
+}
+
+void GameServer::SetBatching(bool on) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_batching = on;
+    }
+    PumpSoon();
+}
+
+void GameServer::RunAfter(std::chrono::milliseconds delay, std::function<void()> fn) {
+    auto timer = std::make_shared<asio::steady_timer>(m_net->io(), delay);
+    timer->async_wait([timer, fn = std::move(fn)](const asio::error_code& ec) {
+        if (!ec) fn();
+    });
+}
+
 void GameServer::SetHandler(Handler handler) {
     std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
@@ -152,6 +205,18 @@ void GameServer::PumpSoon() {
     });
 }
 
+void GameServer::CloseMarked() {
+    std::lock_guard lock(m_mutex);
+    for (const auto& sid : m_toClose) {
+        auto it = m_sessions.find(sid);
+        if (it == m_sessions.end()) continue;
+        if (auto sock = it->second->channel.socket()) sock->Close();
+        it->second->channel.Detach();
+        m_sessions.erase(it);
+    }
+    m_toClose.clear();
+}
+
 void GameServer::Tick() {
     Pump();
     m_tick->expires_after(std::chrono::milliseconds(20));
@@ -174,18 +239,24 @@ void GameServer::Answer(Pending& p) {
     if (!hello->resume) {
         auto s = std::make_unique<Session>(m_options.settings.resendRingBytes);
         s->channel.SetSid(netconn::NewSessionId());
+        s->channel.SetWriteChunk(m_writeChunk);
         session = s.get();
         m_sessions[s->channel.sid()] = std::move(s);
     } else {
         auto it = m_sessions.find(hello->sid);
         if (it == m_sessions.end()) return refuse("unknown session");
         session = it->second.get();
+        if (m_refuseNextResume) {
+            m_refuseNextResume = false;
+            return refuse("resume refused");
+        }
         if (!session->channel.CanResume(hello->received)) return refuse("count outside the resend ring");
     }
     netconn::Channel& ch = session->channel;
     ch.Detach();  // what the old socket still held counts before the reply
     const std::string line = netconn::FormatServerLine(netconn::ServerLine{true, ch.sid(), ch.receivedTotal(), {}});
     socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
+    session->dropAt = UINT64_MAX;
     ch.Attach(socket, hello->received, p.handshake->rest());
 }
 
@@ -193,6 +264,9 @@ void GameServer::Pump() {
     std::vector<std::pair<Handler, Received>> deliveries;
     {
         std::lock_guard lock(m_mutex);
+        for (const auto& sid : m_toDrop)
+            if (auto it = m_sessions.find(sid); it != m_sessions.end()) it->second->channel.Detach();
+        m_toDrop.clear();
         const auto now = Clock::now();
         for (size_t i = 0; i < m_pending.size();) {
             Pending& p = m_pending[i];
@@ -237,8 +311,10 @@ void GameServer::Pump() {
                 try {
                     r.frame = sproto::DecodeFrame(payload);
                 } catch (const std::exception& e) {
-                    base::LogWarning(std::string("server: bad frame: ") + e.what());
-                    continue;
+                    // A client that sends garbage is closed; the others go on.
+                    base::LogWarning(std::string("server: bad frame, the client is closed: ") + e.what());
+                    m_toClose.push_back(sid);
+                    break;
                 }
                 m_received.push_back(r);
                 if (m_handler) deliveries.emplace_back(m_handler, std::move(r));
@@ -246,9 +322,19 @@ void GameServer::Pump() {
             if (ch.socket() && !ch.socket()->IsOpen()) ch.Detach();
         }
     }
+    CloseMarked();
     for (auto& [h, r] : deliveries) h(*this, r);
+    CloseMarked();
     std::lock_guard lock(m_mutex);
-    for (auto& [sid, s] : m_sessions) s->channel.Flush(false);
+    for (auto& [sid, s] : m_sessions) {
+        if (!m_batching) s->channel.Flush(false);
+        // A drop after N bytes closes once those bytes are written.
+        const auto& sock = s->channel.socket();
+        if (s->dropAt != UINT64_MAX && sock && s->channel.sentTotal() >= s->dropAt && sock->SendQueueEmpty()) {
+            s->dropAt = UINT64_MAX;
+            s->channel.Detach();  // closes the socket
+        }
+    }
 }
 
 }  // namespace server

@@ -54,7 +54,24 @@ public:
     void StopListening();
     // Closes every session's socket; the sessions stay to be resumed.
     void DropConnections();
+    // Closes one session's socket; the session stays to be resumed (any thread, the handler too).
+    void DropConnection(const std::string& sid);
+    // Closes one session's socket and forgets the session: it cannot be resumed (any thread).
+    void CloseSession(const std::string& sid);
     void SetHandler(Handler handler);
+
+    // Misbehaviour for the client's tests (any thread):
+    // Closes the session's socket once `bytes` more stream bytes went out on it; what was queued
+    // past them waits in the ring for the resume.
+    void DropAfterBytes(const std::string& sid, uint64_t bytes);
+    // The next resume line is answered "FAIL" (the session stays).
+    void RefuseNextResume();
+    // Every session writes at most `bytes` per write (1: a byte at a time; 0: whole flushes).
+    void SetWriteChunk(size_t bytes);
+    // While on, frames only queue; switched off, everything queued goes out in one write each.
+    void SetBatching(bool on);
+    // Runs `fn` on the server thread after `delay`.
+    void RunAfter(std::chrono::milliseconds delay, std::function<void()> fn);
 
     // Queues a frame to the session (any thread; from the handler too). Bodies past the frame
     // limit are refused (false).
@@ -71,6 +88,7 @@ private:
     struct Session {
         explicit Session(size_t ring) : channel(ring) {}
         netconn::Channel channel;
+        uint64_t dropAt = UINT64_MAX;  // stream total at which the socket is closed
     };
     struct Pending {
         std::unique_ptr<netconn::Handshake> handshake;
@@ -81,6 +99,7 @@ private:
     void PumpSoon();
     void Answer(Pending& p);  // server thread
     void Tick();
+    void CloseMarked();  // server thread
 
     Options m_options;
     std::unique_ptr<netconn::NetworkThread> m_net;
@@ -97,6 +116,11 @@ private:
     std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
     std::vector<Received> m_received;
     std::vector<std::string> m_lines;
+    std::vector<std::string> m_toDrop;   // by DropConnection, done on the next pump
+    std::vector<std::string> m_toClose;  // by CloseSession or a frame that does not decode
+    bool m_refuseNextResume = false;
+    size_t m_writeChunk = 0;
+    bool m_batching = false;
 };
 
 }  // namespace server

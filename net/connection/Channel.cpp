@@ -1,5 +1,7 @@
 #include "net/connection/Channel.h"
 
+#include <algorithm>
+
 #include "base/Format.h"
 #include "net/connection/ClientLog.h"
 
@@ -17,6 +19,7 @@ void Channel::Detach() {
 uint64_t Channel::Attach(std::shared_ptr<Socket> socket, uint64_t peerReceived, std::span<const uint8_t> early) {
     Detach();
     m_socket = std::move(socket);
+    m_holdBackFrom = UINT64_MAX;
     if (!early.empty()) {
         m_cutter.Append(early);
         m_received += early.size();
@@ -42,6 +45,7 @@ void Channel::Flush(bool clientLog) {
     if (!Live() || m_queue.empty()) return;
     std::vector<uint8_t> batch;
     int count = 0;
+    const uint64_t start = m_ring.total();
     while (!m_queue.empty()) {
         OutFrame& f = m_queue.front();
         if (clientLog)
@@ -52,7 +56,16 @@ void Channel::Flush(bool clientLog) {
         ++count;
         m_queue.pop_front();
     }
-    m_socket->Send(std::move(batch), "frames", count);
+    if (m_holdBackFrom != UINT64_MAX) batch.resize(m_holdBackFrom > start ? std::min<uint64_t>(batch.size(), m_holdBackFrom - start) : 0);
+    if (m_writeChunk == 0 || batch.size() <= m_writeChunk) {
+        if (!batch.empty()) m_socket->Send(std::move(batch), "frames", count);
+        return;
+    }
+    for (size_t at = 0; at < batch.size(); at += m_writeChunk) {
+        const size_t n = std::min(m_writeChunk, batch.size() - at);
+        m_socket->Send(std::vector<uint8_t>(batch.begin() + static_cast<std::ptrdiff_t>(at), batch.begin() + static_cast<std::ptrdiff_t>(at + n)),
+                       "frames", count);
+    }
 }
 
 void Channel::Reset() {

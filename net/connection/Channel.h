@@ -58,6 +58,12 @@ public:
     // A new stream: counts, ring, cutter and sid cleared; the queue is kept.
     void Reset();
 
+    // For the test server's misbehaviour: writes of at most `bytes` each (0: a flush is one
+    // write), and no writing past the stream total `total` on this socket (the bytes past it
+    // are kept in the ring, so the next Attach resends them); the next Attach lifts the limit.
+    void SetWriteChunk(size_t bytes) { m_writeChunk = bytes; }
+    void HoldBackFrom(uint64_t total) { m_holdBackFrom = total; }
+
 private:
     std::string m_sid;
     ResendRing m_ring;
@@ -66,6 +72,8 @@ private:
     std::deque<OutFrame> m_queue;
     std::shared_ptr<Socket> m_socket;
     std::vector<uint8_t> m_scratch;
+    size_t m_writeChunk = 0;
+    uint64_t m_holdBackFrom = UINT64_MAX;
 };
 
 // Waits on a new socket for the peer's handshake line, for both ends.

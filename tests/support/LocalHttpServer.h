@@ -1,90 +1,15 @@
 #pragma once
-// A small real HTTP/1.1 server on 127.0.0.1 for tests: listens on an ephemeral port from
-// construction to destruction, answers each path with a canned reply (or a handler), records
-// every request it received, and can hold a reply back to test time-outs. One request per
-// connection ("Connection: close"). Runs on its own thread; all methods are thread-safe.
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+// The tests' local HTTP server is the project's small HTTP server (httpserver/), under the names
+// the tests have always used.
+#include "httpserver/HttpServer.h"
 
 namespace testsupport {
 
-using HttpFields = std::vector<std::pair<std::string, std::string>>;
-
-struct HttpReply {
-    int status = 200;
-    std::string body;
-    // Extra response headers ("Content-Length" and "Connection" are always written).
-    HttpFields headers;
-    // Time the server waits before it answers.
-    std::chrono::milliseconds delay{0};
-
-    static HttpReply Text(std::string body, int status = 200) {
-        HttpReply r;
-        r.status = status;
-        r.body = std::move(body);
-        return r;
-    }
-};
-
-struct HttpRequestRecord {
-    std::string method;
-    std::string path;   // without the query
-    std::string query;  // after "?", as sent
-    std::string body;
-    HttpFields headers;
-
-    // Header by name, any case; "" when absent.
-    std::string Header(std::string_view name) const;
-    HttpFields QueryFields() const;
-    // The body read as a url-encoded form.
-    HttpFields FormFields() const;
-};
-
-// "a=1&b=x%20y" (and "+" for space) into decoded pairs, in order.
-HttpFields DecodeForm(std::string_view text);
-std::string UrlDecode(std::string_view text);
-
-class LocalHttpServer {
-public:
-    using Handler = std::function<HttpReply(const HttpRequestRecord&)>;
-
-    LocalHttpServer();
-    ~LocalHttpServer();
-    LocalHttpServer(const LocalHttpServer&) = delete;
-    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
-
-    uint16_t Port() const;
-    // "http://127.0.0.1:<port>"
-    std::string BaseUrl() const;
-    // BaseUrl() + pathAndQuery (which starts with "/").
-    std::string Url(std::string_view pathAndQuery) const;
-
-    // The reply for a path (matched exactly, without the query). Unknown paths get 404.
-    void SetReply(std::string path, HttpReply reply);
-    // A handler for a path, run on the server's thread for each request to it.
-    void SetHandler(std::string path, Handler handler);
-
-    std::vector<HttpRequestRecord> Requests() const;
-    size_t RequestCount() const;
-    // Waits until at least count requests have been received; false on time-out.
-    bool WaitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-
-    // Stops listening and drops open connections (replies held back are never sent).
-    void Stop();
-
-    // A port on 127.0.0.1 where nothing listens (bound once and closed again).
-    static uint16_t UnusedPort();
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
-};
+using httpserver::DecodeForm;
+using httpserver::HttpFields;
+using httpserver::HttpReply;
+using httpserver::HttpRequestRecord;
+using httpserver::UrlDecode;
+using LocalHttpServer = httpserver::HttpServer;
 
 }  // namespace testsupport

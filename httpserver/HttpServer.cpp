@@ -1,13 +1,15 @@
-#include "support/LocalHttpServer.h"
+#include "httpserver/HttpServer.h"
 
 #include <asio.hpp>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
-namespace testsupport {
+namespace httpserver {
 namespace {
 
 using asio::ip::tcp;
@@ -97,7 +99,7 @@ std::string HttpRequestRecord::Header(std::string_view name) const {
 HttpFields HttpRequestRecord::QueryFields() const { return DecodeForm(query); }
 HttpFields HttpRequestRecord::FormFields() const { return DecodeForm(body); }
 
-struct LocalHttpServer::Impl {
+struct HttpServer::Impl {
     asio::io_context io;
     tcp::acceptor acceptor{io};
     std::thread thread;
@@ -106,6 +108,8 @@ struct LocalHttpServer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable received;
     std::map<std::string, Handler> handlers;
+    Handler fallback;
+    std::string address;
     std::vector<HttpRequestRecord> requests;
     bool stopped = false;
 
@@ -191,7 +195,10 @@ struct LocalHttpServer::Impl {
             {
                 std::lock_guard lock(server.mutex);
                 server.requests.push_back(request);
-                if (auto it = server.handlers.find(request.path); it != server.handlers.end()) handler = it->second;
+                if (auto it = server.handlers.find(request.path); it != server.handlers.end())
+                    handler = it->second;
+                else
+                    handler = server.fallback;
             }
             server.received.notify_all();
             HttpReply answer;
@@ -242,20 +249,28 @@ struct LocalHttpServer::Impl {
     }
 };
 
-LocalHttpServer::LocalHttpServer() : m_impl(std::make_unique<Impl>()) {
-    tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-    m_impl->acceptor.open(endpoint.protocol());
-    m_impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
-    m_impl->acceptor.bind(endpoint);
-    m_impl->acceptor.listen();
+HttpServer::HttpServer() : HttpServer(Options{}) {}
+
+HttpServer::HttpServer(Options options) : m_impl(std::make_unique<Impl>()) {
+    m_impl->address = options.address;
+    std::string where = options.address + ":" + std::to_string(options.port);
+    try {
+        tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
+        m_impl->acceptor.open(endpoint.protocol());
+        m_impl->acceptor.set_option(tcp::acceptor::reuse_address(true));
+        m_impl->acceptor.bind(endpoint);
+        m_impl->acceptor.listen();
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("cannot listen on " + where + ": " + e.code().message());
+    }
     m_impl->port = m_impl->acceptor.local_endpoint().port();
     m_impl->Accept();
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->io.run(); });
 }
 
-LocalHttpServer::~LocalHttpServer() { Stop(); }
+HttpServer::~HttpServer() { Stop(); }
 
-void LocalHttpServer::Stop() {
+void HttpServer::Stop() {
     {
         std::lock_guard lock(m_impl->mutex);
         if (m_impl->stopped) return;
@@ -267,35 +282,44 @@ void LocalHttpServer::Stop() {
     m_impl->acceptor.close(ignored);
 }
 
-uint16_t LocalHttpServer::Port() const { return m_impl->port; }
-std::string LocalHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_impl->port); }
-std::string LocalHttpServer::Url(std::string_view pathAndQuery) const { return BaseUrl() + std::string(pathAndQuery); }
+uint16_t HttpServer::Port() const { return m_impl->port; }
+std::string HttpServer::BaseUrl() const {
+    const std::string& a = m_impl->address;
+    std::string host = a.find(':') != std::string::npos ? "[" + a + "]" : a;
+    return "http://" + host + ":" + std::to_string(m_impl->port);
+}
+std::string HttpServer::Url(std::string_view pathAndQuery) const { return BaseUrl() + std::string(pathAndQuery); }
 
-void LocalHttpServer::SetReply(std::string path, HttpReply reply) {
+void HttpServer::SetReply(std::string path, HttpReply reply) {
     SetHandler(std::move(path), [reply = std::move(reply)](const HttpRequestRecord&) { return reply; });
 }
 
-void LocalHttpServer::SetHandler(std::string path, Handler handler) {
+void HttpServer::SetHandler(std::string path, Handler handler) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->handlers[std::move(path)] = std::move(handler);
 }
 
-std::vector<HttpRequestRecord> LocalHttpServer::Requests() const {
+void HttpServer::SetFallback(Handler handler) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->fallback = std::move(handler);
+}
+
+std::vector<HttpRequestRecord> HttpServer::Requests() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->requests;
 }
 
-size_t LocalHttpServer::RequestCount() const {
+size_t HttpServer::RequestCount() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->requests.size();
 }
 
-bool LocalHttpServer::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+bool HttpServer::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_impl->mutex);
     return m_impl->received.wait_for(lock, timeout, [&] { return m_impl->requests.size() >= count; });
 }
 
-uint16_t LocalHttpServer::UnusedPort() {
+uint16_t HttpServer::UnusedPort() {
     asio::io_context io;
     tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     uint16_t port = acceptor.local_endpoint().port();
@@ -303,4 +327,4 @@ uint16_t LocalHttpServer::UnusedPort() {
     return port;
 }
 
-}  // namespace testsupport
+}  // namespace httpserver

@@ -1,0 +1,145 @@
+#include "server/Accounts.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+
+namespace server {
+
+using nlohmann::json;
+
+Accounts::Accounts(std::string path) : m_path(std::move(path)) {}
+
+std::string Accounts::RandomCheckString() {
+    std::string out;
+    while (out.size() < 16) {
+        unsigned char raw[32];
+        if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random bytes for a check string");
+        // 26 * 9 = 234: bytes above are dropped so that every letter is equally likely.
+        for (unsigned char b : raw)
+            if (b < 234 && out.size() < 16) out.push_back(static_cast<char>('a' + b % 26));
+    }
+    return out;
+}
+
+std::string Accounts::Digest(const std::string& text) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1) throw std::runtime_error("sha-256 failed");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(kHex[md[i] >> 4]);
+        out.push_back(kHex[md[i] & 15]);
+    }
+    return out;
+}
+
+base::Status Accounts::Load() {
+    if (m_path.empty()) return {};
+    std::error_code ec;
+    if (!std::filesystem::exists(m_path, ec)) return {};
+    auto text = base::ReadFileText(m_path);
+    if (!text) return base::Status::Fail(text.Error());
+    try {
+        json doc = json::parse(*text);
+        m_nextUid = doc.at("next_uid").get<int64_t>();
+        m_accounts.clear();
+        for (const auto& a : doc.at("accounts")) {
+            Account acc;
+            acc.uid = a.at("uid").get<int64_t>();
+            acc.accountType = a.at("account_type").get<int64_t>();
+            acc.accountId = a.value("account_id", "");
+            acc.checkDigest = a.value("check_digest", "");
+            acc.password = a.value("password", "");
+            acc.changeTokenCount = a.value("change_token_count", int64_t{0});
+            acc.loaded = a.value("loaded", false);
+            if (acc.uid >= m_nextUid) m_nextUid = acc.uid + 1;
+            m_accounts[acc.uid] = acc;
+        }
+    } catch (const std::exception& e) {
+        return base::Status::Fail("Cannot read accounts file \"" + m_path + "\": " + e.what());
+    }
+    return {};
+}
+
+base::Status Accounts::Save() const {
+    if (m_path.empty()) return {};
+    json list = json::array();
+    for (const auto& [uid, a] : m_accounts) {
+        list.push_back({{"uid", a.uid},
+                        {"account_type", a.accountType},
+                        {"account_id", a.accountId},
+                        {"check_digest", a.checkDigest},
+                        {"password", a.password},
+                        {"change_token_count", a.changeTokenCount},
+                        {"loaded", a.loaded}});
+    }
+    json doc = {{"next_uid", m_nextUid}, {"accounts", list}};
+    const std::string text = doc.dump(2) + "\n";
+    return base::WriteFileAtomically(m_path, {}, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                     base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
+}
+
+base::Result<std::pair<Account, std::string>> Accounts::CreateWithCheckString() {
+    Account a;
+    a.uid = m_nextUid++;
+    const std::string check = RandomCheckString();
+    a.checkDigest = Digest(check);
+    m_accounts[a.uid] = a;
+    if (auto s = Save(); !s) {
+        m_accounts.erase(a.uid);
+        --m_nextUid;
+        return s;
+    }
+    return std::pair{a, check};
+}
+
+base::Result<Account> Accounts::FindOrCreateSdk(int64_t accountType, const std::string& accountId) {
+    for (const auto& [uid, a] : m_accounts)
+        if (a.accountType == accountType && a.accountId == accountId) return a;
+    Account a;
+    a.uid = m_nextUid++;
+    a.accountType = accountType;
+    a.accountId = accountId;
+    m_accounts[a.uid] = a;
+    if (auto s = Save(); !s) {
+        m_accounts.erase(a.uid);
+        --m_nextUid;
+        return s;
+    }
+    return a;
+}
+
+std::optional<Account> Accounts::CheckLogin(int64_t uid, const std::string& checkString) const {
+    auto it = m_accounts.find(uid);
+    if (it == m_accounts.end() || it->second.accountType != 0 || checkString.empty()) return std::nullopt;
+    if (Digest(checkString) != it->second.checkDigest) return std::nullopt;
+    return it->second;
+}
+
+std::optional<Account> Accounts::Find(int64_t uid) const {
+    auto it = m_accounts.find(uid);
+    if (it == m_accounts.end()) return std::nullopt;
+    return it->second;
+}
+
+base::Status Accounts::Update(const Account& account) {
+    auto it = m_accounts.find(account.uid);
+    if (it == m_accounts.end()) return base::Status::Fail("no account " + std::to_string(account.uid));
+    Account old = it->second;
+    it->second = account;
+    if (auto s = Save(); !s) {
+        it->second = old;
+        return s;
+    }
+    return {};
+}
+
+}  // namespace server

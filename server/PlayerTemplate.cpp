@@ -1,0 +1,57 @@
+#include "server/PlayerTemplate.h"
+
+#include "base/FileRead.h"
+// Every record the player's JSON form reaches must be complete here.
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/rep.h"
+#include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/museum.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/possessions.h"
+#include "protocol/player/purchases.h"
+#include "protocol/player/social.h"
+#include "protocol/player/tasks.h"
+#include "protocol/player/zones.h"
+#include "server/RecordJson.h"
+
+namespace server {
+
+base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
+    using recordjson::JsonError;
+    try {
+        nlohmann::json doc;
+        try {
+            doc = nlohmann::json::parse(text);
+        } catch (const nlohmann::json::parse_error& e) {
+            throw JsonError(std::string("not JSON: ") + e.what());
+        }
+        if (!doc.is_object()) throw JsonError("an object expected");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "player" && it.key() != "mails") throw JsonError(it.key() + ": no such member");
+        if (!doc.contains("player")) throw JsonError("player: missing");
+        PlayerTemplate t;
+        recordjson::FromJson(doc["player"], t.player, "player");
+        if (doc.contains("mails")) recordjson::FromJson(nlohmann::json{{"mails", doc["mails"]}}, t.mails, "");
+        return t;
+    } catch (const std::exception& e) {
+        std::string what = e.what();
+        if (what.starts_with(".")) what.erase(0, 1);  // the mails' root has no name of its own
+        return base::Result<PlayerTemplate>::Fail("Player template \"" + name + "\": " + what);
+    }
+}
+
+base::Result<PlayerTemplate> LoadPlayerTemplate(const std::string& path) {
+    auto text = base::ReadFileText(path);
+    if (!text) return base::Result<PlayerTemplate>::Fail(text.Error());
+    return ParsePlayerTemplate(*text, path);
+}
+
+std::string PlayerTemplateToJson(const PlayerTemplate& t) {
+    nlohmann::json doc = nlohmann::json::object();
+    doc["player"] = recordjson::ToJson(t.player);
+    if (t.mails.HasMails()) doc["mails"] = recordjson::ToJson(t.mails)["mails"];
+    return doc.dump(2) + "\n";
+}
+
+}  // namespace server

@@ -1,0 +1,289 @@
+#include "server/TestGameServer.h"
+
+#include "base/IntParse.h"
+#include "base/Log.h"
+#include "protocol/SprotoMessages.h"
+#include "protocol/meta/account.h"
+#include "protocol/meta/mail.h"
+#include "protocol/meta/profile.h"
+
+namespace server {
+
+namespace {
+
+const sproto::MessageInfo* Info(int tag) { return sproto::FindMessage(protocol::MessageTable(), tag); }
+
+}  // namespace
+
+TestGameServer::TestGameServer(Options options)
+    : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
+    m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
+}
+
+TestGameServer::~TestGameServer() { m_server.SetHandler({}); }
+
+bool TestGameServer::Start() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto s = m_accounts.Load(); !s) {
+            m_error = s.Error();
+            return false;
+        }
+    }
+    if (!m_server.Listen()) {
+        m_error = "cannot listen on " + m_options.game.address + ":" + std::to_string(m_options.game.port) + ": " + m_server.error();
+        return false;
+    }
+    return true;
+}
+
+void TestGameServer::SetClockOffset(int64_t seconds) {
+    std::lock_guard lock(m_mutex);
+    m_clockOffset = seconds;
+}
+
+int64_t TestGameServer::Now() const {
+    const int64_t sys = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::lock_guard lock(m_mutex);
+    return sys + m_clockOffset;
+}
+
+void TestGameServer::SetCheckVersionCode(int64_t code) {
+    std::lock_guard lock(m_mutex);
+    m_checkVersionCode = code;
+}
+
+void TestGameServer::SetBindErrcode(int64_t code) {
+    std::lock_guard lock(m_mutex);
+    m_bindErrcode = code;
+}
+
+void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
+    std::lock_guard lock(m_mutex);
+    m_handlers[tag] = std::move(handler);
+}
+
+std::vector<TestGameServer::Request> TestGameServer::Requests() const {
+    std::lock_guard lock(m_mutex);
+    return m_requests;
+}
+
+std::vector<TestGameServer::Request> TestGameServer::RequestsOf(const std::string& sid) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<Request> out;
+    for (const auto& r : m_requests)
+        if (r.sid == sid) out.push_back(r);
+    return out;
+}
+
+int64_t TestGameServer::UidOf(const std::string& sid) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_logins.find(sid);
+    return it == m_logins.end() ? 0 : it->second;
+}
+
+std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    return m_accounts.Find(uid);
+}
+
+SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
+    // A deep copy (through the wire form): a record copy would share the template's nested records.
+    SprotoType::player::Player p(m_options.newPlayer.player.encode());
+    p.uid(uid);
+    return p;
+}
+
+void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
+    Request req;
+    req.sid = frame.sid;
+    req.tag = static_cast<int>(frame.frame.header.type());
+    req.session = frame.frame.header.session();
+    const sproto::MessageInfo* info = Info(req.tag);
+    std::unique_ptr<sproto::SprotoTypeBase> record;
+    if (info && info->request.exists) {
+        try {
+            record = frame.frame.HasBody() ? info->request.make(frame.frame.body) : info->request.make({});
+        } catch (const std::exception& e) {
+            base::LogWarning("testserver: a request of tag " + std::to_string(req.tag) + " does not decode (" + e.what() +
+                             "); the client is closed");
+            m_server.CloseSession(frame.sid);
+            return;
+        }
+        req.text = info->request.log(*record);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_requests.push_back(req);
+    }
+    if (!info) {
+        base::LogWarning("testserver: unknown tag " + std::to_string(req.tag));
+        return;
+    }
+    std::unique_ptr<sproto::SprotoTypeBase> response = Handle(req, record.get());
+    if (info->response.exists && req.session != 0) Respond(req.sid, req.tag, req.session, response.get());
+}
+
+std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req, const sproto::SprotoTypeBase* record) {
+    TagHandler custom;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_handlers.find(req.tag); it != m_handlers.end()) custom = it->second;
+    }
+    if (custom) return custom(req, record);
+
+    const int64_t now = Now();
+    std::lock_guard lock(m_mutex);
+    switch (req.tag) {
+    case SprotoType::CheckVersion::Tag: {
+        auto r = std::make_unique<SprotoType::CheckVersion::response>();
+        r->code(m_checkVersionCode);
+        return r;
+    }
+    case SprotoType::CreateAccount::Tag: {
+        auto r = std::make_unique<SprotoType::CreateAccount::response>();
+        auto made = m_accounts.CreateWithCheckString();
+        if (!made) {
+            base::LogError("testserver: " + made.Error());
+            r->errcode(-1);
+            return r;
+        }
+        r->errcode(0);
+        r->uid(made->first.uid);
+        r->check_string(made->second);
+        return r;
+    }
+    case SprotoType::Login::Tag: {
+        const auto& in = static_cast<const SprotoType::Login::request&>(*record);
+        auto r = std::make_unique<SprotoType::Login::response>();
+        std::optional<Account> acc;
+        if (in.account_type() == 0) {
+            int64_t uid = 0;
+            int32_t v = 0;
+            if (base::ParseInt32(in.account_id(), v) == base::IntParse::Ok) uid = v;
+            acc = m_accounts.CheckLogin(uid, in.token());
+        } else if (!in.account_id().empty() && !in.token().empty()) {
+            // A local server cannot verify an SDK's token: any non-empty one is taken.
+            auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
+            if (found) acc = *found;
+            else base::LogError("testserver: " + found.Error());
+        }
+        if (!acc) {
+            r->errcode(-1);
+            return r;
+        }
+        m_logins[req.sid] = acc->uid;
+        r->errcode(0);
+        r->uid(acc->uid);
+        r->account_type(acc->accountType);
+        r->timestamp(now);
+        r->change_token_count(acc->changeTokenCount);
+        if (!acc->password.empty()) r->password(acc->password);
+        return r;
+    }
+    case SprotoType::LoadPlayer::Tag: {
+        auto r = std::make_unique<SprotoType::LoadPlayer::response>();
+        auto login = m_logins.find(req.sid);
+        if (login == m_logins.end()) return r;  // not logged in: nothing to load
+        std::optional<Account> acc = m_accounts.Find(login->second);
+        if (!acc) return r;
+        auto pit = m_players.find(acc->uid);
+        if (pit == m_players.end()) pit = m_players.emplace(acc->uid, NewPlayerFor(acc->uid)).first;
+        r->player(std::make_shared<SprotoType::player::Player>(pit->second));
+        r->newborn(!acc->loaded);
+        if (!acc->loaded) {
+            acc->loaded = true;
+            if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
+        }
+        return r;
+    }
+    case SprotoType::LoadMail::Tag:
+        return std::make_unique<SprotoType::LoadMail::response>(m_options.newPlayer.mails);
+    case SprotoType::Bind::Tag: {
+        const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
+        auto r = std::make_unique<SprotoType::Bind::response>();
+        r->channel_type(in.channel_type());
+        r->account_type(in.account_type());
+        r->errcode(m_bindErrcode);
+        return r;
+    }
+    case SprotoType::ChangePassword::Tag: {
+        const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
+        auto login = m_logins.find(req.sid);
+        if (login == m_logins.end()) return nullptr;
+        if (std::optional<Account> acc = m_accounts.Find(login->second)) {
+            acc->password = in.password();
+            ++acc->changeTokenCount;
+            if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
+        }
+        return nullptr;
+    }
+    case SprotoType::Ping::Tag: {
+        const auto& in = static_cast<const SprotoType::Ping::request&>(*record);
+        auto r = std::make_unique<SprotoType::Ping::response>();
+        r->lag(now - in.timestamp());
+        return r;
+    }
+    default:
+        return nullptr;  // recorded; an empty response if the message has one
+    }
+}
+
+void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body) {
+    SprotoType::package h;
+    h.type(tag);
+    h.session(session);
+    h.timestamp(Now());
+    std::vector<uint8_t> payload = sproto::EncodeFrame(h, body);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_withheld.contains(tag)) {
+            m_held[tag].push_back(Held{sid, session, std::move(payload)});
+            return;
+        }
+        if (auto d = m_delays.find(tag); d != m_delays.end() && d->second.count() > 0) {
+            m_server.RunAfter(d->second, [this, sid, tag, session, payload = std::move(payload)] {
+                m_server.SendPayload(sid, payload, tag, session);
+            });
+            return;
+        }
+    }
+    if (!m_server.SendPayload(sid, payload, tag, session)) base::LogWarning("testserver: a response of tag " + std::to_string(tag) + " could not be sent");
+}
+
+bool TestGameServer::Push(const std::string& sid, int tag, const sproto::SprotoTypeBase* record) {
+    if (!Info(tag)) return false;
+    SprotoType::package h;
+    h.type(tag);
+    h.timestamp(Now());
+    return m_server.Send(sid, h, record);
+}
+
+void TestGameServer::DropConnection(const std::string& sid) { m_server.DropConnection(sid); }
+
+void TestGameServer::WithholdTag(int tag) {
+    std::lock_guard lock(m_mutex);
+    m_withheld.insert(tag);
+}
+
+void TestGameServer::DelayTag(int tag, std::chrono::milliseconds delay) {
+    std::lock_guard lock(m_mutex);
+    m_delays[tag] = delay;
+}
+
+void TestGameServer::ReleaseTag(int tag) {
+    std::vector<Held> held;
+    {
+        std::lock_guard lock(m_mutex);
+        m_withheld.erase(tag);
+        held.swap(m_held[tag]);
+    }
+    for (const auto& h : held) m_server.SendPayload(h.sid, h.payload, tag, h.session);
+}
+
+bool TestGameServer::SendCorruptFrame(const std::string& sid) {
+    static const uint8_t kJunk[] = {0xff, 0xff, 0xff, 0x01, 0x02};
+    return m_server.SendPayload(sid, kJunk);
+}
+
+}  // namespace server

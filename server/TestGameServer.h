@@ -1,0 +1,117 @@
+#pragma once
+// The game side of the local test server: GameServer's frames, handshake and resume, with the
+// log-in and player-load messages answered by tag over the generated records, every other
+// request recorded (and answered with an empty response when its message has one), and the hooks
+// the client's tests need to make it misbehave. Several clients at once; one network thread.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "protocol/player/player.h"
+#include "server/Accounts.h"
+#include "server/GameServer.h"
+#include "server/PlayerTemplate.h"
+
+namespace server {
+
+class TestGameServer {
+public:
+    struct Options {
+        GameServer::Options game;
+        // The accounts file; empty: accounts in memory.
+        std::string accountsFile;
+        // What a new account's player starts from (its uid is set to the account's) and its
+        // mail box (LoadMail).
+        PlayerTemplate newPlayer;
+    };
+
+    // A request as it arrived: the client's session id, the header's tag and session, and the
+    // record's log form (secrets masked).
+    struct Request {
+        std::string sid;
+        int tag = 0;
+        int64_t session = 0;
+        std::string text;
+    };
+
+    // A handler registered for a tag: the response record, or nullptr for an empty one.
+    using TagHandler = std::function<std::unique_ptr<sproto::SprotoTypeBase>(const Request& request, const sproto::SprotoTypeBase* record)>;
+
+    explicit TestGameServer(Options options);
+    ~TestGameServer();
+
+    // Loads the accounts and listens; false with the cause in error().
+    bool Start();
+    uint16_t port() const { return m_server.port(); }
+    std::string error() const { return m_error; }
+    GameServer& raw() { return m_server; }
+
+    // The server's clock (seconds) stamped into every header: the system's plus an offset.
+    void SetClockOffset(int64_t seconds);
+    int64_t Now() const;
+
+    void SetCheckVersionCode(int64_t code);
+    void SetBindErrcode(int64_t code);
+    void SetTagHandler(int tag, TagHandler handler);
+
+    std::vector<Request> Requests() const;
+    std::vector<Request> RequestsOf(const std::string& sid) const;
+    // The uid a session logged in as, 0 before.
+    int64_t UidOf(const std::string& sid) const;
+    std::optional<Account> FindAccount(int64_t uid) const;
+    // The record LoadPlayer gives an account the first time: the template with its uid.
+    SprotoType::player::Player NewPlayerFor(int64_t uid) const;
+
+    // ---- Hooks ----
+    // A push (session 0) of a message's request record to one client; false if it is unknown.
+    bool Push(const std::string& sid, int tag, const sproto::SprotoTypeBase* record);
+    // Closes one client's socket at once; its session stays to be resumed.
+    void DropConnection(const std::string& sid);
+    // Responses of a tag are held back until ReleaseTag (then sent in order).
+    void WithholdTag(int tag);
+    void ReleaseTag(int tag);
+    // Responses of a tag go out this long after they were made (0: at once).
+    void DelayTag(int tag, std::chrono::milliseconds delay);
+    // A frame that does not decode (a header of garbage), to one client.
+    bool SendCorruptFrame(const std::string& sid);
+    // The rest of the misbehaviour is the server end's own: raw().DropAfterBytes,
+    // RefuseNextResume, SetWriteChunk (a byte at a time) and SetBatching (many frames at once).
+
+private:
+    void OnFrame(GameServer& server, const GameServer::Received& frame);
+    std::unique_ptr<sproto::SprotoTypeBase> Handle(const Request& request, const sproto::SprotoTypeBase* record);
+    void Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
+
+    Options m_options;
+    std::string m_error;
+
+    mutable std::mutex m_mutex;  // everything below
+    Accounts m_accounts;
+    int64_t m_clockOffset = 0;
+    int64_t m_checkVersionCode = 0;
+    int64_t m_bindErrcode = 0;
+    std::map<int, TagHandler> m_handlers;
+    std::map<std::string, int64_t> m_logins;  // sid -> uid
+    std::map<int64_t, SprotoType::player::Player> m_players;
+    std::vector<Request> m_requests;
+    struct Held {
+        std::string sid;
+        int64_t session;
+        std::vector<uint8_t> payload;
+    };
+    std::set<int> m_withheld;
+    std::map<int, std::chrono::milliseconds> m_delays;
+    std::map<int, std::vector<Held>> m_held;
+
+    // Last: its thread stops first.
+    GameServer m_server;
+};
+
+}  // namespace server

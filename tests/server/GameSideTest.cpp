@@ -1,0 +1,383 @@
+// The local test server's game side over real TCP on 127.0.0.1, driven by the client's own
+// connection (net/NetConnection).
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GameTime.h"
+#include "core/Setting.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "net/NetConnection.h"
+#include "protocol/meta/account.h"
+#include "protocol/meta/mail.h"
+#include "protocol/player/social.h"
+#include "protocol/meta/profile.h"
+#include "server/TestGameServer.h"
+#include "base/FileRead.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+netconn::ConnectionSettings FastSettings() {
+    netconn::ConnectionSettings s;
+    s.connectTimeout = 1000ms;
+    s.handshakeTimeout = 1000ms;
+    s.reconnectDelays = {20ms, 40ms, 80ms};
+    return s;
+}
+
+// One client: its connection and every record it got, by tag.
+struct Client {
+    Client() {
+        for (int tag : {1, 2, 3, 4, 100, 108, 130, 1000, 1010}) {
+            conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
+                got[tag].push_back(in.record ? in.record->ToString() : "");
+                if (in.record) records[tag].push_back(in.record->encode());
+                if (!in.isResponse) ++pushes;
+            });
+        }
+        token = conn.OnNetworkError.Add([this] { ++errors; });
+    }
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            conn.Update();
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    size_t Count(int tag) { return got[tag].size(); }
+    // Sends and waits for the tag's next response.
+    template <class R>
+    R Call(int tag, const sproto::SprotoTypeBase& request) {
+        const size_t before = records[tag].size();
+        conn.SendToServer(&request, tag);
+        EXPECT_TRUE(PumpUntil([&] { return records[tag].size() > before; })) << "no answer to tag " << tag;
+        if (records[tag].size() <= before) return R();
+        return R(records[tag].back());
+    }
+
+    NetConnection conn;
+    std::map<int, std::vector<std::string>> got;
+    std::map<int, std::vector<std::vector<uint8_t>>> records;
+    int pushes = 0;
+    int errors = 0;
+    base::EventToken token = 0;
+};
+
+class GameSideTest : public ::testing::Test {
+protected:
+    GameSideTest() : eng(std::make_shared<engine::ManualClock>()) {
+        NetConnection::Settings = FastSettings();
+        NetConnection::ResetReconnectStatistics();
+        NetConnection::EnableMessageChecking(false);
+        GameTime::SetGameSystemTime(1700000000);
+    }
+    ~GameSideTest() override {
+        NetConnection::Settings = {};
+        NetConnection::EnableMessageChecking(false);
+        NetConnection::ResetReconnectStatistics();
+        Setting::ResetDefaults();
+    }
+    static server::TestGameServer::Options Options() {
+        server::TestGameServer::Options o;
+        o.game.settings = FastSettings();
+        const char* root = std::getenv("CLIENT_SOURCE_DIR");
+        auto t = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+        EXPECT_TRUE(t) << t.Error();
+        if (t) o.newPlayer = *t;
+        return o;
+    }
+    void Connect(Client& c, server::TestGameServer& s) {
+        c.conn.Start("127.0.0.1", s.port());
+        ASSERT_TRUE(c.PumpUntil([&] { return c.conn.status() == NetConnection::Status::Live; }));
+    }
+    static SprotoType::Login::request LoginOf(int64_t uid, const std::string& check) {
+        SprotoType::Login::request r;
+        r.account_type(0);
+        r.account_id(std::to_string(uid));
+        r.token(check);
+        return r;
+    }
+
+    engine::Engine eng;
+};
+
+TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+
+    SprotoType::CheckVersion::request cv;
+    cv.client_version("1.0.0");
+    EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, cv).code(), 0);
+
+    SprotoType::CreateAccount::request ca;
+    ca.device_id("dev");
+    auto made = c.Call<SprotoType::CreateAccount::response>(3, ca);
+    EXPECT_EQ(made.uid(), 1001);
+    ASSERT_EQ(made.check_string().size(), 16u);
+    for (char ch : made.check_string()) EXPECT_TRUE(ch >= 'a' && ch <= 'z') << made.check_string();
+    auto second = c.Call<SprotoType::CreateAccount::response>(3, ca);
+    EXPECT_EQ(second.uid(), 1002);
+    EXPECT_NE(second.check_string(), made.check_string());
+
+    auto wrong = c.Call<SprotoType::Login::response>(2, LoginOf(1001, "aaaaaaaaaaaaaaaa"));
+    EXPECT_EQ(wrong.errcode(), -1);
+    EXPECT_FALSE(wrong.HasUid());
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, "")).errcode(), -1);
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(4242, made.check_string())).errcode(), -1);
+
+    s.SetClockOffset(1000);
+    const int64_t before = s.Now();
+    auto ok = c.Call<SprotoType::Login::response>(2, LoginOf(1001, made.check_string()));
+    EXPECT_EQ(ok.errcode(), 0);
+    EXPECT_EQ(ok.uid(), 1001);
+    EXPECT_TRUE(ok.HasAccount_type());
+    EXPECT_EQ(ok.account_type(), 0);
+    EXPECT_GE(ok.timestamp(), before);
+    EXPECT_TRUE(ok.HasChange_token_count());
+    EXPECT_FALSE(ok.HasPassword());
+
+    SprotoType::LoadPlayer::request lp;
+    lp.uid(1001);
+    auto first = c.Call<SprotoType::LoadPlayer::response>(100, lp);
+    EXPECT_TRUE(first.newborn());
+    ASSERT_TRUE(first.player());
+    EXPECT_EQ(first.player()->encode(), s.NewPlayerFor(1001).encode());
+    // The template's own record with the account's uid, byte for byte.
+    SprotoType::player::Player expected = Options().newPlayer.player;
+    expected.uid(1001);
+    EXPECT_EQ(first.player()->encode(), expected.encode());
+    EXPECT_EQ(first.player()->basic()->name(), "Returning Ranger");
+    SprotoType::LoadMail::request lm;
+    auto mails = c.Call<SprotoType::LoadMail::response>(108, lm);
+    EXPECT_EQ(mails.mails().size(), 2u);
+    EXPECT_EQ(first.player()->uid(), 1001);
+    auto again = c.Call<SprotoType::LoadPlayer::response>(100, lp);
+    EXPECT_FALSE(again.newborn());
+    EXPECT_EQ(again.player()->encode(), first.player()->encode());
+
+    // The password comes back on the next log-in, and the count of changes with it.
+    SprotoType::ChangePassword::request cp;
+    cp.password("pw-1");
+    c.conn.SendToServer(&cp, 5);
+    ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->password == "pw-1"; }));
+    auto after = c.Call<SprotoType::Login::response>(2, LoginOf(1001, made.check_string()));
+    EXPECT_EQ(after.password(), "pw-1");
+    EXPECT_EQ(after.change_token_count(), 1);
+
+    // The ping's lag is the server's clock less the request's stamp.
+    SprotoType::Ping::request ping;
+    ping.timestamp(s.Now() - 5);
+    auto pong = c.Call<SprotoType::Ping::response>(1000, ping);
+    EXPECT_GE(pong.lag(), 5);
+    EXPECT_LE(pong.lag(), 7);
+
+    // Every request is recorded with its log form: no check string or password in it.
+    const auto reqs = s.Requests();
+    ASSERT_FALSE(reqs.empty());
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.text.find(made.check_string()), std::string::npos) << r.text;
+        EXPECT_EQ(r.text.find("pw-1"), std::string::npos) << r.text;
+    }
+}
+
+TEST_F(GameSideTest, SdkLogInsTakeAnyNonEmptyTokenAndMakeTheAccountOnce) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    struct Case {
+        std::string id, token;
+        int64_t errcode;
+    };
+    SprotoType::Login::request r;
+    r.account_type(3);
+    for (const Case& k : {Case{"sdk-user", "any", 0}, Case{"sdk-user", "other", 0}, Case{"", "t", -1}, Case{"sdk-user", "", -1}}) {
+        r.account_id(k.id);
+        r.token(k.token);
+        auto got = c.Call<SprotoType::Login::response>(2, r);
+        EXPECT_EQ(got.errcode(), k.errcode) << k.id << "/" << k.token;
+        if (k.errcode == 0) {
+            EXPECT_EQ(got.uid(), 1001);
+            EXPECT_EQ(got.account_type(), 3);
+        }
+    }
+}
+
+TEST_F(GameSideTest, SetCodesOtherTagsAndHandlersAnswerAsTold) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    s.SetCheckVersionCode(7);
+    s.SetBindErrcode(-3);
+    Client c;
+    Connect(c, s);
+    EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 7);
+    SprotoType::Bind::request b;
+    b.channel_type(2);
+    b.account_type(5);
+    b.token("bind-token");
+    auto bound = c.Call<SprotoType::Bind::response>(4, b);
+    EXPECT_EQ(bound.errcode(), -3);
+    EXPECT_EQ(bound.account_type(), 5);
+
+    // RefreshUserInfo has an empty response; SyncTime none.
+    SprotoType::RefreshUserInfo::request ru;
+    ru.account_id("x");
+    c.conn.SendToServer(&ru, 130);
+    SprotoType::SyncTime::request st;
+    st.timestamp(5);
+    c.conn.SendToServer(&st, 14);
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Count(130) == 1 && s.Requests().size() == 4; }));
+    EXPECT_EQ(c.conn.OutstandingRequests(), 0u);
+    const auto reqs = s.Requests();
+    EXPECT_EQ(reqs[1].text.find("bind-token"), std::string::npos) << reqs[1].text;
+    EXPECT_EQ(reqs[3].tag, 14);
+    EXPECT_EQ(reqs[3].session, 0);
+    EXPECT_EQ(reqs[3].text, "{timestamp:5;}");
+
+    s.SetTagHandler(1, [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+        auto r = std::make_unique<SprotoType::CheckVersion::response>();
+        r->code(42);
+        return r;
+    });
+    EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 42);
+}
+
+TEST_F(GameSideTest, TwoClientsKeepTheirOwnSessionsAndAPushArrives) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client a, b;
+    Connect(a, s);
+    Connect(b, s);
+    auto ma = a.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    auto mb = b.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    EXPECT_EQ(a.Call<SprotoType::Login::response>(2, LoginOf(ma.uid(), ma.check_string())).uid(), ma.uid());
+    EXPECT_EQ(b.Call<SprotoType::Login::response>(2, LoginOf(mb.uid(), mb.check_string())).uid(), mb.uid());
+    auto pa = a.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    auto pb = b.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    EXPECT_EQ(pa.player()->uid(), ma.uid());
+    EXPECT_EQ(pb.player()->uid(), mb.uid());
+    EXPECT_TRUE(pb.newborn());
+
+    ASSERT_EQ(s.raw().Sessions().size(), 2u);
+    std::string sidA;
+    for (const auto& sid : s.raw().Sessions())
+        if (s.UidOf(sid) == ma.uid()) sidA = sid;
+    ASSERT_FALSE(sidA.empty());
+    SprotoType::OopsNotify::request oops;
+    oops.code("E42");
+    oops.otype(1);
+    ASSERT_TRUE(s.Push(sidA, 1010, &oops));
+    ASSERT_TRUE(a.PumpUntil([&] { return a.Count(1010) == 1; }));
+    EXPECT_EQ(a.got[1010][0], "{code:E42;otype:1;}");
+    b.PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(b.Count(1010), 0u);
+    EXPECT_EQ(s.RequestsOf(sidA).size(), 3u);
+}
+
+TEST_F(GameSideTest, ADroppedConnectionResumesWithNothingLostEitherWay) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    const std::string sid = s.raw().Sessions().at(0);
+    // Answers held back while the socket goes; requests sent while it is down.
+    s.WithholdTag(1000);
+    SprotoType::Ping::request ping;
+    for (int i = 0; i < 3; ++i) {
+        ping.timestamp(s.Now());
+        c.conn.SendToServer(&ping, 1000);
+    }
+    ASSERT_TRUE(c.PumpUntil([&] { return s.Requests().size() == 3; }));
+    s.DropConnection(sid);
+    for (int i = 0; i < 3; ++i) { SprotoType::CheckVersion::request cv; c.conn.SendToServer(&cv, 1); }
+    s.ReleaseTag(1000);
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Count(1000) == 3 && c.Count(1) == 3; }));
+    EXPECT_EQ(s.raw().Sessions(), std::vector<std::string>{sid}) << "the same session goes on";
+    EXPECT_EQ(s.Requests().size(), 6u);
+    EXPECT_EQ(c.errors, 0);
+}
+
+TEST_F(GameSideTest, AGarbledHandshakeOrFrameClosesOnlyThatClient) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client good;
+    Connect(good, s);
+
+    asio::io_context io;
+    auto raw = [&](const std::string& bytes) {
+        asio::ip::tcp::socket sock(io);
+        sock.connect({asio::ip::make_address("127.0.0.1"), s.port()});
+        asio::write(sock, asio::buffer(bytes));
+        std::string got;
+        std::error_code ec;
+        char buf[256];
+        for (;;) {
+            size_t n = sock.read_some(asio::buffer(buf), ec);
+            if (ec) break;
+            got.append(buf, n);
+        }
+        return got;  // read until the server closed it
+    };
+    EXPECT_TRUE(raw("HELLO\n").starts_with("FAIL")) << "a garbled handshake is refused and closed";
+    // A handshake, then a frame whose header does not decode.
+    const std::string afterOk = raw(std::string("NEW\n") + std::string("\x00\x03\xff\xff\xff", 5));
+    EXPECT_TRUE(afterOk.starts_with("OK ")) << afterOk;
+    EXPECT_EQ(s.raw().Sessions().size(), 1u) << "the garbling client's session is gone";
+
+    EXPECT_EQ(good.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 0);
+    EXPECT_EQ(good.errors, 0);
+}
+
+TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStringInIt) {
+    testsupport::TempFolder dir;
+    auto o = Options();
+    o.accountsFile = dir.File("accounts.json");
+    std::string check;
+    {
+        server::TestGameServer s(o);
+        ASSERT_TRUE(s.Start()) << s.error();
+        Client c;
+        Connect(c, s);
+        auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+        check = made.check_string();
+        c.Call<SprotoType::Login::response>(2, LoginOf(1001, check));
+        EXPECT_TRUE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
+    }
+    const std::string text = *base::ReadFileText(o.accountsFile);
+    EXPECT_EQ(text.find(check), std::string::npos) << text;
+    server::TestGameServer s(o);
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, check)).errcode(), 0);
+    EXPECT_FALSE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
+    EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(), 1002);
+
+    // A broken file is a clear error.
+    {
+        std::FILE* f = std::fopen(o.accountsFile.c_str(), "w");
+        std::fputs("{not json", f);
+        std::fclose(f);
+    }
+    server::TestGameServer broken(o);
+    EXPECT_FALSE(broken.Start());
+    EXPECT_NE(broken.error().find("accounts.json"), std::string::npos) << broken.error();
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// testserver: the local test server (server/) as a program, for the run command and by hand.
+//
+//   testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]
+//              [--new-player FILE] [--help]
+//
+// The game side listens on port 9320 and the web side on 9380 of 127.0.0.1 by default; --port 0
+// takes free ports for both (unless --web-port names one). It prints one line per listening
+// address ("game 127.0.0.1:9320", "web http://127.0.0.1:9380"), serves until SIGINT or SIGTERM,
+// then stops both sides and exits 0. --data is the built data folder the web side serves
+// (default build/release/sample), --accounts keeps the accounts in a JSON file, --new-player is
+// the template of a new account's player (default data/sample/player/new.json). Options that are
+// not understood exit 2 with the reason; a side that cannot start (a missing data folder or
+// template, a port in use) exits 1 with the reason.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/IntParse.h"
+#include "base/Result.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
+
+namespace {
+
+struct Options {
+    std::string address = "127.0.0.1";
+    int32_t port = 9320;
+    int32_t webPort = 9380;
+    bool webPortGiven = false;
+    std::string data = "build/release/sample";
+    std::string accounts;
+    std::string newPlayer = "data/sample/player/new.json";
+    bool help = false;
+};
+
+const char* const kUsage =
+    "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
+    "                  [--new-player FILE] [--help]\n"
+    "  --port 0 takes free ports for the game and the web side.\n";
+
+base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
+    Options o;
+    auto fail = [](std::string why) { return base::Result<Options>::Fail(std::move(why)); };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (a == "--help") {
+            o.help = true;
+            continue;
+        }
+        if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" && a != "--new-player")
+            return fail("unknown option \"" + std::string(a) + "\"");
+        if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
+        const std::string_view v = args[++i];
+        if (a == "--port" || a == "--web-port") {
+            int32_t n = 0;
+            if (base::ParseInt32(v, n) != base::IntParse::Ok || n < 0 || n > 65535)
+                return fail(std::string(a) + ": \"" + std::string(v) + "\" is not a port (0 to 65535)");
+            if (a == "--port") o.port = n;
+            else {
+                o.webPort = n;
+                o.webPortGiven = true;
+            }
+        } else if (v.empty()) {
+            return fail(std::string(a) + " needs a value");
+        } else if (a == "--address") {
+            o.address = std::string(v);
+        } else if (a == "--data") {
+            o.data = std::string(v);
+        } else if (a == "--accounts") {
+            o.accounts = std::string(v);
+        } else {
+            o.newPlayer = std::string(v);
+        }
+    }
+    if (o.port == 0 && !o.webPortGiven) o.webPort = 0;
+    return o;
+}
+
+std::string HostPort(const std::string& address, uint16_t port) {
+    const std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+    return host + ":" + std::to_string(port);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    auto parsed = ParseOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "testserver: %s\n%s", parsed.Error().c_str(), kUsage);
+        return 2;
+    }
+    const Options& o = *parsed;
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    // The stop signals are taken by sigwait below; every thread started after this inherits the
+    // mask, so none of them is interrupted.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+
+    auto tmpl = server::LoadPlayerTemplate(o.newPlayer);
+    if (!tmpl) {
+        std::fprintf(stderr, "testserver: %s\n", tmpl.Error().c_str());
+        return 1;
+    }
+    server::TestGameServer::Options go;
+    go.game.address = o.address;
+    go.game.port = static_cast<uint16_t>(o.port);
+    go.accountsFile = o.accounts;
+    go.newPlayer = std::move(tmpl).Value();
+    auto game = std::make_unique<server::TestGameServer>(std::move(go));
+    if (!game->Start()) {
+        std::fprintf(stderr, "testserver: game side: %s\n", game->error().c_str());
+        return 1;
+    }
+    server::TestWebServer::Options wo;
+    wo.http.address = o.address;
+    wo.http.port = static_cast<uint16_t>(o.webPort);
+    wo.dataDir = o.data;
+    wo.gameAddress = HostPort(o.address, game->port());
+    auto web = server::TestWebServer::Start(std::move(wo));
+    if (!web) {
+        std::fprintf(stderr, "testserver: web side: %s\n", web.Error().c_str());
+        return 1;
+    }
+    std::printf("game %s\n", HostPort(o.address, game->port()).c_str());
+    std::printf("web %s\n", (*web)->BaseUrl().c_str());
+    std::fflush(stdout);
+
+    int sig = 0;
+    sigwait(&stops, &sig);
+    (*web).reset();
+    game.reset();
+    std::printf("stopped on %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM");
+    std::fflush(stdout);
+    return 0;
+}
