@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillAction.h"
@@ -464,4 +465,36 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
         ++draws;
     }
     EXPECT_EQ(draws, 7);
+}
+
+TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsOnAHit) {
+    for (const double chance : {100.0, 0.0}) {
+        FlowWorld w;
+        Features f(w);
+        // 910 counts down (CD), 911 needs mana too (CDMP): only the first is reset.
+        for (auto [id, mp] : {std::pair{910, 0}, std::pair{911, 1}}) {
+            table::ActiveSkillDefine skill;
+            skill.id = id;
+            skill.cd = Fix64(10);
+            skill.needMp = mp;
+            w.config->ActiveSkill.push_back(skill);
+        }
+        w.config->Hero[0].ActiveSkill = {910, 911};
+        f.Talent(30, flowtest::kHero,
+                 {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::UnlockSkill, Fx({911})),
+                  f.Action(Kind::ResetHeroSkillCD, Fx({chance}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        ASSERT_EQ(w.hero().ActiveSkills.size(), 2u);
+        for (ActiveSkillBase* s : w.hero().ActiveSkills) s->CD = Fix64(5);
+        w.Draws();
+        auto* started = dynamic_cast<ActiveSkill*>(w.hero().ActiveSkills[0]);
+        ASSERT_NE(started, nullptr);
+        started->OnSkillStart.Raise();
+        EXPECT_EQ(w.Draws(), 1) << chance;
+        for (ActiveSkillBase* s : w.hero().ActiveSkills) {
+            const bool reset = chance > 0 && s->SkillTriggerType == SkillTriggerType::CD;
+            EXPECT_EQ(s->CD, reset ? Fix64() : Fix64(5)) << chance << " skill " << s->ActiveSkillDefine->id;
+        }
+    }
 }
