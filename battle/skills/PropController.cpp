@@ -523,8 +523,15 @@ void PropController::WriteSyncState(BattleStateWriter& w) const {
     for (size_t i = 0; i < PropItemList.size(); ++i)
         if (PropItemList[i].get() == CurCDItem) current = static_cast<int64_t>(i);
     w.Int("CurCDItem", current);
+    // The item ids go in as values: names reach the dump only.
     w.BeginList("UseCount", PropUseCount.size());
-    for (const auto& [id, count] : PropUseCount) w.Int(std::to_string(id), count);
+    size_t k = 0;
+    for (const auto& [id, count] : PropUseCount) {
+        w.BeginElement("Use", k++);
+        w.Int("ID", id);
+        w.Int("Count", count);
+        w.End();
+    }
     w.End();
     w.BeginList("Slots", PropItemList.size());
     for (size_t i = 0; i < PropItemList.size(); ++i) {
