@@ -257,13 +257,14 @@ TEST(PropController, APvpPairWithItemsRunsTheSameTwice) {
     // same records: every frame's hashes of both sides agree.
     const auto run = [] {
         PropWorld p;
+        // PvP sides take inputs on key frames (multiples of 3) only.
         BattleRecord::InputLog own;
-        own[320] = {{InputType::UseItem, {1}}};
-        own[700] = {{InputType::UseItem, {2}}};
-        own[40] = {{InputType::BuyTimeCount, {}}};
+        own[321] = {{InputType::UseItem, {1}}};
+        own[702] = {{InputType::UseItem, {2}}};
+        own[42] = {{InputType::BuyTimeCount, {}}};
         BattleRecord::InputLog theirs;
         theirs[330] = {{InputType::UseItem, {1, 4 * 4096, 4 * 4096}}};
-        theirs[50] = {{InputType::BuySlot, {}}};
+        theirs[51] = {{InputType::BuySlot, {}}};
         p.Make(std::move(own), std::move(theirs));
         p.side(0).Gold(Fix64(500));
         p.side(1).Gold(Fix64(500));
@@ -272,6 +273,16 @@ TEST(PropController, APvpPairWithItemsRunsTheSameTwice) {
             p.Steps(1);
             hashes.emplace_back(p.side(0).StateHash(), p.side(1).StateHash());
         }
+        // Every recorded use found its item.
+        const auto uses = [&p](size_t s) {
+            int32_t n = 0;
+            for (const auto& [id, count] : p.bar(s).PropUseCount) n += count;
+            return n;
+        };
+        EXPECT_EQ(uses(0), 2);
+        EXPECT_EQ(uses(1), 1);
+        EXPECT_EQ(p.bar(0).TotalBuyCount, 1);
+        EXPECT_EQ(p.bar(1).TotalSolt(), 2);
         return std::make_pair(hashes, std::make_pair(p.side(0).Gold(), p.side(1).Gold()));
     };
     const auto a = run();
@@ -550,4 +561,213 @@ TEST(PropController, WithoutAnArenaRowPricesAreZeroAndTheBarNeverFills) {
     p.Steps(2000);
     EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
     EXPECT_GT(bar.PropItemList[0]->CD, Fix64(1000000));
+}
+
+TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
+    struct Case {
+        int32_t slotsBought;
+        int32_t cutsBought;
+        int32_t priceDown;
+        int32_t slotPrice;
+        int32_t cutPrice;
+    };
+    // Slots 100, 200, 300 and cuts 150, 300; a cut of 20 % is the factor raw 3277 on slots
+    // (200 -> 160, 100 -> 80) and 0.8f on cuts (150 -> 120). The last entry repeats.
+    const Case cases[] = {
+        {0, 0, 0, 100, 150}, {1, 1, 0, 200, 300}, {2, 2, 0, 300, 300}, {3, 3, 0, 300, 300},
+        {0, 0, 20, 80, 120}, {1, 0, 20, 160, 120}, {1, 1, 20, 160, 240},
+    };
+    for (const Case& c : cases) {
+        PropWorld p;
+        p.Make();
+        PropController& bar = p.bar(0);
+        p.side(0).Gold(Fix64(100000));
+        for (int32_t i = 0; i < c.slotsBought; ++i) ASSERT_TRUE(bar.BuySlot());
+        for (int32_t i = 0; i < c.cutsBought; ++i) bar.BuyTimeCount();
+        p.side(0).BattleProperty->PropPriceDown = Fix64(c.priceDown);
+        EXPECT_EQ(bar.BuySlotCost(), c.slotPrice) << c.slotsBought << " slots, " << c.priceDown << " %";
+        EXPECT_EQ(bar.BuyCdCost(), Fix64(c.cutPrice)) << c.cutsBought << " cuts, " << c.priceDown << " %";
+        EXPECT_EQ(PropController::MaxSlot, 3);
+        EXPECT_EQ(bar.SlotFull(), c.slotsBought == 2);
+        EXPECT_EQ(bar.TotalBuySlotCount, 2 + c.slotsBought);
+    }
+}
+
+TEST(PropController, BuyTimeCountCutsFilledSlotsBelowZeroToo) {
+    PropWorld p;
+    p.Make();
+    PropController& bar = p.bar(0);
+    p.side(0).Gold(Fix64(1000));
+    ASSERT_TRUE(bar.BuySlot());
+    p.Steps(302);  // slot 0 filled at raw -253, slot 1 chosen to recharge next
+    ASSERT_FALSE(bar.PropItemList[0]->IsEmpty());
+    ASSERT_EQ(bar.CurCDItem, bar.PropItemList[1].get());
+    EXPECT_TRUE(p.Logged(0, "InitSlot "));
+    bar.BuyTimeCount();
+    EXPECT_EQ(bar.PropItemList[0]->CD.RawValue(), -253 - 5 * 4096);
+    EXPECT_EQ(bar.PropItemList[0]->TotalCd, Fix64(15));
+    EXPECT_EQ(bar.PropItemList[1]->CD, Fix64(15));
+    EXPECT_EQ(p.side(0).Gold(), Fix64(1000 - 100 - 150));
+}
+
+TEST(PropController, TheFirstFillMakesOneDrawAndTheSlotLogsEveryRechargeFrame) {
+    PropWorld p;
+    p.Make();
+    p.Steps(302);
+    // The wave spawner draws too; the bar's one draw is the only one of frame 302.
+    int32_t draws = 0;
+    int32_t frames = 0;
+    for (const auto& l : p.logs[0]) {
+        draws += l.rfind("302 :", 0) == 0 && l.find("battleRandom") != std::string::npos ? 1 : 0;
+        frames += l.find("PropItemData Update ") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(frames, 301);  // the first update only chooses the slot
+    EXPECT_FALSE(p.bar(0).PropItemList[0]->IsEmpty());
+}
+
+TEST(PropController, AForcedItemOutsideTheSetUpListIsFilledAtLevelZero) {
+    PropWorld p;
+    p.Item(3009, table::PropSide::Self, {});
+    p.Make();
+    p.bar(0).CreatPropImmediately(3009);
+    p.Steps(1);
+    EXPECT_EQ(p.bar(0).PropItemList[0]->PropID, 3009);
+    EXPECT_EQ(p.bar(0).PropItemList[0]->Level, 0);
+}
+
+TEST(PropController, OnlyTheThreeListedItemsStackOnMonstersSpawnedLater) {
+    for (const int32_t id : {2000100, 2000500, 2000700, 2000200}) {
+        PropWorld p;
+        table::BuffDefine buff;
+        buff.id = 9001;
+        buff.MaxOverlayCount = 5;
+        p.w.config->Buff.push_back(buff);
+        p.Action(40, ActionType::AddBuffOverlay, {9001});
+        p.LastAction().ActionPara2 = {Fix64(10)};
+        p.Item(id, table::PropSide::Enemy, {40});
+        p.w.info->PropList.push_back({id, 1});
+        p.Make();
+        p.bar(0).PropUseCount[id] = 2;
+        Monster* later = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 1);
+        ASSERT_NE(later, nullptr);
+        auto* got = dynamic_cast<Buff*>(later->BuffManager->GetBuff(9001));
+        if (id == 2000200) {
+            EXPECT_EQ(got, nullptr);
+        } else {
+            ASSERT_NE(got, nullptr) << id;
+            EXPECT_EQ(got->OverlayCount(), 2) << id;
+        }
+    }
+}
+
+namespace {
+
+// An item whose one action (51, AddBuff) has ActionPara2 [100, 50], changed by the hero's item
+// features: a talent of the hero (at the hero's level) and optionally a rune (at its own level),
+// each adding one ActionParaChange on ActionPara2 with the given ActionPara3.
+struct ChangedItem {
+    ChangedItem(int32_t itemLevel, int32_t heroLevel) {
+        p.Action(51, ActionType::AddBuff, {9001});
+        p.LastAction().ActionPara2 = {Fix64(100), Fix64(50)};
+        p.Item(3010, table::PropSide::Self, {51});
+        p.w.info->PropList.push_back({3010, itemLevel});
+        p.w.info->hero.Level = heroLevel;
+    }
+    int32_t Change(int32_t id, std::vector<int32_t> para3) {
+        p.Action(id, ActionType::ActionParaChange, {51});
+        p.LastAction().ActionPara2 = {Fix64(2)};
+        for (int32_t v : para3) p.LastAction().ActionPara3.push_back(Fix64(v));
+        return id;
+    }
+    void Talent(int32_t change) {
+        table::HeroFeatureActionDefine action;
+        action.id = 5001;
+        action.HeroFeatureType = table::HeroFeatureType::ModifyProp;
+        action.ActionArgs1 = {Fix64(3010)};
+        action.ActionArgs2 = {Fix64(change)};
+        p.w.config->HeroFeatureAction.push_back(action);
+        table::HeroFeatureDefine talent;
+        talent.id = 30;
+        talent.HeroId = flowtest::kHero;
+        talent.God = true;
+        talent.Stage = 30;
+        talent.ActionList = {5001};
+        p.w.config->HeroFeature.push_back(talent);
+        p.w.info->hero.heroFeatures.insert({30, 1});
+    }
+    void Rune(int32_t change, int32_t level) {
+        table::RuneActionDefine action;
+        action.Id = 801;
+        action.HeroFeatureType = table::HeroFeatureType::ModifyProp;
+        action.ActionArgs1 = {Fix64(3010)};
+        action.ActionArgs2 = {Fix64(change)};
+        p.w.config->RuneAction.push_back(action);
+        table::RuneDefine rune;
+        rune.Id = 80;
+        rune.ActionList = {801};
+        p.w.config->Rune.push_back(rune);
+        p.w.info->RuneList.push_back({80, level});
+    }
+    PropItemData& Fill() {
+        p.Make();
+        p.bar(0).CreatPropImmediately(3010);
+        p.Steps(1);
+        return *p.bar(0).PropItemList[0];
+    }
+    PropWorld p;
+};
+
+}  // namespace
+
+TEST(PropItemData, HeroItemFeaturesChangeTheActionsAtTheChosenLevel) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> para3;
+        int32_t itemLevel;
+        int32_t heroLevel;
+        std::vector<int64_t> para2Raw;
+    };
+    const std::vector<int64_t> by20 = {491500, 245750};
+    const std::vector<int64_t> by50 = {150 * 4096, 75 * 4096};
+    const Case cases[] = {
+        {"one value", {20}, 1, 1, by20},
+        {"more values than the item's level: the feature's level picks", {20, 50}, 1, 2, by50},
+        {"no more values than the item's level: the first", {20, 50}, 2, 2, by20},
+        // Past the list's end: its first entry; an empty list is 0 (no change).
+        {"the feature's level past the list", {20, 50}, 1, 5, by20},
+        {"an empty list", {}, 0, 1, {100 * 4096, 50 * 4096}},
+    };
+    for (const Case& c : cases) {
+        ChangedItem item(c.itemLevel, c.heroLevel);
+        item.Talent(item.Change(52, c.para3));
+        PropItemData& slot = item.Fill();
+        ASSERT_EQ(slot.ActionList.size(), 1u) << c.name;  // the change itself is taken out
+        std::vector<int64_t> raw;
+        for (Fix64 v : slot.ActionList[0].ActionPara2) raw.push_back(v.RawValue());
+        EXPECT_EQ(raw, c.para2Raw) << c.name;
+        EXPECT_EQ(slot.Level, c.heroLevel) << c.name;
+    }
+}
+
+TEST(PropItemData, WithoutFeaturesTheChangeStaysAndDoesNothing) {
+    ChangedItem item(1, 1);
+    item.p.w.config->Prop.back().ActionList.push_back(item.Change(52, {50}));
+    PropItemData& slot = item.Fill();
+    ASSERT_EQ(slot.ActionList.size(), 2u);
+    EXPECT_EQ(slot.ActionList[0].ActionPara2, (std::vector<Fix64>{Fix64(100), Fix64(50)}));
+    EXPECT_EQ(slot.ActionList[1].Action, ActionType::ActionParaChange);
+    item.p.bar(0).UseItem({slot.ID});
+    EXPECT_TRUE(slot.IsEmpty());
+}
+
+TEST(PropItemData, TwoFeatureEntriesChangeInTurnAndTheLastLevelStays) {
+    ChangedItem item(1, 1);
+    item.Talent(item.Change(52, {50}));
+    item.Rune(item.Change(53, {50}), 3);
+    PropItemData& slot = item.Fill();
+    ASSERT_EQ(slot.ActionList.size(), 1u);
+    // x 1.5 once per entry: the rune's turn does not apply the talent's change again.
+    EXPECT_EQ(slot.ActionList[0].ActionPara2, (std::vector<Fix64>{Fix64(225), Fix64(225) / Fix64(2)}));
+    EXPECT_EQ(slot.Level, 3);
 }
