@@ -472,7 +472,8 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
 }
 
 TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsOnAHit) {
-    for (const double chance : {100.0, 0.0}) {
+    // A chance of -1 stands for an empty argument list, which reads as 0.
+    for (const double chance : {100.0, 0.0, -1.0}) {
         FlowWorld w;
         Features f(w);
         // 910 counts down (CD), 911 needs mana too (CDMP): only the first is reset.
@@ -486,7 +487,7 @@ TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsO
         w.config->Hero[0].ActiveSkill = {910, 911};
         f.Talent(30, flowtest::kHero,
                  {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::UnlockSkill, Fx({911})),
-                  f.Action(Kind::ResetHeroSkillCD, Fx({chance}))});
+                  f.Action(Kind::ResetHeroSkillCD, chance < 0 ? Fx({}) : Fx({chance}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.Make();
         ASSERT_EQ(w.hero().ActiveSkills.size(), 2u);
