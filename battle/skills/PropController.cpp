@@ -361,7 +361,11 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             const int32_t monster = IntOf(FirstOf(action.ActionPara1));
             const table::MonsterDefine* row = target->Config().GetMonsterByid(monster);
             const auto& path = target->Map->Path();
-            if (!row || path.empty()) break;
+            // The spawn point needs the monster's row and a road: without either nothing spawns.
+            if (!row || path.empty()) {
+                BattleLog::LogError(base::Format("item monster {0} not spawned: {1}", monster, row ? "no road" : "no row"));
+                break;
+            }
             const FixVector2 pos = BattleFunc::GetSpawnMonsterPos(*target->Random, *row, path.front());
             target->Actions->SpawnMonster(monster, pos, FirstOf(action.ActionPara2), hpGrow, goldGrow, true, nullptr);
             break;

@@ -771,3 +771,96 @@ TEST(PropItemData, TwoFeatureEntriesChangeInTurnAndTheLastLevelStays) {
     EXPECT_EQ(slot.ActionList[0].ActionPara2, (std::vector<Fix64>{Fix64(225), Fix64(225) / Fix64(2)}));
     EXPECT_EQ(slot.Level, 3);
 }
+
+TEST(PropController, SpawnMonsterItemsSpawnAtTheSearchedSidesRoadStartWithTheLastWavesGoldGrowth) {
+    PropWorld p;
+    p.w.map.Waves.back().GoldGrowUp = 250;
+    p.w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    p.w.map.Waves.back().GoldGrowUp = 300;
+    p.Action(47, ActionType::SpawnMonster, {flowtest::kWalker});
+    p.LastAction().ActionPara2 = {Fix64(10)};
+    p.Action(48, ActionType::SpawnMonster, {4242});  // no such monster
+    p.Item(3011, table::PropSide::Enemy, {47, 48});
+    p.Make();
+    std::vector<Monster*> spawned[2];
+    for (size_t s = 0; s < 2; ++s) p.side(s).BattleEvent->MonsterSpawn.Add([&spawned, s](Monster* m) { spawned[s].push_back(m); });
+    p.bar(0).CreatPropImmediately(3011);
+    p.Steps(1);
+    spawned[0].clear();
+    spawned[1].clear();
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    base::SetLogEcho(true);
+    EXPECT_TRUE(spawned[0].empty());
+    ASSERT_EQ(spawned[1].size(), 1u);
+    const BattleGrid start = p.side(1).Map->Path().front();
+    const FixVector3 at = spawned[1][0]->Prop->Pos();
+    EXPECT_EQ(FixVector2(at.x, at.z), FixVector2(Fix64(start.x), Fix64(start.y)));
+    EXPECT_EQ(spawned[1][0]->Prop->GoldGrowUp, Fix64(3));  // the last wave's
+    EXPECT_TRUE(capture.Contains("item monster 4242 not spawned: no row"));
+}
+
+TEST(PropController, HeroSkillCDCutsTheOwnHerosSkillsButNotItsNormalAttack) {
+    PropWorld p;
+    table::ActiveSkillDefine skill;
+    skill.id = 910;
+    skill.cd = Fix64(10);
+    p.w.config->ActiveSkill.push_back(skill);
+    p.Action(49, ActionType::HeroSkillCD, {25});
+    p.Item(3012, table::PropSide::Self, {49});
+    p.Make();
+    ::Hero& hero = *p.side(0).Hero;
+    hero.AddActiveSkill(910, 1, false);
+    for (ActiveSkillBase* s : hero.ActiveSkills) s->CD = Fix64(8);
+    p.bar(0).CreatPropImmediately(3012);
+    p.Steps(1);
+    for (ActiveSkillBase* s : hero.ActiveSkills) s->CD = Fix64(8);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    bool cut = false;
+    for (ActiveSkillBase* s : hero.ActiveSkills) {
+        EXPECT_EQ(s->CD, s->IsNormalAttack() ? Fix64(8) : Fix64(6));
+        cut = cut || !s->IsNormalAttack();
+    }
+    EXPECT_TRUE(cut);
+    for (ActiveSkillBase* s : p.side(1).Hero->ActiveSkills) EXPECT_NE(s->CD, Fix64(6));
+}
+
+TEST(PropController, BuffItemsTakeTheirDurationAndStrengthByTheSetUpLevel) {
+    struct Case {
+        ActionType kind;
+        std::vector<int32_t> para2;
+        int32_t level;
+        Fix64 duration;
+        Fix64 rate;
+    };
+    const Case cases[] = {
+        {ActionType::AddBuff, {7}, 2, Fix64(7), Fix64()},        // one entry: whatever the level
+        {ActionType::AddBuff, {7, 9}, 2, Fix64(9), Fix64()},
+        {ActionType::StrongBuff, {7, 9}, 2, Fix64(9), Fix64(7)},  // the first entry is the strength
+        {ActionType::StrongBuff, {7, 9}, 1, Fix64(7), Fix64(7)},
+    };
+    for (const Case& c : cases) {
+        PropWorld p;
+        table::BuffDefine buff;
+        buff.id = 9003;
+        p.w.config->Buff.push_back(buff);
+        p.Action(50, c.kind, {9003});
+        p.LastAction().PropSide = table::PropSide::Self;
+        p.LastAction().TargetArgs = PropWorld::Around(table::TargetRule::All, 1000);
+        for (int32_t v : c.para2) p.LastAction().ActionPara2.push_back(Fix64(v));
+        p.Item(3013, table::PropSide::Self, {50});
+        p.w.info->PropList.push_back({3013, c.level});
+        p.Make();
+        Monster* monster = p.w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)), 0);
+        ASSERT_NE(monster, nullptr);
+        p.bar(0).CreatPropImmediately(3013);
+        p.Steps(1);
+        p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 3 * 4096, 8 * 4096});
+        auto* got = dynamic_cast<Buff*>(monster->BuffManager->GetBuff(9003));
+        ASSERT_NE(got, nullptr) << static_cast<int>(c.kind) << " level " << c.level;
+        EXPECT_EQ(got->initDuration, c.duration) << static_cast<int>(c.kind) << " level " << c.level;
+        EXPECT_EQ(got->rate, c.rate) << static_cast<int>(c.kind) << " level " << c.level;
+        EXPECT_EQ(got->Level, c.level);
+    }
+}
