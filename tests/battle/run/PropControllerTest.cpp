@@ -864,3 +864,30 @@ TEST(PropController, BuffItemsTakeTheirDurationAndStrengthByTheSetUpLevel) {
         EXPECT_EQ(got->Level, c.level);
     }
 }
+
+TEST(PropController, BuildTowerPlacesATemporaryTowerOnTheOwnSideAtTheShiftedDropPoint) {
+    PropWorld p;
+    p.Action(51, ActionType::BuildTower, {flowtest::kTower});
+    p.LastAction().ActionPara2 = {Fix64(4)};
+    p.LastAction().ActionPara3 = {Fix64(50)};
+    p.LastAction().ActionPara4 = {Fix64(1) / Fix64(2)};
+    p.Item(3014, table::PropSide::Enemy, {51});
+    p.Make();
+    std::vector<Tower*> spawned[2];
+    for (size_t s = 0; s < 2; ++s) p.side(s).BattleEvent->TowerSpawn.Add([&spawned, s](Tower* t) { spawned[s].push_back(t); });
+    // Without a drop point nothing is built.
+    p.bar(0).CreatPropImmediately(3014);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID});
+    EXPECT_TRUE(spawned[0].empty());
+    p.bar(0).CreatPropImmediately(3014);
+    p.Steps(1);
+    p.bar(0).UseItem({p.bar(0).PropItemList[0]->ID, 3 * 4096, 2 * 4096});
+    p.Steps(1);
+    EXPECT_TRUE(spawned[1].empty());
+    ASSERT_EQ(spawned[0].size(), 1u);
+    const FixVector3 at = spawned[0][0]->Prop->Pos();
+    EXPECT_EQ(FixVector2(at.x, at.z), FixVector2(Fix64(3) + Fix64(1) / Fix64(2), Fix64(2) + Fix64(1) / Fix64(2)));
+    p.Steps(4 * 4096 / 273 + 2);  // its 4 s are over
+    EXPECT_TRUE(spawned[0][0]->IsDead);
+}
