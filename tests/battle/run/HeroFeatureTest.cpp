@@ -2,6 +2,7 @@
 // which they apply, and what the kinds do.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -600,4 +601,24 @@ TEST(HeroFeature, TheGoldByValueCountsAreInTheStateHash) {
     const std::string diff = FirstDifference(one.second, two.second);
     EXPECT_NE(diff.find("Count = 1"), std::string::npos) << diff;
     EXPECT_NE(diff.find("Count = 2"), std::string::npos) << diff;
+}
+
+TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
+    const auto run = [](std::optional<Kind> kind) {
+        FlowWorld w;
+        Features f(w);
+        if (kind) {
+            f.Talent(30, flowtest::kHero, {f.Action(*kind, Fx({100}), Fx({100}), Fx({1}), Fx({100}))});
+            w.info->hero.heroFeatures.insert({30, 1});
+        }
+        w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+        w.Make();
+        w.Record(InputType::SpawnWave, {});
+        w.Steps(60);
+        return std::make_pair(w.battle().StateHash(), w.battle().BattleProperty->InitGold);
+    };
+    const auto plain = run(std::nullopt);
+    for (int32_t value : {0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
+        EXPECT_EQ(run(static_cast<Kind>(value)), plain) << "kind " << value;
+    }
 }
