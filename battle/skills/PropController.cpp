@@ -350,7 +350,10 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             break;
         }
         case ActionType::SpawnMonster: {
-            if (!target) break;
+            if (!target) {
+                BattleLog::LogError("item SpawnMonster skipped: no opposing side");
+                break;
+            }
             Fix64 hpGrow(1);
             Fix64 goldGrow(1);
             for (const SheetInfo& wave : SelfBattle.Map->Waves()) {
@@ -372,7 +375,10 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
         }
         case ActionType::StealGold: {
             Battle* opponent = SelfBattle.Opponent();
-            if (!opponent) break;
+            if (!opponent) {
+                BattleLog::LogError("item StealGold skipped: no opposing side");
+                break;
+            }
             const Fix64 stolen = opponent->Gold() * Fix64(IntOf(FirstOf(action.ActionPara1))) / Fix64(100);
             opponent->Gold(opponent->Gold() - stolen);
             SelfBattle.Gold(SelfBattle.Gold() + stolen);
@@ -382,7 +388,10 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             const bool self = item.PropDefine && item.PropDefine->PropSide == table::PropSide::Self;
             Battle* side = self ? &SelfBattle : SelfBattle.Opponent();
             auto* bar = side ? dynamic_cast<PropController*>(side->PropController.get()) : nullptr;
-            if (!bar) break;
+            if (!bar) {
+                BattleLog::LogError("item ForbidenProp skipped: no item bar on the banned side");
+                break;
+            }
             const Fix64 time = action.ActionPara1.size() < 2 ? FirstOf(action.ActionPara1) : AtLevel(action.ActionPara1, level);
             bar->ForBiddenTime = time;
             bar->ForBiddenTimeCountDown = time;
@@ -411,10 +420,17 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             break;
         }
         case ActionType::BornEffect: {
-            if (!target) break;
+            if (!target) {
+                BattleLog::LogError("item BornEffect skipped: no opposing side");
+                break;
+            }
             const auto& path = target->Map->Path();
             const std::string* name = EffectName(IntOf(FirstOf(action.ActionPara1)));
-            if (!name || path.empty()) break;
+            if (!name) break;
+            if (path.empty()) {
+                BattleLog::LogError("item BornEffect skipped: the side has no road");
+                break;
+            }
             const FixVector3 at(Fix64(path.front().x), kEffectHeight, Fix64(path.front().y));
             target->Fx->SpawnEffect("MinorEffect", SelfBattle.HeroFeature->ReplaceEffect(*name), at);
             break;

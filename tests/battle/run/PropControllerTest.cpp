@@ -891,3 +891,30 @@ TEST(PropController, BuildTowerPlacesATemporaryTowerOnTheOwnSideAtTheShiftedDrop
     p.Steps(4 * 4096 / 273 + 2);  // its 4 s are over
     EXPECT_TRUE(spawned[0][0]->IsDead);
 }
+
+TEST(PropController, ASideWithoutAnOpponentSkipsTheItemsThatNeedOneAndSaysSo) {
+    // A PvP side made alone: the items aimed at the opposing side have nothing to act on.
+    PropWorld p;
+    table::EffectDefine born;
+    born.id = 801;
+    born.EffectName = {"fx_born"};
+    p.w.config->Effect.push_back(born);
+    p.Item(3015, table::PropSide::Enemy,
+           {31, 32, p.Action(52, ActionType::BornEffect, {801}), p.Action(53, ActionType::SpawnMonster, {flowtest::kWalker})});
+    p.w.info->PropList.push_back({3015, 1});
+    p.w.Make();
+    auto* bar = dynamic_cast<PropController*>(p.w.battle().PropController.get());
+    ASSERT_NE(bar, nullptr);
+    p.w.battle().Gold(Fix64(100));
+    bar->CreatPropImmediately(3015);
+    p.w.Steps(1);
+    base::SetLogEcho(false);
+    base::LogCapture capture;
+    bar->UseItem({bar->PropItemList[0]->ID, 3 * 4096, 8 * 4096});
+    base::SetLogEcho(true);
+    for (const char* line : {"item StealGold skipped: no opposing side", "item ForbidenProp skipped: no item bar on the banned side",
+                             "item BornEffect skipped: no opposing side", "item SpawnMonster skipped: no opposing side"})
+        EXPECT_TRUE(capture.Contains(line)) << line;
+    EXPECT_EQ(p.w.battle().Gold(), Fix64(100));
+    EXPECT_TRUE(bar->PropItemList[0]->IsEmpty());  // the use itself went through
+}
