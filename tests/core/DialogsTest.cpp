@@ -272,3 +272,32 @@ TEST_F(Dialogs, WarningStaysUntilTheClockPassesItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DialogLayouts, TheDefaultLayoutsWork) {
+    PanelKit kit;
+    RegisterDialogPanels();
+    kit.LoadPanels();
+    kit.SetTexts({{"Common_Button_Yes", "Yes"}, {"Common_Button_No", "No"}, {"UI_Sure", "Sure?"}});
+    int runs = 0;
+    kit.Open(UIPanel::WinTipsOneButton, {std::any(std::string("Done")), std::any(Action([&] { ++runs; }))});
+    kit.Step();
+    EXPECT_EQ(kit.TextOf("WinTipsOneButton/Content"), "Done");
+    EXPECT_TRUE(kit.Click("WinTipsOneButton/ButtonOK"));
+    EXPECT_EQ(runs, 1);
+    auto t = std::make_shared<XTable>();
+    t->Set("type", 1);
+    t->Set("info", "UI_Sure");
+    t->Set("cancel", XValue::Of(Action([&] { runs += 10; })));
+    kit.Open(UIPanel::WinTwoButton, {std::any(t)});
+    kit.Step();
+    EXPECT_EQ(kit.TextOf("WinTwoButton/Type1/Info"), "Sure?");
+    EXPECT_EQ(kit.TextOf("WinTwoButton/Buttons/ButtonOK/Label"), "Yes");
+    EXPECT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonCancel"));
+    EXPECT_EQ(runs, 11);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    PanelTemplates::Clear();
+}
+
+}  // namespace

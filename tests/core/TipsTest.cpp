@@ -195,3 +195,27 @@ TEST(PressHint, ShowsWhileTheControlIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuiltInTips, TheUIRootsTipsLinesFloatAndDestroyThemselves) {
+    PanelKit kit;
+    kit.LoadPanels();
+    ASSERT_NE(kit.ui().Tips, nullptr);
+    auto* tips = kit.ui().Tips->GetComponent<TipsController>();
+    ASSERT_NE(tips, nullptr);
+    tips->TipsRed("Not enough gold");
+    tips->TipsNormal("Saved");
+    ASSERT_EQ(tips->m_list_tips.size(), 2u);
+    TipsInfo* first = tips->m_list_tips[0].Get();
+    EXPECT_EQ(first->m_text_red->text(), "Not enough gold");
+    // Lines take no presses: the screen below them still does.
+    EXPECT_EQ(kit.TopAt(kit.ScreenCenter("UIRoot/SortedPanel/Tips")), nullptr);
+    kit.StepSeconds(1.7);
+    EXPECT_FALSE(tips->m_list_tips[0]);
+    EXPECT_FALSE(tips->m_list_tips[1]);
+    tips->TipsNormal("Again");
+    EXPECT_EQ(tips->m_list_tips.size(), 1u);
+}
+
+}  // namespace

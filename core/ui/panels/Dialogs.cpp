@@ -10,6 +10,7 @@
 #include "core/ItemModel.h"
 #include "core/UILocalize.h"
 #include "core/ui/ItemIcon.h"
+#include "core/ui/PanelTemplates.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/CloneMap.h"
@@ -17,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
 #include "protocol/player/markets.h"
 
 namespace {
@@ -256,4 +258,62 @@ void WarningController::Update() {
     UIPanel panel;
     if (UIManager::Instance && UIManager::Instance->TryGetPanel(this, panel) && !UIManager::IsOpened(panel)) return;
     if (GameTime::GameSystemTime() > endTime) CloseSelf();
+}
+
+// ---- default layouts --------------------------------------------------------------------------
+
+namespace {
+
+engine::Text* TextIn(engine::UINode parent, std::string name, float y) {
+    return parent.Text(std::move(name)).Size(800, 80).Pos(0, y).Raycast(false).Get<engine::Text>();
+}
+
+ItemIcon* Cell(engine::UINode parent, std::string name) {
+    engine::UINode cell = parent.Image(std::move(name)).Size(100, 100);
+    cell.Text("Count").Size(100, 30).Pos(0, -35).Raycast(false);
+    return cell.Add<ItemIcon>();
+}
+
+template <class T>
+void OneButtonLayout(engine::UINode& root) {
+    root.Image("Bg").Size(900, 500).Tint({0, 0, 0, 0.8f});
+    auto* c = root.Add<T>();
+    c->m_text_content = TextIn(root, "Content", 60);
+    c->m_button_ok = root.Button("ButtonOK", "btn_yellow", "Common_Button_Yes").Size(240, 90).Pos(0, -160).Get<engine::Button>();
+}
+
+}  // namespace
+
+void RegisterDialogPanels() {
+    PanelTemplates::Register(UIPanel::WinOneButton, PanelRootKind::AutoSorted, OneButtonLayout<WinOneButtonController>);
+    PanelTemplates::Register(UIPanel::WinTipsOneButton, PanelRootKind::AutoSorted,
+                             OneButtonLayout<WinTipsOneButtonController>);
+    PanelTemplates::Register(UIPanel::WinOops, PanelRootKind::AutoSorted, OneButtonLayout<WinOopsController>);
+    PanelTemplates::Register(UIPanel::WinTwoButton, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Image("Bg").Size(900, 560).Tint({0, 0, 0, 0.8f});
+        auto* c = root.Add<WinTwoButtonController>();
+        engine::UINode t1 = root.Child("Type1"), t2 = root.Child("Type2"), t3 = root.Child("Type3");
+        c->Type1 = t1.gameObject();
+        c->Type2 = t2.gameObject();
+        c->Type3 = t3.gameObject();
+        c->Info1 = TextIn(t1, "Info", 60);
+        c->Title2 = TextIn(t2, "Title", 180);
+        c->Info2 = TextIn(t2, "Info", 60);
+        c->Title3 = TextIn(t3, "Title", 180);
+        engine::UINode grid = t3.Child("Grid").Size(800, 120).Pos(0, 40);
+        c->Grid = grid.gameObject();
+        c->Item = Cell(grid, "Item");
+        c->Type4ItemIcon = Cell(root.Child("Type4").Pos(0, -50), "Item");
+        engine::UINode buttons = root.Child("Buttons").Size(800, 100).Pos(0, -200);
+        engine::UINode ok = buttons.Button("ButtonOK", "btn_yellow").Size(240, 90).Pos(-160, 0);
+        engine::UINode cancel = buttons.Button("ButtonCancel", "btn_blue").Size(240, 90).Pos(160, 0);
+        c->ButtonOK = ok.Get<engine::Button>();
+        c->ButtonCancel = cancel.Get<engine::Button>();
+        c->OKText = TextIn(ok, "Label", 0);
+        c->CancelText = TextIn(cancel, "Label", 0);
+    });
+    PanelTemplates::Register(UIPanel::Warning, PanelRootKind::Sorted, [](engine::UINode& root) {
+        engine::UINode bar = root.Image("Bar").Size(1280, 60).Anchors({0, 1}, {1, 1}).Pos(0, -30).Raycast(false);
+        root.Add<WarningController>()->ContentText = TextIn(bar, "Content", 0);
+    });
 }

@@ -30,6 +30,12 @@ class ItemIcon;
 class MailLink;
 class XTable;
 
+// The dialogs' default layouts as panel templates (core/ui/PanelTemplates.h): WinOneButton,
+// WinTipsOneButton and WinOops with "Content" and "ButtonOK", WinTwoButton with "Type1" to
+// "Type3", "Type4", "Buttons/ButtonOK" and "Buttons/ButtonCancel", Warning with "Content".
+// The oops box's mail link is the settings screens' and is left out here.
+void RegisterDialogPanels();
+
 // WinOneButton: [0] the finished message, [1] optional: the button's action. Every open takes
 // the action of its own arguments (none without [1]), so a press never runs an earlier dialog's.
 class WinOneButtonController : public UIController {
