@@ -8,7 +8,10 @@
 
 #include "CoreFixture.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/ListWidgets.h"
 #include "core/ui/UIPools.h"
+#include "core/ui/WidgetRegistry.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/SpawnPool.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
@@ -192,6 +195,22 @@ TEST_F(Pools, AutoFreeSearchesOnceAndPicturesReloadWhenShown) {
     EXPECT_NE(early->texture, nullptr);
     hidden->gameObject()->SetActive(true);
     EXPECT_NE(hidden->texture, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pools, TheStartUpAddsTheMemoryComponentsByName) {
+    RegisterWidgetComponents();
+    RegisterWidgetComponents();
+    engine::Component* autoFree = engine::ComponentRegistry::Add(*root, "UIAutoFree");
+    engine::Component* uiPool = engine::ComponentRegistry::Add(*root, "UIPool");
+    ASSERT_NE(autoFree, nullptr);
+    ASSERT_NE(uiPool, nullptr);
+    EXPECT_EQ(UIAutoFree::Instance(), autoFree);
+    EXPECT_EQ(UIPool::Instance, uiPool);
+    EXPECT_NE(dynamic_cast<Fps*>(engine::ComponentRegistry::Add(*root, "Fps")), nullptr);
 }
 
 }  // namespace
