@@ -83,12 +83,14 @@ protected:
         engine::Touches::Down(at);
         kit.Step();
         float from = 0;
+        statusAfterEach.clear();
         for (float up : pulls) {
             for (int i = 1; i <= 10; ++i) {
                 engine::Touches::Move({at.x, at.y + from + (up - from) * static_cast<float>(i) / 10});
                 kit.Step();
             }
             from = up;
+            statusAfterEach.push_back(list.loadingTipStatus);
         }
         if (beforeRelease) beforeRelease();
         engine::Touches::Up({at.x, at.y + pulls.back()});
@@ -102,6 +104,7 @@ protected:
     engine::RecycleListView* view = nullptr;
     Ranks ranks{20};
     LoopListView list;
+    std::vector<Status> statusAfterEach;  // the status after each move of the last Pull
 };
 
 TEST_F(RankList, PagesArriveAsTheListIsPulledUp) {
@@ -154,6 +157,7 @@ TEST_F(RankList, SlidingBackBeforeReleaseAsksForNothing) {
             EXPECT_EQ(tips->GetComponent<engine::RectTransform>()->rect().height, 0);
         }
     });
+    EXPECT_EQ(statusAfterEach, (std::vector<Status>{Status::WaitRelease, Status::None}));
     EXPECT_TRUE(ranks.pulled.empty());
     EXPECT_EQ(list.loadingTipStatus, Status::None);
 }
