@@ -48,6 +48,7 @@ public:
     // On purpose: closes without reconnecting and raises nothing. Later sends are dropped.
     void Close();
     void Update() override;
+    void DisConnect() override { Close(); }
 
     void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const override;

@@ -21,6 +21,8 @@ public:
     virtual bool IsSendCacheEmpty() const = 0;
     // The sink's per-frame work on the main thread (the connection's receive and send).
     virtual void Update() {}
+    // Closes the connection on purpose (a client restart).
+    virtual void DisConnect() {}
 };
 
 // It is also the panel manager's road for the panel report: it installs itself there when created
@@ -36,6 +38,9 @@ public:
     // Hands the request to the sink without waiting; without one, nothing happens.
     void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const { return !m_sink || m_sink->IsSendCacheEmpty(); }
+    void DisConnect() {
+        if (m_sink) m_sink->DisConnect();
+    }
 
 protected:
     void Awake() override;

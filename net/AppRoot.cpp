@@ -1,0 +1,35 @@
+#include "net/AppRoot.h"
+
+#include "core/GameApp.h"
+#include "engine/ComponentRegistry.h"
+#include "net/AliyunOssController.h"
+#include "net/LoginManager.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+
+namespace netapp {
+
+void RegisterComponents() {
+    engine::ComponentRegistry::Register<NetManager>("NetManager");
+    engine::ComponentRegistry::Register<LoginManager>("LoginManager");
+    engine::ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
+    auto& hooks = GameApp::Hooks();
+    hooks.processLog = [] { AliyunOssController::ProcessLog(); };
+    hooks.hasNetManager = [] { return NetManager::Instance != nullptr; };
+    hooks.isSendCacheEmpty = [] { return !NetManager::Instance || NetManager::Instance->IsSendCacheEmpty(); };
+    hooks.resetConnection = [] {
+        NetConnection::ResetReconnectStatistics();
+        NetConnection::EnableMessageChecking(false);
+    };
+    hooks.disconnect = [] {
+        if (NetManager::Instance) NetManager::Instance->DisConnect();
+    };
+}
+
+void WireNetworkError(NetConnection& connection, std::function<void()> restart) {
+    connection.OnNetworkError.Add([restart = std::move(restart)] {
+        if (restart) restart();
+    });
+}
+
+}  // namespace netapp
