@@ -162,3 +162,14 @@ void GameApp::ReloadLevel() {
 void GameApp::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
+
+RenderSize RenderSizeForQuality(int32_t qualityLevel, int32_t screenWidth, int32_t screenHeight) {
+    // A zero width (no screen yet) keeps the size rather than dividing by it.
+    if (screenWidth <= 0) return {screenWidth, screenHeight};
+    auto scaled = [&](int32_t width) {
+        return RenderSize{width, static_cast<int32_t>(int64_t{screenHeight} * width / screenWidth)};
+    };
+    if (qualityLevel == 3) return screenWidth <= 1920 ? RenderSize{screenWidth, screenHeight} : scaled(1920);
+    if (qualityLevel == 2) return scaled(1080);
+    return scaled(720);
+}

@@ -99,3 +99,12 @@ public:
     virtual void Update() {}
     virtual void Quit() {}
 };
+
+// The first scene's render size for the saved quality level (3 High, 2 Medium, else Low), in
+// integer division: High keeps a screen up to 1920 wide, else 1920 wide; Medium 1080; Low 720.
+struct RenderSize {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const RenderSize&) const = default;
+};
+RenderSize RenderSizeForQuality(int32_t qualityLevel, int32_t screenWidth, int32_t screenHeight);

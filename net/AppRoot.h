@@ -13,6 +13,7 @@ namespace netapp {
 void RegisterComponents();
 
 // A failed connection (the last reconnect, a refused resume) restarts the client.
+// `restart` is GameApp::ReloadLevel in the client.
 void WireNetworkError(NetConnection& connection, std::function<void()> restart);
 
 }  // namespace netapp

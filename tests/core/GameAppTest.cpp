@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/CommonRules.h"
 #include "core/GameApp.h"
 #include "core/GameTime.h"
 #include "engine/Clock.h"
@@ -25,9 +26,22 @@ public:
     static inline Slot* Instance = nullptr;
     void Awake() override {
         Instance = this;
+        SeesOnlyEarlier(std::make_index_sequence<GameApp::kManagerCount>{});
         g_created.emplace_back(GameApp::ManagerOrder()[N]);
     }
+    void OnDestroy() override { Instance = nullptr; }
+    template <size_t... I>
+    static void SeesOnlyEarlier(std::index_sequence<I...>);
 };
+
+template <size_t N>
+template <size_t... I>
+void Slot<N>::SeesOnlyEarlier(std::index_sequence<I...>) {
+    // Every manager above this one exists (this one included), none below.
+    const std::vector<bool> seen = {(Slot<I>::Instance != nullptr)...};
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], i <= N) << GameApp::ManagerOrder()[N] << " sees slot " << i;
+}
 
 template <size_t... I>
 void RegisterSlots(std::index_sequence<I...>) {
@@ -67,7 +81,7 @@ protected:
     std::vector<std::string> trace;
 };
 
-TEST_F(GameAppTest, CreatesTheManagersInOrderAndLogsAMissingOne) {
+TEST_F(GameAppTest, CreatesTheManagersInOrderEachSeeingOnlyEarlierOnes) {
     RegisterSlots(std::make_index_sequence<GameApp::kManagerCount>{});
     MakeRoot();
     std::vector<std::string> expected(GameApp::ManagerOrder().begin(), GameApp::ManagerOrder().end());
@@ -111,6 +125,103 @@ TEST_F(GameAppTest, ReloadLevelRunsItsStepsInOrder) {
     GameApp::ReloadLevel();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_EQ(trace, (std::vector<std::string>{"reset connection", "stage 0", "disconnect", "clear pools"}));
+}
+
+class FakeEnergy : public GameAppEnergy {
+public:
+    bool Ready() const override { return true; }
+    int32_t Energy() const override { return energy; }
+    int32_t ResumeTime() const override { return resumeTime; }
+    const table::CommonDefine* Common() const override { return &common; }
+    void Regenerate(int32_t points) override {
+        energy += points;
+        ++requests;
+    }
+    int32_t energy = 10;
+    int32_t resumeTime = 0;
+    int32_t requests = 0;
+    table::CommonDefine common;
+};
+
+TEST_F(GameAppTest, EnergyCountdownStartsFromTheServersTimeAndStandsStillWhenFull) {
+    FakeEnergy energy;
+    energy.common.PowerMax = 60;
+    energy.common.AutoPowerTime = 300;
+    energy.common.AutoPower = 1;
+    GameTime::SetGameSystemTime(10000);
+    energy.resumeTime = 10000 - 100;  // the server's last regeneration, 100 s ago
+    GameApp::SetEnergy(&energy);
+    GameApp* app = MakeRoot();
+    eng->RunFrame();
+    EXPECT_TRUE(app->Once);
+    EXPECT_FLOAT_EQ(app->CdTime, 200);
+    EXPECT_EQ(energy.requests, 0);
+    clock->Advance(0.25);
+    eng->RunFrame();
+    EXPECT_FLOAT_EQ(app->CdTime, 199.75f);
+    // Full: the countdown stands still, and goes on from the same value once energy is spent.
+    energy.energy = 60;
+    clock->Advance(0.25);
+    eng->RunFrame();
+    EXPECT_FLOAT_EQ(app->CdTime, 199.75f);
+    energy.energy = 59;
+    clock->Advance(0.25);
+    eng->RunFrame();
+    EXPECT_FLOAT_EQ(app->CdTime, 199.5f);
+}
+
+TEST_F(GameAppTest, APastResumeTimeGivesOnePointOnTheNextFrameThenTheNormalPeriod) {
+    FakeEnergy energy;
+    energy.common.PowerMax = 60;
+    energy.common.AutoPowerTime = 300;
+    energy.common.AutoPower = 2;
+    GameTime::SetGameSystemTime(10000);
+    energy.resumeTime = 1000;
+    GameApp::SetEnergy(&energy);
+    GameApp* app = MakeRoot();
+    eng->RunFrame();
+    EXPECT_LT(app->CdTime, 0);
+    clock->Advance(0.25);
+    eng->RunFrame();
+    EXPECT_EQ(energy.requests, 1);
+    EXPECT_EQ(energy.energy, 12);
+    EXPECT_FLOAT_EQ(app->CdTime, 300);
+}
+
+class FakeBattleScreen : public GameAppBattleScreen {
+public:
+    bool IsOpen() const override { return open; }
+    bool BattleRunning() const override { return running; }
+    bool IsPvp() const override { return pvp; }
+    void OnClickOption() override { ++pauses; }
+    bool open = true;
+    bool running = true;
+    bool pvp = false;
+    int pauses = 0;
+};
+
+TEST_F(GameAppTest, BackgroundingPausesACampaignBattleButNotPvp) {
+    FakeBattleScreen screen;
+    GameApp::SetBattleScreen(&screen);
+    MakeRoot();
+    eng->NotifyPause(true);
+    EXPECT_EQ(screen.pauses, 1);
+    screen.pvp = true;
+    eng->NotifyPause(true);
+    EXPECT_EQ(screen.pauses, 1);
+    screen.pvp = false;
+    screen.running = false;
+    eng->NotifyPause(true);
+    EXPECT_EQ(screen.pauses, 1);
+}
+
+TEST(RenderSizeTest, ByQualityInIntegerDivision) {
+    EXPECT_EQ(RenderSizeForQuality(3, 2400, 1080), (RenderSize{1920, 864}));
+    EXPECT_EQ(RenderSizeForQuality(3, 1920, 1080), (RenderSize{1920, 1080}));
+    EXPECT_EQ(RenderSizeForQuality(3, 1280, 720), (RenderSize{1280, 720}));
+    EXPECT_EQ(RenderSizeForQuality(2, 2400, 1080), (RenderSize{1080, 486}));
+    EXPECT_EQ(RenderSizeForQuality(1, 2340, 1080), (RenderSize{720, 332}));
+    EXPECT_EQ(RenderSizeForQuality(0, 0, 0), (RenderSize{0, 0}));
 }
 
 }  // namespace

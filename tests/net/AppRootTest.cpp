@@ -1,0 +1,91 @@
+// The network library's part of the application root: the client-log queue flushed once a
+// frame, the root's hooks into the connection, and the restart on a failed connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/GameApp.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "net/AliyunOssController.h"
+#include "net/AppRoot.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+#include "net/connection/ClientLog.h"
+
+namespace {
+
+class AppRootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        netapp::RegisterComponents();
+        root = engine::GameObject::Create("GameRoot");
+    }
+    void TearDown() override { GameApp::Hooks() = {}; }
+    std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
+    engine::Engine eng{clock};
+    engine::GameObject* root = nullptr;
+};
+
+TEST_F(AppRootTest, ClientLogLinesWaitForTheFrameFlushInOrder) {
+    ASSERT_NE(root->AddComponent("AliyunOssController"), nullptr);
+    std::vector<std::string> logged;
+    engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType) {
+        logged.emplace_back(message);
+    });
+    std::thread writer([] { netconn::WriteClientLog("from the network thread"); });
+    writer.join();
+    netconn::WriteClientLog("from the main thread");
+    EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 2u);
+    GameApp::Hooks().processLog();
+    EXPECT_EQ(logged, (std::vector<std::string>{"from the network thread", "from the main thread"}));
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
+    engine::Object::DestroyImmediate(root->GetComponent("AliyunOssController"));
+}
+
+class CountingSink : public NetSendSink {
+public:
+    void SendToServer(const sproto::SprotoTypeBase*, int32_t) override { ++queued; }
+    bool IsSendCacheEmpty() const override { return queued == 0; }
+    void DisConnect() override { ++disconnects; }
+    int queued = 0;
+    int disconnects = 0;
+};
+
+TEST_F(AppRootTest, HooksReadTheSendCacheAndRestartTheConnection) {
+    auto& hooks = GameApp::Hooks();
+    EXPECT_FALSE(hooks.hasNetManager());
+    auto* net = static_cast<NetManager*>(root->AddComponent("NetManager"));
+    ASSERT_NE(net, nullptr);
+    CountingSink sink;
+    net->SetSink(&sink);
+    EXPECT_TRUE(hooks.hasNetManager());
+    EXPECT_TRUE(hooks.isSendCacheEmpty());
+    net->SendToServer(nullptr, 1410);
+    EXPECT_FALSE(hooks.isSendCacheEmpty());
+
+    NetConnection::EnableMessageChecking(true);
+    hooks.resetConnection();
+    EXPECT_FALSE(NetConnection::MessageCheckingEnabled());
+    EXPECT_EQ(NetConnection::StartCount(), 0);
+    EXPECT_EQ(NetConnection::ReconnectTotal(), 0);
+    hooks.disconnect();
+    EXPECT_EQ(sink.disconnects, 1);
+    net->SetSink(nullptr);
+}
+
+TEST_F(AppRootTest, AFailedConnectionRestartsTheClient) {
+    NetConnection connection;
+    int restarts = 0;
+    netapp::WireNetworkError(connection, [&] { ++restarts; });
+    connection.OnNetworkError.Raise();
+    EXPECT_EQ(restarts, 1);
+}
+
+}  // namespace
