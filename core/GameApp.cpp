@@ -6,6 +6,7 @@
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
 #include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
@@ -30,21 +31,51 @@ int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
 
 const std::array<std::string_view, GameApp::kManagerCount>& GameApp::ManagerOrder() {
     static const std::array<std::string_view, kManagerCount> order = {
-        "ResManager",      "UIManager",          "NetManager",
-        "Corvane.UILocalize", "LoginManager",    "LuaManager",
-        "SaveManager",     "AudioManager",       "GuideManager",
-        "FBManager",       "GPManager",          "GCManager",
-        "ShareManager",    "DataAnalytics",      "PlatformServiceManager",
-        "StorePurchaseBridge", "NotificationManager", "AccountSystem",
-        "AchievementSystem", "PlayerSystem",     "PveSystem",
-        "PvpSystem",       "CardSetSystem",      "ItemSystem",
-        "TechSystem",      "HeroSystem",         "TowerSystem",
-        "BattleSystem",    "OperationSystem",    "StatSystem",
-        "GMSystem",        "MailSystem",         "FriendSystem",
-        "PropSystem",      "RuneSystem",         "MuseumSystem",
-        "WorkerSysten",    "SignSystem",         "PaymentSystem",
-        "DownloadTexture", "NoticeSystem",       "BattlePassSystem",
-        "DailyInstanceZoneSystem", "UIAutoFree", "UIPool",
+        "ResManager",
+        "UIManager",
+        "NetManager",
+        "Corvane.UILocalize",
+        "LoginManager",
+        "LuaManager",
+        "SaveManager",
+        "AudioManager",
+        "GuideManager",
+        "FBManager",
+        "GPManager",
+        "GCManager",
+        "ShareManager",
+        "DataAnalytics",
+        "PlatformServiceManager",
+        "StorePurchaseBridge",
+        "NotificationManager",
+        "AccountSystem",
+        "AchievementSystem",
+        "PlayerSystem",
+        "PveSystem",
+        "PvpSystem",
+        "CardSetSystem",
+        "ItemSystem",
+        "TechSystem",
+        "HeroSystem",
+        "TowerSystem",
+        "BattleSystem",
+        "OperationSystem",
+        "StatSystem",
+        "GMSystem",
+        "MailSystem",
+        "FriendSystem",
+        "PropSystem",
+        "RuneSystem",
+        "MuseumSystem",
+        "WorkerSysten",
+        "SignSystem",
+        "PaymentSystem",
+        "DownloadTexture",
+        "NoticeSystem",
+        "BattlePassSystem",
+        "DailyInstanceZoneSystem",
+        "UIAutoFree",
+        "UIPool",
         "TaskSystem",
     };
     return order;
@@ -59,6 +90,7 @@ void GameApp::SetEnergy(GameAppEnergy* energy) { g_energy = energy; }
 void GameApp::SetBattleScreen(GameAppBattleScreen* screen) { g_battleScreen = screen; }
 
 void GameApp::Awake() {
+    if (Hooks().initAnalytics) Hooks().initAnalytics();
     Instance = this;
     LoadUIScene();
     if (SaveManager::Instance) {
@@ -66,23 +98,43 @@ void GameApp::Awake() {
         if (SaveManager::Instance->m_setting.BattleMusicOn && AudioManager::Instance)
             AudioManager::Instance->PlayMusic("music_login", true);
     }
-    if (Hooks().startLoading) Hooks().startLoading();
+    StartLoading();
     if (auto* events = engine::EventSystem::current()) events->pixelDragThreshold = 16;
     engine::Application::SetTargetFrameRate(30);
     engine::Screen::SetSleepTimeout(-1);
     engine::Debug::Log("品质是:" + std::to_string(engine::QualitySettings::GetQualityLevel()) + " / " +
                        std::to_string(engine::QualitySettings::names().size()));
+    // The publisher SDKs of channels 8 to 11 and their attribution SDK; nothing on other channels.
+    if (Hooks().initChannelSdks) Hooks().initChannelSdks(ChannelNumber());
+}
+
+void GameApp::StartLoading() {
+    engine::GameObject* panel = engine::GameObject::Find(kLoadingPath);
+    GameAppLoading* loading = panel ? panel->GetComponent<GameAppLoading>() : nullptr;
+    // Without it nothing would ever load: say so instead of waiting silently.
+    if (!loading) {
+        engine::Debug::LogError("GameApp: no loading panel at " + std::string(kLoadingPath));
+        return;
+    }
+    loading->StartLoading();
 }
 
 void GameApp::LoadUIScene() {
-    for (std::string_view name : ManagerOrder()) {
-        if (!engine::ComponentRegistry::Add(*gameObject(), name))
-            engine::Debug::LogError("GameApp: no component registered as " + std::string(name));
+    const auto& order = ManagerOrder();
+    for (size_t i = 0; i < order.size(); ++i) {
+        engine::Component* added = engine::ComponentRegistry::Add(*gameObject(), order[i]);
+        if (!added) engine::Debug::LogError("GameApp: no component registered as " + std::string(order[i]));
+        if (Hooks().managerAdded) Hooks().managerAdded(i, order[i], added);
     }
 }
 
 void GameApp::Start() {
     const int32_t channel = ChannelNumber();
+    if (channel == 4 || channel == 6) {
+        engine::Debug::Log("mobile analytics: start");
+        if (Hooks().startMobileAnalytics) Hooks().startMobileAnalytics(channel);
+        engine::Debug::Log("mobile analytics: started");
+    }
     if (channel == 4) return;
     if (!gameObject()->GetComponent("FireBaseController")) {
         if (!engine::ComponentRegistry::Add(*gameObject(), "FireBaseController"))
@@ -143,6 +195,7 @@ void GameApp::OnApplicationPause(bool paused) {
 }
 
 void GameApp::PauseBattle() {
+    if (!UIManager::Instance || !UIManager::Instance->Loaded()) return;
     if (!g_battleScreen || !g_battleScreen->IsOpen()) return;
     if (g_battleScreen->BattleRunning() && !g_battleScreen->IsPvp()) g_battleScreen->OnClickOption();
 }
@@ -163,13 +216,13 @@ void GameApp::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-RenderSize RenderSizeForQuality(int32_t qualityLevel, int32_t screenWidth, int32_t screenHeight) {
+RenderSize RenderSizeForQuality(int32_t qualityLevel, RenderSize stored, RenderSize screen) {
     // A zero width (no screen yet) keeps the size rather than dividing by it.
-    if (screenWidth <= 0) return {screenWidth, screenHeight};
+    if (screen.width <= 0) return screen;
     auto scaled = [&](int32_t width) {
-        return RenderSize{width, static_cast<int32_t>(int64_t{screenHeight} * width / screenWidth)};
+        return RenderSize{width, static_cast<int32_t>(int64_t{screen.height} * width / screen.width)};
     };
-    if (qualityLevel == 3) return screenWidth <= 1920 ? RenderSize{screenWidth, screenHeight} : scaled(1920);
+    if (qualityLevel == 3) return stored.width <= 1920 ? stored : scaled(1920);
     if (qualityLevel == 2) return scaled(1080);
     return scaled(720);
 }

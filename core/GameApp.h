@@ -42,19 +42,31 @@ public:
     virtual void OnClickOption() = 0;
 };
 
-// Installed by the libraries above core/ (net/, the stage machine, the pools). An empty hook is
-// skipped; a test installs recorders.
+// The loading panel's controller, on the object "UIRoot/SortedPanel/Loading": the root starts the
+// start-up stage machine through it.
+class GameAppLoading {
+public:
+    virtual ~GameAppLoading() = default;
+    virtual void StartLoading() = 0;
+};
+
+// Installed by the libraries above core/ (net/, services/, the stage machine, the pools). An
+// empty hook is skipped; a test installs recorders.
 struct GameAppHooks {
-    std::function<void()> processLog;                  // the client-log flush
-    std::function<void()> startLoading;                // the loading panel runs the stage machine
+    std::function<void()> processLog;                           // the client-log flush
+    std::function<void()> initAnalytics;                        // the game analytics SDK, before anything else
+    std::function<void(int32_t channel)> initChannelSdks;       // the publisher and attribution SDKs
+    std::function<void(int32_t channel)> startMobileAnalytics;  // channels 4 and 6, before the first frame
+    // After each manager's creation (its Awake has run), in creation order.
+    std::function<void(size_t index, std::string_view name, engine::Component* added)> managerAdded;
     std::function<bool()> hasNetManager;
     std::function<bool()> isSendCacheEmpty;
     std::function<LoadingStage()> stage;
     std::function<void(LoadingStage)> setStage;
-    std::function<void()> resetConnection;             // reconnect counters, message checking off
+    std::function<void()> resetConnection;  // reconnect counters, message checking off
     std::function<void()> disconnect;
     std::function<void()> clearSpawnPools;
-    std::function<void(int32_t channel)> afterRestart; // channel SDK log-out steps
+    std::function<void(int32_t channel)> afterRestart;  // channel SDK log-out steps after a restart
 };
 
 class GameApp : public engine::MonoBehaviour {
@@ -65,6 +77,8 @@ public:
     static const std::array<std::string_view, kManagerCount>& ManagerOrder();
 
     static GameAppHooks& Hooks();
+    // The loading panel's place.
+    static constexpr std::string_view kLoadingPath = "UIRoot/SortedPanel/Loading";
     static void SetEnergy(GameAppEnergy* energy);
     static void SetBattleScreen(GameAppBattleScreen* screen);
 
@@ -88,6 +102,7 @@ protected:
 
 private:
     void LoadUIScene();
+    void StartLoading();
     void EnergyStep();
 };
 
@@ -101,10 +116,15 @@ public:
 };
 
 // The first scene's render size for the saved quality level (3 High, 2 Medium, else Low), in
-// integer division: High keeps a screen up to 1920 wide, else 1920 wide; Medium 1080; Low 720.
+// integer division: High keeps the stored screen size up to 1920 wide, else 1920 wide; Medium
+// 1080; Low 720. `stored` is the screen at start-up, `screen` the screen now (the heights are
+// scaled by its aspect).
 struct RenderSize {
     int32_t width = 0;
     int32_t height = 0;
     bool operator==(const RenderSize&) const = default;
 };
-RenderSize RenderSizeForQuality(int32_t qualityLevel, int32_t screenWidth, int32_t screenHeight);
+RenderSize RenderSizeForQuality(int32_t qualityLevel, RenderSize stored, RenderSize screen);
+inline RenderSize RenderSizeForQuality(int32_t qualityLevel, int32_t screenWidth, int32_t screenHeight) {
+    return RenderSizeForQuality(qualityLevel, {screenWidth, screenHeight}, {screenWidth, screenHeight});
+}

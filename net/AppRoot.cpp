@@ -2,16 +2,20 @@
 
 #include "core/GameApp.h"
 #include "engine/ComponentRegistry.h"
+#include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
+#include "net/OperationSystem.h"
 
 namespace netapp {
 
 void RegisterComponents() {
     engine::ComponentRegistry::Register<NetManager>("NetManager");
     engine::ComponentRegistry::Register<LoginManager>("LoginManager");
+    engine::ComponentRegistry::Register<AccountSystem>("AccountSystem");
+    engine::ComponentRegistry::Register<OperationSystem>("OperationSystem");
     engine::ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
     auto& hooks = GameApp::Hooks();
     hooks.processLog = [] { AliyunOssController::ProcessLog(); };

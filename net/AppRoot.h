@@ -7,7 +7,8 @@ class NetConnection;
 
 namespace netapp {
 
-// Registers "NetManager", "LoginManager" and "AliyunOssController" and installs the root's
+// Registers "NetManager", "LoginManager", "AccountSystem", "OperationSystem" and
+// "AliyunOssController" and installs the root's
 // network hooks (client-log flush, send cache, restart of the connection's statistics,
 // disconnect).
 void RegisterComponents();

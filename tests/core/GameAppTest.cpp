@@ -9,11 +9,17 @@
 #include "config/CommonRules.h"
 #include "core/GameApp.h"
 #include "core/GameTime.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/PanelTemplates.h"
 #include "core/ui/SwitchSceneController.h"
+#include "core/ui/UIManager.h"
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 
 namespace {
@@ -66,6 +72,7 @@ protected:
         h.clearSpawnPools = [this] { trace.push_back("clear pools"); };
     }
     void TearDown() override {
+        Setting::ResetDefaults();
         GameApp::Hooks() = {};
         GameApp::SetEnergy(nullptr);
         GameApp::SetBattleScreen(nullptr);
@@ -122,10 +129,37 @@ TEST_F(GameAppTest, ResumeRestartsOnlyAfterALongPauseWithUnsentMessagesOnceLogge
 }
 
 TEST_F(GameAppTest, ReloadLevelRunsItsStepsInOrder) {
+    // Each recorder also notes the state the earlier steps left, so the trace shows their order.
+    auto* texts = engine::GameObject::Create("Texts")->AddComponent<Corvane::UILocalize>();
+    texts->load = Corvane::LoadStat::LoadFinish;
+    Setting::SetHttpCheckVersionUrl("http://127.0.0.1/check");
+    auto state = [&] {
+        return std::string(" (time scale ") + std::to_string(int(engine::Time::timeScale())) + ", texts " +
+               (texts->load == Corvane::LoadStat::Unload ? "unloaded" : "loaded") + ", url " +
+               (Setting::HttpCheckVersionUrl().empty() ? "cleared" : "kept") + ")";
+    };
+    auto& h = GameApp::Hooks();
+    h.resetConnection = [&] { trace.push_back("reset connection" + state()); };
+    h.setStage = [&](LoadingStage s) { trace.push_back("stage " + std::to_string(int(s)) + state()); };
+    h.disconnect = [&] { trace.push_back("disconnect" + state()); };
+    h.clearSpawnPools = [&] { trace.push_back("clear pools" + state()); };
+    bool mainBuilt = false;
+    engine::SceneManager::RegisterScene("main", [&] { mainBuilt = true; });
     engine::Time::SetTimeScale(4);
     GameApp::ReloadLevel();
-    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_EQ(trace, (std::vector<std::string>{"reset connection", "stage 0", "disconnect", "clear pools"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{
+                         "reset connection (time scale 1, texts loaded, url kept)",
+                         "stage 0 (time scale 1, texts loaded, url kept)",
+                         "disconnect (time scale 1, texts unloaded, url cleared)",
+                         "clear pools (time scale 1, texts unloaded, url cleared)",
+                     }));
+    // Last, the first scene replaces every loaded one at the start of the next frame.
+    EXPECT_FALSE(mainBuilt);
+    eng->RunFrame();
+    EXPECT_TRUE(mainBuilt);
+    ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "main");
+    EXPECT_EQ(engine::GameObject::Find("Texts"), nullptr);
 }
 
 class FakeEnergy : public GameAppEnergy {
@@ -204,7 +238,14 @@ public:
 TEST_F(GameAppTest, BackgroundingPausesACampaignBattleButNotPvp) {
     FakeBattleScreen screen;
     GameApp::SetBattleScreen(&screen);
-    MakeRoot();
+    GameApp* app = MakeRoot();
+    // Before the panel manager has found its UI roots nothing is paused.
+    auto* ui = app->gameObject()->AddComponent<UIManager>();
+    eng->NotifyPause(true);
+    EXPECT_EQ(screen.pauses, 0);
+    PanelTemplates::BuildUIRoot();
+    ui->LoadPanel();
+    ASSERT_TRUE(ui->Loaded());
     eng->NotifyPause(true);
     EXPECT_EQ(screen.pauses, 1);
     screen.pvp = true;

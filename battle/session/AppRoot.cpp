@@ -1,0 +1,16 @@
+#include "battle/session/AppRoot.h"
+
+#include "battle/session/BattleSystem.h"
+#include "battle/session/PropSystem.h"
+#include "battle/session/StatSystem.h"
+#include "engine/ComponentRegistry.h"
+
+namespace sessionapp {
+
+void RegisterComponents() {
+    engine::ComponentRegistry::Register<BattleSystem>("BattleSystem");
+    engine::ComponentRegistry::Register<StatSystem>("StatSystem");
+    engine::ComponentRegistry::Register<PropSystem>("PropSystem");
+}
+
+}  // namespace sessionapp
