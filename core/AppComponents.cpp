@@ -11,7 +11,9 @@
 namespace coreapp {
 namespace {
 
-// Holds a creation slot of a manager whose class is not linked into this program.
+// Holds the creation slot of a manager whose class is not linked into this program; one type per
+// slot, so each name finds only its own.
+template <int Slot>
 class PendingManager : public engine::MonoBehaviour {};
 
 }  // namespace
@@ -24,8 +26,8 @@ void RegisterComponents() {
     ComponentRegistry::Register<LuaManager>("LuaManager");
     ComponentRegistry::Register<SaveManager>("SaveManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
-    for (const char* name : {"UIAutoFree", "UIPool"})
-        if (!ComponentRegistry::Has(name)) ComponentRegistry::Register<PendingManager>(name);
+    if (!ComponentRegistry::Has("UIAutoFree")) ComponentRegistry::Register<PendingManager<44>>("UIAutoFree");
+    if (!ComponentRegistry::Has("UIPool")) ComponentRegistry::Register<PendingManager<45>>("UIPool");
 }
 
 }  // namespace coreapp
