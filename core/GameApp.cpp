@@ -194,6 +194,11 @@ void GameApp::OnApplicationPause(bool paused) {
     if (hooks.afterRestart) hooks.afterRestart(channel);
 }
 
+bool GameApp::isPlayServicesAvailable() {
+    const auto& status = Hooks().playServicesStatus;
+    return status && status() == 0;
+}
+
 void GameApp::PauseBattle() {
     if (!UIManager::Instance || !UIManager::Instance->Loaded()) return;
     if (!g_battleScreen || !g_battleScreen->IsOpen()) return;

@@ -67,6 +67,9 @@ struct GameAppHooks {
     std::function<void()> disconnect;
     std::function<void()> clearSpawnPools;
     std::function<void(int32_t channel)> afterRestart;  // channel SDK log-out steps after a restart
+    // The phone store services' availability code for the current activity (0 = available),
+    // through the Android bridge; absent where there is no such bridge.
+    std::function<int32_t()> playServicesStatus;
 };
 
 class GameApp : public engine::MonoBehaviour {
@@ -86,6 +89,8 @@ public:
     static void ReloadLevel();
 
     void PauseBattle();
+    // True when the phone's store services report success (0); false without a bridge.
+    static bool isPlayServicesAvailable();
     void AddAdsController();
     void RemoveAdsController();
 

@@ -8,9 +8,8 @@ class NetConnection;
 namespace netapp {
 
 // Registers "NetManager", "LoginManager", "AccountSystem", "OperationSystem" and
-// "AliyunOssController" and installs the root's
-// network hooks (client-log flush, send cache, restart of the connection's statistics,
-// disconnect).
+// "AliyunOssController" and installs the root's network hooks (client-log flush, send cache,
+// restart of the connection's statistics, disconnect).
 void RegisterComponents();
 
 // A failed connection (the last reconnect, a refused resume) restarts the client.

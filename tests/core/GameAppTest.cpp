@@ -257,6 +257,15 @@ TEST_F(GameAppTest, BackgroundingPausesACampaignBattleButNotPvp) {
     EXPECT_EQ(screen.pauses, 1);
 }
 
+TEST_F(GameAppTest, PlayServicesAreAvailableOnlyWhenTheyReportSuccess) {
+    EXPECT_FALSE(GameApp::isPlayServicesAvailable());
+    int32_t status = 0;
+    GameApp::Hooks().playServicesStatus = [&] { return status; };
+    EXPECT_TRUE(GameApp::isPlayServicesAvailable());
+    status = 2;
+    EXPECT_FALSE(GameApp::isPlayServicesAvailable());
+}
+
 TEST(RenderSizeTest, ByQualityInIntegerDivision) {
     EXPECT_EQ(RenderSizeForQuality(3, 2400, 1080), (RenderSize{1920, 864}));
     EXPECT_EQ(RenderSizeForQuality(3, 1920, 1080), (RenderSize{1920, 1080}));

@@ -160,6 +160,19 @@ TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
     }
 }
 
+TEST_F(ChannelSdksTest, TheAdvertisingComponentIsAddedOnceAndRemoved) {
+    GameApp* app = MakeRoot(ChannelType::Lan);
+    app->AddAdsController();
+    app->AddAdsController();
+    EXPECT_EQ(app->gameObject()->GetComponents<AdsController>().size(), 1u);
+    EXPECT_NE(AdsController::Instance, nullptr);
+    app->RemoveAdsController();
+    eng->RunFrame();
+    EXPECT_EQ(app->gameObject()->GetComponent<AdsController>(), nullptr);
+    EXPECT_EQ(AdsController::Instance, nullptr);
+    app->RemoveAdsController();
+}
+
 TEST_F(ChannelSdksTest, AnalyticsReportsOfTheStartUp) {
     engine::GameObject* go = engine::GameObject::Create("GameApp");
     auto* saves = go->AddComponent<SaveManager>();
