@@ -1,5 +1,6 @@
 #include "net/AliyunOssController.h"
 
+#include "core/GameTime.h"
 #include "engine/Debug.h"
 #include "net/connection/ClientLog.h"
 
@@ -14,7 +15,10 @@ void AliyunOssController::ProcessLog() {
         std::lock_guard lock(s_lock);
         lines.swap(s_queue);
     }
-    for (const auto& line : lines) engine::Debug::Log(line);
+    if (lines.empty()) return;
+    // One time for the whole flush: the lines were queued since the last frame.
+    const std::string time = GameTime::GetCurrentDateTime().ToString();
+    for (const auto& line : lines) engine::Debug::Log(time + " " + line);
 }
 
 size_t AliyunOssController::QueuedCount() {

@@ -14,7 +14,7 @@ public:
 
     // Safe from any thread.
     static void Enqueue(std::string_view line);
-    // Writes the queued lines in order and empties the queue.
+    // Writes the queued lines in order, each after the game-clock time, and empties the queue.
     static void ProcessLog();
     static size_t QueuedCount();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ClientApp.h"
+#include "app/LoadingStandIn.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -29,6 +30,9 @@
 #include "core/ui/UIManager.h"
 #include "devtools/GMSystem.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -151,6 +155,46 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
     EXPECT_EQ(created.size(), GameApp::kManagerCount);
     // The managers that answer the panel manager's hooks installed themselves.
     EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
+}
+
+TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWholeStartUpAgain) {
+    clientapp::RegisterScenes();
+    size_t created = 0;
+    GameApp::Hooks().managerAdded = [&](size_t, std::string_view, engine::Component*) { ++created; };
+    const int32_t starts = LoadingStandIn::s_startCount;
+    engine::SceneManager::LoadScene("main");
+    for (int i = 0; i < 40 && !GameApp::Instance; ++i) Tick(0.1);
+    GameApp* first = GameApp::Instance;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(created, GameApp::kManagerCount);
+    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 1);
+    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::ServerConf);
+    for (int i = 0; i < 5; ++i) Tick(0.1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "game");
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
+    first->Once = true;
+    first->CdTime = 3;
+
+    GameApp::ReloadLevel();
+    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::Begin);
+    for (int i = 0;
+         i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first || created < 2 * GameApp::kManagerCount);
+         ++i)
+        Tick(0.1);
+    ASSERT_NE(GameApp::Instance, nullptr);
+    EXPECT_EQ(created, 2 * GameApp::kManagerCount);
+    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 2);
+    EXPECT_FALSE(GameApp::Instance->Once);
+    EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
+    // One UI root and one loading panel survive the restart.
+    EXPECT_EQ(engine::GameObject::Find("UIRoot")
+                  ->transform()
+                  ->Find("SortedPanel")
+                  ->Find("Loading")
+                  ->gameObject()
+                  ->GetComponents<LoadingStandIn>()
+                  .size(),
+              1u);
 }
 
 TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {

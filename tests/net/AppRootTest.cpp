@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameApp.h"
+#include "core/GameTime.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -35,18 +36,21 @@ protected:
 TEST_F(AppRootTest, ClientLogLinesWaitForTheFrameFlushInOrder) {
     ASSERT_NE(root->AddComponent("AliyunOssController"), nullptr);
     std::vector<std::string> logged;
-    engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType) {
-        logged.emplace_back(message);
-    });
+    engine::LogHandlerScope scope(
+        [&](std::string_view message, std::string_view, engine::LogType) { logged.emplace_back(message); });
     std::thread writer([] { netconn::WriteClientLog("from the network thread"); });
     writer.join();
     netconn::WriteClientLog("from the main thread");
     EXPECT_TRUE(logged.empty());
     EXPECT_EQ(AliyunOssController::QueuedCount(), 2u);
+    GameTime::SetGameSystemTime(1700000000);
+    const std::string time = GameTime::GetCurrentDateTime().ToString();
+    logged.clear();
     GameApp::Hooks().processLog();
-    EXPECT_EQ(logged, (std::vector<std::string>{"from the network thread", "from the main thread"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{time + " from the network thread", time + " from the main thread"}));
     EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
     engine::Object::DestroyImmediate(root->GetComponent("AliyunOssController"));
+    GameTime::Reset();
 }
 
 class CountingSink : public NetSendSink {
