@@ -2,6 +2,7 @@
 // before the first frame and after a restart, and the analytics reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "services/AppRoot.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
+#include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "support/TempFolder.h"
 
@@ -158,6 +160,23 @@ TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
         engine::Object::DestroyImmediate(app->gameObject());
         eng->RunFrame();
     }
+}
+
+TEST_F(ChannelSdksTest, AMissingManagerOrLoadingPanelIsAnErrorLineAndCreationGoesOn) {
+    // Only this library's components are registered here.
+    std::vector<std::string> errors;
+    engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType type) {
+        if (type == engine::LogType::Error) errors.emplace_back(message);
+    });
+    GameApp* app = MakeRoot(ChannelType::Lan);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "GameApp: no component registered as ResManager"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "GameApp: no component registered as TaskSystem"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "GameApp: no loading panel at UIRoot/SortedPanel/Loading"),
+              errors.end());
+    EXPECT_EQ(std::find(errors.begin(), errors.end(), "GameApp: no component registered as DataAnalytics"),
+              errors.end());
+    EXPECT_NE(app->gameObject()->GetComponent<DataAnalytics>(), nullptr);
+    EXPECT_NE(app->gameObject()->GetComponent<NotificationManager>(), nullptr);
 }
 
 TEST_F(ChannelSdksTest, TheAdvertisingComponentIsAddedOnceAndRemoved) {
