@@ -14,13 +14,18 @@
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/SwitchSceneController.h"
 #include "core/ui/UIManager.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -98,6 +103,43 @@ TEST_F(GameAppTest, CreatesTheManagersInOrderEachSeeingOnlyEarlierOnes) {
     EXPECT_EQ(GameApp::ManagerOrder()[45], "TaskSystem");
 }
 
+// The loading panel's controller: records what the root had done when it was started.
+class RecordingLoading : public engine::MonoBehaviour, public GameAppLoading {
+public:
+    void StartLoading() override {
+        trace->push_back("start loading after " + std::to_string(g_created.size()) + " managers, frame rate " +
+                         std::to_string(engine::Application::targetFrameRate()));
+    }
+    std::vector<std::string>* trace = nullptr;
+};
+
+TEST_F(GameAppTest, CreationRunsItsStepsInOrder) {
+    RegisterSlots(std::make_index_sequence<GameApp::kManagerCount>{});
+    engine::Application::SetTargetFrameRate(-1);
+    engine::Screen::SetSleepTimeout(30);
+    PanelTemplates::BuildUIRoot();
+    engine::GameObject* loading = engine::GameObject::Create("Loading");
+    loading->transform()->SetParent(engine::GameObject::Find("UIRoot/SortedPanel")->transform(), false);
+    loading->AddComponent<RecordingLoading>()->trace = &trace;
+    auto& h = GameApp::Hooks();
+    h.initAnalytics = [&] {
+        trace.push_back(std::string("analytics, instance ") + (GameApp::Instance ? "set" : "unset") + ", " +
+                        std::to_string(g_created.size()) + " managers");
+    };
+    engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType) {
+        if (message.starts_with("品质是:")) trace.push_back("quality line");
+    });
+    h.initChannelSdks = [&](int32_t channel) { trace.push_back("channel sdks " + std::to_string(channel)); };
+    Setting::ChannelType = ChannelType::Japan_Android;
+    MakeRoot();
+    EXPECT_EQ(trace, (std::vector<std::string>{"analytics, instance unset, 0 managers",
+                                               "start loading after 46 managers, frame rate -1", "quality line",
+                                               "channel sdks 8"}));
+    EXPECT_EQ(engine::Application::targetFrameRate(), 30);
+    EXPECT_EQ(engine::Screen::sleepTimeout(), -1);
+    EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 16);
+}
+
 TEST_F(GameAppTest, ResumeRestartsOnlyAfterALongPauseWithUnsentMessagesOnceLoggedIn) {
     struct Case {
         int32_t away;
@@ -107,10 +149,8 @@ TEST_F(GameAppTest, ResumeRestartsOnlyAfterALongPauseWithUnsentMessagesOnceLogge
         bool restarts;
     };
     const Case cases[] = {
-        {30, false, LoadingStage::Finished, true, false},
-        {31, false, LoadingStage::Finished, true, true},
-        {600, true, LoadingStage::Finished, true, false},
-        {600, false, LoadingStage::EnterGame, true, false},
+        {30, false, LoadingStage::Finished, true, false},   {31, false, LoadingStage::Finished, true, true},
+        {600, true, LoadingStage::Finished, true, false},   {600, false, LoadingStage::EnterGame, true, false},
         {600, false, LoadingStage::Finished, false, false},
     };
     for (const Case& c : cases) {
