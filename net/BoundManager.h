@@ -12,10 +12,17 @@ class BoundManager : public ManagerComponent<T> {
 protected:
     void Awake() override {
         ManagerComponent<T>::Awake();
-        if (NetManager::Instance) NetManager::Instance->BindOperations(T::kName, static_cast<T*>(this), T::Operations());
+        m_boundOn = NetManager::Instance;
+        if (m_boundOn) m_boundOn->BindOperations(T::kName, static_cast<T*>(this), T::Operations());
     }
     void OnDestroy() override {
-        if (NetManager::Instance) NetManager::Instance->RemoveOperations(T::kName);
+        // Only on the network manager it bound on, while that one lives: a restart's new root may
+        // already have bound its own manager of this name.
+        if (m_boundOn && m_boundOn == NetManager::Instance) m_boundOn->RemoveOperations(T::kName);
+        m_boundOn = nullptr;
         ManagerComponent<T>::OnDestroy();
     }
+
+private:
+    NetManager* m_boundOn = nullptr;
 };

@@ -38,6 +38,7 @@
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
 #include "net/LoginManager.h"
+#include "net/MsgHandlerTable.h"
 #include "net/NetManager.h"
 #include "net/OperationSystem.h"
 #include "player/CardSetSystem.h"
@@ -75,6 +76,15 @@ struct Slot {
 template <class T>
 std::function<bool()> InstanceOf() {
     return [] { return T::Instance != nullptr; };
+}
+
+// Each manager of the network manager's tag table bound its rows when the root created it; the
+// attribution component (1550) is not one of the root's managers (the loaded scene adds it).
+void ExpectTheRootsManagersBoundTheTable() {
+    ASSERT_NE(NetManager::Instance, nullptr);
+    for (const MsgHandlerRow& row : MsgHandlerTable())
+        EXPECT_EQ(NetManager::Instance->HasOperation(row.manager, row.operation), row.manager != "AppsFlyerHandle")
+            << row.tag << " " << row.manager << "." << row.operation;
 }
 
 class ClientStartupTest : public CoreTest {
@@ -155,6 +165,7 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
     EXPECT_EQ(created.size(), GameApp::kManagerCount);
     // The managers that answer the panel manager's hooks installed themselves.
     EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
+    ExpectTheRootsManagersBoundTheTable();
 }
 
 TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWholeStartUpAgain) {
@@ -186,6 +197,7 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     EXPECT_EQ(LoadingStandIn::s_startCount, starts + 2);
     EXPECT_FALSE(GameApp::Instance->Once);
     EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
+    ExpectTheRootsManagersBoundTheTable();
     // One UI root and one loading panel survive the restart.
     EXPECT_EQ(engine::GameObject::Find("UIRoot")
                   ->transform()

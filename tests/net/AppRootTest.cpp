@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
 #include "net/AppRoot.h"
 #include "net/NetConnection.h"
@@ -108,6 +109,25 @@ TEST_F(AppRootTest, AConnectionLostForGoodRunsTheRootsRestart) {
     // Once disconnected, nothing is sent and the send cache reads empty.
     net->SendToServer(nullptr, 1410);
     EXPECT_TRUE(GameApp::Hooks().isSendCacheEmpty());
+}
+
+// A manager binds its operations on the network manager of its time and unbinds only there: one
+// that goes after a newer root bound its own manager of the same name leaves that one's bindings.
+TEST_F(AppRootTest, AManagerUnbindsOnlyFromTheNetworkManagerItBoundOn) {
+    auto* oldNet = static_cast<NetManager*>(root->AddComponent("NetManager"));
+    auto* oldAccount = root->AddComponent("AccountSystem");
+    ASSERT_NE(oldAccount, nullptr);
+    EXPECT_TRUE(oldNet->HasOperation("AccountSystem", "OnLogin"));
+    engine::GameObject* next = engine::GameObject::Create("GameRoot");
+    auto* net = static_cast<NetManager*>(next->AddComponent("NetManager"));
+    auto* account = static_cast<AccountSystem*>(next->AddComponent("AccountSystem"));
+    EXPECT_EQ(NetManager::Instance, net);
+    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    engine::Object::DestroyImmediate(oldAccount);
+    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_EQ(AccountSystem::Instance, account);
+    engine::Object::DestroyImmediate(account);
+    EXPECT_FALSE(net->HasOperation("AccountSystem", "SCBind"));
 }
 
 }  // namespace
