@@ -87,12 +87,13 @@ int main(int argc, char** argv) {
             engine::Paths::SetPersistentDataPath(parsed->saveFolder);
         }
         Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
+        // Made before the engine, so it outlives every object the engine destroys.
+        std::vector<std::string> created;
         engine::Engine eng;
         // The phone's frame rate until the root sets its own.
         engine::Application::SetTargetFrameRate(30);
         clientapp::RegisterComponents();
         clientapp::RegisterScenes();
-        std::vector<std::string> created;
         GameApp::Hooks().managerAdded = [&](size_t, std::string_view name, engine::Component* added) {
             created.push_back(std::string(name) + (added ? "" : " (not registered)"));
         };
