@@ -12,16 +12,6 @@ std::span<const NetManager::OperationOf<AccountSystem>> AccountSystem::Operation
     return kOperations;
 }
 
-void AccountSystem::Awake() {
-    Instance = this;
-    if (NetManager::Instance) NetManager::Instance->BindOperations(kName, this, Operations());
-}
-
-void AccountSystem::OnDestroy() {
-    if (NetManager::Instance) NetManager::Instance->RemoveOperations(kName);
-    if (Instance == this) Instance = nullptr;
-}
-
 void AccountSystem::SyncTime() {
     if (!NetManager::Instance) return;
     SprotoType::SyncTime::request request;

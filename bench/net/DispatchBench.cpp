@@ -1,19 +1,19 @@
 // A burst of received frames taken as the per-frame update takes them: cut from the stream, read
 // through the tag table, the clock checked, the Receive line formatted, and handed through the
-// network manager's tag table to the managers' operations (the stand-ins' empty ones).
+// network manager's tag table to the managers' operations (the client's managers, registered as the
+// client registers them; most of their operations are empty so far).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "app/ClientApp.h"
 #include "base/Log.h"
 #include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "net/LoginManager.h"
-#include "net/ManagerStandIns.h"
 #include "net/MsgHandlerTable.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
@@ -54,10 +54,9 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     const int onlyTag = static_cast<int>(state.range(1));
     base::SetLogEcho(false);
     engine::Engine eng(std::make_shared<engine::ManualClock>());
-    RegisterManagerStandIns();
+    clientapp::RegisterComponents();
     auto* root = engine::GameObject::Create("GameApp");
     auto* net = root->AddComponent<NetManager>();
-    if (!engine::ComponentRegistry::Has("LoginManager")) engine::ComponentRegistry::Register<LoginManager>("LoginManager");
     std::set<std::string_view> added;
     for (const auto& row : MsgHandlerTable())
         if (added.insert(row.manager).second) engine::ComponentRegistry::Add(*root, row.manager);

@@ -10,16 +10,17 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/ClientApp.h"
 #include "base/Log.h"
+#include "core/GameApp.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "net/AccountSystem.h"
-#include "net/LoginManager.h"
-#include "net/ManagerStandIns.h"
 #include "net/MsgHandlerTable.h"
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
 #include "protocol/SprotoMessages.h"
+#include "pvp/PvpSystem.h"
 #include "protocol/meta/account.h"
 #include "server/TestGameServer.h"
 #include "tests/net/NetTestSupport.h"
@@ -45,8 +46,8 @@ std::string TypeName(const sproto::SprotoTypeBase* record) {
 class NetManagerConnectionTest : public NetFixture {
 protected:
     NetManagerConnectionTest() {
-        RegisterManagerStandIns();
-        if (!engine::ComponentRegistry::Has("LoginManager")) engine::ComponentRegistry::Register<LoginManager>("LoginManager");
+        // Every manager by type name, as the client registers them.
+        clientapp::RegisterComponents();
         NetManager::ReloadLevelHook = [this] { ++reloads; };
         OmbrelPing::Interval = 50ms;
         server::TestGameServer::Options o;
@@ -59,6 +60,7 @@ protected:
     ~NetManagerConnectionTest() override {
         engine::Object::DestroyImmediate(root);
         NetManager::ReloadLevelHook = {};
+        GameApp::Hooks() = {};
         OmbrelPing::Interval = std::chrono::milliseconds(5000);
         srv.reset();
     }
@@ -115,13 +117,13 @@ TEST_F(NetManagerConnectionTest, EveryRowNamesAKnownMessageOnceAndTheManagersBin
     AddManagers();
     for (const auto& row : rows) EXPECT_TRUE(net->HasOperation(row.manager, row.operation)) << row.manager << "." << row.operation;
     // A manager that goes unbinds its operations; the next one of its name binds them again.
-    auto* pvp = standin::PvpSystem::Instance;
+    auto* pvp = PvpSystem::Instance;
     ASSERT_NE(pvp, nullptr);
     engine::Object::DestroyImmediate(pvp);
-    EXPECT_EQ(standin::PvpSystem::Instance, nullptr);
+    EXPECT_EQ(PvpSystem::Instance, nullptr);
     EXPECT_FALSE(net->HasOperation("PvpSystem", "SCPvpMatch"));
     EXPECT_TRUE(net->HasOperation("MailSystem", "SCLoadMail"));
-    root->AddComponent<standin::PvpSystem>();
+    root->AddComponent<PvpSystem>();
     EXPECT_TRUE(net->HasOperation("PvpSystem", "SCPvpMatch"));
 }
 
