@@ -1,22 +1,18 @@
 #include "core/AppComponents.h"
 
 #include "core/AudioManager.h"
+#include "core/GameApp.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/UIPools.h"
+#include "core/ui/WidgetRegistry.h"
+#include "core/ui/panels/Dialogs.h"
 #include "engine/ComponentRegistry.h"
 
 namespace coreapp {
-namespace {
-
-// Holds the creation slot of a manager whose class is not linked into this program; one type per
-// slot, so each name finds only its own.
-template <int Slot>
-class PendingManager : public engine::MonoBehaviour {};
-
-}  // namespace
 
 void RegisterComponents() {
     using engine::ComponentRegistry;
@@ -26,8 +22,11 @@ void RegisterComponents() {
     ComponentRegistry::Register<LuaManager>("LuaManager");
     ComponentRegistry::Register<SaveManager>("SaveManager");
     ComponentRegistry::Register<AudioManager>("AudioManager");
-    if (!ComponentRegistry::Has("UIAutoFree")) ComponentRegistry::Register<PendingManager<44>>("UIAutoFree");
-    if (!ComponentRegistry::Has("UIPool")) ComponentRegistry::Register<PendingManager<45>>("UIPool");
+    // The widgets by type name, the two pool managers of the root among them.
+    RegisterWidgetComponents();
+    RegisterDialogPanels();
+    // A restart returns every pooled panel object before the scenes go.
+    GameApp::Hooks().clearSpawnPools = [] { UISpawnPool::ResetAll(); };
 }
 
 }  // namespace coreapp

@@ -28,6 +28,7 @@
 #include "core/SaveManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/UIPools.h"
 #include "devtools/GMSystem.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
@@ -166,6 +167,10 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
     // The managers that answer the panel manager's hooks installed themselves.
     EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
     ExpectTheRootsManagersBoundTheTable();
+    // The two pool managers are the widgets' own classes.
+    EXPECT_NE(appObject->GetComponent<UIAutoFree>(), nullptr);
+    EXPECT_NE(appObject->GetComponent<UIPool>(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(GameApp::Hooks().clearSpawnPools));
 }
 
 TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWholeStartUpAgain) {
