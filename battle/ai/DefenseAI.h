@@ -132,11 +132,12 @@ public:
     // the search's points grow with the square of the size (a size near the integer limit would
     // scan 10^16 points), so a larger one searches nothing.
     static constexpr float MaxCircleSearchSize = 10000.0f;
-    // The skill rows whose R1 the circle search reads: the circle group's hero skills and the
-    // units the summon group searches for (the others cast at a fixed point).
-    static constexpr std::array<int32_t, 17> CircleSearchSkillIDs{
-        100240, 100130, 100210, 100310, 100320, 100510, 100610, 100620, 100710, 100810, 100910, 101110,
-        60100, 60200, 62200, 60600, 61800};
+    // The skill rows whose R1 the circle search reads: the circle group's hero skills (when their
+    // range type is a circle) and the summoned skills the summon group searches with (the others
+    // cast at a fixed point).
+    static constexpr std::array<int32_t, 12> CircleSkillIDs{100240, 100130, 100210, 100310, 100320, 100510,
+                                                            100610, 100620, 100710, 100810, 100910, 101110};
+    static constexpr std::array<int32_t, 5> SummonSearchSkillIDs{60100, 60200, 62200, 60600, 61800};
     // The recorded form of a coordinate: its raw value divided by 100, truncated toward zero.
     static int32_t E(Fix64 v);
 
