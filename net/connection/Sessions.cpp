@@ -64,7 +64,7 @@ std::optional<Incoming> ReadIncoming(std::span<const uint8_t> payload, std::span
             in.record = in.frame.HasBody() ? part->make(std::span<const uint8_t>(in.frame.body))
                                            : part->make(std::span<const uint8_t>(kEmptyRecord));
         } catch (const std::exception& e) {
-            cause = "message " + std::to_string(tag) + " does not decode: " + e.what();
+            cause = "(" + std::to_string(tag) + ", " + std::string(in.message->name) + ") does not decode: " + e.what();
             return std::nullopt;
         }
     }

@@ -157,7 +157,7 @@ TEST_F(ConnectionTest, EachBadFrameIsLoggedOnceAndTheNextOneIsDispatched) {
         {"header fields past the end", pack({0x09, 0x00}), "bad frame header"},
         {"unknown session", sproto::EncodeFrame(unknownSession, nullptr), "unknown session 99"},
         {"unknown tag", sproto::EncodeFrame(unknownTag, nullptr), "unknown message 77"},
-        {"body that does not decode", pack(badBody), "does not decode"},
+        {"body that does not decode", pack(badBody), "(4, Counted) does not decode"},
     };
     base::LogCapture capture;
     base::SetLogEcho(false);
