@@ -1,6 +1,9 @@
-// battlerun: one battle side made through the battle facade, stepped frame by frame with no scene
-// at all.
+// battlerun: whole battles of a data folder played by the automatic player, saved and replayed
+// (the play and replay modes, Modes.h), and the facade's fixture side stepped frame by frame with
+// no scene at all (no mode word).
 //
+//   battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] ... (see kUsage)
+//   battlerun replay RUN-FOLDER [--data DIR] [--fx]
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
 //             [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]
 //
@@ -29,6 +32,8 @@
 #include "base/TextEscape.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/sim/battle/StateHash.h"
+#include "tools/battlerun/Modes.h"
+#include "tools/battlerun/Play.h"
 
 namespace {
 
@@ -52,7 +57,23 @@ constexpr int32_t kMaxFrames = 1000000;
 
 const char* const kUsage =
     "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]\n";
+    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]\n"
+    "       battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] [--max-frames N]\n"
+    "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify] [--fx]\n"
+    "       battlerun replay RUN-FOLDER [--data DIR] [--fx]\n"
+    "\n"
+    "Without a mode word: the fixture side, a hash line every K frames; --verify runs it twice\n"
+    "(or against --compare-seed) and prints the first differing state line.\n"
+    "play: the set-up's battle (one side, or a PvP pair) played by the automatic player on the\n"
+    "  data folder (default: the build's sample/), one line per side; --seeds N plays N seeds from\n"
+    "  --seed (or the set-up's) and prints battles and frames per second; --save writes the run\n"
+    "  (setup.json, inputs.json, result.txt, with --trace hashes.txt) to DIR (DIR/seed-S with\n"
+    "  --seeds); --verify replays each run in this process and compares every frame's hash.\n"
+    "replay: runs a saved run from its files with the automatic player idle and compares every\n"
+    "  saved hash, naming the first diverging frame.\n"
+    "--fx prints the view requests with their frames (the hashes are the same without it).\n"
+    "Exit codes: 0 done; 1 runs or a replay diverged; 2 bad options or input (one line naming\n"
+    "the file and the fault); 3 a battle still open at --max-frames (default 108000, an hour).\n";
 
 // The options, or what is wrong with them.
 base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
@@ -105,12 +126,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
     return o;
 }
 
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
-    return s;
-}
+using battlerun::Hex;
 
 struct Side {
     std::unique_ptr<BattleRun> run;
@@ -139,7 +155,26 @@ void PrintFx(Side& side, size_t& printed) {
 
 }  // namespace
 
+// The build's sample data: the tool is built to <build>/tools/battlerun/battlerun.
+std::string DefaultData(const char* argv0) {
+    std::string self = argv0 ? argv0 : "";
+    const size_t slash = self.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
+    return dir + "/../../sample";
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2) {
+        const std::string_view mode = argv[1];
+        const std::vector<std::string_view> rest(argv + 2, argv + argc);
+        for (std::string_view a : rest)
+            if (a == "--help" || a == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+        if (mode == "play") return battlerun::PlayMode(rest, DefaultData(argv[0]));
+        if (mode == "replay") return battlerun::ReplayMode(rest, DefaultData(argv[0]));
+    }
     const base::Result<Options> parsed = ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed) {
         std::fprintf(stderr, "battlerun: %s\n%s", base::EscapeText(parsed.Error()).c_str(), kUsage);

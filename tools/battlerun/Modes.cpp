@@ -1,0 +1,284 @@
+#include "tools/battlerun/Modes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+#include "base/IntParse.h"
+#include "base/Log.h"
+#include "base/TextEscape.h"
+#include "battle/sim/battle/StateHash.h"
+#include "tools/battlerun/Play.h"
+
+namespace battlerun {
+namespace {
+
+constexpr int kDiverged = 1;
+constexpr int kBadInput = 2;
+constexpr int kOpen = 3;
+
+struct ModeOptions {
+    std::string file;
+    std::string data;
+    std::string save;
+    bool trace = false;
+    bool verify = false;
+    int32_t seeds = 1;
+    PlayOptions play;
+};
+
+int Bad(const std::string& what) {
+    std::fprintf(stderr, "battlerun: %s\n", base::EscapeText(what).c_str());
+    return kBadInput;
+}
+
+// Parses the options of a mode; false (with the message printed) when they are wrong.
+bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool play) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                Bad("option " + std::string(a) + " needs a value");
+                return false;
+            }
+            out = std::string(args[++i]);
+            return true;
+        };
+        auto number = [&](int32_t& out, int32_t least, int32_t max) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!base::ParseCount(text, max, out) || out < least) {
+                Bad("option " + std::string(a) + " needs a whole number from " + std::to_string(least) + " to " +
+                    std::to_string(max) + ", not " + base::QuoteText(text));
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (a == "--data") {
+            ok = value(o.data);
+        } else if (play && a == "--seed") {
+            ok = number(o.play.seed, 0, std::numeric_limits<int32_t>::max());
+            o.play.hasSeed = true;
+        } else if (play && a == "--seeds") {
+            ok = number(o.seeds, 1, 100000);
+        } else if (play && a == "--max-frames") {
+            ok = number(o.play.maxFrames, 1, 10000000);
+        } else if (play && a == "--ai-random-build") {
+            o.play.ai.ISAIRandomCreat = true;
+        } else if (play && a == "--appoint-tower") {
+            ok = number(o.play.ai.AppointTowerID, 1, std::numeric_limits<int32_t>::max());
+        } else if (play && a == "--save") {
+            ok = value(o.save);
+        } else if (play && a == "--trace") {
+            o.trace = true;
+        } else if (play && a == "--verify") {
+            o.verify = true;
+        } else if (a == "--fx") {
+            o.play.fx = true;
+        } else if (!a.starts_with("--") && o.file.empty()) {
+            o.file = std::string(a);
+        } else {
+            Bad("unknown option " + base::QuoteText(a));
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (o.file.empty()) {
+        Bad(play ? "play needs a set-up file" : "replay needs a run folder");
+        return false;
+    }
+    return true;
+}
+
+std::string ResultText(const RunRecord& r) {
+    std::string text;
+    for (const std::string& line : r.lines) text += line + "\n";
+    text += "frames " + std::to_string(r.frames) + " hash " + Hex(r.hashes.back()) + "\n";
+    return text;
+}
+
+std::string HashesText(const RunRecord& r) {
+    std::string text;
+    for (size_t f = 0; f < r.hashes.size(); ++f) text += std::to_string(f) + " " + Hex(r.hashes[f]) + "\n";
+    return text;
+}
+
+bool Save(const std::string& folder, const RunRecord& r, bool trace) {
+    struct File {
+        const char* name;
+        std::string text;
+    };
+    std::vector<File> files = {{"setup.json", WriteSetup(r.setup)},
+                               {"inputs.json", WriteLogs(r.logs)},
+                               {"result.txt", ResultText(r)}};
+    if (trace) files.push_back({"hashes.txt", HashesText(r)});
+    for (const File& f : files) {
+        const base::Status s =
+            base::WriteFileAtomically(folder + "/" + f.name, f.text, base::MissingFolders::Create);
+        if (!s) {
+            Bad(s.Error());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first frame whose hashes differ, or -1.
+int32_t FirstDiverging(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t f = 0; f < n; ++f)
+        if (a[f] != b[f]) return static_cast<int32_t>(f);
+    return a.size() == b.size() ? -1 : static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+int PlayMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
+    // The battle's debug lines would drown the per-battle lines; warnings and errors still show.
+    base::SetLogEchoLevel(base::LogLevel::Warning);
+    ModeOptions o;
+    o.data = defaultData;
+    if (!ParseMode(args, o, true)) return kBadInput;
+    base::Result<std::string> text = base::ReadFileText(o.file);
+    if (!text) return Bad(text.Error());
+    base::Result<Setup> setup = ReadSetup(*text, o.file);
+    if (!setup) return Bad(setup.Error());
+    auto data = DataFolder::Load(o.data);
+    if (!data) return Bad(data.Error());
+
+    int code = 0;
+    int64_t totalFrames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t firstSeed = o.play.hasSeed ? o.play.seed : setup->sides[0].seed;
+    for (int32_t n = 0; n < o.seeds; ++n) {
+        PlayOptions play = o.play;
+        if (o.seeds > 1 || o.play.hasSeed) {
+            play.hasSeed = true;
+            play.seed = static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
+        }
+        base::Result<RunRecord> played = PlaySetup(**data, *setup, play, nullptr, o.file);
+        if (!played) return Bad(played.Error());
+        totalFrames += played->frames;
+        for (const std::string& line : played->lines) std::printf("%s\n", line.c_str());
+        if (played->timedOut) {
+            std::printf("battle still open at %d frames\n", played->frames);
+            code = kOpen;
+        }
+        if (!o.save.empty()) {
+            const std::string folder = o.seeds > 1 ? o.save + "/seed-" + std::to_string(play.seed) : o.save;
+            if (!Save(folder, *played, o.trace)) return kBadInput;
+            std::printf("saved %s\n", base::EscapeText(folder).c_str());
+        }
+        if (o.verify) {
+            PlayOptions quiet = play;
+            quiet.fx = false;
+            base::Result<RunRecord> again = PlaySetup(**data, played->setup, quiet, &played->logs, o.file);
+            if (!again) return Bad(again.Error());
+            const int32_t at = FirstDiverging(played->hashes, again->hashes);
+            if (at >= 0) {
+                std::printf("verify: seed %d: the replay diverges at frame %d\n", play.seed, at);
+                auto a = StateAt(**data, played->setup, nullptr, false, at, play.ai);
+                auto b = StateAt(**data, played->setup, &played->logs, true, at, play.ai);
+                if (a && b) std::fputs(FirstDifference(*a, *b).c_str(), stdout);
+                return kDiverged;
+            }
+            std::printf("verify: replay matches at every one of %zu frames\n", played->hashes.size());
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (o.seeds > 1 && seconds > 0)
+        std::printf("%d battles, %lld frames in %.2f s: %.1f battles/s, %.0f frames/s\n", o.seeds,
+                    static_cast<long long>(totalFrames), seconds, o.seeds / seconds,
+                    static_cast<double>(totalFrames) / seconds);
+    return code;
+}
+
+int ReplayMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
+    // The battle's debug lines would drown the per-battle lines; warnings and errors still show.
+    base::SetLogEchoLevel(base::LogLevel::Warning);
+    ModeOptions o;
+    o.data = defaultData;
+    if (!ParseMode(args, o, false)) return kBadInput;
+    const std::string setupPath = o.file + "/setup.json", logPath = o.file + "/inputs.json",
+                      resultPath = o.file + "/result.txt", hashPath = o.file + "/hashes.txt";
+    base::Result<std::string> setupText = base::ReadFileText(setupPath);
+    if (!setupText) return Bad(setupText.Error());
+    base::Result<Setup> setup = ReadSetup(*setupText, setupPath);
+    if (!setup) return Bad(setup.Error());
+    base::Result<std::string> logText = base::ReadFileText(logPath);
+    if (!logText) return Bad(logText.Error());
+    base::Result<SavedLogs> logs = ReadLogs(*logText, logPath);
+    if (!logs) return Bad(logs.Error());
+    base::Result<std::string> resultText = base::ReadFileText(resultPath);
+    if (!resultText) return Bad(resultText.Error());
+    // The saved hashes: every frame's when traced, else the final one.
+    std::map<int32_t, uint64_t> saved;
+    auto readHash = [&](const std::string& line, int32_t& frame, uint64_t& hash) {
+        std::istringstream in(line);
+        std::string word, hex;
+        if (line.starts_with("frames ")) {
+            in >> word >> frame >> word >> hex;
+            if (word != "hash") return false;
+        } else {
+            in >> frame >> hex;
+        }
+        if (!in || hex.size() != 16) return false;
+        hash = 0;
+        for (char c : hex) {
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return false;
+            hash = hash << 4 | static_cast<uint64_t>(d);
+        }
+        return frame >= 0;
+    };
+    {
+        std::istringstream in(*resultText);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.starts_with("frames ")) {
+                int32_t frame = 0;
+                uint64_t hash = 0;
+                if (!readHash(line, frame, hash)) return Bad(resultPath + ": a malformed frames line");
+                saved[frame] = hash;
+            }
+        if (saved.empty()) return Bad(resultPath + ": no frames line");
+    }
+    if (std::filesystem::exists(hashPath)) {
+        base::Result<std::string> hashText = base::ReadFileText(hashPath);
+        if (!hashText) return Bad(hashText.Error());
+        std::istringstream in(*hashText);
+        std::string line;
+        int32_t n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            int32_t frame = 0;
+            uint64_t hash = 0;
+            if (!readHash(line, frame, hash)) return Bad(hashPath + ": line " + std::to_string(n) + " is malformed");
+            saved[frame] = hash;
+        }
+    }
+    auto data = DataFolder::Load(o.data);
+    if (!data) return Bad(data.Error());
+    PlayOptions play = o.play;
+    play.maxFrames = saved.rbegin()->first;
+    base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &*logs, setupPath);
+    if (!replayed) return Bad(replayed.Error());
+    for (const std::string& line : replayed->lines) std::printf("%s\n", line.c_str());
+    for (const auto& [frame, hash] : saved) {
+        const bool have = static_cast<size_t>(frame) < replayed->hashes.size();
+        if (!have || replayed->hashes[static_cast<size_t>(frame)] != hash) {
+            std::printf("replay diverges at frame %d\n", frame);
+            return kDiverged;
+        }
+    }
+    std::printf("replay matches at every one of %zu saved hashes (%d frames)\n", saved.size(), replayed->frames);
+    return 0;
+}
+
+}  // namespace battlerun

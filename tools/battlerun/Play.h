@@ -1,0 +1,63 @@
+#pragma once
+// Whole battles of a data folder (the sample data's build output: "Config.bin" and the map
+// texts) made from set-up files, played by the automatic player or replayed from a saved log.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Result.h"
+#include "battle/run/BattleRun.h"
+#include "battle/sim/setup/BattleFx.h"
+#include "config/Config.h"
+#include "tools/battlerun/RunFiles.h"
+
+namespace battlerun {
+
+// The configuration and the parsed maps of one data folder, each map parsed once per map side.
+class DataFolder {
+public:
+    static base::Result<std::unique_ptr<DataFolder>> Load(const std::string& folder);
+    const table::Config& Config() const { return *m_config; }
+    // The parsed map, or the fault naming the file (a name that is not a plain file name of the
+    // folder included).
+    base::Result<std::shared_ptr<const MapInfo>> Map(const std::string& name, int32_t side);
+
+private:
+    std::string m_folder;
+    std::unique_ptr<table::Config> m_config;
+    std::map<std::pair<std::string, int32_t>, std::shared_ptr<const MapInfo>> m_maps;
+};
+
+struct PlayOptions {
+    bool hasSeed = false;
+    int32_t seed = 0;
+    DefenseAISwitches ai{};
+    int32_t maxFrames = 30 * 3600;  // an hour of battle time at 30 logic frames a second
+    bool fx = false;                // print the recorder's lines with their frames
+};
+
+// One played or replayed run: the set-up (with the seed it ran), its logs, every frame's hash
+// (frame 0 first) and the printed lines of each side.
+struct RunRecord {
+    Setup setup;
+    SavedLogs logs;
+    std::vector<uint64_t> hashes;
+    std::vector<std::string> lines;
+    bool timedOut = false;
+    int32_t frames = 0;
+};
+
+// Plays `setup` (automatic player on every side) or, with `replay`, runs it from `replay`'s logs
+// with IsReplay set. Faults of making the run are errors; a battle's own errors are in its lines.
+base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& setup, const PlayOptions& options,
+                                  const SavedLogs* replay, std::string_view setupFile);
+
+// Runs the set-up with the logs to `frame` and answers its readable state (for FirstDifference).
+base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const SavedLogs* logs, bool replay,
+                                  int32_t frame, const DefenseAISwitches& ai);
+
+std::string Hex(uint64_t v);
+
+}  // namespace battlerun
