@@ -86,12 +86,18 @@ base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const SavedLogs
                    : BattleRun::MakePair(data.Config(), std::move(sides[0]), std::move(sides[1]), systems);
     if (!run) return R::Fail(run.Error());
     made.run = std::move(*run);
-    // The automatic player plays every side of a played run, as a player who switched it on.
+    // The automatic player plays every side of a played run, as a player who switched it on at
+    // the start: the battle screen's switch sets it going, restarts it and, on a PvE screen, lets
+    // it leave walk-only mode (a hero-replacing map would otherwise only walk the hero).
     if (!replay)
         for (size_t i = 0; i < made.run->SideCount(); ++i)
             if (IDefenseAI* player = made.run->Side(i).DefenseAI.get()) {
                 player->SetStartAI(true);
-                if (auto* defense = dynamic_cast<DefenseAI*>(player)) defense->UsedAI = true;
+                if (auto* defense = dynamic_cast<DefenseAI*>(player)) {
+                    defense->UsedAI = true;
+                    defense->RestartAI();
+                    if (!made.run->Info(i).IsPvp()) defense->AlisSpecial();
+                }
             }
     return made;
 }

@@ -107,7 +107,7 @@ LevelSpec ReadLevel(const json& j, const std::string& where) {
 
 SideSpec ReadSide(const json& j, const std::string& where) {
     Members m(j, where,
-              {"map", "mapSide", "seed", "mode", "uid", "name", "robot", "hero", "godTowers", "towers", "techs",
+              {"map", "mapSide", "seed", "mode", "uid", "name", "robot", "test", "hero", "godTowers", "towers", "techs",
                "items", "runes"});
     SideSpec s;
     s.map = m.Text("map", true);
@@ -118,6 +118,7 @@ SideSpec ReadSide(const json& j, const std::string& where) {
     s.uid = m.Int("uid", 0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     s.name = m.Text("name", false);
     s.robot = m.Bool("robot");
+    s.test = m.Bool("test");
     s.hero = ReadHero(m.At("hero"), m.Where("hero"));
     const json& gods = m.List("godTowers", kMaxListEntries);
     for (size_t i = 0; i < gods.size(); ++i) s.godTowers.push_back(ReadHero(gods[i], At(m.Where("godTowers"), i)));
@@ -194,6 +195,7 @@ std::string WriteSetup(const Setup& setup) {
         json side = {{"map", s.map}, {"mapSide", s.mapSide}, {"seed", s.seed}, {"mode", s.mode}, {"uid", s.uid}};
         if (!s.name.empty()) side["name"] = s.name;
         if (s.robot) side["robot"] = true;
+        if (s.test) side["test"] = true;
         side["hero"] = HeroJson(s.hero);
         json gods = json::array();
         for (const HeroSpec& h : s.godTowers) gods.push_back(HeroJson(h));
@@ -230,6 +232,7 @@ base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const tabl
     info->Playerinfo.uid = s.uid;
     info->Playerinfo.name = s.name;
     info->IsRobot = s.robot;
+    info->IsTest = s.test;
     info->UseDefenseAI = true;
     info->hero = BattleInfo::Hero(s.hero.id, s.hero.level, s.hero.star, s.hero.skin, true, &config);
     for (const HeroSpec& g : s.godTowers) {

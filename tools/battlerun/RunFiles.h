@@ -54,6 +54,8 @@ struct SideSpec {
     int64_t uid = 0;
     std::string name;
     bool robot = false;
+    // A test battle (BattleInfo::IsTest): on a door map the automatic player places the door.
+    bool test = false;
     HeroSpec hero;
     std::vector<HeroSpec> godTowers;
     std::vector<int32_t> towers;  // tower rows
