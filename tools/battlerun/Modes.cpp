@@ -11,6 +11,7 @@
 #include "base/IntParse.h"
 #include "base/Log.h"
 #include "base/TextEscape.h"
+#include "battle/convert/BattleConvert.h"
 #include "battle/sim/battle/StateHash.h"
 #include "tools/battlerun/Play.h"
 
@@ -28,6 +29,7 @@ struct ModeOptions {
     bool trace = false;
     bool verify = false;
     int32_t seeds = 1;
+    bool fromSproto = false;  // replay: from the battle log bytes instead of inputs.json
     PlayOptions play;
 };
 
@@ -78,6 +80,14 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
             o.trace = true;
         } else if (play && a == "--verify") {
             o.verify = true;
+        } else if (!play && a == "--from") {
+            std::string form;
+            ok = value(form);
+            if (ok && form != "json" && form != "sproto") {
+                Bad("option --from needs json or sproto, not " + base::QuoteText(form));
+                return false;
+            }
+            o.fromSproto = form == "sproto";
         } else if (a == "--fx") {
             o.play.fx = true;
         } else if (!a.starts_with("--") && o.file.empty()) {
@@ -108,18 +118,32 @@ std::string HashesText(const RunRecord& r) {
     return text;
 }
 
+std::string BattleLogName(size_t side) { return "battlelog-" + std::to_string(side) + ".bin"; }
+
+// Writes the run's files, each to a temporary name and renamed. The result file goes last and an
+// older one is removed first, so a folder whose saving broke off has none and is refused by a
+// replay instead of mixing two runs; an older hash file is removed when this run has none.
 bool Save(const std::string& folder, const RunRecord& r, bool trace) {
     struct File {
-        const char* name;
-        std::string text;
+        std::string name;
+        std::string bytes;
     };
-    std::vector<File> files = {{"setup.json", WriteSetup(r.setup)},
-                               {"inputs.json", WriteLogs(r.logs)},
-                               {"result.txt", ResultText(r)}};
+    std::vector<File> files = {{"setup.json", WriteSetup(r.setup)}, {"inputs.json", WriteLogs(r.logs)}};
+    for (size_t i = 0; i < r.battleLogs.size(); ++i)
+        files.push_back({BattleLogName(i), std::string(r.battleLogs[i].begin(), r.battleLogs[i].end())});
     if (trace) files.push_back({"hashes.txt", HashesText(r)});
+    files.push_back({"result.txt", ResultText(r)});
+    std::error_code ec;
+    for (const char* stale : {"result.txt", "hashes.txt"}) {
+        const std::filesystem::path old = std::filesystem::path(folder) / stale;
+        if (std::filesystem::exists(old, ec) && !std::filesystem::remove(old, ec)) {
+            Bad(old.string() + ": cannot remove the older file: " + ec.message());
+            return false;
+        }
+    }
     for (const File& f : files) {
         const base::Status s =
-            base::WriteFileAtomically(folder + "/" + f.name, f.text, base::MissingFolders::Create);
+            base::WriteFileAtomically(folder + "/" + f.name, std::string_view(f.bytes), base::MissingFolders::Create);
         if (!s) {
             Bad(s.Error());
             return false;
@@ -175,15 +199,24 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
             std::printf("saved %s\n", base::EscapeText(folder).c_str());
         }
         if (o.verify) {
+            // The saved forms, read back by the readers a replay uses: the JSON texts, then the
+            // battle log bytes. Each must give every frame's hash again.
             PlayOptions quiet = play;
             quiet.fx = false;
-            base::Result<RunRecord> again = PlaySetup(**data, played->setup, quiet, &played->logs, o.file);
-            if (!again) return Bad(again.Error());
-            const int32_t at = FirstDiverging(played->hashes, again->hashes);
-            if (at >= 0) {
-                std::printf("verify: seed %d: the replay diverges at frame %d\n", play.seed, at);
-                auto a = StateAt(**data, played->setup, nullptr, false, at, play.ai);
-                auto b = StateAt(**data, played->setup, &played->logs, true, at, play.ai);
+            base::Result<Setup> setupBack = ReadSetup(WriteSetup(played->setup), "setup.json");
+            if (!setupBack) return Bad(setupBack.Error());
+            base::Result<SavedLogs> logsBack = ReadLogs(WriteLogs(played->logs), "inputs.json");
+            if (!logsBack) return Bad(logsBack.Error());
+            const ReplayFrom fromJson{&*logsBack, nullptr};
+            const ReplayFrom fromBytes{nullptr, &played->battleLogs};
+            for (const auto& [form, from] : {std::pair{"JSON", &fromJson}, std::pair{"sproto", &fromBytes}}) {
+                base::Result<RunRecord> again = PlaySetup(**data, *setupBack, quiet, from, o.file);
+                if (!again) return Bad(again.Error());
+                const int32_t at = FirstDiverging(played->hashes, again->hashes);
+                if (at < 0) continue;
+                std::printf("verify: seed %d: the %s replay diverges at frame %d\n", play.seed, form, at);
+                auto a = StateAt(**data, played->setup, nullptr, at, play.ai);
+                auto b = StateAt(**data, *setupBack, from, at, play.ai);
                 if (a && b) std::fputs(FirstDifference(*a, *b).c_str(), stdout);
                 return kDiverged;
             }
@@ -211,10 +244,22 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     if (!setupText) return Bad(setupText.Error());
     base::Result<Setup> setup = ReadSetup(*setupText, setupPath);
     if (!setup) return Bad(setup.Error());
-    base::Result<std::string> logText = base::ReadFileText(logPath);
-    if (!logText) return Bad(logText.Error());
-    base::Result<SavedLogs> logs = ReadLogs(*logText, logPath);
-    if (!logs) return Bad(logs.Error());
+    SavedLogs logs;
+    std::vector<std::vector<uint8_t>> battleLogs;
+    if (o.fromSproto) {
+        for (size_t i = 0; i < setup->sides.size(); ++i) {
+            const std::string path = o.file + "/" + BattleLogName(i);
+            base::Result<std::vector<uint8_t>> bytes = base::ReadFileBytes(path);
+            if (!bytes) return Bad(bytes.Error());
+            battleLogs.push_back(std::move(*bytes));
+        }
+    } else {
+        base::Result<std::string> logText = base::ReadFileText(logPath);
+        if (!logText) return Bad(logText.Error());
+        base::Result<SavedLogs> read = ReadLogs(*logText, logPath);
+        if (!read) return Bad(read.Error());
+        logs = std::move(*read);
+    }
     base::Result<std::string> resultText = base::ReadFileText(resultPath);
     if (!resultText) return Bad(resultText.Error());
     // The saved hashes: every frame's when traced, else the final one.
@@ -265,9 +310,16 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     }
     auto data = DataFolder::Load(o.data);
     if (!data) return Bad(data.Error());
+    // Each battle log is read once here, so a fault names its file.
+    for (size_t i = 0; i < battleLogs.size(); ++i) {
+        std::string why;
+        if (!BattleConvert::DeserializeBattleInfo(battleLogs[i], (*data)->Config(), &why))
+            return Bad(o.file + "/" + BattleLogName(i) + ": " + why);
+    }
     PlayOptions play = o.play;
     play.maxFrames = saved.rbegin()->first;
-    base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &*logs, setupPath);
+    const ReplayFrom from{o.fromSproto ? nullptr : &logs, o.fromSproto ? &battleLogs : nullptr};
+    base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &from, setupPath);
     if (!replayed) return Bad(replayed.Error());
     for (const std::string& line : replayed->lines) std::printf("%s\n", line.c_str());
     for (const auto& [frame, hash] : saved) {

@@ -5,6 +5,7 @@
 #include "base/FileRead.h"
 #include "base/Log.h"
 #include "base/TextEscape.h"
+#include "battle/convert/BattleConvert.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/units/Hero.h"
 #include "config/Config.h"
@@ -57,20 +58,44 @@ struct Made {
     std::shared_ptr<BattleFxRecorder> fx;
 };
 
-base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const SavedLogs* logs, bool replay,
+// The set-up record of one side from its battle log bytes, with what the bytes leave out taken
+// from the set-up file.
+base::Result<std::shared_ptr<BattleInfo>> InfoFromBytes(const std::vector<uint8_t>& bytes, const SideSpec& spec,
+                                                        const table::Config& config) {
+    using R = base::Result<std::shared_ptr<BattleInfo>>;
+    std::string why;
+    std::shared_ptr<BattleInfo> info = BattleConvert::DeserializeBattleInfo(bytes, config, &why);
+    if (!info) return R::Fail(why);
+    info->Side = spec.mapSide;
+    info->Playerinfo.uid = spec.uid;
+    info->Playerinfo.name = spec.name;
+    info->IsRobot = spec.robot;
+    info->IsTest = spec.test;
+    info->UseDefenseAI = true;
+    for (const LevelSpec& p : spec.items) info->PropList.push_back({p.id, p.level});
+    return info;
+}
+
+base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const ReplayFrom* from,
                            const DefenseAISwitches& ai, bool fx) {
     using R = base::Result<Made>;
+    const bool replay = from != nullptr;
+    const SavedLogs* logs = from ? from->logs : nullptr;
+    const auto* bytes = from ? from->battleLogs : nullptr;
     if (logs && logs->sides.size() != setup.sides.size())
         return R::Fail("the log has " + std::to_string(logs->sides.size()) + " sides, the set-up " +
                        std::to_string(setup.sides.size()));
+    if (bytes && bytes->size() != setup.sides.size())
+        return R::Fail("there are " + std::to_string(bytes->size()) + " battle logs for " +
+                       std::to_string(setup.sides.size()) + " sides");
     Made made;
     std::vector<BattleRun::SideSetup> sides;
     for (size_t i = 0; i < setup.sides.size(); ++i) {
         const SideSpec& spec = setup.sides[i];
-        auto info = MakeInfo(spec, data.Config());
+        auto info = bytes ? InfoFromBytes((*bytes)[i], spec, data.Config()) : MakeInfo(spec, data.Config());
         if (!info) return R::Fail("side " + std::to_string(i) + ": " + info.Error());
         (*info)->IsReplay = replay;
-        auto map = data.Map(spec.map, spec.mapSide);
+        auto map = data.Map((*info)->MapID, spec.mapSide);
         if (!map) return R::Fail(map.Error());
         made.infos.push_back(*info);
         sides.push_back({*info, *map, logs ? logs->sides[i] : BattleRecord::InputLog{}, ai});
@@ -105,13 +130,13 @@ base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const SavedLogs
 }  // namespace
 
 base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const PlayOptions& options,
-                                  const SavedLogs* replay, std::string_view setupFile) {
+                                  const ReplayFrom* replay, std::string_view setupFile) {
     using R = base::Result<RunRecord>;
     RunRecord record;
     record.setup = given;
     if (options.hasSeed)
         for (SideSpec& side : record.setup.sides) side.seed = options.seed;
-    auto made = MakeRun(data, record.setup, replay, replay != nullptr, options.ai, options.fx);
+    auto made = MakeRun(data, record.setup, replay, options.ai, options.fx);
     if (!made) return R::Fail(base::EscapeText(std::string(setupFile)) + ": " + made.Error());
     BattleRun& run = *made->run;
     std::vector<int32_t> kills(run.SideCount(), 0);
@@ -134,7 +159,10 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
         record.hashes.push_back(run.StateHash());
     }
     record.timedOut = !run.IsOver();
-    for (size_t i = 0; i < run.SideCount(); ++i) record.logs.sides.push_back(run.Info(i).BattleRecord->Inputs);
+    for (size_t i = 0; i < run.SideCount(); ++i) {
+        record.logs.sides.push_back(run.Info(i).BattleRecord->Inputs);
+        record.battleLogs.push_back(BattleConvert::SerializeBattleInfo(run.Info(i)));
+    }
     for (size_t i = 0; i < run.SideCount(); ++i) {
         const Battle& b = run.Side(i);
         const SideSpec& spec = record.setup.sides[i];
@@ -157,9 +185,9 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
     return record;
 }
 
-base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const SavedLogs* logs, bool replay,
-                                  int32_t frame, const DefenseAISwitches& ai) {
-    auto made = MakeRun(data, setup, logs, replay, ai, false);
+base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const ReplayFrom* replay, int32_t frame,
+                                  const DefenseAISwitches& ai) {
+    auto made = MakeRun(data, setup, replay, ai, false);
     if (!made) return base::Result<std::string>::Fail(made.Error());
     for (int32_t f = 0; f < frame && !made->run->IsOver(); ++f) made->run->Step();
     return made->run->StateDump();

@@ -43,20 +43,31 @@ struct PlayOptions {
 struct RunRecord {
     Setup setup;
     SavedLogs logs;
+    // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo).
+    std::vector<std::vector<uint8_t>> battleLogs;
     std::vector<uint64_t> hashes;
     std::vector<std::string> lines;
     bool timedOut = false;
     int32_t frames = 0;
 };
 
-// Plays `setup` (automatic player on every side) or, with `replay`, runs it from `replay`'s logs
+// What a replay runs from: the readable logs, or each side's battle log bytes (which carry the
+// line-up, the seed and the inputs; the set-up file gives what they leave out: the map side, the
+// player, the robot and test flags and the battle items).
+struct ReplayFrom {
+    const SavedLogs* logs = nullptr;
+    const std::vector<std::vector<uint8_t>>* battleLogs = nullptr;
+};
+
+// Plays `setup` (automatic player on every side) or, with `replay`, runs it from the saved logs
 // with IsReplay set. Faults of making the run are errors; a battle's own errors are in its lines.
 base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& setup, const PlayOptions& options,
-                                  const SavedLogs* replay, std::string_view setupFile);
+                                  const ReplayFrom* replay, std::string_view setupFile);
 
-// Runs the set-up with the logs to `frame` and answers its readable state (for FirstDifference).
-base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const SavedLogs* logs, bool replay,
-                                  int32_t frame, const DefenseAISwitches& ai);
+// Runs the set-up (played, or replayed from `replay`) to `frame` and answers its readable state
+// (for FirstDifference).
+base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const ReplayFrom* replay, int32_t frame,
+                                  const DefenseAISwitches& ai);
 
 std::string Hex(uint64_t v);
 

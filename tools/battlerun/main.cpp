@@ -3,7 +3,7 @@
 // no scene at all (no mode word).
 //
 //   battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] ... (see kUsage)
-//   battlerun replay RUN-FOLDER [--data DIR] [--fx]
+//   battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
 //             [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]
 //
@@ -56,24 +56,38 @@ constexpr int32_t kMaxUnits = 10000;
 constexpr int32_t kMaxFrames = 1000000;
 
 const char* const kUsage =
-    "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]\n"
-    "       battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] [--max-frames N]\n"
+    "usage: battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] [--max-frames N]\n"
     "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify] [--fx]\n"
-    "       battlerun replay RUN-FOLDER [--data DIR] [--fx]\n"
+    "       battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]\n"
+    "       battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
+    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n"
+    "       battlerun --help\n"
     "\n"
-    "Without a mode word: the fixture side, a hash line every K frames; --verify runs it twice\n"
-    "(or against --compare-seed) and prints the first differing state line.\n"
-    "play: the set-up's battle (one side, or a PvP pair) played by the automatic player on the\n"
-    "  data folder (default: the build's sample/), one line per side; --seeds N plays N seeds from\n"
-    "  --seed (or the set-up's) and prints battles and frames per second; --save writes the run\n"
-    "  (setup.json, inputs.json, result.txt, with --trace hashes.txt) to DIR (DIR/seed-S with\n"
-    "  --seeds); --verify replays each run in this process and compares every frame's hash.\n"
-    "replay: runs a saved run from its files with the automatic player idle and compares every\n"
-    "  saved hash, naming the first diverging frame.\n"
-    "--fx prints the view requests with their frames (the hashes are the same without it).\n"
-    "Exit codes: 0 done; 1 runs or a replay diverged; 2 bad options or input (one line naming\n"
-    "the file and the fault); 3 a battle still open at --max-frames (default 108000, an hour).\n";
+    "play: the set-up's battle (one side, or both sides of a PvP pair, stepped in ascending uid\n"
+    "  order) played by the automatic player on the data folder (default: the build's sample/).\n"
+    "  One line per side: set-up, map, seed, frames, state, end line, gold, hero life, kills,\n"
+    "  kill score, final hash.\n"
+    "  --seed S     play seed S instead of the set-up's; --seeds N plays N seeds from there and\n"
+    "               prints battles and logic frames per second (one thread).\n"
+    "  --max-frames N  stop a battle still open after N frames (default 108000, an hour).\n"
+    "  --ai-random-build, --appoint-tower ID  the automatic player's developer switches.\n"
+    "  --save DIR   write the run to DIR (DIR/seed-S with --seeds): setup.json, inputs.json (input\n"
+    "               type names and arguments per frame), battlelog-<side>.bin (the sproto battle\n"
+    "               log), result.txt (the lines and the final hash); each file written to a\n"
+    "               temporary name and renamed.\n"
+    "  --trace      also write hashes.txt, every frame's hash.\n"
+    "  --verify     replay each run in this process from its saved forms (the JSON files and the\n"
+    "               battle logs) and compare every frame's hash; at a divergence print the first\n"
+    "               differing line of the two states at that frame.\n"
+    "replay: run a saved run from its files with the automatic player idle, from inputs.json or\n"
+    "  (--from sproto) from the battle logs, compare every saved hash and name the first diverging\n"
+    "  frame.\n"
+    "--fx: print the battle's view requests with their frames (the hashes are the same without).\n"
+    "Without a mode word: the facade's fixture side, a hash line every K frames (--every); --dump\n"
+    "prints the final state; --verify runs it twice (or against --compare-seed) and prints the\n"
+    "first differing state line.\n"
+    "Exit codes: 0 done; 1 a replay or verification diverged; 2 bad options or input (one line\n"
+    "naming the file and the fault, nothing written); 3 a battle still open at --max-frames.\n";
 
 // The options, or what is wrong with them.
 base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
