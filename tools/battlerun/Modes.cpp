@@ -329,7 +329,10 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
             return kDiverged;
         }
     }
-    std::printf("replay matches at every one of %zu saved hashes (%d frames)\n", saved.size(), replayed->frames);
+    if (saved.size() == replayed->hashes.size())
+        std::printf("replay matches at every one of %zu frames\n", saved.size());
+    else
+        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), replayed->hashes.size());
     return 0;
 }
 
