@@ -185,6 +185,13 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
     return record;
 }
 
+base::Result<std::unique_ptr<BattleRun>> MakeBattle(DataFolder& data, const Setup& setup, const ReplayFrom* replay,
+                                                    const DefenseAISwitches& ai) {
+    auto made = MakeRun(data, setup, replay, ai, false);
+    if (!made) return base::Result<std::unique_ptr<BattleRun>>::Fail(made.Error());
+    return std::move(made->run);
+}
+
 base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const ReplayFrom* replay, int32_t frame,
                                   const DefenseAISwitches& ai) {
     auto made = MakeRun(data, setup, replay, ai, false);

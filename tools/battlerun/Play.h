@@ -64,6 +64,11 @@ struct ReplayFrom {
 base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& setup, const PlayOptions& options,
                                   const ReplayFrom* replay, std::string_view setupFile);
 
+// The set-up's battle made and ready to step: played by the automatic player, or replayed from
+// `replay` with it idle. For the benchmarks and tools that step it themselves.
+base::Result<std::unique_ptr<BattleRun>> MakeBattle(DataFolder& data, const Setup& setup, const ReplayFrom* replay,
+                                                    const DefenseAISwitches& ai = {});
+
 // Runs the set-up (played, or replayed from `replay`) to `frame` and answers its readable state
 // (for FirstDifference).
 base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const ReplayFrom* replay, int32_t frame,
