@@ -108,7 +108,7 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
 std::string ResultText(const RunRecord& r) {
     std::string text;
     for (const std::string& line : r.lines) text += line + "\n";
-    text += "frames " + std::to_string(r.frames) + " hash " + Hex(r.hashes.back()) + "\n";
+    text += "frames " + std::to_string(r.frames) + " hash " + Hex(r.FinalHash()) + "\n";
     return text;
 }
 
@@ -181,6 +181,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     const int32_t firstSeed = o.play.hasSeed ? o.play.seed : setup->sides[0].seed;
     for (int32_t n = 0; n < o.seeds; ++n) {
         PlayOptions play = o.play;
+        play.traceHashes = o.trace;
         if (o.seeds > 1 || o.play.hasSeed) {
             play.hasSeed = true;
             play.seed = static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
@@ -203,6 +204,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
             // battle log bytes. Each must give every frame's hash again.
             PlayOptions quiet = play;
             quiet.fx = false;
+            quiet.traceHashes = false;
             base::Result<Setup> setupBack = ReadSetup(WriteSetup(played->setup), "setup.json");
             if (!setupBack) return Bad(setupBack.Error());
             base::Result<SavedLogs> logsBack = ReadLogs(WriteLogs(played->logs), "inputs.json");
@@ -212,7 +214,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
             for (const auto& [form, from] : {std::pair{"JSON", &fromJson}, std::pair{"sproto", &fromBytes}}) {
                 base::Result<RunRecord> again = PlaySetup(**data, *setupBack, quiet, from, o.file);
                 if (!again) return Bad(again.Error());
-                const int32_t at = FirstDiverging(played->hashes, again->hashes);
+                int32_t at = FirstDiverging(played->digests, again->digests);
+                if (at < 0 && again->FinalHash() != played->FinalHash()) at = again->frames;
                 if (at < 0) continue;
                 std::printf("verify: seed %d: the %s replay diverges at frame %d\n", play.seed, form, at);
                 auto a = StateAt(**data, played->setup, nullptr, at, play.ai);
@@ -220,7 +223,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
                 if (a && b) std::fputs(FirstDifference(*a, *b).c_str(), stdout);
                 return kDiverged;
             }
-            std::printf("verify: replay matches at every one of %zu frames\n", played->hashes.size());
+            std::printf("verify: replay matches at every one of %zu frames\n", played->digests.size());
         }
     }
     const double seconds =
@@ -318,21 +321,24 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     }
     PlayOptions play = o.play;
     play.maxFrames = saved.rbegin()->first;
+    play.traceHashes = saved.size() > 1;
     const ReplayFrom from{o.fromSproto ? nullptr : &logs, o.fromSproto ? &battleLogs : nullptr};
     base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &from, setupPath);
     if (!replayed) return Bad(replayed.Error());
     for (const std::string& line : replayed->lines) std::printf("%s\n", line.c_str());
     for (const auto& [frame, hash] : saved) {
-        const bool have = static_cast<size_t>(frame) < replayed->hashes.size();
-        if (!have || replayed->hashes[static_cast<size_t>(frame)] != hash) {
+        // Traced: every frame's hash; else the last frame's only.
+        const bool have = play.traceHashes ? static_cast<size_t>(frame) < replayed->hashes.size() : frame == replayed->frames;
+        const uint64_t got = !have ? 0 : play.traceHashes ? replayed->hashes[static_cast<size_t>(frame)] : replayed->FinalHash();
+        if (!have || got != hash) {
             std::printf("replay diverges at frame %d\n", frame);
             return kDiverged;
         }
     }
-    if (saved.size() == replayed->hashes.size())
+    if (saved.size() == replayed->digests.size())
         std::printf("replay matches at every one of %zu frames\n", saved.size());
     else
-        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), replayed->hashes.size());
+        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), replayed->digests.size());
     return 0;
 }
 

@@ -150,14 +150,19 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
         for (; fxPrinted < made->fx->Lines.size(); ++fxPrinted)
             std::printf("fx %d %s\n", run.Frame(), made->fx->Lines[fxPrinted].c_str());
     };
+    auto stateOfFrame = [&] {
+        record.digests.push_back(run.StateDigest());
+        if (options.traceHashes) record.hashes.push_back(run.StateHash());
+    };
     printFx();
-    record.hashes.push_back(run.StateHash());
+    stateOfFrame();
     while (!run.IsOver() && record.frames < options.maxFrames) {
         run.Step();
         ++record.frames;
         printFx();
-        record.hashes.push_back(run.StateHash());
+        stateOfFrame();
     }
+    if (!options.traceHashes) record.hashes.push_back(run.StateHash());
     record.timedOut = !run.IsOver();
     for (size_t i = 0; i < run.SideCount(); ++i) {
         record.logs.sides.push_back(run.Info(i).BattleRecord->Inputs);
@@ -179,7 +184,7 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
                       base::EscapeText(record.setup.name.empty() ? std::string(setupFile) : record.setup.name).c_str(),
                       i, base::EscapeText(spec.map).c_str(), spec.seed, b.Frame(), state,
                       end.empty() ? "-" : base::EscapeText(end).c_str(), b.Gold().ToString().c_str(), b.Hero && b.Hero->Prop ? b.Hero->Prop->Life : 0,
-                      kills[i], score.ToString().c_str(), Hex(record.hashes.back()).c_str());
+                      kills[i], score.ToString().c_str(), Hex(record.FinalHash()).c_str());
         record.lines.push_back(line);
     }
     return record;

@@ -36,16 +36,21 @@ struct PlayOptions {
     DefenseAISwitches ai{};
     int32_t maxFrames = 30 * 3600;  // an hour of battle time at 30 logic frames a second
     bool fx = false;                // print the recorder's lines with their frames
+    bool traceHashes = false;       // the state hash of every frame, not only the last
 };
 
-// One played or replayed run: the set-up (with the seed it ran), its logs, every frame's hash
-// (frame 0 first) and the printed lines of each side.
+// One played or replayed run: the set-up (with the seed it ran), its logs, its hashes and the
+// printed lines of each side.
 struct RunRecord {
     Setup setup;
     SavedLogs logs;
     // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo).
     std::vector<std::vector<uint8_t>> battleLogs;
+    // The state hash of every frame (frame 0 first) when traced, else of the last frame only;
+    // the quick digest of every frame, for comparing runs in this process.
     std::vector<uint64_t> hashes;
+    std::vector<uint64_t> digests;
+    uint64_t FinalHash() const { return hashes.back(); }
     std::vector<std::string> lines;
     bool timedOut = false;
     int32_t frames = 0;
