@@ -80,6 +80,8 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
             o.trace = true;
         } else if (play && a == "--verify") {
             o.verify = true;
+        } else if (play && a == "--check-every") {
+            ok = number(o.play.digestEvery, 1, 100000);
         } else if (!play && a == "--from") {
             std::string form;
             ok = value(form);
@@ -217,13 +219,29 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
                 int32_t at = FirstDiverging(played->digests, again->digests);
                 if (at < 0 && again->FinalHash() != played->FinalHash()) at = again->frames;
                 if (at < 0) continue;
+                if (quiet.digestEvery > 1) {
+                    // Compared every K-th frame: both run again to there, compared at every frame.
+                    PlayOptions each = quiet;
+                    each.digestEvery = 1;
+                    each.maxFrames = at;
+                    auto first = PlaySetup(**data, played->setup, each, nullptr, o.file);
+                    auto second = PlaySetup(**data, *setupBack, each, from, o.file);
+                    if (first && second) {
+                        const int32_t earlier = FirstDiverging(first->digests, second->digests);
+                        if (earlier >= 0) at = earlier;
+                    }
+                }
                 std::printf("verify: seed %d: the %s replay diverges at frame %d\n", play.seed, form, at);
                 auto a = StateAt(**data, played->setup, nullptr, at, play.ai);
                 auto b = StateAt(**data, *setupBack, from, at, play.ai);
                 if (a && b) std::fputs(FirstDifference(*a, *b).c_str(), stdout);
                 return kDiverged;
             }
-            std::printf("verify: replay matches at every one of %zu frames\n", played->digests.size());
+            if (play.digestEvery == 1)
+                std::printf("verify: replay matches at every one of %zu frames\n", played->digests.size());
+            else
+                std::printf("verify: replay matches at every %d-th of %zu frames and the last\n", play.digestEvery,
+                            played->digests.size());
         }
     }
     const double seconds =

@@ -37,6 +37,7 @@ struct PlayOptions {
     int32_t maxFrames = 30 * 3600;  // an hour of battle time at 30 logic frames a second
     bool fx = false;                // print the recorder's lines with their frames
     bool traceHashes = false;       // the state hash of every frame, not only the last
+    int32_t digestEvery = 1;        // the quick digest of every K-th frame and the last (0 between)
 };
 
 // One played or replayed run: the set-up (with the seed it ran), its logs, its hashes and the

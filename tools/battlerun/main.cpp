@@ -57,7 +57,8 @@ constexpr int32_t kMaxFrames = 1000000;
 
 const char* const kUsage =
     "usage: battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] [--max-frames N]\n"
-    "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify] [--fx]\n"
+    "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify]\n"
+    "                 [--check-every K] [--fx]\n"
     "       battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]\n"
     "       battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
     "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n"
@@ -79,6 +80,8 @@ const char* const kUsage =
     "  --verify     replay each run in this process from its saved forms (the JSON files and the\n"
     "               battle logs) and compare every frame's hash; at a divergence print the first\n"
     "               differing line of the two states at that frame.\n"
+    "  --check-every K  with --verify: compare every K-th frame and the last (slow builds); a\n"
+    "               divergence is then narrowed to its first frame.\n"
     "replay: run a saved run from its files with the automatic player idle, from inputs.json or\n"
     "  (--from sproto) from the battle logs, compare every saved hash and name the first diverging\n"
     "  frame.\n"
