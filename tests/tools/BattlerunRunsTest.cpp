@@ -72,6 +72,11 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
         {"map missing", MeadowWith("map", "map9999.Text"), "cannot open the file"},
         {"hero row missing", MeadowWith("hero", {{"id", 4242}}), "side 0: no hero row 4242"},
         {"tower row missing", MeadowWith("towers", {10101, 999}), "side 0: no tower row 999"},
+        {"skin row missing", MeadowWith("hero", {{"id", 1001}, {"skin", 77}}), "side 0: no hero skin row 77"},
+        {"god tower row missing", MeadowWith("godTowers", {{{"id", 4242}}}), "side 0: no god tower row 4242"},
+        {"rune row missing", MeadowWith("runes", {{{"id", 4}}}), "side 0: no rune row 4"},
+        {"battle item row missing", MeadowWith("items", {{{"id", 5}}}), "side 0: no battle item row 5"},
+        {"tech row missing", MeadowWith("techs", {{{"id", 9999}}}), "side 0: no tech row of type 9999"},
         {"mode without a battle type", MeadowWith("mode", 5), "side 0: mode 5 names no battle type"},
     };
     for (const Case& c : cases) {

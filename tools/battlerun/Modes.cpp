@@ -178,7 +178,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     if (!data) return Bad(data.Error());
 
     int code = 0;
-    int64_t totalFrames = 0;
+    int64_t totalFrames = 0;  // played and replayed
+    int32_t replays = 0;
     const auto start = std::chrono::steady_clock::now();
     const int32_t firstSeed = o.play.hasSeed ? o.play.seed : setup->sides[0].seed;
     for (int32_t n = 0; n < o.seeds; ++n) {
@@ -216,6 +217,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
             for (const auto& [form, from] : {std::pair{"JSON", &fromJson}, std::pair{"sproto", &fromBytes}}) {
                 base::Result<RunRecord> again = PlaySetup(**data, *setupBack, quiet, from, o.file);
                 if (!again) return Bad(again.Error());
+                totalFrames += again->frames;
+                ++replays;
                 int32_t at = FirstDiverging(played->digests, again->digests);
                 if (at < 0 && again->FinalHash() != played->FinalHash()) at = again->frames;
                 if (at < 0) continue;
@@ -247,8 +250,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (o.seeds > 1 && seconds > 0)
-        std::printf("%d battles, %lld frames in %.2f s: %.1f battles/s, %.0f frames/s\n", o.seeds,
-                    static_cast<long long>(totalFrames), seconds, o.seeds / seconds,
+        std::printf("%d battles played and %d replayed, %lld logic frames in %.2f s: %.1f battles/s, %.0f frames/s\n",
+                    o.seeds, replays, static_cast<long long>(totalFrames), seconds, (o.seeds + replays) / seconds,
                     static_cast<double>(totalFrames) / seconds);
     return code;
 }

@@ -221,6 +221,8 @@ std::string WriteSetup(const Setup& setup) {
 base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const table::Config& config) {
     using R = base::Result<std::shared_ptr<BattleInfo>>;
     if (!config.GetHeroByid(s.hero.id)) return R::Fail("no hero row " + std::to_string(s.hero.id));
+    if (s.hero.skin != 0 && !config.GetHeroSkinByItemId(s.hero.skin))
+        return R::Fail("no hero skin row " + std::to_string(s.hero.skin));
     auto info = std::make_shared<BattleInfo>();
     info->MapID = s.map;
     info->RandomSeed = s.seed;
@@ -244,9 +246,18 @@ base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const tabl
         if (!row) return R::Fail("no tower row " + std::to_string(id));
         info->towerList.push_back({id, row->TowerType, row->Level});
     }
-    for (const TechSpec& t : s.techs) info->techs.push_back({t.id, t.level, t.value, t.values});
-    for (const LevelSpec& p : s.items) info->PropList.push_back({p.id, p.level});
-    for (const LevelSpec& r : s.runes) info->RuneList.push_back({r.id, r.level});
+    for (const TechSpec& t : s.techs) {
+        if (!config.GetTechByTechType(t.id)) return R::Fail("no tech row of type " + std::to_string(t.id));
+        info->techs.push_back({t.id, t.level, t.value, t.values});
+    }
+    for (const LevelSpec& p : s.items) {
+        if (!config.GetPropById(p.id)) return R::Fail("no battle item row " + std::to_string(p.id));
+        info->PropList.push_back({p.id, p.level});
+    }
+    for (const LevelSpec& r : s.runes) {
+        if (!config.GetRuneById(r.id)) return R::Fail("no rune row " + std::to_string(r.id));
+        info->RuneList.push_back({r.id, r.level});
+    }
     return info;
 }
 

@@ -82,7 +82,8 @@ base::Result<Setup> ReadSetup(std::string_view text, std::string_view file);
 std::string WriteSetup(const Setup& setup);
 
 // The set-up record of one side: talents and wakes come through BattleInfo::Hero's constructor,
-// as the starter makes them. Fails (naming the row) when the tables lack a row it names.
+// as the starter makes them. Fails (naming the row) when the tables lack a row it names: the
+// hero, its skin, a god tower, a tower, a tech type, a battle item or a rune.
 base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& side, const table::Config& config);
 
 // Input type names ("BuildingTower" ...) and back; false/nullptr for what is not a type.
