@@ -8,10 +8,13 @@
 #include <utility>
 
 std::string ClientUsage() {
-    return "usage: client [--frames N] [--data DIR] [--help]\n"
-           "  --frames N   run the frame loop for N frames (default 300)\n"
-           "  --data DIR   the folder of the game's data files\n"
-           "  --help       show this text\n";
+    return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--startup] [--help]\n"
+           "  --frames N    run the frame loop for N frames (default 300)\n"
+           "  --data DIR    the folder of the game's data files (its summary is printed)\n"
+           "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
+           "  --channel N   the distribution channel: 1, 3 to 11 (default 10)\n"
+           "  --startup     print the managers in creation order and the start-up stage reached\n"
+           "  --help        show this text\n";
 }
 
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args) {
@@ -26,12 +29,13 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--help" || name == "-h") {
-            if (inlineValue) return fail("option --help takes no value");
-            options.help = true;
+        if (name == "--help" || name == "-h" || name == "--startup") {
+            if (inlineValue) return fail("option " + name + " takes no value");
+            (name == "--startup" ? options.startup : options.help) = true;
             continue;
         }
-        if (name != "--frames" && name != "--data") return fail("unknown option '" + args[i] + "'");
+        if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel")
+            return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
             value = args[++i];
@@ -39,11 +43,17 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         if (name == "--frames") {
             if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.frames))
                 return fail("option --frames needs a whole number from 0 to 2147483647, not '" + value + "'");
+        } else if (name == "--channel") {
+            int32_t channel = 0;
+            if (!base::ParseCount(value, 11, channel) || channel < 1 || channel == 2)
+                return fail("option --channel needs a channel number: 1 or 3 to 11, not '" + value + "'");
+            options.channel = channel;
         } else {
             std::error_code ec;
+            const char* what = name == "--data" ? "data" : "save";
             if (value.empty() || !std::filesystem::is_directory(value, ec))
-                return fail("data folder '" + value + "' is not a directory");
-            options.dataFolder = value;
+                return fail(std::string(what) + " folder '" + value + "' is not a directory");
+            (name == "--data" ? options.dataFolder : options.saveFolder) = value;
         }
     }
     return options;

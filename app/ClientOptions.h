@@ -9,11 +9,18 @@
 struct ClientOptions {
     int32_t frames = 300;  // frames of the frame loop to run
     std::string dataFolder;
+    // The folder of the saves; empty: a fresh temporary folder, removed at exit.
+    std::string saveFolder;
+    // The distribution channel (ChannelType's number); 10 is the default build's.
+    int32_t channel = 10;
+    // Print the start-up report: the managers in creation order and the stage machine's stage.
+    bool startup = false;
     bool help = false;
 };
 
-// Reads "--frames N", "--data DIR" and "--help" (also in the form "--frames=N"). The data folder
-// must be an existing directory. The error says which option is wrong and why.
+// Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--startup" and "--help" (also in
+// the form "--frames=N"). The data and save folders must be existing directories; the channel one
+// of ChannelType's numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();

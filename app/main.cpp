@@ -1,22 +1,64 @@
-// The headless client: creates the engine and the root object, loads the game data of the data
-// folder ("Config.bin" and the check points' maps) and prints a summary of it, runs the frame
-// loop for a number of frames on the game clock, prints a short summary and exits. Broken or
-// missing data ends the run with exit code 1 and one line naming the file and the reason (its
-// outside bytes escaped, so that a data file can never write to the terminal).
+// The headless client: creates the engine, boots through the first scene "main" (splash, render
+// resolution) into the game scene "game", whose root object (GameApp) creates every manager and
+// starts the start-up stage machine; runs the frame loop for a number of frames, prints a short
+// summary and exits. With --data it also loads the game data of that folder ("Config.bin" and the
+// check points' maps) and prints a summary of it, until the stage machine loads the data itself;
+// with --startup it prints the managers in creation order and the stage the machine waits at.
+// Broken or missing data ends the run with exit code 1 and one line naming the file and the
+// reason (its outside bytes escaped, so that a data file can never write to the terminal).
+#include <stdlib.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "app/ClientApp.h"
 #include "app/ClientOptions.h"
 #include "app/GameData.h"
+#include "app/LoadingStandIn.h"
 #include "base/TextEscape.h"
+#include "core/GameApp.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
+#include "engine/Paths.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
+
+namespace {
+
+// A fresh folder under the system's temporary folder, removed (with the key store beside it) when
+// the program ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (m_path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+        std::filesystem::remove_all(m_path + ".keys", ec);
+    }
+    base::Result<std::string> Make() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "client-saves-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data()))
+            return base::Result<std::string>::Fail("cannot make a folder for the saves");
+        m_path = pattern;
+        return m_path;
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -31,8 +73,31 @@ int main(int argc, char** argv) {
     }
     try {
         Setting::DataFolder = parsed->dataFolder;
+        // The data folder is also the package the client reads its bundled files from.
+        engine::Paths::SetStreamingAssetsPath(parsed->dataFolder);
+        TemporaryFolder temporarySaves;
+        if (parsed->saveFolder.empty()) {
+            base::Result<std::string> made = temporarySaves.Make();
+            if (!made) {
+                std::fprintf(stderr, "client: %s\n", base::EscapeText(made.Error()).c_str());
+                return 1;
+            }
+            engine::Paths::SetPersistentDataPath(*made);
+        } else {
+            engine::Paths::SetPersistentDataPath(parsed->saveFolder);
+        }
+        Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
+        // Made before the engine, so it outlives every object the engine destroys.
+        std::vector<std::string> created;
         engine::Engine eng;
-        engine::GameObject::Create("GameRoot");
+        // The phone's frame rate until the root sets its own.
+        engine::Application::SetTargetFrameRate(30);
+        clientapp::RegisterComponents();
+        clientapp::RegisterScenes();
+        GameApp::Hooks().managerAdded = [&](size_t, std::string_view name, engine::Component* added) {
+            created.push_back(std::string(name) + (added ? "" : " (not registered)"));
+        };
+        engine::SceneManager::LoadScene("main");
         GameData data;
         if (parsed->dataFolder.empty()) {
             std::printf("client: no data folder given (--data DIR), running without game data\n");
@@ -47,6 +112,19 @@ int main(int argc, char** argv) {
                 std::printf("client: %s\n", base::EscapeText(line).c_str());
         }
         int32_t ran = eng.Run(parsed->frames);
+        if (parsed->startup) {
+            std::printf("client: channel %d\n", parsed->channel);
+            std::printf("client: %zu managers created\n", created.size());
+            for (size_t i = 0; i < created.size(); ++i)
+                std::printf("client: manager %zu %s\n", i + 1, created[i].c_str());
+            if (LoadingStandIn::s_startCount == 0) {
+                std::printf("client: stage machine not started\n");
+            } else {
+                const LoadingStage stage = LoadingStandIn::m_current_stage;
+                std::printf("client: stage machine waiting at stage %d %s\n", static_cast<int>(stage),
+                            std::string(LoadingStageName(stage)).c_str());
+            }
+        }
         double real = engine::Time::realtimeSinceStartup();
         if (GameTime::loginGameSystemTime() == 0) {
             // No server has set the clock: it still counts the seconds since start-up.

@@ -169,9 +169,12 @@ std::string Common::GetAttackSpeedTextKey(Fix64 value) {
     return base::ToText(rounded);
 }
 
-std::shared_ptr<engine::Sprite> Common::GetFlagSprite(std::string_view flag) {
+std::shared_ptr<engine::Sprite> Common::GetFlagSprite(CountryCode flag) {
     if (!UIManager::Instance) return nullptr;
-    return UIManager::Instance->GetSprite(base::AsciiLower(flag));
+    // A value without a name prints as its number, which names no sprite.
+    const int32_t value = static_cast<int32_t>(flag);
+    const std::optional<std::string_view> name = CountryCodeName(value);
+    return UIManager::Instance->GetSprite(name ? base::AsciiLower(*name) : std::to_string(value));
 }
 
 // ---- prices -----------------------------------------------------------------------------

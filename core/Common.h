@@ -13,6 +13,7 @@
 #include "base/Fix64.h"
 #include "base/OrderedMap.h"
 #include "config/gen/TableEnums.h"
+#include "core/CountryCode.h"
 #include "core/ItemModel.h"
 #include "core/LanguageType.h"
 #include "protocol/SprotoTypeFwd.h"
@@ -62,7 +63,7 @@ public:
 
     // The flag sprite of a country code's name ("CN" -> sprite "cn") through the panel manager's
     // sprite lookup; nullptr (warned) when missing or without the manager.
-    static std::shared_ptr<engine::Sprite> GetFlagSprite(std::string_view flag);
+    static std::shared_ptr<engine::Sprite> GetFlagSprite(CountryCode flag);
 
     static constexpr int32_t PlatForm() { return static_cast<int32_t>(EPlatForm::android); }
     static std::string PlatFormString() { return "android"; }

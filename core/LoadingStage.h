@@ -19,3 +19,24 @@ enum class LoadingStage : int32_t {
     EnterGame = 12,
     Finished = 13,
 };
+
+// The stage's name as the analytics reports write it.
+constexpr std::string_view LoadingStageName(LoadingStage stage) {
+    switch (stage) {
+        case LoadingStage::Begin: return "Begin";
+        case LoadingStage::ServerConf: return "ServerConf";
+        case LoadingStage::DataVersion: return "DataVersion";
+        case LoadingStage::HttpCheckVersion: return "HttpCheckVersion";
+        case LoadingStage::UpdateResources: return "UpdateResources";
+        case LoadingStage::LoadResources: return "LoadResources";
+        case LoadingStage::ChoiseServer: return "ChoiseServer";
+        case LoadingStage::CreateConnect: return "CreateConnect";
+        case LoadingStage::CheckVersion: return "CheckVersion";
+        case LoadingStage::LoginAccount: return "LoginAccount";
+        case LoadingStage::LoadPlayer: return "LoadPlayer";
+        case LoadingStage::LoadUIPanel: return "LoadUIPanel";
+        case LoadingStage::EnterGame: return "EnterGame";
+        case LoadingStage::Finished: return "Finished";
+    }
+    return "Unknown";
+}

@@ -136,13 +136,15 @@ std::shared_ptr<engine::AssetBundle> ResManager::LoadAssetBundle(std::string_vie
         std::vector<std::string> dependencies = m_AssetBundleManifest->GetAllDependencies(name);
         if (!dependencies.empty()) {
             RecordDependencies(name, dependencies);
+            m_OpeningBundles.insert(name);
             for (const std::string& dependency : dependencies) {
                 if (auto it = m_LoadedAssetBundles.find(dependency); it != m_LoadedAssetBundles.end())
                     ++it.value().m_ReferencedCount;
-                else if (!m_LoadRequests.count(dependency))
+                else if (!m_LoadRequests.count(dependency) && !m_OpeningBundles.count(dependency))
                     LoadAssetBundle(dependency, kind);
                 // A dependency loading asynchronously is skipped: the bundle may then count as absent.
             }
+            m_OpeningBundles.erase(name);
         }
     }
     std::shared_ptr<engine::AssetBundle> bundle = path.empty() ? nullptr : engine::AssetBundle::LoadFromFile(path);
@@ -270,12 +272,14 @@ engine::Routine ResManager::OnLoadAssetBundle(std::string abName, engine::AssetK
         dependencies = m_AssetBundleManifest->GetAllDependencies(abName);
     if (!dependencies.empty()) {
         RecordDependencies(abName, dependencies);
+        m_OpeningBundles.insert(abName);
         for (const std::string& dependency : dependencies) {
             if (auto it = m_LoadedAssetBundles.find(dependency); it != m_LoadedAssetBundles.end())
                 ++it.value().m_ReferencedCount;
-            else if (!m_LoadRequests.count(dependency))
+            else if (!m_LoadRequests.count(dependency) && !m_OpeningBundles.count(dependency))
                 co_await OnLoadAssetBundle(dependency, kind);
         }
+        m_OpeningBundles.erase(abName);
     }
     if (path.empty()) co_return;
     auto request = engine::AssetBundle::LoadFromFileAsync(path);

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,10 @@ public:
     // One list per bundle name in flight; the routine serving it keeps the list while it runs.
     std::map<std::string, std::shared_ptr<std::vector<LoadAssetRequest>>> m_LoadRequests;
     std::deque<LoadAssetRequest> m_LoadQueue;
+    // Bundles whose dependencies are being opened: a manifest whose bundles depend on each other
+    // would otherwise recurse without end; a bundle met again on its own chain is left to the open
+    // already under way.
+    std::set<std::string> m_OpeningBundles;
     // Every template of the bundle "common", once the preload is done.
     std::vector<engine::GameObject*> CommonGameObjects;
     base::Event<> CleanedAllBundle;

@@ -35,11 +35,24 @@ void KeepCorrupt(const std::string& file, const std::string& why) {
         base::LogError(file + " is not a valid save (" + why + "); kept as " + file + ".corrupt, defaults are used");
 }
 
+bool HasBytes(const std::string& file) {
+    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
+    if (!path) return false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(*path, ec);
+    return !ec && size > 0;
+}
+
 // The record of a save file; nullopt when the file is missing, empty or broken (moved aside).
 template <class R>
 std::optional<R> ReadSave(const std::string& file, bool* plainSecret = nullptr) {
     const std::string text = XFile::LoadPersisitentFile(file);
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        // A save that exists but cannot be read whole (too large, unreadable) is no less broken than
+        // one that does not parse: defaults are about to be written over it.
+        if (HasBytes(file)) KeepCorrupt(file, "it cannot be read");
+        return std::nullopt;
+    }
     JsonReadReport report;
     base::Result<R> parsed = RecordFromJson<R>(text, &g_protection, &report);
     if (!parsed) {

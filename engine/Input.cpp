@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Service.h"
 
 namespace engine {
 
@@ -13,5 +14,44 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 
 void Input::PressKey(KeyCode key) { Engine::Get().m_keysPressed.push_back(key); }
+
+namespace {
+
+struct GyroState : EngineService {
+    bool supported = true;
+    bool enabled = false;
+    Vector3 gravity{0, -1, 0};
+};
+
+GyroState* Gyro() {
+    Engine* e = Engine::Current();
+    return e ? &e->GetService<GyroState>() : nullptr;
+}
+
+}  // namespace
+
+bool Gyroscope::supported() {
+    GyroState* g = Gyro();
+    return g && g->supported;
+}
+
+bool Gyroscope::enabled() {
+    GyroState* g = Gyro();
+    return g && g->enabled && g->supported;
+}
+
+void Gyroscope::SetEnabled(bool on) {
+    if (GyroState* g = Gyro()) g->enabled = on;
+}
+
+Vector3 Gyroscope::gravity() { return enabled() ? Gyro()->gravity : Vector3::zero(); }
+
+void Gyroscope::SetSupported(bool has) {
+    if (GyroState* g = Gyro()) g->supported = has;
+}
+
+void Gyroscope::SetGravity(Vector3 v) {
+    if (GyroState* g = Gyro()) g->gravity = v;
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Keys as the frame loop sees them. Headless, a key press comes from a driver (a test, the
 // developer console) and is down for exactly the next frame. Escape is the phone's back key.
+#include "engine/Vector3.h"
+
 namespace engine {
 
 enum class KeyCode { None = 0, Escape = 27 };
@@ -10,6 +12,20 @@ public:
     // True during the frame that follows a PressKey.
     static bool GetKeyDown(KeyCode key);
     static void PressKey(KeyCode key);
+};
+
+// The phone's gyroscope, headless: a driver says whether the phone has one and sets the gravity
+// vector it reads (units of g in device axes). Per engine.
+class Gyroscope {
+public:
+    static bool supported();
+    static bool enabled();
+    static void SetEnabled(bool on);
+    // The gravity vector; (0, 0, 0) while switched off or without one.
+    static Vector3 gravity();
+    // The driver's side.
+    static void SetSupported(bool has);
+    static void SetGravity(Vector3 g);
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ struct State {
     bool indexRead = false;
     std::map<std::string, AssetEntry, std::less<>> index;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> made;
+    int32_t unloadUnusedCalls = 0;
 };
 
 constexpr size_t kMaxIndexBytes = size_t{16} << 20;
@@ -85,5 +86,9 @@ void Resources::Clear() {
     s.indexRead = false;
     s.indexFolder.clear();
 }
+
+void Resources::UnloadUnusedAssets() { ++S().unloadUnusedCalls; }
+
+int32_t Resources::unloadUnusedAssetsCalls() { return S().unloadUnusedCalls; }
 
 }  // namespace engine

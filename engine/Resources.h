@@ -10,6 +10,7 @@
 // The index is read on the first load after the package folder was set or changed; a broken index
 // is logged and lists nothing. Tests and tools add entries in code. Loading the same path again
 // gives the same asset.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     static void Add(std::string path, std::shared_ptr<Asset> asset);
     // Forgets the added entries and the index read so far.
     static void Clear();
+    // Frees assets nothing refers to any more. Headless, assets are freed when their last holder
+    // lets go, so this only counts the requests (read by tests).
+    static void UnloadUnusedAssets();
+    static int32_t unloadUnusedAssetsCalls();
 };
 
 }  // namespace engine

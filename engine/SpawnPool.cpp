@@ -62,6 +62,12 @@ PrefabPool* SpawnPool::GetPrefabPool(std::string_view prefabName) const {
     return it == m_prefabs.end() ? nullptr : it->second.get();
 }
 
+std::vector<PrefabPool*> SpawnPool::prefabPools() const {
+    std::vector<PrefabPool*> out;
+    for (const auto& [name, pp] : m_prefabs) out.push_back(pp.get());
+    return out;
+}
+
 Transform* SpawnPool::MakeInstance(PrefabPool& pp) {
     GameObject* prefab = pp.prefab();
     Transform* g = group();
@@ -99,7 +105,10 @@ Transform* SpawnPool::Spawn(GameObject* prefab, Transform* parent) {
     std::erase_if(pp->m_spawned, [](const Ref<Transform>& r) { return !r; });
     std::erase_if(pp->m_despawned, [](const Ref<Transform>& r) { return !r; });
     Transform* t = nullptr;
-    if (!pp->m_despawned.empty()) {
+    if (pp->limitInstances && pp->spawnedCount() >= pp->limitAmount && !pp->limitFIFO) {
+        // A limit lowered below the instances already made still holds for those out.
+        return nullptr;
+    } else if (!pp->m_despawned.empty()) {
         t = pp->m_despawned.front().Get();
         pp->m_despawned.erase(pp->m_despawned.begin());
     } else if (pp->limitInstances && pp->totalCount() >= pp->limitAmount) {

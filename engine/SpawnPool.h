@@ -4,7 +4,9 @@
 // next spawn. Per template a pool can preload instances, limit how many exist (a spawn past the
 // limit yields nothing, or reuses the oldest one out when limitFIFO) and cull idle instances: every
 // cullDelay seconds, while more than cullAbove instances exist, up to cullMaxPerPass idle ones are
-// destroyed. Components of an instance that derive from PoolNotice hear of spawns and despawns.
+// destroyed. A limit lowered below the instances already made refuses spawns while that many are
+// out (idle instances are not handed out past it). Components of an instance that derive from
+// PoolNotice hear of spawns and despawns.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,6 +72,8 @@ public:
     // keeps its first settings. Returns the registered one.
     PrefabPool* CreatePrefabPool(std::unique_ptr<PrefabPool> prefabPool);
     PrefabPool* GetPrefabPool(std::string_view prefabName) const;
+    // Every registered template's settings, in the order registered.
+    std::vector<PrefabPool*> prefabPools() const;
     bool HasPrefab(std::string_view prefabName) const { return GetPrefabPool(prefabName) != nullptr; }
 
     // An instance of the template (registered with default settings when new) under the parent

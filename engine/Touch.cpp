@@ -13,11 +13,20 @@ namespace {
 // Which fingers are down once the queued touches have been handed out.
 struct TouchTracker : EngineService {
     std::vector<int32_t> down;
+    std::vector<Vector2> positions;  // beside down
     void OnInput(const std::vector<TouchEvent>& touches) override {
         for (const TouchEvent& t : touches) {
             auto it = std::find(down.begin(), down.end(), t.fingerId);
-            if (t.phase == TouchPhase::Began && it == down.end()) down.push_back(t.fingerId);
-            if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && it != down.end()) down.erase(it);
+            const size_t at = static_cast<size_t>(it - down.begin());
+            if (t.phase == TouchPhase::Began && it == down.end()) {
+                down.push_back(t.fingerId);
+                positions.push_back(t.position);
+            } else if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && it != down.end()) {
+                down.erase(it);
+                positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(at));
+            } else if (t.phase == TouchPhase::Moved && it != down.end()) {
+                positions[at] = t.position;
+            }
         }
     }
 };
@@ -39,6 +48,14 @@ void Touches::Cancel(int32_t fingerId) { Queue(fingerId, TouchPhase::Canceled, {
 int32_t Touches::touchCount() {
     Engine* e = Engine::Current();
     return e ? static_cast<int32_t>(e->GetService<TouchTracker>().down.size()) : 0;
+}
+
+TouchEvent Touches::GetTouch(int32_t index) {
+    Engine* e = Engine::Current();
+    if (!e || index < 0) return {};
+    TouchTracker& t = e->GetService<TouchTracker>();
+    if (static_cast<size_t>(index) >= t.down.size()) return {};
+    return {t.down[static_cast<size_t>(index)], TouchPhase::Stationary, t.positions[static_cast<size_t>(index)]};
 }
 
 const std::vector<TouchEvent>& Touches::pending() { return Engine::Get().queuedTouches(); }

@@ -25,8 +25,10 @@ public:
     static void Move(Vector2 position, int32_t fingerId = 0);
     static void Up(Vector2 position, int32_t fingerId = 0);
     static void Cancel(int32_t fingerId = 0);
-    // Fingers down after the last frame's touches were handed out (position of each).
+    // Fingers down after the last frame's touches were handed out, in the order they went down.
     static int32_t touchCount();
+    // The index-th finger down (its id and latest position); a default touch out of range.
+    static TouchEvent GetTouch(int32_t index);
     // Touches queued and not yet handed out.
     static const std::vector<TouchEvent>& pending();
 };

@@ -6,6 +6,7 @@
 
 #include "core/DataUpdateList.h"
 #include "engine/Component.h"
+#include "net/NetManager.h"
 
 class LoginManager : public engine::MonoBehaviour, public DataListSource {
 public:
@@ -18,6 +19,9 @@ public:
 
     const DataUpdateList* GetDataList() const override { return DataList ? &*DataList : nullptr; }
     DownloadMap& GetResDic() override { return ResDic; }
+
+    // The version check's reply (1); the log-in stages fill it.
+    void SCCheckVersion(const netconn::Incoming& message);
 
 protected:
     void Awake() override;

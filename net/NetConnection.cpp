@@ -20,6 +20,32 @@ std::atomic<bool> s_messageChecking{false};
 
 constexpr std::string_view kHandleError = "Error when parse data or handle message:";
 
+// The panel report and the ping go out all the time; logging them would drown everything else.
+bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
+
+// Login, Bind and ChangePassword carry tokens and passwords: their bytes never reach the client
+// log, which is uploaded for support.
+bool BytesHidden(int64_t tag) { return tag == 2 || tag == 4 || tag == 5; }
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+std::string_view NameOf(const sproto::MessageInfo* info) { return info ? info->name : std::string_view("?"); }
+
+// The message log's line of a record: its log form, secrets masked.
+std::string LogText(const sproto::MessagePart& part, const sproto::SprotoTypeBase* record) {
+    if (!record) return "{}";
+    return part.log ? part.log(*record) : record->LogForm();
+}
+
 }  // namespace
 
 void NetConnection::ResetReconnectStatistics() {
@@ -63,7 +89,7 @@ void NetConnection::Close() {
     m_status = Status::Closed;
 }
 
-void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag] = std::move(handler); }
+void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag].push_back(std::move(handler)); }
 
 void NetConnection::BeginAttempt(Clock::time_point now) {
     if (m_port <= 0 || m_port > 65535) {
@@ -197,40 +223,53 @@ void NetConnection::Update() {
         break;
     case Status::Live:
         if (m_channel.Receive() > 0) m_lastByte = now;
-        if (!m_channel.Live()) {
-            const std::string why = m_channel.socket() ? m_channel.socket()->error() : std::string("no socket");
-            Dispatch();
-            LostSocket("connection lost: " + why, now);
-            return;
-        }
-        if (s_messageChecking && !m_sessions.Empty() &&
-            now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout) {
-            Dispatch();
-            LostSocket("no reply and no byte for too long", now);
-            return;
-        }
         break;
     }
+    // Every complete frame is dispatched, also those a lost socket left behind.
     Dispatch();
-    if (m_status == Status::Live) m_channel.Flush(true);
+    if (m_status != Status::Live) return;
+    if (!m_channel.Live()) {
+        const std::string why = m_channel.socket() ? m_channel.socket()->error() : std::string("no socket");
+        LostSocket("connection lost: " + why, now);
+        return;
+    }
+    m_channel.Flush(true);
+    if (s_messageChecking && !m_sessions.Empty() &&
+        now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout)
+        LostSocket("no reply and no byte for too long", now);
 }
 
 void NetConnection::Dispatch() {
     std::span<const uint8_t> payload;
-    while (m_channel.NextPayload(payload)) {
-        std::string cause;
-        auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
-        if (!in) {
-            base::LogError(std::string(kHandleError) + " " + cause);
-            continue;
-        }
-        GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
-        auto it = m_handlers.find(in->message->tag);
-        if (it == m_handlers.end()) continue;
+    // A handler may close the connection: what is left of the stream is then not read.
+    while (m_status != Status::Closed && m_channel.NextPayload(payload)) DispatchPayload(payload);
+}
+
+void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
+    std::string cause;
+    auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
+    if (!in) {
+        base::LogError(std::string(kHandleError) + " " + cause);
+        return;
+    }
+    GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
+    const int32_t tag = in->message->tag;
+    if (!Unlogged(tag))
+        base::LogInfo(base::Format("<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag,
+                                   in->frame.header.session(),
+                                   LogText(in->isResponse ? in->message->response : in->message->request,
+                                           in->record.get())));
+    auto it = m_handlers.find(tag);
+    if (it == m_handlers.end()) return;
+    // Copied: a handler may register another for its own tag.
+    const std::vector<MessageHandler> handlers = it->second;
+    for (const auto& handler : handlers) {
         try {
-            it->second(*in);
+            handler(*in);
         } catch (const std::exception& e) {
-            base::LogError(std::string(kHandleError) + " " + e.what());
+            base::LogError(base::Format("{0} ({1}, {2}) {3}", kHandleError, tag, in->message->name, e.what()));
+        } catch (...) {
+            base::LogError(base::Format("{0} ({1}, {2}) unknown error", kHandleError, tag, in->message->name));
         }
     }
 }
@@ -246,14 +285,26 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
         header.session(session);
     }
     header.timestamp(GameTime::GameSystemTime());
+    // A record without fields travels as the header alone, like a request without a record.
+    const sproto::SprotoTypeBase* body = (info && !info->request.hasFields) ? nullptr : request;
+    if (!Unlogged(tag)) {
+        if (!request)
+            base::LogInfo(base::Format("({0}, {1}) without request data.", tag, NameOf(info)));
+        else
+            base::LogInfo(base::Format("<color=green>Send : {0} {1} {2} {3}</color>", NameOf(info), tag, session,
+                                       info ? LogText(info->request, request) : request->LogForm()));
+    }
     netconn::OutFrame frame;
-    const std::vector<uint8_t> payload = sproto::EncodeFrame(header, request);
+    const std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
     if (!netconn::AppendFrame(frame.bytes, payload)) {
         if (session != 0) m_sessions.Close(session);
         base::LogError(base::Format("NetConnection: message {0} is {1} bytes, over the frame limit of {2}; not sent", tag,
                                     payload.size(), netconn::kMaxPayload));
         return;
     }
+    if (!Unlogged(tag))
+        netconn::WriteClientLog(base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
+                                             BytesHidden(tag) ? std::string("<hidden>") : Hex(frame.bytes)));
     frame.type = tag;
     frame.session = session;
     m_channel.Queue(std::move(frame));

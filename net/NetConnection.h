@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/Event.h"
 #include "net/NetManager.h"
@@ -52,8 +53,14 @@ public:
     void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const override;
 
-    // One handler per tag (a later one replaces it); messages without one are dropped quietly.
+    // Every handler of a tag gets its messages, in registration order; messages of a tag without
+    // one are decoded and dropped quietly.
     void RegisterHandler(int32_t tag, MessageHandler handler);
+    void RemoveHandlers(int32_t tag) { m_handlers.erase(tag); }
+    // One received payload as the per-frame update takes it: read through the tag table, the
+    // clock moved by a newer header, logged, handed to the tag's handlers. A payload that cannot
+    // be read, or a handler that throws, is logged and the call returns normally.
+    void DispatchPayload(std::span<const uint8_t> payload);
 
     // Raised once when the last reconnect attempt failed or a resume was refused.
     base::Event<> OnNetworkError;
@@ -80,7 +87,7 @@ private:
     std::unique_ptr<netconn::NetworkThread> m_net;
     netconn::Channel m_channel;
     netconn::SessionTable m_sessions;
-    std::map<int32_t, MessageHandler> m_handlers;
+    std::map<int32_t, std::vector<MessageHandler>> m_handlers;
     std::string m_host;
     int32_t m_port = 0;
     Status m_status = Status::Idle;

@@ -2,9 +2,11 @@
 // Records as JSON and back, through the records' generated field walk (protocol/SprotoField.h),
 // so that every record of the protocol converts without naming a field: a record is an object of
 // its field names, a list an array, a map an array of its element records in wire order (each
-// carrying its key field). An unknown member or a value of the wrong type is an error naming its
-// path ("player.basic.items[2].count"). Binary fields are JSON strings of their bytes.
+// carrying its key field). An unknown member, a value of the wrong type or an integer out of the
+// field's range is an error naming its path ("player.basic.items[2].count"). Binary fields are
+// JSON strings of their bytes.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -37,9 +39,13 @@ struct IsRecordMap<sproto::RecordMap<K, R>> : std::true_type {};
 template <class R>
 nlohmann::json ToJson(const R& record);
 
+// The integers of the records, whatever their width; booleans are not among them.
+template <class V>
+inline constexpr bool kIsInteger = std::is_integral_v<V> && !std::is_same_v<V, bool>;
+
 template <class V>
 nlohmann::json ValueToJson(const V& v) {
-    if constexpr (std::is_same_v<V, int64_t> || std::is_same_v<V, bool> || std::is_same_v<V, std::string>) {
+    if constexpr (kIsInteger<V> || std::is_same_v<V, bool> || std::is_same_v<V, std::string>) {
         return v;
     } else if constexpr (IsSharedPtr<V>::value) {
         return v ? ToJson(*v) : nlohmann::json::object();
@@ -71,9 +77,19 @@ void FromJson(const nlohmann::json& j, R& record, const std::string& path);
 template <class V>
 V ValueFromJson(const nlohmann::json& j, const std::string& path) {
     auto wrong = [&](const char* want) { throw JsonError(path + ": " + want + " expected, got " + j.type_name()); };
-    if constexpr (std::is_same_v<V, int64_t>) {
+    if constexpr (kIsInteger<V>) {
         if (!j.is_number_integer()) wrong("an integer");
-        return j.get<int64_t>();
+        // The parser holds a non-negative number unsigned, up to 2^64-1: read as V, one beyond V's
+        // range would wrap (2^63 would come back as -2^63), so it is refused, not cut.
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<V>::max())
+                              : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<V>::min()) &&
+                                    (std::is_unsigned_v<V> ||
+                                     j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<V>::max()));
+        if (!fits)
+            throw JsonError(path + ": an integer from " + std::to_string(std::numeric_limits<V>::min()) + " to " +
+                            std::to_string(std::numeric_limits<V>::max()) + " expected, got " + j.dump());
+        return j.is_number_unsigned() ? static_cast<V>(j.get<uint64_t>()) : static_cast<V>(j.get<int64_t>());
     } else if constexpr (std::is_same_v<V, bool>) {
         if (!j.is_boolean()) wrong("a boolean");
         return j.get<bool>();

@@ -103,7 +103,11 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     std::unique_ptr<sproto::SprotoTypeBase> record;
     if (info && info->request.exists) {
         try {
-            record = frame.frame.HasBody() ? info->request.make(frame.frame.body) : info->request.make({});
+            // A header-only frame is the request with every field absent (a request sent without a
+            // record, or of a message whose request has no fields).
+            static constexpr uint8_t kEmptyRecord[2] = {0, 0};
+            record = frame.frame.HasBody() ? info->request.make(frame.frame.body)
+                                           : info->request.make(std::span<const uint8_t>(kEmptyRecord));
         } catch (const std::exception& e) {
             base::LogWarning("testserver: a request of tag " + std::to_string(req.tag) + " does not decode (" + e.what() +
                              "); the client is closed");

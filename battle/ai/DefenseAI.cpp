@@ -60,6 +60,21 @@ int32_t WaveCount(int32_t copyWaveCount) {
     return copyWaveCount == 0 ? 1 : copyWaveCount;
 }
 
+// The circle search's point maps can hold hundreds of thousands of points of one square, and the
+// grid's own hash (x + y) gives a square's points only twice its side in distinct values: mixing
+// both coordinates keeps insertion linear. A map's hash never decides its (insertion) order.
+struct SearchPointHash {
+    size_t operator()(BattleGrid g) const noexcept {
+        uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(g.x)) << 32) | static_cast<uint32_t>(g.y);
+        v ^= v >> 33;
+        v *= 0xff51afd7ed558ccdULL;
+        v ^= v >> 33;
+        v *= 0xc4ceb9fe1a85ec53ULL;
+        v ^= v >> 33;
+        return static_cast<size_t>(v);
+    }
+};
+
 std::string FloatText(float v) {
     std::string s = base::Format("{0}", v);
     return s;
@@ -1187,6 +1202,15 @@ void DefenseAI::CreatSummonSkill(int32_t i, int32_t j, int32_t heroSkillId, int3
 }
 
 FixVector2 DefenseAI::GetCircleCenter(FixVector2 p, float r, int32_t n) const {
+    // A size that is not a number, infinite or beyond what the search covers would make L
+    // undefined, overflow the loops or scan for ages (the points grow with the square of r): it
+    // searches nothing, as a search that finds no group. Every size the search covers keeps its
+    // result; a negative one within the integers scans nothing, as before.
+    if (!(r >= -2147483648.0f && r <= MaxCircleSearchSize)) {
+        BattleLog::LogError("AI: circle search size " + FloatText(r) + " outside what the search covers (up to " +
+                            FloatText(MaxCircleSearchSize) + "), no group searched");
+        return FixVector2();
+    }
     const float h = r / 200.0f;
     const int32_t sx = static_cast<int32_t>((p.x - Fix64(h)) * Fix64(100));
     const int32_t sy = static_cast<int32_t>((p.y - Fix64(h)) * Fix64(100));
@@ -1200,7 +1224,7 @@ FixVector2 DefenseAI::GetCircleCenter(FixVector2 p, float r, int32_t n) const {
         const FixVector3 pos = m->Prop->Pos();
         scaled.emplace_back(pos.x * Fix64(100), pos.z * Fix64(100));
     }
-    base::OrderedMap<BattleGrid, int32_t> candidates;
+    base::OrderedMap<BattleGrid, int32_t, SearchPointHash> candidates;
     for (int32_t x = sx; x < l; x += 20)
         for (int32_t y = sy; y < l; y += 20) {
             const FixVector2 point{Fix64(x), Fix64(y)};
@@ -1213,7 +1237,7 @@ FixVector2 DefenseAI::GetCircleCenter(FixVector2 p, float r, int32_t n) const {
     int32_t best = 0;
     for (const auto& [pt, k] : candidates) best = std::max(best, k);
     float least = 9999.0f;
-    base::OrderedMap<BattleGrid, float> nearest;
+    base::OrderedMap<BattleGrid, float, SearchPointHash> nearest;
     for (const auto& [pt, k] : candidates) {
         if (k != best) continue;
         const float dist = static_cast<float>(FixVector2::Distance(FixVector2{Fix64(pt.x), Fix64(pt.y)}, p));

@@ -11,6 +11,7 @@
 //   ai.Update();                      // robots and ticks Update at 2 s, then every 1 s
 //
 // The fields keep the names the rules use for them; tests read and set them directly.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -126,6 +127,17 @@ public:
     void CreatRectSkill(int32_t i, int32_t j, int32_t heroSkillId, bool isSkillReady);
     void CreatSummonSkill(int32_t i, int32_t j, int32_t heroSkillId, int32_t activeSkillId, bool isSkillReady);
     FixVector2 GetCircleCenter(FixVector2 point, float r, int32_t count) const;
+    // The largest circle size (R1, hundredths of a unit, the diameter) the search covers: about
+    // 750 steps each way, already a hundred units across where the widest map is forty. Above it
+    // the search's points grow with the square of the size (a size near the integer limit would
+    // scan 10^16 points), so a larger one searches nothing.
+    static constexpr float MaxCircleSearchSize = 10000.0f;
+    // The skill rows whose R1 the circle search reads: the circle group's hero skills (when their
+    // range type is a circle) and the summoned skills the summon group searches with (the others
+    // cast at a fixed point).
+    static constexpr std::array<int32_t, 12> CircleSkillIDs{100240, 100130, 100210, 100310, 100320, 100510,
+                                                            100610, 100620, 100710, 100810, 100910, 101110};
+    static constexpr std::array<int32_t, 5> SummonSearchSkillIDs{60100, 60200, 62200, 60600, 61800};
     // The recorded form of a coordinate: its raw value divided by 100, truncated toward zero.
     static int32_t E(Fix64 v);
 

@@ -9,6 +9,7 @@
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/core/BattleTimer.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
@@ -344,7 +345,8 @@ void HeroFeature::UnlockSkill(int32_t skillID) {
 
 void HeroFeature::InnerAddBuff(FeatureArg* a, Unit* unit) {
     if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
-    unit->BuffManager->AddBuff(nullptr, ToInt(LevelValue(a->ActionArgs1, a->Level)), Fix64(), a->Level, Fix64());
+    // The hero is the buff's source (none before it is spawned): buff actions read its attack.
+    unit->BuffManager->AddBuff(m_battle.Hero, ToInt(LevelValue(a->ActionArgs1, a->Level)), Fix64(), a->Level, Fix64());
 }
 
 void HeroFeature::ApplyAddBuff(FeatureArg* a) {
@@ -646,7 +648,7 @@ void HeroFeature::ApplyAddGoldIntervalsByValue(FeatureArg* a) {
         const Fix64 t = LevelValue(a->ActionArgs1, a->Level);
         const int32_t g = ToInt(LevelValue(a->ActionArgs2, a->Level));
         const int32_t n = ToInt(LevelValue(a->ActionArgs3, a->Level));
-        auto counts = std::make_shared<std::map<int32_t, int32_t>>();
+        std::map<int32_t, int32_t>* counts = &m_waveCounts.emplace_back();
         auto tick = std::make_shared<std::function<void()>>();
         *tick = [this, t, g, n, counts, weak = std::weak_ptr<std::function<void()>>(tick)] {
             const int32_t w = m_battle.SpawnManager->CurWave();
@@ -662,6 +664,27 @@ void HeroFeature::ApplyAddGoldIntervalsByValue(FeatureArg* a) {
         };
         m_battle.BattleTimer->TimeOut(t, [tick] { (*tick)(); });
     });
+}
+
+void HeroFeature::WriteSyncState(BattleStateWriter& w) const {
+    if (m_waveCounts.empty()) return;
+    w.Begin("HeroFeature");
+    w.BeginList("GoldByValue", m_waveCounts.size());
+    for (size_t i = 0; i < m_waveCounts.size(); ++i) {
+        w.BeginElement("WaveCounts", i);
+        w.BeginList("Waves", m_waveCounts[i].size());
+        size_t k = 0;
+        for (const auto& [wave, count] : m_waveCounts[i]) {
+            w.BeginElement("WaveCount", k++);
+            w.Int("Wave", wave);
+            w.Int("Count", count);
+            w.End();
+        }
+        w.End();
+        w.End();
+    }
+    w.End();
+    w.End();
 }
 
 // ---- treasure boxes ----------------------------------------------------------------------------

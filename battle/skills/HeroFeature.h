@@ -26,6 +26,7 @@ class Battle;
 class Unit;
 class ActiveSkillBase;
 class BaseSkillAction;
+class BattleStateWriter;
 
 class HeroFeature final : public IHeroFeature {
 public:
@@ -57,6 +58,9 @@ public:
     std::string ReplaceEffect(const std::string& effect) const override;
     std::string ReplaceSpriteTowerModel(const std::string& model) const override;
     const std::vector<PropFeatureArg>* PropFeature(int32_t propID) const override;
+    // The per-wave counts of the gold-by-value timers, one list per timer in the order they
+    // started; nothing while no such timer runs, so other battles hash as before.
+    void WriteSyncState(BattleStateWriter& writer) const override;
 
     // The kinds in the order applied (tests and tools read it).
     const std::deque<FeatureArg>& Applied() const { return m_args; }
@@ -103,4 +107,7 @@ private:
     base::OrderedMap<std::string, std::string> m_replaceSpriteTowerModelDict;
     // Stable addresses: handlers keep pointers to their argument.
     std::deque<FeatureArg> m_args;
+    // Wave number -> gold ticks counted in it, one map per gold-by-value timer (stable addresses:
+    // the timer keeps a pointer to its map).
+    std::deque<std::map<int32_t, int32_t>> m_waveCounts;
 };

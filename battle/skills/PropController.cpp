@@ -10,6 +10,7 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/units/Hero.h"
@@ -29,6 +30,9 @@ Fix64 AtLevel(const std::vector<Fix64>& list, int32_t level) { return BattleFunc
 Fix64 FirstOf(const std::vector<Fix64>& list) { return list.empty() ? Fix64() : list[0]; }
 
 int32_t IntOf(Fix64 v) { return static_cast<int32_t>(v); }
+
+// Effects stand just above the ground (0.2).
+const Fix64 kEffectHeight = Fix64::FromRaw(819);
 
 Fix64 Hundredth(Fix64 v) { return Fix64::FromRaw(v.RawValue() / 100); }
 
@@ -346,7 +350,10 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             break;
         }
         case ActionType::SpawnMonster: {
-            if (!target) break;
+            if (!target) {
+                BattleLog::LogError("item SpawnMonster skipped: no opposing side");
+                break;
+            }
             Fix64 hpGrow(1);
             Fix64 goldGrow(1);
             for (const SheetInfo& wave : SelfBattle.Map->Waves()) {
@@ -357,14 +364,21 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             const int32_t monster = IntOf(FirstOf(action.ActionPara1));
             const table::MonsterDefine* row = target->Config().GetMonsterByid(monster);
             const auto& path = target->Map->Path();
-            if (!row || path.empty()) break;
+            // The spawn point needs the monster's row and a road: without either nothing spawns.
+            if (!row || path.empty()) {
+                BattleLog::LogError(base::Format("item monster {0} not spawned: {1}", monster, row ? "no road" : "no row"));
+                break;
+            }
             const FixVector2 pos = BattleFunc::GetSpawnMonsterPos(*target->Random, *row, path.front());
             target->Actions->SpawnMonster(monster, pos, FirstOf(action.ActionPara2), hpGrow, goldGrow, true, nullptr);
             break;
         }
         case ActionType::StealGold: {
             Battle* opponent = SelfBattle.Opponent();
-            if (!opponent) break;
+            if (!opponent) {
+                BattleLog::LogError("item StealGold skipped: no opposing side");
+                break;
+            }
             const Fix64 stolen = opponent->Gold() * Fix64(IntOf(FirstOf(action.ActionPara1))) / Fix64(100);
             opponent->Gold(opponent->Gold() - stolen);
             SelfBattle.Gold(SelfBattle.Gold() + stolen);
@@ -374,7 +388,10 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             const bool self = item.PropDefine && item.PropDefine->PropSide == table::PropSide::Self;
             Battle* side = self ? &SelfBattle : SelfBattle.Opponent();
             auto* bar = side ? dynamic_cast<PropController*>(side->PropController.get()) : nullptr;
-            if (!bar) break;
+            if (!bar) {
+                BattleLog::LogError("item ForbidenProp skipped: no item bar on the banned side");
+                break;
+            }
             const Fix64 time = action.ActionPara1.size() < 2 ? FirstOf(action.ActionPara1) : AtLevel(action.ActionPara1, level);
             bar->ForBiddenTime = time;
             bar->ForBiddenTimeCountDown = time;
@@ -402,6 +419,31 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             }
             break;
         }
+        case ActionType::BornEffect: {
+            if (!target) {
+                BattleLog::LogError("item BornEffect skipped: no opposing side");
+                break;
+            }
+            const auto& path = target->Map->Path();
+            const std::string* name = EffectName(IntOf(FirstOf(action.ActionPara1)));
+            if (!name) break;
+            if (path.empty()) {
+                BattleLog::LogError("item BornEffect skipped: the side has no road");
+                break;
+            }
+            const FixVector3 at(Fix64(path.front().x), kEffectHeight, Fix64(path.front().y));
+            target->Fx->SpawnEffect("MinorEffect", SelfBattle.HeroFeature->ReplaceEffect(*name), at);
+            break;
+        }
+        case ActionType::FireEffect: {
+            if (args.size() < 2) break;
+            const std::string* name = EffectName(IntOf(FirstOf(action.ActionPara1)));
+            if (!name) break;
+            // The drop point is shown as it was given, whichever side the item acts on.
+            const FixVector3 at(Fix64::FromRaw(args[1]), kEffectHeight, Fix64::FromRaw(args[2]));
+            SelfBattle.Fx->SpawnEffect("MinorEffect", SelfBattle.HeroFeature->ReplaceEffect(*name), at);
+            break;
+        }
         case ActionType::RemoveBuff: {
             if (!targets || targets->empty()) break;
             for (Unit* unit : std::vector<Unit*>(*targets))
@@ -419,8 +461,17 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             break;
         }
         default:
-            break;  // None, AddBuffOverlay (through the use event), ActionParaChange, the effects
+            break;  // None, AddBuffOverlay (through the use event), ActionParaChange
     }
+}
+
+const std::string* PropController::EffectName(int32_t effectId) const {
+    const table::EffectDefine* row = SelfBattle.Config().GetEffectByid(effectId);
+    if (!row || row->EffectName.empty()) {
+        BattleLog::LogError(base::Format("item effect {0} has no row with a name", effectId));
+        return nullptr;
+    }
+    return &row->EffectName[0];
 }
 
 void PropController::ClearItem(int32_t id) {
@@ -492,8 +543,15 @@ void PropController::WriteSyncState(BattleStateWriter& w) const {
     for (size_t i = 0; i < PropItemList.size(); ++i)
         if (PropItemList[i].get() == CurCDItem) current = static_cast<int64_t>(i);
     w.Int("CurCDItem", current);
+    // The item ids go in as values: names reach the dump only.
     w.BeginList("UseCount", PropUseCount.size());
-    for (const auto& [id, count] : PropUseCount) w.Int(std::to_string(id), count);
+    size_t k = 0;
+    for (const auto& [id, count] : PropUseCount) {
+        w.BeginElement("Use", k++);
+        w.Int("ID", id);
+        w.Int("Count", count);
+        w.End();
+    }
     w.End();
     w.BeginList("Slots", PropItemList.size());
     for (size_t i = 0; i < PropItemList.size(); ++i) {

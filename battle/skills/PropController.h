@@ -124,5 +124,7 @@ private:
     void AddBuffOverlay(PropItemData& item, const table::PropActionDefine& action, int32_t count);
     void DoAction(PropItemData& item, const table::PropActionDefine& action, const std::vector<int32_t>& args);
     Battle* ActionBattle(const PropItemData& item) const;
+    // The first name of an item effect row; none (logged) when the row or its names are missing.
+    const std::string* EffectName(int32_t effectId) const;
     int32_t SetupLevel(int32_t propId) const;
 };

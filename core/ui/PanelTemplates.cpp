@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "core/ui/Tips.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 
 namespace {
@@ -31,6 +35,22 @@ void Overlay(engine::UINode& parent, std::string name) {
     node.Stretch().Tint(engine::Color{0, 0, 0, 0}).Active(false);
 }
 
+// The floating tips' controller and its template line: the line plays "in" (floating up for 1.5 s)
+// and ends with the event that destroys it. Tips never take presses.
+void FloatingTips(engine::UINode tips) {
+    static const auto animation = std::make_shared<engine::AnimatorController>(engine::AnimatorController{
+        "idle", {{"idle", "", 0, true, "", {}}, {"in", "in", 1.5f, false, "", {{1.5f, "OnPlayEnd"}}}}});
+    engine::UINode line = tips.Child("TipsInfo").Size(800, 60);
+    auto* info = line.Add<TipsInfo>();
+    line.Add<engine::Animator>()->runtimeAnimatorController = animation;
+    info->m_text_red = line.Text("Red").Size(800, 60).Tint({1, 0.2f, 0.2f, 1}).Raycast(false).Get<engine::Text>();
+    info->m_text_normal = line.Text("Normal").Size(800, 60).Raycast(false).Get<engine::Text>();
+    info->m_text_get_value = line.Text("Value").Size(200, 60).Pos(60, 0).Raycast(false).Get<engine::Text>();
+    info->m_image_get = line.Image("Icon").Size(60, 60).Pos(-60, 0).Raycast(false).Get<engine::Image>();
+    line.Active(false);
+    tips.Add<TipsController>()->m_tips_info_model = info;
+}
+
 void BuildRoot(engine::UINode& root) {
     engine::UINode uipanel = Layer(root, "UIpanel");
     (void)uipanel;
@@ -38,7 +58,7 @@ void BuildRoot(engine::UINode& root) {
     guide.Child("TipsEffect").Stretch().Active(false);
     guide.Child("HighLight").Stretch().Active(false);
     engine::UINode sorted = Layer(root, "SortedPanel");
-    Layer(sorted, "Tips");
+    FloatingTips(Layer(sorted, "Tips"));
     Overlay(sorted, "Waiting");
     Overlay(sorted, "Waiting2");
     Overlay(sorted, "Masks");

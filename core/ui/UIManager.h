@@ -24,6 +24,7 @@
 #include "core/ui/UIController.h"
 #include "core/ui/UIHooks.h"
 #include "core/ui/UIPanel.h"
+#include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
 
 class MapInfo;
@@ -125,6 +126,13 @@ public:
     void SetGuideListener(UIGuideListener* listener) { m_guide = listener; }
     UIGuideListener* guideListener() const { return m_guide; }
     void SetMapTouchSource(UIMapTouchSource* source) { m_mapTouch = source; }
+    // The common widgets' hooks (core/ui/WidgetHooks.h).
+    void SetHeroLookSource(UIHeroLookSource* source) { m_heroLooks = source; }
+    UIHeroLookSource* heroLookSource() const { return m_heroLooks; }
+    void SetLoadingTipsSource(UILoadingTipsSource* source) { m_loadingTips = source; }
+    UILoadingTipsSource* loadingTipsSource() const { return m_loadingTips; }
+    void SetTechEvents(UITechEvents* events) { m_techEvents = events; }
+    UITechEvents* techEvents() const { return m_techEvents; }
 
     // ---- overlays and the tutorial layer -------------------------------------------------
     void SetActiveWaiting(bool active);
@@ -236,6 +244,9 @@ private:
     UIServerSender* m_sender = nullptr;
     UIGuideListener* m_guide = nullptr;
     UIMapTouchSource* m_mapTouch = nullptr;
+    UIHeroLookSource* m_heroLooks = nullptr;
+    UILoadingTipsSource* m_loadingTips = nullptr;
+    UITechEvents* m_techEvents = nullptr;
     bool m_tipsRunning = false;
 
     engine::Canvas* m_canvas = nullptr;

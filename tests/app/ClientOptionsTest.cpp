@@ -23,6 +23,14 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(r->dataFolder, SampleData());
     EXPECT_EQ(ParseClientOptions({"--frames=0"})->frames, 0);
     EXPECT_TRUE(ParseClientOptions({"--help"})->help);
+    EXPECT_EQ(ParseClientOptions({})->channel, 10);
+    EXPECT_FALSE(ParseClientOptions({})->startup);
+    auto boot = ParseClientOptions({"--startup", "--channel", "1"});
+    ASSERT_TRUE(boot.Ok()) << boot.Error();
+    EXPECT_TRUE(boot->startup);
+    EXPECT_EQ(boot->channel, 1);
+    EXPECT_EQ(ParseClientOptions({"--channel=11"})->channel, 11);
+    EXPECT_EQ(ParseClientOptions({"--save", SampleData()})->saveFolder, SampleData());
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -40,6 +48,12 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--speed", "2"}, "unknown option '--speed'"},
         {{"extra"}, "unknown option"},
         {{"--help=yes"}, "takes no value"},
+        {{"--startup=1"}, "takes no value"},
+        {{"--save", "/no/such/folder"}, "save folder '/no/such/folder' is not a directory"},
+        {{"--channel", "2"}, "channel number"},
+        {{"--channel", "0"}, "channel number"},
+        {{"--channel", "12"}, "channel number"},
+        {{"--channel", "ten"}, "channel number"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

@@ -220,6 +220,10 @@ TEST_F(Panels, ClosingBattleWithARunningAnimatorHidesItAtOnceAndStillFiresOut) {
                               {"out", "out", 0.3f, false, "", {{0.3f, "UI_Close"}}}};
         root.Add<engine::Animator>()->runtimeAnimatorController = controller;
     });
+    kit.Register(UIPanel::Main, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<Probe>();
+        root.Add<engine::Animator>();  // no state machine: nothing would ever hide it
+    });
     kit.LoadPanels();
     auto* battleAnim = kit.Find("Battle")->GetComponent<engine::Animator>();
     EXPECT_EQ(battleAnim->updateMode, engine::AnimatorUpdateMode::UnscaledTime);
@@ -234,6 +238,11 @@ TEST_F(Panels, ClosingBattleWithARunningAnimatorHidesItAtOnceAndStillFiresOut) {
     EXPECT_EQ(kit.Find("Shop")->GetComponent<engine::Animator>()->triggerHistory().back(), "out");
     kit.StepSeconds(0.5);
     EXPECT_FALSE(kit.IsActive("Shop"));
+    // Any other panel whose animator has no state machine is hidden at once.
+    kit.Open(UIPanel::Main);
+    EXPECT_TRUE(kit.IsActive("Main"));
+    UIManager::Close(UIPanel::Main);
+    EXPECT_FALSE(kit.IsActive("Main"));
 }
 
 TEST_F(Panels, AModelPanelHidesThePanelsBelowDownToTheNextModelPanel) {

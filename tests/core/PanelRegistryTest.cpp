@@ -222,8 +222,16 @@ TEST_F(Registry, LookupsWarnOfMissingPicturesAndGreyImagesTakeTheSharedMaterial)
     EXPECT_TRUE(log.Contains("没有找到texture: skill9"));
     EXPECT_EQ(ui->GetMeaterial("stone"), nullptr);
     engine::Resources::Add("UI/Sprite/cn", std::make_shared<engine::Sprite>("cn"));
-    ASSERT_NE(Common::GetFlagSprite("CN"), nullptr);
-    EXPECT_EQ(Common::GetFlagSprite("CN")->name(), "cn");
+    engine::Resources::Add("UI/Sprite/tw", std::make_shared<engine::Sprite>("tw"));
+    ASSERT_NE(Common::GetFlagSprite(CountryCode::CN), nullptr);
+    EXPECT_EQ(Common::GetFlagSprite(CountryCode::CN)->name(), "cn");
+    EXPECT_EQ(static_cast<int32_t>(CountryCode::CN), 156);
+    ASSERT_NE(Common::GetFlagSprite(CountryCode::AA), nullptr);
+    EXPECT_EQ(Common::GetFlagSprite(CountryCode::AA)->name(), "tw") << "AA and TW share 158";
+    EXPECT_EQ(Common::GetFlagSprite(static_cast<CountryCode>(999)), nullptr) << "a value without a name";
+    EXPECT_EQ(CountryCodeName(0), "UN");
+    EXPECT_EQ(CountryCodeName(840), "US");
+    EXPECT_EQ(CountryCodeName(-1), std::nullopt);
 
     GameObject* go = Node(nullptr, "Icon");
     auto* image = go->AddComponent<engine::Image>();

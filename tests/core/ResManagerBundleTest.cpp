@@ -32,13 +32,19 @@ protected:
                      {"name": "hero/archer", "dependencies": ["fx"]},
                      {"name": "fx", "dependencies": []},
                      {"name": "tower", "dependencies": []},
-                     {"name": "missing", "dependencies": []}])");
+                     {"name": "missing", "dependencies": []},
+                     {"name": "ring/a", "dependencies": ["ring/b"]},
+                     {"name": "ring/b", "dependencies": ["ring/c"]},
+                     {"name": "ring/c", "dependencies": ["ring/a"]}])");
         Bundle("common", {"tree", "rock"});
         Bundle("shared", {"stone"});
         Bundle("a/ranger", {"ranger"});
         Bundle("ranger", {"ranger"});
         Bundle("hero/archer", {"archer"});
         Bundle("fx", {"spark"});
+        Bundle("ring/a", {"a"});
+        Bundle("ring/b", {"b"});
+        Bundle("ring/c", {"c"});
         WriteFile(package.File("Res/tower"), std::string_view(R"({"assets": [
             {"path": "Assets/Res/tower/tower.prefab", "type": "GameObject", "builder": "Plain"},
             {"path": "Assets/Res/tower/info.txt", "type": "TextAsset", "text": "tall"}]})"));
@@ -76,7 +82,7 @@ protected:
 };
 
 TEST_F(ResBundles, NamesResolveThroughTheManifest) {
-    EXPECT_EQ(res->m_AllManifest.size(), 8u);
+    EXPECT_EQ(res->m_AllManifest.size(), 11u);
     EXPECT_EQ(res->GetRealAssetPath("Res"), "Res");
     EXPECT_EQ(res->GetRealAssetPath("Hero/Archer"), "hero/archer");
     EXPECT_EQ(res->GetRealAssetPath("RANGER"), "a/ranger") << "the first entry ending in the name, folders included";
@@ -113,6 +119,22 @@ TEST_F(ResBundles, SynchronousLoadsOpenTheBundleAndItsDependencies) {
 
     EXPECT_EQ(res->LoadPrefab("missing"), nullptr);
     EXPECT_TRUE(log.Contains("OnLoadAsset--->>>missing"));
+}
+
+// A manifest is outside data: bundles that depend on each other in a ring open once each.
+TEST_F(ResBundles, BundlesDependingOnEachOtherOpenOnceEach) {
+    ASSERT_NE(LoadSync("ring/a", "a"), nullptr);
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"Res", "ring/c", "ring/b", "ring/a"}));
+    res->UnLoadAllAssetBundle(false);
+
+    std::vector<std::string> served;
+    res->LoadAssetAsync("ring/b", {"b"}, false, AssetKind::GameObject, [&](const ResManager::Assets& a) {
+        served.push_back(a.size() == 1 && a[0] ? a[0]->name() : "none");
+    });
+    ASSERT_TRUE(RunUntil([&] { return !served.empty(); }));
+    EXPECT_EQ(served, std::vector<std::string>{"b"});
+    EXPECT_EQ(Registered(), (std::vector<std::string>{"ring/a", "ring/c", "ring/b"}));
+    EXPECT_TRUE(res->IsLoadFinish());
 }
 
 TEST_F(ResBundles, TwoRequestsForOneBundleShareItsLoad) {

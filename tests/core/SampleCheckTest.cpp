@@ -144,6 +144,18 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
              a.ActionArgs1 = {hundredths(310152100)};
          },
          nullptr, "skills.json", "PassiveSkill 310152", "do-action-cycle"},
+        {"a circle skill of the automatic player beyond what its search covers",
+         [](auto& t) { Row(t.ActiveSkill, 100130).TargetArgs.R1 = "10001"; }, nullptr, "skills.json",
+         "ActiveSkill 100130", "circle-search-size"},
+        {"a summoned skill the circle search reads, at the integer limit",
+         [](auto& t) { Row(t.ActiveSkill, 60100).TargetArgs.R1 = "2147483647"; }, nullptr, "skills.json",
+         "ActiveSkill 60100", "circle-search-size"},
+        {"an event text with a part that is not a number", nullptr,
+         [](auto& m) {
+             std::string& t = m["map2011.Text"];
+             t.replace(t.find("20101#40101"), 11, "20101#4o101");
+         },
+         "maps/map2011.Text", "map2011.Text event 6", "map-parse"},
         {"a two-sided map without its neutral cells", nullptr,
          [](auto& m) {
              std::string& t = m["map3001.Text"];

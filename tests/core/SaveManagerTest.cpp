@@ -114,6 +114,17 @@ TEST_F(SaveManagerTest, AFileThatIsNotItsRecordIsKeptAsCorruptAndReplacedByDefau
         EXPECT_EQ(Json("Device.data")["ServerId"], 0) << "defaults are written in its place";
         engine::Object::DestroyImmediate(saves);
     }
+    // Past the read limit the file cannot be read at all: it is kept all the same.
+    {
+        const std::string huge((size_t{16} << 20) + 1, ' ');
+        WriteFile(persistent.File("Device.data"), std::string_view(huge));
+        base::LogCapture log;
+        auto* saves = Add<SaveManager>();
+        EXPECT_TRUE(log.Contains("Device.data is not a valid save (it cannot be read)"));
+        EXPECT_EQ(Saved("Device.data.corrupt").size(), huge.size());
+        EXPECT_EQ(Json("Device.data")["ServerId"], 0);
+        engine::Object::DestroyImmediate(saves);
+    }
     // Members it does not know, and missing ones, are not faults.
     WriteFile(persistent.File("Device.data"), std::string_view(R"({"ServerId": 3, "Unknown": [1]})"));
     auto* saves = Add<SaveManager>();

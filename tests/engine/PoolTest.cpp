@@ -85,3 +85,23 @@ TEST_F(EngineTest, PoolDespawnsLaterAndCullsIdleInstancesAboveItsThreshold) {
     EXPECT_TRUE(PoolManager::Destroy("GUI"));
     EXPECT_EQ(PoolManager::Get("GUI"), nullptr);
 }
+
+TEST_F(EngineTest, PoolLimitLoweredBelowItsInstancesHoldsForIdleOnesToo) {
+    GameObject* fx = Template("spark");
+    SpawnPool* pool = PoolManager::Create("Lowered");
+    auto pp = std::make_unique<PrefabPool>(fx);
+    pp->limitInstances = true;
+    pp->limitAmount = 3;
+    PrefabPool* settings = pool->CreatePrefabPool(std::move(pp));
+    EXPECT_EQ(settings->despawnedCount(), 1);  // preloaded
+    settings->limitAmount = 0;
+    EXPECT_EQ(pool->Spawn(fx), nullptr);  // the idle one stays in
+    settings->limitAmount = 3;
+    Transform* one = pool->Spawn(fx);
+    ASSERT_NE(one, nullptr);
+    Transform* two = pool->Spawn(fx);
+    ASSERT_TRUE(pool->Despawn(two));
+    settings->limitAmount = 1;
+    EXPECT_EQ(pool->Spawn(fx), nullptr);  // one is out already
+    EXPECT_EQ(pool->prefabPools(), (std::vector<PrefabPool*>{settings}));
+}

@@ -127,6 +127,7 @@ TEST_F(ConnectionTest, EachBadFrameIsLoggedOnceAndTheNextOneIsDispatched) {
     EchoServer es;
     ASSERT_TRUE(es.server.Listen());
     Client c;
+    c.conn.RemoveHandlers(SprotoType::Counted::Tag);
     c.conn.RegisterHandler(SprotoType::Counted::Tag, [&](const netconn::Incoming& in) {
         const auto n = static_cast<const SprotoType::Counted::request&>(*in.record).n();
         if (n < 0) throw std::runtime_error("handler refused");
@@ -226,6 +227,7 @@ TEST_F(ConnectionTest, FramesArriveWholeHoweverTheStreamIsChunked) {
         CutProxy proxy(es.server.port(), {}, chunk);
         Client c;
         std::vector<size_t> bigs;
+        c.conn.RemoveHandlers(SprotoType::Echo::Tag);
         c.conn.RegisterHandler(SprotoType::Echo::Tag, [&](const netconn::Incoming& in) {
             ASSERT_FALSE(in.isResponse);
             bigs.push_back(static_cast<const SprotoType::Echo::request&>(*in.record).pad().size());

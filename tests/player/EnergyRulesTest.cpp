@@ -1,4 +1,4 @@
-// Energy: regeneration, the server's count, the advertisement.
+// Energy: the server's count, the advertisement.
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
@@ -7,32 +7,6 @@
 namespace {
 
 using namespace player;
-
-TEST(EnergyRules, RegenerationCountsDownFromTheLastRegeneration) {
-    table::CommonDefine common;
-    common.PowerMax = 100;
-    common.AutoPowerTime = 300;
-    common.AutoPower = 1;
-    EnergyRegen regen;
-    // At the cap nothing happens, not even the start of the countdown.
-    EXPECT_EQ(regen.Tick(100, 1000, 1100, 0.5, common), 0);
-    EXPECT_FALSE(regen.Started());
-    // First frame below the cap: countdown = regen_time + AutoPowerTime - clock.
-    EXPECT_EQ(regen.Tick(99, 1000, 1100, 0.5, common), 0);
-    EXPECT_DOUBLE_EQ(regen.Countdown(), 200);
-    EXPECT_EQ(regen.Tick(99, 1000, 1100, 199.0, common), 0);
-    EXPECT_EQ(regen.Tick(99, 1000, 1100, 1.0, common), 1);
-    EXPECT_DOUBLE_EQ(regen.Countdown(), 300);
-
-    // regen_time more than AutoPowerTime in the past: one regeneration on the next frame, the next
-    // one AutoPowerTime later.
-    EnergyRegen late;
-    EXPECT_EQ(late.Tick(10, 0, 1000, 0.016, common), 0);
-    EXPECT_LE(late.Countdown(), 0);
-    EXPECT_EQ(late.Tick(10, 0, 1000, 0.016, common), 1);
-    EXPECT_EQ(late.Tick(11, 0, 1000, 299.0, common), 0);
-    EXPECT_EQ(late.Tick(11, 0, 1000, 1.0, common), 1);
-}
 
 TEST(EnergyRules, ServerEnergyWinsAndDisagreementIsLogged) {
     base::LogCapture log;

@@ -4,20 +4,29 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/GameData.h"
 #include "base/FileRead.h"
+#include "battle/convert/BattleConvert.h"
+#include "protocol/SprotoField.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/rep.h"
+#include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/possessions.h"
-#include "protocol/player/markets.h"
-#include "protocol/player/mode_state.h"
 #include "protocol/player/purchases.h"
 #include "protocol/player/social.h"
 #include "protocol/player/tasks.h"
+#include "protocol/player/zones.h"
 #include "server/PlayerTemplate.h"
 #include "server/RecordJson.h"
 
@@ -50,10 +59,21 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"player": {"basic": {"items": [{"id": 1, "colour": 2}]}}})", "player.basic.items[0].colour: no such field"},
+        {R"({"player": {"basic": {"items": [{"id": 1, "colour": 2}]}}})",
+         "player.basic.items[0].colour: no such field"},
         {R"({"player": {"basic": {"name": 5}}})", "player.basic.name: a string expected, got number"},
         {R"({"player": {"uid": "x"}})", "player.uid: an integer expected, got string"},
-        {R"({"player": {"basic": {"card_sets": [{"heros": [1, true]}]}}})", "player.basic.card_sets[0].heros[1]: an integer expected"},
+        // Past int64_t: refused, not wrapped to a negative uid; past uint64_t the parser has a float.
+        {R"({"player": {"uid": 9223372036854775808}})",
+         "player.uid: an integer from -9223372036854775808 to 9223372036854775807 expected, got 9223372036854775808"},
+        {R"({"player": {"basic": {"items": [{"id": 1, "count": 18446744073709551615}]}}})",
+         "player.basic.items[0].count: an integer from"},
+        {R"({"player": {"basic": {"card_sets": [{"heros": [1, 9223372036854775808]}]}}})",
+         "player.basic.card_sets[0].heros[1]: an integer from"},
+        {R"({"player": {"uid": 18446744073709551616}})", "player.uid: an integer expected, got number"},
+        {R"({"player": {"uid": 1.5}})", "player.uid: an integer expected, got number"},
+        {R"({"player": {"basic": {"card_sets": [{"heros": [1, true]}]}}})",
+         "player.basic.card_sets[0].heros[1]: an integer expected"},
         {R"({"player": {"basic": {"items": {"id": 1}}}})", "player.basic.items: an array expected"},
         {R"({"player": {}, "mails": [{"mail_id": 3}]})", "mails[0].mail_id: a string expected"},
         {R"({"player": {}, "extra": 1})", "extra: no such member"},
@@ -65,6 +85,39 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         ASSERT_FALSE(t) << c.text;
         EXPECT_NE(t.Error().find(c.error), std::string::npos) << t.Error();
         EXPECT_NE(t.Error().find("t.json"), std::string::npos) << t.Error();
+    }
+}
+
+TEST(PlayerTemplate, IntegersAtTheEdgesOfTheirWidthAreKeptAndBeyondThemRefused) {
+    using server::recordjson::JsonError;
+    using server::recordjson::ValueFromJson;
+    const auto j = [](const char* text) { return nlohmann::json::parse(text); };
+    // The records' fields are int64_t; the other widths take the same check.
+    EXPECT_EQ(ValueFromJson<int64_t>(j("-9223372036854775808"), "v"), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(ValueFromJson<int64_t>(j("9223372036854775807"), "v"), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(ValueFromJson<uint64_t>(j("18446744073709551615"), "v"), std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(ValueFromJson<int32_t>(j("-2147483648"), "v"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(ValueFromJson<uint8_t>(j("255"), "v"), 255);
+    struct Case {
+        const char* text;
+        std::function<void(const nlohmann::json&)> read;
+    };
+    const Case refused[] = {
+        {"9223372036854775808", [](const nlohmann::json& v) { ValueFromJson<int64_t>(v, "v"); }},
+        {"-1", [](const nlohmann::json& v) { ValueFromJson<uint64_t>(v, "v"); }},
+        {"2147483648", [](const nlohmann::json& v) { ValueFromJson<int32_t>(v, "v"); }},
+        {"-2147483649", [](const nlohmann::json& v) { ValueFromJson<int32_t>(v, "v"); }},
+        {"4294967296", [](const nlohmann::json& v) { ValueFromJson<uint32_t>(v, "v"); }},
+        {"256", [](const nlohmann::json& v) { ValueFromJson<uint8_t>(v, "v"); }},
+    };
+    for (const Case& c : refused) {
+        try {
+            c.read(j(c.text));
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const JsonError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("v: an integer from ")), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("got ") + c.text), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -98,6 +151,96 @@ protected:
         for (const auto& r : C().Item)
             if (r.id == id) return &r;
         return nullptr;
+    }
+    static const table::ShopDefine* Shop(int64_t id) {
+        for (const auto& r : C().Shop)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+    // The parts the player load reads beyond the possessions above.
+    static void CheckTheRestOfThePlayerLoad(const SprotoType::player::Basic& basic,
+                                            const SprotoType::player::Personal& personal,
+                                            const std::set<int64_t>& towerTypes) {
+        const auto id = [](const auto& r) { return static_cast<int64_t>(r.id); };
+        const auto Id = [](const auto& r) { return static_cast<int64_t>(r.Id); };
+        const auto ID = [](const auto& r) { return static_cast<int64_t>(r.ID); };
+        for (const auto& [key, entry] : basic.pokedex()) EXPECT_TRUE(Has(C().Pokedex, key, Id)) << "pokedex " << key;
+        for (const auto& [key, star] : basic.star())
+            EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "star of check point " << key;
+        if (basic.HasSign_count()) {
+            EXPECT_TRUE(Has(C().DailySign, basic.sign_count(), Id)) << "sign " << basic.sign_count();
+        }
+        for (const auto& [key, ach] : personal.achs())
+            EXPECT_TRUE(Has(C().Achievement, key, id)) << "achievement " << key;
+        for (const auto& [key, group] : personal.task_groups()) {
+            const auto row = std::find_if(C().TaskGroup.begin(), C().TaskGroup.end(),
+                                          [wanted = key](const auto& r) { return r.id == wanted; });
+            ASSERT_NE(row, C().TaskGroup.end()) << "task group " << key;
+            for (const auto& [task, progress] : group->tasks()) {
+                EXPECT_TRUE(Has(C().Task, task, id)) << "task " << task;
+                EXPECT_TRUE(std::find(row->Tasks.begin(), row->Tasks.end(), task) != row->Tasks.end())
+                    << "task " << task << " of group " << key;
+            }
+        }
+        if (personal.first_recharge_id() > 0) {
+            ASSERT_NE(Shop(personal.first_recharge_id()), nullptr);
+            EXPECT_EQ(Shop(personal.first_recharge_id())->GoodsType, table::GoodsType::FirstRecharge);
+        }
+        for (const auto& [key, record] : personal.purchased_records())
+            EXPECT_NE(Shop(key), nullptr) << "purchased goods " << key;
+        for (const auto& [key, product] : personal.purchased_product_id())
+            EXPECT_TRUE(std::any_of(C().Shop.begin(), C().Shop.end(),
+                                    [wanted = key](const auto& r) { return r.ProductId == wanted; }))
+                << "product " << key;
+        for (const auto& info : personal.invite_reward_info())
+            EXPECT_TRUE(Has(C().BindFriendReward, info->rewardGrade(), Id)) << "invite reward " << info->rewardGrade();
+        for (const auto& shared : personal.already_shared_hero())
+            EXPECT_TRUE(Has(C().Hero, shared->id(), id)) << "shared hero " << shared->id();
+        for (const auto& shared : personal.already_shared_soldier())
+            EXPECT_TRUE(towerTypes.contains(shared->id())) << "shared tower type " << shared->id();
+        for (const auto& c : personal.pve_challenge())
+            EXPECT_TRUE(Has(C().CheckPoint, c->pve_id(), id)) << "challenged " << c->pve_id();
+        const auto zoneIsSound = [&](const SprotoType::player::DailyInstanceZone& zone) {
+            const table::DailyInstanceZoneDefine* row = C().GetDailyInstanceZoneByid(static_cast<int32_t>(zone.id()));
+            ASSERT_NE(row, nullptr) << "daily zone " << zone.id();
+            const auto grade = [&](int64_t g) {
+                return std::any_of(C().DailyModeA.begin(), C().DailyModeA.end(), [&](const auto& r) {
+                    return r.DailyPlayMode == row->DailyPlayMode && r.Grade == g;
+                });
+            };
+            for (const auto& [level, info] : zone.difficult_info()) EXPECT_TRUE(grade(level)) << "grade " << level;
+            if (zone.HasDifficult_level()) {
+                EXPECT_TRUE(grade(zone.difficult_level())) << "grade " << zone.difficult_level();
+            }
+            for (int64_t limit : zone.limit_term()) EXPECT_TRUE(Has(C().MapLimit, limit, ID)) << "map limit " << limit;
+        };
+        for (const auto& [key, zone] : personal.daily_instance_zones()) zoneIsSound(*zone);
+        if (const auto& zone = personal.instance_zone_battle_info()) zoneIsSound(*zone);
+        if (const auto& tower = personal.climbing_tower(); tower && tower->id() > 0) {
+            EXPECT_TRUE(Has(C().ClimbingTower, tower->id(), id)) << "climbing tower " << tower->id();
+        }
+        if (const auto& invade = personal.invade_battle_info()) {
+            EXPECT_TRUE(Has(C().CheckPoint, invade->map_level_id(), id)) << "invaded " << invade->map_level_id();
+            EXPECT_TRUE(Has(C().Invade, invade->invade_id(), ID)) << "invasion " << invade->invade_id();
+            if (invade->boss_id() > 0) {
+                EXPECT_TRUE(Has(C().Monster, invade->boss_id(), id)) << "boss " << invade->boss_id();
+            }
+            for (int64_t limit : invade->limit_id()) EXPECT_TRUE(Has(C().MapLimit, limit, ID)) << "map limit " << limit;
+            for (const auto& [item, reward] : invade->reward())
+                EXPECT_NE(Item(item), nullptr) << "invasion reward " << item;
+        }
+        // The unfinished battle is one the client can rebuild, on the check point it names, played
+        // with the sample's replay version.
+        if (const auto& log = personal.unfinish_log()) {
+            auto copy = *log;
+            EXPECT_NE(BattleConvert::ConvertToBattleInfo(copy, C()), nullptr);
+            EXPECT_EQ(log->mode(), 100000 + personal.unfinish_pve_id())
+                << "a campaign battle on the unfinished check point";
+            EXPECT_TRUE(Has(C().CheckPoint, personal.unfinish_pve_id(), id));
+            auto list = base::ReadFileText(std::string(SAMPLE_DATA_DIR) + "/data_list.dat");
+            ASSERT_TRUE(list) << list.Error();
+            EXPECT_EQ(log->version(), nlohmann::json::parse(*list).at("rep_version").get<std::string>());
+        }
     }
     static inline GameData* data = nullptr;
 };
@@ -140,8 +283,13 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         }
         ASSERT_TRUE(personal.museum());
         EXPECT_TRUE(Has(C().MuseumLevel, personal.museum()->level(), [](const auto& r) { return int64_t{r.Level}; }));
-        for (const auto& [key, card] : personal.monthly_card_info())
-            EXPECT_TRUE(Has(C().MonthlyCard, key, [](const auto& r) { return int64_t{r.ID}; })) << "monthly card " << key;
+        // A card is keyed by its shop goods, whose row names the card's benefits.
+        for (const auto& [key, card] : personal.monthly_card_info()) {
+            const table::ShopDefine* goods = Shop(key);
+            ASSERT_NE(goods, nullptr) << "monthly card goods " << key;
+            EXPECT_TRUE(Has(C().MonthlyCard, goods->MonthlyCardId, [](const auto& r) { return int64_t{r.ID}; }))
+                << "monthly card " << goods->MonthlyCardId;
+        }
         if (const auto& m = personal.black_market()) {
             for (const auto& g : m->black_market_info()) EXPECT_TRUE(Has(C().ShopBlack, g->id(), id)) << "market goods " << g->id();
         }
@@ -150,16 +298,100 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
                 EXPECT_TRUE(Has(C().PurpleCoinShopBlack, g->id(), id)) << "purple goods " << g->id();
         }
         for (const auto& [key, task] : personal.daily_task_cache()) EXPECT_TRUE(Has(C().DailyTask, key, id)) << "daily task " << key;
-        for (const auto& [key, gift] : personal.introduce_gift()) EXPECT_TRUE(Has(C().Shop, key, id)) << "gift pack " << key;
+        for (const auto& [key, gift] : personal.introduce_gift())
+            EXPECT_NE(C().GetPack(static_cast<int32_t>(key), static_cast<int32_t>(gift->progress())), nullptr)
+                << "gift group " << key << " progress " << gift->progress();
         if (const auto& g = personal.guide_progress()) {
             for (int64_t gid : g->excuted_ids()) EXPECT_TRUE(Has(C().Guide, gid, id)) << "guide " << gid;
         }
+        CheckTheRestOfThePlayerLoad(basic, personal, towerTypes);
         for (const auto& [key, mail] : t->mails.mails())
             for (const auto& item : mail->attachment()) EXPECT_NE(Item(item->id()), nullptr) << "mail item " << item->id();
     }
     // The rows the monthly cards and the arena need are there too.
     for (int64_t goods : {2030, 2031, 2032}) EXPECT_TRUE(Has(C().Shop, goods, id)) << goods;
     EXPECT_FALSE(C().Arena.empty());
+}
+
+// The named fields (space-separated) of a record that are absent, or present but an empty list, map
+// or text; a name that is no field of the record is reported too.
+template <class R>
+std::vector<std::string> Unfilled(const R& record, std::string_view list) {
+    std::vector<std::string> names;
+    for (size_t at = 0; at < list.size();) {
+        const size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) names.emplace_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    R::VisitFields(record, [&](const sproto::FieldInfo& info, auto field) {
+        const std::string name(info.name);
+        if (std::find(names.begin(), names.end(), name) == names.end()) return;
+        seen.insert(name);
+        using V = typename decltype(field)::value_type;
+        bool filled = field.Has();
+        if constexpr (server::recordjson::IsSharedPtr<V>::value)
+            filled = filled && field.Get() != nullptr;
+        else if constexpr (!server::recordjson::kIsInteger<V> && !std::is_same_v<V, bool>)
+            filled = filled && !field.Get().empty();
+        if (!filled) out.push_back(name);
+    });
+    for (const std::string& name : names)
+        if (!seen.contains(name)) out.push_back(name + " (no such field)");
+    return out;
+}
+
+// An absent part reads as an empty record, whose named fields are then all reported.
+template <class R>
+const R& OrEmpty(const std::shared_ptr<R>& part) {
+    static const R empty;
+    return part ? *part : empty;
+}
+
+TEST(PlayerTemplate, TheReturningPlayerFillsEveryPartThePlayerLoadReads) {
+    auto t = server::LoadPlayerTemplate(PlayerFile("sample.json"));
+    ASSERT_TRUE(t) << t.Error();
+    const auto& player = t->player;
+    const auto& personal = OrEmpty(player.personal());
+    struct Part {
+        const char* record;
+        std::vector<std::string> unfilled;
+    };
+    // Left out on purpose: unfinish_dungen_id ("" is none; the sample's one unfinished battle is the
+    // campaign one) and the fields the client carries without reading.
+    const Part parts[] = {
+        {"player", Unfilled(player, "basic personal create_ts")},
+        {"basic", Unfilled(OrEmpty(player.basic()),
+                           "name head_portrait head_frame country flag lang exp sign_count sign_symbol invite_code "
+                           "bind_status pokedex heart_ts items check_points star medal medal_max heroes card_sets "
+                           "techs runes")},
+        {"personal",
+         Unfilled(personal,
+                  "reset_treasurebox_remain ads_video_count recharge_fee_total advai_remain_count advai_end_ts "
+                  "invite_reward_info pvp_chest_groove limited_daily_obtain_gems achs task_groups unfinish_pve_id "
+                  "unfinish_invade_id invade_reset_time unfinish_log rename_count purchased_records "
+                  "invade_battle_info first_recharge_id monthly_card_info introduce_gift guide_progress "
+                  "daily_instance_zones unfinish_instance_zone_id instance_zone_battle_info daily_version "
+                  "dungen_attend_remain task_cache pve_challenge daily_task_cache daily_task_progress black_market "
+                  "purple_coin_black_market energy climbing_tower purchased_product_id facebook_liked shared_game "
+                  "facebook_invited_num facebook_invite_award_progress already_shared_hero already_shared_soldier "
+                  "crystal_buy_coin_count museum seasons buy_dungen_count buy_climb_count exchange_hero_piece_num "
+                  "exchange_tower_piece_num")},
+        {"energy", Unfilled(OrEmpty(personal.energy()),
+                            "regen_time left_buy_count watch_ads_count start_ads_time stop_ads_time")},
+        {"daily_task_progress", Unfilled(OrEmpty(personal.daily_task_progress()), "progress task_reward_id")},
+        {"climbing_tower", Unfilled(OrEmpty(personal.climbing_tower()), "id count")},
+        {"invade_battle_info", Unfilled(OrEmpty(personal.invade_battle_info()), "map_level_id invade_id reward")},
+        {"unfinish_log", Unfilled(OrEmpty(personal.unfinish_log()), "heros towers inputs version mode")},
+    };
+    for (const Part& part : parts)
+        EXPECT_TRUE(part.unfilled.empty()) << part.record << ": " << ::testing::PrintToString(part.unfilled);
+    // The seasonal modes' lookups find their season.
+    for (int64_t type : {2, 4, 6, 7}) EXPECT_TRUE(personal.seasons().contains(type)) << "season " << type;
+    // The grooves are numbered from 1 without gaps.
+    for (size_t i = 0; i < personal.pvp_chest_groove().size(); ++i)
+        EXPECT_EQ(personal.pvp_chest_groove()[i]->idx(), static_cast<int64_t>(i + 1));
 }
 
 TEST_F(PlayerTemplateIds, ANewAccountStartsWithItsFixedItemsAndNoGuideProgress) {

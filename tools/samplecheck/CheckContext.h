@@ -23,6 +23,7 @@ inline constexpr const char* kAttackRange = "attack-range";
 inline constexpr const char* kBulletSpeed = "bullet-speed";
 inline constexpr const char* kPerLevelList = "per-level-list";
 inline constexpr const char* kDoActionCycle = "do-action-cycle";
+inline constexpr const char* kCircleSearchSize = "circle-search-size";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -68,5 +69,6 @@ void CheckAssessments(Checker& k);
 void CheckSkillRules(Checker& k);
 void CheckPerLevelLists(Checker& k);
 void CheckDoActionCycles(Checker& k);
+void CheckCircleSearchSizes(Checker& k);
 
 }  // namespace samplecheck

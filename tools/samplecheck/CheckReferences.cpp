@@ -1,10 +1,10 @@
 // The unknown-row rule: every id a row, a map or the battle code names has its row.
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string_view>
 #include <type_traits>
 
+#include "base/IntParse.h"
 #include "base/TextSplit.h"
 #include "config/gen/TableFields.h"
 #include "tools/samplecheck/CheckContext.h"
@@ -623,8 +623,16 @@ void CheckMaps(Refs& r) {
     for (const ParsedMap& m : r.k.maps) {
         const MapInfo& info = *m.Own();
         std::set<int32_t> doors{1};
-        for (const auto& e : info.EventInfos.ObjEventInfoList)
-            if (e->BrushType == EnumBrushType::Grave) doors.insert(std::atoi(e->EventStr.c_str()));
+        for (const auto& e : info.EventInfos.ObjEventInfoList) {
+            if (e->BrushType != EnumBrushType::Grave) continue;
+            const std::vector<std::string_view> pieces = base::Split(e->EventStr, '#');
+            int32_t door = 0;
+            if (pieces.empty() || base::ParseInt32(pieces[0], door) != base::IntParse::Ok)
+                r.k.RefuseMap(m, "event " + std::to_string(e->IndexId), kMapParse,
+                              "grave door \"" + e->EventStr + "\" is not a whole number");
+            else
+                doors.insert(door);
+        }
         for (const auto& [side, parsed] : m.bySide)
             for (const auto& cell : parsed->MapGridInfoList)
                 for (const auto& b : cell->BrushObjInfoList) brushes.insert(static_cast<int32_t>(b->BrushType));
@@ -646,8 +654,22 @@ void CheckMaps(Refs& r) {
         for (const auto& e : info.EventInfos.ObjEventInfoList) {
             const std::string row = "event " + std::to_string(e->IndexId);
             std::vector<int32_t> parts;
-            for (std::string_view piece : base::Split(e->EventStr, '#'))
-                if (!piece.empty()) parts.push_back(std::atoi(std::string(piece).c_str()));
+            bool numbers = true;
+            for (std::string_view piece : base::Split(e->EventStr, '#')) {
+                int32_t id = 0;
+                if (piece.empty()) continue;
+                if (base::ParseInt32(piece, id) == base::IntParse::Ok) parts.push_back(id);
+                else numbers = false;
+            }
+            // The events whose text names ids; the others (a window's name, say) are free text.
+            const EnumBrushType b = e->BrushType;
+            const bool namesIds = b == EnumBrushType::NeutralTower || b == EnumBrushType::Fence ||
+                                  b == EnumBrushType::Villager || b == EnumBrushType::Treasurebox ||
+                                  b == EnumBrushType::Ufo || b == EnumBrushType::SnowBall;
+            if (!numbers && namesIds) {
+                r.k.RefuseMap(m, row, kMapParse, "event text \"" + e->EventStr + "\" holds a part that is not a whole number");
+                continue;
+            }
             auto need = [&](T t, int32_t id) {
                 if (!r.Has(t, id))
                     r.k.RefuseMap(m, row, kUnknownRow, std::string("names ") + Name(t) + " " + std::to_string(id) + ", which has no row");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "battle/ai/DefenseAI.h"
 #include "config/PerLevel.h"
 #include "tools/samplecheck/CheckContext.h"
 
@@ -255,6 +256,21 @@ void CheckDoActionCycles(Checker& k) {
             auto it = k.c._PassiveSkillActionByid.find(id);
             return targets(it == k.c._PassiveSkillActionByid.end() ? nullptr : it->second);
         });
+}
+
+void CheckCircleSearchSizes(Checker& k) {
+    // The automatic player's circle search reads R1 as a float; past the largest size it covers
+    // the search finds nothing (a mend), which must not decide a sample battle.
+    for (const auto& s : k.c.ActiveSkill) {
+        const bool circle = Contains(DefenseAI::CircleSkillIDs, s.id) &&
+                            s.TargetArgs.RangeType == table::TargetRangeType::Circle;
+        if (!circle && !Contains(DefenseAI::SummonSearchSkillIDs, s.id)) continue;
+        const int32_t r1 = s.TargetArgs.R1List.empty() ? 0 : s.TargetArgs.R1List.front();
+        if (static_cast<float>(r1) > DefenseAI::MaxCircleSearchSize)
+            k.Refuse("ActiveSkill", Str(s.id), kCircleSearchSize,
+                     "R1 " + Str(r1) + " is beyond the " + Str(static_cast<int32_t>(DefenseAI::MaxCircleSearchSize)) +
+                         " the automatic player's circle search covers");
+    }
 }
 
 }  // namespace samplecheck

@@ -48,6 +48,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckSkillRules(k);
     CheckPerLevelLists(k);
     CheckDoActionCycles(k);
+    CheckCircleSearchSizes(k);
     return std::move(k.refusals);
 }
 

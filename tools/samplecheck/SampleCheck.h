@@ -23,6 +23,8 @@
 //   bullet-speed        a flying bullet of speed 0 (arcs divide by their flight time)
 //   per-level-list      a per-level list shorter than a level it is read at by index
 //   do-action-cycle     a DoAction chain of one skill that reaches itself
+//   circle-search-size  a skill the automatic player aims with its circle search whose R1 is beyond
+//                       what the search covers (it would search nothing instead)
 #include <cstdint>
 #include <map>
 #include <memory>

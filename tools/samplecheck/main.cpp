@@ -6,7 +6,8 @@
 //               [--list-version V] [--replay-version V] [--client-min V] [--root-url URL]
 //
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
-// written then. Otherwise each published file is copied into the output folder, and
+// written then. Otherwise the published files are all read (one that cannot be read ends the run
+// before anything is written) and copied into the output folder, and
 // "data_version.lua" and "data_list.dat" (the digests of every published file but the unlisted
 // ones) are written last.
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/AtomicFile.h"
@@ -100,9 +102,12 @@ int main(int argc, char** argv) {
             if (base::Status s = base::WriteFileAtomically(out + "/" + name, bytes, base::MissingFolders::Create); !s)
                 throw std::runtime_error(s.Error());
         };
-        for (const std::string& path : lists["--publish"]) {
-            const std::string name = std::filesystem::path(path).filename().string();
-            std::vector<uint8_t> bytes = ReadFile(path);
+        // Every published file is read before anything is written, so that one that cannot be
+        // read leaves the output folder as it was instead of half replaced.
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> published;
+        for (const std::string& path : lists["--publish"])
+            published.emplace_back(std::filesystem::path(path).filename().string(), ReadFile(path));
+        for (auto& [name, bytes] : published) {
             write(name, bytes);
             if (!unlisted.count(name)) listed.emplace(name, std::move(bytes));
         }

@@ -134,6 +134,7 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     MapEventManager->WriteSyncState(w);
     BattleResult->WriteSyncState(w);
     Actions->WriteSyncState(w);
+    if (HeroFeature) HeroFeature->WriteSyncState(w);
     if (PropController) PropController->WriteSyncState(w);
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
         w.BeginList(name, units.size());

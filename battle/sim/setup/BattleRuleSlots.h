@@ -248,6 +248,8 @@ public:
     virtual std::string ReplaceSpriteTowerModel(const std::string& model) const { return model; }
     // The features that change a battle item, in the order applied; none for an item without.
     virtual const std::vector<PropFeatureArg>* PropFeature(int32_t /*propID*/) const { return nullptr; }
+    // The features' synced state (counters their timers keep); the plain answer writes nothing.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).

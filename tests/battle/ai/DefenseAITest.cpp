@@ -125,6 +125,103 @@ TEST(DefenseAITicks, TheRobotSwitchOperations) {
     EXPECT_TRUE(ai.UsedAI);
 }
 
+namespace {
+
+// A side whose map names a limit row of the given kind (the map's limit list carries row ids in
+// hundredths), with one wave of walkers and a hero that never walks.
+constexpr int32_t kLimitRow = 31;
+
+struct LimitWorld : AIWorld {
+    explicit LimitWorld(table::MapLimitType type) {
+        table::MapLimitDefine row;
+        row.ID = kLimitRow;
+        row.MapLimitType = type;
+        config->MapLimit.push_back(row);
+        map.Limits.push_back({15, {kLimitRow * 100}});
+        map.Waves.push_back(Wave({kWalker}, {0}, {1}, {100}));
+    }
+    std::vector<BattleRecord::Input> Of(InputType type) {
+        std::vector<BattleRecord::Input> out;
+        for (auto& i : TakeRecorded())
+            if (i.type == type) out.push_back(i);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(DefenseAITicks, TheRobotSwitchOnAHeroReplacingMap) {
+    LimitWorld w(table::MapLimitType::ReplaceHero);
+    w.Make();
+    w.hero().Prop->movePoint = 0;
+    DefenseAI& ai = w.ai();
+    // Init leaves the map in walk-only mode: on, but walking only.
+    EXPECT_TRUE(ai.StartAI);
+    EXPECT_TRUE(ai.OnlyWalk);
+    // Switching off keeps the hero walking.
+    ai.PauseAI();
+    EXPECT_TRUE(ai.StartAI);
+    EXPECT_TRUE(ai.OnlyWalk);
+    for (int32_t tick = 1; tick <= 12; ++tick) ai.Update();
+    EXPECT_EQ(ai.FrameDelay, -11);  // the ticks ran (the first restarted)...
+    EXPECT_EQ(ai.FirstClickStartDelay, 38);
+    EXPECT_EQ(AIWorld::CountOf(w.TakeRecorded(), InputType::SpawnWave), 0);  // ...walking only: no wave call
+    EXPECT_FALSE(ai.isFirstClickStart);
+    // Switching on as the battle screen does: restart, then leave walk-only mode; the next ticks
+    // play fully and call the first wave.
+    ai.StartAI = true;
+    ai.UsedAI = true;
+    ai.ReadyToBuildTowerID = 7;
+    ai.RestartAI();
+    EXPECT_EQ(ai.ReadyToBuildTowerID, 0);
+    EXPECT_TRUE(ai.OnlyWalk);  // a restart alone keeps the mode
+    ai.AlisSpecial();
+    EXPECT_FALSE(ai.OnlyWalk);
+    ai.Update();
+    EXPECT_EQ(AIWorld::CountOf(w.TakeRecorded(), InputType::SpawnWave), 1);
+    EXPECT_TRUE(ai.isFirstClickStart);
+    // Switching off again returns to walk-only mode.
+    ai.PauseAI();
+    EXPECT_TRUE(ai.StartAI);
+    EXPECT_TRUE(ai.OnlyWalk);
+}
+
+TEST(DefenseAIInit, ATestBattleOnADoorMapPlacesTheDoorAtADrawnCell) {
+    struct Case {
+        const char* name;
+        bool test;        // a test battle
+        bool doorCells;   // the map has cells a door can stand on (walkable ones)
+        bool placed;
+    };
+    for (const Case& c : {Case{"test battle", true, true, true}, Case{"not a test battle", false, true, false},
+                          Case{"no door cells", true, false, false}}) {
+        LimitWorld w(table::MapLimitType::HeroBorn);
+        w.info->IsTest = c.test;
+        if (!c.doorCells) {
+            w.Brush(50, false, true, 1, 1);
+            for (auto& cell : w.map.Self) cell.Brushes = {{0, 50, 1}};
+        }
+        w.Make();
+        DefenseAI& ai = w.ai();
+        const std::vector<BattleGrid> doors = w.battle().Map->Logical()->GetAllPlaceDoorPos();
+        EXPECT_EQ(doors.empty(), !c.doorCells) << c.name;
+        // Init again from the battle's seed: one draw over the door cells in a test battle (a
+        // draw of Next(0) when there are none), none otherwise.
+        w.TakeRecorded();
+        ai.Init();
+        SRandom expect(static_cast<uint32_t>(w.info->RandomSeed));
+        const int32_t i = c.test ? expect.Next(static_cast<int32_t>(doors.size())) : 0;
+        EXPECT_EQ(ai.random.randSeed, expect.randSeed) << c.name;
+        EXPECT_EQ(ai.random.randSeed == SRandom(static_cast<uint32_t>(w.info->RandomSeed)).randSeed, !c.test) << c.name;
+        const auto placed = w.Of(InputType::PlaceDoor);
+        ASSERT_EQ(placed.size(), c.placed ? 1u : 0u) << c.name;
+        if (c.placed) {
+            const BattleGrid door = doors[static_cast<size_t>(i)];
+            EXPECT_EQ(placed[0].args, (std::vector<int32_t>{door.x, door.y})) << c.name;
+        }
+    }
+}
+
 TEST(DefenseAITicks, ASummonedTowerVanishingDoesNotRestartAnyOtherDoes) {
     TickWorld w;
     DefenseAI& ai = w.ai();

@@ -1,6 +1,9 @@
 // The automatic player's hero skill decision and aiming.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "base/Log.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "tests/battle/ai/AIFixture.h"
@@ -196,4 +199,55 @@ TEST(DefenseAIAim, AskingAChanceSkillLeavesItsChanceAsItWas) {
     skill.SkillRandomRate = 37;
     EXPECT_FALSE(w.ai().CheckSkillReady(skill));
     EXPECT_EQ(skill.SkillRandomRate, 37);  // the battle's state is not the automatic player's to change
+}
+
+TEST(DefenseAIMends, ACircleSizeTheSearchCannotCoverSearchesNothing) {
+    // Three monsters at (12, 11).
+    SkillWorld w;
+    w.Make();
+    for (int i = 0; i < 3; ++i) w.run->PlaceMonster(kWalker, FixVector2(Fix64(12), Fix64(11)));
+    const FixVector2 p(Fix64(12), Fix64(11));
+    struct Covered {
+        float r;
+        FixVector2 c;
+    };
+    // Sizes the search covers keep their result, the largest included: for 1000 the square is
+    // cut at L (points from 700 up to 1000), for the largest the point nearest to the unscaled
+    // (12, 11) is (20, 20).
+    for (const Covered& k : {Covered{1000.0f, FixVector2(Fix64(800), Fix64(800))},
+                             Covered{DefenseAI::MaxCircleSearchSize, FixVector2(Fix64(20), Fix64(20))}}) {
+        base::LogCapture log;
+        EXPECT_EQ(w.ai().GetCircleCenter(p, k.r, 3), k.c) << k.r;
+        EXPECT_FALSE(log.Contains("circle search size")) << k.r;
+    }
+    // Not a number, infinite, past the integers either way (2147483647 as a float is 2^31), or
+    // beyond the covered size (a million would scan 5 * 10^9 points): no group, with a line saying why.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float r : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, 2147483647.0f, -3e9f, 1e6f, 10000.5f}) {
+        base::LogCapture log;
+        EXPECT_EQ(w.ai().GetCircleCenter(p, r, 3), FixVector2()) << r;
+        EXPECT_TRUE(log.Contains("AI: circle search size")) << r;
+    }
+    // A negative size within the integers scans nothing, as it always did, and says nothing.
+    base::LogCapture log;
+    EXPECT_EQ(w.ai().GetCircleCenter(p, -2147483648.0f, 3), FixVector2());
+    EXPECT_FALSE(log.Contains("circle search size"));
+}
+
+TEST(DefenseAIMends, ACircleSkillOfAnUncoveredSizeCastsAtTheMonster) {
+    // R1 loads only as whole numbers; the largest becomes 2^31 as the float the search reads.
+    for (const char* r1 : {"2147483647", "1000000", "10001"}) {
+        SkillWorld w;
+        for (auto& s : w.config->ActiveSkill)
+            if (s.id == kCircle) s.TargetArgs.R1 = r1;
+        w.Make();
+        w.Give({kCircle});
+        w.At(1);  // (9, 5), in the band
+        base::LogCapture log;
+        w.ai().HeroSkillAttackAI();
+        const auto cast = w.Skills();
+        ASSERT_EQ(cast.size(), 1u) << r1;
+        EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kCircle, 36864, 20480})) << r1;  // (9, 5) x 100
+        EXPECT_TRUE(log.Contains("AI: circle search size")) << r1;
+    }
 }

@@ -174,6 +174,36 @@ TEST(DefenseAIMends, ScoringWithoutATypeOrAnAIRowAndALevelOutsideTheRankList) {
     EXPECT_EQ(ai.random.randSeed, expect.randSeed);
 }
 
+TEST(DefenseAIMends, ScoringAgainstATypeWithoutAnAIMainRowTakesTheRandomPick) {
+    // The same seed in the early scoring band: type 1 has its AIMainDefine row and is scored
+    // (one draw, the scored tower); type 7 has none, so the choice is the random pick (a second
+    // draw) instead of a lookup of a missing row.
+    const uint32_t seed = SeedsDrawing(85, 99, 1).front();
+    for (int32_t type : {1, 7}) {
+        ChoiceWorld w;
+        for (auto& m : w.config->Monster) m.TypeID = type;
+        w.MakeWith({});
+        DefenseAI& ai = w.ai();
+        ai.UpdateNextWaveEnemyPercent(0);
+        ASSERT_EQ(ai.EnemypercentInfo.MonsterIdList, (std::vector<int32_t>{type}));
+        ASSERT_EQ(w.config->GetAIMainByMonsterid(type) != nullptr, type == 1);
+        ai.random = SRandom(seed);
+        SRandom expect(seed);
+        expect.Next();
+        const int32_t id = ai.GetSuitTowerID();
+        if (type == 1) {
+            EXPECT_EQ(id, kTower);
+        } else {
+            expect.Next();
+            EXPECT_TRUE(id == kTower || id == kBigTower);
+            SRandom pick(seed);
+            pick.Range(0, 100);
+            EXPECT_EQ(id, w.info->towerList[static_cast<size_t>(pick.Range(0, 2))].ID);
+        }
+        EXPECT_EQ(ai.random.randSeed, expect.randSeed) << type;
+    }
+}
+
 TEST(DefenseAITowerChoice, GoldEqualToTheCostBuildsThroughTheSavingCheck) {
     ChoiceWorld w;
     w.info->towerList = {{kTower, 1, 1}};
@@ -243,11 +273,23 @@ TEST(DefenseAIPlacement, AFullRoadMakesTheRoadTowerUpgrade) {
     ChoiceWorld w;
     w.MakeWith({});
     DefenseAI& ai = w.ai();
+    // An upgradable tower off the road, for the fallback to choose.
+    Tower* standing = w.run->PlaceTower(kTower, BattleGrid(3, 3));
+    ASSERT_NE(standing, nullptr);
+    ASSERT_TRUE(standing->IsStartWork());
+    standing->Prop->CanUpgrade = true;
+    w.TakeRecorded();
     ai.AlreadyWalkedPath = {BattleGrid(0, 5), BattleGrid(1, 5)};  // no inner cell
     EXPECT_TRUE(ai.IsRoadFullTower());
     w.battle().Gold(Fix64(10000));
     ai.TowerSetAI(flowtest::kRoadTower);
-    EXPECT_TRUE(w.Of(InputType::BuildingTower).empty());
+    const auto recorded = w.TakeRecorded();
+    EXPECT_EQ(AIWorld::CountOf(recorded, InputType::BuildingTower), 0);
+    ASSERT_EQ(AIWorld::CountOf(recorded, InputType::UpgradeTower), 1);
+    for (const auto& i : recorded)
+        if (i.type == InputType::UpgradeTower) {
+            EXPECT_EQ(i.args, (std::vector<int32_t>{standing->Prop->TowerID}));
+        }
     ai.AlreadyWalkedPath = {BattleGrid(0, 5), BattleGrid(1, 5), BattleGrid(2, 5)};
     EXPECT_FALSE(ai.IsRoadFullTower());
     ai.TowerSetAI(flowtest::kRoadTower);

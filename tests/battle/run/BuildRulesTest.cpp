@@ -1,6 +1,7 @@
 // The build, sell and upgrade rules on a side with the standard rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,8 @@ TEST(BuildRules, WhereATowerMayStand) {
     w.Brush(20, true, true, 1, 1);
     w.config->Brush.back().PlatformType = 1;
     w.Cell(15, 3, {{0, 20, 1}});
+    // A cell the map text leaves out: the loader fills it without a brush row.
+    std::erase_if(w.map.Self, [](const MapTextWriter::Cell& c) { return c.X == 17 && c.Y == 8; });
     w.Make();
     struct Case {
         const char* name;
@@ -66,6 +69,7 @@ TEST(BuildRules, WhereATowerMayStand) {
         {"a footprint past the map's edge", flowtest::kBigTower, 19, 11, false, false},
         {"a footprint across two platforms", flowtest::kBigTower, 14, 2, false, false},
         {"a footprint of four free cells", flowtest::kBigTower, 6, 7, false, true},
+        {"a footprint over a cell without a brush row", flowtest::kBigTower, 16, 7, false, false},
         {"an on-road tower on the road", flowtest::kRoadTower, 4, flowtest::kRoadY, false, true},
         {"an on-road tower on the door", flowtest::kRoadTower, 0, flowtest::kRoadY, false, false},
         {"an on-road tower on the last cell", flowtest::kRoadTower, flowtest::kHeroX, flowtest::kRoadY, false, false},
@@ -73,6 +77,10 @@ TEST(BuildRules, WhereATowerMayStand) {
     };
     for (const Case& c : cases) EXPECT_EQ(Build(w, c.id, c.x, c.y, Fix64(), c.neutral) != nullptr, c.built) << c.name;
     EXPECT_EQ(Builder(w).HasPlacedUnit(7, 8), Builder(w).HasPlacedUnit(6, 7));  // the 2 x 2 footprint
+    const table::GridsDefine& big = Builder(w).TowerFootprint(w.config->GetTowerByid(flowtest::kBigTower)->GridID);
+    EXPECT_EQ(w.battle().Map->Logical()->GetGridInfo(17, 8)->BrushDefine, nullptr);
+    EXPECT_FALSE(Builder(w).IsSamePlatform(big, 16, 7));
+    EXPECT_TRUE(Builder(w).IsSamePlatform(big, 10, 8));
 }
 
 TEST(BuildRules, ARaisingTowerLiftsItsCellAndSellingItLowersItExactly) {

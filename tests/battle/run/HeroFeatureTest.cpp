@@ -2,14 +2,17 @@
 // which they apply, and what the kinds do.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/sim/battle/StateHash.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/SkillAction.h"
@@ -303,6 +306,9 @@ TEST(HeroFeature, AddBuffReachesTheHeroAtSpawnAndTowersWhenTheyStart) {
     Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
     ASSERT_NE(tower, nullptr);
     EXPECT_EQ(flowtest::BuffsOf(*tower).Ids(), (std::vector<int32_t>{4002}));
+    // The hero is the source of the feature's buffs, its own included.
+    EXPECT_EQ(flowtest::BuffsOf(*tower).buffs[0]->Source, &w.hero());
+    EXPECT_EQ(flowtest::BuffsOf(w.hero()).buffs[0]->Source, &w.hero());
     Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
     EXPECT_TRUE(flowtest::BuffsOf(*monster).Ids().empty());
 }
@@ -464,4 +470,155 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
         ++draws;
     }
     EXPECT_EQ(draws, 7);
+}
+
+TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsOnAHit) {
+    // A chance of -1 stands for an empty argument list, which reads as 0.
+    for (const double chance : {100.0, 0.0, -1.0}) {
+        FlowWorld w;
+        Features f(w);
+        // 910 counts down (CD), 911 needs mana too (CDMP): only the first is reset.
+        for (auto [id, mp] : {std::pair{910, 0}, std::pair{911, 1}}) {
+            table::ActiveSkillDefine skill;
+            skill.id = id;
+            skill.cd = Fix64(10);
+            skill.needMp = mp;
+            w.config->ActiveSkill.push_back(skill);
+        }
+        w.config->Hero[0].ActiveSkill = {910, 911};
+        f.Talent(30, flowtest::kHero,
+                 {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::UnlockSkill, Fx({911})),
+                  f.Action(Kind::ResetHeroSkillCD, chance < 0 ? Fx({}) : Fx({chance}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        ASSERT_EQ(w.hero().ActiveSkills.size(), 2u);
+        for (ActiveSkillBase* s : w.hero().ActiveSkills) s->CD = Fix64(5);
+        w.Draws();
+        auto* started = dynamic_cast<ActiveSkill*>(w.hero().ActiveSkills[0]);
+        ASSERT_NE(started, nullptr);
+        started->OnSkillStart.Raise();
+        EXPECT_EQ(w.Draws(), 1) << chance;
+        for (ActiveSkillBase* s : w.hero().ActiveSkills) {
+            const bool reset = chance > 0 && s->SkillTriggerType == SkillTriggerType::CD;
+            EXPECT_EQ(s->CD, reset ? Fix64() : Fix64(5)) << chance << " skill " << s->ActiveSkillDefine->id;
+        }
+    }
+}
+
+TEST(HeroFeature, ResetHeroSkillCDLeavesSkillsAddedAfterTheSpawnWithoutAHandler) {
+    FlowWorld w;
+    Features f(w);
+    for (int32_t id : {910, 912}) {
+        table::ActiveSkillDefine skill;
+        skill.id = id;
+        skill.cd = Fix64(10);
+        w.config->ActiveSkill.push_back(skill);
+    }
+    w.config->Hero[0].ActiveSkill = {910};
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::ResetHeroSkillCD, Fx({100}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    auto* later = dynamic_cast<ActiveSkill*>(w.hero().AddActiveSkill(912, 1, false));
+    ASSERT_NE(later, nullptr);
+    ASSERT_EQ(w.hero().ActiveSkills.size(), 2u);
+    for (ActiveSkillBase* s : w.hero().ActiveSkills) s->CD = Fix64(5);
+    w.Draws();
+    later->OnSkillStart.Raise();
+    EXPECT_EQ(w.Draws(), 0);
+    for (ActiveSkillBase* s : w.hero().ActiveSkills) EXPECT_EQ(s->CD, Fix64(5));
+}
+
+TEST(HeroFeature, UnlockSkillDuringTheBattleAddsOnlyASkillOfTheHerosRow) {
+    FlowWorld w;
+    Features f(w);
+    table::ActiveSkillDefine skill;
+    skill.id = 910;
+    w.config->ActiveSkill.push_back(skill);
+    skill.id = 555;
+    w.config->ActiveSkill.push_back(skill);
+    w.config->Hero[0].ActiveSkill = {910};
+    f.Talent(31, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({910}))});
+    f.Talent(32, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({555}))});
+    w.Make();
+    const auto ids = [&w] {
+        std::vector<int32_t> out;
+        for (ActiveSkillBase* s : w.hero().ActiveSkills)
+            if (s->ActiveSkillDefine) out.push_back(s->ActiveSkillDefine->id);
+        return out;
+    };
+    EXPECT_TRUE(ids().empty());  // 910 is locked at the spawn
+    f.Of().AddFeature(32, 1);
+    EXPECT_TRUE(ids().empty());
+    f.Of().AddFeature(31, 1);
+    EXPECT_EQ(ids(), (std::vector<int32_t>{910}));
+    f.Of().AddFeature(31, 1);  // already there: not added twice
+    EXPECT_EQ(ids(), (std::vector<int32_t>{910}));
+    EXPECT_EQ(f.Of().UnlockedSkilled(), (std::vector<int32_t>{555, 910, 910}));
+}
+
+TEST(HeroFeature, AddGoldIntervalsByValueCountsAgainInEachNewWave) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    for (int32_t i = 0; i < 3; ++i) w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+    w.Make();
+    w.battle().Gold(Fix64(0));
+    EXPECT_EQ(w.battle().StateDump().find("HeroFeature"), std::string::npos);  // no timer before the first wave
+    base::SetLogEcho(false);
+    w.Record(InputType::SpawnWave, {});
+    w.Steps(200);
+    EXPECT_EQ(w.battle().Gold(), Fix64(40));
+    w.Record(InputType::SpawnWave, {});
+    w.Steps(200);
+    base::SetLogEcho(true);
+    EXPECT_EQ(w.battle().Gold(), Fix64(80));
+    const std::string dump = w.battle().StateDump();
+    for (const char* line : {"HeroFeature.GoldByValue[0].Waves[0].Wave = 0", "HeroFeature.GoldByValue[0].Waves[0].Count = 2",
+                             "HeroFeature.GoldByValue[0].Waves[1].Wave = 1", "HeroFeature.GoldByValue[0].Waves[1].Count = 2"})
+        EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump.substr(0, 2000);
+}
+
+TEST(HeroFeature, TheGoldByValueCountsAreInTheStateHash) {
+    // Ticks of 0 gold change only the counts: limits 1 and 2 differ in the hash alone.
+    const auto run = [](double limit) {
+        FlowWorld w;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({0}), Fx({limit}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+        w.Make();
+        base::SetLogEcho(false);
+        w.Record(InputType::SpawnWave, {});
+        w.Steps(120);  // about 8 s: two ticks
+        base::SetLogEcho(true);
+        return std::make_pair(w.battle().StateHash(), w.battle().StateDump());
+    };
+    const auto one = run(1);
+    const auto two = run(2);
+    EXPECT_EQ(run(1).first, one.first);
+    EXPECT_NE(one.first, two.first);
+    const std::string diff = FirstDifference(one.second, two.second);
+    EXPECT_NE(diff.find("Count = 1"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("Count = 2"), std::string::npos) << diff;
+}
+
+TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
+    const auto run = [](std::optional<Kind> kind) {
+        FlowWorld w;
+        Features f(w);
+        if (kind) {
+            f.Talent(30, flowtest::kHero, {f.Action(*kind, Fx({100}), Fx({100}), Fx({1}), Fx({100}))});
+            w.info->hero.heroFeatures.insert({30, 1});
+        }
+        w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
+        w.Make();
+        w.Record(InputType::SpawnWave, {});
+        w.Steps(60);
+        return std::make_pair(w.battle().StateHash(), w.battle().BattleProperty->InitGold);
+    };
+    const auto plain = run(std::nullopt);
+    for (int32_t value : {0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
+        EXPECT_EQ(run(static_cast<Kind>(value)), plain) << "kind " << value;
+    }
 }

@@ -55,6 +55,29 @@ TEST(MonsterWalk, FlyersAndMonstersWithoutARoadGoStraightForTheHero) {
     EXPECT_TRUE(RunState(*walker).IsFlyToHero());
 }
 
+TEST(MonsterWalk, AMonsterOfALaneTheMapLacksFliesToTheHero) {
+    // The lanes of way kinds 1 and 2 are drawn beside the one road, so every road has them; a way
+    // kind outside 0 to 4 finds no lane at all.
+    struct Case {
+        int32_t way;
+        bool flies;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {7, true}, {-1, true}};
+    for (const Case& c : cases) {
+        FlowWorld w;
+        w.config->Monster[0].Way = c.way;
+        w.Make();
+        Monster* m = Spawn(w, flowtest::kWalker, 0, 0);
+        EXPECT_EQ(RunState(*m).IsFlyToHero(), c.flies) << c.way;
+        if (!c.flies) continue;
+        // Straight for the hero at (9, 5), off the road's cells.
+        w.Steps(30);
+        EXPECT_GT(m->Prop->Pos().x, Fix64());
+        EXPECT_GT(m->Prop->Pos().z, Fix64());
+        EXPECT_LT(m->Prop->Pos().z, Fix64(flowtest::kRoadY)) << c.way;
+        EXPECT_EQ(w.battle().FrameErrors(), 0) << c.way;
+    }
+}
+
 TEST(MonsterWalk, PushedBackAlongTheRoadOrTowardTheSpawnPoint) {
     FlowWorld w;
     w.Make();

@@ -47,6 +47,21 @@ TEST(Spawner, AGroupSpawnsAtOnceThenEveryIntervalAndTheWaveEndsWithItsLastSpawn)
     EXPECT_EQ(Spawner(w.battle()).GetMonsterCount(0), 3);
 }
 
+TEST(Spawner, AWaveOfOnlyAMissingMonsterRowCountsNothingAndSpawnsNothing) {
+    FlowWorld w;
+    w.map.Waves.push_back(FlowWorld::Wave({77}, {0}, {3}, {100}));
+    w.Make();
+    Events e;
+    e.Watch(w.battle());
+    w.Record(InputType::SpawnWave, {});
+    w.Steps(60);
+    EXPECT_EQ(Spawner(w.battle()).GetMonsterCount(0), 0);
+    EXPECT_EQ(Spawner(w.battle()).LeftMonsterCount(0), 0);
+    EXPECT_TRUE(w.battle().Monsters.empty());
+    for (const auto& l : e.lines) EXPECT_EQ(l.find("spawn"), std::string::npos) << l;
+    EXPECT_EQ(w.battle().FrameErrors(), 0);
+}
+
 TEST(Spawner, ARowWithCount3MakesThreeMonstersPerSpawn) {
     FlowWorld w;
     w.config->Monster[0].Count = 3;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,71 @@ TEST(ActionClasses, ForbidTowerForbidsFromSecondOneToSecondA1) {
     EXPECT_FALSE(c.FxHas("tower icons forbid 10"));
     EXPECT_TRUE(c.FxHas("tower icons release"));
     EXPECT_TRUE(log.Contains("the target is no tower"));
+}
+
+TEST(ActionClasses, SelfWiredActionsWithoutWhatTheyNeedDoNothingAndLog) {
+    using K = table::SkillAction;
+    struct Case {
+        const char* name;
+        K kind;
+        std::vector<Fix64> args;
+        const char* log;
+        // Makes the caster and its target and starts the cast.
+        std::function<void(ClassWorld&)> cast;
+    };
+    const auto bug = [](ClassWorld& c) {
+        table::MonsterDefine& row = c.w.monster(Monster::SandBugID);
+        row = c.w.monster(kMonster);
+        row.id = Monster::SandBugID;
+    };
+    const Case cases[] = {
+        {"ForbidTower without a target", K::ForbidTower, {Fix64(2)}, "skill action ForbidTower skipped: no target",
+         [](ClassWorld& c) {
+             ActiveSkill* skill = c.Give(c.w.SpawnMonster(kMonster, 4, 8));
+             skill->Targets.clear();
+             skill->StartSkill({}, {});
+         }},
+        {"PosionEarth without its grids row", K::PosionEarth, {Fix64(99), Fix64(1)},
+         "skill action PosionEarth skipped: no grids row",
+         [](ClassWorld& c) { c.Give(c.w.SpawnMonster(kMonster, 4, 8))->OnActionStart.Raise(); }},
+        {"SandBugSpawnMonster without its monster row", K::SandBugSpawnMonster, {Fix64(12345)},
+         "skill action SandBugSpawnMonster skipped: no monster row 12345",
+         [](ClassWorld& c) {
+             Monster* m = c.w.SpawnMonster(Monster::SandBugID, 10, 5);
+             m->Fsm->GetState<SandBugRunState>(static_cast<int32_t>(SandBugState::SandBugRun))->prevPathIdx = 8;
+             c.Give(m)->OnSkillStart.Raise();
+         }},
+        {"SandBugSpawnMonster on a caster without the burrowing walk", K::SandBugSpawnMonster, {Fix64(kMonster2)},
+         "skill action SandBugSpawnMonster skipped: the caster has no burrowing walk",
+         [](ClassWorld& c) { c.Give(c.w.SpawnMonster(kMonster, 10, 5))->OnSkillStart.Raise(); }},
+        {"MasterRay on a tower", K::MasterRay, {Fix64(10), Fix64(5), Fix64(3)}, "MasterRay skipped: the target is no monster",
+         [](ClassWorld& c) {
+             Tower* t = c.w.SpawnTower(kTower, 3, 3);
+             t->Targets = {c.w.SpawnTower(kTower, 4, 3)};
+             c.Give(t)->OnSkillStart.Raise();
+         }},
+    };
+    for (const Case& k : cases) {
+        ClassWorld c(k.kind, k.args);
+        c.w.skill(kSkill).TargetArgs = Area("600", "12", 1);
+        bug(c);
+        c.Make();
+        int32_t damages = 0;
+        c.w.battle().BattleEvent->DamageEvent.Add([&](Unit*, Unit*, Fix64&, table::DamageType) { ++damages; });
+        base::LogCapture log;
+        k.cast(c);
+        const size_t monsters = c.w.battle().Monsters.size();
+        c.Frames(40);
+        EXPECT_TRUE(log.Contains(k.log)) << k.name;
+        EXPECT_EQ(c.w.battle().Monsters.size(), monsters) << k.name;
+        EXPECT_EQ(damages, 0) << k.name;
+        EXPECT_EQ(c.w.battle().StateDump().find("Polluted"), std::string::npos) << k.name;
+        for (const std::string& line : c.fx->Lines) {
+            EXPECT_EQ(line.find("forbid"), std::string::npos) << k.name << ": " << line;
+            EXPECT_EQ(line.find("venom"), std::string::npos) << k.name << ": " << line;
+        }
+        EXPECT_EQ(c.w.battle().FrameErrors(), 0) << k.name;
+    }
 }
 
 TEST(ActionClasses, OdinGungnirStrikesAfterRaw1024OrRaw2300BySkin) {

@@ -328,6 +328,72 @@ TEST(ActionKinds, MissingObjectsDoNothingAndLog) {
         EXPECT_TRUE(log.Contains(c.log)) << table::EnumName(c.kind);
         EXPECT_EQ(k.w.battle().StateHash(), before) << table::EnumName(c.kind);
     }
+    // The kinds that act on their target skip a call without one.
+    struct NoTarget {
+        table::SkillAction kind;
+        std::vector<Fix64> args;
+    };
+    const NoTarget untargeted[] = {
+        {table::SkillAction::AddBuff, {Fix64(3001), Fix64(5)}},
+        {table::SkillAction::NewAddBuff, {Fix64(kTowerAttack), Fix64(3001), Fix64(5), Fix64(1)}},
+        {table::SkillAction::Infect, {Fix64(3001), Fix64(5)}},
+        {table::SkillAction::RemoveBuff, {Fix64(3001)}},
+        {table::SkillAction::ReduceBuffLayer, {Fix64(3001), Fix64(1)}},
+        {table::SkillAction::AddTag, {Fix64(12)}},
+        {table::SkillAction::RemoveTag, {Fix64(12)}},
+        {table::SkillAction::ResetSkillCD, {}},
+        {table::SkillAction::ResetSkillCDById, {Fix64(kTowerAttack)}},
+        {table::SkillAction::ReduceActiveSkillCD, {Fix64(kTowerAttack), Fix64(1)}},
+        {table::SkillAction::DoActiveSkill, {Fix64(kTowerAttack)}},
+        {table::SkillAction::Jump, {}},
+        {table::SkillAction::FireEffectOnUnit, {Fix64(9)}},
+        {table::SkillAction::BuildTower, {Fix64(kTower), Fix64(), Fix64(100), Fix64(2)}},  // at the target
+    };
+    for (const NoTarget& c : untargeted) {
+        KindWorld k(c.kind, c.args);
+        k.w.effect(9).EffectName = {"ring"};
+        k.Make();
+        k.w.SpawnMonster(kMonster, 4, 8);
+        const uint64_t before = k.w.battle().StateHash();
+        base::LogCapture log;
+        k.Do(nullptr);
+        EXPECT_TRUE(log.Contains(std::string("skill action ") + table::EnumName(c.kind) + " skipped: no target"))
+            << table::EnumName(c.kind);
+        EXPECT_EQ(k.w.battle().StateHash(), before) << table::EnumName(c.kind);
+    }
+}
+
+TEST(ActionKinds, OnAMapWithoutARoadSpawnMonsterSkipsAndSpawnPosEffectShowsAtTheCaster) {
+    MapTextWriter map;
+    map.FileName = "noroad.Text";
+    map.MapX = 20;
+    map.MapY = 12;
+    for (int32_t x = 0; x < 20; ++x)
+        for (int32_t y = 0; y < 12; ++y) map.Self.push_back({x, y, {{0, 0, 1}}, {}});
+    for (const table::SkillAction kind : {table::SkillAction::SpawnMonster, table::SkillAction::SpawnPosEffect}) {
+        const bool monster = kind == table::SkillAction::SpawnMonster;
+        KindWorld k(kind, monster ? std::vector<Fix64>{Fix64(kMonster2), Fix64(), Fix64(3)}
+                                  : std::vector<Fix64>{Fix64(9), Fix64(3)});
+        k.w.effect(9).EffectName = {"ring"};
+        k.w.mapText = map.ToText();
+        auto fx = std::make_shared<BattleFxRecorder>();
+        BattleSystems systems;
+        systems.Views.Fx = fx;
+        k.Make(systems);
+        ASSERT_TRUE(k.w.battle().Map->Path().empty());
+        Monster* caster = k.w.SpawnMonster(kMonster, 10, 5);
+        fx->Lines.clear();
+        base::LogCapture log;
+        k.w.hub().DoSkillAction(caster, nullptr, k.action);
+        if (monster) {
+            EXPECT_EQ(k.w.battle().Monsters.size(), 1u);
+            EXPECT_TRUE(log.Contains("skill action SpawnMonster skipped: the map has no road"));
+        } else {
+            // An effect is only shown: without a road it stands on the caster's cell.
+            EXPECT_EQ(fx->Lines, std::vector<std::string>({"effect MinorEffect ring 40960 819 20480"}));
+        }
+        EXPECT_EQ(k.w.battle().FrameErrors(), 0);
+    }
 }
 
 TEST(ActionKinds, DoActiveSkillCastsOnlyAValidSkill) {

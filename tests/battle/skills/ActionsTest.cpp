@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "SkillsFixture.h"
+#include "base/Format.h"
+#include "base/Log.h"
 #include "battle/skills/SkillAction.h"
 #include "battle/sim/setup/UnitSpawnView.h"
 
@@ -230,6 +232,37 @@ TEST(Actions, RoadsTakenInTurnAndSummonsBeforeTheirHost) {
     Monster* towerHosted = w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64::One,
                                                 Fix64::One, false, w.battle().Hero);
     EXPECT_EQ(w.battle().Monsters.back(), towerHosted);
+}
+
+TEST(Actions, ARoadGroupOutside0To4TakesRoad0AndIsLogged) {
+    for (int32_t way : {5, -1}) {
+        SkillWorld w;
+        w.monster(kMonster).Way = way;
+        w.Make();
+        base::LogCapture log;
+        std::vector<int32_t> roads;
+        for (int32_t i = 0; i < 2; ++i) roads.push_back(w.SpawnMonster(kMonster, 3, 8)->Prop->Way);
+        EXPECT_EQ(roads, std::vector<int32_t>({0, 0})) << way;
+        EXPECT_TRUE(log.Contains(base::Format("monster {0} of unknown road group {1}", kMonster, way))) << way;
+        // The known groups keep their own turns.
+        EXPECT_EQ(w.SpawnMonster(kMonster2, 3, 8)->Prop->Way, 0);
+        EXPECT_EQ(w.SpawnMonster(kMonster2, 3, 8)->Prop->Way, 1);
+    }
+}
+
+TEST(Actions, AnItemMonsterInAWaveWithoutDifficultyKeepsItsGrowth) {
+    // The fixture map's wave has no difficulty: the growth given is kept.
+    SkillWorld w;
+    w.Make();
+    base::LogCapture log;
+    Monster* item = w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One, true,
+                                         nullptr);
+    Monster* plain = w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One,
+                                          false, nullptr);
+    ASSERT_TRUE(item && plain);
+    EXPECT_EQ(item->Prop->MaxHP, plain->Prop->MaxHP);
+    EXPECT_EQ(item->Prop->MaxHP, Fix64(1000));
+    EXPECT_TRUE(log.Contains(base::Format("no difficulty of wave 1 for the item monster {0}", kMonster)));
 }
 
 TEST(Actions, EveryMonsterSpawnDrawsItsModelOnceAndMissingRowsSpawnNothing) {

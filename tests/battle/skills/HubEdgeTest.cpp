@@ -54,6 +54,31 @@ TEST(HubEdges, NormalAttackKindsOnACasterWithoutANormalAttackDoNothingAndDrawNot
     EXPECT_GT(w.Draws(), 0);
 }
 
+TEST(HubEdges, KindsThatDrawTheirOwnCritHitFromACasterWithoutANormalAttackWithoutALandEvent) {
+    SkillWorld w;
+    BareTower(w);
+    w.action(702).SkillAction = table::SkillAction::DamageChainWithNormalAttack;
+    w.action(703).SkillAction = table::SkillAction::NormalAttackDamage;
+    w.Make();
+    Tower* armed = w.SpawnTower(kTower, 2, 2);
+    Tower* bare = w.SpawnTower(kBareTower, 4, 2);
+    ASSERT_EQ(bare->NormalAttack, nullptr);
+    auto* attack = dynamic_cast<ActiveSkill*>(armed->NormalAttack);
+    int32_t landed = 0;
+    dynamic_cast<NormalAttack*>(armed->NormalAttack)->OnNormalAttackLand.Add([&](Unit*, Fix64) { ++landed; });
+    for (int32_t id : {702, 703}) {
+        Monster* m = w.SpawnMonster(kMonster, 3, 8);
+        w.Draws();
+        EXPECT_TRUE(w.hub().DoSkillAction(bare, m, attack->AddSkillAction(id, 1))) << id;
+        EXPECT_GT(Lost(m), Fix64()) << id;
+        EXPECT_GT(w.Draws(), 0) << id;
+    }
+    EXPECT_EQ(landed, 0);
+    // From the armed tower the same kind lands on its attack.
+    w.hub().DoSkillAction(armed, w.SpawnMonster(kMonster, 3, 8), attack->AddSkillAction(703, 1));
+    EXPECT_EQ(landed, 1);
+}
+
 TEST(HubEdges, ChainDamageGrowsWithTheJumpsOfItsActionAndAPassiveActionCountsNone) {
     SkillWorld w;
     w.tower(kTower).AttackMin = {20};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -224,6 +225,48 @@ TEST(PassiveKinds, ZyrywChargesAndSpends) {
     EXPECT_EQ(Layers(tower, kBuff), 0);
     skill->OnSkillStart.Raise();
     EXPECT_EQ(Layers(tower, kBuff), 3);
+}
+
+TEST(PassiveKinds, KindsOnAUnitTheyDoNotFitDoNothingAndLog) {
+    using K = table::SkillAction;
+    struct Case {
+        K kind;
+        const char* log;
+        // Gives the passive to a tower and sets it off.
+        std::function<void(OneKind&, Tower*)> run;
+    };
+    const Case cases[] = {
+        {K::DamageSlow, "damage slow on a unit that is not a monster: 821",
+         [](OneKind& k, Tower* t) {
+             k.Add<DamageSlowSkill>(t)->OnNormalAttackLand(k.w.SpawnTower(kTower, 4, 2), Fix64(200));
+         }},
+        {K::DragonHead, "dragon head on a unit that is not a monster: 821",
+         [](OneKind& k, Tower* t) { k.Add<DragonHead>(t); }},
+        // Buff 3999 has no row: the buff manager refuses it.
+        {K::Zyryw, "zyryw buff not given: 3999",
+         [](OneKind& k, Tower* t) {
+             auto* skill = dynamic_cast<ActiveSkill*>(t->AddActiveSkill(900, 1, false));
+             k.Add<Zyryw>(t);
+             skill->OnSkillStart.Raise();
+             dynamic_cast<NormalAttack*>(t->NormalAttack)->OnNormalAttackStart.Raise();  // nothing to spend
+         }},
+    };
+    for (const Case& c : cases) {
+        OneKind k(c.kind);
+        k.row->ActionArgs1 = {Fix64(3999), Fix64(kMonster2), Fix64(kMonster2)};
+        k.w.skill(900).cd = Fix64(5);
+        k.Make();
+        Tower* tower = k.w.SpawnTower(kTower, 2, 2);
+        const size_t monsters = k.w.battle().Monsters.size();
+        base::LogCapture log;
+        c.run(k, tower);
+        Steps(k.w, 30);
+        EXPECT_TRUE(log.Contains(c.log)) << static_cast<int32_t>(c.kind);
+        EXPECT_TRUE(k.hits->hits.empty()) << static_cast<int32_t>(c.kind);
+        EXPECT_EQ(k.w.battle().Monsters.size(), monsters) << static_cast<int32_t>(c.kind);
+        EXPECT_EQ(Layers(tower, 3999), 0) << static_cast<int32_t>(c.kind);
+        EXPECT_EQ(k.w.battle().FrameErrors(), 0) << static_cast<int32_t>(c.kind);
+    }
 }
 
 // ---- hero-life kinds -----------------------------------------------------------------------------

@@ -1,0 +1,78 @@
+#include "app/ClientApp.h"
+
+#include "app/LoadingStandIn.h"
+#include "battle/session/AppRoot.h"
+#include "commerce/AppRoot.h"
+#include "core/AppComponents.h"
+#include "core/GameApp.h"
+#include "core/MainLoad.h"
+#include "core/SaveManager.h"
+#include "core/ui/PanelTemplates.h"
+#include "devtools/AppRoot.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "modes/AppRoot.h"
+#include "museum/AppRoot.h"
+#include "net/AppRoot.h"
+#include "player/AppRoot.h"
+#include "pvp/AppRoot.h"
+#include "services/AppRoot.h"
+#include "tutorial/AppRoot.h"
+
+namespace clientapp {
+namespace {
+
+void BuildMainScene() {
+    engine::GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    engine::GameObject* splash = engine::GameObject::Create("Splash");
+    auto* bg = splash->AddComponent<engine::RawImage>();
+    // Built asleep so that its components see their fields set when they wake.
+    engine::GameObject* loader = engine::GameObject::Create("MainLoad");
+    loader->SetActive(false);
+    loader->AddComponent<SaveManager>(true);
+    loader->AddComponent<MainLoad>()->m_bg = bg;
+    loader->SetActive(true);
+}
+
+void BuildGameScene() {
+    // The UI root outlives scene loads: a restart finds the one made before.
+    engine::GameObject* sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+    if (!sorted) {
+        PanelTemplates::RegisterBuiltins();
+        PanelTemplates::BuildUIRoot();
+        sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+    }
+    if (sorted && !engine::GameObject::Find(GameApp::kLoadingPath)) {
+        engine::GameObject* loading = engine::GameObject::Create("Loading");
+        loading->transform()->SetParent(sorted->transform(), false);
+        loading->AddComponent<LoadingStandIn>();
+    }
+    engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+}
+
+}  // namespace
+
+void RegisterComponents() {
+    coreapp::RegisterComponents();
+    netapp::RegisterComponents();
+    servicesapp::RegisterComponents();
+    playerapp::RegisterComponents();
+    modesapp::RegisterComponents();
+    pvpapp::RegisterComponents();
+    sessionapp::RegisterComponents();
+    commerceapp::RegisterComponents();
+    museumapp::RegisterComponents();
+    tutorialapp::RegisterComponents();
+    devtoolsapp::RegisterComponents();
+    LoadingStandIn::InstallHooks();
+}
+
+void RegisterScenes() {
+    engine::SceneManager::RegisterScene("main", BuildMainScene);
+    engine::SceneManager::RegisterScene("game", BuildGameScene);
+}
+
+}  // namespace clientapp

@@ -1,0 +1,6 @@
+#pragma once
+// Starting and ending battles. So far it holds its place in the application root's creation order
+// (GameApp); its feature fills it in here.
+#include "core/ManagerComponent.h"
+
+class BattleSystem : public ManagerComponent<BattleSystem> {};

@@ -1,0 +1,6 @@
+#pragma once
+// The battle items. So far it holds its place in the application root's creation order
+// (GameApp); its feature fills it in here.
+#include "core/ManagerComponent.h"
+
+class PropSystem : public ManagerComponent<PropSystem> {};

@@ -1,0 +1,79 @@
+// A burst of received frames taken as the per-frame update takes them: cut from the stream, read
+// through the tag table, the clock checked, the Receive line formatted, and handed through the
+// network manager's tag table to the managers' operations (the client's managers, registered as the
+// client registers them; most of their operations are empty so far).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "base/Log.h"
+#include "engine/Clock.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "net/MsgHandlerTable.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+#include "net/connection/Frames.h"
+#include "protocol/SprotoFrame.h"
+#include "protocol/SprotoMessages.h"
+
+namespace {
+
+constexpr uint8_t kEmptyRecord[2] = {0, 0};
+
+// Pushes of every row whose message is a push, in turn (or of the one tag given), each with its
+// record (every field absent) as the body.
+std::vector<uint8_t> PushBurst(int frames, int onlyTag = 0) {
+    std::vector<const sproto::MessageInfo*> pushes;
+    for (const auto& row : MsgHandlerTable()) {
+        const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), row.tag);
+        if (!info || !info->request.exists) continue;
+        if (onlyTag ? row.tag == onlyTag : !info->response.exists) pushes.push_back(info);
+    }
+    std::vector<uint8_t> stream;
+    for (int i = 0; i < frames; ++i) {
+        const sproto::MessageInfo* info = pushes[static_cast<size_t>(i) % pushes.size()];
+        SprotoType::package h;
+        h.type(info->tag);
+        h.timestamp(1700000000 + i / 10);
+        std::unique_ptr<sproto::SprotoTypeBase> body;
+        if (info->request.hasFields) body = info->request.make(std::span<const uint8_t>(kEmptyRecord));
+        netconn::AppendFrame(stream, sproto::EncodeFrame(h, body.get()));
+    }
+    return stream;
+}
+
+// One frame's worth of received bytes: cut, decoded and dispatched through the whole table.
+// range(1) = 1000: every frame a Ping (not written to the message log), which shows the log's share.
+void BM_DecodeAndDispatchBurst(benchmark::State& state) {
+    const int frames = static_cast<int>(state.range(0));
+    const int onlyTag = static_cast<int>(state.range(1));
+    base::SetLogEcho(false);
+    engine::Engine eng(std::make_shared<engine::ManualClock>());
+    clientapp::RegisterComponents();
+    auto* root = engine::GameObject::Create("GameApp");
+    auto* net = root->AddComponent<NetManager>();
+    std::set<std::string_view> added;
+    for (const auto& row : MsgHandlerTable())
+        if (added.insert(row.manager).second) engine::ComponentRegistry::Add(*root, row.manager);
+    NetConnection conn;
+    net->InitMsgHandler(conn);
+    const std::vector<uint8_t> stream = PushBurst(frames, onlyTag);
+    for (auto _ : state) {
+        netconn::FrameCutter cutter;
+        cutter.Append(stream);
+        std::span<const uint8_t> p;
+        while (cutter.Next(p)) conn.DispatchPayload(p);
+    }
+    state.SetItemsProcessed(state.iterations() * frames);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+    engine::Object::DestroyImmediate(root);
+    base::SetLogEcho(true);
+}
+BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0})->Args({1000, 0})->Args({1000, 1000});
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+// Payments. So far it holds its place in the application root's creation order
+// (GameApp); its feature fills it in here.
+#include "core/ManagerComponent.h"
+
+class PaymentSystem : public ManagerComponent<PaymentSystem> {};

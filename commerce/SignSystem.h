@@ -1,0 +1,24 @@
+#pragma once
+// The daily sign-in. So far it holds its place in the application root's creation order
+// (GameApp) and its messages of the network manager's tag table, as empty operations;
+// its feature fills them in here.
+#include <span>
+#include <string_view>
+
+#include "net/BoundManager.h"
+
+class SignSystem : public BoundManager<SignSystem> {
+public:
+    static constexpr std::string_view kName = "SignSystem";
+    static std::span<const NetManager::OperationOf<SignSystem>> Operations() {
+        static const NetManager::OperationOf<SignSystem> kOperations[] = {
+            {"SC_GetReward", &SignSystem::SC_GetReward},
+            {"SC_NextSignTime", &SignSystem::SC_NextSignTime},
+        };
+        return kOperations;
+    }
+
+    // Its messages of the tag table; empty until its feature fills them.
+    void SC_GetReward(const netconn::Incoming&) {}  // 128
+    void SC_NextSignTime(const netconn::Incoming&) {}  // 129
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The item cell shown everywhere for rewards, costs, attachments and goods (ItemIcon): the item's
+// picture (a hero portrait with quality frame and stars for hero items, a head picture for heads
+// and frames), its amount, optionally its name and description and a press-and-hold description
+// box (ItemIconTips). CommonIcon is the simpler cell for things that are not items: a picture,
+// two finished texts, an optional quality frame and a click action.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/ItemModel.h"
+#include "engine/Component.h"
+#include "engine/LifeToken.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// The item types whose cells show something other than the normal picture.
+enum class ItemIconType : int32_t { StarHero = 13, Head = 14, Frame = 15 };
+
+class ItemIconTips : public engine::MonoBehaviour {
+public:
+    ItemIconTips() = default;
+    ItemIconTips(const ItemIconTips&) = default;
+
+    engine::Text* ItemName = nullptr;
+    engine::Text* ItemContent = nullptr;
+    engine::GameObject* TotalGo = nullptr;
+    engine::GameObject* IncludeGo = nullptr;
+
+    // Item 0 and items without a row change nothing; the amount is not shown.
+    void UpdateTips(int32_t itemId, int32_t count = 0);
+    void UpdateTips(const ItemModel& model) { UpdateTips(model.m_id, model.m_count); }
+
+protected:
+    void OnCloned(const engine::CloneMap& map) override;
+};
+
+class ItemIcon : public engine::MonoBehaviour {
+public:
+    ItemIcon() = default;
+    ItemIcon(const ItemIcon&) = default;
+
+    engine::Image* m_image_icon = nullptr;
+    engine::Image* Image_Hero = nullptr;
+    engine::Text* m_text_count = nullptr;
+    engine::Text* m_text_name = nullptr;
+    engine::Text* m_text_info = nullptr;
+    engine::Image* HeadImage = nullptr;
+    engine::GameObject* HeroStarGo = nullptr;
+    engine::Image* Image_HeroQuility = nullptr;
+    ::ItemIconTips* ItemIconTips = nullptr;
+    int32_t m_item_id = 0;
+    int32_t m_item_count = 0;
+
+    // An item id without a row (a server reward may carry one) shows the amount and no picture,
+    // logged.
+    void UpdateIcon(int32_t item_id, int32_t count);
+    void UpdateIcon(const ItemModel& model) { UpdateIcon(model.m_id, model.m_count); }
+    // Only the amount, as "x{0}".
+    void UpdateCount(int32_t count);
+
+protected:
+    void Awake() override;
+    void OnCloned(const engine::CloneMap& map) override;
+};
+
+class CommonIcon : public engine::MonoBehaviour {
+public:
+    CommonIcon() = default;
+    CommonIcon(const CommonIcon&) = default;
+
+    engine::Image* m_image_icon = nullptr;
+    engine::Image* Image_Quality = nullptr;
+    engine::Image* Image_Lock = nullptr;
+    engine::Text* m_text_name = nullptr;
+    engine::Text* m_text_info = nullptr;
+    engine::Button* m_button_icon = nullptr;
+    std::function<void()> on_click_button;
+
+    // `name` is the quality frame's sprite; "" leaves the frame as it is.
+    void Init(std::string_view icon_name, std::string_view text, std::string_view info, std::function<void()> action,
+              std::string_view name);
+
+protected:
+    void Awake() override;
+    void OnCloned(const engine::CloneMap& map) override;
+};

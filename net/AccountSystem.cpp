@@ -1,0 +1,24 @@
+#include "net/AccountSystem.h"
+
+#include "core/GameTime.h"
+#include "protocol/meta/account.h"
+
+std::span<const NetManager::OperationOf<AccountSystem>> AccountSystem::Operations() {
+    static const NetManager::OperationOf<AccountSystem> kOperations[] = {
+        {"OnLogin", &AccountSystem::OnLogin},
+        {"SCCreateAccount", &AccountSystem::SCCreateAccount},
+        {"SCBind", &AccountSystem::SCBind},
+    };
+    return kOperations;
+}
+
+void AccountSystem::SyncTime() {
+    if (!NetManager::Instance) return;
+    SprotoType::SyncTime::request request;
+    request.timestamp(GameTime::GameSystemTime());
+    NetManager::Instance->SendToServer(&request, SprotoType::SyncTime::Tag);
+}
+
+void AccountSystem::OnLogin(const netconn::Incoming&) {}
+void AccountSystem::SCCreateAccount(const netconn::Incoming&) {}
+void AccountSystem::SCBind(const netconn::Incoming&) {}

@@ -1,0 +1,38 @@
+#include "net/AliyunOssController.h"
+
+#include "core/GameTime.h"
+#include "engine/Debug.h"
+#include "net/connection/ClientLog.h"
+
+void AliyunOssController::Enqueue(std::string_view line) {
+    std::lock_guard lock(s_lock);
+    s_queue.emplace_back(line);
+}
+
+void AliyunOssController::ProcessLog() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(s_lock);
+        lines.swap(s_queue);
+    }
+    if (lines.empty()) return;
+    // One time for the whole flush: the lines were queued since the last frame.
+    const std::string time = GameTime::GetCurrentDateTime().ToString();
+    for (const auto& line : lines) engine::Debug::Log(time + " " + line);
+}
+
+size_t AliyunOssController::QueuedCount() {
+    std::lock_guard lock(s_lock);
+    return s_queue.size();
+}
+
+void AliyunOssController::Awake() {
+    Instance = this;
+    netconn::SetClientLogSink([](std::string_view line) { Enqueue(line); });
+}
+
+void AliyunOssController::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    netconn::SetClientLogSink({});
+}

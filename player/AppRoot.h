@@ -1,0 +1,11 @@
+#pragma once
+// The player library's part of the application root: its managers by type name and the root's
+// per-frame energy step over them.
+namespace playerapp {
+
+// Registers "PlayerSystem", "CardSetSystem", "ItemSystem", "TechSystem", "HeroSystem",
+// "TowerSystem", "RuneSystem" and "WorkerSysten", and gives the root the energy of the loaded
+// player (GameApp::SetEnergy).
+void RegisterComponents();
+
+}  // namespace playerapp

@@ -1,0 +1,41 @@
+#include "player/ItemSystem.h"
+
+#include <string>
+
+#include "base/Log.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
+
+namespace {
+
+PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+
+}  // namespace
+
+int32_t ItemSystem::GetItemCount(int32_t itemId) const {
+    const PlayerModel* player = LoadedPlayer();
+    if (!player) return 0;
+    auto it = player->m_items.find(itemId);
+    return it == player->m_items.end() ? 0 : it->second.m_count;
+}
+
+void ItemSystem::AddItem(int32_t itemId, int32_t count, bool showTip) {
+    PlayerModel* player = LoadedPlayer();
+    if (!player) return;
+    auto it = player->m_items.find(itemId);
+    if (it == player->m_items.end()) {
+        player->m_items.insert({itemId, ItemModel(itemId, count)});
+    } else {
+        it.value().m_count += count;
+    }
+    base::LogInfo("item gain: id " + std::to_string(itemId) + " count " + std::to_string(count));
+    onItemChanged.Raise(itemId);
+    if (showTip) onItemTip.Raise(itemId, count);
+}
+
+void ItemSystem::SetItemCount(int32_t itemId, int32_t count) {
+    PlayerModel* player = LoadedPlayer();
+    if (!player) return;
+    player->m_items.insert_or_assign(itemId, ItemModel(itemId, count));
+    onItemChanged.Raise(itemId);
+}

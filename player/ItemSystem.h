@@ -1,0 +1,38 @@
+#pragma once
+// The item manager: the player's item counts in the loaded player model.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engine/Event.h"
+#include "net/BoundManager.h"
+
+// Item ids with a meaning of their own.
+enum class ItemId : int32_t { Energy = 9 };
+
+class ItemSystem : public BoundManager<ItemSystem> {
+public:
+    static constexpr std::string_view kName = "ItemSystem";
+    static std::span<const NetManager::OperationOf<ItemSystem>> Operations() {
+        static const NetManager::OperationOf<ItemSystem> kOperations[] = {
+            {"SCUseItemChestRandom", &ItemSystem::SCUseItemChestRandom},
+            {"OnBuyGoods", &ItemSystem::OnBuyGoods},
+        };
+        return kOperations;
+    }
+
+    // Its messages of the tag table; empty until its feature fills them.
+    void SCUseItemChestRandom(const netconn::Incoming&) {}  // 115
+    void OnBuyGoods(const netconn::Incoming&) {}  // 124
+
+    // 0 when the player has none or no player is loaded.
+    int32_t GetItemCount(int32_t itemId) const;
+    // Adds to the loaded player model (nothing without one), raises `onItemChanged` with the id and
+    // writes the item-gain log line; `showTip` asks for the gain tip, which the tips show.
+    void AddItem(int32_t itemId, int32_t count, bool showTip);
+    // Replaces a count (the server's word), raising `onItemChanged`.
+    void SetItemCount(int32_t itemId, int32_t count);
+
+    engine::Event<int32_t> onItemChanged;
+    engine::Event<int32_t, int32_t> onItemTip;
+};

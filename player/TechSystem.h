@@ -1,0 +1,24 @@
+#pragma once
+// The tower techs of the player. So far it holds its place in the application root's creation order
+// (GameApp) and its messages of the network manager's tag table, as empty operations;
+// its feature fills them in here.
+#include <span>
+#include <string_view>
+
+#include "net/BoundManager.h"
+
+class TechSystem : public BoundManager<TechSystem> {
+public:
+    static constexpr std::string_view kName = "TechSystem";
+    static std::span<const NetManager::OperationOf<TechSystem>> Operations() {
+        static const NetManager::OperationOf<TechSystem> kOperations[] = {
+            {"SCForgeWeapon", &TechSystem::SCForgeWeapon},
+            {"SCExchangeTowerPiece", &TechSystem::SCExchangeTowerPiece},
+        };
+        return kOperations;
+    }
+
+    // Its messages of the tag table; empty until its feature fills them.
+    void SCForgeWeapon(const netconn::Incoming&) {}  // 139
+    void SCExchangeTowerPiece(const netconn::Incoming&) {}  // 1506
+};

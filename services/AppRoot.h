@@ -1,0 +1,13 @@
+#pragma once
+// The services library's part of the application root: its components by type name and the
+// root's channel SDK steps.
+namespace servicesapp {
+
+// Registers "FBManager", "GPManager", "GCManager", "ShareManager", "DataAnalytics",
+// "PlatformServiceManager", "NotificationManager", "FireBaseController", "AdsController" and
+// "AppsFlyerHandle" (a component of the loaded scene, not created by the root), and installs the
+// root's hooks: the game analytics SDK, the channels' SDKs at creation, the mobile analytics
+// service before the first frame and the channels' log-out after a restart.
+void RegisterComponents();
+
+}  // namespace servicesapp

@@ -1,0 +1,140 @@
+#include "services/ChannelSdks.h"
+
+#include <mutex>
+
+#include "engine/SystemInfo.h"
+
+namespace {
+
+struct Trace {
+    std::mutex lock;
+    std::vector<std::string> lines;
+};
+
+Trace& trace() {
+    static Trace t;
+    return t;
+}
+
+bool g_analyticsInitialized = false;
+
+std::string Given(std::string_view key) { return key.empty() ? "no key" : "key given"; }
+
+void InitAttribution(int32_t channel, std::string_view key) {
+    AppsFlyer::setAppsFlyerKey(key);
+    AppsFlyer::setAppID(SdkSettings::PackageId(channel));
+    AppsFlyer::init(key, "AppsFlyerTrackerCallbacks");
+    AppsFlyer::setAndroidIdData(engine::SystemInfo::Current().deviceUniqueIdentifier);
+    AppsFlyer::setCollectAndroidID(false);
+    AppsFlyer::setCollectIMEI(false);
+}
+
+}  // namespace
+
+void SdkTrace::Add(std::string line) {
+    std::lock_guard guard(trace().lock);
+    trace().lines.push_back(std::move(line));
+}
+
+std::vector<std::string> SdkTrace::Lines() {
+    std::lock_guard guard(trace().lock);
+    return trace().lines;
+}
+
+void SdkTrace::Clear() {
+    std::lock_guard guard(trace().lock);
+    trace().lines.clear();
+}
+
+std::string SdkSettings::PackageId(int32_t channel) {
+    return "com.example.towerclient.channel" + std::to_string(channel);
+}
+
+void GameAnalytics::Initialize() {
+    g_analyticsInitialized = true;
+    SdkTrace::Add("GameAnalytics.Initialize()");
+}
+bool GameAnalytics::Initialized() { return g_analyticsInitialized; }
+void GameAnalytics::Reset() { g_analyticsInitialized = false; }
+
+namespace brevik {
+void BrevikSdk::SetSandBox(bool on) {
+    SdkTrace::Add(std::string("BrevikSdk.SetSandBox(") + (on ? "true" : "false") + ")");
+}
+void BrevikSdk::SetLanguage(BillingLanguage language) {
+    SdkTrace::Add(language == BillingLanguage::JAPANESE ? "BrevikSdk.SetLanguage(JAPANESE)"
+                                                        : "BrevikSdk.SetLanguage(ENGLISH)");
+}
+void BrevikSdk::SetGameId(std::string_view gameId) {
+    SdkTrace::Add("BrevikSdk.SetGameId(" + std::string(gameId) + ")");
+}
+void BrevikSdk::SetVersion(BillingVersion version) {
+    SdkTrace::Add(version == BillingVersion::GOOGLE_JAPAN ? "BrevikSdk.SetVersion(GOOGLE_JAPAN)"
+                                                          : "BrevikSdk.SetVersion(GOOGLE)");
+}
+void BrevikSdk::UserCenterFloatViewDismiss() { SdkTrace::Add("BrevikSdk.UserCenterFloatViewDismiss()"); }
+void BrevikSdk::ExitGame() { SdkTrace::Add("BrevikSdk.ExitGame()"); }
+}  // namespace brevik
+
+namespace Tavro {
+TavroSdk& TavroSdk::GetInstance() {
+    static TavroSdk sdk;
+    return sdk;
+}
+void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
+void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
+std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
+}  // namespace Tavro
+
+void AppsFlyer::setAppsFlyerKey(std::string_view key) {
+    SdkTrace::Add("AppsFlyer.setAppsFlyerKey(" + Given(key) + ")");
+}
+void AppsFlyer::setAppID(std::string_view appId) { SdkTrace::Add("AppsFlyer.setAppID(" + std::string(appId) + ")"); }
+void AppsFlyer::init(std::string_view key, std::string_view callbackObject) {
+    SdkTrace::Add("AppsFlyer.init(" + Given(key) + ", " + std::string(callbackObject) + ")");
+}
+void AppsFlyer::setAndroidIdData(std::string_view) { SdkTrace::Add("AppsFlyer.setAndroidIdData(device id)"); }
+void AppsFlyer::setCollectAndroidID(bool on) {
+    SdkTrace::Add(std::string("AppsFlyer.setCollectAndroidID(") + (on ? "true" : "false") + ")");
+}
+void AppsFlyer::setCollectIMEI(bool on) {
+    SdkTrace::Add(std::string("AppsFlyer.setCollectIMEI(") + (on ? "true" : "false") + ")");
+}
+
+void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
+    SdkTrace::Add("MobileAnalytics.Start(" + Given(appId) + ", " + std::string(channelId) + ")");
+}
+
+void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
+
+namespace channelsdk {
+
+void InitChannelSdks(int32_t channel) {
+    if (channel == 8 || channel == 9) {
+        brevik::BrevikSdk::SetSandBox(false);
+        brevik::BrevikSdk::SetLanguage(brevik::BillingLanguage::JAPANESE);
+        brevik::BrevikSdk::SetVersion(brevik::BillingVersion::GOOGLE_JAPAN);
+        brevik::BrevikSdk::SetGameId(SdkSettings::PublisherGameId);
+        InitAttribution(channel, SdkSettings::AttributionKeyJapan);
+    } else if (channel == 10 || channel == 11) {
+        Tavro::TavroSdk::GetInstance().InitLoginSdk();
+        Tavro::TavroSdk::GetInstance().InitDataSdk();
+        InitAttribution(channel, SdkSettings::AttributionKeyTavro);
+    }
+}
+
+void StartMobileAnalytics(int32_t channel) {
+    if (channel != 4 && channel != 6) return;
+    MobileAnalytics::Start(SdkSettings::MobileAnalyticsAppId, std::to_string(ChannelAggregatorSdk::ChannelNumber));
+}
+
+void AfterRestart(int32_t channel) {
+    if (channel >= 4 && channel <= 7) {
+        ChannelAggregatorSdk::Logout();
+    } else if (channel == 8 || channel == 9) {
+        brevik::BrevikSdk::UserCenterFloatViewDismiss();
+        brevik::BrevikSdk::ExitGame();
+    }
+}
+
+}  // namespace channelsdk

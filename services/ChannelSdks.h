@@ -1,0 +1,103 @@
+#pragma once
+// Inert stand-ins of the distribution channels' SDKs and of the analytics services the
+// application root starts. None reaches a network or a platform: each call is written to the
+// shared trace (SdkTrace) as one line, "Sdk.Call(arguments)", so tests and the start-up report can
+// read what the client asked and in which order. Keys are never written to the trace, only
+// whether one was given.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SdkTrace {
+public:
+    static void Add(std::string line);
+    static std::vector<std::string> Lines();
+    static void Clear();
+};
+
+// The values the channels' SDKs are started with. They are settings of the build; the defaults
+// are our own place-holders, not any publisher's.
+struct SdkSettings {
+    // The attribution SDK's developer key of each channel group (22 letters and digits).
+    static inline std::string AttributionKeyJapan = "0000000000000000000000";
+    static inline std::string AttributionKeyTavro = "0000000000000000000000";
+    // The mobile analytics service's app id (32 upper-case hexadecimal digits).
+    static inline std::string MobileAnalyticsAppId = "00000000000000000000000000000000";
+    // The game's id in the first publisher's system (a short decimal text).
+    static inline std::string PublisherGameId = "0";
+    // The application's package id, per channel.
+    static std::string PackageId(int32_t channel);
+};
+
+// The game analytics service.
+class GameAnalytics {
+public:
+    static void Initialize();
+    static bool Initialized();
+    static void Reset();
+};
+
+// The first publisher's SDK (channels 8 and 9).
+namespace brevik {
+enum class BillingLanguage : int32_t { ENGLISH = 0, JAPANESE = 1 };
+enum class BillingVersion : int32_t { GOOGLE = 0, GOOGLE_JAPAN = 1 };
+class BrevikSdk {
+public:
+    static void SetSandBox(bool on);
+    static void SetLanguage(BillingLanguage language);
+    static void SetGameId(std::string_view gameId);
+    static void SetVersion(BillingVersion version);
+    static void UserCenterFloatViewDismiss();
+    static void ExitGame();
+};
+}  // namespace brevik
+
+// The second publisher's SDK (channels 10 and 11).
+namespace Tavro {
+class TavroSdk {
+public:
+    static TavroSdk& GetInstance();
+    void InitLoginSdk();
+    void InitDataSdk();
+    // The device's language and region code as the SDK reports it.
+    std::string GetLanguageCode() const;
+};
+}  // namespace Tavro
+
+// The attribution SDK.
+class AppsFlyer {
+public:
+    static void setAppsFlyerKey(std::string_view key);
+    static void setAppID(std::string_view appId);
+    static void init(std::string_view key, std::string_view callbackObject);
+    static void setAndroidIdData(std::string_view androidId);
+    static void setCollectAndroidID(bool on);
+    static void setCollectIMEI(bool on);
+};
+
+// The mobile analytics service (channels 4 and 6).
+class MobileAnalytics {
+public:
+    static void Start(std::string_view appId, std::string_view channelId);
+};
+
+// The channel-aggregator SDK (channels 4 to 7).
+class ChannelAggregatorSdk {
+public:
+    // The aggregator's own channel number; set by the build, 0 until then.
+    static inline int32_t ChannelNumber = 0;
+    static void Logout();
+};
+
+// The start-up steps of the channels' SDKs, as the application root runs them.
+namespace channelsdk {
+// Channels 8 and 9: the first publisher's settings; channels 10 and 11: the second publisher's
+// log-in and data SDKs; then, on those four, the attribution SDK. Nothing on other channels.
+void InitChannelSdks(int32_t channel);
+// Channels 4 and 6: the mobile analytics service with the aggregator's channel number.
+void StartMobileAnalytics(int32_t channel);
+// After a client restart: channels 4 to 7 log out of the aggregator; 8 and 9 dismiss the
+// publisher's floating button and report the exit.
+void AfterRestart(int32_t channel);
+}  // namespace channelsdk

@@ -1,0 +1,239 @@
+// The client's start: the real managers of every library created in their order, and the client
+// program booting headlessly through the scenes "main" and "game" in its start-up report mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "app/LoadingStandIn.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/session/PropSystem.h"
+#include "battle/session/StatSystem.h"
+#include "commerce/AchievementSystem.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/DownloadTexture.h"
+#include "commerce/PaymentSystem.h"
+#include "commerce/SignSystem.h"
+#include "commerce/StorePurchaseBridge.h"
+#include "commerce/TaskSystem.h"
+#include "core/AudioManager.h"
+#include "core/CoreFixture.h"
+#include "core/GameApp.h"
+#include "core/LuaManager.h"
+#include "core/ResManager.h"
+#include "core/SaveManager.h"
+#include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
+#include "core/ui/UIPools.h"
+#include "devtools/GMSystem.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/AccountSystem.h"
+#include "net/LoginManager.h"
+#include "net/MsgHandlerTable.h"
+#include "net/NetManager.h"
+#include "net/OperationSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "player/TowerSystem.h"
+#include "player/WorkerSysten.h"
+#include "pvp/FriendSystem.h"
+#include "pvp/MailSystem.h"
+#include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
+#include "services/DataAnalytics.h"
+#include "services/FBManager.h"
+#include "services/GCManager.h"
+#include "services/GPManager.h"
+#include "services/NotificationManager.h"
+#include "services/PlatformServiceManager.h"
+#include "services/ShareManager.h"
+#include "support/ChildProcess.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+struct Slot {
+    std::string_view name;
+    // Whether the manager's single instance exists. The UI pools' two classes come with the UI
+    // widgets; until then their place-holders have no instance of their own and the slot reads
+    // the root object.
+    std::function<bool()> exists;
+};
+
+template <class T>
+std::function<bool()> InstanceOf() {
+    return [] { return T::Instance != nullptr; };
+}
+
+// Each manager of the network manager's tag table bound its rows when the root created it; the
+// attribution component (1550) is not one of the root's managers (the loaded scene adds it).
+void ExpectTheRootsManagersBoundTheTable() {
+    ASSERT_NE(NetManager::Instance, nullptr);
+    for (const MsgHandlerRow& row : MsgHandlerTable())
+        EXPECT_EQ(NetManager::Instance->HasOperation(row.manager, row.operation), row.manager != "AppsFlyerHandle")
+            << row.tag << " " << row.manager << "." << row.operation;
+}
+
+class ClientStartupTest : public CoreTest {
+protected:
+    ClientStartupTest() { clientapp::RegisterComponents(); }
+    ~ClientStartupTest() override { GameApp::Hooks() = {}; }
+};
+
+TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveIt) {
+    engine::GameObject* appObject = root;
+    auto onRoot = [appObject](const char* name) {
+        return [appObject, name] {
+            for (auto* c : appObject->GetComponents<engine::Component>())
+                if (engine::ComponentRegistry::Is(c, name)) return true;
+            return false;
+        };
+    };
+    const std::vector<Slot> slots = {
+        {"ResManager", InstanceOf<ResManager>()},
+        {"UIManager", InstanceOf<UIManager>()},
+        {"NetManager", InstanceOf<NetManager>()},
+        {"Corvane.UILocalize", InstanceOf<Corvane::UILocalize>()},
+        {"LoginManager", InstanceOf<LoginManager>()},
+        {"LuaManager", InstanceOf<LuaManager>()},
+        {"SaveManager", InstanceOf<SaveManager>()},
+        {"AudioManager", InstanceOf<AudioManager>()},
+        {"GuideManager", InstanceOf<GuideManager>()},
+        {"FBManager", InstanceOf<FBManager>()},
+        {"GPManager", InstanceOf<GPManager>()},
+        {"GCManager", InstanceOf<GCManager>()},
+        {"ShareManager", InstanceOf<ShareManager>()},
+        {"DataAnalytics", InstanceOf<DataAnalytics>()},
+        {"PlatformServiceManager", InstanceOf<PlatformServiceManager>()},
+        {"StorePurchaseBridge", InstanceOf<StorePurchaseBridge>()},
+        {"NotificationManager", InstanceOf<NotificationManager>()},
+        {"AccountSystem", InstanceOf<AccountSystem>()},
+        {"AchievementSystem", InstanceOf<AchievementSystem>()},
+        {"PlayerSystem", InstanceOf<PlayerSystem>()},
+        {"PveSystem", InstanceOf<PveSystem>()},
+        {"PvpSystem", InstanceOf<PvpSystem>()},
+        {"CardSetSystem", InstanceOf<CardSetSystem>()},
+        {"ItemSystem", InstanceOf<ItemSystem>()},
+        {"TechSystem", InstanceOf<TechSystem>()},
+        {"HeroSystem", InstanceOf<HeroSystem>()},
+        {"TowerSystem", InstanceOf<TowerSystem>()},
+        {"BattleSystem", InstanceOf<BattleSystem>()},
+        {"OperationSystem", InstanceOf<OperationSystem>()},
+        {"StatSystem", InstanceOf<StatSystem>()},
+        {"GMSystem", InstanceOf<GMSystem>()},
+        {"MailSystem", InstanceOf<MailSystem>()},
+        {"FriendSystem", InstanceOf<FriendSystem>()},
+        {"PropSystem", InstanceOf<PropSystem>()},
+        {"RuneSystem", InstanceOf<RuneSystem>()},
+        {"MuseumSystem", InstanceOf<MuseumSystem>()},
+        {"WorkerSysten", InstanceOf<WorkerSysten>()},
+        {"SignSystem", InstanceOf<SignSystem>()},
+        {"PaymentSystem", InstanceOf<PaymentSystem>()},
+        {"DownloadTexture", InstanceOf<DownloadTexture>()},
+        {"NoticeSystem", InstanceOf<NoticeSystem>()},
+        {"BattlePassSystem", InstanceOf<BattlePassSystem>()},
+        {"DailyInstanceZoneSystem", InstanceOf<DailyInstanceZoneSystem>()},
+        {"UIAutoFree", onRoot("UIAutoFree")},
+        {"UIPool", onRoot("UIPool")},
+        {"TaskSystem", InstanceOf<TaskSystem>()},
+    };
+    ASSERT_EQ(slots.size(), GameApp::kManagerCount);
+    for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].name, GameApp::ManagerOrder()[i]) << i;
+    for (const Slot& slot : slots) EXPECT_FALSE(slot.exists()) << slot.name << " exists before the root";
+
+    std::vector<std::string> created;
+    GameApp::Hooks().managerAdded = [&](size_t index, std::string_view name, engine::Component* added) {
+        EXPECT_NE(added, nullptr) << name << " is not registered";
+        created.emplace_back(name);
+        for (size_t i = 0; i < slots.size(); ++i)
+            EXPECT_EQ(slots[i].exists(), i <= index) << "when " << name << " was created, " << slots[i].name;
+    };
+    appObject->AddComponent<GameApp>();
+    EXPECT_EQ(created.size(), GameApp::kManagerCount);
+    // The managers that answer the panel manager's hooks installed themselves.
+    EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
+    ExpectTheRootsManagersBoundTheTable();
+    // The two pool managers are the widgets' own classes.
+    EXPECT_NE(appObject->GetComponent<UIAutoFree>(), nullptr);
+    EXPECT_NE(appObject->GetComponent<UIPool>(), nullptr);
+    EXPECT_TRUE(static_cast<bool>(GameApp::Hooks().clearSpawnPools));
+}
+
+TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWholeStartUpAgain) {
+    clientapp::RegisterScenes();
+    size_t created = 0;
+    GameApp::Hooks().managerAdded = [&](size_t, std::string_view, engine::Component*) { ++created; };
+    const int32_t starts = LoadingStandIn::s_startCount;
+    engine::SceneManager::LoadScene("main");
+    for (int i = 0; i < 40 && !GameApp::Instance; ++i) Tick(0.1);
+    GameApp* first = GameApp::Instance;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(created, GameApp::kManagerCount);
+    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 1);
+    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::ServerConf);
+    for (int i = 0; i < 5; ++i) Tick(0.1);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "game");
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
+    first->Once = true;
+    first->CdTime = 3;
+
+    GameApp::ReloadLevel();
+    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::Begin);
+    for (int i = 0;
+         i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first || created < 2 * GameApp::kManagerCount);
+         ++i)
+        Tick(0.1);
+    ASSERT_NE(GameApp::Instance, nullptr);
+    EXPECT_EQ(created, 2 * GameApp::kManagerCount);
+    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 2);
+    EXPECT_FALSE(GameApp::Instance->Once);
+    EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
+    ExpectTheRootsManagersBoundTheTable();
+    // One UI root and one loading panel survive the restart.
+    EXPECT_EQ(engine::GameObject::Find("UIRoot")
+                  ->transform()
+                  ->Find("SortedPanel")
+                  ->Find("Loading")
+                  ->gameObject()
+                  ->GetComponents<LoadingStandIn>()
+                  .size(),
+              1u);
+}
+
+TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN, {"--startup", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(run.out.substr(start, end - start));
+    std::vector<std::string> managers;
+    for (const std::string& line : lines)
+        if (line.rfind("client: manager ", 0) == 0) managers.push_back(line);
+    ASSERT_EQ(managers.size(), GameApp::kManagerCount) << run.out;
+    for (size_t i = 0; i < managers.size(); ++i)
+        EXPECT_EQ(managers[i],
+                  "client: manager " + std::to_string(i + 1) + " " + std::string(GameApp::ManagerOrder()[i]));
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("client: channel 1")) << run.out;
+    EXPECT_TRUE(has("client: 46 managers created")) << run.out;
+    EXPECT_TRUE(has("client: stage machine waiting at stage 1 ServerConf")) << run.out;
+    // The data summary is still printed.
+    EXPECT_NE(run.out.find("client: tables: "), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// samplecheck as a program, run on the staged sample set as target sample_data runs it: a checked
+// set is published with its data list, and a refused set (or one whose files cannot all be read)
+// writes nothing, so the published folder stays as it was.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every file under a folder (relative name -> bytes); an absent folder is empty.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files[e.path().lexically_relative(folder).string()] = e.is_regular_file() ? ReadText(e.path().string()) : "/";
+    return files;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> paths;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension))
+            paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The command line of target sample_data over the given sources, configuration and output.
+struct SampleArgs {
+    std::vector<std::string> tables = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/tables", ".json");
+    std::string config = std::string(SAMPLE_STAGE_DIR) + "/Config.bin";
+    std::vector<std::string> maps;
+    std::vector<std::string> publish = FilesIn(SAMPLE_STAGE_DIR, "");
+
+    SampleArgs() {
+        maps = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/maps", ".Text");
+        for (const std::string& m : FilesIn(std::string(SAMPLE_STAGE_DIR) + "/plain", ".Text")) maps.push_back(m);
+    }
+    std::vector<std::string> To(const std::string& out) const {
+        std::vector<std::string> a = {"--tables"};
+        a.insert(a.end(), tables.begin(), tables.end());
+        a.insert(a.end(), {"--config", config, "--maps"});
+        a.insert(a.end(), maps.begin(), maps.end());
+        a.push_back("--publish");
+        a.insert(a.end(), publish.begin(), publish.end());
+        a.insert(a.end(), {"--unlisted", "server_conf.json", "--out", out});
+        return a;
+    }
+};
+
+}  // namespace
+
+TEST(Samplecheck, ARefusedSetWritesNothingAndLeavesThePublishedFolderAsItWas) {
+    testsupport::TempFolder dir;
+    const std::string out = dir.File("published");
+    const SampleArgs good;
+    ASSERT_FALSE(good.publish.empty());
+
+    // The checked set: every staged file, then the version and the data list.
+    auto run = testsupport::RunProgram(SAMPLECHECK_BIN, good.To(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::map<std::string, std::string> published = Snapshot(out);
+    EXPECT_EQ(published.size(), good.publish.size() + 2);
+    for (const std::string& path : good.publish)
+        EXPECT_EQ(published.at(fs::path(path).filename().string()), ReadText(path)) << path;
+    ASSERT_TRUE(published.count("data_version.lua"));
+    ASSERT_TRUE(published.count("data_list.dat"));
+    EXPECT_NE(published.at("data_list.dat").find("\"Config.bin\""), std::string::npos);
+    EXPECT_EQ(published.at("data_list.dat").find("server_conf.json"), std::string::npos);  // unlisted
+
+    // A broken copy of the sources, packed as the build packs it: an arrow of speed 0.
+    const std::string broken = dir.File("tables");
+    fs::create_directories(broken);
+    SampleArgs bad;
+    for (std::string& path : bad.tables) {
+        std::string text = ReadText(path);
+        if (fs::path(path).filename() == "skills.json") {
+            const std::string from = R"("BulletParam": {"Angle": 980, "Speed": 900})";
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, from.size(), R"("BulletParam": {"Angle": 980, "Speed": 0})");
+        }
+        path = broken + "/" + fs::path(path).filename().string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+    bad.config = dir.File("Config.bin");
+    std::vector<std::string> pack = {"-o", bad.config};
+    pack.insert(pack.end(), bad.tables.begin(), bad.tables.end());
+    run = testsupport::RunProgram(CONFIGPACK_BIN, pack);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The staged files are published from the folder the broken configuration sits beside.
+    for (std::string& path : bad.publish)
+        if (fs::path(path).filename() == "Config.bin") path = bad.config;
+
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, bad.To(out));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(broken + "/skills.json: Bullet 9003: bullet-speed: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("samplecheck: 1 refusal(s); nothing written\n")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Snapshot(out), published);
+    // Nor is a folder made that was not there.
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, bad.To(dir.File("new")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir.File("new")));
+}
+
+TEST(Samplecheck, AFileThatCannotBeReadLeavesThePublishedFolderAsItWas) {
+    testsupport::TempFolder dir;
+    const std::string out = dir.File("published");
+    SampleArgs args;
+    auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // An older set stands published (other bytes in every file).
+    for (const auto& [name, bytes] : Snapshot(out)) std::ofstream(out + "/" + name, std::ios::trunc) << "older " << name;
+    const std::map<std::string, std::string> published = Snapshot(out);
+    // A checked set whose last published file is missing: the files before it are not copied.
+    args.publish.push_back(dir.File("missing.Text"));
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("missing.Text"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(out), published);
+}
