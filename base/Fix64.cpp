@@ -110,7 +110,13 @@ Fix64 Fix64::Sqrt(Fix64 f, int32_t numberIterations) {
     if (f.m_rawValue == 0) return Zero;
     int64_t k = Add(ONE, f.m_rawValue) >> 1;
     const int64_t shifted = Shl(f.m_rawValue, 12);
-    for (int32_t i = 0; i < numberIterations; ++i) k = Add(Div(shifted, k), k) >> 1;
+    // Each step depends on k alone: once a step gives back the k it started from, so would every
+    // later one, and stopping there gives the same bits with fewer divisions.
+    for (int32_t i = 0; i < numberIterations; ++i) {
+        const int64_t next = Add(Div(shifted, k), k) >> 1;
+        if (next == k) break;
+        k = next;
+    }
     if (k < 0) throw ArithmeticException("Overflow");
     return Fix64(k);
 }

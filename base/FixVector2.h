@@ -44,6 +44,17 @@ public:
     static constexpr Fix64 SqrMagnitude(FixVector2 a) { return a.x * a.x + a.y * a.y; }
     static Fix64 Magnitude(FixVector2 a) { return Fix64::Sqrt(SqrMagnitude(a)); }
     static Fix64 Distance(FixVector2 a, FixVector2 b) { return Magnitude(a - b); }
+    // Exactly Magnitude(a) < limit, without the root when the length is plainly not shorter: every
+    // step of the root's integer Newton iteration stays at or above the integer root of its
+    // radicand, so a radicand of at least limit² (in raw units) cannot give a root below limit.
+    static bool MagnitudeLess(FixVector2 a, Fix64 limit) {
+        const int64_t sqr = SqrMagnitude(a).RawValue();
+        const int64_t lim = limit.RawValue();
+        // Only where nothing wraps: a radicand below 2^51 and a limit below 2^31.
+        if (sqr > 0 && sqr < (int64_t{1} << 51) && lim > 0 && lim < (int64_t{1} << 31) && (sqr << 12) >= lim * lim)
+            return false;
+        return Magnitude(a) < limit;
+    }
 
     // Scales to unit length by multiplying with the truncated reciprocal of the length (so (3, 4)
     // becomes raw (2457, 3276)); a zero vector stays zero.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, checks the layer table and the determinism list,
-# builds and runs every test, then does the same under AddressSanitizer +
+# builds and runs every test and the battle gate (scripts/battle-gate.sh), then does the same under
+# AddressSanitizer +
 # UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
 # Then the connection's tests (net/, server/) under ThreadSanitizer: a build of only those targets.
 # Options: --quick (the normal build only), --no-fuzz.
@@ -37,6 +38,11 @@ echo "== layer table and determinism list (scripts/layers.txt, scripts/determini
 echo "== tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 
+# The determinism gate: every sample set-up played and verified by its replays, release seeds
+# 1..10; the sanitizer build below plays seeds 1..2 and must give the same final hashes.
+echo "== battle gate (release)"
+JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt
+
 if [ "$quick" -eq 0 ]; then
   # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
   # (libFuzzer needs it, and it builds this tree much faster than g++ at -O0); without clang the
@@ -53,6 +59,12 @@ if [ "$quick" -eq 0 ]; then
   else
     run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=OFF
   fi
+
+  # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
+  # compared every 30th frame (a divergence is narrowed to its first frame).
+  echo "== battle gate (address + undefined behaviour sanitizers)"
+  JOBS=$jobs ./scripts/battle-gate.sh build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 \
+    build/release/gate-hashes.txt
 
   # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
   # connection's tests only, so the stage stays short.

@@ -13,6 +13,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/rep.h"
+#include "protocol/SprotoError.h"
 #include "protocol/player/social.h"
 
 namespace {
@@ -78,14 +79,23 @@ std::vector<BattleRecord::Input> SideInputs(const std::vector<std::shared_ptr<S:
 }  // namespace
 
 std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::BattleLog& log, const table::Config& config) {
-    static constexpr std::string_view kWhat = "ConvertToBattleInfo: battle log";
+    std::string why;
+    std::unique_ptr<BattleInfo> info = ConvertLog(log, config, why);
+    if (!info) Refuse("ConvertToBattleInfo: battle log", log.log_id(), why);
+    return info;
+}
+
+std::unique_ptr<BattleInfo> BattleConvert::ConvertLog(S::battle::BattleLog& log, const table::Config& config,
+                                                      std::string& why) {
+    auto refuse = [&why](std::string reason) {
+        why = std::move(reason);
+        return std::unique_ptr<BattleInfo>();
+    };
     if (log.heros().empty()) {
-        Refuse(kWhat, log.log_id(), "no hero entry");
-        return nullptr;
+        return refuse("no hero entry");
     }
     if (log.towers().empty()) {
-        Refuse(kWhat, log.log_id(), "no tower list");
-        return nullptr;
+        return refuse("no tower list");
     }
     auto info = std::make_unique<BattleInfo>();
     if (log.HasPlayer() && log.player()) {
@@ -107,15 +117,13 @@ std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::Battle
         if (info->BattleType == table::BattleType::ClimbingTower) {
             const table::ClimbingTowerDefine* row = config.GetClimbingTowerByid(arg);
             if (!row) {
-                Refuse(kWhat, log.log_id(), base::Format("no climbing tower level {0} for its map", arg));
-                return nullptr;
+                return refuse(base::Format("no climbing tower level {0} for its map", arg));
             }
             info->MapID = row->MapMap;
         } else if (info->BattleType == table::BattleType::Pve) {
             const table::CheckPointDefine* row = config.GetCheckPointByid(arg);
             if (!row) {
-                Refuse(kWhat, log.log_id(), base::Format("no check point {0} for its map", arg));
-                return nullptr;
+                return refuse(base::Format("no check point {0} for its map", arg));
             }
             info->MapID = row->MapInfo;
         }
@@ -123,8 +131,7 @@ std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::Battle
     for (int64_t id : log.towers()) {
         const table::TowerDefine* row = config.GetTowerByid(Cut32(id));
         if (!row) {
-            Refuse(kWhat, log.log_id(), base::Format("no tower row {0}", id));
-            return nullptr;
+            return refuse(base::Format("no tower row {0}", id));
         }
         BattleInfo::Tower tower;
         tower.ID = Cut32(id);
@@ -166,6 +173,91 @@ std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::Battle
         info->BattleRecord->Inputs[Cut32(key)] = std::move(list);
     }
     info->DetailScore = log.detail_score();
+    return info;
+}
+
+std::vector<uint8_t> BattleConvert::SerializeBattleInfo(const BattleInfo& battleInfo) {
+    // Every 32-bit number is sign-extended to the wire's 64 bits.
+    S::battle::BattleLog log;
+    log.version(battleInfo.Version);
+    log.map_id(battleInfo.MapID);
+    log.mode(battleInfo.Mode);
+    auto hero = [](const BattleInfo::Hero& h, bool mainHero) {
+        auto out = std::make_shared<S::rep::Hero>();
+        out->id(h.ID);
+        out->level(h.Level);
+        out->star(h.Star);
+        out->skin(h.Skin);
+        out->main(mainHero ? 1 : 0);
+        return out;
+    };
+    log.mutable_heros().push_back(hero(battleInfo.hero, true));
+    for (const BattleInfo::Hero& god : battleInfo.godTowers) log.mutable_heros().push_back(hero(god, false));
+    auto& runes = log.mutable_runes();
+    for (const BattleInfo::Rune& r : battleInfo.RuneList) {
+        auto rune = std::make_shared<S::rep::Rune>();
+        rune->id(r.Id);
+        rune->level(r.Level);
+        runes.push_back(std::move(rune));
+    }
+    // The line-up from before the set-up's replacements: each replacing tower is taken out and the
+    // tower it replaced goes to the end, so reading the log and setting up again replaces it again.
+    std::vector<int64_t> towers;
+    for (const BattleInfo::Tower& t : battleInfo.towerList) towers.push_back(t.ID);
+    for (const auto& [replaced, replacing] : battleInfo.ReplaceTowerDict) {
+        const auto it = std::find(towers.begin(), towers.end(), static_cast<int64_t>(replacing));
+        if (it == towers.end()) continue;
+        towers.erase(it);
+        towers.push_back(replaced);
+    }
+    log.towers(std::move(towers));
+    auto& techs = log.mutable_techs();
+    for (const BattleInfo::Tech& t : battleInfo.techs) {
+        auto tech = std::make_shared<S::rep::Tech>();
+        tech->type(t.ID);
+        tech->level(t.Level);
+        tech->weapon_extra_pct(t.Value);
+        tech->detail_weapon_value(std::vector<int64_t>(t.Values.begin(), t.Values.end()));
+        techs.push_back(std::move(tech));
+    }
+    log.random_seed(battleInfo.RandomSeed);
+    log.result(battleInfo.Result);
+    log.log_id(battleInfo.LogID);
+    if (battleInfo.BattleRecord)
+        for (const auto& [frame, list] : battleInfo.BattleRecord->Inputs) {
+            auto entry = std::make_shared<S::rep::Input>();
+            entry->frame_id(frame);
+            auto& ones = entry->mutable_one_input();
+            for (const BattleRecord::Input& input : list) {
+                auto one = std::make_shared<S::rep::OneInput>();
+                one->type(static_cast<int64_t>(input.type));
+                one->args(std::vector<int64_t>(input.args.begin(), input.args.end()));
+                ones.push_back(std::move(one));
+            }
+            log.mutable_inputs().insert_or_assign(frame, std::move(entry));
+        }
+    // Only a log conversion fills the detail score, always with this record.
+    if (battleInfo.DetailScore) log.detail_score(std::static_pointer_cast<S::rep::DetailScore>(battleInfo.DetailScore));
+    return log.encode();
+}
+
+std::unique_ptr<BattleInfo> BattleConvert::DeserializeBattleInfo(const std::vector<uint8_t>& data,
+                                                                 const table::Config& config, std::string* why) {
+    std::string reason;
+    std::unique_ptr<BattleInfo> info;
+    S::battle::BattleLog log;
+    try {
+        log = S::battle::BattleLog(data);
+        info = ConvertLog(log, config, reason);
+    } catch (const sproto::DecodeError& e) {
+        reason = std::string("the bytes do not decode: ") + e.what();
+    }
+    if (!info) {
+        if (why)
+            *why = reason;
+        else
+            Refuse("DeserializeBattleInfo: battle log", log.log_id(), reason);
+    }
     return info;
 }
 

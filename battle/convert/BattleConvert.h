@@ -9,6 +9,8 @@
 // and answers nullptr, so no battle opens.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "battle/sim/setup/BattleInfo.h"
 #include "protocol/SprotoTypeFwd.h"
@@ -34,6 +36,17 @@ public:
     static std::unique_ptr<BattleInfo> ConvertToBattleInfo(SprotoType::battle::BattleLog& log,
                                                            const table::Config& config);
 
+    // A set-up as the plain (not zero-packed) sproto bytes of a stored battle log: version, map,
+    // mode, heroes (main first), runes, the line-up from before the set-up's tower replacements,
+    // techs, seed, result, log id, the input log and the detail score. The player, the flags, the
+    // map side, the battle items and the last frame are not written.
+    static std::vector<uint8_t> SerializeBattleInfo(const BattleInfo& battleInfo);
+    // Those bytes as a new set-up (ConvertToBattleInfo of the decoded log). Bytes that do not
+    // decode, or a log that makes no set-up, answer nullptr: the reason goes to `why` when given,
+    // else to the error log.
+    static std::unique_ptr<BattleInfo> DeserializeBattleInfo(const std::vector<uint8_t>& data,
+                                                             const table::Config& config, std::string* why = nullptr);
+
     // A battlefield as the set-ups of its two sides. `selfId` 0 picks the viewing side as a replay
     // does (the second side when its result is filled, else the first).
     static PvpSetups ConverToBattleInfo(const SprotoType::pvp::BattleField& battleField, int64_t selfId,
@@ -58,4 +71,9 @@ public:
     static int64_t SetupUid(int64_t uid) { return static_cast<int32_t>(static_cast<uint32_t>(uid)); }
     // Any wire integer as the set-up's 32-bit value (low 32 bits).
     static int32_t Cut32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+private:
+    // ConvertToBattleInfo without the log line: nullptr with the reason in `why`.
+    static std::unique_ptr<BattleInfo> ConvertLog(SprotoType::battle::BattleLog& log, const table::Config& config,
+                                                  std::string& why);
 };

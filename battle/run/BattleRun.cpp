@@ -120,6 +120,12 @@ uint64_t BattleRun::StateHash() const {
     return hash.Value();
 }
 
+uint64_t BattleRun::StateDigest() const {
+    ::StateDigest digest;
+    WriteSyncState(digest);
+    return digest.Value();
+}
+
 std::string BattleRun::StateDump() const {
     ::StateDump dump;
     WriteSyncState(dump);

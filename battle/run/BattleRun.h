@@ -89,6 +89,8 @@ public:
     // side's are its battle's own).
     uint64_t StateHash() const;
     std::string StateDump() const;
+    // A quick digest of the same state, for comparing runs within one process (StateDigest).
+    uint64_t StateDigest() const;
 
     // Units put on the field between frames, as the action hub spawns them: for tools and tests,
     // until sample set-ups take over. None (logged) when the row is missing.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -220,6 +221,20 @@ TEST(Fix64Test, Sqrt) {
     EXPECT_EQ(ErrorOf([] { Fix64::Sqrt(R(-1)); }), "sqrt error");
     EXPECT_EQ(ErrorOf([] { Fix64::Sqrt(R(kMin), 0); }), "sqrt error");
     EXPECT_EQ(ErrorOf([] { Fix64::Sqrt(R(kMax)); }), "Overflow");
+}
+
+TEST(Fix64Test, SqrtStopsOnlyWhereEveryLaterStepWouldRepeat) {
+    // Every Newton step run to the count asked, as plain integer arithmetic (no value here
+    // overflows), against the root that stops once a step repeats itself.
+    std::vector<int64_t> raws;
+    for (int64_t r = 1; r < 5000; ++r) raws.push_back(r);
+    for (int64_t r = 5000; r < (int64_t{1} << 49); r = r * 5 / 4 + 7) raws.push_back(r);
+    for (int64_t raw : raws)
+        for (int32_t steps : {1, 2, 8, 12, 16}) {
+            int64_t k = (4096 + raw) >> 1;
+            for (int32_t i = 0; i < steps; ++i) k = ((raw << 12) / k + k) >> 1;
+            ASSERT_EQ(Fix64::Sqrt(R(raw), steps).RawValue(), k) << raw << " in " << steps << " steps";
+        }
 }
 
 TEST(Fix64Test, SinCosTan) {

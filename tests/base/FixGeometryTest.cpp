@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "base/BattleGrid.h"
 #include "base/FixVector2.h"
@@ -35,6 +36,29 @@ TEST(FixVector2Test, MagnitudeAndNormalize) {
     FixVector2 tiny(R(1), R(0));  // squares to raw 0: left unchanged
     tiny.Normalize();
     EXPECT_EQ(tiny.x.RawValue(), 1);
+}
+
+TEST(FixVector2Test, MagnitudeLessIsTheComparedMagnitude) {
+    // Lengths around each limit, far beyond it, zero, and sums of squares that wrap.
+    const int64_t limits[] = {1, 2048, 4096, 40960, 1 << 20};
+    std::vector<FixVector2> vectors;
+    for (int64_t x = -6000; x <= 6000; x += 37)
+        for (int64_t y : {int64_t{0}, int64_t{1}, int64_t{-2047}, int64_t{2048}, int64_t{3000}})
+            vectors.emplace_back(Fix64::FromRaw(x), Fix64::FromRaw(y));
+    for (int64_t big : {int64_t{1} << 24, int64_t{1} << 31, int64_t{1} << 40})
+        vectors.emplace_back(Fix64::FromRaw(big), Fix64::FromRaw(big / 3));
+    for (int64_t limit : limits)
+        for (const FixVector2& v : vectors) {
+            bool expected = false;
+            try {
+                expected = FixVector2::Magnitude(v) < Fix64::FromRaw(limit);
+            } catch (const std::exception&) {
+                EXPECT_ANY_THROW(FixVector2::MagnitudeLess(v, Fix64::FromRaw(limit)));
+                continue;
+            }
+            EXPECT_EQ(FixVector2::MagnitudeLess(v, Fix64::FromRaw(limit)), expected)
+                << v.x.RawValue() << ", " << v.y.RawValue() << " against " << limit;
+        }
 }
 
 TEST(FixVector2Test, OperatorsIndexerAndText) {

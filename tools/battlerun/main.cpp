@@ -1,6 +1,9 @@
-// battlerun: one battle side made through the battle facade, stepped frame by frame with no scene
-// at all.
+// battlerun: whole battles of a data folder played by the automatic player, saved and replayed
+// (the play and replay modes, Modes.h), and the facade's fixture side stepped frame by frame with
+// no scene at all (no mode word).
 //
+//   battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] ... (see kUsage)
+//   battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
 //             [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]
 //
@@ -29,6 +32,8 @@
 #include "base/TextEscape.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/sim/battle/StateHash.h"
+#include "tools/battlerun/Modes.h"
+#include "tools/battlerun/Play.h"
 
 namespace {
 
@@ -51,8 +56,41 @@ constexpr int32_t kMaxUnits = 10000;
 constexpr int32_t kMaxFrames = 1000000;
 
 const char* const kUsage =
-    "usage: battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]\n";
+    "usage: battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] [--max-frames N]\n"
+    "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify]\n"
+    "                 [--check-every K] [--fx]\n"
+    "       battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]\n"
+    "       battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
+    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n"
+    "       battlerun --help\n"
+    "\n"
+    "play: the set-up's battle (one side, or both sides of a PvP pair, stepped in ascending uid\n"
+    "  order) played by the automatic player on the data folder (default: the build's sample/).\n"
+    "  One line per side: set-up, map, seed, frames, state, end line, gold, hero life, kills,\n"
+    "  kill score, final hash.\n"
+    "  --seed S     play seed S instead of the set-up's; --seeds N plays N seeds from there and\n"
+    "               prints battles and logic frames per second (one thread).\n"
+    "  --max-frames N  stop a battle still open after N frames (default 108000, an hour).\n"
+    "  --ai-random-build, --appoint-tower ID  the automatic player's developer switches.\n"
+    "  --save DIR   write the run to DIR (DIR/seed-S with --seeds): setup.json, inputs.json (input\n"
+    "               type names and arguments per frame), battlelog-<side>.bin (the sproto battle\n"
+    "               log), result.txt (the lines and the final hash); each file written to a\n"
+    "               temporary name and renamed.\n"
+    "  --trace      also write hashes.txt, every frame's hash.\n"
+    "  --verify     replay each run in this process from its saved forms (the JSON files and the\n"
+    "               battle logs) and compare every frame's hash; at a divergence print the first\n"
+    "               differing line of the two states at that frame.\n"
+    "  --check-every K  with --verify: compare every K-th frame and the last (slow builds); a\n"
+    "               divergence is then narrowed to its first frame.\n"
+    "replay: run a saved run from its files with the automatic player idle, from inputs.json or\n"
+    "  (--from sproto) from the battle logs, compare every saved hash and name the first diverging\n"
+    "  frame.\n"
+    "--fx: print the battle's view requests with their frames (the hashes are the same without).\n"
+    "Without a mode word: the facade's fixture side, a hash line every K frames (--every); --dump\n"
+    "prints the final state; --verify runs it twice (or against --compare-seed) and prints the\n"
+    "first differing state line.\n"
+    "Exit codes: 0 done; 1 a replay or verification diverged; 2 bad options or input (one line\n"
+    "naming the file and the fault, nothing written); 3 a battle still open at --max-frames.\n";
 
 // The options, or what is wrong with them.
 base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
@@ -105,12 +143,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
     return o;
 }
 
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
-    return s;
-}
+using battlerun::Hex;
 
 struct Side {
     std::unique_ptr<BattleRun> run;
@@ -139,7 +172,26 @@ void PrintFx(Side& side, size_t& printed) {
 
 }  // namespace
 
+// The build's sample data: the tool is built to <build>/tools/battlerun/battlerun.
+std::string DefaultData(const char* argv0) {
+    std::string self = argv0 ? argv0 : "";
+    const size_t slash = self.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
+    return dir + "/../../sample";
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2) {
+        const std::string_view mode = argv[1];
+        const std::vector<std::string_view> rest(argv + 2, argv + argc);
+        for (std::string_view a : rest)
+            if (a == "--help" || a == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+        if (mode == "play") return battlerun::PlayMode(rest, DefaultData(argv[0]));
+        if (mode == "replay") return battlerun::ReplayMode(rest, DefaultData(argv[0]));
+    }
     const base::Result<Options> parsed = ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed) {
         std::fprintf(stderr, "battlerun: %s\n%s", base::EscapeText(parsed.Error()).c_str(), kUsage);

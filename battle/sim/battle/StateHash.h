@@ -40,6 +40,36 @@ private:
     uint64_t m_hash = OffsetBasis;
 };
 
+// A quick 64-bit digest of the same values (one multiply a value where the hash takes nine),
+// for comparing two runs frame by frame within one process: equal states give equal digests,
+// and a changed value changes it as surely as it changes the hash. Not the state hash: it is not
+// saved or compared across builds.
+class StateDigest final : public BattleStateWriter {
+public:
+    void Begin(std::string_view kind) override { Mix(0x01, Chars(kind)); }
+    void BeginElement(std::string_view kind, size_t) override { Begin(kind); }
+    void End() override { Mix(0x02, 0); }
+    void Int(std::string_view, int64_t value) override { Mix(0x03, static_cast<uint64_t>(value)); }
+    void Fix(std::string_view, Fix64 value) override { Mix(0x04, static_cast<uint64_t>(value.RawValue())); }
+    void Text(std::string_view, std::string_view value) override { Mix(0x05, Chars(value)); }
+
+    uint64_t Value() const { return m_hash; }
+
+private:
+    static uint64_t Chars(std::string_view text) {
+        uint64_t h = text.size();
+        for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+        return h;
+    }
+    // One multiply on the chain: the tag's part is a constant of each caller.
+    void Mix(uint64_t tag, uint64_t value) {
+        m_hash = ((m_hash ^ (value + tag * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull);
+        m_hash ^= m_hash >> 31;
+    }
+
+    uint64_t m_hash = 0x84222325CBF29CE4ull;
+};
+
 class StateDump final : public BattleStateWriter {
 public:
     void Begin(std::string_view kind) override;

@@ -9,15 +9,18 @@ void QuadTreeManager::Init(int32_t mapX, int32_t mapY, int32_t mapLeft, int32_t 
     const Fix64 width = Fix64(mapX) + Fix64(2);
     const Fix64 height = Fix64(mapY) + Fix64(2);
     towerQuadTree = std::make_unique<QuadTree>(XRect(x, y, width, height), 0, 0, 6);
+    m_inserted.clear();
 }
 
 void QuadTreeManager::Update(const std::vector<Unit*>& towers) {
     if (!towerQuadTree) return;
+    m_next.clear();
+    for (Unit* tower : towers)
+        if (tower && tower->Prop) m_next.push_back({tower->Prop, tower->Prop->Pos()});
+    if (m_next == m_inserted) return;
     towerQuadTree->Clear();
-    for (size_t i = 0; i < towers.size(); ++i) {
-        Unit* tower = towers[i];
-        if (tower && tower->Prop) towerQuadTree->Insert(tower->Prop);
-    }
+    for (const Inserted& body : m_next) towerQuadTree->Insert(body.body);
+    std::swap(m_inserted, m_next);
 }
 
 std::vector<Unit*> QuadTreeManager::RetrieveTowers(const XRect& rect) const {

@@ -23,6 +23,8 @@ public:
     // MaxLevels 6.
     void Init(int32_t mapX, int32_t mapY, int32_t mapLeft, int32_t mapDown);
     // Clears the tree and inserts the property of every tower in list order. Before Init: nothing.
+    // The tree is a function of the bodies and their positions in that order alone, so when both
+    // are what the last rebuild saw (most frames) it is kept as it is.
     void Update(const std::vector<Unit*>& towers);
     // The owners of the bodies the tree returns for rect, in the tree's order; empty before Init.
     std::vector<Unit*> RetrieveTowers(const XRect& rect) const;
@@ -30,5 +32,14 @@ public:
     const QuadTree* Root() const { return towerQuadTree.get(); }
 
 private:
+    struct Inserted {
+        IQuadTreeBody* body;
+        FixVector3 pos;
+        friend bool operator==(const Inserted&, const Inserted&) = default;
+    };
+
     std::unique_ptr<QuadTree> towerQuadTree;
+    // What the last rebuild inserted, in order; the next list is gathered in `m_next`.
+    std::vector<Inserted> m_inserted;
+    std::vector<Inserted> m_next;
 };

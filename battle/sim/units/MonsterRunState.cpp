@@ -162,7 +162,7 @@ void MonsterRunState::UpdateMove() {
 bool MonsterRunState::CheckHitHero() {
     const Hero* hero = battle->Hero();
     if (!hero) return false;
-    if (FixVector2::Magnitude(PlanePos() - HeroPlanePos(*hero)) < kHitDistance) {
+    if (FixVector2::MagnitudeLess(PlanePos() - HeroPlanePos(*hero), kHitDistance)) {
         HitHero();
         return true;
     }

@@ -3,8 +3,11 @@
 // events) can add a tag and each removal undoes one addition; plus the required-tags, excluded-tags
 // and team tests of target filters. `Tag` is a plain 32-bit flag set (crystal grades of a check
 // point), unrelated to the counted set.
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 class Unit;
@@ -21,10 +24,61 @@ public:
     void RemoveTag(uint32_t tag) { value &= ~tag; }
 };
 
+// Tag id -> count in ascending tag order, in one block: a unit carries a handful of tags and the
+// target filters ask for them in every search, so a sorted list beats a tree. Reads like the
+// std::map it stands for (the same order, so the synced state is written the same).
+class TagCounts {
+public:
+    using value_type = std::pair<int32_t, int32_t>;
+    using iterator = std::vector<value_type>::iterator;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+
+    iterator find(int32_t tag) {
+        const iterator it = LowerBound(tag);
+        return it != m_items.end() && it->first == tag ? it : m_items.end();
+    }
+    const_iterator find(int32_t tag) const { return const_cast<TagCounts*>(this)->find(tag); }
+    size_t count(int32_t tag) const { return find(tag) != end() ? 1 : 0; }
+    // The count of `tag`, made 0 when absent.
+    int32_t& operator[](int32_t tag) {
+        iterator it = LowerBound(tag);
+        if (it == m_items.end() || it->first != tag) it = m_items.insert(it, {tag, 0});
+        return it->second;
+    }
+    // Throws std::out_of_range when absent.
+    const int32_t& at(int32_t tag) const {
+        const const_iterator it = find(tag);
+        if (it == end()) throw std::out_of_range("TagCounts::at");
+        return it->second;
+    }
+    iterator erase(iterator it) { return m_items.erase(it); }
+    size_t erase(int32_t tag) {
+        const iterator it = find(tag);
+        if (it == m_items.end()) return 0;
+        m_items.erase(it);
+        return 1;
+    }
+
+private:
+    iterator LowerBound(int32_t tag) {
+        return std::lower_bound(m_items.begin(), m_items.end(), tag,
+                                [](const value_type& item, int32_t t) { return item.first < t; });
+    }
+
+    std::vector<value_type> m_items;
+};
+
 class TagMrg {
 public:
     const Unit* unit = nullptr;
-    std::map<int32_t, int32_t> Tags;  // tag id -> count, every present count at least 1
+    TagCounts Tags;  // tag id -> count, every present count at least 1
 
     // Tag groups of the team test: fighting style, monster rank, unit kind.
     static const std::map<int32_t, int32_t>& Tag2Group();

@@ -154,4 +154,82 @@ TEST_F(LogConvert, ALogThatCannotMakeASetupMakesNoneAndSaysWhy) {
     }
 }
 
+TEST_F(LogConvert, TheByteFormWritesTheLineUpFromBeforeItsReplacements) {
+    BattleInfo info;
+    info.hero = BattleInfo::Hero(1001, 5, 2, 30001, true);
+    info.towerList = {{10, 1, 1}, {20, 2, 1}, {30, 3, 1}};
+    info.ReplaceTowerDict.insert({15, 20});
+    S::battle::BattleLog log(BattleConvert::SerializeBattleInfo(info));
+    EXPECT_EQ(log.towers(), (std::vector<int64_t>{10, 30, 15}));
+}
+
+TEST_F(LogConvert, TheByteFormReadsBackWhatReachesTheBattle) {
+    BattleInfo info;
+    info.MapID = "given.Text";
+    info.Mode = 100007;
+    info.BattleType = table::BattleType::Pve;
+    info.RandomSeed = -5;
+    info.Version = "1.4";
+    info.Result = "uid:1,path:2,gold:3,life:4,frame5";
+    info.LogID = "L9";
+    info.hero = BattleInfo::Hero(1001, 5, 2, 30001, true);
+    info.godTowers.push_back(BattleInfo::Hero(2001, 3, 1, 0, false));
+    info.towerList = {{101, 1, 1}, {201, 2, 1}};
+    info.techs.push_back({4, 2, 7, {1, -2}});
+    info.RuneList.push_back({61, 2});
+    info.PropList.push_back({2000100, 1});
+    info.Playerinfo.uid = 77;
+    info.Playerinfo.name = "Ann";
+    info.Side = 1;
+    info.IsRobot = true;
+    info.LastFrameID(30);
+    info.BattleRecord->Inputs[3] = {{InputType::SpawnWave, {}}};
+    info.BattleRecord->Inputs[9] = {{InputType::BuildingTower, {101, -1, 2}}, {InputType::Quit, {}}};
+    auto score = std::make_shared<S::rep::DetailScore>();
+    score->kill_score(5);
+    info.DetailScore = score;
+
+    const std::vector<uint8_t> bytes = BattleConvert::SerializeBattleInfo(info);
+    auto back = BattleConvert::DeserializeBattleInfo(bytes, *config);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->MapID, "given.Text");
+    EXPECT_EQ(back->Mode, 100007);
+    EXPECT_EQ(back->BattleType, table::BattleType::Pve);
+    EXPECT_EQ(back->RandomSeed, -5) << "sign-extended on the wire";
+    EXPECT_EQ(back->Version, "1.4");
+    EXPECT_EQ(back->Result, info.Result);
+    EXPECT_EQ(back->LogID, "L9");
+    EXPECT_EQ(back->hero.ID, 1001);
+    EXPECT_EQ(back->hero.Skin, 30001);
+    ASSERT_EQ(back->godTowers.size(), 1u);
+    EXPECT_EQ(back->godTowers[0].ID, 2001);
+    ASSERT_EQ(back->towerList.size(), 2u);
+    EXPECT_EQ(back->towerList[1].ID, 201);
+    EXPECT_EQ(back->towerList[1].Type, 2) << "from the tower row";
+    EXPECT_EQ(back->towerList[1].Level, 0);
+    ASSERT_EQ(back->techs.size(), 1u);
+    EXPECT_EQ(back->techs[0].Values, (std::vector<int32_t>{1, -2}));
+    ASSERT_EQ(back->RuneList.size(), 1u);
+    EXPECT_EQ(back->RuneList[0].Id, 61);
+    EXPECT_EQ(back->BattleRecord->Inputs, info.BattleRecord->Inputs);
+    ASSERT_TRUE(back->DetailScore);
+    EXPECT_EQ(std::static_pointer_cast<S::rep::DetailScore>(back->DetailScore)->kill_score(), 5);
+    // Not carried by the byte form.
+    EXPECT_EQ(back->Playerinfo.uid, 0);
+    EXPECT_TRUE(back->Playerinfo.name.empty());
+    EXPECT_EQ(back->Side, 0);
+    EXPECT_FALSE(back->IsRobot);
+    EXPECT_TRUE(back->PropList.empty());
+    EXPECT_EQ(back->LastFrameID(), 0);
+
+    std::string why;
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 5);
+    EXPECT_EQ(BattleConvert::DeserializeBattleInfo(cut, *config, &why), nullptr);
+    EXPECT_NE(why.find("do not decode"), std::string::npos) << why;
+    S::battle::BattleLog noHero = MinimalLog();
+    noHero.heros({});
+    EXPECT_EQ(BattleConvert::DeserializeBattleInfo(noHero.encode(), *config, &why), nullptr);
+    EXPECT_EQ(why, "no hero entry");
+}
+
 }  // namespace

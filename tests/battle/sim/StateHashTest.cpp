@@ -83,6 +83,24 @@ TEST(StateHash, NamesDoNotCountButKindsAndOrderDo) {
     EXPECT_NE(hashOf([](StateHash& h) { h.Int("a", 4096); }), hashOf([](StateHash& h) { h.Fix("a", Fix64(1)); }));
 }
 
+TEST(StateDigest, TellsApartWhatTheHashTellsApart) {
+    auto digestOf = [](auto write) {
+        StateDigest d;
+        write(d);
+        return d.Value();
+    };
+    const auto base = [](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); };
+    const uint64_t value = digestOf(base);
+    EXPECT_EQ(value, digestOf(base));
+    EXPECT_EQ(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("x", 1); d.Fix("y", Fix64(2)); d.Text("z", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Monster"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 2); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64::FromRaw(8193)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ba"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Fix("b", Fix64(2)); d.Int("a", 1); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(digestOf([](StateDigest& d) { d.Int("a", 4096); }), digestOf([](StateDigest& d) { d.Fix("a", Fix64(1)); }));
+}
+
 TEST(StateDump, WritesOneLinePerFieldWithItsPath) {
     StateDump d;
     d.Begin("Battle");

@@ -1,0 +1,203 @@
+// battlerun's play and replay modes on the sample data: the faults of outside files (one line
+// naming the file, exit code 2, nothing written), where a changed saved run diverges, and that
+// the view recorder and the two saved forms leave every hash as it was.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using testsupport::RunProgram;
+using nlohmann::json;
+
+const std::string kMeadow = "data/sample/battles/campaign-1011.json";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The lines of `out` that start with `prefix`.
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(prefix)) lines.push_back(line);
+    return lines;
+}
+
+// The meadow's set-up with one side member replaced.
+std::string MeadowWith(const std::string& key, const json& value) {
+    json setup = json::parse(ReadText(kMeadow));
+    setup["sides"][0][key] = value;
+    return setup.dump();
+}
+
+// A traced run of the meadow saved to `folder`.
+void SaveMeadow(const std::string& folder) {
+    const auto run = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--save", folder, "--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+
+TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
+    testsupport::TempFolder tmp;
+    const std::string setup = tmp.File("setup.json");
+    struct Case {
+        std::string name;
+        std::string setupText;  // written to `setup` unless empty
+        std::string says;       // the fault after "battlerun: <setup>: "
+    } cases[] = {
+        {"missing file", "", "cannot open the file"},
+        {"malformed", "{\"sides\": [", "not JSON"},
+        {"unknown member", MeadowWith("colour", "red"), "setup.sides[0]: unknown member \"colour\""},
+        {"wrong type", MeadowWith("seed", "many"), "setup.sides[0].seed: not a whole number"},
+        {"map outside the folder", MeadowWith("map", "../sample/map1011.Text"),
+         "map \"../sample/map1011.Text\" is not a plain file name of the data folder"},
+        {"map missing", MeadowWith("map", "map9999.Text"), "cannot open the file"},
+        {"hero row missing", MeadowWith("hero", {{"id", 4242}}), "side 0: no hero row 4242"},
+        {"tower row missing", MeadowWith("towers", {10101, 999}), "side 0: no tower row 999"},
+        {"skin row missing", MeadowWith("hero", {{"id", 1001}, {"skin", 77}}), "side 0: no hero skin row 77"},
+        {"god tower row missing", MeadowWith("godTowers", {{{"id", 4242}}}), "side 0: no god tower row 4242"},
+        {"rune row missing", MeadowWith("runes", {{{"id", 4}}}), "side 0: no rune row 4"},
+        {"battle item row missing", MeadowWith("items", {{{"id", 5}}}), "side 0: no battle item row 5"},
+        {"tech row missing", MeadowWith("techs", {{{"id", 9999}}}), "side 0: no tech row of type 9999"},
+        {"mode without a battle type", MeadowWith("mode", 5), "side 0: mode 5 names no battle type"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(setup);
+        if (!c.setupText.empty()) WriteText(setup, c.setupText);
+        const std::string saveTo = tmp.File("run-" + c.name);
+        const auto run = RunProgram(BATTLERUN_BIN, {"play", setup, "--save", saveTo});
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(saveTo)) << c.name;
+        // The file named is the one at fault (the set-up, or the map it names).
+        EXPECT_TRUE(run.err.starts_with("battlerun: " + setup + ": ") || run.err.find("map9999.Text: ") != std::string::npos)
+            << c.name << ": " << run.err;
+    }
+
+    // The saved run's files.
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    struct RunCase {
+        std::string name;
+        std::string file;
+        std::string text;
+        std::vector<std::string> options;
+        std::string says;
+    } runCases[] = {
+        {"unknown input type", "inputs.json",
+         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"Fly","args":[]}]}]}]})", {},
+         "log.sides[0].frames[0].inputs[0].type: unknown input type \"Fly\""},
+        {"unknown log member", "inputs.json", R"({"sides":[{"frames":[]}],"more":1})", {}, "log: unknown member \"more\""},
+        {"log argument too large", "inputs.json",
+         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"SpawnWave","args":[4294967296]}]}]}]})", {},
+         "log.sides[0].frames[0].inputs[0].args[0]: 4294967296 is out of range"},
+        {"sproto log that does not decode", "battlelog-0.bin", std::string("\x05\x00\x01", 3), {"--from", "sproto"},
+         "the bytes do not decode"},
+        {"malformed result", "result.txt", "frames many hash x\n", {}, "a malformed frames line"},
+    };
+    for (const RunCase& c : runCases) {
+        const std::string folder = tmp.File("changed-" + c.file);
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(saved, folder);
+        WriteText(folder + "/" + c.file, c.text);
+        std::vector<std::string> args = {"replay", folder};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto run = RunProgram(BATTLERUN_BIN, args);
+        EXPECT_EQ(run.exitCode, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_TRUE(run.err.starts_with("battlerun: " + folder + "/" + c.file + ": ")) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+    }
+}
+
+TEST(BattlerunRuns, AChangedInputDivergesAtTheFrameItFirstApplied) {
+    testsupport::TempFolder tmp;
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    const auto same = RunProgram(BATTLERUN_BIN, {"replay", saved});
+    EXPECT_EQ(same.exitCode, 0) << same.out << same.err;
+    EXPECT_EQ(Lines(same.out, "replay matches at every one of ").size(), 1u) << same.out;
+
+    const json log = json::parse(ReadText(saved + "/inputs.json"));
+    // The first tower the automatic player built.
+    size_t built = 0;
+    const json& frames = log["sides"][0]["frames"];
+    while (built < frames.size() && frames[built]["inputs"][0]["type"] != "BuildingTower") ++built;
+    ASSERT_LT(built, frames.size());
+    const int frame = frames[built]["frame"];
+    ASSERT_FALSE(frames[built + 1 < frames.size() ? built + 1 : built]["frame"] == frame + 1);
+
+    struct Case {
+        std::string name;
+        void (*change)(json& input, json& entry);
+    } cases[] = {
+        {"moved a frame later", [](json&, json& entry) { entry["frame"] = entry["frame"].get<int>() + 1; }},
+        {"another cell", [](json& input, json&) { input["args"][1] = input["args"][1].get<int>() + 1; }},
+    };
+    for (const Case& c : cases) {
+        const std::string folder = tmp.File(c.name);
+        std::filesystem::copy(saved, folder);
+        json changed = log;
+        json& entry = changed["sides"][0]["frames"][built];
+        c.change(entry["inputs"][0], entry);
+        WriteText(folder + "/inputs.json", changed.dump());
+        const auto run = RunProgram(BATTLERUN_BIN, {"replay", folder});
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.err;
+        EXPECT_EQ(Lines(run.out, "replay diverges at frame "),
+                  std::vector<std::string>{"replay diverges at frame " + std::to_string(frame)})
+            << c.name << ": " << run.out;
+    }
+}
+
+TEST(BattlerunRuns, TheRecorderAndTheSavedFormsLeaveEveryHash) {
+    const auto quiet = RunProgram(BATTLERUN_BIN, {"play", kMeadow});
+    const auto fx = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--fx"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    ASSERT_EQ(fx.exitCode, 0) << fx.err;
+    EXPECT_FALSE(Lines(fx.out, "fx ").empty());
+    EXPECT_TRUE(Lines(quiet.out, "fx ").empty());
+    ASSERT_EQ(Lines(quiet.out, "battle ").size(), 1u) << quiet.out;
+    EXPECT_EQ(Lines(fx.out, "battle "), Lines(quiet.out, "battle "));
+
+    // The traced run replays with the same hash at every frame from the JSON files and from the
+    // battle log bytes, and so does a verified play of another seed.
+    testsupport::TempFolder tmp;
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    for (const char* form : {"json", "sproto"}) {
+        const auto run = RunProgram(BATTLERUN_BIN, {"replay", saved, "--from", form});
+        EXPECT_EQ(run.exitCode, 0) << form << ": " << run.out << run.err;
+        EXPECT_EQ(Lines(run.out, "battle "), Lines(quiet.out, "battle ")) << form;
+        EXPECT_EQ(Lines(run.out, "replay matches at every one of ").size(), 1u) << form << ": " << run.out;
+    }
+    const auto verified = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--seed", "7", "--verify"});
+    EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+    EXPECT_EQ(Lines(verified.out, "verify: replay matches at every one of ").size(), 1u) << verified.out;
+}
+
+TEST(BattlerunRuns, ABattleStillOpenEndsWithItsOwnCode) {
+    const auto run = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--max-frames", "10"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(Lines(run.out, "battle still open at 10 frames").size(), 1u) << run.out;
+}

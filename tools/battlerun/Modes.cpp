@@ -1,0 +1,366 @@
+#include "tools/battlerun/Modes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
+#include "base/IntParse.h"
+#include "base/Log.h"
+#include "base/TextEscape.h"
+#include "battle/convert/BattleConvert.h"
+#include "battle/sim/battle/StateHash.h"
+#include "tools/battlerun/Play.h"
+
+namespace battlerun {
+namespace {
+
+constexpr int kDiverged = 1;
+constexpr int kBadInput = 2;
+constexpr int kOpen = 3;
+
+struct ModeOptions {
+    std::string file;
+    std::string data;
+    std::string save;
+    bool trace = false;
+    bool verify = false;
+    int32_t seeds = 1;
+    bool fromSproto = false;  // replay: from the battle log bytes instead of inputs.json
+    PlayOptions play;
+};
+
+int Bad(const std::string& what) {
+    std::fprintf(stderr, "battlerun: %s\n", base::EscapeText(what).c_str());
+    return kBadInput;
+}
+
+// Parses the options of a mode; false (with the message printed) when they are wrong.
+bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool play) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                Bad("option " + std::string(a) + " needs a value");
+                return false;
+            }
+            out = std::string(args[++i]);
+            return true;
+        };
+        auto number = [&](int32_t& out, int32_t least, int32_t max) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!base::ParseCount(text, max, out) || out < least) {
+                Bad("option " + std::string(a) + " needs a whole number from " + std::to_string(least) + " to " +
+                    std::to_string(max) + ", not " + base::QuoteText(text));
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (a == "--data") {
+            ok = value(o.data);
+        } else if (play && a == "--seed") {
+            ok = number(o.play.seed, 0, std::numeric_limits<int32_t>::max());
+            o.play.hasSeed = true;
+        } else if (play && a == "--seeds") {
+            ok = number(o.seeds, 1, 100000);
+        } else if (play && a == "--max-frames") {
+            ok = number(o.play.maxFrames, 1, 10000000);
+        } else if (play && a == "--ai-random-build") {
+            o.play.ai.ISAIRandomCreat = true;
+        } else if (play && a == "--appoint-tower") {
+            ok = number(o.play.ai.AppointTowerID, 1, std::numeric_limits<int32_t>::max());
+        } else if (play && a == "--save") {
+            ok = value(o.save);
+        } else if (play && a == "--trace") {
+            o.trace = true;
+        } else if (play && a == "--verify") {
+            o.verify = true;
+        } else if (play && a == "--check-every") {
+            ok = number(o.play.digestEvery, 1, 100000);
+        } else if (!play && a == "--from") {
+            std::string form;
+            ok = value(form);
+            if (ok && form != "json" && form != "sproto") {
+                Bad("option --from needs json or sproto, not " + base::QuoteText(form));
+                return false;
+            }
+            o.fromSproto = form == "sproto";
+        } else if (a == "--fx") {
+            o.play.fx = true;
+        } else if (!a.starts_with("--") && o.file.empty()) {
+            o.file = std::string(a);
+        } else {
+            Bad("unknown option " + base::QuoteText(a));
+            return false;
+        }
+        if (!ok) return false;
+    }
+    if (o.file.empty()) {
+        Bad(play ? "play needs a set-up file" : "replay needs a run folder");
+        return false;
+    }
+    return true;
+}
+
+std::string ResultText(const RunRecord& r) {
+    std::string text;
+    for (const std::string& line : r.lines) text += line + "\n";
+    text += "frames " + std::to_string(r.frames) + " hash " + Hex(r.FinalHash()) + "\n";
+    return text;
+}
+
+std::string HashesText(const RunRecord& r) {
+    std::string text;
+    for (size_t f = 0; f < r.hashes.size(); ++f) text += std::to_string(f) + " " + Hex(r.hashes[f]) + "\n";
+    return text;
+}
+
+std::string BattleLogName(size_t side) { return "battlelog-" + std::to_string(side) + ".bin"; }
+
+// Writes the run's files, each to a temporary name and renamed. The result file goes last and an
+// older one is removed first, so a folder whose saving broke off has none and is refused by a
+// replay instead of mixing two runs; an older hash file is removed when this run has none.
+bool Save(const std::string& folder, const RunRecord& r, bool trace) {
+    struct File {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<File> files = {{"setup.json", WriteSetup(r.setup)}, {"inputs.json", WriteLogs(r.logs)}};
+    for (size_t i = 0; i < r.battleLogs.size(); ++i)
+        files.push_back({BattleLogName(i), std::string(r.battleLogs[i].begin(), r.battleLogs[i].end())});
+    if (trace) files.push_back({"hashes.txt", HashesText(r)});
+    files.push_back({"result.txt", ResultText(r)});
+    std::error_code ec;
+    for (const char* stale : {"result.txt", "hashes.txt"}) {
+        const std::filesystem::path old = std::filesystem::path(folder) / stale;
+        if (std::filesystem::exists(old, ec) && !std::filesystem::remove(old, ec)) {
+            Bad(old.string() + ": cannot remove the older file: " + ec.message());
+            return false;
+        }
+    }
+    for (const File& f : files) {
+        const base::Status s =
+            base::WriteFileAtomically(folder + "/" + f.name, std::string_view(f.bytes), base::MissingFolders::Create);
+        if (!s) {
+            Bad(s.Error());
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first frame whose hashes differ, or -1.
+int32_t FirstDiverging(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t f = 0; f < n; ++f)
+        if (a[f] != b[f]) return static_cast<int32_t>(f);
+    return a.size() == b.size() ? -1 : static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+int PlayMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
+    // The battle's debug lines would drown the per-battle lines; warnings and errors still show.
+    base::SetLogEchoLevel(base::LogLevel::Warning);
+    ModeOptions o;
+    o.data = defaultData;
+    if (!ParseMode(args, o, true)) return kBadInput;
+    base::Result<std::string> text = base::ReadFileText(o.file);
+    if (!text) return Bad(text.Error());
+    base::Result<Setup> setup = ReadSetup(*text, o.file);
+    if (!setup) return Bad(setup.Error());
+    auto data = DataFolder::Load(o.data);
+    if (!data) return Bad(data.Error());
+
+    int code = 0;
+    int64_t totalFrames = 0;  // played and replayed
+    int32_t replays = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t firstSeed = o.play.hasSeed ? o.play.seed : setup->sides[0].seed;
+    for (int32_t n = 0; n < o.seeds; ++n) {
+        PlayOptions play = o.play;
+        play.traceHashes = o.trace;
+        if (o.seeds > 1 || o.play.hasSeed) {
+            play.hasSeed = true;
+            play.seed = static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
+        }
+        base::Result<RunRecord> played = PlaySetup(**data, *setup, play, nullptr, o.file);
+        if (!played) return Bad(played.Error());
+        totalFrames += played->frames;
+        for (const std::string& line : played->lines) std::printf("%s\n", line.c_str());
+        if (played->timedOut) {
+            std::printf("battle still open at %d frames\n", played->frames);
+            code = kOpen;
+        }
+        if (!o.save.empty()) {
+            const std::string folder = o.seeds > 1 ? o.save + "/seed-" + std::to_string(play.seed) : o.save;
+            if (!Save(folder, *played, o.trace)) return kBadInput;
+            std::printf("saved %s\n", base::EscapeText(folder).c_str());
+        }
+        if (o.verify) {
+            // The saved forms, read back by the readers a replay uses: the JSON texts, then the
+            // battle log bytes. Each must give every frame's hash again.
+            PlayOptions quiet = play;
+            quiet.fx = false;
+            quiet.traceHashes = false;
+            base::Result<Setup> setupBack = ReadSetup(WriteSetup(played->setup), "setup.json");
+            if (!setupBack) return Bad(setupBack.Error());
+            base::Result<SavedLogs> logsBack = ReadLogs(WriteLogs(played->logs), "inputs.json");
+            if (!logsBack) return Bad(logsBack.Error());
+            const ReplayFrom fromJson{&*logsBack, nullptr};
+            const ReplayFrom fromBytes{nullptr, &played->battleLogs};
+            for (const auto& [form, from] : {std::pair{"JSON", &fromJson}, std::pair{"sproto", &fromBytes}}) {
+                base::Result<RunRecord> again = PlaySetup(**data, *setupBack, quiet, from, o.file);
+                if (!again) return Bad(again.Error());
+                totalFrames += again->frames;
+                ++replays;
+                int32_t at = FirstDiverging(played->digests, again->digests);
+                if (at < 0 && again->FinalHash() != played->FinalHash()) at = again->frames;
+                if (at < 0) continue;
+                if (quiet.digestEvery > 1) {
+                    // Compared every K-th frame: both run again to there, compared at every frame.
+                    PlayOptions each = quiet;
+                    each.digestEvery = 1;
+                    each.maxFrames = at;
+                    auto first = PlaySetup(**data, played->setup, each, nullptr, o.file);
+                    auto second = PlaySetup(**data, *setupBack, each, from, o.file);
+                    if (first && second) {
+                        const int32_t earlier = FirstDiverging(first->digests, second->digests);
+                        if (earlier >= 0) at = earlier;
+                    }
+                }
+                std::printf("verify: seed %d: the %s replay diverges at frame %d\n", play.seed, form, at);
+                auto a = StateAt(**data, played->setup, nullptr, at, play.ai);
+                auto b = StateAt(**data, *setupBack, from, at, play.ai);
+                if (a && b) std::fputs(FirstDifference(*a, *b).c_str(), stdout);
+                return kDiverged;
+            }
+            if (play.digestEvery == 1)
+                std::printf("verify: replay matches at every one of %zu frames\n", played->digests.size());
+            else
+                std::printf("verify: replay matches at every %d-th of %zu frames and the last\n", play.digestEvery,
+                            played->digests.size());
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (o.seeds > 1 && seconds > 0)
+        std::printf("%d battles played and %d replayed, %lld logic frames in %.2f s: %.1f battles/s, %.0f frames/s\n",
+                    o.seeds, replays, static_cast<long long>(totalFrames), seconds, (o.seeds + replays) / seconds,
+                    static_cast<double>(totalFrames) / seconds);
+    return code;
+}
+
+int ReplayMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
+    // The battle's debug lines would drown the per-battle lines; warnings and errors still show.
+    base::SetLogEchoLevel(base::LogLevel::Warning);
+    ModeOptions o;
+    o.data = defaultData;
+    if (!ParseMode(args, o, false)) return kBadInput;
+    const std::string setupPath = o.file + "/setup.json", logPath = o.file + "/inputs.json",
+                      resultPath = o.file + "/result.txt", hashPath = o.file + "/hashes.txt";
+    base::Result<std::string> setupText = base::ReadFileText(setupPath);
+    if (!setupText) return Bad(setupText.Error());
+    base::Result<Setup> setup = ReadSetup(*setupText, setupPath);
+    if (!setup) return Bad(setup.Error());
+    SavedLogs logs;
+    std::vector<std::vector<uint8_t>> battleLogs;
+    if (o.fromSproto) {
+        for (size_t i = 0; i < setup->sides.size(); ++i) {
+            const std::string path = o.file + "/" + BattleLogName(i);
+            base::Result<std::vector<uint8_t>> bytes = base::ReadFileBytes(path);
+            if (!bytes) return Bad(bytes.Error());
+            battleLogs.push_back(std::move(*bytes));
+        }
+    } else {
+        base::Result<std::string> logText = base::ReadFileText(logPath);
+        if (!logText) return Bad(logText.Error());
+        base::Result<SavedLogs> read = ReadLogs(*logText, logPath);
+        if (!read) return Bad(read.Error());
+        logs = std::move(*read);
+    }
+    base::Result<std::string> resultText = base::ReadFileText(resultPath);
+    if (!resultText) return Bad(resultText.Error());
+    // The saved hashes: every frame's when traced, else the final one.
+    std::map<int32_t, uint64_t> saved;
+    auto readHash = [&](const std::string& line, int32_t& frame, uint64_t& hash) {
+        std::istringstream in(line);
+        std::string word, hex;
+        if (line.starts_with("frames ")) {
+            in >> word >> frame >> word >> hex;
+            if (word != "hash") return false;
+        } else {
+            in >> frame >> hex;
+        }
+        if (!in || hex.size() != 16) return false;
+        hash = 0;
+        for (char c : hex) {
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return false;
+            hash = hash << 4 | static_cast<uint64_t>(d);
+        }
+        return frame >= 0;
+    };
+    {
+        std::istringstream in(*resultText);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.starts_with("frames ")) {
+                int32_t frame = 0;
+                uint64_t hash = 0;
+                if (!readHash(line, frame, hash)) return Bad(resultPath + ": a malformed frames line");
+                saved[frame] = hash;
+            }
+        if (saved.empty()) return Bad(resultPath + ": no frames line");
+    }
+    if (std::filesystem::exists(hashPath)) {
+        base::Result<std::string> hashText = base::ReadFileText(hashPath);
+        if (!hashText) return Bad(hashText.Error());
+        std::istringstream in(*hashText);
+        std::string line;
+        int32_t n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            int32_t frame = 0;
+            uint64_t hash = 0;
+            if (!readHash(line, frame, hash)) return Bad(hashPath + ": line " + std::to_string(n) + " is malformed");
+            saved[frame] = hash;
+        }
+    }
+    auto data = DataFolder::Load(o.data);
+    if (!data) return Bad(data.Error());
+    // Each battle log is read once here, so a fault names its file.
+    for (size_t i = 0; i < battleLogs.size(); ++i) {
+        std::string why;
+        if (!BattleConvert::DeserializeBattleInfo(battleLogs[i], (*data)->Config(), &why))
+            return Bad(o.file + "/" + BattleLogName(i) + ": " + why);
+    }
+    PlayOptions play = o.play;
+    play.maxFrames = saved.rbegin()->first;
+    play.traceHashes = saved.size() > 1;
+    const ReplayFrom from{o.fromSproto ? nullptr : &logs, o.fromSproto ? &battleLogs : nullptr};
+    base::Result<RunRecord> replayed = PlaySetup(**data, *setup, play, &from, setupPath);
+    if (!replayed) return Bad(replayed.Error());
+    for (const std::string& line : replayed->lines) std::printf("%s\n", line.c_str());
+    for (const auto& [frame, hash] : saved) {
+        // Traced: every frame's hash; else the last frame's only.
+        const bool have = play.traceHashes ? static_cast<size_t>(frame) < replayed->hashes.size() : frame == replayed->frames;
+        const uint64_t got = !have ? 0 : play.traceHashes ? replayed->hashes[static_cast<size_t>(frame)] : replayed->FinalHash();
+        if (!have || got != hash) {
+            std::printf("replay diverges at frame %d\n", frame);
+            return kDiverged;
+        }
+    }
+    if (saved.size() == replayed->digests.size())
+        std::printf("replay matches at every one of %zu frames\n", saved.size());
+    else
+        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), replayed->digests.size());
+    return 0;
+}
+
+}  // namespace battlerun

@@ -1,0 +1,339 @@
+#include "tools/battlerun/RunFiles.h"
+
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "base/TextEscape.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "config/Config.h"
+
+namespace battlerun {
+namespace {
+
+using nlohmann::json;
+
+// A fault of the file, with where in it.
+struct Fault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The members of one object, each read at most once; members the form does not know are faults.
+class Members {
+public:
+    Members(const json& j, std::string where, std::set<std::string> known) : m_j(j), m_where(std::move(where)) {
+        if (!j.is_object()) throw Fault(m_where + ": not an object");
+        for (const auto& item : j.items())
+            if (!known.count(item.key()))
+                throw Fault(m_where + ": unknown member " + base::QuoteText(item.key()));
+    }
+    bool Has(const std::string& key) const { return m_j.contains(key); }
+    const json& At(const std::string& key) const {
+        if (!m_j.contains(key)) throw Fault(m_where + ": missing member " + base::QuoteText(key));
+        return m_j.at(key);
+    }
+    std::string Where(const std::string& key) const { return m_where + "." + key; }
+
+    int64_t Int(const std::string& key, int64_t fallback, int64_t lo, int64_t hi) const {
+        if (!Has(key)) return fallback;
+        return IntOf(m_j.at(key), Where(key), lo, hi);
+    }
+    int32_t Int32(const std::string& key, int32_t fallback) const {
+        return static_cast<int32_t>(Int(key, fallback, std::numeric_limits<int32_t>::min(),
+                                        std::numeric_limits<int32_t>::max()));
+    }
+    std::string Text(const std::string& key, bool required) const {
+        if (!Has(key)) {
+            if (required) At(key);
+            return {};
+        }
+        const json& v = m_j.at(key);
+        if (!v.is_string()) throw Fault(Where(key) + ": not a text");
+        return v.get<std::string>();
+    }
+    bool Bool(const std::string& key) const {
+        if (!Has(key)) return false;
+        const json& v = m_j.at(key);
+        if (!v.is_boolean()) throw Fault(Where(key) + ": not true or false");
+        return v.get<bool>();
+    }
+    const json& List(const std::string& key, size_t max) const {
+        static const json empty = json::array();
+        if (!Has(key)) return empty;
+        const json& v = m_j.at(key);
+        if (!v.is_array()) throw Fault(Where(key) + ": not a list");
+        if (v.size() > max) throw Fault(Where(key) + ": more than " + std::to_string(max) + " entries");
+        return v;
+    }
+
+    static int64_t IntOf(const json& v, const std::string& where, int64_t lo, int64_t hi) {
+        if (!v.is_number_integer()) throw Fault(where + ": not a whole number");
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            throw Fault(where + ": out of range");
+        const int64_t n = v.get<int64_t>();
+        if (n < lo || n > hi) throw Fault(where + ": " + std::to_string(n) + " is out of range");
+        return n;
+    }
+    static int32_t Int32Of(const json& v, const std::string& where) {
+        return static_cast<int32_t>(
+            IntOf(v, where, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
+
+private:
+    const json& m_j;
+    std::string m_where;
+};
+
+std::string At(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+
+HeroSpec ReadHero(const json& j, const std::string& where) {
+    Members m(j, where, {"id", "level", "star", "skin"});
+    HeroSpec h;
+    m.At("id");
+    h.id = m.Int32("id", 0);
+    h.level = m.Int32("level", 1);
+    h.star = m.Int32("star", 0);
+    h.skin = m.Int32("skin", 0);
+    return h;
+}
+
+LevelSpec ReadLevel(const json& j, const std::string& where) {
+    Members m(j, where, {"id", "level"});
+    m.At("id");
+    return {m.Int32("id", 0), m.Int32("level", 1)};
+}
+
+SideSpec ReadSide(const json& j, const std::string& where) {
+    Members m(j, where,
+              {"map", "mapSide", "seed", "mode", "uid", "name", "robot", "test", "hero", "godTowers", "towers", "techs",
+               "items", "runes"});
+    SideSpec s;
+    s.map = m.Text("map", true);
+    s.mapSide = static_cast<int32_t>(m.Int("mapSide", 0, 0, 2));
+    s.seed = m.Int32("seed", 0);
+    m.At("mode");
+    s.mode = m.Int32("mode", 0);
+    s.uid = m.Int("uid", 0, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+    s.name = m.Text("name", false);
+    s.robot = m.Bool("robot");
+    s.test = m.Bool("test");
+    s.hero = ReadHero(m.At("hero"), m.Where("hero"));
+    const json& gods = m.List("godTowers", kMaxListEntries);
+    for (size_t i = 0; i < gods.size(); ++i) s.godTowers.push_back(ReadHero(gods[i], At(m.Where("godTowers"), i)));
+    const json& towers = m.List("towers", kMaxListEntries);
+    for (size_t i = 0; i < towers.size(); ++i) s.towers.push_back(Members::Int32Of(towers[i], At(m.Where("towers"), i)));
+    const json& techs = m.List("techs", kMaxListEntries);
+    for (size_t i = 0; i < techs.size(); ++i) {
+        const std::string w = At(m.Where("techs"), i);
+        Members t(techs[i], w, {"id", "level", "value", "values"});
+        TechSpec tech;
+        t.At("id");
+        tech.id = t.Int32("id", 0);
+        tech.level = t.Int32("level", 1);
+        tech.value = t.Int32("value", 0);
+        const json& values = t.List("values", kMaxListEntries);
+        for (size_t k = 0; k < values.size(); ++k) tech.values.push_back(Members::Int32Of(values[k], At(t.Where("values"), k)));
+        s.techs.push_back(std::move(tech));
+    }
+    const json& items = m.List("items", kMaxListEntries);
+    for (size_t i = 0; i < items.size(); ++i) s.items.push_back(ReadLevel(items[i], At(m.Where("items"), i)));
+    const json& runes = m.List("runes", kMaxListEntries);
+    for (size_t i = 0; i < runes.size(); ++i) s.runes.push_back(ReadLevel(runes[i], At(m.Where("runes"), i)));
+    return s;
+}
+
+json Parse(std::string_view text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        // The parser's own message says where; parse again for it.
+        try {
+            const json again = json::parse(text);
+            (void)again;
+        } catch (const json::parse_error& e) {
+            throw Fault(std::string("not JSON: ") + e.what());
+        }
+        throw Fault("not JSON");
+    }
+    return j;
+}
+
+std::string FaultLine(std::string_view file, const std::string& fault) {
+    return base::EscapeText(std::string(file)) + ": " + base::EscapeText(fault);
+}
+
+json HeroJson(const HeroSpec& h) { return {{"id", h.id}, {"level", h.level}, {"star", h.star}, {"skin", h.skin}}; }
+
+const char* const kInputNames[] = {"BuildingTower", "SellTower",       "UpgradeTower",     "UseSkill",
+                                   "MoveHero",      "SpawnWave",       "DoEvent",          "Quit",
+                                   "UseItem",       "BuySlot",         "BuyTimeCount",     "Reborn",
+                                   "PlaceDoor",     "BuildingGodTower", "SellGodTower",    "DungenCard",
+                                   "DeleteDungenCard", "ChooseDungenTech"};
+
+}  // namespace
+
+base::Result<Setup> ReadSetup(std::string_view text, std::string_view file) {
+    try {
+        const json j = Parse(text);
+        Members m(j, "setup", {"name", "sides"});
+        Setup s;
+        s.name = m.Text("name", false);
+        const json& sides = m.At("sides");
+        if (!sides.is_array() || sides.empty() || sides.size() > 2)
+            throw Fault("setup.sides: needs one side, or the two sides of a pair");
+        for (size_t i = 0; i < sides.size(); ++i) s.sides.push_back(ReadSide(sides[i], At("setup.sides", i)));
+        return s;
+    } catch (const Fault& f) {
+        return base::Result<Setup>::Fail(FaultLine(file, f.what()));
+    }
+}
+
+std::string WriteSetup(const Setup& setup) {
+    json sides = json::array();
+    for (const SideSpec& s : setup.sides) {
+        json side = {{"map", s.map}, {"mapSide", s.mapSide}, {"seed", s.seed}, {"mode", s.mode}, {"uid", s.uid}};
+        if (!s.name.empty()) side["name"] = s.name;
+        if (s.robot) side["robot"] = true;
+        if (s.test) side["test"] = true;
+        side["hero"] = HeroJson(s.hero);
+        json gods = json::array();
+        for (const HeroSpec& h : s.godTowers) gods.push_back(HeroJson(h));
+        side["godTowers"] = gods;
+        side["towers"] = s.towers;
+        json techs = json::array();
+        for (const TechSpec& t : s.techs)
+            techs.push_back({{"id", t.id}, {"level", t.level}, {"value", t.value}, {"values", t.values}});
+        side["techs"] = techs;
+        json items = json::array(), runes = json::array();
+        for (const LevelSpec& p : s.items) items.push_back({{"id", p.id}, {"level", p.level}});
+        for (const LevelSpec& r : s.runes) runes.push_back({{"id", r.id}, {"level", r.level}});
+        side["items"] = items;
+        side["runes"] = runes;
+        sides.push_back(std::move(side));
+    }
+    json j = json::object();
+    if (!setup.name.empty()) j["name"] = setup.name;
+    j["sides"] = sides;
+    return j.dump(2) + "\n";
+}
+
+base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const table::Config& config) {
+    using R = base::Result<std::shared_ptr<BattleInfo>>;
+    if (!config.GetHeroByid(s.hero.id)) return R::Fail("no hero row " + std::to_string(s.hero.id));
+    if (s.hero.skin != 0 && !config.GetHeroSkinByItemId(s.hero.skin))
+        return R::Fail("no hero skin row " + std::to_string(s.hero.skin));
+    auto info = std::make_shared<BattleInfo>();
+    info->MapID = s.map;
+    info->RandomSeed = s.seed;
+    info->Mode = s.mode;
+    info->BattleType = BattleFunc::GetModeBattleType(s.mode);
+    if (!table::EnumName(info->BattleType) || info->BattleType == table::BattleType::None)
+        return R::Fail("mode " + std::to_string(s.mode) + " names no battle type");
+    info->Side = s.mapSide;
+    info->Playerinfo.uid = s.uid;
+    info->Playerinfo.name = s.name;
+    info->IsRobot = s.robot;
+    info->IsTest = s.test;
+    info->UseDefenseAI = true;
+    info->hero = BattleInfo::Hero(s.hero.id, s.hero.level, s.hero.star, s.hero.skin, true, &config);
+    for (const HeroSpec& g : s.godTowers) {
+        if (!config.GetGodTowerByid(g.id)) return R::Fail("no god tower row " + std::to_string(g.id));
+        info->godTowers.push_back(BattleInfo::Hero(g.id, g.level, g.star, g.skin, false, &config));
+    }
+    for (int32_t id : s.towers) {
+        const table::TowerDefine* row = config.GetTowerByid(id);
+        if (!row) return R::Fail("no tower row " + std::to_string(id));
+        info->towerList.push_back({id, row->TowerType, row->Level});
+    }
+    for (const TechSpec& t : s.techs) {
+        if (!config.GetTechByTechType(t.id)) return R::Fail("no tech row of type " + std::to_string(t.id));
+        info->techs.push_back({t.id, t.level, t.value, t.values});
+    }
+    for (const LevelSpec& p : s.items) {
+        if (!config.GetPropById(p.id)) return R::Fail("no battle item row " + std::to_string(p.id));
+        info->PropList.push_back({p.id, p.level});
+    }
+    for (const LevelSpec& r : s.runes) {
+        if (!config.GetRuneById(r.id)) return R::Fail("no rune row " + std::to_string(r.id));
+        info->RuneList.push_back({r.id, r.level});
+    }
+    return info;
+}
+
+const char* InputTypeName(InputType type) {
+    const auto i = static_cast<size_t>(type);
+    return i < std::size(kInputNames) ? kInputNames[i] : nullptr;
+}
+
+bool InputTypeFromName(std::string_view name, InputType& out) {
+    for (size_t i = 0; i < std::size(kInputNames); ++i)
+        if (name == kInputNames[i]) {
+            out = static_cast<InputType>(i);
+            return true;
+        }
+    return false;
+}
+
+base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
+    try {
+        const json j = Parse(text);
+        Members m(j, "log", {"sides"});
+        const json& sides = m.At("sides");
+        if (!sides.is_array() || sides.empty() || sides.size() > 2)
+            throw Fault("log.sides: needs one side, or the two sides of a pair");
+        SavedLogs logs;
+        size_t total = 0;
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const std::string ws = At("log.sides", i);
+            Members side(sides[i], ws, {"frames"});
+            const json& frames = side.List("frames", kMaxLogInputs);
+            BattleRecord::InputLog log;
+            for (size_t f = 0; f < frames.size(); ++f) {
+                const std::string wf = At(side.Where("frames"), f);
+                Members fm(frames[f], wf, {"frame", "inputs"});
+                const int32_t frame = static_cast<int32_t>(fm.Int("frame", 0, 0, std::numeric_limits<int32_t>::max()));
+                fm.At("frame");
+                if (log.count(frame)) throw Fault(fm.Where("frame") + ": frame " + std::to_string(frame) + " comes twice");
+                std::vector<BattleRecord::Input>& list = log[frame];
+                const json& inputs = fm.List("inputs", kMaxLogInputs);
+                total += inputs.size();
+                if (total > kMaxLogInputs) throw Fault(ws + ": more than " + std::to_string(kMaxLogInputs) + " inputs");
+                for (size_t k = 0; k < inputs.size(); ++k) {
+                    const std::string wi = At(fm.Where("inputs"), k);
+                    Members im(inputs[k], wi, {"type", "args"});
+                    BattleRecord::Input input;
+                    const std::string type = im.Text("type", true);
+                    if (!InputTypeFromName(type, input.type))
+                        throw Fault(im.Where("type") + ": unknown input type " + base::QuoteText(type));
+                    const json& args = im.List("args", kMaxInputArgs);
+                    for (size_t a = 0; a < args.size(); ++a) input.args.push_back(Members::Int32Of(args[a], At(im.Where("args"), a)));
+                    list.push_back(std::move(input));
+                }
+            }
+            logs.sides.push_back(std::move(log));
+        }
+        return logs;
+    } catch (const Fault& f) {
+        return base::Result<SavedLogs>::Fail(FaultLine(file, f.what()));
+    }
+}
+
+std::string WriteLogs(const SavedLogs& logs) {
+    json sides = json::array();
+    for (const BattleRecord::InputLog& log : logs.sides) {
+        json frames = json::array();
+        for (const auto& [frame, list] : log) {
+            json inputs = json::array();
+            for (const BattleRecord::Input& input : list) {
+                const char* name = InputTypeName(input.type);
+                inputs.push_back({{"type", name ? name : "?"}, {"args", input.args}});
+            }
+            frames.push_back({{"frame", frame}, {"inputs", inputs}});
+        }
+        sides.push_back({{"frames", frames}});
+    }
+    return json{{"sides", sides}}.dump(1) + "\n";
+}
+
+}  // namespace battlerun
