@@ -25,6 +25,7 @@ void Setting::ResetDefaults() {
     ClientAddress.clear();
     ServerId = "127.0.0.1";
     ServerPort = 9320;
+    ChannelPostUrl = "http://127.0.0.1:9380/channel";
     ClientVersion = "1.0.1.26";
     DataVersion.clear();
     repVersion = "0";

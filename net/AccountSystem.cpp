@@ -19,6 +19,11 @@ void AccountSystem::SyncTime() {
     NetManager::Instance->SendToServer(&request, SprotoType::SyncTime::Tag);
 }
 
+void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
+    m_login_callback = std::move(callback);
+    ++m_login_calls;
+}
+
 void AccountSystem::OnLogin(const netconn::Incoming&) {}
 void AccountSystem::SCCreateAccount(const netconn::Incoming&) {}
 void AccountSystem::SCBind(const netconn::Incoming&) {}

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ClientApp.h"
-#include "app/LoadingStandIn.h"
+#include "net/LoadingController.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -177,14 +177,14 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     clientapp::RegisterScenes();
     size_t created = 0;
     GameApp::Hooks().managerAdded = [&](size_t, std::string_view, engine::Component*) { ++created; };
-    const int32_t starts = LoadingStandIn::s_startCount;
+    const int32_t starts = LoadingController::s_startCount;
     engine::SceneManager::LoadScene("main");
     for (int i = 0; i < 40 && !GameApp::Instance; ++i) Tick(0.1);
     GameApp* first = GameApp::Instance;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(created, GameApp::kManagerCount);
-    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 1);
-    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::ServerConf);
+    EXPECT_EQ(LoadingController::s_startCount, starts + 1);
+    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::ServerConf);
     for (int i = 0; i < 5; ++i) Tick(0.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "game");
     EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
@@ -192,14 +192,14 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     first->CdTime = 3;
 
     GameApp::ReloadLevel();
-    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::Begin);
+    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::Begin);
     for (int i = 0;
          i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first || created < 2 * GameApp::kManagerCount);
          ++i)
         Tick(0.1);
     ASSERT_NE(GameApp::Instance, nullptr);
     EXPECT_EQ(created, 2 * GameApp::kManagerCount);
-    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 2);
+    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
     EXPECT_FALSE(GameApp::Instance->Once);
     EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
     ExpectTheRootsManagersBoundTheTable();
@@ -209,12 +209,12 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
                   ->Find("SortedPanel")
                   ->Find("Loading")
                   ->gameObject()
-                  ->GetComponents<LoadingStandIn>()
+                  ->GetComponents<LoadingController>()
                   .size(),
               1u);
 }
 
-TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {
+TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
     testsupport::ProgramRun run = testsupport::RunProgram(
         CLIENT_BIN, {"--startup", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -231,7 +231,12 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("client: channel 1")) << run.out;
     EXPECT_TRUE(has("client: 46 managers created")) << run.out;
-    EXPECT_TRUE(has("client: stage machine waiting at stage 1 ServerConf")) << run.out;
+    // The server configuration and the data version are read from the package; the version check
+    // then waits for the address of the sample partition (no server is started here).
+    const std::string waiting = "client: stage machine waiting at stage ";
+    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(waiting, 0) == 0; });
+    ASSERT_NE(at, lines.end()) << run.out;
+    EXPECT_GE(std::stoi(at->substr(waiting.size())), 3) << run.out;
     // The data summary is still printed.
     EXPECT_NE(run.out.find("client: tables: "), std::string::npos) << run.out;
 }
