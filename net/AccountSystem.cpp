@@ -1,6 +1,7 @@
 #include "net/AccountSystem.h"
 
 #include "core/GameTime.h"
+#include "net/LoginManager.h"
 #include "protocol/meta/account.h"
 
 std::span<const NetManager::OperationOf<AccountSystem>> AccountSystem::Operations() {
@@ -20,6 +21,7 @@ void AccountSystem::SyncTime() {
 }
 
 void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
+    LoginManager::Funnel(LoadingStage::LoginAccount, 0, "0");
     m_login_callback = std::move(callback);
     ++m_login_calls;
 }

@@ -1,0 +1,197 @@
+// The start-up stage machine from Begin to the log-in stage, headless, against the local test
+// server's web side and game side over 127.0.0.1 (ephemeral ports). Each test boots the whole
+// client through its scenes from a package folder holding the built sample set and a
+// "server_conf.json" of its own that points at the test's servers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "core/CoreFixture.h"
+#include "core/FileMD5.h"
+#include "core/GameApp.h"
+#include "core/SaveManager.h"
+#include "core/ui/UIManager.h"
+#include "engine/Files.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "net/AccountSystem.h"
+#include "net/LoadingController.h"
+#include "net/LoginManager.h"
+#include "net/NetManager.h"
+#include "net/StartupReaders.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
+#include "services/DataAnalytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupStagesTest : public CoreTest {
+protected:
+    StartupStagesTest() {
+        fs::copy(SAMPLE_DATA_DIR, package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        web = StartWeb();
+        jumpWeb = StartWeb();
+        server::TestGameServer::Options options;
+        game = std::make_unique<server::TestGameServer>(options);
+        EXPECT_TRUE(game->Start()) << game->error();
+        WriteServerConf();
+        Setting::ChannelType = ChannelType::Lan;
+        // A device whose first language is English, the one language the sample set has texts for.
+        engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
+        LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+        LoadingController::AutoEnterGame = true;
+        LoadingController::AdsStatus = false;
+        LoadingState::KeptJumpUrl.clear();
+        // The check's repeat a tenth of the client's 5 s, so that the tests wait less.
+        LoginManager::CheckRepeat = 0.5f;
+        clientapp::RegisterComponents();
+        clientapp::RegisterScenes();
+    }
+    ~StartupStagesTest() override {
+        LoadingController::ServerOverride.reset();
+        LoadingController::AutoEnterGame = false;
+        LoadingController::AdsStatus = false;
+        LoginManager::CheckRepeat = 5.0f;
+        LoadingState::KeptJumpUrl.clear();
+        GameApp::Hooks() = {};
+        eng.reset();
+        game.reset();
+    }
+
+    std::unique_ptr<server::TestWebServer> StartWeb() {
+        server::TestWebServer::Options options;
+        options.dataDir = SAMPLE_DATA_DIR;
+        auto started = server::TestWebServer::Start(options);
+        EXPECT_TRUE(started.Ok()) << started.Error();
+        return started.Ok() ? std::move(started).Value() : nullptr;
+    }
+
+    // Channel 1's partition checks at `web`; its JumpIP names the partition that checks at
+    // `jumpWeb`, which serves no channel itself.
+    void WriteServerConf(const std::string& checkUrl = "") {
+        const std::string own = checkUrl.empty() ? web->BaseUrl() + "/check" : checkUrl;
+        const std::string text = R"({"ServerPartition": [
+            {"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" + own + R"(", "JumpIP": 2,
+             "PartitionName": "Local", "Stage": "release"},
+            {"id": 2, "servers": [2], "Channels": [], "CheckVersion": ")" + jumpWeb->BaseUrl() + R"(/check",
+             "JumpIP": 1, "PartitionName": "Other", "Stage": "release"}]})";
+        ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), text));
+    }
+
+    void Boot() { engine::SceneManager::LoadScene("main"); }
+
+    // Frames whose clock follows real time, so that the servers' delays and the machine's waits
+    // are on one time line.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > timeout) return false;
+            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            OnFrame();
+        }
+        return true;
+    }
+    virtual void OnFrame() {}
+
+    static LoadingStage Stage() { return LoadingState::m_current_stage; }
+    static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && AccountSystem::Instance->m_login_calls > 0; }
+    static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
+    static bool Has(const std::vector<std::string>& events, const std::string& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
+    size_t Checks(server::TestWebServer& w) const {
+        size_t n = 0;
+        for (const auto& r : w.http().Requests()) n += r.path == "/check";
+        return n;
+    }
+    static bool DialogOpen() { return UIManager::Instance && UIManager::IsOpened(UIPanel::WinOneButton); }
+
+    std::unique_ptr<server::TestWebServer> web;
+    std::unique_ptr<server::TestWebServer> jumpWeb;
+    std::unique_ptr<server::TestGameServer> game;
+};
+
+TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
+    std::vector<LoadingStage> seen;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] {
+        if (seen.empty() || seen.back() != Stage()) seen.push_back(Stage());
+        return LoggingIn();
+    })) << "waiting at " << static_cast<int>(Stage());
+    const std::vector<LoadingStage> order = {
+        LoadingStage::ServerConf,    LoadingStage::DataVersion,  LoadingStage::HttpCheckVersion,
+        LoadingStage::UpdateResources, LoadingStage::LoadResources, LoadingStage::ChoiseServer,
+        LoadingStage::CreateConnect, LoadingStage::CheckVersion, LoadingStage::LoginAccount};
+    std::vector<LoadingStage> visited;
+    for (LoadingStage s : seen)
+        if (s != LoadingStage::Begin) visited.push_back(s);
+    // Some stages pass within one frame; those that were seen come in order, and the last is 9.
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end())) << visited.size();
+    EXPECT_EQ(visited.back(), LoadingStage::LoginAccount);
+
+    // The funnel in its order: Begin, the data version with a new list, the check, the hot
+    // update, the resources, the connection, the version check with code 0, the log-in.
+    const std::vector<std::string> funnel = {
+        "Loading:00_0.00", "newAccountBegin:",
+        "Loading:02_0.00", "newAccountDataVersion:0", "Loading:02_1.00", "newAccountDataVersion:1",
+        "Loading:02_2.10", "newAccountDataVersion:2.1f", "Loading:02_2.20", "newAccountDataVersion:2.2f",
+        "Loading:03_0.00", "newAccountHttpCheckVersion:0", "Loading:03_1.00", "newAccountHttpCheckVersion:1f",
+        "Loading:03_2.10", "newAccountHttpCheckVersion:2.1f", "Loading:03_2.20", "newAccountHttpCheckVersion:2.2f",
+        "Loading:03_2.30", "newAccountHttpCheckVersion:2.3f",
+        "Loading:04_0.00", "newAccountUpdateResources:0", "Loading:04_1.00", "newAccountUpdateResources:1",
+        "Loading:05_0.00", "newAccountLoadResources:0", "Loading:05_1.00", "newAccountLoadResources:1",
+        "Loading:07_0.00", "newAccountCreateConnect:0",
+        "Loading:08_0.00", "newAccountCheckVersion:0", "Loading:08_1.00", "newAccountCheckVersion:1",
+        "Loading:08_2.00", "newAccountCheckVersion:2", "Loading:08_3.00", "newAccountCheckVersion:3",
+        "Loading:09_0.00", "newAccountLoginAccount:0"};
+    const std::vector<std::string> events = Events();
+    EXPECT_EQ(events, funnel);
+    for (size_t i = 0; i < events.size(); ++i)
+        if (i >= funnel.size() || events[i] != funnel[i]) ADD_FAILURE() << i << " " << events[i];
+
+    // The saved list is the package's; the versions come from "data_version.lua".
+    EXPECT_EQ(Setting::DataVersion, "1.0.0.1");
+    EXPECT_EQ(Setting::repVersion, "1");
+    EXPECT_TRUE(engine::Files::IsFile(persistent.File("data_list.dat")));
+    // The check carried the client's facts.
+    const auto requests = web->http().Requests();
+    auto check = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/check"; });
+    ASSERT_NE(check, requests.end());
+    auto q = check->QueryFields();
+    auto field = [&](const char* k) {
+        for (const auto& [n, v] : q)
+            if (n == k) return v;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(field("client_ver"), Setting::ClientVersion);
+    EXPECT_EQ(field("data_ver"), "1.0.0.1");
+    EXPECT_EQ(field("lang"), "en");
+    EXPECT_EQ(field("platform"), "android");
+    EXPECT_EQ(field("channel"), "1");
+    EXPECT_NE(field("subchannel"), "<none>");
+    // The game server got CheckVersion (1) with the versions.
+    auto got = game->Requests();
+    auto cv = std::find_if(got.begin(), got.end(), [](const auto& r) { return r.tag == 1; });
+    ASSERT_NE(cv, got.end());
+    EXPECT_NE(cv->text.find("1.0.0.1"), std::string::npos) << cv->text;
+    // The loading panel shows the client version and the stage.
+    auto* panel = engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+    EXPECT_EQ(panel->m_text_version->text(), Setting::ClientVersion);
+    EXPECT_EQ(panel->m_text_stage->text(), "9 LoginAccount");
+}
+
+}  // namespace
