@@ -19,6 +19,9 @@
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/Files.h"
+#include "engine/Time.h"
+#include "httpserver/HttpServer.h"
+#include "support/TempFolder.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -192,6 +195,138 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
     auto* panel = engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
     EXPECT_EQ(panel->m_text_version->text(), Setting::ClientVersion);
     EXPECT_EQ(panel->m_text_stage->text(), "9 LoginAccount");
+}
+
+
+// The check's reply held back 2.4 repeats (12 s at the client's 5 s): requests at 0, 1 and 2
+// repeats, the step 2.2 one repeat after the first request and 2.3 at the third check.
+TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
+    web->SetCheckDelay(std::chrono::milliseconds(1200));
+    std::vector<double> requestAt;
+    double firstAt = -1, step22 = -1, step23 = -1;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] {
+        const double now = engine::Time::time();
+        const std::vector<std::string> events = Events();
+        if (firstAt < 0 && Has(events, "Loading:03_2.10")) firstAt = now;
+        if (step22 < 0 && Has(events, "Loading:03_2.20")) step22 = now;
+        if (step23 < 0 && Has(events, "Loading:03_2.30")) step23 = now;
+        while (requestAt.size() < Checks(*web)) requestAt.push_back(now);
+        return step23 >= 0;
+    }));
+    ASSERT_EQ(requestAt.size(), 3u);
+    const double repeat = LoginManager::CheckRepeat, slack = 0.15;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
+    EXPECT_NEAR(step22 - firstAt, repeat, slack);
+    EXPECT_NEAR(step23 - firstAt, 3 * repeat, slack);
+}
+
+TEST_F(StartupStagesTest, AnUpdateDemandShowsTheDialogAndStops) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.clientStatus = 1;
+    answer.error = "Update the game";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    RunUntil([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+    EXPECT_FALSE(Has(Events(), "Loading:04_0.00"));
+}
+
+TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 1;
+    answer.error = "Down for maintenance";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+    const int32_t starts = LoadingController::s_startCount;
+    auto* ok = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK");
+    ASSERT_NE(ok, nullptr);
+    auto* content = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/Content");
+    ASSERT_NE(content, nullptr);
+    std::string shown;
+    for (auto* t : content->GetComponentsInChildren<engine::Text>()) shown += t->text();
+    EXPECT_NE(shown.find("Down for maintenance"), std::string::npos) << shown;
+    ok->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
+}
+
+TEST_F(StartupStagesTest, ANewDataListIsSavedAndItsChangedFileFetched) {
+    // The server's data: the sample set with one map changed and a newer list.
+    testsupport::TempFolder served;
+    fs::copy(SAMPLE_DATA_DIR, served.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string changed = "map1011.Text";
+    const std::string bytes = "changed map text\n";
+    ASSERT_TRUE(engine::Files::WriteText(served.File(changed), bytes));
+    auto list = ParseDataList(*engine::Files::ReadText(served.File("data_list.dat")));
+    ASSERT_TRUE(list.Ok()) << list.Error();
+    list->data[changed] = GetFileMD5(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(engine::Files::WriteText(served.File("data_list.dat"), DataListToText(*list)));
+    server::TestWebServer::Options options;
+    options.dataDir = served.Path();
+    auto started = server::TestWebServer::Start(options);
+    ASSERT_TRUE(started.Ok()) << started.Error();
+    web = std::move(started).Value();
+    web->SetDataVersion("1.0.0.2");
+    WriteServerConf();
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    auto saved = ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
+    ASSERT_TRUE(saved.Ok());
+    EXPECT_EQ(saved->version, "1.0.0.2");
+    EXPECT_EQ(*engine::Files::ReadText(persistent.File(changed)), bytes);
+    EXPECT_TRUE(LoginManager::Instance->ResDic[changed]);
+    EXPECT_FALSE(LoginManager::Instance->ResDic["Config.bin"]);
+}
+
+TEST_F(StartupStagesTest, AJumpRestartsOnceAndTheNextCheckGoesToTheJumpPartitionOnly) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 2;
+    web->SetCheckAnswer(answer);
+    const int32_t starts = LoadingController::s_startCount;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
+    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
+    EXPECT_EQ(Checks(*web), 1u);
+    EXPECT_EQ(Checks(*jumpWeb), 1u);
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), jumpWeb->BaseUrl() + "/check");
+}
+
+TEST_F(StartupStagesTest, WithoutACheckAddressTheStageEnds) {
+    WriteServerConf(" ");
+    // A partition whose address is empty: rewrite it so.
+    std::string text = *engine::Files::ReadText(package.File("server_conf.json"));
+    text.replace(text.find("\" \""), 3, "\"\"");
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), text));
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_TRUE(Has(Events(), "newAccountHttpCheckVersion:3f"));
+    EXPECT_FALSE(Has(Events(), "Loading:03_2.10"));
+    EXPECT_EQ(Checks(*web), 0u);
+}
+
+TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
+    for (const char* body : {"not json", R"({"code": "0", "server_status": 0})", R"({"code": 0, "data_list": {"data": {"../x": "00"}}})"}) {
+        SCOPED_TRACE(body);
+        web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
+        const size_t before = Checks(*web);
+        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        ASSERT_TRUE(RunUntil([&] { return Checks(*web) >= before + 3; }));
+        EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+        EXPECT_FALSE(DialogOpen());
+    }
+}
+
+TEST_F(StartupStagesTest, NoCheckVersionReachesTheLogInWithoutAWebRequest) {
+    Setting::NoCheckVersion = true;
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_EQ(web->http().RequestCount(), 0u);
+    EXPECT_EQ(Setting::repVersion, "1");
+    EXPECT_EQ(LoginManager::Instance->GetDataList(), nullptr);
+    for (const auto& r : game->Requests()) EXPECT_NE(r.tag, 1) << "no CheckVersion";
 }
 
 }  // namespace
