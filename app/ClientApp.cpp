@@ -49,11 +49,14 @@ void BuildGameScene() {
         // The loading panel is there before the "uipanel" scene, which it loads itself.
         for (const PanelTemplates::Entry& entry : PanelTemplates::Entries()) {
             if (entry.panel != UIPanel::Loading) continue;
+            // Built asleep, so that its controller wakes with its widgets set.
             engine::GameObject* loading = engine::GameObject::Create(std::string(UIPanelName(entry.panel)));
+            loading->SetActive(false);
             loading->transform()->SetParent(sorted->transform(), false);
             engine::UINode node(*loading);
             node.Stretch();
             if (entry.build) entry.build(node);
+            loading->SetActive(true);
         }
     }
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();

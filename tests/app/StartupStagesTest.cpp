@@ -18,6 +18,7 @@
 #include "core/GameApp.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Files.h"
 #include "engine/Time.h"
 #include "httpserver/HttpServer.h"
@@ -55,6 +56,7 @@ protected:
         LoadingController::AutoEnterGame = true;
         LoadingController::AdsStatus = false;
         LoadingState::KeptJumpUrl.clear();
+        LoadingState::m_current_stage = LoadingStage::Begin;
         // The check's repeat a tenth of the client's 5 s, so that the tests wait less.
         LoginManager::CheckRepeat = 0.5f;
         clientapp::RegisterComponents();
@@ -66,6 +68,7 @@ protected:
         LoadingController::AdsStatus = false;
         LoginManager::CheckRepeat = 5.0f;
         LoadingState::KeptJumpUrl.clear();
+        LoadingState::m_current_stage = LoadingStage::Begin;
         GameApp::Hooks() = {};
         eng.reset();
         game.reset();
@@ -327,6 +330,168 @@ TEST_F(StartupStagesTest, NoCheckVersionReachesTheLogInWithoutAWebRequest) {
     EXPECT_EQ(Setting::repVersion, "1");
     EXPECT_EQ(LoginManager::Instance->GetDataList(), nullptr);
     for (const auto& r : game->Requests()) EXPECT_NE(r.tag, 1) << "no CheckVersion";
+}
+
+
+// The saved data list against the package's: a newer one is kept (a download that differs from it
+// is dropped, so the hot update settles the file again), an older one is replaced.
+TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplaced) {
+    const DataUpdateList packaged = *ParseDataList(*engine::Files::ReadText(package.File("data_list.dat")));
+    struct Case {
+        const char* version;
+        bool kept;
+    };
+    for (const Case c : {Case{"1.0.0.9", true}, Case{"0.0.0.1", false}}) {
+        SCOPED_TRACE(c.version);
+        DataUpdateList saved = packaged;
+        saved.version = c.version;
+        saved.rep_version = "saved";
+        ASSERT_TRUE(engine::Files::WriteText(persistent.File("data_list.dat"), DataListToText(saved)));
+        ASSERT_TRUE(engine::Files::WriteText(persistent.File("map1011.Text"), "corrupted download"));
+        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::UpdateResources && LoginManager::Instance && LoginManager::Instance->GetDataList(); }));
+        const DataUpdateList now = *ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
+        EXPECT_EQ(now.version, c.kept ? c.version : packaged.version);
+        EXPECT_EQ(LoginManager::Instance->GetDataList()->rep_version, c.kept ? "saved" : packaged.rep_version);
+        const std::vector<std::string> events = Events();
+        EXPECT_TRUE(Has(events, "newAccountDataVersion:3.1f"));
+        EXPECT_EQ(Has(events, "newAccountDataVersion:3.2f"), c.kept);
+        EXPECT_EQ(Has(events, "newAccountDataVersion:3.3f"), c.kept);
+        EXPECT_FALSE(Has(events, "newAccountDataVersion:2.1f"));
+        if (c.kept) {
+            EXPECT_FALSE(engine::Files::IsFile(persistent.File("map1011.Text")));
+        }
+        ASSERT_TRUE(RunUntil(LoggingIn));
+        EXPECT_FALSE(LoginManager::Instance->ResDic["map1011.Text"]);
+        engine::Files::Delete(persistent.File("map1011.Text"));
+    }
+}
+
+class ServerChoiceTest : public StartupStagesTest {
+protected:
+    ServerChoiceTest() {
+        LoadingController::AutoEnterGame = false;
+        LoadingController::ServerOverride.reset();
+    }
+    LoadingController* Panel() const {
+        return engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+    }
+    // Changes rows of the loaded tables in place (the test's own load; rows without an index).
+    static void ChangeTables(const std::function<void(table::Config&)>& change) {
+        change(const_cast<table::Config&>(*ResManager::Config));
+    }
+};
+
+TEST_F(ServerChoiceTest, TheSavedServerIsKeptWhenListedElseTheFirst) {
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    // Channel 1's row lists server 1 only: a saved 2 gives way to 1.
+    SaveManager::Instance->m_device.ServerId = 2;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerId, "127.0.0.1");
+    EXPECT_EQ(Setting::ServerPort, 9320);
+    EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 1);
+    // With both listed, the saved 2 stays.
+    ChangeTables([](table::Config& c) { c.ServerList.front().Servers = {1, 2}; });
+    SaveManager::Instance->m_device.ServerId = 2;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerPort, 9321);
+    EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 2);
+    // No row for the channel and version: every server, the saved one when it is among them.
+    ChangeTables([](table::Config& c) { c.ServerList.front().ClientVersion = "0.0.0.0"; });
+    SaveManager::Instance->m_device.ServerId = 7;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerPort, 9320);
+}
+
+TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
+    LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    struct Case {
+        int32_t adOpen;
+        bool before;
+        bool after;
+    };
+    for (const Case c : {Case{1, false, true}, Case{1, true, true}, Case{0, true, false}, Case{0, false, false},
+                         Case{2, true, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.adOpen) + (c.before ? " on" : " off"));
+        ChangeTables([&](table::Config& t) { t.Common.front().ADOpen = c.adOpen; });
+        LoadingState::m_current_stage = LoadingStage::ChoiseServer;
+        LoadingController::AdsStatus = c.before;
+        panel->OnclickEnterGame();
+        panel->StopAllCoroutines();
+        Tick();
+        EXPECT_EQ(LoadingController::AdsStatus, c.after);
+        EXPECT_EQ(GameApp::Instance->gameObject()->GetComponent("AdsController") != nullptr ||
+                      !engine::ComponentRegistry::Has("AdsController"),
+                  c.after || !engine::ComponentRegistry::Has("AdsController"));
+        EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
+    }
+    // The hidden button: nine taps change nothing, the tenth flips the switch.
+    LoadingController::AdsStatus = false;
+    panel->m_hide_ads_count = 0;
+    for (int i = 0; i < 9; ++i) panel->m_button_hide_ads->Press();
+    EXPECT_FALSE(LoadingController::AdsStatus);
+    panel->m_button_hide_ads->Press();
+    EXPECT_TRUE(LoadingController::AdsStatus);
+    EXPECT_EQ(panel->m_hide_ads_count, 0);
+    for (int i = 0; i < 10; ++i) panel->m_button_hide_ads->Press();
+    EXPECT_FALSE(LoadingController::AdsStatus);
+}
+
+TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+    LoadingController::AutoEnterGame = true;
+    web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_EQ(Setting::ServerPort, game->port());
+    const auto requests = web->http().Requests();
+    auto post = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/channel"; });
+    ASSERT_NE(post, requests.end());
+    EXPECT_EQ(post->method, "POST");
+    EXPECT_NE(post->body.find("channel_type=8"), std::string::npos) << post->body;
+}
+
+TEST_F(ServerChoiceTest, AChannelPostAnswerWithoutAPortIsRefusedWithARetry) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+    LoadingController::AutoEnterGame = true;
+    web->SetGameAddress("127.0.0.1");
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    EXPECT_EQ(Stage(), LoadingStage::ChoiseServer);
+    // The retry posts again and, with a good answer, goes on.
+    web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+    engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK")->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+}
+
+TEST(StartupReaders, HostPortIsReadStrictly) {
+    EXPECT_TRUE(ParseHostPort("127.0.0.1:9320").Ok());
+    EXPECT_EQ(ParseHostPort(" example.org:1 \n")->port, 1);
+    EXPECT_EQ(ParseHostPort("h:65535")->port, 65535);
+    for (const char* bad : {"127.0.0.1", "h:", ":80", "h:0", "h:65536", "h:80x", "h:-1", "a b:80", "h:+80", "h:0000080"})
+        EXPECT_FALSE(ParseHostPort(bad).Ok()) << bad;
+}
+
+TEST(StartupReaders, DataVersionAndListRefuseWhatIsNotTheirForm) {
+    auto v = ParseDataVersion("1.0.1.26,1.0.0.1,1,7\n");
+    ASSERT_TRUE(v.Ok());
+    EXPECT_EQ(v->data, "1.0.0.1");
+    EXPECT_EQ(v->replay, "7");
+    EXPECT_FALSE(ParseDataVersion("1.0,2").Ok());
+    EXPECT_TRUE(ParseDataList(R"({"data": {"Res~common": "0123456789abcdef0123456789abcdef"}})").Ok());
+    for (const char* bad : {"[]", "{", R"({"data": []})", R"({"version": 3})", R"({"data": {"a": "XYZ"}})",
+                            R"({"data": {"..~x": "0123456789abcdef0123456789abcdef"}})",
+                            R"({"data": {"~x": "0123456789abcdef0123456789abcdef"}})"})
+        EXPECT_FALSE(ParseDataList(bad).Ok()) << bad;
+    EXPECT_FALSE(ParseCheckReply(R"({"code": 0, "notice": 5})").Ok());
+    EXPECT_TRUE(ParseCheckReply(R"({"code": 0})").Ok());
 }
 
 }  // namespace
