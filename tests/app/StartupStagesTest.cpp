@@ -16,6 +16,7 @@
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
 #include "core/GameApp.h"
+#include "core/GameTime.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/ComponentRegistry.h"
@@ -492,6 +493,40 @@ TEST(StartupReaders, DataVersionAndListRefuseWhatIsNotTheirForm) {
         EXPECT_FALSE(ParseDataList(bad).Ok()) << bad;
     EXPECT_FALSE(ParseCheckReply(R"({"code": 0, "notice": 5})").Ok());
     EXPECT_TRUE(ParseCheckReply(R"({"code": 0})").Ok());
+}
+
+
+TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
+    auto indexRequests = [&] {
+        size_t n = 0;
+        for (const auto& r : web->http().Requests()) n += r.path == "/notice/index.json";
+        return n;
+    };
+    // A notice without a text in the current language is skipped: nothing shows, no day is kept.
+    web->SetNotices({{1, "Hello", {{"ja", "konnichiwa"}}}});
+    server::TestWebServer::CheckAnswer answer;
+    answer.notice = web->BaseUrl() + "/notice/";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return LoggingIn() && indexRequests() == 1; }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::LoginNotice));
+    EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, 0);
+
+    web->SetNotices({{1, "Hello", {{"en", "Welcome back"}}}});
+    int32_t starts = LoadingController::s_startCount;
+    GameApp::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && UIManager::IsOpened(UIPanel::LoginNotice); }));
+    const DateTime today = GameTime::GetCurrentDateTime();
+    EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, today.Year() * 10000 + today.Month() * 100 + today.Day());
+    EXPECT_EQ(engine::GameObject::Find("UIRoot/SortedPanel/LoginNotice/Content")->GetComponent<engine::Text>()->text(),
+              "Welcome back");
+    // The same day again: not fetched, not shown.
+    starts = LoadingController::s_startCount;
+    GameApp::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(indexRequests(), 2u);
 }
 
 }  // namespace
