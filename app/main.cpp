@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
             engine::Paths::SetPersistentDataPath(parsed->saveFolder);
         }
         Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
+        LoadingController::AutoEnterGame = parsed->enter;
+        if (!parsed->server.empty()) LoadingController::ServerOverride = *ParseHostPort(parsed->server);
+        for (int32_t v = 1; IsLanguageType(v); ++v)
+            if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
+                Setting::FirstStartLanguage = static_cast<LanguageType>(v);
         // Made before the engine, so it outlives every object the engine destroys.
         std::vector<std::string> created;
         engine::Engine eng;

@@ -30,6 +30,7 @@ void Setting::ResetDefaults() {
     DataVersion.clear();
     repVersion = "0";
     Language = ::LanguageType::en;
+    FirstStartLanguage.reset();
     AppointTowerID = 0;
     DataFolder.clear();
     CheckVersionUrlOfChannel = nullptr;

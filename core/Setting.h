@@ -33,6 +33,8 @@ public:
     static inline std::string DataVersion;
     static inline std::string repVersion = "0";
     static inline ::LanguageType Language = ::LanguageType::en;
+    // A run switch: the device language of a first start instead of the device's rule.
+    static inline std::optional<::LanguageType> FirstStartLanguage;
     static inline int32_t AppointTowerID = 0;
     // The folder of the packaged data files, as the client program was told it ("--data").
     static inline std::string DataFolder;

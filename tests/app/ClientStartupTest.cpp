@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 #include "core/ui/UIPools.h"
 #include "devtools/GMSystem.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Files.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -54,6 +56,8 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
 #include "services/GCManager.h"
@@ -62,6 +66,7 @@
 #include "services/PlatformServiceManager.h"
 #include "services/ShareManager.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -239,6 +244,31 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
     EXPECT_GE(std::stoi(at->substr(waiting.size())), 3) << run.out;
     // The data summary is still printed.
     EXPECT_NE(run.out.find("client: tables: "), std::string::npos) << run.out;
+}
+
+// The program's start-up against the local test server: the run command's client mode, with the
+// servers in the test and the package a copy of the sample set pointing at them.
+TEST(ClientProgramTest, ReachesTheLogInStageAgainstTheTestServer) {
+    testsupport::TempFolder package;
+    std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    server::TestWebServer::Options webOptions;
+    webOptions.dataDir = SAMPLE_DATA_DIR;
+    auto web = server::TestWebServer::Start(webOptions);
+    ASSERT_TRUE(web.Ok()) << web.Error();
+    server::TestGameServer game(server::TestGameServer::Options{});
+    ASSERT_TRUE(game.Start()) << game.error();
+    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                             (*web)->BaseUrl() + R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN, {"--startup", "--channel", "1", "--enter", "--language", "en", "--server",
+                     "127.0.0.1:" + std::to_string(game.port()), "--frames", "300", "--data", package.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("client: stage machine waiting at stage 9 LoginAccount"), std::string::npos) << run.out;
+    bool checked = false;
+    for (const auto& r : game.Requests()) checked = checked || r.tag == 1;
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
