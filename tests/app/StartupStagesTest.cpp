@@ -529,4 +529,17 @@ TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
     EXPECT_EQ(indexRequests(), 2u);
 }
 
+
+TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndStops) {
+    game->SetCheckVersionCode(5);
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::CheckVersion && DialogOpen(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(Stage(), LoadingStage::CheckVersion);
+    const std::vector<std::string> events = Events();
+    EXPECT_TRUE(Has(events, "Loading:08_3.50"));
+    EXPECT_TRUE(Has(events, "newAccountCheckVersion:3.5"));
+    EXPECT_EQ(AccountSystem::Instance->m_login_calls, 0);
+}
+
 }  // namespace
