@@ -27,6 +27,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "net/AccountSystem.h"
 #include "net/LoadingController.h"
 #include "net/LoginManager.h"
@@ -540,6 +541,29 @@ TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndS
     EXPECT_TRUE(Has(events, "Loading:08_3.50"));
     EXPECT_TRUE(Has(events, "newAccountCheckVersion:3.5"));
     EXPECT_EQ(AccountSystem::Instance->m_login_calls, 0);
+}
+
+
+TEST_F(ServerChoiceTest, ThePanelShowsTheUpdateProgressAndTheNotchSwitchIsSaved) {
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    EXPECT_TRUE(panel->m_button_enter->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    struct Case {
+        int32_t done, total;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, 3, "33.33"}, Case{3, 3, "100.00"}, Case{0, 0, ""}, Case{2, 0, ""}}) {
+        ResManager::Instance->update_number = c.done;
+        ResManager::Instance->update_number_total = c.total;
+        Tick();
+        EXPECT_EQ(panel->m_text_progress->text(), c.shown) << c.done << "/" << c.total;
+    }
+    EXPECT_FALSE(SaveManager::Instance->m_device.IsFringe);
+    panel->m_toggle_fringe->SetIsOn(true);
+    EXPECT_TRUE(SaveManager::Instance->m_device.IsFringe);
+    EXPECT_NE(engine::Files::ReadText(persistent.File(SaveManager::DeviceFileName))->find("\"IsFringe\":true"), std::string::npos);
 }
 
 }  // namespace
