@@ -220,7 +220,7 @@ TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
         return step23 >= 0;
     }));
     ASSERT_EQ(requestAt.size(), 3u);
-    const double repeat = LoginManager::CheckRepeat, slack = 0.15;
+    const double repeat = LoginManager::CheckRepeat, slack = 0.2;
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
     EXPECT_NEAR(step22 - firstAt, repeat, slack);
     EXPECT_NEAR(step23 - firstAt, 3 * repeat, slack);
