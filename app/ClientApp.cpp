@@ -1,6 +1,5 @@
 #include "app/ClientApp.h"
 
-#include "app/LoadingStandIn.h"
 #include "battle/session/AppRoot.h"
 #include "commerce/AppRoot.h"
 #include "core/AppComponents.h"
@@ -14,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
 #include "modes/AppRoot.h"
 #include "museum/AppRoot.h"
 #include "net/AppRoot.h"
@@ -46,9 +46,18 @@ void BuildGameScene() {
         sorted = engine::GameObject::Find("UIRoot/SortedPanel");
     }
     if (sorted && !engine::GameObject::Find(GameApp::kLoadingPath)) {
-        engine::GameObject* loading = engine::GameObject::Create("Loading");
-        loading->transform()->SetParent(sorted->transform(), false);
-        loading->AddComponent<LoadingStandIn>();
+        // The loading panel is there before the "uipanel" scene, which it loads itself.
+        for (const PanelTemplates::Entry& entry : PanelTemplates::Entries()) {
+            if (entry.panel != UIPanel::Loading) continue;
+            // Built asleep, so that its controller wakes with its widgets set.
+            engine::GameObject* loading = engine::GameObject::Create(std::string(UIPanelName(entry.panel)));
+            loading->SetActive(false);
+            loading->transform()->SetParent(sorted->transform(), false);
+            engine::UINode node(*loading);
+            node.Stretch();
+            if (entry.build) entry.build(node);
+            loading->SetActive(true);
+        }
     }
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
 }
@@ -67,7 +76,6 @@ void RegisterComponents() {
     museumapp::RegisterComponents();
     tutorialapp::RegisterComponents();
     devtoolsapp::RegisterComponents();
-    LoadingStandIn::InstallHooks();
 }
 
 void RegisterScenes() {

@@ -5,7 +5,7 @@
 namespace clientapp {
 
 // Calls each library's registration (core, net, services, player, modes, pvp, battle sessions,
-// commerce, museum, tutorial, developer tools) and installs the loading panel's stage hooks.
+// commerce, museum, tutorial, developer tools); net/ installs the loading panel's stage hooks.
 void RegisterComponents();
 // Registers the scenes "main" and "game".
 void RegisterScenes();

@@ -1,6 +1,8 @@
 #include "app/ClientOptions.h"
 
 #include "base/IntParse.h"
+#include "core/LanguageType.h"
+#include "net/StartupReaders.h"
 
 #include <filesystem>
 #include <limits>
@@ -8,12 +10,16 @@
 #include <utility>
 
 std::string ClientUsage() {
-    return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--startup] [--help]\n"
+    return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
+           "              [--language CODE] [--startup] [--enter] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
            "  --channel N   the distribution channel: 1, 3 to 11 (default 10)\n"
+           "  --server HOST:PORT  the game server to connect to instead of the server choice\n"
+           "  --language CODE     the language of a first start (en, cn, ja, ...)\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
+           "  --enter       press enter-game at once when the start-up reaches the server choice\n"
            "  --help        show this text\n";
 }
 
@@ -29,12 +35,13 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--help" || name == "-h" || name == "--startup") {
+        if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter") {
             if (inlineValue) return fail("option " + name + " takes no value");
-            (name == "--startup" ? options.startup : options.help) = true;
+            (name == "--startup" ? options.startup : name == "--enter" ? options.enter : options.help) = true;
             continue;
         }
-        if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel")
+        if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
+            name != "--language")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -48,6 +55,16 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             if (!base::ParseCount(value, 11, channel) || channel < 1 || channel == 2)
                 return fail("option --channel needs a channel number: 1 or 3 to 11, not '" + value + "'");
             options.channel = channel;
+        } else if (name == "--server") {
+            base::Result<HostPort> address = ParseHostPort(value);
+            if (!address) return fail("option --server needs HOST:PORT: " + address.Error());
+            options.server = value;
+        } else if (name == "--language") {
+            bool known = false;
+            for (int32_t v = 0; v < 64 && !known; ++v)
+                known = IsLanguageType(v) && LanguageName(static_cast<LanguageType>(v)) == value;
+            if (!known) return fail("option --language needs a language code such as en, not '" + value + "'");
+            options.language = value;
         } else {
             std::error_code ec;
             const char* what = name == "--data" ? "data" : "save";

@@ -15,11 +15,17 @@ struct ClientOptions {
     int32_t channel = 10;
     // Print the start-up report: the managers in creation order and the stage machine's stage.
     bool startup = false;
+    // Press enter-game at once when the start-up reaches the server choice.
+    bool enter = false;
+    // A fixed game server "host:port" instead of the server choice; empty: the choice.
+    std::string server;
+    // The language of a first start (a language code such as "en"); empty: the device's rule.
+    std::string language;
     bool help = false;
 };
 
-// Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--startup" and "--help" (also in
-// the form "--frames=N"). The data and save folders must be existing directories; the channel one
+// Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
+// "--language CODE", "--startup", "--enter" and "--help" (also in the form "--frames=N"). The data and save folders must be existing directories; the channel one
 // of ChannelType's numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 

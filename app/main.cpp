@@ -19,7 +19,7 @@
 #include "app/ClientApp.h"
 #include "app/ClientOptions.h"
 #include "app/GameData.h"
-#include "app/LoadingStandIn.h"
+#include "net/LoadingController.h"
 #include "base/TextEscape.h"
 #include "core/GameApp.h"
 #include "core/GameTime.h"
@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
             engine::Paths::SetPersistentDataPath(parsed->saveFolder);
         }
         Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
+        LoadingController::AutoEnterGame = parsed->enter;
+        if (!parsed->server.empty()) LoadingController::ServerOverride = *ParseHostPort(parsed->server);
+        for (int32_t v = 1; IsLanguageType(v); ++v)
+            if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
+                Setting::FirstStartLanguage = static_cast<LanguageType>(v);
         // Made before the engine, so it outlives every object the engine destroys.
         std::vector<std::string> created;
         engine::Engine eng;
@@ -117,10 +122,10 @@ int main(int argc, char** argv) {
             std::printf("client: %zu managers created\n", created.size());
             for (size_t i = 0; i < created.size(); ++i)
                 std::printf("client: manager %zu %s\n", i + 1, created[i].c_str());
-            if (LoadingStandIn::s_startCount == 0) {
+            if (LoadingController::s_startCount == 0) {
                 std::printf("client: stage machine not started\n");
             } else {
-                const LoadingStage stage = LoadingStandIn::m_current_stage;
+                const LoadingStage stage = LoadingController::m_current_stage;
                 std::printf("client: stage machine waiting at stage %d %s\n", static_cast<int>(stage),
                             std::string(LoadingStageName(stage)).c_str());
             }

@@ -99,6 +99,7 @@ public:
     void SetDataListSource(DataListSource* source) { m_dataListSource = source; }
     DataListSource* dataListSource() const { return m_dataListSource; }
     void SetLoadingReports(LoadingReports* reports) { m_reports = reports; }
+    LoadingReports* loadingReports() const { return m_reports; }
 
     // --- file location ---------------------------------------------------------------------
     // True only with a data list, a true download-map entry for the name and version checks on.

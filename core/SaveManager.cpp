@@ -93,7 +93,7 @@ void SaveManager::LoadDevice() {
         if (plainSecret) SaveDevice();
     } else {
         m_device = SettingDevice{};
-        m_device.Language = Common::GetDefaultLanguage();
+        m_device.Language = Setting::FirstStartLanguage.value_or(Common::GetDefaultLanguage());
         SaveDevice();
     }
     base::LogInfo("设置语言:" + std::string(LanguageName(m_device.Language)));

@@ -25,10 +25,12 @@ void Setting::ResetDefaults() {
     ClientAddress.clear();
     ServerId = "127.0.0.1";
     ServerPort = 9320;
+    ChannelPostUrl = "http://127.0.0.1:9380/channel";
     ClientVersion = "1.0.1.26";
     DataVersion.clear();
     repVersion = "0";
     Language = ::LanguageType::en;
+    FirstStartLanguage.reset();
     AppointTowerID = 0;
     DataFolder.clear();
     CheckVersionUrlOfChannel = nullptr;

@@ -27,10 +27,14 @@ public:
     // Our default game server address: the local machine.
     static inline std::string ServerId = "127.0.0.1";
     static inline int32_t ServerPort = 9320;
+    // Where channels 8 to 11 post their channel for the game server's "host:port".
+    static inline std::string ChannelPostUrl = "http://127.0.0.1:9380/channel";
     static inline std::string ClientVersion = "1.0.1.26";
     static inline std::string DataVersion;
     static inline std::string repVersion = "0";
     static inline ::LanguageType Language = ::LanguageType::en;
+    // A run switch: the device language of a first start instead of the device's rule.
+    static inline std::optional<::LanguageType> FirstStartLanguage;
     static inline int32_t AppointTowerID = 0;
     // The folder of the packaged data files, as the client program was told it ("--data").
     static inline std::string DataFolder;

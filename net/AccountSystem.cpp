@@ -1,6 +1,7 @@
 #include "net/AccountSystem.h"
 
 #include "core/GameTime.h"
+#include "net/LoginManager.h"
 #include "protocol/meta/account.h"
 
 std::span<const NetManager::OperationOf<AccountSystem>> AccountSystem::Operations() {
@@ -17,6 +18,12 @@ void AccountSystem::SyncTime() {
     SprotoType::SyncTime::request request;
     request.timestamp(GameTime::GameSystemTime());
     NetManager::Instance->SendToServer(&request, SprotoType::SyncTime::Tag);
+}
+
+void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
+    LoginManager::Funnel(LoadingStage::LoginAccount, 0, "0");
+    m_login_callback = std::move(callback);
+    ++m_login_calls;
 }
 
 void AccountSystem::OnLogin(const netconn::Incoming&) {}

@@ -1,9 +1,11 @@
 #include "net/AppRoot.h"
 
 #include "core/GameApp.h"
+#include "core/ui/PanelTemplates.h"
 #include "engine/ComponentRegistry.h"
 #include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
+#include "net/LoadingController.h"
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
@@ -31,6 +33,9 @@ void RegisterComponents() {
     hooks.disconnect = [] {
         if (NetManager::Instance) NetManager::Instance->DisConnect();
     };
+    PanelTemplates::Register(UIPanel::Loading, PanelRootKind::Sorted, LoadingController::Build);
+    PanelTemplates::Register(UIPanel::LoginNotice, PanelRootKind::Sorted, LoginNoticeController::Build);
+    LoadingController::InstallHooks();
 }
 
 }  // namespace netapp

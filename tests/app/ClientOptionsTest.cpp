@@ -31,6 +31,11 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(boot->channel, 1);
     EXPECT_EQ(ParseClientOptions({"--channel=11"})->channel, 11);
     EXPECT_EQ(ParseClientOptions({"--save", SampleData()})->saveFolder, SampleData());
+    auto run = ParseClientOptions({"--enter", "--server", "127.0.0.1:9320", "--language=en"});
+    ASSERT_TRUE(run.Ok()) << run.Error();
+    EXPECT_TRUE(run->enter);
+    EXPECT_EQ(run->server, "127.0.0.1:9320");
+    EXPECT_EQ(run->language, "en");
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -54,6 +59,10 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--channel", "0"}, "channel number"},
         {{"--channel", "12"}, "channel number"},
         {{"--channel", "ten"}, "channel number"},
+        {{"--server", "127.0.0.1"}, "HOST:PORT"},
+        {{"--server", "h:70000"}, "HOST:PORT"},
+        {{"--language", "xx"}, "language code"},
+        {{"--enter=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

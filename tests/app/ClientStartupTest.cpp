@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/ClientApp.h"
-#include "app/LoadingStandIn.h"
+#include "net/LoadingController.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -31,6 +32,7 @@
 #include "core/ui/UIPools.h"
 #include "devtools/GMSystem.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Files.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -54,6 +56,8 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
 #include "services/GCManager.h"
@@ -62,6 +66,7 @@
 #include "services/PlatformServiceManager.h"
 #include "services/ShareManager.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -177,14 +182,14 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     clientapp::RegisterScenes();
     size_t created = 0;
     GameApp::Hooks().managerAdded = [&](size_t, std::string_view, engine::Component*) { ++created; };
-    const int32_t starts = LoadingStandIn::s_startCount;
+    const int32_t starts = LoadingController::s_startCount;
     engine::SceneManager::LoadScene("main");
     for (int i = 0; i < 40 && !GameApp::Instance; ++i) Tick(0.1);
     GameApp* first = GameApp::Instance;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(created, GameApp::kManagerCount);
-    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 1);
-    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::ServerConf);
+    EXPECT_EQ(LoadingController::s_startCount, starts + 1);
+    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::ServerConf);
     for (int i = 0; i < 5; ++i) Tick(0.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "game");
     EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
@@ -192,14 +197,14 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     first->CdTime = 3;
 
     GameApp::ReloadLevel();
-    EXPECT_EQ(LoadingStandIn::m_current_stage, LoadingStage::Begin);
+    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::Begin);
     for (int i = 0;
          i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first || created < 2 * GameApp::kManagerCount);
          ++i)
         Tick(0.1);
     ASSERT_NE(GameApp::Instance, nullptr);
     EXPECT_EQ(created, 2 * GameApp::kManagerCount);
-    EXPECT_EQ(LoadingStandIn::s_startCount, starts + 2);
+    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
     EXPECT_FALSE(GameApp::Instance->Once);
     EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
     ExpectTheRootsManagersBoundTheTable();
@@ -209,12 +214,12 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
                   ->Find("SortedPanel")
                   ->Find("Loading")
                   ->gameObject()
-                  ->GetComponents<LoadingStandIn>()
+                  ->GetComponents<LoadingController>()
                   .size(),
               1u);
 }
 
-TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {
+TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
     testsupport::ProgramRun run = testsupport::RunProgram(
         CLIENT_BIN, {"--startup", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -231,9 +236,39 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndWaitsAtTheFirstStage) {
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("client: channel 1")) << run.out;
     EXPECT_TRUE(has("client: 46 managers created")) << run.out;
-    EXPECT_TRUE(has("client: stage machine waiting at stage 1 ServerConf")) << run.out;
+    // The server configuration and the data version are read from the package; the version check
+    // then waits for the address of the sample partition (no server is started here).
+    const std::string waiting = "client: stage machine waiting at stage ";
+    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(waiting, 0) == 0; });
+    ASSERT_NE(at, lines.end()) << run.out;
+    EXPECT_GE(std::stoi(at->substr(waiting.size())), 3) << run.out;
     // The data summary is still printed.
     EXPECT_NE(run.out.find("client: tables: "), std::string::npos) << run.out;
+}
+
+// The program's start-up against the local test server: the run command's client mode, with the
+// servers in the test and the package a copy of the sample set pointing at them.
+TEST(ClientProgramTest, ReachesTheLogInStageAgainstTheTestServer) {
+    testsupport::TempFolder package;
+    std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    server::TestWebServer::Options webOptions;
+    webOptions.dataDir = SAMPLE_DATA_DIR;
+    auto web = server::TestWebServer::Start(webOptions);
+    ASSERT_TRUE(web.Ok()) << web.Error();
+    server::TestGameServer game(server::TestGameServer::Options{});
+    ASSERT_TRUE(game.Start()) << game.error();
+    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                             (*web)->BaseUrl() + R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN, {"--startup", "--channel", "1", "--enter", "--language", "en", "--server",
+                     "127.0.0.1:" + std::to_string(game.port()), "--frames", "300", "--data", package.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("client: stage machine waiting at stage 9 LoginAccount"), std::string::npos) << run.out;
+    bool checked = false;
+    for (const auto& r : game.Requests()) checked = checked || r.tag == 1;
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

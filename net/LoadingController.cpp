@@ -1,0 +1,335 @@
+#include "net/LoadingController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "base/Log.h"
+#include "core/LuaManager.h"
+#include "core/ResManager.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/PanelTemplates.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Waits.h"
+#include "engine/Web.h"
+#include "engine/WebRequest.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuilder.h"
+#include "net/AccountSystem.h"
+#include "net/LoginManager.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+
+namespace {
+
+int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
+
+void ShowRetry(std::string text, std::function<void()> retry) {
+    if (UIManager::Instance) UIManager::OpenWith(UIPanel::WinOneButton, std::move(text), std::move(retry));
+}
+
+}  // namespace
+
+void LoadingController::Build(engine::UINode& root) {
+    auto* c = root.Add<LoadingController>();
+    c->m_text_version = root.Text("Version", "", 24).Pos(-800, -500).Get<engine::Text>();
+    c->m_text_stage = root.Text("Stage", "", 24).Pos(0, -440).Get<engine::Text>();
+    c->m_text_progress = root.Text("Progress", "", 24).Pos(0, -480).Get<engine::Text>();
+    engine::UINode enter = root.Button("ButtonEnterGame", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -300);
+    enter.Active(false);
+    c->m_button_enter = enter.Get<engine::Button>();
+    // Invisible, in a corner: only someone who knows of it taps it.
+    c->m_button_hide_ads = root.Button("ButtonHideAds").Size(120, 120).Pos(880, 460).Tint({0, 0, 0, 0}).Get<engine::Button>();
+    c->m_toggle_fringe = root.Toggle("ToggleFringe").Size(80, 80).Pos(880, -460).Get<engine::Toggle>();
+    c->Obj_Tavro = root.Child("Obj_Tavro").Active(false).gameObject();
+    c->Obj_Japan = root.Child("Obj_Japan").Active(false).gameObject();
+    c->Obj_BrevikLogin = root.Child("Obj_BrevikLogin").Active(false).gameObject();
+}
+
+void LoadingController::InstallHooks() {
+    auto& hooks = GameApp::Hooks();
+    hooks.stage = [] { return LoadingState::m_current_stage; };
+    hooks.setStage = [](LoadingStage stage) { LoadingState::m_current_stage = stage; };
+}
+
+void LoadingController::Awake() {
+    if (m_button_enter) m_button_enter->onClick.AddListener([this] { OnclickEnterGame(); }, Life());
+    if (m_button_hide_ads) m_button_hide_ads->onClick.AddListener([this] { OnClickHideAdsButton(); }, Life());
+    if (m_toggle_fringe) {
+        if (SaveManager::Instance) m_toggle_fringe->SetIsOnWithoutNotify(SaveManager::Instance->m_device.IsFringe);
+        m_toggle_fringe->onValueChanged.AddListener(
+            [](bool on) {
+                if (!SaveManager::Instance) return;
+                SaveManager::Instance->m_device.IsFringe = on;
+                SaveManager::Instance->SaveDevice();
+            },
+            Life());
+    }
+}
+
+void LoadingController::OnDestroy() {
+    if (LoadingState::Driver == this) LoadingState::Driver = nullptr;
+}
+
+void LoadingController::Update() { RefreshTexts(); }
+
+void LoadingController::RefreshTexts() {
+    if (m_text_stage)
+        m_text_stage->SetText(std::to_string(static_cast<int32_t>(m_current_stage)) + " " +
+                              std::string(LoadingStageName(m_current_stage)));
+    if (!m_text_progress) return;
+    const ResManager* res = ResManager::Instance;
+    if (!res || res->update_number_total < 1) {
+        m_text_progress->SetText("");
+        return;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f",
+                  static_cast<double>(res->update_number) / static_cast<double>(res->update_number_total) * 100.0);
+    m_text_progress->SetText(buffer);
+}
+
+void LoadingController::StartLoading() {
+    ++s_startCount;
+    // The panel outlives a restart: nothing of the run before goes on.
+    StopAllCoroutines();
+    LoadingState::Driver = this;
+    gameObject()->SetActive(true);
+    m_current_stage = LoadingStage::Begin;
+    engine::Debug::Log("loading: started");
+    if (m_text_version) m_text_version->SetText(Setting::ClientVersion);
+    if (m_button_enter) m_button_enter->gameObject()->SetActive(false);
+    LoginManager::Funnel(LoadingStage::Begin, 0, "");
+    NextStage(LoadingStage::ServerConf);
+    engine::SceneManager::LoadScene(PanelTemplates::kPanelScene, engine::LoadSceneMode::Additive);
+    StartCoroutine(RegisterPanels());
+}
+
+engine::Routine LoadingController::RegisterPanels() {
+    // The panels of the "uipanel" scene are in place from the next frame on.
+    co_await engine::NextFrame();
+    if (UIManager::Instance) UIManager::Instance->LoadPanel();
+}
+
+void LoadingController::NextStage(LoadingStage next) {
+    m_current_stage = next;
+    RefreshTexts();
+    base::LogInfo("loading stage " + std::to_string(static_cast<int32_t>(next)) + " " + std::string(LoadingStageName(next)));
+    switch (next) {
+        case LoadingStage::ServerConf:
+            if (ResManager::Instance) ResManager::Instance->LoadServerConf([] { LoadingState::Next(LoadingStage::DataVersion); });
+            break;
+        case LoadingStage::DataVersion:
+            if (LoginManager::Instance) LoginManager::Instance->StartDataVersion();
+            break;
+        case LoadingStage::HttpCheckVersion:
+            if (LoginManager::Instance) LoginManager::Instance->StartHttpCheckVersion();
+            break;
+        case LoadingStage::UpdateResources:
+            if (Setting::NoCheckVersion) {
+                NextStage(LoadingStage::LoadResources);
+                break;
+            }
+            if (ResManager::Instance)
+                ResManager::Instance->UpdateResources([] { LoadingState::Next(LoadingStage::LoadResources); },
+                                                      [](const std::vector<std::string>&) {
+                                                          ShowRetry("Some game data could not be downloaded.", [] {
+                                                              LoadingState::Next(LoadingStage::UpdateResources);
+                                                          });
+                                                      });
+            break;
+        case LoadingStage::LoadResources:
+            LoadResources();
+            break;
+        case LoadingStage::ChoiseServer:
+            if (m_button_enter) m_button_enter->gameObject()->SetActive(true);
+            if (AutoEnterGame) OnclickEnterGame();
+            break;
+        case LoadingStage::CreateConnect:
+            StartCoroutine(ConnectRoutine());
+            break;
+        case LoadingStage::CheckVersion:
+            if (Setting::NoCheckVersion) {
+                NextStage(LoadingStage::LoginAccount);
+                break;
+            }
+            if (LoginManager::Instance) LoginManager::Instance->StartCheckVersion();
+            break;
+        case LoadingStage::LoginAccount:
+            if (AccountSystem::Instance) AccountSystem::Instance->LoginAccount([](int32_t) {});
+            break;
+        default:
+            // The later stages come with the log-in and entry work.
+            break;
+    }
+}
+
+void LoadingController::LoadResources() {
+    LoginManager::Funnel(LoadingStage::LoadResources, 0, "0");
+    if (ResManager::Instance) {
+        ResManager::Instance->LoadAssetBundleMainfest();
+        ResManager::Instance->PreLoadRes();
+    }
+    if (LuaManager::Instance) LuaManager::Instance->LoadConfigLua();
+    auto loadTables = [] {
+        if (!ResManager::Instance) return;
+        ResManager::Instance->LoadConfig([] {
+            LoginManager::Funnel(LoadingStage::LoadResources, 1, "1");
+            LoadingState::Next(LoadingStage::ChoiseServer);
+        });
+    };
+    if (Corvane::UILocalize::Instance)
+        Corvane::UILocalize::Instance->LoadLocalization(loadTables);
+    else
+        loadTables();
+}
+
+void LoadingController::OnclickEnterGame() {
+    if (m_current_stage != LoadingStage::ChoiseServer) return;
+    const table::Config* config = ResManager::Config.get();
+    const int32_t adOpen = config && !config->Common.empty() ? config->Common.front().ADOpen : -1;
+    if (adOpen == 1)
+        AdsStatus = true;
+    else if (adOpen == 0)
+        AdsStatus = false;
+    if (GameApp::Instance) {
+        if (AdsStatus) {
+            engine::Debug::Log("AddAdsController!");
+            GameApp::Instance->AddAdsController();
+        } else {
+            engine::Debug::Log("RemoveAdsController!");
+            GameApp::Instance->RemoveAdsController();
+        }
+    }
+    if (m_button_enter) m_button_enter->gameObject()->SetActive(false);
+    const int32_t channel = ChannelNumber();
+    if (!ServerOverride && channel >= 8 && channel <= 11) {
+        StartCoroutine(ChannelPostRoutine());
+        return;
+    }
+    LoadServers();
+    NextStage(LoadingStage::CreateConnect);
+}
+
+void LoadingController::OnClickHideAdsButton() {
+    if (++m_hide_ads_count < 10) return;
+    m_hide_ads_count = 0;
+    const bool wasOn = AdsStatus;
+    AdsStatus = !AdsStatus;
+    if (UIManager::Instance && UIManager::Instance->Tips)
+        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(wasOn ? "AD Off" : "AD On");
+}
+
+void LoadingController::LoadServers() {
+    if (ServerOverride) {
+        Setting::ServerId = ServerOverride->host;
+        Setting::ServerPort = ServerOverride->port;
+        return;
+    }
+    const table::Config* config = ResManager::Config.get();
+    if (!config) {
+        base::LogError("server choice without tables: the default server is kept");
+        return;
+    }
+    std::vector<int32_t> ids;
+    for (const auto& row : config->ServerList)
+        if (row.Channel == ChannelNumber() && row.ClientVersion == Setting::ClientVersion)
+            ids.insert(ids.end(), row.Servers.begin(), row.Servers.end());
+    if (ids.empty())
+        for (const auto& row : config->Servers) ids.push_back(row.id);
+    ids.erase(std::remove_if(ids.begin(), ids.end(), [config](int32_t id) { return !config->GetServersByid(id); }),
+              ids.end());
+    if (ids.empty()) {
+        base::LogError("server choice: no server is listed; the default server is kept");
+        return;
+    }
+    const int32_t saved = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+    const int32_t chosen = std::find(ids.begin(), ids.end(), saved) != ids.end() ? saved : ids.front();
+    const table::ServersDefine* server = config->GetServersByid(chosen);
+    Setting::ServerId = server->IP;
+    Setting::ServerPort = 9319 + chosen;
+    if (SaveManager::Instance && chosen != saved) {
+        SaveManager::Instance->m_device.ServerId = chosen;
+        SaveManager::Instance->SaveDevice();
+        SaveManager::Instance->LoadSetting();
+    }
+}
+
+engine::Routine LoadingController::ChannelPostRoutine() {
+    struct Outcome {
+        bool done = false;
+        std::string error;
+        HostPort address;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    engine::WebForm form;
+    form.AddField("channel_type", std::to_string(ChannelNumber()));
+    engine::Web::PostForm(
+        Setting::ChannelPostUrl, form,
+        [outcome](const engine::WebRequest& request) {
+            base::Result<HostPort> parsed = ParseHostPort(request.Text());
+            if (parsed)
+                outcome->address = std::move(parsed).Value();
+            else
+                outcome->error = parsed.Error();
+            outcome->done = true;
+        },
+        [outcome](const engine::WebRequest& request) {
+            outcome->error = request.Error().empty() ? std::string("no answer") : request.Error();
+            outcome->done = true;
+        });
+    Outcome* state = outcome.get();
+    engine::WaitUntil answered([state] { return state->done; });
+    co_await answered;
+    if (!outcome->error.empty()) {
+        base::LogError("channel post refused: " + outcome->error);
+        ShowRetry("The server could not be reached: " + outcome->error, [] {
+            if (auto* self = dynamic_cast<LoadingController*>(LoadingState::Driver)) self->StartCoroutine(self->ChannelPostRoutine());
+        });
+        co_return;
+    }
+    Setting::ServerId = outcome->address.host;
+    Setting::ServerPort = outcome->address.port;
+    NextStage(LoadingStage::CreateConnect);
+}
+
+engine::Routine LoadingController::ConnectRoutine() {
+    if (NetManager::Instance) NetManager::Instance->Connect(Setting::ServerId, Setting::ServerPort);
+    NetConnection::EnableMessageChecking(true);
+    co_await engine::WaitForSeconds(1.0f);
+    LoginManager::Funnel(LoadingStage::CreateConnect, 0, "0");
+    NextStage(LoadingStage::CheckVersion);
+}
+
+// --- login notice ------------------------------------------------------------------------------
+
+void LoginNoticeController::Build(engine::UINode& root) {
+    auto* c = root.Add<LoginNoticeController>();
+    c->m_text_title = root.Text("Title", "", 36).Pos(0, 380).Get<engine::Text>();
+    c->m_text_content = root.Text("Content", "", 24).Size(1400, 600).Get<engine::Text>();
+    c->m_button_close = root.Button("ButtonClose", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -420).Get<engine::Button>();
+}
+
+void LoginNoticeController::Awake() {
+    if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
+}
+
+void LoginNoticeController::OnEnable() {
+    if (!LoginManager::Instance || LoginManager::Instance->m_notices.empty()) return;
+    std::string title, content;
+    for (const auto& notice : LoginManager::Instance->m_notices) {
+        title += (title.empty() ? "" : " / ") + notice.title;
+        content += (content.empty() ? "" : "\n\n") + notice.text;
+    }
+    if (m_text_title) m_text_title->SetText(title);
+    if (m_text_content) m_text_content->SetText(content);
+}

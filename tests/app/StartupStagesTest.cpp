@@ -1,0 +1,569 @@
+// The start-up stage machine from Begin to the log-in stage, headless, against the local test
+// server's web side and game side over 127.0.0.1 (ephemeral ports). Each test boots the whole
+// client through its scenes from a package folder holding the built sample set and a
+// "server_conf.json" of its own that points at the test's servers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "core/CoreFixture.h"
+#include "core/FileMD5.h"
+#include "core/GameApp.h"
+#include "core/GameTime.h"
+#include "core/SaveManager.h"
+#include "core/ui/UIManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Files.h"
+#include "engine/Time.h"
+#include "httpserver/HttpServer.h"
+#include "support/TempFolder.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "net/AccountSystem.h"
+#include "net/LoadingController.h"
+#include "net/LoginManager.h"
+#include "net/NetManager.h"
+#include "net/StartupReaders.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
+#include "services/DataAnalytics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupStagesTest : public CoreTest {
+protected:
+    StartupStagesTest() {
+        fs::copy(SAMPLE_DATA_DIR, package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        web = StartWeb();
+        jumpWeb = StartWeb();
+        server::TestGameServer::Options options;
+        game = std::make_unique<server::TestGameServer>(options);
+        EXPECT_TRUE(game->Start()) << game->error();
+        WriteServerConf();
+        Setting::ChannelType = ChannelType::Lan;
+        // A device whose first language is English, the one language the sample set has texts for.
+        engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
+        LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+        LoadingController::AutoEnterGame = true;
+        LoadingController::AdsStatus = false;
+        LoadingState::KeptJumpUrl.clear();
+        LoadingState::m_current_stage = LoadingStage::Begin;
+        // The check's repeat a tenth of the client's 5 s, so that the tests wait less.
+        LoginManager::CheckRepeat = 0.5f;
+        clientapp::RegisterComponents();
+        clientapp::RegisterScenes();
+    }
+    ~StartupStagesTest() override {
+        LoadingController::ServerOverride.reset();
+        LoadingController::AutoEnterGame = false;
+        LoadingController::AdsStatus = false;
+        LoginManager::CheckRepeat = 5.0f;
+        LoadingState::KeptJumpUrl.clear();
+        LoadingState::m_current_stage = LoadingStage::Begin;
+        GameApp::Hooks() = {};
+        eng.reset();
+        game.reset();
+    }
+
+    std::unique_ptr<server::TestWebServer> StartWeb() {
+        server::TestWebServer::Options options;
+        options.dataDir = SAMPLE_DATA_DIR;
+        auto started = server::TestWebServer::Start(options);
+        EXPECT_TRUE(started.Ok()) << started.Error();
+        return started.Ok() ? std::move(started).Value() : nullptr;
+    }
+
+    // Channel 1's partition checks at `web`; its JumpIP names the partition that checks at
+    // `jumpWeb`, which serves no channel itself.
+    void WriteServerConf(const std::string& checkUrl = "") {
+        const std::string own = checkUrl.empty() ? web->BaseUrl() + "/check" : checkUrl;
+        const std::string text = R"({"ServerPartition": [
+            {"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" + own + R"(", "JumpIP": 2,
+             "PartitionName": "Local", "Stage": "release"},
+            {"id": 2, "servers": [2], "Channels": [], "CheckVersion": ")" + jumpWeb->BaseUrl() + R"(/check",
+             "JumpIP": 1, "PartitionName": "Other", "Stage": "release"}]})";
+        ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), text));
+    }
+
+    void Boot() { engine::SceneManager::LoadScene("main"); }
+
+    // Frames whose clock follows real time, so that the servers' delays and the machine's waits
+    // are on one time line.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > timeout) return false;
+            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            OnFrame();
+        }
+        return true;
+    }
+    virtual void OnFrame() {}
+
+    static LoadingStage Stage() { return LoadingState::m_current_stage; }
+    static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && AccountSystem::Instance->m_login_calls > 0; }
+    static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
+    static bool Has(const std::vector<std::string>& events, const std::string& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
+    size_t Checks(server::TestWebServer& w) const {
+        size_t n = 0;
+        for (const auto& r : w.http().Requests()) n += r.path == "/check";
+        return n;
+    }
+    static bool DialogOpen() { return UIManager::Instance && UIManager::IsOpened(UIPanel::WinOneButton); }
+
+    std::unique_ptr<server::TestWebServer> web;
+    std::unique_ptr<server::TestWebServer> jumpWeb;
+    std::unique_ptr<server::TestGameServer> game;
+};
+
+TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
+    std::vector<LoadingStage> seen;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] {
+        if (seen.empty() || seen.back() != Stage()) seen.push_back(Stage());
+        return LoggingIn();
+    })) << "waiting at " << static_cast<int>(Stage());
+    const std::vector<LoadingStage> order = {
+        LoadingStage::ServerConf,    LoadingStage::DataVersion,  LoadingStage::HttpCheckVersion,
+        LoadingStage::UpdateResources, LoadingStage::LoadResources, LoadingStage::ChoiseServer,
+        LoadingStage::CreateConnect, LoadingStage::CheckVersion, LoadingStage::LoginAccount};
+    std::vector<LoadingStage> visited;
+    for (LoadingStage s : seen)
+        if (s != LoadingStage::Begin) visited.push_back(s);
+    // Some stages pass within one frame; those that were seen come in order, and the last is 9.
+    EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end())) << visited.size();
+    EXPECT_EQ(visited.back(), LoadingStage::LoginAccount);
+
+    // The funnel in its order: Begin, the data version with a new list, the check, the hot
+    // update, the resources, the connection, the version check with code 0, the log-in.
+    const std::vector<std::string> funnel = {
+        "Loading:00_0.00", "newAccountBegin:",
+        "Loading:02_0.00", "newAccountDataVersion:0", "Loading:02_1.00", "newAccountDataVersion:1",
+        "Loading:02_2.10", "newAccountDataVersion:2.1f", "Loading:02_2.20", "newAccountDataVersion:2.2f",
+        "Loading:03_0.00", "newAccountHttpCheckVersion:0", "Loading:03_1.00", "newAccountHttpCheckVersion:1f",
+        "Loading:03_2.10", "newAccountHttpCheckVersion:2.1f", "Loading:03_2.20", "newAccountHttpCheckVersion:2.2f",
+        "Loading:03_2.30", "newAccountHttpCheckVersion:2.3f",
+        "Loading:04_0.00", "newAccountUpdateResources:0", "Loading:04_1.00", "newAccountUpdateResources:1",
+        "Loading:05_0.00", "newAccountLoadResources:0", "Loading:05_1.00", "newAccountLoadResources:1",
+        "Loading:07_0.00", "newAccountCreateConnect:0",
+        "Loading:08_0.00", "newAccountCheckVersion:0", "Loading:08_1.00", "newAccountCheckVersion:1",
+        "Loading:08_2.00", "newAccountCheckVersion:2", "Loading:08_3.00", "newAccountCheckVersion:3",
+        "Loading:09_0.00", "newAccountLoginAccount:0"};
+    const std::vector<std::string> events = Events();
+    EXPECT_EQ(events, funnel);
+    for (size_t i = 0; i < events.size(); ++i)
+        if (i >= funnel.size() || events[i] != funnel[i]) ADD_FAILURE() << i << " " << events[i];
+
+    // The saved list is the package's; the versions come from "data_version.lua".
+    EXPECT_EQ(Setting::DataVersion, "1.0.0.1");
+    EXPECT_EQ(Setting::repVersion, "1");
+    EXPECT_TRUE(engine::Files::IsFile(persistent.File("data_list.dat")));
+    // The check carried the client's facts.
+    const auto requests = web->http().Requests();
+    auto check = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/check"; });
+    ASSERT_NE(check, requests.end());
+    auto q = check->QueryFields();
+    auto field = [&](const char* k) {
+        for (const auto& [n, v] : q)
+            if (n == k) return v;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(field("client_ver"), Setting::ClientVersion);
+    EXPECT_EQ(field("data_ver"), "1.0.0.1");
+    EXPECT_EQ(field("lang"), "en");
+    EXPECT_EQ(field("platform"), "android");
+    EXPECT_EQ(field("channel"), "1");
+    EXPECT_NE(field("subchannel"), "<none>");
+    // The game server got CheckVersion (1) with the versions.
+    auto got = game->Requests();
+    auto cv = std::find_if(got.begin(), got.end(), [](const auto& r) { return r.tag == 1; });
+    ASSERT_NE(cv, got.end());
+    EXPECT_NE(cv->text.find("1.0.0.1"), std::string::npos) << cv->text;
+    // The loading panel shows the client version and the stage.
+    auto* panel = engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+    EXPECT_EQ(panel->m_text_version->text(), Setting::ClientVersion);
+    EXPECT_EQ(panel->m_text_stage->text(), "9 LoginAccount");
+}
+
+
+// The check's reply held back 2.4 repeats (12 s at the client's 5 s): requests at 0, 1 and 2
+// repeats, the step 2.2 one repeat after the first request and 2.3 at the third check.
+TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
+    web->SetCheckDelay(std::chrono::milliseconds(1200));
+    std::vector<double> requestAt;
+    double firstAt = -1, step22 = -1, step23 = -1;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] {
+        const double now = engine::Time::time();
+        const std::vector<std::string> events = Events();
+        if (firstAt < 0 && Has(events, "Loading:03_2.10")) firstAt = now;
+        if (step22 < 0 && Has(events, "Loading:03_2.20")) step22 = now;
+        if (step23 < 0 && Has(events, "Loading:03_2.30")) step23 = now;
+        while (requestAt.size() < Checks(*web)) requestAt.push_back(now);
+        return step23 >= 0;
+    }));
+    ASSERT_EQ(requestAt.size(), 3u);
+    const double repeat = LoginManager::CheckRepeat, slack = 0.2;
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
+    EXPECT_NEAR(step22 - firstAt, repeat, slack);
+    EXPECT_NEAR(step23 - firstAt, 3 * repeat, slack);
+}
+
+TEST_F(StartupStagesTest, AnUpdateDemandShowsTheDialogAndStops) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.clientStatus = 1;
+    answer.error = "Update the game";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    RunUntil([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+    EXPECT_FALSE(Has(Events(), "Loading:04_0.00"));
+}
+
+TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 1;
+    answer.error = "Down for maintenance";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+    const int32_t starts = LoadingController::s_startCount;
+    auto* ok = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK");
+    ASSERT_NE(ok, nullptr);
+    auto* content = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/Content");
+    ASSERT_NE(content, nullptr);
+    std::string shown;
+    for (auto* t : content->GetComponentsInChildren<engine::Text>()) shown += t->text();
+    EXPECT_NE(shown.find("Down for maintenance"), std::string::npos) << shown;
+    ok->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
+}
+
+TEST_F(StartupStagesTest, ANewDataListIsSavedAndItsChangedFileFetched) {
+    // The server's data: the sample set with one map changed and a newer list.
+    testsupport::TempFolder served;
+    fs::copy(SAMPLE_DATA_DIR, served.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string changed = "map1011.Text";
+    const std::string bytes = "changed map text\n";
+    ASSERT_TRUE(engine::Files::WriteText(served.File(changed), bytes));
+    auto list = ParseDataList(*engine::Files::ReadText(served.File("data_list.dat")));
+    ASSERT_TRUE(list.Ok()) << list.Error();
+    list->data[changed] = GetFileMD5(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(engine::Files::WriteText(served.File("data_list.dat"), DataListToText(*list)));
+    server::TestWebServer::Options options;
+    options.dataDir = served.Path();
+    auto started = server::TestWebServer::Start(options);
+    ASSERT_TRUE(started.Ok()) << started.Error();
+    web = std::move(started).Value();
+    web->SetDataVersion("1.0.0.2");
+    WriteServerConf();
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    auto saved = ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
+    ASSERT_TRUE(saved.Ok());
+    EXPECT_EQ(saved->version, "1.0.0.2");
+    EXPECT_EQ(*engine::Files::ReadText(persistent.File(changed)), bytes);
+    EXPECT_TRUE(LoginManager::Instance->ResDic[changed]);
+    EXPECT_FALSE(LoginManager::Instance->ResDic["Config.bin"]);
+}
+
+TEST_F(StartupStagesTest, AJumpRestartsOnceAndTheNextCheckGoesToTheJumpPartitionOnly) {
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 2;
+    web->SetCheckAnswer(answer);
+    const int32_t starts = LoadingController::s_startCount;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
+    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
+    EXPECT_EQ(Checks(*web), 1u);
+    EXPECT_EQ(Checks(*jumpWeb), 1u);
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), jumpWeb->BaseUrl() + "/check");
+}
+
+TEST_F(StartupStagesTest, WithoutACheckAddressTheStageEnds) {
+    WriteServerConf(" ");
+    // A partition whose address is empty: rewrite it so.
+    std::string text = *engine::Files::ReadText(package.File("server_conf.json"));
+    text.replace(text.find("\" \""), 3, "\"\"");
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), text));
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_TRUE(Has(Events(), "newAccountHttpCheckVersion:3f"));
+    EXPECT_FALSE(Has(Events(), "Loading:03_2.10"));
+    EXPECT_EQ(Checks(*web), 0u);
+}
+
+TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
+    for (const char* body : {"not json", R"({"code": "0", "server_status": 0})", R"({"code": 0, "data_list": {"data": {"../x": "00"}}})"}) {
+        SCOPED_TRACE(body);
+        web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
+        const size_t before = Checks(*web);
+        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        ASSERT_TRUE(RunUntil([&] { return Checks(*web) >= before + 3; }));
+        EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+        EXPECT_FALSE(DialogOpen());
+    }
+}
+
+TEST_F(StartupStagesTest, NoCheckVersionReachesTheLogInWithoutAWebRequest) {
+    Setting::NoCheckVersion = true;
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_EQ(web->http().RequestCount(), 0u);
+    EXPECT_EQ(Setting::repVersion, "1");
+    EXPECT_EQ(LoginManager::Instance->GetDataList(), nullptr);
+    for (const auto& r : game->Requests()) EXPECT_NE(r.tag, 1) << "no CheckVersion";
+}
+
+
+// The saved data list against the package's: a newer one is kept (a download that differs from it
+// is dropped, so the hot update settles the file again), an older one is replaced.
+TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplaced) {
+    const DataUpdateList packaged = *ParseDataList(*engine::Files::ReadText(package.File("data_list.dat")));
+    struct Case {
+        const char* version;
+        bool kept;
+    };
+    for (const Case c : {Case{"1.0.0.9", true}, Case{"0.0.0.1", false}}) {
+        SCOPED_TRACE(c.version);
+        DataUpdateList saved = packaged;
+        saved.version = c.version;
+        saved.rep_version = "saved";
+        ASSERT_TRUE(engine::Files::WriteText(persistent.File("data_list.dat"), DataListToText(saved)));
+        ASSERT_TRUE(engine::Files::WriteText(persistent.File("map1011.Text"), "corrupted download"));
+        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::UpdateResources && LoginManager::Instance && LoginManager::Instance->GetDataList(); }));
+        const DataUpdateList now = *ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
+        EXPECT_EQ(now.version, c.kept ? c.version : packaged.version);
+        EXPECT_EQ(LoginManager::Instance->GetDataList()->rep_version, c.kept ? "saved" : packaged.rep_version);
+        const std::vector<std::string> events = Events();
+        EXPECT_TRUE(Has(events, "newAccountDataVersion:3.1f"));
+        EXPECT_EQ(Has(events, "newAccountDataVersion:3.2f"), c.kept);
+        EXPECT_EQ(Has(events, "newAccountDataVersion:3.3f"), c.kept);
+        EXPECT_FALSE(Has(events, "newAccountDataVersion:2.1f"));
+        if (c.kept) {
+            EXPECT_FALSE(engine::Files::IsFile(persistent.File("map1011.Text")));
+        }
+        ASSERT_TRUE(RunUntil(LoggingIn));
+        EXPECT_FALSE(LoginManager::Instance->ResDic["map1011.Text"]);
+        engine::Files::Delete(persistent.File("map1011.Text"));
+    }
+}
+
+class ServerChoiceTest : public StartupStagesTest {
+protected:
+    ServerChoiceTest() {
+        LoadingController::AutoEnterGame = false;
+        LoadingController::ServerOverride.reset();
+    }
+    LoadingController* Panel() const {
+        return engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+    }
+    // Changes rows of the loaded tables in place (the test's own load; rows without an index).
+    static void ChangeTables(const std::function<void(table::Config&)>& change) {
+        change(const_cast<table::Config&>(*ResManager::Config));
+    }
+};
+
+TEST_F(ServerChoiceTest, TheSavedServerIsKeptWhenListedElseTheFirst) {
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    // Channel 1's row lists server 1 only: a saved 2 gives way to 1.
+    SaveManager::Instance->m_device.ServerId = 2;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerId, "127.0.0.1");
+    EXPECT_EQ(Setting::ServerPort, 9320);
+    EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 1);
+    // With both listed, the saved 2 stays.
+    ChangeTables([](table::Config& c) { c.ServerList.front().Servers = {1, 2}; });
+    SaveManager::Instance->m_device.ServerId = 2;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerPort, 9321);
+    EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 2);
+    // No row for the channel and version: every server, the saved one when it is among them.
+    ChangeTables([](table::Config& c) { c.ServerList.front().ClientVersion = "0.0.0.0"; });
+    SaveManager::Instance->m_device.ServerId = 7;
+    panel->LoadServers();
+    EXPECT_EQ(Setting::ServerPort, 9320);
+}
+
+TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
+    LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    struct Case {
+        int32_t adOpen;
+        bool before;
+        bool after;
+    };
+    for (const Case c : {Case{1, false, true}, Case{1, true, true}, Case{0, true, false}, Case{0, false, false},
+                         Case{2, true, true}, Case{2, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.adOpen) + (c.before ? " on" : " off"));
+        ChangeTables([&](table::Config& t) { t.Common.front().ADOpen = c.adOpen; });
+        LoadingState::m_current_stage = LoadingStage::ChoiseServer;
+        LoadingController::AdsStatus = c.before;
+        panel->OnclickEnterGame();
+        panel->StopAllCoroutines();
+        Tick();
+        EXPECT_EQ(LoadingController::AdsStatus, c.after);
+        EXPECT_EQ(GameApp::Instance->gameObject()->GetComponent("AdsController") != nullptr ||
+                      !engine::ComponentRegistry::Has("AdsController"),
+                  c.after || !engine::ComponentRegistry::Has("AdsController"));
+        EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
+    }
+    // The hidden button: nine taps change nothing, the tenth flips the switch.
+    LoadingController::AdsStatus = false;
+    panel->m_hide_ads_count = 0;
+    for (int i = 0; i < 9; ++i) panel->m_button_hide_ads->Press();
+    EXPECT_FALSE(LoadingController::AdsStatus);
+    panel->m_button_hide_ads->Press();
+    EXPECT_TRUE(LoadingController::AdsStatus);
+    EXPECT_EQ(panel->m_hide_ads_count, 0);
+    for (int i = 0; i < 10; ++i) panel->m_button_hide_ads->Press();
+    EXPECT_FALSE(LoadingController::AdsStatus);
+}
+
+TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+    LoadingController::AutoEnterGame = true;
+    web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+    Boot();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+    EXPECT_EQ(Setting::ServerPort, game->port());
+    const auto requests = web->http().Requests();
+    auto post = std::find_if(requests.begin(), requests.end(), [](const auto& r) { return r.path == "/channel"; });
+    ASSERT_NE(post, requests.end());
+    EXPECT_EQ(post->method, "POST");
+    EXPECT_NE(post->body.find("channel_type=8"), std::string::npos) << post->body;
+}
+
+TEST_F(ServerChoiceTest, AChannelPostAnswerWithoutAPortIsRefusedWithARetry) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+    LoadingController::AutoEnterGame = true;
+    web->SetGameAddress("127.0.0.1");
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    EXPECT_EQ(Stage(), LoadingStage::ChoiseServer);
+    // The retry posts again and, with a good answer, goes on.
+    web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+    engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK")->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil(LoggingIn));
+}
+
+TEST(StartupReaders, HostPortIsReadStrictly) {
+    EXPECT_TRUE(ParseHostPort("127.0.0.1:9320").Ok());
+    EXPECT_EQ(ParseHostPort(" example.org:1 \n")->port, 1);
+    EXPECT_EQ(ParseHostPort("h:65535")->port, 65535);
+    for (const char* bad : {"127.0.0.1", "h:", ":80", "h:0", "h:65536", "h:80x", "h:-1", "a b:80", "h:+80", "h:0000080"})
+        EXPECT_FALSE(ParseHostPort(bad).Ok()) << bad;
+}
+
+TEST(StartupReaders, DataVersionAndListRefuseWhatIsNotTheirForm) {
+    auto v = ParseDataVersion("1.0.1.26,1.0.0.1,1,7\n");
+    ASSERT_TRUE(v.Ok());
+    EXPECT_EQ(v->data, "1.0.0.1");
+    EXPECT_EQ(v->replay, "7");
+    EXPECT_FALSE(ParseDataVersion("1.0,2").Ok());
+    EXPECT_TRUE(ParseDataList(R"({"data": {"Res~common": "0123456789abcdef0123456789abcdef"}})").Ok());
+    for (const char* bad : {"[]", "{", R"({"data": []})", R"({"version": 3})", R"({"data": {"a": "XYZ"}})",
+                            R"({"data": {"..~x": "0123456789abcdef0123456789abcdef"}})",
+                            R"({"data": {"~x": "0123456789abcdef0123456789abcdef"}})"})
+        EXPECT_FALSE(ParseDataList(bad).Ok()) << bad;
+    EXPECT_FALSE(ParseCheckReply(R"({"code": 0, "notice": 5})").Ok());
+    EXPECT_TRUE(ParseCheckReply(R"({"code": 0})").Ok());
+}
+
+
+TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
+    auto indexRequests = [&] {
+        size_t n = 0;
+        for (const auto& r : web->http().Requests()) n += r.path == "/notice/index.json";
+        return n;
+    };
+    // A notice without a text in the current language is skipped: nothing shows, no day is kept.
+    web->SetNotices({{1, "Hello", {{"ja", "konnichiwa"}}}});
+    server::TestWebServer::CheckAnswer answer;
+    answer.notice = web->BaseUrl() + "/notice/";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return LoggingIn() && indexRequests() == 1; }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::LoginNotice));
+    EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, 0);
+
+    web->SetNotices({{1, "Hello", {{"en", "Welcome back"}}}});
+    int32_t starts = LoadingController::s_startCount;
+    GameApp::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && UIManager::IsOpened(UIPanel::LoginNotice); }));
+    const DateTime today = GameTime::GetCurrentDateTime();
+    EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, today.Year() * 10000 + today.Month() * 100 + today.Day());
+    EXPECT_EQ(engine::GameObject::Find("UIRoot/SortedPanel/LoginNotice/Content")->GetComponent<engine::Text>()->text(),
+              "Welcome back");
+    // The same day again: not fetched, not shown.
+    starts = LoadingController::s_startCount;
+    GameApp::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(indexRequests(), 2u);
+}
+
+
+TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndStops) {
+    game->SetCheckVersionCode(5);
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::CheckVersion && DialogOpen(); }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(Stage(), LoadingStage::CheckVersion);
+    const std::vector<std::string> events = Events();
+    EXPECT_TRUE(Has(events, "Loading:08_3.50"));
+    EXPECT_TRUE(Has(events, "newAccountCheckVersion:3.5"));
+    EXPECT_EQ(AccountSystem::Instance->m_login_calls, 0);
+}
+
+
+TEST_F(ServerChoiceTest, ThePanelShowsTheUpdateProgressAndTheNotchSwitchIsSaved) {
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    LoadingController* panel = Panel();
+    EXPECT_TRUE(panel->m_button_enter->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    struct Case {
+        int32_t done, total;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, 3, "33.33"}, Case{3, 3, "100.00"}, Case{0, 0, ""}, Case{2, 0, ""}}) {
+        ResManager::Instance->update_number = c.done;
+        ResManager::Instance->update_number_total = c.total;
+        Tick();
+        EXPECT_EQ(panel->m_text_progress->text(), c.shown) << c.done << "/" << c.total;
+    }
+    EXPECT_FALSE(SaveManager::Instance->m_device.IsFringe);
+    panel->m_toggle_fringe->SetIsOn(true);
+    EXPECT_TRUE(SaveManager::Instance->m_device.IsFringe);
+    EXPECT_NE(engine::Files::ReadText(persistent.File(SaveManager::DeviceFileName))->find("\"IsFringe\":true"), std::string::npos);
+}
+
+}  // namespace
