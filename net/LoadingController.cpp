@@ -305,7 +305,11 @@ engine::Routine LoadingController::ChannelPostRoutine() {
 engine::Routine LoadingController::ConnectRoutine() {
     if (NetManager::Instance) NetManager::Instance->Connect(Setting::ServerId, Setting::ServerPort);
     NetConnection::EnableMessageChecking(true);
-    co_await engine::WaitForSeconds(1.0f);
+    // On once the handshake is done: the version check is the first message the server reads.
+    // A connection that never comes up keeps the machine here (its own retries and the network
+    // error's restart take over).
+    engine::WaitUntil up([] { return NetManager::Instance && NetManager::Instance->IsConnected(); });
+    co_await up;
     LoginManager::Funnel(LoadingStage::CreateConnect, 0, "0");
     NextStage(LoadingStage::CheckVersion);
 }

@@ -21,6 +21,8 @@ void NetManager::Connect(std::string host, int32_t port) {
     m_connection->Start(std::move(host), port);
 }
 
+bool NetManager::IsConnected() const { return m_connection && m_connection->status() == NetConnection::Status::Live; }
+
 void NetManager::DisConnect() {
     if (!m_connection) return;
     m_connection->OnNetworkError.Clear();

@@ -54,6 +54,8 @@ public:
     void DisConnect();
     // The connection this manager made, or nullptr.
     NetConnection* connection() const { return m_connection.get(); }
+    // True while the connection this manager made is up (its handshake done).
+    bool IsConnected() const;
     // Counts the connections made, so that listeners see a new one even at the same address.
     uint64_t connectionSerial() const { return m_connectionSerial; }
 

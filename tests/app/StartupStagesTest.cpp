@@ -118,9 +118,11 @@ protected:
     static LoadingStage Stage() { return LoadingState::m_current_stage; }
     static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && AccountSystem::Instance->m_login_calls > 0; }
     static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
-    static bool Has(const std::vector<std::string>& events, const std::string& e) {
-        return std::find(events.begin(), events.end(), e) != events.end();
+    template <class T>
+    static bool Has(const std::vector<T>& items, const T& e) {
+        return std::find(items.begin(), items.end(), e) != items.end();
     }
+    static bool Has(const std::vector<std::string>& events, const char* e) { return Has(events, std::string(e)); }
     size_t Checks(server::TestWebServer& w) const {
         size_t n = 0;
         for (const auto& r : w.http().Requests()) n += r.path == "/check";
@@ -135,9 +137,13 @@ protected:
 
 TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
     std::vector<LoadingStage> seen;
+    bool liveAtCheck = false;
     Boot();
     ASSERT_TRUE(RunUntil([&] {
-        if (seen.empty() || seen.back() != Stage()) seen.push_back(Stage());
+        if (seen.empty() || seen.back() != Stage()) {
+            seen.push_back(Stage());
+            if (Stage() == LoadingStage::CheckVersion) liveAtCheck = NetManager::Instance->IsConnected();
+        }
         return LoggingIn();
     })) << "waiting at " << static_cast<int>(Stage());
     const std::vector<LoadingStage> order = {
@@ -150,6 +156,9 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
     // Some stages pass within one frame; those that were seen come in order, and the last is 9.
     EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end())) << visited.size();
     EXPECT_EQ(visited.back(), LoadingStage::LoginAccount);
+    // The version check began on a connection whose handshake was done.
+    EXPECT_TRUE(Has(seen, LoadingStage::CheckVersion));
+    EXPECT_TRUE(liveAtCheck);
 
     // The funnel in its order: Begin, the data version with a new list, the check, the hot
     // update, the resources, the connection, the version check with code 0, the log-in.
@@ -224,6 +233,23 @@ TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
     EXPECT_NEAR(step22 - firstAt, repeat, slack);
     EXPECT_NEAR(step23 - firstAt, 3 * repeat, slack);
+}
+
+// A game server that takes the socket and never answers its line: the connection stays
+// unfinished, so the machine stays at 7 well past a second, without the funnel step or a request.
+TEST_F(StartupStagesTest, TheConnectionStageWaitsForTheHandshake) {
+    server::TestGameServer::Options options;
+    options.game.greeting = server::GameServer::Greeting::Silent;
+    server::TestGameServer silent(options);
+    ASSERT_TRUE(silent.Start()) << silent.error();
+    LoadingController::ServerOverride = HostPort{"127.0.0.1", silent.port()};
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::CreateConnect; }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(2500));
+    EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
+    EXPECT_FALSE(NetManager::Instance->IsConnected());
+    EXPECT_FALSE(Has(Events(), "Loading:07_0.00"));
+    EXPECT_TRUE(silent.Requests().empty());
 }
 
 TEST_F(StartupStagesTest, AnUpdateDemandShowsTheDialogAndStops) {
