@@ -184,6 +184,8 @@ engine::Routine ResManager::HotUpdate(std::function<void(const std::vector<std::
     } else {
         base::LogWarning("Hot update without a data list: every file is read from the package");
     }
+    // A retry after a failed update counts from 0 again, so the progress never passes the total.
+    update_number = 0;
     update_number_total = static_cast<int32_t>(entries.size());
     std::vector<std::string> failures;
     for (const auto& [name, md5] : entries) {

@@ -284,24 +284,32 @@ TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
     ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
 }
 
-TEST_F(StartupStagesTest, ANewDataListIsSavedAndItsChangedFileFetched) {
-    // The server's data: the sample set with one map changed and a newer list.
+// The web server's data: the sample set with one map changed and a newer list, so that the hot
+// update downloads that map.
+class ChangedDataTest : public StartupStagesTest {
+protected:
+    void ServeChangedMap() {
+        fs::copy(SAMPLE_DATA_DIR, served.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(engine::Files::WriteText(served.File(changed), bytes));
+        auto list = ParseDataList(*engine::Files::ReadText(served.File("data_list.dat")));
+        ASSERT_TRUE(list.Ok()) << list.Error();
+        list->data[changed] = GetFileMD5(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(engine::Files::WriteText(served.File("data_list.dat"), DataListToText(*list)));
+        server::TestWebServer::Options options;
+        options.dataDir = served.Path();
+        auto started = server::TestWebServer::Start(options);
+        ASSERT_TRUE(started.Ok()) << started.Error();
+        web = std::move(started).Value();
+        web->SetDataVersion("1.0.0.2");
+        WriteServerConf();
+    }
     testsupport::TempFolder served;
-    fs::copy(SAMPLE_DATA_DIR, served.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::string changed = "map1011.Text";
     const std::string bytes = "changed map text\n";
-    ASSERT_TRUE(engine::Files::WriteText(served.File(changed), bytes));
-    auto list = ParseDataList(*engine::Files::ReadText(served.File("data_list.dat")));
-    ASSERT_TRUE(list.Ok()) << list.Error();
-    list->data[changed] = GetFileMD5(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    ASSERT_TRUE(engine::Files::WriteText(served.File("data_list.dat"), DataListToText(*list)));
-    server::TestWebServer::Options options;
-    options.dataDir = served.Path();
-    auto started = server::TestWebServer::Start(options);
-    ASSERT_TRUE(started.Ok()) << started.Error();
-    web = std::move(started).Value();
-    web->SetDataVersion("1.0.0.2");
-    WriteServerConf();
+};
+
+TEST_F(ChangedDataTest, ANewDataListIsSavedAndItsChangedFileFetched) {
+    ServeChangedMap();
     Boot();
     ASSERT_TRUE(RunUntil(LoggingIn));
     auto saved = ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
@@ -310,6 +318,43 @@ TEST_F(StartupStagesTest, ANewDataListIsSavedAndItsChangedFileFetched) {
     EXPECT_EQ(*engine::Files::ReadText(persistent.File(changed)), bytes);
     EXPECT_TRUE(LoginManager::Instance->ResDic[changed]);
     EXPECT_FALSE(LoginManager::Instance->ResDic["Config.bin"]);
+}
+
+// A download that fails (served with a wrong digest, every attempt) ends the hot update in its
+// failure dialog; its button runs the update again, which counts from 0: the progress never
+// passes 100.
+TEST_F(ChangedDataTest, AFailedUpdateShowsTheDialogAndItsRetryCountsFromZero) {
+    ServeChangedMap();
+    web->SetWrongDigestFile(changed);
+    double most = 0;
+    auto watch = [&] {
+        const ResManager* res = ResManager::Instance;
+        if (res && res->update_number_total > 0)
+            most = std::max(most, 100.0 * res->update_number / res->update_number_total);
+        auto* loading = engine::GameObject::Find(GameApp::kLoadingPath);
+        auto* panel = loading ? loading->GetComponent<LoadingController>() : nullptr;
+        if (panel && !panel->m_text_progress->text().empty())
+            most = std::max(most, std::stod(panel->m_text_progress->text()));
+    };
+    Boot();
+    ASSERT_TRUE(RunUntil([&] {
+        if (ResManager::Instance) ResManager::Instance->DownloadRetryDelay = 0.05f;
+        watch();
+        return DialogOpen();
+    }));
+    EXPECT_EQ(Stage(), LoadingStage::UpdateResources);
+    EXPECT_FALSE(Has(Events(), "Loading:04_1.00"));
+    EXPECT_EQ(ResManager::Instance->update_number, ResManager::Instance->update_number_total);
+    web->SetWrongDigestFile("");
+    engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK")->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] {
+        watch();
+        return LoggingIn();
+    }));
+    EXPECT_TRUE(Has(Events(), "Loading:04_1.00"));
+    EXPECT_EQ(*engine::Files::ReadText(persistent.File(changed)), bytes);
+    EXPECT_GT(most, 99.99);
+    EXPECT_LE(most, 100.0);
 }
 
 TEST_F(StartupStagesTest, AJumpRestartsOnceAndTheNextCheckGoesToTheJumpPartitionOnly) {
