@@ -42,6 +42,8 @@ public:
     virtual ~LoadingReports() = default;
     virtual void LoadingPass(int32_t stage, float progress) = 0;
     virtual void NewAccoutStatistic(LoadingStage stage, std::string_view text) = 0;
+    // false: the loading began now; true: it finished (the time it took is reported).
+    virtual void LoadingTime(bool finished) = 0;
 };
 
 class ResManager : public engine::MonoBehaviour {

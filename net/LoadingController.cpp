@@ -108,6 +108,8 @@ void LoadingController::StartLoading() {
     engine::Debug::Log("loading: started");
     if (m_text_version) m_text_version->SetText(Setting::ClientVersion);
     if (m_button_enter) m_button_enter->gameObject()->SetActive(false);
+    if (LoadingReports* reports = ResManager::Instance ? ResManager::Instance->loadingReports() : nullptr)
+        reports->LoadingTime(false);
     LoginManager::Funnel(LoadingStage::Begin, 0, "");
     NextStage(LoadingStage::ServerConf);
     engine::SceneManager::LoadScene(PanelTemplates::kPanelScene, engine::LoadSceneMode::Additive);

@@ -17,8 +17,19 @@ public:
     // Only for a new account (no time in the account-time save yet): "newAccount" + the stage's
     // name + ":" + str.
     void NewAccoutStatistic(LoadingStage state, std::string_view str) override;
+    // false: remembers the real time since start as the loading's start (no event); true:
+    // "LoadingTime:" + the bucket of the seconds since that start.
+    void LoadingTime(bool finished) override;
+    // "0~5", "5~6" ... "9~10", "10~15", "15~20", ">20" (an upper bound belongs to its bucket;
+    // not a number is ">20").
+    static std::string LoadingTimeBucket(double seconds);
 
     std::vector<std::string> events;
+    // Real time since start at which the loading began.
+    float m_start_time = 0;
+    // Where in `events` the last start mark fell (the number of events before it), so that its
+    // order among the funnel steps can be read; -1 before the first.
+    int64_t m_start_mark = -1;
 
 protected:
     void Awake() override;

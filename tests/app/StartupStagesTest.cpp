@@ -177,6 +177,8 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
         "Loading:09_0.00", "newAccountLoginAccount:0"};
     const std::vector<std::string> events = Events();
     EXPECT_EQ(events, funnel);
+    // The loading's start was marked once, before the first funnel step.
+    EXPECT_EQ(DataAnalytics::Instance->m_start_mark, 0);
     for (size_t i = 0; i < events.size(); ++i)
         if (i >= funnel.size() || events[i] != funnel[i]) ADD_FAILURE() << i << " " << events[i];
 

@@ -30,6 +30,7 @@ struct Reports : LoadingReports {
     void NewAccoutStatistic(LoadingStage stage, std::string_view text) override {
         lines.push_back("new " + std::to_string(static_cast<int>(stage)) + " " + std::string(text));
     }
+    void LoadingTime(bool finished) override { lines.push_back(finished ? "time end" : "time start"); }
 };
 
 std::string Md5(std::string_view text) {
