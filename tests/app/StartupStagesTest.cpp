@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "core/GameApp.h"
 #include "core/GameTime.h"
 #include "core/SaveManager.h"
+#include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
+#include "engine/Debug.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Files.h"
 #include "engine/Time.h"
@@ -485,6 +488,19 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
     LoadingController* panel = Panel();
+    // The ads lines of the log (the handler may be called from the network thread too).
+    std::mutex logMutex;
+    std::vector<std::string> adsLines;
+    const int64_t token = engine::Debug::AddLogHandler([&](std::string_view message, std::string_view, engine::LogType) {
+        if (message == "AddAdsController!" || message == "RemoveAdsController!") {
+            std::lock_guard lock(logMutex);
+            adsLines.emplace_back(message);
+        }
+    });
+    auto lastAdsLine = [&] {
+        std::lock_guard lock(logMutex);
+        return adsLines.empty() ? std::string() : adsLines.back();
+    };
     struct Case {
         int32_t adOpen;
         bool before;
@@ -504,17 +520,31 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
                       !engine::ComponentRegistry::Has("AdsController"),
                   c.after || !engine::ComponentRegistry::Has("AdsController"));
         EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
+        EXPECT_EQ(lastAdsLine(), c.after ? "AddAdsController!" : "RemoveAdsController!");
     }
-    // The hidden button: nine taps change nothing, the tenth flips the switch.
+    engine::Debug::RemoveLogHandler(token);
+    // The hidden button: nine taps change nothing, the tenth flips the switch and says so in a
+    // red tip.
+    auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
+    ASSERT_NE(tips, nullptr);
+    auto lastTip = [&]() -> std::string {
+        if (tips->m_list_tips.empty() || !tips->m_list_tips.back()) return "";
+        TipsInfo* line = tips->m_list_tips.back().Get();
+        return line->m_text_red && line->m_text_red->gameObject()->activeSelf() ? line->m_text_red->text() : "";
+    };
     LoadingController::AdsStatus = false;
     panel->m_hide_ads_count = 0;
+    const size_t tipsBefore = tips->m_list_tips.size();
     for (int i = 0; i < 9; ++i) panel->m_button_hide_ads->Press();
     EXPECT_FALSE(LoadingController::AdsStatus);
+    EXPECT_EQ(tips->m_list_tips.size(), tipsBefore);
     panel->m_button_hide_ads->Press();
     EXPECT_TRUE(LoadingController::AdsStatus);
     EXPECT_EQ(panel->m_hide_ads_count, 0);
+    EXPECT_EQ(lastTip(), "AD On");
     for (int i = 0; i < 10; ++i) panel->m_button_hide_ads->Press();
     EXPECT_FALSE(LoadingController::AdsStatus);
+    EXPECT_EQ(lastTip(), "AD Off");
 }
 
 TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
