@@ -29,7 +29,7 @@ public:
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     const std::vector<BattleGrid>& Path() const override { return Get().Path; }
-    bool IsOnPath(BattleGrid grid) const override { return Get().PathIndexMap.contains(grid); }
+    bool IsOnPath(BattleGrid grid) const override { return Get().FindPathIndex(grid) != nullptr; }
     int32_t InPathIndex(FixVector2 pos) const override { return Get().InPathIndex(pos); }
     void MoveTo(BattleGrid grid) override { Get().MoveTo(grid.x, grid.y); }
     void Move(const std::vector<BattleGrid>* route) override { Get().Move(route); }

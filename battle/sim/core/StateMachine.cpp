@@ -68,6 +68,7 @@ void StateMachine::ChangeState(int32_t state, bool force, const StateArgs& args)
     PrevState = currentState;
     if (currentState) currentState->OnExit();
     currentState = target;
+    currentValue = state;
     target->OnEnter(args);
     DispatchStateChanged(state);
 }
@@ -121,8 +122,8 @@ void StateMachine::Update() {
 }
 
 int32_t StateMachine::CurrentState() const {
-    if (!currentState) return NoState;
-    return classStateMap.at(currentState);
+    // currentValue is set with currentState, to the key of the state it points to.
+    return currentState ? currentValue : NoState;
 }
 
 IState* StateMachine::GetState(int32_t state) const {

@@ -135,5 +135,6 @@ private:
     std::optional<std::map<std::string, TriggerState, std::less<>>> triggerMap;
     std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
     IState* currentState = nullptr;
+    int32_t currentValue = 0;  // the value of currentState (read by CurrentState every frame)
     std::map<int32_t, std::string_view> valueNames;
 };

@@ -1,5 +1,6 @@
 #include "battle/sim/map/Map.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/Format.h"
@@ -80,13 +81,50 @@ void Map::Move(const std::vector<BattleGrid>* path) {
     if (path) Path.insert(Path.end(), path->begin(), path->end());
     PathIndexMap.clear();
     for (size_t i = 0; i < Path.size(); ++i) PathIndexMap[Path[i]] = static_cast<int32_t>(i);
+    IndexPath();
     FindFunctionGridsOnPath();
     Way.ResetPath(Path);
 }
 
+void Map::IndexPath() {
+    pathIndexedFor = SIZE_MAX;
+    pathSlots.clear();
+    if (PathIndexMap.empty()) return;
+    int32_t minY = PathIndexMap.begin()->first.y;
+    int32_t maxY = minY;
+    for (const auto& [grid, index] : PathIndexMap) {
+        minY = std::min(minY, grid.y);
+        maxY = std::max(maxY, grid.y);
+    }
+    const int32_t minX = PathIndexMap.begin()->first.x;
+    const int64_t width = static_cast<int64_t>(PathIndexMap.rbegin()->first.x) - minX + 1;
+    const int64_t height = static_cast<int64_t>(maxY) - minY + 1;
+    // A sparse spread keeps the map lookups.
+    if (width * height > (int64_t{1} << 20)) return;
+    pathX0 = minX;
+    pathY0 = minY;
+    pathWidth = width;
+    pathHeight = height;
+    pathSlots.assign(static_cast<size_t>(width * height), nullptr);
+    for (const auto& [grid, index] : PathIndexMap)
+        pathSlots[static_cast<size_t>((static_cast<int64_t>(grid.x) - minX) * height + (grid.y - minY))] = &index;
+    pathIndexedFor = PathIndexMap.size();
+}
+
+const int32_t* Map::FindPathIndex(BattleGrid g) const {
+    if (pathIndexedFor == PathIndexMap.size() && !pathSlots.empty()) {
+        const int64_t dx = static_cast<int64_t>(g.x) - pathX0;
+        const int64_t dy = static_cast<int64_t>(g.y) - pathY0;
+        if (dx < 0 || dy < 0 || dx >= pathWidth || dy >= pathHeight) return nullptr;
+        return pathSlots[static_cast<size_t>(dx * pathHeight + dy)];
+    }
+    const auto it = PathIndexMap.find(g);
+    return it == PathIndexMap.end() ? nullptr : &it->second;
+}
+
 void Map::MoveTo(int32_t x, int32_t y) {
-    auto it = PathIndexMap.find(BattleGrid(x, y));
-    if (it == PathIndexMap.end()) {
+    const int32_t* found = FindPathIndex(BattleGrid(x, y));
+    if (!found) {
         std::string path;
         for (size_t i = 0; i < Path.size(); ++i) {
             if (i) path += ",";
@@ -99,7 +137,7 @@ void Map::MoveTo(int32_t x, int32_t y) {
         BattleLog::LogError(line);
         return;
     }
-    validEndIndex = it->second;
+    validEndIndex = *found;
 }
 
 int32_t Map::IsValidMove(Dir dir, bool& goback) const {
@@ -110,7 +148,7 @@ int32_t Map::IsValidMove(Dir dir, bool& goback) const {
     if (g.x < m.MapLeft || g.y < m.MapDown || g.x > m.MapRight - 1 || g.y > m.MapUp - 1) return -1;
     if (IsWay(g.x, g.y)) {
         bool back = false;
-        if (PathIndexMap.count(g))
+        if (FindPathIndex(g))
             back = g == Path[static_cast<size_t>(validEndIndex)];
         else
             back = Path.size() >= 2 && g == Path[Path.size() - 2];
@@ -254,10 +292,9 @@ BattleGrid Map::GetNearestPath(FixVector2 pos) const {
 
 int32_t Map::InPathIndex(FixVector2 pos) const {
     const BattleGrid p = BattleFunc::GetGridPos(pos);
-    auto it = PathIndexMap.find(p);
-    if (it != PathIndexMap.end()) return it->second;
-    auto nearest = PathIndexMap.find(GetNearestPath(pos));
-    return nearest == PathIndexMap.end() ? 0 : nearest->second;
+    if (const int32_t* index = FindPathIndex(p)) return *index;
+    const int32_t* nearest = FindPathIndex(GetNearestPath(pos));
+    return nearest ? *nearest : 0;
 }
 
 BattleGrid Map::GetDoor(int32_t doorId) const {

@@ -43,6 +43,9 @@ public:
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
 
+    // The PathIndexMap value of `g`, or nullptr when `g` is not on the path.
+    const int32_t* FindPathIndex(BattleGrid g) const;
+
     void Init();
     void RefreshPath();
     void Move(const std::vector<BattleGrid>* path);
@@ -109,6 +112,15 @@ public:
     BattleProperty& Property() const { return m_property; }
 
 private:
+    // A dense copy of PathIndexMap's keys (x-major over their bounding box), slots pointing at the
+    // map's values; built by Move, read while PathIndexMap has the size it was built for.
+    void IndexPath();
+    size_t pathIndexedFor = SIZE_MAX;
+    int32_t pathX0 = 0;
+    int32_t pathY0 = 0;
+    int64_t pathWidth = 0;
+    int64_t pathHeight = 0;
+    std::vector<const int32_t*> pathSlots;
     BattleInfo& m_info;
     BattleProperty& m_property;
     const table::Config& m_config;

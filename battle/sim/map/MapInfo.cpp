@@ -1,5 +1,7 @@
 #include "battle/sim/map/MapInfo.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "base/Wrap32.h"
@@ -58,6 +60,7 @@ std::unique_ptr<MapInfo> MapInfo::Clone() const {
     for (auto it = copy->ExtraPathDic.begin(); it != copy->ExtraPathDic.end(); ++it) it.value() = roadOf(it->second);
     copy->PathList = roadOf(PathList);
     copy->MapEnemyInfos = std::make_shared<::MapEnemyInfos>(*MapEnemyInfos);
+    copy->IndexCells();
     return copy;
 }
 
@@ -99,6 +102,39 @@ bool MapInfo::HasLimitType(table::MapLimitType limitType, const table::Config& c
 }
 
 MapGridInfo* MapInfo::GetCell(int32_t x, int32_t y) const {
+    if (cellIndex.builtFor == PosMgifDic.size() && !cellIndex.slots.empty()) {
+        const int64_t dx = static_cast<int64_t>(x) - cellIndex.x0;
+        const int64_t dy = static_cast<int64_t>(y) - cellIndex.y0;
+        if (dx < 0 || dy < 0 || dx >= cellIndex.width || dy >= cellIndex.height) return nullptr;
+        const std::shared_ptr<MapGridInfo>* slot = cellIndex.slots[static_cast<size_t>(dx * cellIndex.height + dy)];
+        return slot ? slot->get() : nullptr;
+    }
     auto it = PosMgifDic.find(BattleGrid(x, y));
     return it == PosMgifDic.end() ? nullptr : it->second.get();
+}
+
+void MapInfo::IndexCells() {
+    cellIndex = CellIndex();
+    if (PosMgifDic.empty()) return;
+    int32_t minY = PosMgifDic.begin()->first.y;
+    int32_t maxY = minY;
+    for (const auto& [grid, cell] : PosMgifDic) {
+        minY = std::min(minY, grid.y);
+        maxY = std::max(maxY, grid.y);
+    }
+    const int64_t width = static_cast<int64_t>(PosMgifDic.rbegin()->first.x) - PosMgifDic.begin()->first.x + 1;
+    const int64_t height = static_cast<int64_t>(maxY) - minY + 1;
+    // A sparse spread of cells keeps the map lookups.
+    if (width * height > (int64_t{1} << 20)) return;
+    CellIndex index;
+    index.x0 = PosMgifDic.begin()->first.x;
+    index.y0 = minY;
+    index.width = width;
+    index.height = height;
+    index.slots.assign(static_cast<size_t>(width * height), nullptr);
+    for (const auto& [grid, cell] : PosMgifDic)
+        index.slots[static_cast<size_t>((static_cast<int64_t>(grid.x) - index.x0) * height + (grid.y - index.y0))] =
+            &cell;
+    index.builtFor = PosMgifDic.size();
+    cellIndex = std::move(index);
 }

@@ -81,4 +81,28 @@ public:
 
     // The cell at (x, y), filler cells included, or nullptr.
     MapGridInfo* GetCell(int32_t x, int32_t y) const;
+    // Builds the dense index GetCell reads (the loader and Clone call it once the cells are in);
+    // while PosMgifDic has the size the index was built for, GetCell reads the index, else the map.
+    void IndexCells();
+
+private:
+    // Slots point at the values inside PosMgifDic's nodes (stable while nothing is erased), so a
+    // value replaced in place is seen. A copy starts without an index: its slots would point into
+    // the original's map.
+    struct CellIndex {
+        CellIndex() = default;
+        CellIndex(const CellIndex&) {}
+        CellIndex& operator=(const CellIndex&) {
+            *this = CellIndex();
+            return *this;
+        }
+        CellIndex& operator=(CellIndex&&) = default;
+        size_t builtFor = SIZE_MAX;
+        int32_t x0 = 0;
+        int32_t y0 = 0;
+        int64_t width = 0;
+        int64_t height = 0;
+        std::vector<const std::shared_ptr<MapGridInfo>*> slots;
+    };
+    CellIndex cellIndex;
 };

@@ -346,6 +346,7 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
     }
 
     PresetMapInfo(*info);
+    info->IndexCells();
     return info;
 }
 

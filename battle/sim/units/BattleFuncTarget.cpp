@@ -103,12 +103,32 @@ public:
 
     bool TargetTest(const Unit* u) const { return u && !u->IsDead && u->IsMatchTags(args, source); }
     bool AreaTest(const Unit* u) const {
-        return TargetTest(u) && BattleFunc::IsInRange(battle.Map(), center, centerGrid, *u, args, level, radius, angle);
+        // Most candidates are out of reach: the geometry is cheaper than the tag lists.
+        if (rangeFirst && u && !u->IsDead && u->Prop) return InRange(*u) && u->IsMatchTags(args, source);
+        return TargetTest(u) && InRange(*u);
     }
 
     std::vector<Unit*> Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
 
 private:
+    bool InRange(const Unit& u) const {
+        return BattleFunc::IsInRange(battle.Map(), center, centerGrid, u, args, level, radius, angle);
+    }
+    // Whether the range test may go before the tag test: both give a plain yes or no (the same
+    // conjunction in either order) only when the shape is pure geometry and the team test cannot
+    // log (a listed team tag outside the groups logs when the unit lacks it).
+    bool RangeFirst() const {
+        switch (args.RangeType) {
+            case TargetRangeType::Circle:
+            case TargetRangeType::Ring:
+            case TargetRangeType::Rect: break;
+            default: return false;
+        }
+        for (int32_t tag : args.TeamList)
+            if (tag != TagOf(table::Tag::Self) && !TagMrg::Tag2Group().count(tag)) return false;
+        return true;
+    }
+
     std::vector<Unit*> TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
     void Scan(std::vector<Unit*>& targets);
     void ApplyRule(std::vector<Unit*>& targets);
@@ -122,6 +142,7 @@ private:
     BattleGrid centerGrid;
     Fix64 radius;
     Fix64 angle;
+    bool rangeFirst = false;
 };
 
 std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos) {
@@ -165,6 +186,7 @@ std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool add
         angle = Fix64::Atan2(firePos.y - s.y, firePos.x - s.x);
     }
     radius = Fix64(args.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
+    rangeFirst = RangeFirst();
     Scan(targets);
     ApplyRule(targets);
     return targets;
