@@ -80,17 +80,40 @@ if [ "$quick" -eq 0 ]; then
   done
 
   if [ "$use_fuzz" -eq 1 ]; then
-    echo "== fuzz targets (short runs)"
-    for src in tests/fuzz/*.cpp; do
+    # The targets run side by side (each is one process on one core), at most 8 at a time so their
+    # memory stays bounded; each one's last lines are printed in a fixed order afterwards, and the
+    # whole log of any that failed.
+    fuzz_jobs=$(( jobs < 8 ? jobs : 8 ))
+    echo "== fuzz targets (short runs, $fuzz_jobs at a time)"
+    fuzz_logs=$(mktemp -d)
+    run_fuzz() {
+      local src=$1 t corpus work rc=0
       t=fuzz_$(basename "$src" .cpp)
       corpus="$root/tests/fuzz/corpus/${t#fuzz_}"
       work=$(mktemp -d)
       [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-      echo "-- $t"
       "build/sanitize/tests/fuzz/$t" -max_total_time="${FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
-        -print_final_stats=0 "$work" 2>&1 | tail -n 3
+        -print_final_stats=0 "$work" >"$fuzz_logs/$t.log" 2>&1 || rc=$?
       rm -rf "$work"
+      echo "$rc" >"$fuzz_logs/$t.rc"
+    }
+    export -f run_fuzz
+    export root fuzz_logs
+    printf '%s\n' tests/fuzz/*.cpp | xargs -P "$fuzz_jobs" -I{} bash -c 'run_fuzz "$1"' _ {}
+    fuzz_failed=0
+    for src in tests/fuzz/*.cpp; do
+      t=fuzz_$(basename "$src" .cpp)
+      echo "-- $t"
+      if [ "$(cat "$fuzz_logs/$t.rc" 2>/dev/null || echo missing)" = 0 ]; then
+        tail -n 3 "$fuzz_logs/$t.log"
+      else
+        cat "$fuzz_logs/$t.log" 2>/dev/null || true
+        echo "-- $t failed" >&2
+        fuzz_failed=1
+      fi
     done
+    rm -rf "$fuzz_logs"
+    [ "$fuzz_failed" -eq 0 ]
   fi
 fi
 echo "== all test stages passed"
