@@ -10,7 +10,9 @@
 #include "base/Log.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "config/Config.h"
+#include "core/DataUpdateList.h"
 #include "core/FileMD5.h"
+#include "net/StartupReaders.h"
 #include "tools/samplecheck/CheckContext.h"
 #include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/TableJson.h"
@@ -89,16 +91,15 @@ std::string DataVersionText(const Versions& v) {
 }
 
 std::string DataListText(const Versions& v, const std::map<std::string, std::vector<uint8_t>>& files) {
-    nlohmann::ordered_json list;
-    nlohmann::ordered_json data = nlohmann::ordered_json::object();
-    for (const auto& [name, bytes] : files) data[name] = Md5Hex(bytes);
-    list["data"] = data;
-    list["root_url"] = v.rootUrl;
-    list["rep_version"] = v.replay;
-    list["version"] = v.data;
-    list["cversion_max"] = v.client;
-    list["cversion_min"] = v.clientMin;
-    return list.dump(1) + "\n";
+    // The same writer as the client's, so the published list is read back as it was written.
+    DataUpdateList list;
+    for (const auto& [name, bytes] : files) list.data[name] = Md5Hex(bytes);
+    list.root_url = v.rootUrl;
+    list.rep_version = v.replay;
+    list.version = v.data;
+    list.cversion_max = v.client;
+    list.cversion_min = v.clientMin;
+    return DataListToText(list);
 }
 
 }  // namespace samplecheck
