@@ -20,6 +20,7 @@
 #include "net/NetConnection.h"
 #include "net/connection/ClientLog.h"
 #include "server/GameServer.h"
+#include "tests/support/ConnectionPump.h"
 #include "tests/net/SprotoMessages.h"
 #include "tests/net/schema/wire.h"
 
@@ -28,13 +29,7 @@ namespace nettest {
 using namespace std::chrono_literals;
 
 // Short times so that the failure paths finish quickly.
-inline netconn::ConnectionSettings FastSettings() {
-    netconn::ConnectionSettings s;
-    s.connectTimeout = 1000ms;
-    s.handshakeTimeout = 1000ms;
-    s.reconnectDelays = {20ms, 40ms, 80ms};
-    return s;
-}
+inline netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionSettings(); }
 
 // The server's side of the tests: answers every Echo with its number and pushes a Counted with
 // the same number; numbers in `withheld` are not answered until Release.
@@ -130,13 +125,7 @@ struct Client {
     }
     // Runs the client's per-frame update until `done` or the time is up.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            conn.Update();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+        return testsupport::PumpConnectionUntil(conn, done, limit);
     }
     void PumpFor(std::chrono::milliseconds d) {
         PumpUntil([] { return false; }, d);

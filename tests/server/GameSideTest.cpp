@@ -24,18 +24,13 @@
 #include "server/TestGameServer.h"
 #include "base/FileRead.h"
 #include "support/TempFolder.h"
+#include "support/ConnectionPump.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-netconn::ConnectionSettings FastSettings() {
-    netconn::ConnectionSettings s;
-    s.connectTimeout = 1000ms;
-    s.handshakeTimeout = 1000ms;
-    s.reconnectDelays = {20ms, 40ms, 80ms};
-    return s;
-}
+netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionSettings(); }
 
 // One client: its connection and every record it got, by tag.
 struct Client {
@@ -50,13 +45,7 @@ struct Client {
         token = conn.OnNetworkError.Add([this] { ++errors; });
     }
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            conn.Update();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+        return testsupport::PumpConnectionUntil(conn, done, limit);
     }
     size_t Count(int tag) { return got[tag].size(); }
     // Sends and waits for the tag's next response.

@@ -14,6 +14,7 @@
 #include "net/NetConnection.h"
 #include "protocol/meta/account.h"
 #include "server/TestGameServer.h"
+#include "support/ConnectionPump.h"
 
 namespace {
 
@@ -47,13 +48,7 @@ protected:
         Setting::ResetDefaults();
     }
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            conn.Update();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+        return testsupport::PumpConnectionUntil(conn, done, limit);
     }
     void Start() {
         ASSERT_TRUE(srv->Start()) << srv->error();

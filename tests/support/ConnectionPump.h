@@ -1,0 +1,36 @@
+#pragma once
+// What every test over a real client connection needs: short connection times, so failure paths
+// end quickly, and a pump that stands in for the frame loop. Header only: the tests that include
+// it link the network library themselves.
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "net/NetConnection.h"
+#include "net/connection/Settings.h"
+
+namespace testsupport {
+
+inline netconn::ConnectionSettings FastConnectionSettings() {
+    using namespace std::chrono_literals;
+    netconn::ConnectionSettings s;
+    s.connectTimeout = 1000ms;
+    s.handshakeTimeout = 1000ms;
+    s.reconnectDelays = {20ms, 40ms, 80ms};
+    return s;
+}
+
+// Runs the connection's frame step about every millisecond until done() (checked after each step)
+// or the time is up; returns whether done() came.
+inline bool PumpConnectionUntil(NetConnection& conn, const std::function<bool()>& done,
+                                std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        conn.Update();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+}  // namespace testsupport
