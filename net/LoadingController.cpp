@@ -197,6 +197,10 @@ void LoadingController::LoadResources() {
 
 void LoadingController::OnclickEnterGame() {
     if (m_current_stage != LoadingStage::ChoiseServer) return;
+    if (PermissionsGranted && !PermissionsGranted()) {
+        engine::Debug::Log("enter game: the permission checks did not pass");
+        return;
+    }
     const table::Config* config = ResManager::Config.get();
     const int32_t adOpen = config && !config->Common.empty() ? config->Common.front().ADOpen : -1;
     if (adOpen == 1)

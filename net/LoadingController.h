@@ -5,6 +5,7 @@
 // routines of this component (1, 4 to 7, 9) or of the login manager (2, 3, 8); each moves the
 // machine on when its work is done and stays in its stage on a failure.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     // command), and the enter-game press made at once when the server choice begins.
     static inline std::optional<HostPort> ServerOverride;
     static inline bool AutoEnterGame = false;
+    // The log-in screen's permission checks, which its own issue installs; the press goes on only
+    // once they pass. Empty: nothing to check (headless, no permission bridge).
+    static inline std::function<bool()> PermissionsGranted;
     // How often StartLoading ran since the program started.
     static inline int32_t s_startCount = 0;
 

@@ -70,6 +70,7 @@ protected:
     ~StartupStagesTest() override {
         LoadingController::ServerOverride.reset();
         LoadingController::AutoEnterGame = false;
+        LoadingController::PermissionsGranted = nullptr;
         LoadingController::AdsStatus = false;
         LoginManager::CheckRepeat = 5.0f;
         LoadingState::KeptJumpUrl.clear();
@@ -450,6 +451,7 @@ protected:
     ServerChoiceTest() {
         LoadingController::AutoEnterGame = false;
         LoadingController::ServerOverride.reset();
+        LoadingController::PermissionsGranted = nullptr;
     }
     LoadingController* Panel() const {
         return engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
@@ -481,6 +483,27 @@ TEST_F(ServerChoiceTest, TheSavedServerIsKeptWhenListedElseTheFirst) {
     SaveManager::Instance->m_device.ServerId = 7;
     panel->LoadServers();
     EXPECT_EQ(Setting::ServerPort, 9320);
+}
+
+TEST_F(ServerChoiceTest, ThePressWaitsForThePermissionChecks) {
+    LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    bool granted = false;
+    LoadingController::PermissionsGranted = [&] { return granted; };
+    LoadingController::AdsStatus = false;
+    ChangeTables([](table::Config& t) { t.Common.front().ADOpen = 1; });
+    Panel()->OnclickEnterGame();
+    Tick();
+    EXPECT_EQ(Stage(), LoadingStage::ChoiseServer) << "refused checks keep the screen";
+    EXPECT_FALSE(LoadingController::AdsStatus);
+    granted = true;
+    Panel()->OnclickEnterGame();
+    Panel()->StopAllCoroutines();
+    Tick();
+    EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
+    EXPECT_TRUE(LoadingController::AdsStatus);
+    LoadingController::PermissionsGranted = nullptr;
 }
 
 TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
