@@ -39,9 +39,13 @@ echo "== tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 
 # The determinism gate: every sample set-up played and verified by its replays, release seeds
-# 1..10; the sanitizer build below plays seeds 1..2 and must give the same final hashes.
+# 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so
+# a change meant to leave battles alone is proven to; the sanitizer build below plays seeds 1..2 and
+# must give the same final hashes. A change that is meant to change battles rewrites the file:
+#   scripts/battle-gate.sh build/release 10 data/sample/battles/expected-hashes.txt
 echo "== battle gate (release)"
-JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt
+JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt 1 \
+  data/sample/battles/expected-hashes.txt
 
 if [ "$quick" -eq 0 ]; then
   # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
