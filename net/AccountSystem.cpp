@@ -689,7 +689,7 @@ void AccountSystem::CS_BrevikChangePwd(const std::string& pwd) {
 // --- player load -----------------------------------------------------------------------------------
 
 void AccountSystem::LoadPlay(std::function<void()> callback) {
-    LoginManager::Funnel(LoadingStage::LoadPlayer, 0, "0");
+    // The stage's own first step (0) is the stage machine's; the request and the end are ours.
     m_load_callback = std::move(callback);
     if (AccountPlayerSide* side = PlayerSide()) {
         side->LoadPlayer();

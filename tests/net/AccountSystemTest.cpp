@@ -609,7 +609,7 @@ TEST_F(AccountSystemTest, ThePlayerLoadsEndRunsItsFollowUpsOnlyWithAStoredCallba
     EXPECT_EQ(done, 1);
     EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), 1u);
     EXPECT_EQ(player.friendInfo, 1);
-    EXPECT_THAT(funnel.steps, ElementsAre("10:0", "10:1", "10:2"));
+    EXPECT_THAT(funnel.steps, ElementsAre("10:1", "10:2"));
     // A later load of the player does not move the start-up machine again.
     account->OnLoadFinish();
     EXPECT_EQ(done, 1);
