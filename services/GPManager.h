@@ -3,4 +3,9 @@
 // order (GameApp); its feature fills it in here.
 #include "core/ManagerComponent.h"
 
-class GPManager : public ManagerComponent<GPManager> {};
+class GPManager : public ManagerComponent<GPManager> {
+public:
+    // After the player load: signs in again when the saved settings say the service was used. So
+    // far one line of the stand-ins' trace (SdkTrace), "GPManager.OnPlayerLoad()".
+    void OnPlayerLoad();
+};
