@@ -26,5 +26,7 @@ public:
     // The attribution SDK is not on this platform: each event is kept here, in order, as
     // "name" or "name(key=value,...)" (and one SdkTrace line).
     void AddAppsflyEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values);
+    // Asks the server for the device's recorded events; its feature sends the request.
+    void CS_GetDeviceAfDic();
     std::vector<std::string> events;
 };

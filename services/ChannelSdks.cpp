@@ -84,6 +84,10 @@ TavroSdk& TavroSdk::GetInstance() {
 void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
 void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
 std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
+void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
+void TavroSdk::LoginSuccess(std::string_view) { SdkTrace::Add("TavroSdk.LoginSuccess(uid)"); }
+std::string TavroSdk::GetDeviceID() const { return {}; }
+std::string TavroSdk::GetCountry() const { return {}; }
 void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                           std::string_view level, std::string_view roleName) {
     SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
@@ -125,6 +129,8 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
 }
 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
+void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
+void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
 void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
     SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " +
                   r.serverId + ", " + r.serverName + ", " + r.vipLevel + ", " + r.balance + ", " + r.createTime +

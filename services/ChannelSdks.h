@@ -62,6 +62,13 @@ public:
     void InitDataSdk();
     // The device's language and region code as the SDK reports it.
     std::string GetLanguageCode() const;
+    // Opens the SDK's log-in; its answer reaches the log-in listener (none headless).
+    void Login();
+    // Tells the SDK that the game server accepted its account.
+    void LoginSuccess(std::string_view uid);
+    // The device id and the country the SDK reports; empty headless.
+    std::string GetDeviceID() const;
+    std::string GetCountry() const;
     // Reports a new role.
     void CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                     std::string_view level, std::string_view roleName);
@@ -101,6 +108,10 @@ public:
     // The aggregator's own channel number; set by the build, 0 until then.
     static inline int32_t ChannelNumber = 0;
     static void Logout();
+    // Opens the aggregator's log-in; its answer reaches the aggregator's listener (none headless).
+    static void Login();
+    // Shows the floating toolbar at the middle left.
+    static void ShowToolBar();
     // The role-creation report of a new account: the fields as the aggregator takes them (texts).
     struct RoleInfo {
         std::string roleId, roleLevel, roleName, serverId, serverName, vipLevel, balance, createTime;

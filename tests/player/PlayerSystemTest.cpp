@@ -66,7 +66,7 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
 TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
     const std::string role =
         "ChannelAggregatorSdk.CreateRole(4242, 3, Ann, 0, , 1, 0, 1700000000, 无, 无, 无, 无, 无, 无, 无, 无, 无)";
-    const std::string registration = "AppsFlyerHandle.AddAppsflyEvent(af_complete_registration(uid=4242,identify=" +
+    const std::string registration = "AppsFlyer.trackEvent(af_complete_registration(uid=4242,identify=" +
                                      engine::SystemInfo::Current().deviceUniqueIdentifier + "))";
     const std::map<ChannelType, std::vector<std::string>> cases = {
         {ChannelType::Lan, {}},
