@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SystemInfo.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {
@@ -326,9 +327,7 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
     EXPECT_EQ(stages, std::vector<LoadingStage>{LoadingStage::Begin});
     EXPECT_TRUE(log.Contains("222222222222"));
-    EXPECT_EQ(Trace(), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
+    EXPECT_EQ(Trace({149}), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
 }
-
-}  // namespace
 
 }  // namespace
