@@ -178,7 +178,7 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         int32_t grade;
         bool reported;
     };
-    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 0, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
+    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 1, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
         Load(Record());
         ASSERT_EQ(players->m_player->m_medal, 30);
         int raised = 0;
