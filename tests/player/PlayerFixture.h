@@ -48,6 +48,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
 #include "support/ui/PanelKit.h"
 #include "tests/config/ConfigFixture.h"
 
@@ -131,13 +132,13 @@ protected:
         root->AddComponent<PlatformServiceManager>();
         root->AddComponent<AppsFlyerHandle>();
         oss = root->AddComponent<AliyunOssController>();
+        tavro = root->AddComponent<TavroEventHandle>();
     }
     ~PlayerFixture() override {
         NetManager::Instance->SetSink(nullptr);
         AccountSystem::SetPlayerSide(nullptr);
         ResManager::Config = nullptr;
         Setting::ChannelType = ChannelType::Tavro_Android;
-        Tavro::TavroEventHandle::Ins().uid.clear();
         GameApp::Hooks() = {};
         GameTime::Reset();
         SdkTrace::Clear();
@@ -214,6 +215,7 @@ protected:
     ItemSystem* items = nullptr;
     MuseumSystem* museum = nullptr;
     AliyunOssController* oss = nullptr;
+    TavroEventHandle* tavro = nullptr;
 };
 
 }  // namespace playertest

@@ -22,7 +22,7 @@ class PlayerSystemTest : public PlayerFixture {};
 // and no role creation.
 TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoRole) {
     Setting::ChannelType = ChannelType::Tavro_Android;
-    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    tavro->Tavro_UserInfo.uid = "tv-1";
     std::vector<std::string> loadedSaw;
     players->m_on_player_loaded.Add([&] {
         SdkTrace::Add("loaded");
@@ -77,7 +77,7 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
         {ChannelType::Tavro_Ios,
          {"AppsFlyer.setCustomerUserId(4242)", registration, "TavroSdk.CreateRole(tv-1, 0, 4242, 3, Ann)"}},
     };
-    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    tavro->Tavro_UserInfo.uid = "tv-1";
     for (const auto& [channel, lines] : cases) {
         Setting::ChannelType = channel;
         SdkTrace::Clear();
