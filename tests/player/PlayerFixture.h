@@ -30,11 +30,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
 #include "player/AppRoot.h"
+#include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "engine/ui/Selectable.h"
@@ -121,6 +123,8 @@ protected:
         account = root->AddComponent<AccountSystem>();
         players = root->AddComponent<PlayerSystem>();
         pve = root->AddComponent<PveSystem>();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<DailyInstanceZoneSystem>();
         pvp = root->AddComponent<PvpSystem>();
         items = root->AddComponent<ItemSystem>();
         museum = root->AddComponent<MuseumSystem>();
