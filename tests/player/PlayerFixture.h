@@ -56,9 +56,13 @@
 
 namespace playertest {
 
-inline std::string ReadSource(const std::string& relative) {
+inline std::string SourcePath(const std::string& relative) {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+inline std::string ReadSource(const std::string& relative) {
+    std::ifstream in(SourcePath(relative), std::ios::binary);
     EXPECT_TRUE(in) << relative;
     std::stringstream text;
     text << in.rdbuf();
