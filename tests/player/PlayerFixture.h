@@ -23,9 +23,11 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
-#include "engine/ui/Animator.h"
+#include "engine/Animator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
@@ -35,7 +37,9 @@
 #include "player/AppRoot.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "engine/ui/Selectable.h"
 #include "protocol/meta/profile.h"
+#include "protocol/player/possessions.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/AppsFlyerHandle.h"
@@ -150,7 +154,9 @@ protected:
         info->m_text_get_value = line.Text("Value").Get<engine::Text>();
         info->m_image_get = line.Image("Icon").Get<engine::Image>();
         line.Active(false);
-        tipsController = tips.Add<TipsController>();
+        // The kit's tips object may carry its controller already.
+        tipsController = tips.gameObject()->GetComponent<TipsController>();
+        if (!tipsController) tipsController = tips.Add<TipsController>();
         tipsController->m_tips_info_model = info;
     }
     std::vector<std::string> RedTips() const {
