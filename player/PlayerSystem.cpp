@@ -46,6 +46,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
 
 namespace {
 
@@ -187,7 +188,8 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response* body) {
                                              {"identify", engine::SystemInfo::Current().deviceUniqueIdentifier}});
     }
     if (channel == 10 || channel == 11) {
-        Tavro::TavroSdk::GetInstance().CreateRole(Tavro::TavroEventHandle::Ins().uid, serverId, playerId,
+        const TavroEventHandle* tavro = TavroEventHandle::Ins();
+        Tavro::TavroSdk::GetInstance().CreateRole(tavro ? tavro->Tavro_UserInfo.uid : std::string(), serverId, playerId,
                                                   std::to_string(level), m_player->m_name);
     }
 }

@@ -93,10 +93,6 @@ void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, s
     SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
                   std::string(roleId) + ", " + std::string(level) + ", " + std::string(roleName) + ")");
 }
-TavroEventHandle& TavroEventHandle::Ins() {
-    static TavroEventHandle handle;
-    return handle;
-}
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {

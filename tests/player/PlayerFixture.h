@@ -30,11 +30,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
 #include "player/AppRoot.h"
+#include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "engine/ui/Selectable.h"
@@ -48,6 +50,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
 #include "support/ui/PanelKit.h"
 #include "tests/config/ConfigFixture.h"
 
@@ -120,6 +123,8 @@ protected:
         account = root->AddComponent<AccountSystem>();
         players = root->AddComponent<PlayerSystem>();
         pve = root->AddComponent<PveSystem>();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<DailyInstanceZoneSystem>();
         pvp = root->AddComponent<PvpSystem>();
         items = root->AddComponent<ItemSystem>();
         museum = root->AddComponent<MuseumSystem>();
@@ -131,13 +136,13 @@ protected:
         root->AddComponent<PlatformServiceManager>();
         root->AddComponent<AppsFlyerHandle>();
         oss = root->AddComponent<AliyunOssController>();
+        tavro = root->AddComponent<TavroEventHandle>();
     }
     ~PlayerFixture() override {
         NetManager::Instance->SetSink(nullptr);
         AccountSystem::SetPlayerSide(nullptr);
         ResManager::Config = nullptr;
         Setting::ChannelType = ChannelType::Tavro_Android;
-        Tavro::TavroEventHandle::Ins().uid.clear();
         GameApp::Hooks() = {};
         GameTime::Reset();
         SdkTrace::Clear();
@@ -214,6 +219,7 @@ protected:
     ItemSystem* items = nullptr;
     MuseumSystem* museum = nullptr;
     AliyunOssController* oss = nullptr;
+    TavroEventHandle* tavro = nullptr;
 };
 
 }  // namespace playertest
