@@ -79,11 +79,11 @@ int64_t PlayerModel::IntroduceGift::EndTime() const {
 bool PlayerModel::IntroduceGift::Valid() const { return ValidAt(GameTime::GameSystemTime()); }
 
 void PlayerModel::Init(const std::shared_ptr<sp::Player>& player) {
-    const table::Config* config = ResManager::Config.get();
-    if (config == nullptr) {
+    m_configHold = ResManager::Config;
+    if (!m_configHold) {
         base::LogError("player load before the tables: rows that need them are passed over");
     }
-    Init(player, config != nullptr ? *config : EmptyConfig());
+    Init(player, m_configHold ? *m_configHold : EmptyConfig());
 }
 
 void PlayerModel::Init(const std::shared_ptr<sp::Player>& player, const table::Config& config) {
@@ -375,9 +375,11 @@ void PlayerModel::InitMonthlyCard(const std::shared_ptr<sp::Personal>& personal)
 }
 
 void PlayerModel::InitIntroduceGift(const std::vector<std::shared_ptr<sp::IntroduceGift>>& gifts) {
-    const table::Config& config = m_config != nullptr          ? *m_config
-                                  : ResManager::Config != nullptr ? *ResManager::Config
-                                                                  : EmptyConfig();
+    if (m_config == nullptr && ResManager::Config) {
+        m_configHold = ResManager::Config;
+        m_config = m_configHold.get();
+    }
+    const table::Config& config = m_config != nullptr ? *m_config : EmptyConfig();
     for (const auto& gift : gifts) {
         if (!gift || gift->is_ended() != 0) continue;
         const table::ShopDefine* row = commerce::GiftPackRow(*gift, config);

@@ -193,6 +193,9 @@ public:
 
 private:
     const table::Config* m_config = nullptr;
+    // The tables of ResManager at Init: offers and heroes point into them, and a later load of the
+    // tables must not free them under the model.
+    std::shared_ptr<const table::Config> m_configHold;
 
     void InitBasic(const SprotoType::player::Basic& basic, const SprotoType::player::Personal* personal);
     void InitPersonal(const std::shared_ptr<SprotoType::player::Personal>& personal);

@@ -13,6 +13,7 @@
 #include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
 #include "core/LuaManager.h"
+#include "core/ResManager.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -370,6 +371,27 @@ TEST_F(PlayerModelTest, MarketsAreReplacedWholeAndAnAbsentOneChangesNothing) {
     EXPECT_TRUE(log.Contains("there is no blackmarket info!!"));
     EXPECT_EQ(m.BlackShopList.size(), 1u);
     EXPECT_EQ(events, (std::vector<std::string>{"purple", "black"}));
+}
+
+TEST_F(PlayerModelTest, TheTablesOfTheLoadStayWithTheModel) {
+    ResManager::Config = std::shared_ptr<const table::Config>(MakeConfig());
+    ASSERT_NE(ResManager::Config, nullptr);
+    PlayerModel m;
+    m.Init(CaseRecord());
+    ResManager::Config = nullptr;  // a later load of the tables replaces them
+    ASSERT_EQ(m.IntroduceGiftList.size(), 1u);
+    EXPECT_EQ(m.IntroduceGiftList[0].packDef->during_time, 1000);
+    m.m_heroes.at(2)->UpdateSkillInfo();
+    m.InitIntroduceGift({Gift(2, 2, kNow)});
+    EXPECT_EQ(m.IntroduceGiftList.size(), 2u);
+
+    // Before any tables: the load goes on without the rows that need them.
+    PlayerModel early;
+    base::LogCapture log;
+    early.Init(CaseRecord());
+    EXPECT_TRUE(log.Contains("player load before the tables"));
+    EXPECT_EQ(early.m_name, "Ada");
+    EXPECT_TRUE(early.m_heroes.empty());
 }
 
 TEST_F(PlayerModelTest, CardsPresentAreTheRecordsOwn) {
