@@ -26,6 +26,16 @@ size_t AliyunOssController::QueuedCount() {
     return s_queue.size();
 }
 
+void AliyunOssController::UploadLogFile(std::string_view folder, std::string_view fileName,
+                                        std::string_view loginTime) {
+    m_uploads.push_back("UploadLogFile(" + std::string(folder) + ", " + std::string(fileName) + ", " +
+                        std::string(loginTime) + ")");
+}
+
+void AliyunOssController::UploadLog() { m_uploads.emplace_back("UploadLog()"); }
+
+void AliyunOssController::DeleteExpireLogFiles() { m_uploads.emplace_back("DeleteExpireLogFiles()"); }
+
 void AliyunOssController::Awake() {
     Instance = this;
     netconn::SetClientLogSink([](std::string_view line) { Enqueue(line); });
