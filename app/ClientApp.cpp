@@ -14,13 +14,16 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
+#include "net/LoadingState.h"
 #include "modes/AppRoot.h"
+#include "modes/PveSystem.h"
 #include "museum/AppRoot.h"
 #include "net/AppRoot.h"
 #include "player/AppRoot.h"
 #include "pvp/AppRoot.h"
 #include "services/AppRoot.h"
 #include "tutorial/AppRoot.h"
+#include "tutorial/GuideManager.h"
 
 namespace clientapp {
 namespace {
@@ -62,6 +65,16 @@ void BuildGameScene() {
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
 }
 
+// The entry into the game reaches the campaign and guide managers through the start-up machine's
+// hooks (net/ sits below them); each hook asks the live instance.
+void InstallLoadingHooks() {
+    LoadingHooks& hooks = LoadingState::Hooks;
+    hooks.loadMap = [] { return PveSystem::Instance ? PveSystem::Instance->LoadMap() : engine::Routine{}; };
+    hooks.loadGuide = [] {
+        if (GuideManager::Instance) GuideManager::Instance->LoadGuide();
+    };
+}
+
 }  // namespace
 
 void RegisterComponents() {
@@ -76,6 +89,7 @@ void RegisterComponents() {
     museumapp::RegisterComponents();
     tutorialapp::RegisterComponents();
     devtoolsapp::RegisterComponents();
+    InstallLoadingHooks();
 }
 
 void RegisterScenes() {

@@ -1,10 +1,12 @@
 #pragma once
 // The campaign manager. So far: its place in the application root's creation order and the
 // campaign map's touch handler, which the panel manager's pop-up queue waits for.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "core/ui/UIHooks.h"
+#include "engine/Routine.h"
 #include "net/BoundManager.h"
 
 class PveSystem : public BoundManager<PveSystem>, public UIMapTouchSource {
@@ -56,6 +58,14 @@ public:
     engine::MonoBehaviour* m_map_touch = nullptr;
 
     bool HasMapTouch() const override { return m_map_touch != nullptr; }
+
+    // The campaign map's build at entry into the game, awaited by the entry routine. Until the
+    // map is built it completes at once; the calls are counted.
+    engine::Routine LoadMap() {
+        ++m_load_map_calls;
+        co_return;
+    }
+    int32_t m_load_map_calls = 0;
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).

@@ -26,6 +26,8 @@ size_t AliyunOssController::QueuedCount() {
     return s_queue.size();
 }
 
+void AliyunOssController::DeleteExpireLogFiles() { ++s_deleteExpireCalls; }
+
 void AliyunOssController::Awake() {
     Instance = this;
     netconn::SetClientLogSink([](std::string_view line) { Enqueue(line); });

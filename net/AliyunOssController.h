@@ -1,6 +1,7 @@
 #pragma once
 // The client-log queue: lines from any thread (the connection's send completions come from the
 // network thread) wait here and are written to the log file once a frame, on the main thread.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ public:
     // Writes the queued lines in order, each after the game-clock time, and empties the queue.
     static void ProcessLog();
     static size_t QueuedCount();
+    // The entry into the game's last step: removes the client-log files past their keeping time.
+    // No log file is written to disk yet, so there is nothing to remove; the calls are counted.
+    static void DeleteExpireLogFiles();
+    static inline int32_t s_deleteExpireCalls = 0;
 
 protected:
     void Awake() override;
