@@ -2,6 +2,7 @@
 
 #include "core/GameApp.h"
 #include "engine/ComponentRegistry.h"
+#include "net/AccountSystem.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
@@ -11,6 +12,8 @@
 #include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkAccountBridges.h"
+#include "services/SdkEventHandles.h"
 #include "services/ShareManager.h"
 
 namespace servicesapp {
@@ -28,6 +31,10 @@ void RegisterComponents() {
     ComponentRegistry::Register<AdsController>("AdsController");
     // Not created by the root: the loaded scene adds it by this name.
     ComponentRegistry::Register<AppsFlyerHandle>("AppsFlyerHandle");
+    ComponentRegistry::Register<TavroEventHandle>("TavroEventHandle");
+    ComponentRegistry::Register<BrevikEventHandle>("BrevikEventHandle");
+    static SdkAccountBridges accountBridges;
+    AccountSystem::SetBridges(&accountBridges);
     auto& hooks = GameApp::Hooks();
     hooks.initAnalytics = [] { GameAnalytics::Initialize(); };
     hooks.initChannelSdks = [](int32_t channel) { channelsdk::InitChannelSdks(channel); };

@@ -5,8 +5,8 @@ namespace servicesapp {
 
 // Registers "FBManager", "GPManager", "GCManager", "ShareManager", "DataAnalytics",
 // "PlatformServiceManager", "NotificationManager", "FireBaseController", "AdsController" and
-// "AppsFlyerHandle" (a component of the loaded scene, not created by the root), and installs the
-// root's hooks: the game analytics SDK, the channels' SDKs at creation, the mobile analytics
+// "AppsFlyerHandle", "TavroEventHandle", "BrevikEventHandle" (components of the loaded scene, not
+// created by the root), installs the account system's SDK bridges and the root's hooks: the game analytics SDK, the channels' SDKs at creation, the mobile analytics
 // service before the first frame and the channels' log-out after a restart.
 void RegisterComponents();
 

@@ -4,7 +4,10 @@
 // its place and its message of the network manager's tag table (1550, the device's recorded
 // events) as an empty operation; its feature fills it in here.
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "net/BoundManager.h"
 
@@ -19,4 +22,11 @@ public:
     }
 
     void SC_GetDeviceAfDic(const netconn::Incoming&) {}  // 1550
+
+    // The attribution SDK is not on this platform: each event is kept here, in order, as
+    // "name" or "name(key=value,...)" (and one SdkTrace line).
+    void AddAppsflyEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values);
+    // Asks the server for the device's recorded events; its feature sends the request.
+    void CS_GetDeviceAfDic();
+    std::vector<std::string> events;
 };

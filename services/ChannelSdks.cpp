@@ -84,6 +84,10 @@ TavroSdk& TavroSdk::GetInstance() {
 void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
 void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
 std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
+void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
+void TavroSdk::LoginSuccess(std::string_view) { SdkTrace::Add("TavroSdk.LoginSuccess(uid)"); }
+std::string TavroSdk::GetDeviceID() const { return {}; }
+std::string TavroSdk::GetCountry() const { return {}; }
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {
@@ -106,6 +110,8 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
 }
 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
+void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
+void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
 
 namespace channelsdk {
 

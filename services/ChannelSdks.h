@@ -62,6 +62,13 @@ public:
     void InitDataSdk();
     // The device's language and region code as the SDK reports it.
     std::string GetLanguageCode() const;
+    // Opens the SDK's log-in; its answer reaches the log-in listener (none headless).
+    void Login();
+    // Tells the SDK that the game server accepted its account.
+    void LoginSuccess(std::string_view uid);
+    // The device id and the country the SDK reports; empty headless.
+    std::string GetDeviceID() const;
+    std::string GetCountry() const;
 };
 }  // namespace Tavro
 
@@ -88,6 +95,10 @@ public:
     // The aggregator's own channel number; set by the build, 0 until then.
     static inline int32_t ChannelNumber = 0;
     static void Logout();
+    // Opens the aggregator's log-in; its answer reaches the aggregator's listener (none headless).
+    static void Login();
+    // Shows the floating toolbar at the middle left.
+    static void ShowToolBar();
 };
 
 // The start-up steps of the channels' SDKs, as the application root runs them.

@@ -42,3 +42,5 @@ std::string DataAnalytics::LoadingTimeBucket(double seconds) {
     if (seconds <= 20) return "15~20";
     return ">20";
 }
+
+void DataAnalytics::OnNewAccount(std::string_view uid) { events.push_back("OnNewAccount:" + std::string(uid)); }

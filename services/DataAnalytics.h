@@ -23,6 +23,8 @@ public:
     // "0~5", "5~6" ... "9~10", "10~15", "15~20", ">20" (an upper bound belongs to its bucket;
     // not a number is ">20").
     static std::string LoadingTimeBucket(double seconds);
+    // A new account's user id (as text): "OnNewAccount:" + uid.
+    void OnNewAccount(std::string_view uid);
 
     std::vector<std::string> events;
     // Real time since start at which the loading began.

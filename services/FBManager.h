@@ -1,6 +1,18 @@
 #pragma once
-// The social network log-in and sharing bridge. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
+// The social network log-in and sharing bridge. The network's SDK is not on this platform: the
+// sign-in answers false at once, the user id and access token stay empty. Its feature fills the
+// rest in here.
+#include <functional>
+#include <string>
+
 #include "core/ManagerComponent.h"
 
-class FBManager : public ManagerComponent<FBManager> {};
+class FBManager : public ManagerComponent<FBManager> {
+public:
+    std::string m_user_id;
+    std::string m_access_token;
+
+    // Signs in; `done` gets whether it succeeded.
+    void Login(std::function<void(bool)> done);
+    void Logout();
+};

@@ -1,6 +1,16 @@
 #pragma once
-// The other phone store's game centre. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
+// The other phone store's game centre: sign-in only (user id and token). On this platform the
+// bridge is inert: a sign-in never answers. Its feature fills the rest in here.
+#include <functional>
+#include <string>
+
 #include "core/ManagerComponent.h"
 
-class GCManager : public ManagerComponent<GCManager> {};
+class GCManager : public ManagerComponent<GCManager> {
+public:
+    std::string UserId;
+    std::string UserToken;
+
+    // Never calls `done`.
+    void Login(std::function<void(bool)> done);
+};

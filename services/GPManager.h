@@ -1,6 +1,16 @@
 #pragma once
-// The phone store's game services (sign-in, achievements). So far it holds its place in the application root's creation
-// order (GameApp); its feature fills it in here.
+// The phone store's game services (sign-in, achievements). Headless there are none: the sign-in
+// answers false at once, the user id and token stay empty. Its feature fills the rest in here.
+#include <functional>
+#include <string>
+
 #include "core/ManagerComponent.h"
 
-class GPManager : public ManagerComponent<GPManager> {};
+class GPManager : public ManagerComponent<GPManager> {
+public:
+    std::string UserId;
+    std::string UserToken;
+
+    void Login(std::function<void(bool)> done);
+    void Logout();
+};

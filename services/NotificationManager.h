@@ -1,6 +1,12 @@
 #pragma once
-// Local notifications of the phone. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
+// Push messaging's registration token and local notifications of the phone. The token stays empty
+// until the push SDK (its own feature) reports one.
+#include <string>
+
 #include "core/ManagerComponent.h"
 
-class NotificationManager : public ManagerComponent<NotificationManager> {};
+class NotificationManager : public ManagerComponent<NotificationManager> {
+public:
+    static NotificationManager* Ins() { return Instance; }
+    std::string m_token;
+};

@@ -1,0 +1,103 @@
+// The local account against the local test game server over real TCP: a fresh device creates its
+// account and logs in, the next start logs in with the saved one, a refused log-in shows the
+// dialog whose OK logs in again; the server's time is taken even when older than the clock.
+#include <chrono>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "net/NetConnection.h"
+#include "server/TestGameServer.h"
+#include "support/ConnectionPump.h"
+#include "tests/net/AccountSupport.h"
+
+namespace {
+
+using namespace accounttest;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+class AccountServerTest : public AccountFixture {
+protected:
+    AccountServerTest() {
+        NetConnection::Settings = testsupport::FastConnectionSettings();
+        server::TestGameServer::Options o;
+        o.game.settings = testsupport::FastConnectionSettings();
+        srv = std::make_unique<server::TestGameServer>(std::move(o));
+        EXPECT_TRUE(srv->Start()) << srv->error();
+        NetManager::Instance->Connect("127.0.0.1", srv->port());
+        EXPECT_TRUE(StepUntil([] { return NetManager::Instance->IsConnected(); }));
+    }
+    ~AccountServerTest() override {
+        if (NetManager::Instance) NetManager::Instance->DisConnect();
+        kit.Step();
+        srv.reset();
+        NetConnection::Settings = {};
+    }
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            kit.Step();
+            if (done()) return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    std::vector<int> ServerTags() const {
+        std::vector<int> tags;
+        for (const auto& r : srv->Requests()) tags.push_back(r.tag);
+        return tags;
+    }
+    std::unique_ptr<server::TestGameServer> srv;
+};
+
+TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWithIt) {
+    base::LogCapture log;
+    GameTime::SetGameSystemTime(static_cast<int32_t>(srv->Now() + 86400));
+    LoadingState::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver.outcomes.empty(); }));
+    EXPECT_THAT(driver.outcomes, ElementsAre(0));
+    EXPECT_THAT(ServerTags(), ElementsAre(3, 2));
+    EXPECT_EQ(AccountSystem::s_uid, "1001");
+    EXPECT_TRUE(account->m_new_account);
+    EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f", "9:5", "9:6"));
+    EXPECT_LE(std::abs(GameTime::GameSystemTime() - static_cast<int32_t>(srv->Now())), 2)
+        << "the server's older time is the clock now";
+    const std::string check = account->m_check_string;
+    ASSERT_EQ(check.size(), 16u);
+    EXPECT_EQ(FileText(AccountSystem::AccountFileName(0)).find(check), std::string::npos);
+
+    // The next start: the saved account, no creation.
+    engine::Object::DestroyImmediate(account);
+    account = kit.root()->AddComponent<AccountSystem>();
+    funnel.steps.clear();
+    LoadingState::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 2; }));
+    EXPECT_THAT(driver.outcomes, ElementsAre(0, 0));
+    EXPECT_THAT(ServerTags(), ElementsAre(3, 2, 2));
+    EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:6"));
+    EXPECT_FALSE(account->m_new_account);
+    EXPECT_EQ(account->m_user_id, 1001);
+
+    // A refused log-in (the check string does not match): step 7 and the dialog; its OK runs the
+    // stage again, which logs in once the account file is right again.
+    account->SaveLocalAccountInfo({1001, "zzzzzzzzzzzzzzzz"});
+    funnel.steps.clear();
+    LoadingState::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 3; }));
+    EXPECT_EQ(driver.outcomes.back(), -1);
+    EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:7"));
+    ASSERT_TRUE(StepUntil([] { return DialogOpen(); }));
+    account->SaveLocalAccountInfo({1001, check});
+    ASSERT_TRUE(kit.Click("WinOneButton/ButtonOK"));
+    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 4; }));
+    EXPECT_EQ(driver.outcomes.back(), 0);
+    EXPECT_FALSE(DialogOpen());
+    for (const auto& r : srv->Requests()) EXPECT_EQ(r.text.find(check), std::string::npos) << r.text;
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find(check), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("zzzzzzzzzzzzzzzz"), std::string::npos) << line.text;
+    }
+}
+
+}  // namespace
