@@ -1,7 +1,8 @@
 #pragma once
 // The daily sign-in. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and the
+// counters the player load writes; its feature fills them in here.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -21,4 +22,8 @@ public:
     // Its messages of the tag table; empty until its feature fills them.
     void SC_GetReward(const netconn::Incoming&) {}  // 128
     void SC_NextSignTime(const netconn::Incoming&) {}  // 129
+
+    // Written at the player load: the sign-in count and whether today's sign-in is done.
+    int32_t CurrentSignId = 0;
+    bool SignSymbol = false;
 };

@@ -1,10 +1,13 @@
 #pragma once
 // Tasks. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and the daily
+// task state the player load writes; its feature fills them in here.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "base/OrderedMap.h"
+#include "commerce/TaskRules.h"
 #include "net/BoundManager.h"
 
 class TaskSystem : public BoundManager<TaskSystem> {
@@ -23,4 +26,9 @@ public:
     void SCTaskReceive(const netconn::Incoming&) {}  // 123
     void SCDailyTask(const netconn::Incoming&) {}  // 144
     void SCDailyTaskRewadBack(const netconn::Incoming&) {}  // 143
+
+    using DailyTaskStatus = commerce::DailyBoxStatus;
+    // Written at the player load: daily task id -> progress, and reward tier 1..3 -> its status.
+    base::OrderedMap<int64_t, int64_t> DailyTaskProcessDic;
+    base::OrderedMap<int32_t, DailyTaskStatus> DailyTaskStatusDic;
 };

@@ -1,11 +1,16 @@
 #pragma once
 // The daily instance zones. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and what the
+// player load hands it; its feature fills them in here.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "net/BoundManager.h"
+#include "protocol/SprotoMap.h"
+#include "protocol/player/zones.h"
 
 class DailyInstanceZoneSystem : public BoundManager<DailyInstanceZoneSystem> {
 public:
@@ -27,4 +32,19 @@ public:
     void SCInstanceZoneBattleStart(const netconn::Incoming&) {}  // 172
     void OnInstanceZoneBattleEnd(const netconn::Incoming&) {}  // 174
     void SCInstanceZoneSweep(const netconn::Incoming&) {}  // 223
+
+    // The daily reset time stamp (whole seconds), from the player record at the load.
+    int32_t DailyResetTs = 0;
+    // The player's zone records, in the record's order (the zone list is built from them by the
+    // zones' feature).
+    std::vector<std::shared_ptr<SprotoType::player::DailyInstanceZone>> m_zones;
+    // The unfinished zone battle to restore; nullptr when none.
+    std::shared_ptr<SprotoType::player::DailyInstanceZone> m_unfinish;
+
+    void Init(const sproto::RecordMap<int64_t, SprotoType::player::DailyInstanceZone>& zones) {
+        m_zones.clear();
+        for (const auto& [id, zone] : zones)
+            if (zone) m_zones.push_back(zone);
+    }
+    void InitUnfinishDailyInfo(const std::shared_ptr<SprotoType::player::DailyInstanceZone>& info) { m_unfinish = info; }
 };

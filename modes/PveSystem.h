@@ -1,13 +1,19 @@
 #pragma once
-// The campaign manager. So far: its place in the application root's creation order and the
-// campaign map's touch handler, which the panel manager's pop-up queue waits for.
+// The campaign manager. So far: its place in the application root's creation order, the
+// campaign map's touch handler, which the panel manager's pop-up queue waits for, the progress the
+// player load hands it and the climbing tower's daily refill.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
+#include "base/OrderedMap.h"
+#include "battle/sim/units/TagMrg.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/zones.h"
 
 class PveSystem : public BoundManager<PveSystem>, public UIMapTouchSource {
 public:
@@ -66,6 +72,29 @@ public:
         co_return;
     }
     int32_t m_load_map_calls = 0;
+
+    // ---- progress, written at the player load ----
+    // Gem stones gained from campaign battles today.
+    int32_t GetGemToday = 0;
+    // Check point id -> stars (difficulties 1 to 3, level 1 left out) and -> cups (difficulty 4).
+    base::OrderedMap<int64_t, int64_t> PveStars;
+    base::OrderedMap<int64_t, int64_t> PveCups;
+    // Crystal check point id -> the crystal grades already received (bit g - 1 for grade g).
+    base::OrderedMap<int32_t, Tag> PveCrystal;
+    // Check point id -> finished attempts.
+    base::OrderedMap<int32_t, int32_t> PveChallengeDict;
+    int32_t DungenAttackRemain = 0;
+    // The climbing tower, the record's own object; nullptr before the load.
+    std::shared_ptr<SprotoType::player::ClimbingTower> ClimbingTower;
+    // The invasion of the player record (kept as handed over; its rules come with the invasions).
+    std::shared_ptr<SprotoType::player::InvadeBattleInfo> m_invade;
+
+    // The campaign star total: the number of entries of PveStars.
+    int32_t Star() const { return static_cast<int32_t>(PveStars.size()); }
+    void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info) { m_invade = info; }
+    // The day's refill of the climbing tower: its count at least ClimbingTowerMaxCount, the day's
+    // bought tickets back to 0. Nothing before the player load or without a tower.
+    void ResetClimbingTowerByDay();
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).

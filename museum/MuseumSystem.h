@@ -1,11 +1,14 @@
 #pragma once
-// The museum. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// The museum. So far it holds its place in the application root's creation order (GameApp), its
+// messages of the network manager's tag table, as empty operations, the museum record the player
+// load hands it and the day's reset; its feature fills the rest in here.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "net/BoundManager.h"
+#include "protocol/player/museum.h"
 
 class MuseumSystem : public BoundManager<MuseumSystem> {
 public:
@@ -19,4 +22,14 @@ public:
 
     // Its messages of the tag table; empty until its feature fills them.
     void HandleMuseumOpenRandomChest(const netconn::Incoming&) {}  // 1409
+
+    // The player's museum record (the record's own object); nullptr before the player load.
+    std::shared_ptr<SprotoType::player::Museum> museum;
+    // The setter of the load: missing statue, unlocked statue, achievement and facility maps become
+    // empty maps.
+    void SetMuseum(const std::shared_ptr<SprotoType::player::Museum>& record);
+    // The account level: the museum's level, 0 without a record.
+    int64_t Level() const { return museum ? museum->level() : 0; }
+    // The day change: the daily drop and pick-up counters back to 0.
+    void DailyReset();
 };

@@ -26,7 +26,15 @@ size_t AliyunOssController::QueuedCount() {
     return s_queue.size();
 }
 
-void AliyunOssController::DeleteExpireLogFiles() { ++s_deleteExpireCalls; }
+void AliyunOssController::UploadLogFile(std::string_view folder, std::string_view fileName,
+                                        std::string_view loginTime) {
+    m_uploads.push_back("UploadLogFile(" + std::string(folder) + ", " + std::string(fileName) + ", " +
+                        std::string(loginTime) + ")");
+}
+
+void AliyunOssController::UploadLog() { m_uploads.emplace_back("UploadLog()"); }
+
+void AliyunOssController::DeleteExpireLogFiles() { m_uploads.emplace_back("DeleteExpireLogFiles()"); }
 
 void AliyunOssController::Awake() {
     Instance = this;

@@ -1,7 +1,8 @@
 #pragma once
 // The client-log queue: lines from any thread (the connection's send completions come from the
 // network thread) wait here and are written to the log file once a frame, on the main thread.
-#include <cstdint>
+// The uploads of log files to the cloud object store are stand-ins so far: each call is recorded
+// (`m_uploads`, one line per call) and nothing leaves the device.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -18,10 +19,15 @@ public:
     // Writes the queued lines in order, each after the game-clock time, and empties the queue.
     static void ProcessLog();
     static size_t QueuedCount();
-    // The entry into the game's last step: removes the client-log files past their keeping time.
-    // No log file is written to disk yet, so there is nothing to remove; the calls are counted.
-    static void DeleteExpireLogFiles();
-    static inline int32_t s_deleteExpireCalls = 0;
+
+    // Zips a file of the persistent folder and uploads it under the folder with the login time:
+    // "UploadLogFile(<folder>, <file>, <login time>)".
+    void UploadLogFile(std::string_view folder, std::string_view fileName, std::string_view loginTime);
+    // Uploads the current client log if it exists: "UploadLog()".
+    void UploadLog();
+    // Deletes the older client log files: "DeleteExpireLogFiles()".
+    void DeleteExpireLogFiles();
+    std::vector<std::string> m_uploads;
 
 protected:
     void Awake() override;

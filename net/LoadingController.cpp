@@ -27,7 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/AccountSystem.h"
-#include "net/AliyunOssController.h"
+#include "net/ClientLogUpload.h"
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
@@ -319,7 +319,7 @@ void LoadingController::Finish() {
         SaveManager::Instance->SaveSettingData();
     }
     Debuger::Init(GameApp::Instance ? GameApp::Instance->gameObject() : nullptr);
-    AliyunOssController::DeleteExpireLogFiles();
+    clientlog::DeleteExpireLogFiles();
 }
 
 void LoadingController::LoadResources() {

@@ -3,6 +3,8 @@
 #include "core/GameApp.h"
 #include "core/ResManager.h"
 #include "engine/ComponentRegistry.h"
+#include "net/AccountBridges.h"
+#include "net/AccountSystem.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -33,6 +35,20 @@ public:
     }
 };
 
+// The account manager's way to the player manager (net/ cannot include player/).
+class PlayerSide : public AccountPlayerSide {
+public:
+    void LoadPlayer() override {
+        if (PlayerSystem::Instance) PlayerSystem::Instance->LoadPlayer();
+    }
+    void CS_GetBindFriendInfo() override {
+        if (PlayerSystem::Instance) PlayerSystem::Instance->CS_GetBindFriendInfo();
+    }
+    void SubscribePlayerLoaded(std::function<void()> handler, base::LifeToken owner) override {
+        if (PlayerSystem::Instance) PlayerSystem::Instance->m_on_player_loaded.Add(std::move(handler), std::move(owner));
+    }
+};
+
 }  // namespace
 
 void RegisterComponents() {
@@ -47,6 +63,8 @@ void RegisterComponents() {
     ComponentRegistry::Register<WorkerSysten>("WorkerSysten");
     static PlayerEnergy energy;
     GameApp::SetEnergy(&energy);
+    static PlayerSide side;
+    AccountSystem::SetPlayerSide(&side);
 }
 
 }  // namespace playerapp

@@ -4,8 +4,9 @@
 namespace playerapp {
 
 // Registers "PlayerSystem", "CardSetSystem", "ItemSystem", "TechSystem", "HeroSystem",
-// "TowerSystem", "RuneSystem" and "WorkerSysten", and gives the root the energy of the loaded
-// player (GameApp::SetEnergy).
+// "TowerSystem", "RuneSystem" and "WorkerSysten", gives the root the energy of the loaded
+// player (GameApp::SetEnergy) and the account manager its way to the player load
+// (AccountSystem::SetPlayerSide).
 void RegisterComponents();
 
 }  // namespace playerapp

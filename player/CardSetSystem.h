@@ -1,6 +1,27 @@
 #pragma once
-// The teams (card sets) of the player. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
-#include "core/ManagerComponent.h"
+// The teams (card sets) of the player. So far it holds its place in the application root's
+// creation order (GameApp) and keeps the team records the player load hands it; its feature builds
+// the player's teams from them here.
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-class CardSetSystem : public ManagerComponent<CardSetSystem> {};
+#include "core/ManagerComponent.h"
+#include "protocol/SprotoMap.h"
+#include "protocol/player/possessions.h"
+
+class PlayerModel;
+
+class CardSetSystem : public ManagerComponent<CardSetSystem> {
+public:
+    // The team records of the load, in the record's order.
+    std::vector<std::shared_ptr<SprotoType::player::CardSet>> m_card_set_records;
+
+    // Called by the player model's load, before the player manager holds the new model.
+    void Init(PlayerModel& player, const sproto::RecordMap<int64_t, SprotoType::player::CardSet>& card_sets) {
+        (void)player;
+        m_card_set_records.clear();
+        for (const auto& [number, set] : card_sets)
+            if (set) m_card_set_records.push_back(set);
+    }
+};

@@ -33,6 +33,18 @@ void ItemSystem::AddItem(int32_t itemId, int32_t count, bool showTip) {
     if (showTip) onItemTip.Raise(itemId, count);
 }
 
+void ItemSystem::UseItem(int32_t itemId, int32_t count, bool showTip) {
+    (void)showTip;
+    PlayerModel* player = LoadedPlayer();
+    if (!player) return;
+    auto it = player->m_items.find(itemId);
+    const int32_t have = it == player->m_items.end() ? 0 : it->second.m_count;
+    const int32_t left = have > count ? have - count : 0;
+    player->m_items.insert_or_assign(itemId, ItemModel(itemId, left));
+    base::LogInfo("item use: id " + std::to_string(itemId) + " count " + std::to_string(count));
+    onItemChanged.Raise(itemId);
+}
+
 void ItemSystem::SetItemCount(int32_t itemId, int32_t count) {
     PlayerModel* player = LoadedPlayer();
     if (!player) return;

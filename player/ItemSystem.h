@@ -30,6 +30,10 @@ public:
     // Adds to the loaded player model (nothing without one), raises `onItemChanged` with the id and
     // writes the item-gain log line; `showTip` asks for the gain tip, which the tips show.
     void AddItem(int32_t itemId, int32_t count, bool showTip);
+    // Takes items from the loaded player model (nothing without one; a stack never goes below 0),
+    // raises `onItemChanged` with the id and writes the item-use log line. The item rules' feature
+    // adds the spending reports here.
+    void UseItem(int32_t itemId, int32_t count, bool showTip);
     // Replaces a count (the server's word), raising `onItemChanged`.
     void SetItemCount(int32_t itemId, int32_t count);
 

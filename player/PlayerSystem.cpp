@@ -1,15 +1,469 @@
 #include "player/PlayerSystem.h"
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Log.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/ChestHelper.h"
+#include "commerce/PurchaseRules.h"
+#include "core/ChannelType.h"
+#include "core/Common.h"
+#include "core/DateTime.h"
+#include "core/GameApp.h"
+#include "core/GameTime.h"
+#include "core/ResManager.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/XUtility.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/SystemInfo.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/AccountSystem.h"
+#include "net/ClientLogUpload.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
+#include "player/ConfigFormulas.h"
 #include "player/EnergyRules.h"
 #include "player/ItemSystem.h"
+#include "player/PossessionRules.h"
 #include "protocol/meta/energy.h"
+#include "protocol/meta/guide.h"
+#include "protocol/meta/social.h"
+#include "pvp/GrooveRules.h"
+#include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/ChannelSdks.h"
+#include "services/FBManager.h"
+#include "services/GCManager.h"
+#include "services/GPManager.h"
+#include "services/PlatformServiceManager.h"
+
+namespace {
+
+template <class T>
+const T* BodyOf(const netconn::Incoming& message) {
+    return dynamic_cast<const T*>(message.record.get());
+}
+
+int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
+
+int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
+
+const table::Config* Config() { return ResManager::Config.get(); }
+
+void TipsRed(std::string_view key) {
+    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
+    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
+        tips->TipsRed(Corvane::UILocalize::Get(key));
+}
+
+void Send(const sproto::SprotoTypeBase* request, int32_t tag) {
+    if (NetManager::Instance) NetManager::Instance->SendToServer(request, tag);
+}
+
+// Single precision, then rounded down: a card's percentage on a base value.
+int32_t WithPercent(int32_t value, int32_t percent) {
+    const float factor = 1.0f + static_cast<float>(percent) / 100.0f;
+    const float result = static_cast<float>(value) * factor;
+    return static_cast<int32_t>(std::floor(result));
+}
+
+}  // namespace
+
+// ---- tag table operations ------------------------------------------------------------------
+
+void PlayerSystem::SCLoadPlayer(const netconn::Incoming& message) {
+    OnLoadPlayer(BodyOf<SprotoType::LoadPlayer::response>(message));
+}
+void PlayerSystem::SCUseItemRename(const netconn::Incoming& message) {
+    OnUseItemReName(BodyOf<SprotoType::UseItemRename::response>(message));
+}
+void PlayerSystem::SCReceiveMonthlyCard(const netconn::Incoming& message) {
+    SC_ReceiveMonthlyCard(BodyOf<SprotoType::ReceiveMonthlyCard::response>(message));
+}
+void PlayerSystem::SCIntroduceGiftNotify(const netconn::Incoming& message) {
+    SC_IntroduceGiftNotify(BodyOf<SprotoType::IntroduceGiftNotify::request>(message));
+}
+void PlayerSystem::SCUpdateHeadPortrait(const netconn::Incoming& message) {
+    SC_ChangeHead(BodyOf<SprotoType::UpdateHeadPortrait::response>(message));
+}
+void PlayerSystem::SCUpdateHeadFrame(const netconn::Incoming& message) {
+    SC_ChangeFrame(BodyOf<SprotoType::UpdateHeadFrame::response>(message));
+}
+void PlayerSystem::SCExchangeCode(const netconn::Incoming& message) {
+    SCExchangeCode(BodyOf<SprotoType::ExchangeCode::response>(message));
+}
+void PlayerSystem::SCNoticeCrossDay(const netconn::Incoming& message) {
+    SCCrossDay(BodyOf<SprotoType::NoticeCrossDay::request>(message));
+}
+void PlayerSystem::SCOopsNotify(const netconn::Incoming& message) {
+    OnOopsNotify(BodyOf<SprotoType::OopsNotify::request>(message));
+}
+
+// ---- the player load -----------------------------------------------------------------------
+
+void PlayerSystem::LoadPlayer() {
+    SprotoType::LoadPlayer::request request;
+    request.uid(AccountSystem::Instance ? AccountSystem::Instance->m_user_id : 0);
+    Send(&request, SprotoType::LoadPlayer::Tag);
+}
+
+void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response* body) {
+    if (!body) return;
+    const std::shared_ptr<SprotoType::player::Player>& player = body->player();
+    if (!player) {
+        // Nothing to build a model from: the previous model, if any, stays.
+        base::LogError("LoadPlayer reply without the player record");
+        return;
+    }
+
+    // 1. The load's time stamps, in UTC: the game clock counts Unix seconds.
+    const std::string stamp = DateTime::FromSeconds(GameTime::GameSystemTime()).ToString();  // yyyy-MM-dd HH:mm:ss
+    m_loginDate = stamp.substr(0, 10);
+    m_loginTime = m_loginDate + "__" + stamp.substr(11);
+
+    // 2. The museum's record, the record's own object.
+    const std::shared_ptr<SprotoType::player::Personal>& personal = player->personal();
+    if (MuseumSystem::Instance) MuseumSystem::Instance->SetMuseum(personal ? personal->museum() : nullptr);
+
+    // 3. A new model, kept first and filled then: managers called while it fills find it.
+    m_player = std::make_unique<PlayerModel>();
+    m_player->Init(player);
+    // 4.
+    m_player->m_creatTime = static_cast<int32_t>(player->create_ts());
+    // 5.
+    if (AccountSystem::Instance) AccountSystem::Instance->OnLoadFinish();
+    // 6.
+    OnLoadOver();
+    // 7.
+    if (NoticeSystem::Instance) NoticeSystem::Instance->OnCSGetNoticeInfo();
+    if (BattlePassSystem::Instance) BattlePassSystem::Instance->On_CSGetBattlePass();
+    // 8.
+    m_on_player_loaded.Raise();
+
+    // 9. Channel reports.
+    const int32_t channel = Channel();
+    const std::string playerId = std::to_string(m_player->m_player_id);
+    const std::string serverId = std::to_string(ServerId());
+    const int64_t level = personal && personal->museum() ? personal->museum()->level() : 0;
+    if (channel == 4 || channel == 6) MobileAnalytics::SetAccount(playerId, m_player->m_name, serverId, level);
+    if (channel >= 8 && channel <= 11) AppsFlyer::setCustomerUserId(std::to_string(player->uid()));
+
+    // 10. A new account's role creation.
+    if (!body->newborn()) {
+        base::LogInfo("loadplayer");
+        return;
+    }
+    if (channel >= 4 && channel <= 7) {
+        base::LogInfo("createRole");
+        const table::ServersDefine* server = Config() ? Config()->GetServersByid(ServerId()) : nullptr;
+        ChannelAggregatorSdk::RoleInfo role;
+        role.roleId = playerId;
+        role.roleLevel = std::to_string(level);
+        role.roleName = m_player->m_name;
+        role.serverId = serverId;
+        role.serverName = server ? server->Name : std::string();
+        role.vipLevel = "1";
+        role.balance = "0";
+        role.createTime = std::to_string(m_player->m_creatTime);
+        for (std::string* none : {&role.partyName, &role.gender, &role.power, &role.partyId, &role.professionId,
+                                  &role.profession, &role.partyRoleId, &role.partyRoleName, &role.friendList})
+            *none = "无";
+        ChannelAggregatorSdk::CreateRole(role);
+    }
+    if (channel >= 8 && channel <= 11) {
+        if (AppsFlyerHandle::Instance)
+            AppsFlyerHandle::Instance->AddAppsflyEvent(
+                "af_complete_registration", {{"uid", std::to_string(player->uid())},
+                                             {"identify", engine::SystemInfo::Current().deviceUniqueIdentifier}});
+    }
+    if (channel == 10 || channel == 11) {
+        Tavro::TavroSdk::GetInstance().CreateRole(Tavro::TavroEventHandle::Ins().uid, serverId, playerId,
+                                                  std::to_string(level), m_player->m_name);
+    }
+}
+
+void PlayerSystem::OnLoadOver() {
+    if (FBManager::Instance) FBManager::Instance->OnPlayerLoad();
+    if (GPManager::Instance) GPManager::Instance->OnPlayerLoad();
+    if (GCManager::Instance) GCManager::Instance->OnPlayerLoad();
+}
+
+void PlayerSystem::CS_GetBindFriendInfo() {
+    SprotoType::GetBindFriendInfo::request request;
+    request.playerId(m_player ? m_player->m_player_id : 0);
+    Send(&request, SprotoType::GetBindFriendInfo::Tag);
+}
+
+// ---- profile -------------------------------------------------------------------------------
+
+void PlayerSystem::ReName(std::string name, std::function<void(int32_t)> on_response) {
+    m_action_rename = std::move(on_response);
+    m_new_name = std::move(name);
+    SprotoType::UseItemRename::request request;
+    request.name(m_new_name);
+    request.item_id(1);
+    Send(&request, SprotoType::UseItemRename::Tag);
+}
+
+void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response* body) {
+    if (!body) return;
+    const int32_t code = static_cast<int32_t>(body->code());
+    if (m_action_rename) m_action_rename(code);
+    if (code != 0 || !m_player) return;
+    // Priced by the renames done before this one.
+    if (std::optional<ItemModel> cost = player::RenameCost(m_player->m_rename_count)) {
+        if (ItemSystem::Instance) ItemSystem::Instance->UseItem(cost->m_id, cost->m_count, false);
+    }
+    m_player->m_name = m_new_name;
+    m_player->m_rename_count += 1;
+    m_ReName.Raise();
+}
+
+void PlayerSystem::ChangeHead(int32_t itemId) {
+    SprotoType::UpdateHeadPortrait::request request;
+    request.id(itemId);
+    Send(&request, SprotoType::UpdateHeadPortrait::Tag);
+}
+
+void PlayerSystem::ChangeFrame(int32_t itemId) {
+    SprotoType::UpdateHeadFrame::request request;
+    request.id(itemId);
+    Send(&request, SprotoType::UpdateHeadFrame::Tag);
+}
+
+// A refusal leaves the id the player info panel already wrote: the model is not rolled back, as
+// the server's word on the choice only arrives with the next load.
+void PlayerSystem::SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response* body) {
+    if (body && body->code() == 0) on_player_headframe_change.Raise();
+}
+
+void PlayerSystem::SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response* body) {
+    if (body && body->code() == 0) on_player_headframe_change.Raise();
+}
+
+void PlayerSystem::CSGuideUpdate() {
+    if (!m_player) return;
+    SprotoType::GuideUpdate::request request;
+    if (m_player->m_guide_progress) request.guide_progress(m_player->m_guide_progress);
+    Send(&request, SprotoType::GuideUpdate::Tag);
+}
+
+const table::ItemDefine* PlayerSystem::GetHeadItemInfo() const {
+    if (!m_player || !Config()) return nullptr;
+    return Config()->GetItemByid(m_player->m_headId);
+}
+
+const table::ItemDefine* PlayerSystem::GetFrameItemInfo() const {
+    if (!m_player || !Config()) return nullptr;
+    return Config()->GetItemByid(m_player->m_frameId);
+}
+
+void PlayerSystem::AddMedal(int32_t medal) {
+    if (medal == 0 || !m_player) return;
+    base::LogInfo("AddMedal:" + std::to_string(medal));
+    const int64_t sum = int64_t{m_player->m_medal} + medal;
+    m_player->m_medal = static_cast<int32_t>(sum < 0 ? 0 : (sum > INT32_MAX ? INT32_MAX : sum));
+    m_player->m_grade = Config() ? static_cast<int32_t>(player::ArenaGrade(m_player->m_medal, Config()->Arena)) : 0;
+    m_action_medal_changed.Raise();
+    if (PlatformServiceManager::Instance) PlatformServiceManager::Instance->SetScore(m_player->m_medal);
+}
+
+// ---- markers -------------------------------------------------------------------------------
+
+void PlayerSystem::SetRedTipsView(UIPanel panel, PlayerRedTipsView* view) {
+    if (view) {
+        m_redTipsViews[panel] = view;
+    } else {
+        m_redTipsViews.erase(panel);
+    }
+}
+
+void PlayerSystem::UpdateRedTips() {
+    if (!m_player) return;
+    const bool newFrame = !m_player->m_NewGetFrame.empty();
+    const bool newHead = !m_player->m_NewGetHead.empty();
+    const bool any = newFrame || newHead;
+    auto view = [this](UIPanel panel) -> PlayerRedTipsView* {
+        auto it = m_redTipsViews.find(panel);
+        return it == m_redTipsViews.end() ? nullptr : it->second;
+    };
+    if (PlayerRedTipsView* info = view(UIPanel::InfoPlayer)) {
+        info->ShowRedTip(RedTipMarker::NewFrame, newFrame);
+        info->ShowRedTip(RedTipMarker::NewHead, newHead);
+        info->ShowRedTip(RedTipMarker::New, any);
+    }
+    if (PlayerRedTipsView* main = view(UIPanel::Main)) main->ShowRedTip(RedTipMarker::Head, any);
+    if (PlayerRedTipsView* museum = view(UIPanel::Museum)) museum->ShowRedTip(RedTipMarker::Head, any);
+}
+
+// ---- the server's error notice -------------------------------------------------------------
+
+void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request* body) {
+    UploadLogsToOss();
+    if (!body) return;
+    std::function<void()> ok = [] {
+        GameApp::ReloadLevel();
+        const int32_t channel = Channel();
+        if (channel >= 4 && channel <= 7) base::LogInfo("222222222222");
+        // Channels 4 to 7 log out of the aggregator, 8 and 9 close the publisher's user centre.
+        channelsdk::AfterRestart(channel);
+    };
+    UIManager::OpenWith(UIPanel::WinOops, std::string(body->code()), std::move(ok));
+}
+
+void PlayerSystem::UploadLogsToOss() {
+    clientlog::UploadLogFile(m_loginDate, "templogs.txt", m_loginTime);
+    const DateTime today = GameTime::GetCurrentDateTime();
+    const std::string itemLog = "itemlogs" + std::to_string(today.Year()) + "_" + std::to_string(today.Month()) + "_" +
+                                std::to_string(today.Day()) + ".txt";
+    clientlog::UploadLogFile(m_loginDate, itemLog, "");
+    clientlog::UploadLog();
+    clientlog::DeleteExpireLogFiles();
+}
+
+// ---- the day change ------------------------------------------------------------------------
+
+void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request* body) {
+    (void)body;  // the push's day number is not needed
+    if (!m_player) return;
+    const table::CommonDefine* common = Config() ? Config()->GetCommon() : nullptr;
+    PveSystem* pve = PveSystem::Instance;
+    // 1, 2.
+    if (pve) {
+        pve->GetGemToday = 0;
+        if (common && pve->DungenAttackRemain < common->DungenMaxCount) pve->DungenAttackRemain = common->DungenMaxCount;
+    }
+    // 3.
+    if (m_player->playerData && m_player->playerData->personal()) m_player->playerData->personal()->buy_dungen_count(0);
+    // 4.
+    MonthlyCardCrossDay();
+    // 5.
+    if (MuseumSystem::Instance) MuseumSystem::Instance->DailyReset();
+    // 6. The purple market's count of refreshes used is kept: only what is left is refilled.
+    m_player->BlackShopAlreadyRefNum = 0;
+    if (std::optional<int32_t> total = player::TotalRefreshCount()) m_player->BlackShopRefLeftNumber = *total;
+    if (std::optional<int32_t> total = player::TotalPurpleRefreshCount()) m_player->PurpleShopRefLeftNumber = *total;
+    // 7.
+    if (pve) pve->ResetClimbingTowerByDay();
+    // 8.
+    if (BattlePassSystem::Instance) BattlePassSystem::Instance->On_CSGetBattlePass();
+}
+
+// ---- monthly cards -------------------------------------------------------------------------
+
+namespace {
+
+commerce::ActiveCardBenefits Benefits(const PlayerModel* player) {
+    if (!player || !player->monthlyCardDict || !Config()) return {};
+    return commerce::ActiveBenefits(*player->monthlyCardDict, *Config());
+}
+
+}  // namespace
+
+int32_t PlayerSystem::GetMonthlyGemUpperLimit() const {
+    return static_cast<int32_t>(Benefits(m_player.get()).GemUpperLimit);
+}
+int32_t PlayerSystem::GetMonthlyMoreGem() const { return static_cast<int32_t>(Benefits(m_player.get()).MoreGem); }
+int32_t PlayerSystem::MonthlyPvpTreasureBoxCount() const {
+    return static_cast<int32_t>(Benefits(m_player.get()).TreasureBoxCount);
+}
+
+int32_t PlayerSystem::GetDailyoGemUpperLimit() const {
+    const int32_t stars = PveSystem::Instance ? PveSystem::Instance->Star() : 0;
+    const int32_t cap = player::DailyoGemUpperLimit(stars).value_or(0);
+    return WithPercent(cap, GetMonthlyGemUpperLimit());
+}
+
+int32_t PlayerSystem::GetMoreGem(int32_t gem) const { return WithPercent(gem, GetMonthlyMoreGem()); }
+
+bool PlayerSystem::CanMonthlyCardReceive() const {
+    if (!m_player || !m_player->monthlyCardDict || !Config()) return false;
+    return commerce::CardCollectMarker(*m_player->monthlyCardDict, *Config());
+}
+
+int32_t PlayerSystem::GetMonthlyDailyCount(int32_t zoneId) const {
+    if (!m_player || !m_player->monthlyCardDict || !Config()) return 0;
+    return static_cast<int32_t>(commerce::ActiveDailyZoneExtra(*m_player->monthlyCardDict, *Config(), zoneId));
+}
+
+void PlayerSystem::MonthlyBuyPvpChest() {
+    if (!PvpSystem::Instance || !PvpSystem::Instance->TreasureBoxDic || !Config() || !Config()->GetCommon()) return;
+    pvp::OpenMonthlyCardGrooves(*PvpSystem::Instance->TreasureBoxDic, Config()->GetCommon()->PvpChestBaseCount,
+                                MonthlyPvpTreasureBoxCount());
+}
+
+void PlayerSystem::MonthlyCardCrossDay() {
+    if (!m_player || !m_player->monthlyCardDict) return;
+    commerce::CardsDayChange(*m_player->monthlyCardDict, GameTime::GameSystemTime());
+    on_monthly_card_change.Raise();
+}
+
+void PlayerSystem::SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response* body) {
+    if (!body || body->code() != 0) return;
+    if (m_player && body->monthly_card_info()) {
+        if (!m_player->monthlyCardDict) m_player->monthlyCardDict = std::make_shared<MonthlyCardMap>();
+        commerce::PutCard(*m_player->monthlyCardDict, body->monthly_card_info());
+    }
+    if (engine::GameObject* self = gameObject()) {
+        ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
+        helper->SetItems(Common::ConvertToItemModels(&body->items()), {}, Common::ConverToChestList(&body->chests()),
+                         false);
+        helper->UseNotInChestItems(true);
+        helper->OpenChest(true, nullptr, true);
+    }
+    on_monthly_card_change.Raise();
+}
+
+// ---- purchase counts, gift offers, exchange codes ------------------------------------------
+
+int32_t PlayerSystem::GetPurchasedCount(int32_t goodsId) const {
+    if (!m_player) return 0;
+    auto it = m_player->m_purchaseRecords.find(goodsId);
+    return it == m_player->m_purchaseRecords.end() ? 0 : it->second;
+}
+
+void PlayerSystem::PurchaseGoods(int32_t goodsId) {
+    if (!m_player) return;
+    auto it = m_player->m_purchaseRecords.find(goodsId);
+    if (it == m_player->m_purchaseRecords.end()) {
+        m_player->m_purchaseRecords.insert({goodsId, 1});
+    } else {
+        it.value() += 1;
+    }
+    on_goods_purched.Raise(goodsId);
+}
+
+void PlayerSystem::SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request* body) {
+    if (!body || !m_player || !body->introduce_info()) return;
+    m_player->InitIntroduceGift({body->introduce_info()});
+}
+
+void PlayerSystem::SCExchangeCode(const SprotoType::ExchangeCode::response* body) {
+    const int64_t code = body ? body->code() : -1;
+    if (code == 0) {
+        TipsRed("Cdkey_Tips_OK");
+    } else if (code >= 1 && code <= 3) {
+        TipsRed("Cdkey_Tips_Error");
+    } else if (code == 4) {
+        TipsRed("Cdkey_Tips_Repeat");
+    }
+    if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
+}
+
+// ---- energy --------------------------------------------------------------------------------
 
 void PlayerSystem::ResumeEnergy() {
-    if (!NetManager::Instance) return;
     SprotoType::RegenEnergy::request request;
-    NetManager::Instance->SendToServer(&request, SprotoType::RegenEnergy::Tag);
+    Send(&request, SprotoType::RegenEnergy::Tag);
 }
 
 void PlayerSystem::OnRegenEnergyReply(int64_t count) {
@@ -22,7 +476,7 @@ void PlayerSystem::OnRegenEnergyReply(int64_t count) {
 
 void PlayerSystem::SCRegenEnergy(const netconn::Incoming& message) {
     // A reply without its count says nothing about the server's energy: the local count stays.
-    const auto* reply = dynamic_cast<const SprotoType::RegenEnergy::response*>(message.record.get());
+    const auto* reply = BodyOf<SprotoType::RegenEnergy::response>(message);
     if (!reply || !reply->HasCount()) return;
     OnRegenEnergyReply(reply->count());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The tower techs of the player. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and the forge
+// counter the player load writes; its feature fills them in here.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -21,4 +22,7 @@ public:
     // Its messages of the tag table; empty until its feature fills them.
     void SCForgeWeapon(const netconn::Incoming&) {}  // 139
     void SCExchangeTowerPiece(const netconn::Incoming&) {}  // 1506
+
+    // Weapon forges made, from the player's task counters at the load.
+    int32_t ForgeWeaponCount = 0;
 };

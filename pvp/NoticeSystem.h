@@ -1,7 +1,7 @@
 #pragma once
 // The server's notices. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and the
+// notice request; its feature fills them in here.
 #include <span>
 #include <string_view>
 
@@ -27,4 +27,7 @@ public:
     void OnSCPing(const netconn::Incoming&) {}  // 1000
     void SCGetCumulativeInfo(const netconn::Incoming&) {}  // 1425
     void OnSCBuyNoticeSell(const netconn::Incoming&) {}  // 1428
+
+    // Sends the notice request (GameNotice, 500) for the loaded player (uid 0 before the load).
+    void OnCSGetNoticeInfo();
 };

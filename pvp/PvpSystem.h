@@ -1,11 +1,15 @@
 #pragma once
 // PvP battles and rankings. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
-// its feature fills them in here.
+// (GameApp), its messages of the network manager's tag table, as empty operations, and what the
+// player load hands it; its feature fills them in here.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
+#include "base/OrderedMap.h"
 #include "net/BoundManager.h"
+#include "protocol/player/mode_state.h"
 
 class PvpSystem : public BoundManager<PvpSystem> {
 public:
@@ -51,4 +55,11 @@ public:
     void SCPvpReplay(const netconn::Incoming&) {}  // 218
     void SCPvpTreasureboxCdtime(const netconn::Incoming&) {}  // 219
     void SCPvpBuySlot(const netconn::Incoming&) {}  // 220
+
+    using Grooves = base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>;
+    // The chest grooves by idx: the player model's own map (set at every player load, so changes
+    // through either are seen by both); nullptr before the first load.
+    std::shared_ptr<Grooves> TreasureBoxDic;
+    // PvP wins, from the player's task counters at the load.
+    int32_t WinCount = 0;
 };

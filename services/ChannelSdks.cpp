@@ -88,6 +88,15 @@ void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
 void TavroSdk::LoginSuccess(std::string_view) { SdkTrace::Add("TavroSdk.LoginSuccess(uid)"); }
 std::string TavroSdk::GetDeviceID() const { return {}; }
 std::string TavroSdk::GetCountry() const { return {}; }
+void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
+                          std::string_view level, std::string_view roleName) {
+    SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
+                  std::string(roleId) + ", " + std::string(level) + ", " + std::string(roleName) + ")");
+}
+TavroEventHandle& TavroEventHandle::Ins() {
+    static TavroEventHandle handle;
+    return handle;
+}
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {
@@ -105,6 +114,16 @@ void AppsFlyer::setCollectIMEI(bool on) {
     SdkTrace::Add(std::string("AppsFlyer.setCollectIMEI(") + (on ? "true" : "false") + ")");
 }
 
+void AppsFlyer::setCustomerUserId(std::string_view id) {
+    SdkTrace::Add("AppsFlyer.setCustomerUserId(" + std::string(id) + ")");
+}
+
+void MobileAnalytics::SetAccount(std::string_view accountId, std::string_view accountName, std::string_view gameServer,
+                                 int64_t level) {
+    SdkTrace::Add("MobileAnalytics.SetAccount(" + std::string(accountId) + ", " + std::string(accountName) + ", " +
+                  std::string(gameServer) + ", " + std::to_string(level) + ")");
+}
+
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
     SdkTrace::Add("MobileAnalytics.Start(" + Given(appId) + ", " + std::string(channelId) + ")");
 }
@@ -112,6 +131,12 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
 void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
 void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
+void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
+    SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " +
+                  r.serverId + ", " + r.serverName + ", " + r.vipLevel + ", " + r.balance + ", " + r.createTime +
+                  ", " + r.partyName + ", " + r.gender + ", " + r.power + ", " + r.partyId + ", " + r.professionId +
+                  ", " + r.profession + ", " + r.partyRoleId + ", " + r.partyRoleName + ", " + r.friendList + ")");
+}
 
 namespace channelsdk {
 

@@ -69,6 +69,15 @@ public:
     // The device id and the country the SDK reports; empty headless.
     std::string GetDeviceID() const;
     std::string GetCountry() const;
+    // Reports a new role.
+    void CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
+                    std::string_view level, std::string_view roleName);
+};
+// The second publisher's log-in events: the logged-in user's uid ("" before a log-in).
+class TavroEventHandle {
+public:
+    static TavroEventHandle& Ins();
+    std::string uid;
 };
 }  // namespace Tavro
 
@@ -81,12 +90,16 @@ public:
     static void setAndroidIdData(std::string_view androidId);
     static void setCollectAndroidID(bool on);
     static void setCollectIMEI(bool on);
+    static void setCustomerUserId(std::string_view id);
 };
 
 // The mobile analytics service (channels 4 and 6).
 class MobileAnalytics {
 public:
     static void Start(std::string_view appId, std::string_view channelId);
+    // The player's account record: account id, name, game server, level.
+    static void SetAccount(std::string_view accountId, std::string_view accountName, std::string_view gameServer,
+                           int64_t level);
 };
 
 // The channel-aggregator SDK (channels 4 to 7).
@@ -99,6 +112,13 @@ public:
     static void Login();
     // Shows the floating toolbar at the middle left.
     static void ShowToolBar();
+    // The role-creation report of a new account: the fields as the aggregator takes them (texts).
+    struct RoleInfo {
+        std::string roleId, roleLevel, roleName, serverId, serverName, vipLevel, balance, createTime;
+        std::string partyName, gender, power, partyId, professionId, profession, partyRoleId, partyRoleName,
+            friendList;
+    };
+    static void CreateRole(const RoleInfo& role);
 };
 
 // The start-up steps of the channels' SDKs, as the application root runs them.

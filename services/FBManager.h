@@ -15,4 +15,8 @@ public:
     // Signs in; `done` gets whether it succeeded.
     void Login(std::function<void(bool)> done);
     void Logout();
+
+    // After the player load: signs in again when the saved settings say the service was used. So
+    // far one line of the stand-ins' trace (SdkTrace), "FBManager.OnPlayerLoad()".
+    void OnPlayerLoad();
 };

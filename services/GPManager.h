@@ -13,4 +13,8 @@ public:
 
     void Login(std::function<void(bool)> done);
     void Logout();
+
+    // After the player load: signs in again when the saved settings say the service was used. So
+    // far one line of the stand-ins' trace (SdkTrace), "GPManager.OnPlayerLoad()".
+    void OnPlayerLoad();
 };

@@ -1,0 +1,111 @@
+#include "player/HeroModel.h"
+
+#include <algorithm>
+
+#include "config/PerLevel.h"
+
+namespace {
+
+void AddOnce(std::vector<int32_t>& list, int32_t id) {
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+}  // namespace
+
+HeroModel::HeroModel(const table::Config& config, int32_t heroId, int32_t level, int32_t exp, int32_t star,
+                     int32_t skin)
+    : m_hero_id(heroId), m_level(level), m_exp(exp), m_star(star), m_config(&config) {
+    m_stage = GetCurrentStage();
+    m_skinId = skin;
+    if (skin == 0) {
+        for (const auto& row : config.HeroSkin) {
+            if (row.HeroId == heroId && row.InitialSkin) m_skinId = row.ItemId;
+        }
+    }
+    UpdateFeatureOwn();
+    if (config._feature_hero_stage.count(heroId) != 0) {
+        const table::HeroDefine* hero = config.GetHeroByid(heroId);
+        if (hero != nullptr) {
+            const std::vector<int32_t>& skills = hero->ActiveSkill;
+            if (skills.size() > 0) Skill_1_id = skills[0];
+            if (skills.size() > 1) Skill_2_id = skills[1];
+            if (skills.size() > 2) Skill_3_id = skills[2];
+        }
+    }
+}
+
+int32_t HeroModel::GetCurrentStage() const {
+    auto it = m_config->_feature_hero_stage.find(m_hero_id);
+    if (it == m_config->_feature_hero_stage.end()) return 0;
+    int32_t stage = 0;
+    for (int32_t k = 1; k <= static_cast<int32_t>(it->second.size()); ++k) {
+        auto row = it->second.find(k);
+        if (row != it->second.end() && row->second != nullptr && row->second->TriggerLevel <= m_level) {
+            stage = row->second->Stage;
+        }
+    }
+    return stage;
+}
+
+void HeroModel::UpdateFeatureOwn() {
+    m_stage = GetCurrentStage();
+    auto it = m_config->_feature_hero_stage.find(m_hero_id);
+    if (it == m_config->_feature_hero_stage.end()) return;
+    for (const auto& [k, row] : it->second) {
+        if (row != nullptr && row->Stage <= m_stage && !m_features.contains(row->id)) {
+            m_features[row->id] = HeroFeatureModel(row->id, row->Stage);
+        }
+    }
+}
+
+void HeroModel::InitFeatures() {
+    auto it = m_config->_feature_hero.find(m_hero_id);
+    if (it == m_config->_feature_hero.end()) return;
+    for (const table::HeroFeatureDefine* row : it->second) {
+        if (row != nullptr && row->Stage <= m_stage) m_features[row->id] = HeroFeatureModel(row->id, row->Stage);
+    }
+}
+
+void HeroModel::InitFeatures(const std::vector<int32_t>& pairs) {
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        m_features[pairs[i]] = HeroFeatureModel(pairs[i], pairs[i + 1]);
+    }
+}
+
+void HeroModel::UpdateSkillInfo() {
+    auto it = m_config->_feature_hero.find(m_hero_id);
+    if (it != m_config->_feature_hero.end()) {
+        for (const table::HeroFeatureDefine* row : it->second) {
+            if (row == nullptr) continue;
+            for (int32_t actionId : row->ActionList) {
+                const table::HeroFeatureActionDefine* action = m_config->GetHeroFeatureActionByid(actionId);
+                if (action == nullptr || action->HeroFeatureType != table::HeroFeatureType::UnlockSkill) continue;
+                // The whole part of the first value, rounding down like the battle's reads.
+                int64_t skill = table::GetArg(action->ActionArgs1, 1).RawValue() >> 12;
+                auto feature = m_features.find(row->id);
+                bool unlocked = feature != m_features.end() && feature->second.m_stage <= m_stage;
+                if (skill == Skill_1_id) {
+                    Skill_1_Feature_ID = row->id;
+                    Skill_1_Unlock = unlocked;
+                } else if (skill == Skill_2_id) {
+                    Skill_2_Feature_ID = row->id;
+                    Skill_2_Unlock = unlocked;
+                } else if (skill == Skill_3_id) {
+                    Skill_3_Feature_ID = row->id;
+                    Skill_3_Unlock = unlocked;
+                }
+            }
+        }
+    }
+    Skills_Id = {Skill_1_id, Skill_2_id, Skill_3_id};
+    Skills_Unlock = {Skill_1_Unlock, Skill_2_Unlock, Skill_3_Unlock};
+    Skills_Feature_ID = {Skill_1_Feature_ID, Skill_2_Feature_ID, Skill_3_Feature_ID};
+}
+
+void HeroModel::UpdateSkin(const std::function<bool(int32_t)>& holds) {
+    for (const auto& row : m_config->HeroSkin) {
+        if (row.HeroId != m_hero_id) continue;
+        if (row.InitialSkin || (holds && holds(row.ItemId))) AddOnce(m_ownSkin, row.ItemId);
+        AddOnce(m_heroAllSkin, row.ItemId);
+    }
+}

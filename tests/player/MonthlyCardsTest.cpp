@@ -1,0 +1,219 @@
+// The player manager's monthly cards, purchase counts, gift offer push and exchange codes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/player/PlayerFixture.h"
+
+namespace {
+
+using namespace playertest;
+
+using Card = SprotoType::player::MonthlyCard;
+
+class MonthlyCardsTest : public PlayerFixture {
+protected:
+    MonthlyCardsTest() {
+        // Cards 2030 to 2032 are goods whose rows name the card rules 1 to 3.
+        ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
+            t.Common.emplace_back().PvpChestBaseCount = 3;
+            for (int32_t id : {1, 5}) t.Item.emplace_back().id = id;
+            for (int32_t n : {0, 1, 2}) {
+                auto& goods = t.Shop.emplace_back();
+                goods.id = kCardGoods + n;
+                goods.MonthlyCardId = n + 1;
+            }
+            auto& first = t.MonthlyCard.emplace_back();
+            first.ID = 1;
+            first.GemUpperLimit = 50;
+            first.MoreGem = 0;  // skipped: the next active card's bonus counts
+            first.DailyTimes = {3, 2, 5, 1, 4};
+            first.TreasureBoxCount = 2;
+            auto& second = t.MonthlyCard.emplace_back();
+            second.ID = 2;
+            second.MoreGem = 30;
+            second.DayGet = {1, 10};
+            second.DailyTimes = {4, 7};
+            auto& third = t.MonthlyCard.emplace_back();
+            third.ID = 3;
+            third.GemUpperLimit = 20;
+            third.MoreGem = 80;
+            third.DayGet = {1, 30};
+        });
+        EXPECT_TRUE(lua->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 3,"
+                                         " DailyoGemUpperLimit = function(stars) return 100 + stars end }"));
+        Load(Record());
+    }
+    // Cards in this order, each (state, days left); state 0 is inactive.
+    void Cards(const std::vector<std::pair<int64_t, int64_t>>& states) {
+        auto cards = std::make_shared<MonthlyCardMap>();
+        int64_t id = kCardGoods;
+        for (auto [state, left] : states) {
+            auto card = std::make_shared<Card>();
+            card->id(id);
+            card->state(state);
+            card->left_count(left);
+            (*cards)[id++] = card;
+        }
+        players->m_player->monthlyCardDict = cards;
+    }
+};
+
+TEST_F(MonthlyCardsTest, EachBonusComesFromTheFirstActiveCardThatHasOne) {
+    Cards({{2, 10}, {1, 5}, {0, 0}});
+    pve->PveStars = {{101, 3}};  // one star entry: the script's cap is 101
+    EXPECT_EQ(players->GetMonthlyGemUpperLimit(), 50);
+    EXPECT_EQ(players->GetDailyoGemUpperLimit(), 151);
+    EXPECT_EQ(players->GetMonthlyMoreGem(), 30);
+    // 10 x 1.3 in single precision is 13; widened to double it would round down to 12.
+    EXPECT_EQ(players->GetMoreGem(10), 13);
+    EXPECT_EQ(players->MonthlyPvpTreasureBoxCount(), 2);
+    EXPECT_TRUE(players->CanMonthlyCardReceive());
+    EXPECT_EQ(players->GetMonthlyDailyCount(3), 2);
+    EXPECT_EQ(players->GetMonthlyDailyCount(5), 1);
+    // Zone 4 is the odd list's last element on the first card, so the second card's pair counts.
+    EXPECT_EQ(players->GetMonthlyDailyCount(4), 7);
+    EXPECT_EQ(players->GetMonthlyDailyCount(9), 0);
+}
+
+TEST_F(MonthlyCardsTest, WithoutAnActiveCardOrAnyCardMapTheBonusesAreNone) {
+    pve->PveStars = {{101, 3}, {102, 1}};
+    for (bool withMap : {true, false}) {
+        if (withMap) {
+            Cards({{0, 0}, {0, 0}, {0, 0}});
+        } else {
+            players->m_player->monthlyCardDict = nullptr;
+        }
+        EXPECT_EQ(players->GetMonthlyGemUpperLimit(), 0);
+        EXPECT_EQ(players->GetMonthlyMoreGem(), 0);
+        EXPECT_EQ(players->MonthlyPvpTreasureBoxCount(), 0);
+        EXPECT_EQ(players->GetDailyoGemUpperLimit(), 102);
+        EXPECT_EQ(players->GetMoreGem(10), 10);
+        EXPECT_FALSE(players->CanMonthlyCardReceive());
+        EXPECT_EQ(players->GetMonthlyDailyCount(3), 0);
+        int changes = 0;
+        players->on_monthly_card_change.Add([&] { ++changes; });
+        players->MonthlyCardCrossDay();
+        EXPECT_EQ(changes, withMap ? 1 : 0);
+        players->on_monthly_card_change.Clear();
+    }
+}
+
+TEST_F(MonthlyCardsTest, TheDayTakesADayOffEveryActiveCard) {
+    Cards({{2, 1}, {2, 2}, {0, 0}});
+    players->MonthlyCardCrossDay();
+    const MonthlyCardMap& cards = *players->m_player->monthlyCardDict;
+    EXPECT_EQ(cards.at(kCardGoods)->state(), 0);
+    EXPECT_EQ(cards.at(kCardGoods + 1)->state(), 1);
+    EXPECT_EQ(cards.at(kCardGoods + 1)->left_count(), 1);
+    EXPECT_EQ(cards.at(kCardGoods + 1)->get_ts(), GameTime::GameSystemTime() + 86400);
+    EXPECT_EQ(cards.at(kCardGoods + 2)->left_count(), 0);
+}
+
+TEST_F(MonthlyCardsTest, TheCardsExtraGroovesOpenNoFurtherThanTheLastGroove) {
+    Cards({{2, 10}});
+    auto grooves = std::make_shared<PvpSystem::Grooves>();
+    for (int64_t idx = 1; idx <= 4; ++idx) {
+        auto groove = std::make_shared<SprotoType::player::PvpChestGroove>();
+        groove->idx(idx);
+        groove->status(2);
+        (*grooves)[idx] = groove;
+    }
+    pvp->TreasureBoxDic = grooves;
+    players->MonthlyBuyPvpChest();
+    std::vector<int64_t> statuses;
+    for (const auto& [idx, groove] : *grooves) statuses.push_back(groove->status());
+    EXPECT_EQ(statuses, (std::vector<int64_t>{2, 2, 2, 0}));
+}
+
+TEST_F(MonthlyCardsTest, PurchasesAreCountedPerGoods) {
+    std::vector<int32_t> bought;
+    players->on_goods_purched.Add([&](int32_t id) { bought.push_back(id); });
+    EXPECT_EQ(players->GetPurchasedCount(7), 0);
+    players->PurchaseGoods(7);
+    players->PurchaseGoods(7);
+    EXPECT_EQ(players->GetPurchasedCount(7), 2);
+    EXPECT_EQ(bought, (std::vector<int32_t>{7, 7}));
+}
+
+TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests) {
+    Cards({{1, 5}});
+    int changes = 0;
+    players->on_monthly_card_change.Add([&] { ++changes; });
+    SprotoType::ReceiveMonthlyCard::response reply;
+    reply.code(1);
+    players->SC_ReceiveMonthlyCard(&reply);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(items->GetItemCount(5), 0);
+
+    reply.code(0);
+    auto card = std::make_shared<Card>();
+    card->id(kCardGoods);
+    card->state(2);
+    card->left_count(4);
+    reply.monthly_card_info(card);
+    auto gems = std::make_shared<SprotoType::player::Item>();
+    gems->id(5);
+    gems->count(10);
+    reply.mutable_items().push_back(gems);
+    auto chest = std::make_shared<SprotoType::player::Chest>();
+    chest->id(9);
+    auto inside = std::make_shared<SprotoType::player::Item>();
+    inside->id(5);
+    inside->count(3);
+    chest->mutable_items().push_back(inside);
+    reply.mutable_chests().push_back(chest);
+    players->SC_ReceiveMonthlyCard(&reply);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->state(), 2);
+    EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->left_count(), 4);
+    EXPECT_EQ(items->GetItemCount(5), 13);
+    EXPECT_NE(kit.root()->GetComponent<ChestHelper>(), nullptr);
+}
+
+TEST_F(MonthlyCardsTest, AGiftPushIsIgnoredBeforeTheLoadAndWithoutItsOffer) {
+    int packages = 0;
+    players->on_package_change.Add([&] { ++packages; });
+    SprotoType::IntroduceGiftNotify::request push;
+    players->SC_IntroduceGiftNotify(&push);
+    players->SC_IntroduceGiftNotify(nullptr);
+    EXPECT_EQ(packages, 0);
+    auto gift = std::make_shared<SprotoType::player::IntroduceGift>();
+    gift->group_id(1);
+    push.introduce_info(gift);
+    players->SC_IntroduceGiftNotify(&push);
+    EXPECT_EQ(packages, 1);
+    players->m_player = nullptr;
+    players->SC_IntroduceGiftNotify(&push);
+    EXPECT_EQ(packages, 1);
+}
+
+TEST_F(MonthlyCardsTest, AnExchangeCodeReplyShowsItsTipAndHidesTheWaitingOverlay) {
+    kit.SetTexts({{"Cdkey_Tips_OK", "Redeemed"}, {"Cdkey_Tips_Error", "Unknown code"},
+                  {"Cdkey_Tips_Repeat", "Already used"}});
+    engine::GameObject* waiting = engine::GameObject::Create("Waiting");
+    kit.ui().m_obj_waiting = waiting;
+    struct Case {
+        int64_t code;
+        std::vector<std::string> tips;
+    };
+    const std::vector<Case> cases = {{0, {"Redeemed"}}, {1, {"Unknown code"}}, {3, {"Unknown code"}},
+                                     {4, {"Already used"}}, {5, {}}, {-1, {}}};
+    for (const Case& c : cases) {
+        for (auto& line : tipsController->m_list_tips)
+            if (line) engine::Object::DestroyImmediate(line->gameObject());
+        tipsController->m_list_tips.clear();
+        kit.ui().SetActiveWaiting(true);
+        SprotoType::ExchangeCode::response reply;
+        reply.code(c.code);
+        players->SCExchangeCode(&reply);
+        EXPECT_EQ(RedTips(), c.tips) << c.code;
+        EXPECT_FALSE(waiting->activeSelf()) << c.code;
+    }
+    kit.ui().m_obj_waiting = nullptr;
+    engine::Object::DestroyImmediate(waiting);
+}
+
+}  // namespace

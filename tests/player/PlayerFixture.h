@@ -1,0 +1,213 @@
+#pragma once
+// The player manager among the managers it reaches, on the panel test kit (panel manager, network
+// manager with a recording sink, texts): the sample configuration script in real Lua, a small
+// configuration built in code, and one ordered trace of what the stand-ins were asked (their
+// SdkTrace lines, the requests sent and the test's own event handlers).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/ChestHelper.h"
+#include "config/Config.h"
+#include "core/GameApp.h"
+#include "core/GameTime.h"
+#include "core/LuaManager.h"
+#include "core/ResManager.h"
+#include "core/Setting.h"
+#include "core/ui/Tips.h"
+#include "core/ui/panels/Dialogs.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/AccountSystem.h"
+#include "net/AliyunOssController.h"
+#include "player/AppRoot.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/profile.h"
+#include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/ChannelSdks.h"
+#include "services/FBManager.h"
+#include "services/GCManager.h"
+#include "services/GPManager.h"
+#include "services/PlatformServiceManager.h"
+#include "support/ui/PanelKit.h"
+#include "tests/config/ConfigFixture.h"
+
+namespace playertest {
+
+inline std::string ReadSource(const std::string& relative) {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/" + relative, std::ios::binary);
+    EXPECT_TRUE(in) << relative;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Item ids of the fixture's tables.
+inline constexpr int32_t kCrystal = 1;
+// Monthly card goods and their rule rows.
+inline constexpr int32_t kCardGoods = 2030;
+
+// The network sink of the trace: every request as "send <tag>".
+class TraceSink : public NetSendSink {
+public:
+    void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override {
+        SdkTrace::Add("send " + std::to_string(tag));
+        sent.push_back({tag, request ? request->ToString() : std::string()});
+    }
+    bool IsSendCacheEmpty() const override { return true; }
+    struct Sent {
+        int32_t tag;
+        std::string text;
+    };
+    std::vector<Sent> sent;
+};
+
+class PlayerFixture : public ::testing::Test {
+protected:
+    PlayerFixture() {
+        base::SetLogEcho(false);
+        SdkTrace::Clear();
+        GameTime::SetGameSystemTime(1714571107);  // 2024-05-01 13:45:07 UTC
+        ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
+            auto& common = t.Common.emplace_back();
+            common.DungenMaxCount = 3;
+            common.ClimbingTowerMaxCount = 5;
+            common.PvpChestBaseCount = 3;
+            for (auto [id, level, medals] : {std::tuple{1, 1, 10}, {2, 2, 100}}) {
+                auto& arena = t.Arena.emplace_back();
+                arena.id = id;
+                arena.Level = level;
+                arena.LimitMedalNumber = medals;
+            }
+            for (int32_t id : {1, 5, 9, 14001, 15001}) t.Item.emplace_back().id = id;
+            auto& server = t.Servers.emplace_back();
+            server.id = 7;
+            server.Name = "Harbour";
+        });
+        kit.Register(UIPanel::WinOops, PanelRootKind::Sorted, [](engine::UINode& root) {
+            auto* c = root.Add<WinOopsController>();
+            c->m_text_content = root.Text("Content").Get<engine::Text>();
+            c->m_button_ok = root.Button("ButtonOK", "", "OK").Size(200, 80).Pos(0, -200).Get<engine::Button>();
+        });
+        kit.LoadPanels();
+        MakeTips();
+        NetManager::Instance->SetSink(&sink);
+
+        playerapp::RegisterComponents();
+        engine::GameObject* root = kit.root();
+        lua = root->AddComponent<LuaManager>();
+        EXPECT_TRUE(lua->RunConfigScript(ReadSource("data/sample/ClientConfig.lua")));
+        account = root->AddComponent<AccountSystem>();
+        players = root->AddComponent<PlayerSystem>();
+        pve = root->AddComponent<PveSystem>();
+        pvp = root->AddComponent<PvpSystem>();
+        items = root->AddComponent<ItemSystem>();
+        museum = root->AddComponent<MuseumSystem>();
+        root->AddComponent<NoticeSystem>();
+        root->AddComponent<BattlePassSystem>();
+        root->AddComponent<FBManager>();
+        root->AddComponent<GPManager>();
+        root->AddComponent<GCManager>();
+        root->AddComponent<PlatformServiceManager>();
+        root->AddComponent<AppsFlyerHandle>();
+        oss = root->AddComponent<AliyunOssController>();
+    }
+    ~PlayerFixture() override {
+        NetManager::Instance->SetSink(nullptr);
+        AccountSystem::SetPlayerSide(nullptr);
+        ResManager::Config = nullptr;
+        Setting::ChannelType = ChannelType::Tavro_Android;
+        Tavro::TavroEventHandle::Ins().uid.clear();
+        GameApp::Hooks() = {};
+        GameTime::Reset();
+        SdkTrace::Clear();
+        base::SetLogEcho(true);
+    }
+
+    void MakeTips() {
+        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
+        engine::UINode line = tips.Child("Line");
+        auto* info = line.Add<TipsInfo>();
+        line.Add<engine::Animator>();
+        info->m_text_red = line.Text("Red").Get<engine::Text>();
+        info->m_text_normal = line.Text("Normal").Get<engine::Text>();
+        info->m_text_get_value = line.Text("Value").Get<engine::Text>();
+        info->m_image_get = line.Image("Icon").Get<engine::Image>();
+        line.Active(false);
+        tipsController = tips.Add<TipsController>();
+        tipsController->m_tips_info_model = info;
+    }
+    std::vector<std::string> RedTips() const {
+        std::vector<std::string> out;
+        for (const auto& line : tipsController->m_list_tips)
+            if (line) out.push_back(line->m_text_red->text());
+        return out;
+    }
+
+    // A returning player: uid 4242 named "Ann", 30 medals, rename count `renames`, 500 crystals,
+    // a museum of level 3, created at 1700000000.
+    static std::shared_ptr<SprotoType::player::Player> Record(int64_t renames = 1) {
+        auto player = std::make_shared<SprotoType::player::Player>();
+        player->uid(4242);
+        player->create_ts(1700000000);
+        SprotoType::player::Basic& basic = player->mutable_basic();
+        basic.name("Ann");
+        basic.medal(30);
+        auto crystal = std::make_shared<SprotoType::player::Item>();
+        crystal->id(kCrystal);
+        crystal->count(500);
+        basic.mutable_items()[kCrystal] = crystal;
+        SprotoType::player::Personal& personal = player->mutable_personal();
+        personal.rename_count(renames);
+        personal.mutable_museum().level(3);
+        personal.buy_dungen_count(2);
+        return player;
+    }
+    // Loads the record as the reply of 100 would.
+    void Load(const std::shared_ptr<SprotoType::player::Player>& player, bool newborn = false) {
+        SprotoType::LoadPlayer::response reply;
+        reply.player(player);
+        reply.newborn(newborn);
+        players->OnLoadPlayer(&reply);
+    }
+    // The trace without the requests of the tags given.
+    static std::vector<std::string> Trace(const std::vector<int32_t>& ignoredTags = {}) {
+        std::vector<std::string> out;
+        for (const std::string& line : SdkTrace::Lines()) {
+            bool ignored = false;
+            for (int32_t tag : ignoredTags) ignored |= line == "send " + std::to_string(tag);
+            if (!ignored) out.push_back(line);
+        }
+        return out;
+    }
+
+    testsupport::PanelKit kit;
+    TraceSink sink;
+    TipsController* tipsController = nullptr;
+    LuaManager* lua = nullptr;
+    AccountSystem* account = nullptr;
+    PlayerSystem* players = nullptr;
+    PveSystem* pve = nullptr;
+    PvpSystem* pvp = nullptr;
+    ItemSystem* items = nullptr;
+    MuseumSystem* museum = nullptr;
+    AliyunOssController* oss = nullptr;
+};
+
+}  // namespace playertest

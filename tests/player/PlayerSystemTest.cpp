@@ -1,0 +1,334 @@
+// The player manager: the player load and the day change as ordered traces of what the managers
+// beside it are asked, the channel reports, the rename, head and frame replies, the medals, the
+// new-head and new-frame markers and the server's error notice.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/player/PlayerFixture.h"
+
+namespace {
+
+using namespace playertest;
+
+class PlayerSystemTest : public PlayerFixture {};
+
+// The load in the order the other managers rely on: the museum record first (the model's fill
+// reads it), then the log-in's finish, the bridges, the notice and battle pass requests, the
+// loaded event and the channel's reports; a returning player on channel 10 gets the customer id
+// and no role creation.
+TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoRole) {
+    Setting::ChannelType = ChannelType::Tavro_Android;
+    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    std::vector<std::string> loadedSaw;
+    players->m_on_player_loaded.Add([&] {
+        SdkTrace::Add("loaded");
+        loadedSaw.push_back(players->m_player ? players->m_player->m_name : "none");
+    });
+    auto record = Record();
+    account->m_user_id = 4242;
+    account->LoadPlay([] { SdkTrace::Add("load finished"); });
+    ASSERT_FALSE(sink.sent.empty());
+    EXPECT_EQ(sink.sent.front().tag, 100);
+    EXPECT_EQ(sink.sent.front().text, "{uid:4242;}");
+    SdkTrace::Clear();
+
+    base::LogCapture log;
+    Load(record, false);
+
+    EXPECT_EQ(museum->museum.get(), record->personal()->museum().get());
+    ASSERT_NE(players->m_player, nullptr);
+    EXPECT_EQ(players->m_player->m_creatTime, 1700000000);
+    EXPECT_EQ(players->m_loginDate, "2024-05-01");
+    EXPECT_EQ(players->m_loginTime, "2024-05-01__13:45:07");
+    // The account manager's own requests after the finish are its business: only ours are traced.
+    const std::vector<std::string> expected = {
+        "load finished",
+        "FBManager.OnPlayerLoad()",
+        "GPManager.OnPlayerLoad()",
+        "GCManager.OnPlayerLoad()",
+        "send 500",
+        "BattlePassSystem.On_CSGetBattlePass()",
+        "loaded",
+        "AppsFlyer.setCustomerUserId(4242)",
+    };
+    EXPECT_EQ(Trace({130, 133}), expected);
+    EXPECT_EQ(loadedSaw, std::vector<std::string>{"Ann"});
+    EXPECT_TRUE(log.Contains("loadplayer"));
+    EXPECT_FALSE(log.Contains("createRole"));
+}
+
+// A new account's reports by channel: the role creation of the aggregator (4 to 7), the
+// attribution event (8 to 11) and the second publisher's role (10, 11); the account record of the
+// mobile analytics service on 4 and 6 comes for every load.
+TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
+    const std::string role =
+        "ChannelAggregatorSdk.CreateRole(4242, 3, Ann, 0, , 1, 0, 1700000000, 无, 无, 无, 无, 无, 无, 无, 无, 无)";
+    const std::string registration = "AppsFlyer.trackEvent(af_complete_registration(uid=4242,identify=" +
+                                     engine::SystemInfo::Current().deviceUniqueIdentifier + "))";
+    const std::map<ChannelType, std::vector<std::string>> cases = {
+        {ChannelType::Lan, {}},
+        {ChannelType::Kelpra_Android, {"MobileAnalytics.SetAccount(4242, Ann, 0, 3)", role}},
+        {ChannelType::KelpraHTM_Ios, {role}},
+        {ChannelType::Japan_Android, {"AppsFlyer.setCustomerUserId(4242)", registration}},
+        {ChannelType::Tavro_Ios,
+         {"AppsFlyer.setCustomerUserId(4242)", registration, "TavroSdk.CreateRole(tv-1, 0, 4242, 3, Ann)"}},
+    };
+    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    for (const auto& [channel, lines] : cases) {
+        Setting::ChannelType = channel;
+        SdkTrace::Clear();
+        base::LogCapture log;
+        Load(Record(), true);
+        std::vector<std::string> reports;
+        for (const std::string& line : SdkTrace::Lines())
+            if (line.rfind("MobileAnalytics", 0) == 0 || line.rfind("AppsFlyer", 0) == 0 ||
+                line.rfind("ChannelAggregatorSdk", 0) == 0 || line.rfind("TavroSdk", 0) == 0)
+                reports.push_back(line);
+        EXPECT_EQ(reports, lines) << "channel " << static_cast<int32_t>(channel);
+        EXPECT_EQ(log.Contains("createRole"), channel == ChannelType::Kelpra_Android || channel == ChannelType::KelpraHTM_Ios);
+        EXPECT_FALSE(log.Contains("loadplayer"));
+    }
+}
+
+TEST_F(PlayerSystemTest, AReplyWithoutABodyOrARecordKeepsTheLoadedModel) {
+    Load(Record());
+    PlayerModel* loaded = players->m_player.get();
+    SdkTrace::Clear();
+    players->OnLoadPlayer(nullptr);
+    SprotoType::LoadPlayer::response empty;
+    players->OnLoadPlayer(&empty);
+    EXPECT_EQ(players->m_player.get(), loaded);
+    EXPECT_TRUE(SdkTrace::Lines().empty());
+}
+
+// The day change in its order; the purple market's count of refreshes used survives it.
+TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
+    auto record = Record();
+    SprotoType::player::Personal& personal = record->mutable_personal();
+    auto card = std::make_shared<SprotoType::player::MonthlyCard>();
+    card->id(kCardGoods);
+    card->state(2);
+    card->left_count(2);
+    personal.mutable_monthly_card_info()[kCardGoods] = card;
+    personal.mutable_museum().drop_silver_count(4);
+    personal.mutable_museum().pickup_props_count(2);
+    personal.buy_climb_count(2);
+    personal.mutable_climbing_tower().count(1);
+    Load(record);
+    players->on_monthly_card_change.Add([] { SdkTrace::Add("cards changed"); });
+    pve->GetGemToday = 7;
+    pve->DungenAttackRemain = 1;
+    pve->ClimbingTower = personal.climbing_tower();
+    PlayerModel& model = *players->m_player;
+    model.BlackShopAlreadyRefNum = 3;
+    model.PurpleShopAlreadyRefNum = 2;
+    model.BlackShopRefLeftNumber = 2;
+    model.PurpleShopRefLeftNumber = 1;
+    SdkTrace::Clear();
+
+    SprotoType::NoticeCrossDay::request push;
+    push.cross_day(1);
+    players->SCCrossDay(&push);
+
+    const std::vector<std::string> expected = {
+        "cards changed",
+        "MuseumSystem.DailyReset()",
+        "PveSystem.ResetClimbingTowerByDay()",
+        "BattlePassSystem.On_CSGetBattlePass()",
+    };
+    EXPECT_EQ(Trace(), expected);
+    EXPECT_EQ(pve->GetGemToday, 0);
+    EXPECT_EQ(pve->DungenAttackRemain, 3);
+    EXPECT_EQ(personal.buy_dungen_count(), 0);
+    EXPECT_EQ(card->left_count(), 1);
+    EXPECT_EQ(card->state(), 1);
+    EXPECT_EQ(card->get_ts(), GameTime::GameSystemTime() + 86400);
+    EXPECT_EQ(personal.museum()->drop_silver_count(), 0);
+    EXPECT_EQ(personal.museum()->pickup_props_count(), 0);
+    EXPECT_EQ(model.BlackShopAlreadyRefNum, 0);
+    EXPECT_EQ(model.BlackShopRefLeftNumber, 5);   // "total_refresh_count" of the sample script
+    EXPECT_EQ(model.PurpleShopAlreadyRefNum, 2);  // kept
+    EXPECT_EQ(model.PurpleShopRefLeftNumber, 3);  // "total_purple_refresh_count"
+    EXPECT_EQ(personal.climbing_tower()->count(), 5);
+    EXPECT_EQ(personal.buy_climb_count(), 0);
+}
+
+TEST_F(PlayerSystemTest, ADayChangeBeforeTheFirstLoadChangesNothing) {
+    pve->GetGemToday = 7;
+    pve->DungenAttackRemain = 1;
+    SdkTrace::Clear();
+    SprotoType::NoticeCrossDay::request push;
+    players->SCCrossDay(&push);
+    players->SCCrossDay(nullptr);
+    EXPECT_EQ(pve->GetGemToday, 7);
+    EXPECT_EQ(pve->DungenAttackRemain, 1);
+    EXPECT_TRUE(SdkTrace::Lines().empty());
+    EXPECT_TRUE(sink.sent.empty());
+}
+
+// Medals never go below 0 and the grade follows them; 0 does nothing at all.
+TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
+    struct Case {
+        int32_t change;
+        int32_t medals;
+        int32_t grade;
+        bool reported;
+    };
+    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 0, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
+        Load(Record());
+        ASSERT_EQ(players->m_player->m_medal, 30);
+        int raised = 0;
+        players->m_action_medal_changed.Add([&] { ++raised; });
+        SdkTrace::Clear();
+        base::LogCapture log;
+        players->AddMedal(c.change);
+        EXPECT_EQ(players->m_player->m_medal, c.medals) << c.change;
+        EXPECT_EQ(players->m_player->m_grade, c.grade) << c.change;
+        EXPECT_EQ(raised, c.reported ? 1 : 0) << c.change;
+        EXPECT_EQ(log.Contains("AddMedal:" + std::to_string(c.change)), c.reported) << c.change;
+        const std::vector<std::string> score = {"PlatformServiceManager.SetScore(" + std::to_string(c.medals) + ")"};
+        EXPECT_EQ(Trace(), c.reported ? score : std::vector<std::string>{}) << c.change;
+        players->m_action_medal_changed.Clear();
+    }
+}
+
+// The price is that of the renames done before this one: the first is free in the sample script.
+TEST_F(PlayerSystemTest, ARenameChargesThePriceOfTheCountBeforeIt) {
+    struct Case {
+        int64_t renames;
+        int32_t crystalsLeft;
+    };
+    for (const Case& c : {Case{0, 500}, Case{1, 400}}) {
+        Load(Record(c.renames));
+        std::vector<int32_t> codes;
+        int renamed = 0;
+        players->m_ReName.Add([&] { ++renamed; });
+        sink.sent.clear();
+        players->ReName("Bea", [&](int32_t code) { codes.push_back(code); });
+        ASSERT_EQ(sink.sent.size(), 1u);
+        EXPECT_EQ(sink.sent[0].tag, 107);
+        EXPECT_EQ(sink.sent[0].text, "{name:Bea;item_id:1;}");
+        SprotoType::UseItemRename::response reply;
+        reply.code(0);
+        players->OnUseItemReName(&reply);
+        EXPECT_EQ(codes, std::vector<int32_t>{0});
+        EXPECT_EQ(items->GetItemCount(kCrystal), c.crystalsLeft) << c.renames;
+        EXPECT_EQ(players->m_player->m_name, "Bea");
+        EXPECT_EQ(players->m_player->m_rename_count, c.renames + 1);
+        EXPECT_EQ(renamed, 1);
+        players->m_ReName.Clear();
+    }
+}
+
+TEST_F(PlayerSystemTest, ARefusedRenameOnlyTellsTheCaller) {
+    Load(Record(1));
+    std::vector<int32_t> codes;
+    players->ReName("Bea", [&](int32_t code) { codes.push_back(code); });
+    SprotoType::UseItemRename::response reply;
+    reply.code(3);
+    players->OnUseItemReName(&reply);
+    EXPECT_EQ(codes, std::vector<int32_t>{3});
+    EXPECT_EQ(players->m_player->m_name, "Ann");
+    EXPECT_EQ(players->m_player->m_rename_count, 1);
+    EXPECT_EQ(items->GetItemCount(kCrystal), 500);
+}
+
+// A refusal raises nothing, and the id the info panel chose stays in the model.
+TEST_F(PlayerSystemTest, HeadAndFrameRepliesRaiseTheChangeOnlyOnSuccess) {
+    Load(Record());
+    int changes = 0;
+    players->on_player_headframe_change.Add([&] { ++changes; });
+    players->m_player->m_headId = 14001;
+    players->ChangeHead(14001);
+    players->m_player->m_frameId = 15001;
+    players->ChangeFrame(15001);
+    ASSERT_EQ(sink.sent.size() >= 2, true);
+    EXPECT_EQ(sink.sent[sink.sent.size() - 2].tag, 140);
+    EXPECT_EQ(sink.sent.back().tag, 141);
+    SprotoType::UpdateHeadPortrait::response head;
+    head.code(1);
+    players->SC_ChangeHead(&head);
+    SprotoType::UpdateHeadFrame::response frame;
+    frame.code(1);
+    players->SC_ChangeFrame(&frame);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(players->m_player->m_headId, 14001);
+    EXPECT_EQ(players->m_player->m_frameId, 15001);
+    head.code(0);
+    players->SC_ChangeHead(&head);
+    frame.code(0);
+    players->SC_ChangeFrame(&frame);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(players->GetHeadItemInfo()->id, 14001);
+    EXPECT_EQ(players->GetFrameItemInfo()->id, 15001);
+}
+
+class MarkerView : public PlayerRedTipsView {
+public:
+    void ShowRedTip(RedTipMarker marker, bool shown) override { shownBy[marker] = shown; }
+    std::map<RedTipMarker, bool> shownBy;
+};
+
+TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
+    Load(Record());
+    MarkerView info, main, museumView;
+    players->SetRedTipsView(UIPanel::InfoPlayer, &info);
+    players->SetRedTipsView(UIPanel::Main, &main);
+    players->SetRedTipsView(UIPanel::Museum, &museumView);
+    players->m_player->m_NewGetHead = {14001};
+    players->UpdateRedTips();
+    using M = RedTipMarker;
+    EXPECT_EQ(info.shownBy, (std::map<M, bool>{{M::NewFrame, false}, {M::NewHead, true}, {M::New, true}}));
+    EXPECT_EQ(main.shownBy, (std::map<M, bool>{{M::Head, true}}));
+    EXPECT_EQ(museumView.shownBy, (std::map<M, bool>{{M::Head, true}}));
+    players->m_player->m_NewGetHead.clear();
+    players->SetRedTipsView(UIPanel::Museum, nullptr);
+    museumView.shownBy.clear();
+    players->UpdateRedTips();
+    EXPECT_EQ(info.shownBy, (std::map<M, bool>{{M::NewFrame, false}, {M::NewHead, false}, {M::New, false}}));
+    EXPECT_EQ(main.shownBy, (std::map<M, bool>{{M::Head, false}}));
+    EXPECT_TRUE(museumView.shownBy.empty());
+}
+
+// The logs go up first, even for a notice without a body; with one, the error panel shows the
+// code and its OK restarts the client, then logs out of the channel's SDK.
+TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
+    Load(Record());
+    const std::vector<std::string> uploads = {
+        "UploadLogFile(2024-05-01, templogs.txt, 2024-05-01__13:45:07)",
+        "UploadLogFile(2024-05-01, itemlogs" + std::to_string(GameTime::GetCurrentDateTime().Year()) + "_" +
+            std::to_string(GameTime::GetCurrentDateTime().Month()) + "_" +
+            std::to_string(GameTime::GetCurrentDateTime().Day()) + ".txt, )",
+        "UploadLog()",
+        "DeleteExpireLogFiles()",
+    };
+    players->OnOopsNotify(nullptr);
+    EXPECT_EQ(oss->m_uploads, uploads);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOops));
+
+    Setting::ChannelType = ChannelType::Kelpra_Android;
+    std::vector<LoadingStage> stages;
+    GameApp::Hooks().setStage = [&](LoadingStage s) { stages.push_back(s); };
+    oss->m_uploads.clear();
+    SdkTrace::Clear();
+    SprotoType::OopsNotify::request notice;
+    notice.code("E-1042");
+    players->OnOopsNotify(&notice);
+    EXPECT_EQ(oss->m_uploads, uploads);
+    kit.Step();
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinOops));
+    EXPECT_EQ(kit.TextOf("WinOops/Content"), "E-1042");
+    EXPECT_TRUE(stages.empty());
+    base::LogCapture log;
+    EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
+    EXPECT_EQ(stages, std::vector<LoadingStage>{LoadingStage::Begin});
+    EXPECT_TRUE(log.Contains("222222222222"));
+    EXPECT_EQ(Trace(), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
+}
+
+}  // namespace
+
+}  // namespace
