@@ -48,7 +48,8 @@ void BuildGameScene() {
         PanelTemplates::BuildUIRoot();
         sorted = engine::GameObject::Find("UIRoot/SortedPanel");
     }
-    if (sorted && !engine::GameObject::Find(GameApp::kLoadingPath)) {
+    // Hidden once the game was entered, and kept: only the first start builds it.
+    if (sorted && !sorted->transform()->Find("Loading")) {
         // The loading panel is there before the "uipanel" scene, which it loads itself.
         for (const PanelTemplates::Entry& entry : PanelTemplates::Entries()) {
             if (entry.panel != UIPanel::Loading) continue;

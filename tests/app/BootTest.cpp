@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "net/AccountSystem.h"
@@ -34,9 +36,11 @@
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
 #include "support/ConnectionPump.h"
 #include "tutorial/GuideManager.h"
@@ -63,10 +67,19 @@ protected:
         if (sample.Ok()) options.newPlayer = std::move(sample).Value();
         game = std::make_unique<server::TestGameServer>(options);
         EXPECT_TRUE(game->Start()) << game->error();
+        server::TestWebServer::Options webOptions;
+        webOptions.dataDir = SAMPLE_DATA_DIR;
+        auto started = server::TestWebServer::Start(webOptions);
+        EXPECT_TRUE(started.Ok()) << started.Error();
+        if (started.Ok()) web = std::move(started).Value();
+        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                                 (web ? web->BaseUrl() : std::string()) +
+                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+        LoginManager::CheckRepeat = 0.5f;
         Setting::ChannelType = ChannelType::Lan;
-        // The version checks over the web are the earlier stages' tests; these start at the game server.
-        Setting::NoCheckVersion = true;
-        engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::English;
+        // A device whose first language gives English, the one language the sample set has texts for.
+        engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
         LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
         LoadingController::AutoEnterGame = true;
         LoadingState::m_current_stage = LoadingStage::Begin;
@@ -75,16 +88,19 @@ protected:
         clientapp::RegisterScenes();
         LoadingController::StageEntered = [this](LoadingStage stage) {
             stages.push_back(stage);
+            // The sample set has no asset bundles, which the resource stage reports; the stages
+            // from the connection on are to run without an error line.
+            countErrors = stage >= LoadingStage::CreateConnect;
             if (stage == LoadingStage::Finished) {
                 auto* panel = Panel();
-                panelOpenAtFinished = panel && panel->gameObject()->activeSelf();
+                panelOpenAtFinished = !panel || panel->gameObject()->activeSelf();
                 guidesAtFinished = GuideManager::Instance ? GuideManager::Instance->m_load_guide_calls : -1;
             }
         };
         logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
             std::lock_guard lock(logMutex);
             log.emplace_back(message);
-            if (type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert)
+            if (countErrors && (type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert))
                 errors.emplace_back(message);
         });
     }
@@ -98,7 +114,7 @@ protected:
         LoadingState::Hooks.guideHeld = nullptr;
         LoadingState::Hooks.loadedIcon = nullptr;
         NetConnection::Settings = {};
-        Setting::NoCheckVersion = false;
+        LoginManager::CheckRepeat = 5.0f;
         GameApp::Hooks() = {};
         eng.reset();
         game.reset();
@@ -123,16 +139,20 @@ protected:
 
     static LoadingStage Stage() { return LoadingState::m_current_stage; }
     static bool Finished() { return Stage() == LoadingStage::Finished; }
+    // Also while it is hidden (a scene-wide search finds only active objects).
     static LoadingController* Panel() {
-        engine::GameObject* go = engine::GameObject::Find(GameApp::kLoadingPath);
-        return go ? go->GetComponent<LoadingController>() : nullptr;
+        engine::GameObject* sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+        engine::Transform* panel = sorted ? sorted->transform()->Find("Loading") : nullptr;
+        return panel ? panel->gameObject()->GetComponent<LoadingController>() : nullptr;
     }
     static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
-    // The funnel from the log-in stage on.
+    // The funnel's steps from the log-in stage on.
     static std::vector<std::string> FunnelFromLogIn() {
-        std::vector<std::string> events = Events();
+        std::vector<std::string> events = Events(), steps;
         auto at = std::find(events.begin(), events.end(), "Loading:09_0.00");
-        return std::vector<std::string>(at, events.end());
+        for (; at != events.end(); ++at)
+            if (at->rfind("Loading:", 0) == 0 || at->rfind("newAccount", 0) == 0) steps.push_back(*at);
+        return steps;
     }
     std::vector<std::string> Errors() {
         std::lock_guard lock(logMutex);
@@ -153,12 +173,14 @@ protected:
     }
 
     std::unique_ptr<server::TestGameServer> game;
+    std::unique_ptr<server::TestWebServer> web;
     std::vector<LoadingStage> stages;
     bool panelOpenAtFinished = true;
     int32_t guidesAtFinished = -1;
     std::mutex logMutex;
     std::vector<std::string> log;
     std::vector<std::string> errors;
+    std::atomic<bool> countErrors = false;
     int64_t logToken = 0;
 };
 
@@ -166,12 +188,22 @@ protected:
 // have loaded (no server needed), so that the entry's two ways can be timed on the frame clock.
 class EnterGameTest : public BootTest {
 protected:
-    EnterGameTest() { LoadingController::AutoEnterGame = false; }
-    void BootToTheEntry() {
+    EnterGameTest() {
+        LoadingController::AutoEnterGame = false;
+        // No web side needed: the entry is all these tests look at.
+        Setting::NoCheckVersion = true;
+    }
+    void BootToTheServerChoice() {
         Boot();
         ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+    }
+    void Enter() {
         stages.clear();
         Panel()->NextStage(LoadingStage::LoadUIPanel);
+    }
+    void BootToTheEntry() {
+        BootToTheServerChoice();
+        Enter();
     }
     // Frames of 0.1 s on the frame clock until done() holds or `seconds` have passed.
     bool Advance(const std::function<bool()>& done, double seconds) {
@@ -213,8 +245,9 @@ TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
     LoadingState::Hooks.guideHeld = [](int64_t guide) { return guide == 1; };
     bool iconsAsked = false;
     LoadingState::Hooks.loadedIcon = [&] { return iconsAsked = true; };
-    BootToTheEntry();
+    BootToTheServerChoice();
     UIManager::Open(UIPanel::WinOneButton);
+    Enter();
     ASSERT_TRUE(Advance(Finished, 1));
     EXPECT_FALSE(iconsAsked);
     EXPECT_TRUE(UIManager::Instance->opentable.empty());
@@ -234,8 +267,11 @@ TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
 }
 
 TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAndTheOldLogs) {
-    const int32_t deletes = AliyunOssController::s_deleteExpireCalls;
-    BootToTheEntry();
+    BootToTheServerChoice();
+    // The client-log controller, whose last step of the entry removes the old log files.
+    auto* logs = static_cast<AliyunOssController*>(GameApp::Instance->gameObject()->AddComponent("AliyunOssController"));
+    ASSERT_NE(logs, nullptr);
+    Enter();
     ASSERT_TRUE(Advance(Finished, 1));
     const std::vector<std::string> events = Events();
     auto at = std::find(events.begin(), events.end(), "Loading:11_0.00");
@@ -256,7 +292,7 @@ TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAnd
     SaveManager::Instance->settingData.Time = 0;
     SaveManager::Instance->LoadSettingData();
     EXPECT_EQ(SaveManager::Instance->settingData.Time, 1);
-    EXPECT_EQ(AliyunOssController::s_deleteExpireCalls, deletes + 1);
+    EXPECT_EQ(logs->m_uploads, std::vector<std::string>{"DeleteExpireLogFiles()"});
     // The frame counter and the latency meter are on the root; without the marker file the debug
     // lines stop.
     EXPECT_NE(GameApp::Instance->gameObject()->GetComponent("OmbrelPing"), nullptr);
@@ -306,8 +342,16 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     EXPECT_EQ(seen, funnel);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     EXPECT_FALSE(LogHas(check));
+    const std::vector<std::string> events = Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)), events.end());
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_EQ(guidesAtFinished, 1);
+    // The sample player, loaded as a new one (the player manager logs "loadplayer" for a known one).
+    ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
+    EXPECT_EQ(PlayerSystem::Instance->m_player->m_player_id, account->m_user_id);
+    EXPECT_EQ(PlayerSystem::Instance->m_player->m_name, "Returning Ranger");
+    EXPECT_FALSE(PlayerSystem::Instance->m_player->m_items.empty());
+    EXPECT_FALSE(LogHas("loadplayer"));
 }
 
 TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
@@ -324,6 +368,8 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
         << "stopped at " << static_cast<int>(Stage());
     EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), creations);
     EXPECT_FALSE(AccountSystem::Instance->m_new_account);
+    // Not new any more.
+    EXPECT_TRUE(LogHas("loadplayer"));
     EXPECT_EQ(AccountSystem::Instance->m_user_id, uid);
     EXPECT_EQ(AccountSystem::s_uid, std::to_string(uid));
     const std::vector<std::string> login = {
