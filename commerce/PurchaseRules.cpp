@@ -1,9 +1,11 @@
 #include "commerce/PurchaseRules.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "base/OrderedMap.h"
 #include "player/RecordAccess.h"
 
 namespace commerce {
@@ -152,6 +154,42 @@ void PutCard(Cards& cards, const std::shared_ptr<SprotoType::player::MonthlyCard
     }
 }
 
+int64_t OfferEnd(int64_t start, int64_t during_time) {
+    int64_t end = 0;
+    if (__builtin_add_overflow(start, during_time, &end)) {
+        return during_time > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    return end;
+}
+
+const table::ShopDefine* GiftPackRow(const SprotoType::player::IntroduceGift& gift, const table::Config& config) {
+    std::optional<int32_t> group = player::TableKey(gift.group_id());
+    std::optional<int32_t> priority = player::TableKey(gift.progress());
+    const table::ShopDefine* row = group && priority ? config.GetPack(*group, *priority) : nullptr;
+    if (row == nullptr) {
+        base::LogError(base::Format("pack error   groupID:{0} progress:{1}", gift.group_id(), gift.progress()));
+    }
+    return row;
+}
+
+std::vector<bool> ReplacedOffers(const std::vector<std::pair<int64_t, int64_t>>& groupStarts) {
+    std::vector<bool> replaced(groupStarts.size(), false);
+    base::OrderedMap<int64_t, size_t> newest;  // group -> index of its newest offer so far
+    for (size_t i = 0; i < groupStarts.size(); ++i) {
+        auto [group, start] = groupStarts[i];
+        auto it = newest.find(group);
+        if (it == newest.end()) {
+            newest[group] = i;
+        } else if (groupStarts[it->second].second >= start) {
+            replaced[i] = true;
+        } else {
+            replaced[it->second] = true;
+            it.value() = i;
+        }
+    }
+    return replaced;
+}
+
 void AddPackOffers(std::vector<PackOffer>& offers,
                    const std::vector<std::shared_ptr<SprotoType::player::IntroduceGift>>& gifts,
                    const table::Config& config, const std::vector<int64_t>& boughtShopIds, int64_t gameClock) {
@@ -159,23 +197,21 @@ void AddPackOffers(std::vector<PackOffer>& offers,
         if (!g || g->is_ended() != 0) {
             continue;
         }
-        std::optional<int32_t> group = player::TableKey(g->group_id());
-        std::optional<int32_t> priority = player::TableKey(g->progress());
-        const table::ShopDefine* row = group && priority ? config.GetPack(*group, *priority) : nullptr;
+        const table::ShopDefine* row = GiftPackRow(*g, config);
         if (row == nullptr) {
-            base::LogError(base::Format("pack error   groupID:{0} progress:{1}", g->group_id(), g->progress()));
             continue;
         }
         offers.push_back(PackOffer{g->group_id(), row->id, g->introduce_during(), row->during_time});
     }
-    std::vector<PackOffer> kept;
+    std::vector<std::pair<int64_t, int64_t>> groupStarts;
     for (const auto& o : offers) {
-        auto same =
-            std::find_if(kept.begin(), kept.end(), [&](const PackOffer& k) { return k.group_id == o.group_id; });
-        if (same == kept.end()) {
-            kept.push_back(o);
-        } else if (o.start > same->start) {
-            *same = o;
+        groupStarts.emplace_back(o.group_id, o.start);
+    }
+    std::vector<bool> replaced = ReplacedOffers(groupStarts);
+    std::vector<PackOffer> kept;
+    for (size_t i = 0; i < offers.size(); ++i) {
+        if (!replaced[i]) {
+            kept.push_back(offers[i]);
         }
     }
     std::erase_if(kept, [&](const PackOffer& o) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/Config.h"
@@ -80,13 +81,24 @@ void PutCard(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
 
 // ---- introduction packs ----
 
+// An offer's end: start plus length in 64 bits, held at the ends of the range (both are outside
+// input, so the sum must not wrap).
+int64_t OfferEnd(int64_t start, int64_t during_time);
+
 struct PackOffer {
     int64_t group_id = 0;
     int64_t shopId = 0;
     int64_t start = 0;
     int64_t during_time = 0;
-    bool OnSale(int64_t gameClock) const { return gameClock < start + during_time; }
+    bool OnSale(int64_t gameClock) const { return gameClock < OfferEnd(start, during_time); }
 };
+
+// The pack row of a gift record: the package Shop row of its group_id and of priority progress
+// (Config::GetPack). None, logged "pack error   groupID:{0} progress:{1}", when the table lacks it.
+const table::ShopDefine* GiftPackRow(const SprotoType::player::IntroduceGift& gift, const table::Config& config);
+// Per group only the latest start stays, the first listed on equal starts. For each offer, given
+// as (group, start) in list order, whether another offer of its group replaces it.
+std::vector<bool> ReplacedOffers(const std::vector<std::pair<int64_t, int64_t>>& groupStarts);
 
 // Adds the offers of the records (ended ones skipped); the pack row is the package Shop row of
 // the record's group_id and of priority progress (Config::GetPack; none: skipped and logged "pack

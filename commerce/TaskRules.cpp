@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -134,7 +135,7 @@ base::OrderedMap<int64_t, int64_t> LoadDailyTasks(const SprotoType::player::Pers
 std::array<DailyBoxStatus, 3> DailyBoxes(int64_t progress, int64_t finishedTasks, const table::CommonDefine& common) {
     const std::vector<int32_t>& thresholds = common.DailyTaskReward;
     if (progress >= 8) {
-        base::LogWarning(base::Format("daily task progress out of range: {0}", progress));
+        base::LogWarning("服务器下发的每日进度为" + std::to_string(progress));
     }
     std::array<DailyBoxStatus, 3> boxes{};
     for (size_t i = 0; i < 3; ++i) {

@@ -115,9 +115,13 @@ StarTable WonRowTable(int64_t rowDifficult, int64_t rowLevel) {
 StarTables LoadStars(const SprotoType::player::Basic& basic, const table::Config& config) {
     StarTables tables;
     for (const auto& [id, star] : basic.star()) {
-        std::optional<int32_t> key = star ? TableKey(star->id()) : std::nullopt;
+        if (!star) {
+            continue;
+        }
+        std::optional<int32_t> key = TableKey(star->id());
         const table::CheckPointDefine* row = key ? config.GetCheckPointByid(*key) : nullptr;
         if (row == nullptr) {
+            base::LogWarning(base::Format("star record of check point {0} without its row: skipped", star->id()));
             continue;
         }
         switch (StarElementTable(row->Difficult, row->Level, star->star())) {

@@ -93,7 +93,7 @@ struct StarTables {
     base::OrderedMap<int64_t, int64_t> cups;
 };
 // Only when the star map is present: an absent map leaves both tables empty. An element without a
-// CheckPoint row is skipped.
+// CheckPoint row is logged and skipped.
 StarTables LoadStars(const SprotoType::player::Basic& basic, const table::Config& config);
 
 // ---- card sets ----

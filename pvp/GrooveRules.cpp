@@ -1,5 +1,8 @@
 #include "pvp/GrooveRules.h"
 
+#include "base/Format.h"
+#include "base/Log.h"
+
 namespace pvp {
 
 using Groove = SprotoType::player::PvpChestGroove;
@@ -8,9 +11,13 @@ using Grooves = base::OrderedMap<int64_t, std::shared_ptr<Groove>>;
 Grooves LoadGrooves(const SprotoType::player::Personal& personal) {
     Grooves table;
     for (const auto& g : personal.pvp_chest_groove()) {
-        if (g) {
-            table[g->idx()] = g;
+        if (!g) {
+            continue;
         }
+        if (table.contains(g->idx())) {
+            base::LogWarning(base::Format("repeated chest groove idx {0}: the last one is kept", g->idx()));
+        }
+        table[g->idx()] = g;
     }
     return table;
 }

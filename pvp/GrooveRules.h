@@ -15,7 +15,8 @@ inline constexpr int64_t kGrooveOpen = 0;
 inline constexpr int64_t kGrooveTaken = 1;
 inline constexpr int64_t kGrooveLocked = 2;
 
-// The groove table by idx (absent list: no grooves).
+// The groove table by idx (absent list: no grooves). The list is outside input: a repeated idx is
+// logged and its last groove kept, in the place of the first.
 base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>> LoadGrooves(
     const SprotoType::player::Personal& personal);
 // A won match takes the chest of the open groove with the lowest idx; false when none is open.
