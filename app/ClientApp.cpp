@@ -1,5 +1,9 @@
 #include "app/ClientApp.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "battle/session/AppRoot.h"
 #include "commerce/AppRoot.h"
 #include "core/AppComponents.h"
@@ -17,6 +21,10 @@
 #include "net/LoadingState.h"
 #include "modes/AppRoot.h"
 #include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/AccountSystem.h"
+#include "player/PlayerSystem.h"
+#include "services/ChannelSdks.h"
 #include "museum/AppRoot.h"
 #include "net/AppRoot.h"
 #include "player/AppRoot.h"
@@ -73,6 +81,21 @@ void InstallLoadingHooks() {
     hooks.loadMap = [] { return PveSystem::Instance ? PveSystem::Instance->LoadMap() : engine::Routine{}; };
     hooks.loadGuide = [] {
         if (GuideManager::Instance) GuideManager::Instance->LoadGuide();
+    };
+    hooks.guideHeld = [](int64_t guide) {
+        const PlayerSystem* players = PlayerSystem::Instance;
+        if (!players || !players->m_player || !players->m_player->m_guide_progress) return false;
+        const std::vector<int64_t>& done = players->m_player->m_guide_progress->excuted_ids();
+        return std::find(done.begin(), done.end(), guide) != done.end();
+    };
+    hooks.tavroEnterGame = [] {
+        const PlayerSystem* players = PlayerSystem::Instance;
+        const PlayerModel* player = players ? players->m_player.get() : nullptr;
+        const int64_t level = MuseumSystem::Instance && MuseumSystem::Instance->museum ? MuseumSystem::Instance->museum->level() : 0;
+        const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+        Tavro::TavroSdk::GetInstance().EnterGame(AccountSystem::Bridges().TavroStoredAccount().uid, std::to_string(server),
+                                                 std::to_string(player ? player->m_player_id : 0), std::to_string(level), "1",
+                                                 player ? player->m_name : std::string());
     };
 }
 

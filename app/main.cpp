@@ -104,12 +104,14 @@ int32_t RunFrames(engine::Engine& eng, int32_t frames, bool enter, const std::fu
 // The loaded player in one line: id, name and the counts of what it holds.
 std::string DescribePlayer() {
     const PlayerSystem* players = PlayerSystem::Instance;
-    const AccountSystem* accounts = AccountSystem::Instance;
-    std::string line = "player id " + (accounts ? std::to_string(accounts->m_user_id) : std::string("none"));
-    if (!players || !players->m_player) return line + ", not loaded";
-    const PlayerModel& player = *players->m_player;
-    line += ", " + std::to_string(player.m_items.size()) + " item stacks";
-    return line;
+    if (!players || !players->m_player) {
+        const AccountSystem* accounts = AccountSystem::Instance;
+        return "player id " + (accounts ? std::to_string(accounts->m_user_id) : std::string("none")) + ", not loaded";
+    }
+    const PlayerModel& p = *players->m_player;
+    return "player id " + std::to_string(p.m_player_id) + " \"" + p.m_name + "\": " + std::to_string(p.m_heroes.size()) +
+           " heroes, " + std::to_string(p.m_items.size()) + " item stacks, " + std::to_string(p.m_techs.size()) + " techs, " +
+           std::to_string(p.m_rune_info.size()) + " runes, " + std::to_string(p.m_check_points.size()) + " check points";
 }
 
 }  // namespace

@@ -293,7 +293,11 @@ engine::Routine LoadingController::EnterGameRoutine() {
     LoginManager::Funnel(LoadingStage::EnterGame, 4, "4");
     const LoadingHooks& hooks = LoadingState::Hooks;
     if ((hooks.guideHeld && hooks.guideHeld(2)) || Setting::CloseGuide) {
-        UIManager::Open(UIPanel::Main);
+        // The main screen registers itself with its own work; until then the entry goes on without it.
+        if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main))
+            UIManager::Open(UIPanel::Main);
+        else
+            base::LogInfo("enter game: no main screen is registered");
         // The main screen builds its chapter markers over frames; the guides wait for them.
         while (LoadingState::Hooks.loadedIcon && !LoadingState::Hooks.loadedIcon())
             co_await engine::WaitForSeconds(LoadedIconStep);

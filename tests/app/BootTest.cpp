@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ClientApp.h"
@@ -28,6 +29,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "net/AccountSystem.h"
@@ -41,6 +44,7 @@
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
+#include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "support/ConnectionPump.h"
 #include "tutorial/GuideManager.h"
@@ -193,9 +197,14 @@ protected:
         // No web side needed: the entry is all these tests look at.
         Setting::NoCheckVersion = true;
     }
+    // A first boot, or a restart after an earlier one.
     void BootToTheServerChoice() {
-        Boot();
-        ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
+        const int32_t starts = LoadingController::s_startCount;
+        if (GameApp::Instance)
+            GameApp::ReloadLevel();
+        else
+            Boot();
+        ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Stage() == LoadingStage::ChoiseServer; }));
     }
     void Enter() {
         stages.clear();
@@ -301,6 +310,79 @@ TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAnd
     // A restart starts over at Begin.
     GameApp::ReloadLevel();
     EXPECT_EQ(Stage(), LoadingStage::Begin);
+}
+
+TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
+    struct Case {
+        int32_t channel;
+        bool reported;
+    };
+    for (const Case c : {Case{10, true}, Case{11, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.channel);
+        SdkTrace::Clear();
+        Setting::ChannelType = static_cast<ChannelType>(c.channel);
+        BootToTheServerChoice();
+        Enter();
+        ASSERT_TRUE(Advance(Finished, 1));
+        bool reported = false;
+        for (const std::string& line : SdkTrace::Lines())
+            reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
+        EXPECT_EQ(reported, c.reported);
+        if (c.reported) {
+            // No partner account headless, no player loaded here: the server and the "1" are what is known.
+            const std::vector<std::string> lines = SdkTrace::Lines();
+            const std::string expected =
+                "TavroSdk.EnterGame(, " + std::to_string(SaveManager::Instance->m_device.ServerId) + ", 0, 0, 1, )";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
+        }
+    }
+}
+
+// The panel's log-in choices: hidden at every start, shown by the account manager's roads; the
+// partner button signs in through the partner SDK on its channels only; the publisher's form keeps
+// what was typed for this start without writing it to the device file.
+TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
+    BootToTheServerChoice();
+    LoadingController* panel = Panel();
+    for (engine::GameObject* group : {panel->Obj_Tavro, panel->Obj_Japan, panel->Obj_BrevikLogin}) EXPECT_FALSE(group->activeSelf());
+    EXPECT_EQ(AccountSystem::Instance->loginView(), panel);
+    AccountSystem::Instance->loginView()->ShowTavroChoices();
+    EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
+    AccountSystem::Instance->loginView()->ShowJapanChoices();
+    EXPECT_TRUE(panel->Obj_Japan->activeSelf());
+    for (const int32_t channel : {1, 10}) {
+        SCOPED_TRACE(channel);
+        Setting::ChannelType = static_cast<ChannelType>(channel);
+        SdkTrace::Clear();
+        panel->m_button_dorvel->Press();
+        EXPECT_TRUE(LogHas("OnClickDorvelEnterGame"));
+        const std::vector<std::string> calls = SdkTrace::Lines();
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "TavroSdk.Login()") != calls.end(), channel == 10);
+    }
+    // No saved publisher account: the first visit's form.
+    std::vector<std::pair<std::string, std::string>> logins;
+    int32_t direct = 0;
+    LoadingState::Hooks.brevikLogin = [&](const std::string& a, const std::string& p) { logins.emplace_back(a, p); };
+    LoadingState::Hooks.brevikLoginDirect = [&] { ++direct; };
+    panel->m_button_brevik_login->Press();
+    EXPECT_TRUE(panel->Obj_BrevikLogin->activeSelf());
+    EXPECT_TRUE(logins.empty());
+    panel->m_input_brevik_account->SetText("ranger");
+    panel->m_input_brevik_pwd->SetText("pw-7781");
+    panel->m_button_brevik_confirm->Press();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0], std::make_pair(std::string("ranger"), std::string("pw-7781")));
+    EXPECT_EQ(SaveManager::Instance->m_device.BrevikAccount, "ranger");
+    EXPECT_EQ(ReadFile(persistent.File(SaveManager::DeviceFileName)).find("ranger"), std::string::npos);
+    // Saved now: a password not changed signs in directly, a changed one with the saved pair.
+    panel->m_button_brevik_login->Press();
+    EXPECT_EQ(direct, 1);
+    SaveManager::Instance->m_device.IsChangePwd = true;
+    panel->m_button_brevik_login->Press();
+    EXPECT_EQ(logins.size(), 2u);
+    EXPECT_FALSE(LogHas("pw-7781"));
+    LoadingState::Hooks.brevikLogin = nullptr;
+    LoadingState::Hooks.brevikLoginDirect = nullptr;
 }
 
 TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
