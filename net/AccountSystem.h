@@ -166,6 +166,6 @@ private:
 
     AccountLoginView* m_login_view = nullptr;
     AccountBindView* m_bind_view = nullptr;
-    // A creation was asked for a guest (its reply is made on the device).
+    // A CreateAccount request waits for its reply (a reply nobody asked for is ignored).
     bool m_creating = false;
 };

@@ -179,7 +179,9 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
         "Loading:08_0.00", "newAccountCheckVersion:0", "Loading:08_1.00", "newAccountCheckVersion:1",
         "Loading:08_2.00", "newAccountCheckVersion:2", "Loading:08_3.00", "newAccountCheckVersion:3",
         "Loading:09_0.00", "newAccountLoginAccount:0"};
-    const std::vector<std::string> events = Events();
+    // The log-in's own steps (account creation, log-in) follow; they are the account tests' matter.
+    std::vector<std::string> events = Events();
+    if (events.size() > funnel.size()) events.resize(funnel.size());
     EXPECT_EQ(events, funnel);
     // The loading's start was marked once, before the first funnel step.
     EXPECT_EQ(DataAnalytics::Instance->m_start_mark, 0);

@@ -100,4 +100,31 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
     }
 }
 
+TEST_F(AccountServerTest, TheSecondPublishersGuestIsMadeOnTheDeviceAndLogsInAsTypeSix) {
+    Setting::ChannelType = ChannelType::Tavro_Android;
+    bridges.deviceId = "device-9";
+    LoadingState::Next(LoadingStage::LoginAccount);
+    EXPECT_THAT(driver.outcomes, ElementsAre(-1));
+    EXPECT_EQ(views.tavro, 1) << "the choices, the partner SDK never having logged in";
+    EXPECT_THAT(bridges.calls, ElementsAre("CS_GetDeviceAfDic"));
+    account->LoginLocalTavroAccount();
+    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 2; }));
+    EXPECT_EQ(driver.outcomes.back(), 0);
+    EXPECT_EQ(save->m_setting.AccountType, 6);
+    EXPECT_TRUE(account->m_new_account);
+    EXPECT_EQ(bridges.afEvents, std::vector<std::string>{"af_login uid=" + AccountSystem::s_uid});
+    ASSERT_TRUE(srv->FindAccount(account->m_user_id));
+    EXPECT_EQ(srv->FindAccount(account->m_user_id)->accountType, 6);
+    // The next start's guest log-in is the same account.
+    const int64_t uid = account->m_user_id;
+    engine::Object::DestroyImmediate(account);
+    account = kit.root()->AddComponent<AccountSystem>();
+    LoadingState::Next(LoadingStage::LoginAccount);
+    account->LoginLocalTavroAccount();
+    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 4; }));
+    EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0, -1, 0));
+    EXPECT_EQ(account->m_user_id, uid);
+    EXPECT_FALSE(account->m_new_account);
+}
+
 }  // namespace

@@ -193,7 +193,11 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
         save->m_device.SwitchUid = "switch-uid";
         save->m_device.SwitchToken = "switch-token";
         save->m_device.SwitchName = "switch-name";
+        base::LogCapture log;
         StartLogin();
+        for (const auto& line : log.Lines())
+            for (const char* secret : {"fb-token", "gp-token", "gc-token", "switch-token"})
+                EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
         EXPECT_THAT(funnel.steps, ElementsAreArray(c.steps));
         EXPECT_THAT(bridges.calls, ElementsAreArray(c.calls));
         EXPECT_THAT(outcomes, ElementsAreArray(c.outcomes));
@@ -355,6 +359,26 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5"));
     EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0, -3));
     EXPECT_TRUE(DialogOpen());
+}
+
+TEST_F(AccountSystemTest, ACreationReplyIsTakenOnlyWhenAskedForAndARefusedOneEndsTheStage) {
+    SprotoType::CreateAccount::response created;
+    created.errcode(0);
+    created.uid(1001);
+    created.check_string("qwertyuiopasdfgh");
+    account->SCCreateAccount(Reply(created));
+    EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u) << "no creation was asked for";
+    EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
+    LoadingState::Next(LoadingStage::LoginAccount);
+    SprotoType::CreateAccount::response refused;
+    refused.errcode(-2);
+    account->SCCreateAccount(Reply(refused));
+    EXPECT_THAT(driver.outcomes, ElementsAre(-2));
+    EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
+    EXPECT_FALSE(account->m_new_account);
+    EXPECT_TRUE(DialogOpen());
+    ASSERT_TRUE(kit.Click("WinOneButton/ButtonOK"));
+    EXPECT_EQ(SentCount(SprotoType::CreateAccount::Tag), 2u) << "the stage runs again";
 }
 
 TEST_F(AccountSystemTest, ARefusalOnTheSecondPublishersChannelsTakesTheSdkOrItsChoices) {
