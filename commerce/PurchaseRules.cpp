@@ -14,9 +14,11 @@ using Cards = sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>;
 
 namespace {
 
+// A card's id is its shop goods; the goods row names the card's rules (MonthlyCardId).
 const table::MonthlyCardDefine* CardRow(const table::Config& config, int64_t goodsId) {
     std::optional<int32_t> key = player::TableKey(goodsId);
-    return key ? config.GetMonthlyCardByID(*key) : nullptr;
+    const table::ShopDefine* goods = key ? config.GetShopByid(*key) : nullptr;
+    return goods ? config.GetMonthlyCardByID(goods->MonthlyCardId) : nullptr;
 }
 
 // The row of an active card, or nullptr (an inactive card gives no benefit).

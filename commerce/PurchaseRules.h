@@ -45,9 +45,9 @@ sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& LoadMonthlyCards(
 
 inline bool CardActive(const SprotoType::player::MonthlyCard& card) { return card.state() != kCardInactive; }
 
-// The benefits come from the cards' MonthlyCard rows (by the card's goods id); a card without a
-// row gives none. Each benefit comes from the first active card, in map order, whose value is
-// above 0.
+// The benefits come from the cards' MonthlyCard rows (the row the card's Shop goods names in its
+// MonthlyCardId); a card without goods or row gives none. Each benefit comes from the first
+// active card, in map order, whose value is above 0.
 struct ActiveCardBenefits {
     int64_t GemUpperLimit = 0;
     int64_t MoreGem = 0;

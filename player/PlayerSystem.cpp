@@ -23,6 +23,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/SystemInfo.h"
+#include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
@@ -45,6 +46,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
 
 namespace {
 
@@ -186,7 +188,8 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response* body) {
                                              {"identify", engine::SystemInfo::Current().deviceUniqueIdentifier}});
     }
     if (channel == 10 || channel == 11) {
-        Tavro::TavroSdk::GetInstance().CreateRole(Tavro::TavroEventHandle::Ins().uid, serverId, playerId,
+        const TavroEventHandle* tavro = TavroEventHandle::Ins();
+        Tavro::TavroSdk::GetInstance().CreateRole(tavro ? tavro->Tavro_UserInfo.uid : std::string(), serverId, playerId,
                                                   std::to_string(level), m_player->m_name);
     }
 }
@@ -217,7 +220,10 @@ void PlayerSystem::ReName(std::string name, std::function<void(int32_t)> on_resp
 void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response* body) {
     if (!body) return;
     const int32_t code = static_cast<int32_t>(body->code());
-    if (m_action_rename) m_action_rename(code);
+    // One waiting callback, cleared by its reply.
+    std::function<void(int32_t)> callback = std::move(m_action_rename);
+    m_action_rename = nullptr;
+    if (callback) callback(code);
     if (code != 0 || !m_player) return;
     // Priced by the renames done before this one.
     if (std::optional<ItemModel> cost = player::RenameCost(m_player->m_rename_count)) {
@@ -342,8 +348,16 @@ void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request* body) {
         pve->GetGemToday = 0;
         if (common && pve->DungenAttackRemain < common->DungenMaxCount) pve->DungenAttackRemain = common->DungenMaxCount;
     }
-    // 3.
-    if (m_player->playerData && m_player->playerData->personal()) m_player->playerData->personal()->buy_dungen_count(0);
+    // 3. The kept record's dungeon purchases; the record's own copies of today's gem stones and of
+    // the attempts follow the campaign manager's, as the mode rules read the record.
+    if (m_player->playerData && m_player->playerData->personal()) {
+        SprotoType::player::Personal& personal = *m_player->playerData->personal();
+        if (common) {
+            modes::DungeonAndGemsDayChange(personal, *common);
+        } else {
+            personal.buy_dungen_count(0);
+        }
+    }
     // 4.
     MonthlyCardCrossDay();
     // 5.

@@ -98,10 +98,6 @@ void TavroSdk::EnterGame(std::string_view account, std::string_view serverId, st
     SdkTrace::Add("TavroSdk.EnterGame(" + std::string(account) + ", " + std::string(serverId) + ", " + std::string(roleId) +
                   ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) + ")");
 }
-TavroEventHandle& TavroEventHandle::Ins() {
-    static TavroEventHandle handle;
-    return handle;
-}
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {

@@ -76,12 +76,6 @@ public:
     void EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId, std::string_view level,
                    std::string_view vip, std::string_view roleName);
 };
-// The second publisher's log-in events: the logged-in user's uid ("" before a log-in).
-class TavroEventHandle {
-public:
-    static TavroEventHandle& Ins();
-    std::string uid;
-};
 }  // namespace Tavro
 
 // The attribution SDK.

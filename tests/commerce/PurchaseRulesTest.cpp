@@ -65,8 +65,14 @@ TEST(PurchaseRules, BenefitsComeFromTheFirstActiveCardWithAValue) {
         };
         for (const Card& c : {Card{2030, 0, 20, 2, {7, 1}, true}, Card{2031, 50, 30, 0, {7, 3, 8, 2}, false},
                               Card{2032, 80, 0, 4, {}, true}}) {
+            // The card is the goods; its rules are the row the goods names.
+            table::ShopDefine& goods = t.Shop.emplace_back();
+            goods.id = c.id;
+            goods.MonthlyCardId = c.id - 2029;
+            goods.ProductId = "card" + std::to_string(c.id);
+            goods.IosId = "ios.card" + std::to_string(c.id);
             table::MonthlyCardDefine& row = t.MonthlyCard.emplace_back();
-            row.ID = c.id;
+            row.ID = c.id - 2029;
             row.GemUpperLimit = c.gem;
             row.MoreGem = c.more;
             row.TreasureBoxCount = c.box;

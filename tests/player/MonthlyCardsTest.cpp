@@ -24,6 +24,8 @@ protected:
                 auto& goods = t.Shop.emplace_back();
                 goods.id = kCardGoods + n;
                 goods.MonthlyCardId = n + 1;
+                goods.ProductId = "card" + std::to_string(n);
+                goods.IosId = "ios.card" + std::to_string(n);
             }
             auto& first = t.MonthlyCard.emplace_back();
             first.ID = 1;

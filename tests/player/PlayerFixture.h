@@ -23,9 +23,11 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
-#include "engine/ui/Animator.h"
+#include "engine/Animator.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
@@ -35,7 +37,9 @@
 #include "player/AppRoot.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "engine/ui/Selectable.h"
 #include "protocol/meta/profile.h"
+#include "protocol/player/possessions.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/AppsFlyerHandle.h"
@@ -44,6 +48,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
 #include "support/ui/PanelKit.h"
 #include "tests/config/ConfigFixture.h"
 
@@ -127,13 +132,13 @@ protected:
         root->AddComponent<PlatformServiceManager>();
         root->AddComponent<AppsFlyerHandle>();
         oss = root->AddComponent<AliyunOssController>();
+        tavro = root->AddComponent<TavroEventHandle>();
     }
     ~PlayerFixture() override {
         NetManager::Instance->SetSink(nullptr);
         AccountSystem::SetPlayerSide(nullptr);
         ResManager::Config = nullptr;
         Setting::ChannelType = ChannelType::Tavro_Android;
-        Tavro::TavroEventHandle::Ins().uid.clear();
         GameApp::Hooks() = {};
         GameTime::Reset();
         SdkTrace::Clear();
@@ -150,7 +155,9 @@ protected:
         info->m_text_get_value = line.Text("Value").Get<engine::Text>();
         info->m_image_get = line.Image("Icon").Get<engine::Image>();
         line.Active(false);
-        tipsController = tips.Add<TipsController>();
+        // The kit's tips object may carry its controller already.
+        tipsController = tips.gameObject()->GetComponent<TipsController>();
+        if (!tipsController) tipsController = tips.Add<TipsController>();
         tipsController->m_tips_info_model = info;
     }
     std::vector<std::string> RedTips() const {
@@ -208,6 +215,7 @@ protected:
     ItemSystem* items = nullptr;
     MuseumSystem* museum = nullptr;
     AliyunOssController* oss = nullptr;
+    TavroEventHandle* tavro = nullptr;
 };
 
 }  // namespace playertest

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SystemInfo.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ class PlayerSystemTest : public PlayerFixture {};
 // and no role creation.
 TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoRole) {
     Setting::ChannelType = ChannelType::Tavro_Android;
-    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    tavro->Tavro_UserInfo.uid = "tv-1";
     std::vector<std::string> loadedSaw;
     players->m_on_player_loaded.Add([&] {
         SdkTrace::Add("loaded");
@@ -76,7 +77,7 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
         {ChannelType::Tavro_Ios,
          {"AppsFlyer.setCustomerUserId(4242)", registration, "TavroSdk.CreateRole(tv-1, 0, 4242, 3, Ann)"}},
     };
-    Tavro::TavroEventHandle::Ins().uid = "tv-1";
+    tavro->Tavro_UserInfo.uid = "tv-1";
     for (const auto& [channel, lines] : cases) {
         Setting::ChannelType = channel;
         SdkTrace::Clear();
@@ -117,6 +118,7 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
     personal.mutable_museum().pickup_props_count(2);
     personal.buy_climb_count(2);
     personal.mutable_climbing_tower().count(1);
+    personal.limited_daily_obtain_gems(7);
     Load(record);
     players->on_monthly_card_change.Add([] { SdkTrace::Add("cards changed"); });
     pve->GetGemToday = 7;
@@ -143,6 +145,8 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
     EXPECT_EQ(pve->GetGemToday, 0);
     EXPECT_EQ(pve->DungenAttackRemain, 3);
     EXPECT_EQ(personal.buy_dungen_count(), 0);
+    EXPECT_EQ(personal.dungen_attend_remain(), 3);
+    EXPECT_EQ(personal.limited_daily_obtain_gems(), 0);
     EXPECT_EQ(card->left_count(), 1);
     EXPECT_EQ(card->state(), 1);
     EXPECT_EQ(card->get_ts(), GameTime::GameSystemTime() + 86400);
@@ -177,7 +181,7 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         int32_t grade;
         bool reported;
     };
-    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 0, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
+    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 1, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
         Load(Record());
         ASSERT_EQ(players->m_player->m_medal, 30);
         int raised = 0;
@@ -215,6 +219,7 @@ TEST_F(PlayerSystemTest, ARenameChargesThePriceOfTheCountBeforeIt) {
         reply.code(0);
         players->OnUseItemReName(&reply);
         EXPECT_EQ(codes, std::vector<int32_t>{0});
+        EXPECT_FALSE(players->m_action_rename);  // the reply clears its slot
         EXPECT_EQ(items->GetItemCount(kCrystal), c.crystalsLeft) << c.renames;
         EXPECT_EQ(players->m_player->m_name, "Bea");
         EXPECT_EQ(players->m_player->m_rename_count, c.renames + 1);
@@ -326,9 +331,7 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
     EXPECT_EQ(stages, std::vector<LoadingStage>{LoadingStage::Begin});
     EXPECT_TRUE(log.Contains("222222222222"));
-    EXPECT_EQ(Trace(), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
+    EXPECT_EQ(Trace({149}), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
 }
-
-}  // namespace
 
 }  // namespace

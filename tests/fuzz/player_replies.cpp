@@ -1,0 +1,116 @@
+// The player manager's replies and pushes as the network hands them over: the first byte picks a
+// tag the manager handles (the player load, rename, monthly card, gift offer, head, frame,
+// exchange code, day change, error notice), the rest is its body. Whatever decodes goes to the
+// manager's operation on a loaded player, with the managers beside it present; nothing may crash.
+// The next input starts from a freshly loaded player again.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "base/Log.h"
+#include "commerce/BattlePassSystem.h"
+#include "config/Config.h"
+#include "core/LuaManager.h"
+#include "core/ResManager.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/connection/Sessions.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "protocol/SprotoMessages.h"
+#include "protocol/meta/profile.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
+
+namespace {
+
+struct Handled {
+    int tag;
+    bool response;
+    void (PlayerSystem::*operation)(const netconn::Incoming&);
+};
+constexpr Handled kHandled[] = {
+    {100, true, &PlayerSystem::SCLoadPlayer},          {107, true, &PlayerSystem::SCUseItemRename},
+    {134, true, &PlayerSystem::SCReceiveMonthlyCard},  {135, false, &PlayerSystem::SCIntroduceGiftNotify},
+    {140, true, &PlayerSystem::SCUpdateHeadPortrait},  {141, true, &PlayerSystem::SCUpdateHeadFrame},
+    {145, true, &PlayerSystem::SCExchangeCode},        {177, false, &PlayerSystem::SCNoticeCrossDay},
+    {1010, false, &PlayerSystem::SCOopsNotify},
+};
+
+struct World {
+    World() {
+        base::SetLogEcho(false);
+        auto config = std::make_shared<table::Config>();
+        table::CommonDefine common;
+        common.DungenMaxCount = 3;
+        common.ClimbingTowerMaxCount = 5;
+        common.PvpChestBaseCount = 3;
+        config->Common.push_back(common);
+        ResManager::Config = config;
+        root = engine::GameObject::Create("GameApp");
+        root->AddComponent<LuaManager>()->RunConfigScript(
+            "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
+            " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
+        players = root->AddComponent<PlayerSystem>();
+        root->AddComponent<ItemSystem>();
+        root->AddComponent<PveSystem>();
+        root->AddComponent<PvpSystem>();
+        root->AddComponent<MuseumSystem>();
+        root->AddComponent<NoticeSystem>();
+        root->AddComponent<BattlePassSystem>();
+    }
+    // A small returning player, loaded as the reply of 100 would load it.
+    void LoadFixture() {
+        auto player = std::make_shared<SprotoType::player::Player>();
+        player->uid(7);
+        SprotoType::player::Basic& basic = player->mutable_basic();
+        basic.name("Fuzz");
+        basic.medal(20);
+        auto crystal = std::make_shared<SprotoType::player::Item>();
+        crystal->id(1);
+        crystal->count(300);
+        basic.mutable_items()[1] = crystal;
+        SprotoType::player::Personal& personal = player->mutable_personal();
+        personal.mutable_museum().level(2);
+        personal.mutable_climbing_tower().count(1);
+        SprotoType::LoadPlayer::response reply;
+        reply.player(player);
+        players->OnLoadPlayer(&reply);
+    }
+
+    engine::Engine eng{std::make_shared<engine::ManualClock>()};
+    engine::GameObject* root = nullptr;
+    PlayerSystem* players = nullptr;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    if (size < 1) return 0;
+    const Handled& handled = kHandled[data[0] % std::size(kHandled)];
+    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), handled.tag);
+    if (!message) __builtin_trap();  // the table lost a tag this manager handles
+    const sproto::MessagePart& part = handled.response ? message->response : message->request;
+    if (!part.exists) __builtin_trap();
+    netconn::Incoming incoming;
+    incoming.message = message;
+    incoming.isResponse = handled.response;
+    try {
+        incoming.record = part.make(std::span<const uint8_t>(data + 1, size - 1));
+    } catch (const sproto::DecodeError&) {
+        return 0;
+    }
+    world.LoadFixture();
+    (world.players->*handled.operation)(incoming);
+    // A second reply of the same kind on whatever the first one left.
+    (world.players->*handled.operation)(incoming);
+    world.eng.RunFrame();
+    return 0;
+}
