@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,7 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
@@ -273,7 +275,13 @@ protected:
 };
 
 TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsThePlayer) {
-    server::TestGameServer game(server::TestGameServer::Options{});
+    // New players start from the sample player, as in the run command.
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    ASSERT_TRUE(sample.Ok()) << sample.Error();
+    options.newPlayer = std::move(sample).Value();
+    server::TestGameServer game(options);
     ASSERT_TRUE(game.Start()) << game.error();
     testsupport::ProgramRun run = Run(game.port(), "60");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -285,7 +293,7 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found;
     }
-    EXPECT_NE(run.out.find("client: player id 1001"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 9 item stacks"), std::string::npos) << run.out;
     bool created = false;
     for (const auto& r : game.Requests()) created = created || r.tag == 3;
     EXPECT_TRUE(created);
