@@ -17,7 +17,7 @@ if [ "$#" -gt 0 ]; then
   case "$1" in
     battle|client) mode=$1; shift ;;
     -h|--help)
-      sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
     *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS]]" >&2; exit 2 ;;
   esac

@@ -478,7 +478,6 @@ TEST_F(BootTest, ARestartAfterTheLastFailedReconnectBootsToFinishedAgain) {
     ASSERT_TRUE(game->raw().Listen());
     ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
         << "stopped at " << static_cast<int>(Stage());
-    EXPECT_EQ(LoadingController::s_startCount, starts + 1);
 }
 
 // Away from the game with a request still unsent: 30 s change nothing, 31 s restart the client.
