@@ -199,7 +199,10 @@ void LoadingController::NextStage(LoadingStage next) {
             break;
         case LoadingStage::LoadPlayer:
             LoginManager::Funnel(LoadingStage::LoadPlayer, 0, "0");
-            if (AccountSystem::Instance) AccountSystem::Instance->LoadPlay([] { LoadingState::Next(LoadingStage::LoadUIPanel); });
+            if (AccountSystem::Instance)
+                AccountSystem::Instance->LoadPlay([] {
+                    if (LoadingState::m_current_stage == LoadingStage::LoadPlayer) LoadingState::Next(LoadingStage::LoadUIPanel);
+                });
             break;
         case LoadingStage::LoadUIPanel:
             LoadUIPanel();
