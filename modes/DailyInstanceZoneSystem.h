@@ -4,6 +4,7 @@
 // player load hands it; its feature fills them in here.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "net/BoundManager.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/zones.h"
+#include "services/ChannelSdks.h"
 
 class DailyInstanceZoneSystem : public BoundManager<DailyInstanceZoneSystem> {
 public:
@@ -41,10 +43,12 @@ public:
     // The unfinished zone battle to restore; nullptr when none.
     std::shared_ptr<SprotoType::player::DailyInstanceZone> m_unfinish;
 
+    // One line of the stand-ins' trace (SdkTrace), "DailyInstanceZoneSystem.Init(<zones>)".
     void Init(const sproto::RecordMap<int64_t, SprotoType::player::DailyInstanceZone>& zones) {
         m_zones.clear();
         for (const auto& [id, zone] : zones)
             if (zone) m_zones.push_back(zone);
+        SdkTrace::Add("DailyInstanceZoneSystem.Init(" + std::to_string(m_zones.size()) + ")");
     }
     void InitUnfinishDailyInfo(const std::shared_ptr<SprotoType::player::DailyInstanceZone>& info) { m_unfinish = info; }
 };

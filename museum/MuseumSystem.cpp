@@ -1,11 +1,15 @@
 #include "museum/MuseumSystem.h"
 
+#include <string>
+
 #include "museum/MuseumRules.h"
 #include "services/ChannelSdks.h"
 
 void MuseumSystem::SetMuseum(const std::shared_ptr<SprotoType::player::Museum>& record) {
     museum = record;
     if (museum) museum::LoadMuseum(*museum);
+    SdkTrace::Add(museum ? "MuseumSystem.SetMuseum(level " + std::to_string(museum->level()) + ")"
+                         : std::string("MuseumSystem.SetMuseum(none)"));
 }
 
 void MuseumSystem::DailyReset() {

@@ -4,11 +4,13 @@
 // the player's teams from them here.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/ManagerComponent.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/possessions.h"
+#include "services/ChannelSdks.h"
 
 class PlayerModel;
 
@@ -17,11 +19,13 @@ public:
     // The team records of the load, in the record's order.
     std::vector<std::shared_ptr<SprotoType::player::CardSet>> m_card_set_records;
 
-    // Called by the player model's load, before the player manager holds the new model.
+    // Called by the player model's load; one line of the stand-ins' trace (SdkTrace),
+    // "CardSetSystem.Init(<sets>)".
     void Init(PlayerModel& player, const sproto::RecordMap<int64_t, SprotoType::player::CardSet>& card_sets) {
         (void)player;
         m_card_set_records.clear();
         for (const auto& [number, set] : card_sets)
             if (set) m_card_set_records.push_back(set);
+        SdkTrace::Add("CardSetSystem.Init(" + std::to_string(m_card_set_records.size()) + ")");
     }
 };

@@ -1,6 +1,8 @@
 #include "player/PlayerSystem.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,11 +73,14 @@ void Send(const sproto::SprotoTypeBase* request, int32_t tag) {
     if (NetManager::Instance) NetManager::Instance->SendToServer(request, tag);
 }
 
-// Single precision, then rounded down: a card's percentage on a base value.
+// Single precision, then rounded down: a card's percentage on a base value. A result beyond the
+// 32-bit range (a script's or a table's extreme) is held at its end rather than converted.
 int32_t WithPercent(int32_t value, int32_t percent) {
     const float factor = 1.0f + static_cast<float>(percent) / 100.0f;
-    const float result = static_cast<float>(value) * factor;
-    return static_cast<int32_t>(std::floor(result));
+    const float result = std::floor(static_cast<float>(value) * factor);
+    if (!(result > -2147483648.0f)) return INT32_MIN;  // also NaN
+    if (result >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(result);
 }
 
 }  // namespace

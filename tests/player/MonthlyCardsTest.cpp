@@ -78,6 +78,9 @@ TEST_F(MonthlyCardsTest, EachBonusComesFromTheFirstActiveCardThatHasOne) {
     // Zone 4 is the odd list's last element on the first card, so the second card's pair counts.
     EXPECT_EQ(players->GetMonthlyDailyCount(4), 7);
     EXPECT_EQ(players->GetMonthlyDailyCount(9), 0);
+    // Beyond the 32-bit range the result is held at its end.
+    EXPECT_EQ(players->GetMoreGem(INT32_MAX), INT32_MAX);
+    EXPECT_EQ(players->GetMoreGem(INT32_MIN), INT32_MIN);
 }
 
 TEST_F(MonthlyCardsTest, WithoutAnActiveCardOrAnyCardMapTheBonusesAreNone) {

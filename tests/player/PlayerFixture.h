@@ -30,11 +30,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
 #include "net/AliyunOssController.h"
 #include "player/AppRoot.h"
+#include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "engine/ui/Selectable.h"
@@ -54,9 +56,13 @@
 
 namespace playertest {
 
-inline std::string ReadSource(const std::string& relative) {
+inline std::string SourcePath(const std::string& relative) {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/" + relative, std::ios::binary);
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+inline std::string ReadSource(const std::string& relative) {
+    std::ifstream in(SourcePath(relative), std::ios::binary);
     EXPECT_TRUE(in) << relative;
     std::stringstream text;
     text << in.rdbuf();
@@ -121,6 +127,8 @@ protected:
         account = root->AddComponent<AccountSystem>();
         players = root->AddComponent<PlayerSystem>();
         pve = root->AddComponent<PveSystem>();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<DailyInstanceZoneSystem>();
         pvp = root->AddComponent<PvpSystem>();
         items = root->AddComponent<ItemSystem>();
         museum = root->AddComponent<MuseumSystem>();

@@ -1,6 +1,7 @@
-// A log-in against the local test server over real TCP on 127.0.0.1: the player load builds the
-// model of the sample player (data/sample/player/sample.json) from the server's reply, with the
-// tables of the sample data set.
+// A log-in against the local test server over real TCP on 127.0.0.1, on the account manager's
+// road (a fresh device creates its account and logs in), then the loading stage's LoadPlay: the
+// player manager's load builds the model of the sample player (data/sample/player/sample.json)
+// from the server's reply, with the tables of the sample data set, and the stage's callback runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,18 +10,26 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "config/Lzf.h"
+#include "config/Config.h"
+#include "core/LuaManager.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
 #include "net/NetConnection.h"
-#include "protocol/meta/account.h"
+#include "player/AppRoot.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "pvp/PvpSystem.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
+#include "services/ChannelSdks.h"
+#include "support/ConnectionPump.h"
+#include "tests/net/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
-#include "tests/support/ConnectionPump.h"
 
 namespace {
 
-using namespace playertest;
 using namespace std::chrono_literals;
 
 std::shared_ptr<const table::Config> SampleConfig() {
@@ -32,26 +41,44 @@ std::shared_ptr<const table::Config> SampleConfig() {
     return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
 }
 
-class PlayerLoadConnectionTest : public PlayerFixture {
+class PlayerLoadConnectionTest : public accounttest::AccountFixture {
 protected:
     PlayerLoadConnectionTest() {
+        base::SetLogEcho(false);
+        SdkTrace::Clear();
         ResManager::Config = SampleConfig();
-        const char* root = std::getenv("CLIENT_SOURCE_DIR");
-        auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+        // The real player side in place of the account tests' recorder.
+        playerapp::RegisterComponents();
+        engine::GameObject* root = kit.root();
+        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(
+            playertest::ReadSource("data/sample/ClientConfig.lua")));
+        players = root->AddComponent<PlayerSystem>();
+        items = root->AddComponent<ItemSystem>();
+        root->AddComponent<PveSystem>();
+        root->AddComponent<PvpSystem>();
+        museum = root->AddComponent<MuseumSystem>();
+
+        auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
         EXPECT_TRUE(sample.Ok()) << sample.Error();
+        NetConnection::Settings = testsupport::FastConnectionSettings();
         server::TestGameServer::Options o;
         o.game.settings = testsupport::FastConnectionSettings();
         if (sample) o.newPlayer = std::move(sample).Value();
         srv = std::make_unique<server::TestGameServer>(std::move(o));
         EXPECT_TRUE(srv->Start()) << srv->error();
+        NetManager::Instance->Connect("127.0.0.1", srv->port());
+        EXPECT_TRUE(StepUntil([] { return NetManager::Instance->IsConnected(); }));
     }
     ~PlayerLoadConnectionTest() override {
-        NetManager::Instance->DisConnect();
+        if (NetManager::Instance) NetManager::Instance->DisConnect();
         kit.Step();
         srv.reset();
+        NetConnection::Settings = {};
+        ResManager::Config = nullptr;
+        SdkTrace::Clear();
+        base::SetLogEcho(true);
     }
-    // Frames of the client (the network manager's among them) until done or the time is up.
-    bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             kit.Step();
@@ -61,28 +88,21 @@ protected:
         return false;
     }
     std::unique_ptr<server::TestGameServer> srv;
+    PlayerSystem* players = nullptr;
+    ItemSystem* items = nullptr;
+    MuseumSystem* museum = nullptr;
 };
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
-    NetManager::Instance->Connect("127.0.0.1", srv->port());
-    ASSERT_TRUE(FramesUntil([] {
-        const NetConnection* c = NetManager::Instance->connection();
-        return c && c->status() == NetConnection::Status::Live;
-    }));
-    // The account's log-in as the account manager sends it: an SDK account the server makes on
-    // first use.
-    SprotoType::Login::request login;
-    login.account_type(1);
-    login.account_id("ranger");
-    login.token("sdk-token");
-    NetManager::Instance->SendToServer(&login, SprotoType::Login::Tag);
-    ASSERT_TRUE(FramesUntil([&] { return !srv->raw().Sessions().empty() && srv->UidOf(srv->raw().Sessions().at(0)) != 0; }));
-    const int64_t uid = srv->UidOf(srv->raw().Sessions().at(0));
+    LoadingState::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver.outcomes.empty(); }));
+    ASSERT_EQ(driver.outcomes, std::vector<int32_t>{0});
+    const int64_t uid = account->m_user_id;
+    ASSERT_NE(uid, 0);
 
     bool finished = false;
-    account->m_user_id = uid;
     account->LoadPlay([&] { finished = true; });
-    ASSERT_TRUE(FramesUntil([&] { return players->m_player != nullptr && finished; }));
+    ASSERT_TRUE(StepUntil([&] { return players->m_player != nullptr && finished; }));
 
     const PlayerModel& model = *players->m_player;
     EXPECT_EQ(model.m_player_id, uid);
@@ -99,10 +119,14 @@ TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersMode
     ASSERT_NE(model.monthlyCardDict, nullptr);
     EXPECT_EQ(model.monthlyCardDict->at(2030)->state(), 1);
     EXPECT_EQ(model.monthlyCardDict->at(2031)->state(), 0);
-    // The server's first load of an account says it is new: channel 10 reports the new role.
-    bool created = false;
-    for (const std::string& line : SdkTrace::Lines()) created |= line.rfind("TavroSdk.CreateRole(", 0) == 0;
-    EXPECT_TRUE(created);
+    // The log-in's finish asks for the invited friends; a new account on the build's channel (Lan)
+    // reports no role.
+    EXPECT_TRUE(StepUntil([&] {
+        for (const auto& r : srv->Requests())
+            if (r.tag == 133) return true;
+        return false;
+    }));
+    for (const std::string& line : SdkTrace::Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -29,6 +29,12 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         loadedSaw.push_back(players->m_player ? players->m_player->m_name : "none");
     });
     auto record = Record();
+    auto team = std::make_shared<SprotoType::player::CardSet>();
+    team->number(1);
+    record->mutable_basic().mutable_card_sets()[1] = team;
+    auto zone = std::make_shared<SprotoType::player::DailyInstanceZone>();
+    zone->id(3);
+    record->mutable_personal().mutable_daily_instance_zones()[3] = zone;
     account->m_user_id = 4242;
     account->LoadPlay([] { SdkTrace::Add("load finished"); });
     ASSERT_FALSE(sink.sent.empty());
@@ -45,7 +51,11 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     EXPECT_EQ(players->m_loginDate, "2024-05-01");
     EXPECT_EQ(players->m_loginTime, "2024-05-01__13:45:07");
     // The account manager's own requests after the finish are its business: only ours are traced.
+    // The model's fill hands the teams and the daily zones over before the log-in finishes.
     const std::vector<std::string> expected = {
+        "MuseumSystem.SetMuseum(level 3)",
+        "CardSetSystem.Init(1)",
+        "DailyInstanceZoneSystem.Init(1)",
         "load finished",
         "FBManager.OnPlayerLoad()",
         "GPManager.OnPlayerLoad()",
