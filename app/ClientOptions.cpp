@@ -11,7 +11,7 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--startup] [--enter] [--help]\n"
+           "              [--language CODE] [--startup] [--enter] [--boot [--timeout S]] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -19,7 +19,9 @@ std::string ClientUsage() {
            "  --server HOST:PORT  the game server to connect to instead of the server choice\n"
            "  --language CODE     the language of a first start (en, cn, ja, ...)\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
-           "  --enter       press enter-game at once when the start-up reaches the server choice\n"
+           "  --enter       press enter-game as soon as the start-up shows it\n"
+           "  --boot        run the start-up to its end, printing each stage and the loaded player;\n"
+           "                exit code 1 when it has not ended after --timeout seconds (default 60)\n"
            "  --help        show this text\n";
 }
 
@@ -35,13 +37,16 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter") {
+        if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot") {
             if (inlineValue) return fail("option " + name + " takes no value");
-            (name == "--startup" ? options.startup : name == "--enter" ? options.enter : options.help) = true;
+            (name == "--startup" ? options.startup
+             : name == "--enter" ? options.enter
+             : name == "--boot"  ? options.boot
+                                 : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
-            name != "--language")
+            name != "--language" && name != "--timeout")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -50,6 +55,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         if (name == "--frames") {
             if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.frames))
                 return fail("option --frames needs a whole number from 0 to 2147483647, not '" + value + "'");
+        } else if (name == "--timeout") {
+            if (!base::ParseCount(value, 3600, options.timeout) || options.timeout < 1)
+                return fail("option --timeout needs a number of seconds from 1 to 3600, not '" + value + "'");
         } else if (name == "--channel") {
             int32_t channel = 0;
             if (!base::ParseCount(value, 11, channel) || channel < 1 || channel == 2)

@@ -15,8 +15,12 @@ struct ClientOptions {
     int32_t channel = 10;
     // Print the start-up report: the managers in creation order and the stage machine's stage.
     bool startup = false;
-    // Press enter-game at once when the start-up reaches the server choice.
+    // Press enter-game (the loading panel's button, through the UI toolkit) as soon as it shows.
     bool enter = false;
+    // Run the start-up to its end (Finished) instead of a number of frames, printing each stage
+    // and the loaded player; past `timeout` real seconds it stops with exit code 1.
+    bool boot = false;
+    int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
     // The language of a first start (a language code such as "en"); empty: the device's rule.
@@ -25,7 +29,8 @@ struct ClientOptions {
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--startup", "--enter" and "--help" (also in the form "--frames=N"). The data and save folders must be existing directories; the channel one
+// "--language CODE", "--timeout S", "--startup", "--enter", "--boot" and "--help" (also in the
+// form "--frames=N"). The data and save folders must be existing directories; the channel one
 // of ChannelType's numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 

@@ -4,12 +4,20 @@
 // summary and exits. With --data it also loads the game data of that folder ("Config.bin" and the
 // check points' maps) and prints a summary of it, until the stage machine loads the data itself;
 // with --startup it prints the managers in creation order and the stage the machine waits at.
+// With --boot it runs until the start-up has ended (Finished), printing each stage as the machine
+// enters it and then the loaded player; a start-up that has not ended within --timeout seconds
+// ends the run with exit code 1 and a line naming the stage and the last error line of the log.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
 // reason (its outside bytes escaped, so that a data file can never write to the terminal).
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,6 +33,11 @@
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "net/AccountSystem.h"
+#include "player/PlayerSystem.h"
 #include "engine/Engine.h"
 #include "engine/Paths.h"
 #include "engine/SceneManager.h"
@@ -58,6 +71,49 @@ private:
     std::string m_path;
 };
 
+// The enter-game button of the loading panel, pressed as a player would once it shows.
+void PressEnterWhenShown() {
+    if (LoadingController::m_current_stage != LoadingStage::ChoiseServer) return;
+    engine::GameObject* button = engine::GameObject::Find(std::string(GameApp::kLoadingPath) + "/ButtonEnterGame");
+    if (!button || !button->activeInHierarchy()) return;
+    if (auto* press = button->GetComponent<engine::Button>()) press->Press();
+}
+
+// The frame loop at the root's frame rate until `done` holds or `frames` frames have run (-1: no
+// limit); the enter-game press is made when asked. Returns the frames run.
+int32_t RunFrames(engine::Engine& eng, int32_t frames, bool enter, const std::function<bool()>& done) {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    int32_t ran = 0;
+    while ((frames < 0 || ran < frames) && !(done && done())) {
+        if (enter) PressEnterWhenShown();
+        eng.Run(1);
+        ++ran;
+        if (engine::Application::quitRequested()) break;
+        const int32_t fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 30;
+        next += std::chrono::microseconds(1000000 / fps);
+        const auto now = clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;
+    }
+    return ran;
+}
+
+// The loaded player in one line: id, name and the counts of what it holds.
+std::string DescribePlayer() {
+    const PlayerSystem* players = PlayerSystem::Instance;
+    if (!players || !players->m_player) {
+        const AccountSystem* accounts = AccountSystem::Instance;
+        return "player id " + (accounts ? std::to_string(accounts->m_user_id) : std::string("none")) + ", not loaded";
+    }
+    const PlayerModel& p = *players->m_player;
+    return "player id " + std::to_string(p.m_player_id) + " \"" + p.m_name + "\": " + std::to_string(p.m_heroes.size()) +
+           " heroes, " + std::to_string(p.m_items.size()) + " item stacks, " + std::to_string(p.m_techs.size()) + " techs, " +
+           std::to_string(p.m_rune_info.size()) + " runes, " + std::to_string(p.m_check_points.size()) + " check points";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +143,6 @@ int main(int argc, char** argv) {
             engine::Paths::SetPersistentDataPath(parsed->saveFolder);
         }
         Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
-        LoadingController::AutoEnterGame = parsed->enter;
         if (!parsed->server.empty()) LoadingController::ServerOverride = *ParseHostPort(parsed->server);
         for (int32_t v = 1; IsLanguageType(v); ++v)
             if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
@@ -116,7 +171,50 @@ int main(int argc, char** argv) {
             for (const std::string& line : DescribeGameData(data))
                 std::printf("client: %s\n", base::EscapeText(line).c_str());
         }
-        int32_t ran = eng.Run(parsed->frames);
+        // Every stage as the machine enters it, and the last error line of the log (from any thread).
+        std::mutex errorLock;
+        std::string lastError;
+        engine::LogHandlerScope errors([&](std::string_view message, std::string_view, engine::LogType type) {
+            if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
+            std::lock_guard lock(errorLock);
+            lastError.assign(message);
+        });
+        // A connection lost for good restarts the client, which runs the stages again: the stage a
+        // run gave up at is the one to name, unless a later run got further.
+        LoadingStage current = LoadingStage::Begin, gaveUpAt = LoadingStage::Begin;
+        int32_t restarts = 0;
+        if (parsed->boot)
+            LoadingController::StageEntered = [&](LoadingStage stage) {
+                if (stage == LoadingStage::Begin && current != LoadingStage::Begin) {
+                    gaveUpAt = current;
+                    ++restarts;
+                }
+                current = stage;
+                std::printf("client: stage %d %s\n", static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str());
+                std::fflush(stdout);
+            };
+        int32_t ran = 0;
+        if (parsed->boot) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(parsed->timeout);
+            ran = RunFrames(eng, -1, parsed->enter, [&] {
+                return LoadingController::m_current_stage == LoadingStage::Finished || std::chrono::steady_clock::now() >= deadline;
+            });
+            LoadingController::StageEntered = nullptr;
+            if (LoadingController::m_current_stage != LoadingStage::Finished) {
+                const LoadingStage stage = std::max(LoadingController::m_current_stage, gaveUpAt);
+                std::lock_guard lock(errorLock);
+                std::fprintf(stderr,
+                             "client: the start-up did not end within %d s: it stopped at stage %d %s (%d restarts); "
+                             "last error line: %s\n",
+                             parsed->timeout, static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str(), restarts,
+                             lastError.empty() ? "none" : base::EscapeText(lastError).c_str());
+                return 1;
+            }
+            std::printf("client: start-up finished after %d frames\n", ran);
+            std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
+        } else {
+            ran = RunFrames(eng, parsed->frames, parsed->enter, {});
+        }
         if (parsed->startup) {
             std::printf("client: channel %d\n", parsed->channel);
             std::printf("client: %zu managers created\n", created.size());

@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "engine/ui/EventSystem.h"
 
 namespace {
@@ -109,7 +110,10 @@ void GameApp::Awake() {
 }
 
 void GameApp::StartLoading() {
-    engine::GameObject* panel = engine::GameObject::Find(kLoadingPath);
+    // Hidden once the game was entered: a restart finds it all the same.
+    engine::GameObject* sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+    engine::Transform* found = sorted ? sorted->transform()->Find("Loading") : nullptr;
+    engine::GameObject* panel = found ? found->gameObject() : nullptr;
     GameAppLoading* loading = panel ? panel->GetComponent<GameAppLoading>() : nullptr;
     // Without it nothing would ever load: say so instead of waiting silently.
     if (!loading) {

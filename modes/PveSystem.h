@@ -10,6 +10,7 @@
 #include "base/OrderedMap.h"
 #include "battle/sim/units/TagMrg.h"
 #include "core/ui/UIHooks.h"
+#include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
@@ -63,6 +64,14 @@ public:
     engine::MonoBehaviour* m_map_touch = nullptr;
 
     bool HasMapTouch() const override { return m_map_touch != nullptr; }
+
+    // The campaign map's build at entry into the game, awaited by the entry routine. Until the
+    // map is built it completes at once; the calls are counted.
+    engine::Routine LoadMap() {
+        ++m_load_map_calls;
+        co_return;
+    }
+    int32_t m_load_map_calls = 0;
 
     // ---- progress, written at the player load ----
     // Gem stones gained from campaign battles today.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "core/Debuger.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -20,11 +21,13 @@
 #include "engine/Waits.h"
 #include "engine/Web.h"
 #include "engine/WebRequest.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/AccountSystem.h"
+#include "net/ClientLogUpload.h"
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
@@ -50,9 +53,19 @@ void LoadingController::Build(engine::UINode& root) {
     // Invisible, in a corner: only someone who knows of it taps it.
     c->m_button_hide_ads = root.Button("ButtonHideAds").Size(120, 120).Pos(880, 460).Tint({0, 0, 0, 0}).Get<engine::Button>();
     c->m_toggle_fringe = root.Toggle("ToggleFringe").Size(80, 80).Pos(880, -460).Get<engine::Toggle>();
-    c->Obj_Tavro = root.Child("Obj_Tavro").Active(false).gameObject();
-    c->Obj_Japan = root.Child("Obj_Japan").Active(false).gameObject();
-    c->Obj_BrevikLogin = root.Child("Obj_BrevikLogin").Active(false).gameObject();
+    engine::UINode tavro = root.Child("Obj_Tavro").Active(false);
+    c->Obj_Tavro = tavro.gameObject();
+    c->m_button_tavro_guest = tavro.Button("ButtonGuest", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, 0).Get<engine::Button>();
+    c->m_button_dorvel = tavro.Button("ButtonDorvel", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    engine::UINode japan = root.Child("Obj_Japan").Active(false);
+    c->Obj_Japan = japan.gameObject();
+    c->m_button_brevik_enter = japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0).Get<engine::Button>();
+    c->m_button_brevik_login = japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    engine::UINode brevik = root.Child("Obj_BrevikLogin").Active(false);
+    c->Obj_BrevikLogin = brevik.gameObject();
+    c->m_input_brevik_account = brevik.Input("InputAccount").Size(600, 80).Pos(0, 80).Get<engine::InputField>();
+    c->m_input_brevik_pwd = brevik.Input("InputPassword").Size(600, 80).Pos(0, -20).Get<engine::InputField>();
+    c->m_button_brevik_confirm = brevik.Button("ButtonConfirm", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -140).Get<engine::Button>();
 }
 
 void LoadingController::InstallHooks() {
@@ -64,6 +77,11 @@ void LoadingController::InstallHooks() {
 void LoadingController::Awake() {
     if (m_button_enter) m_button_enter->onClick.AddListener([this] { OnclickEnterGame(); }, Life());
     if (m_button_hide_ads) m_button_hide_ads->onClick.AddListener([this] { OnClickHideAdsButton(); }, Life());
+    if (m_button_tavro_guest) m_button_tavro_guest->onClick.AddListener([this] { OnClickTavroGuest(); }, Life());
+    if (m_button_dorvel) m_button_dorvel->onClick.AddListener([this] { OnClickDorvelEnterGame(); }, Life());
+    if (m_button_brevik_enter) m_button_brevik_enter->onClick.AddListener([this] { OnClickBrevikEnterGame(); }, Life());
+    if (m_button_brevik_login) m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
+    if (m_button_brevik_confirm) m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
     if (m_toggle_fringe) {
         if (SaveManager::Instance) m_toggle_fringe->SetIsOnWithoutNotify(SaveManager::Instance->m_device.IsFringe);
         m_toggle_fringe->onValueChanged.AddListener(
@@ -78,6 +96,7 @@ void LoadingController::Awake() {
 
 void LoadingController::OnDestroy() {
     if (LoadingState::Driver == this) LoadingState::Driver = nullptr;
+    if (AccountSystem::Instance && AccountSystem::Instance->loginView() == this) AccountSystem::Instance->SetLoginView(nullptr);
 }
 
 void LoadingController::Update() { RefreshTexts(); }
@@ -105,9 +124,14 @@ void LoadingController::StartLoading() {
     LoadingState::Driver = this;
     gameObject()->SetActive(true);
     m_current_stage = LoadingStage::Begin;
+    if (StageEntered) StageEntered(LoadingStage::Begin);
     engine::Debug::Log("loading: started");
     if (m_text_version) m_text_version->SetText(Setting::ClientVersion);
     if (m_button_enter) m_button_enter->gameObject()->SetActive(false);
+    for (engine::GameObject* group : {Obj_Tavro, Obj_Japan, Obj_BrevikLogin})
+        if (group) group->SetActive(false);
+    // The account manager is made anew with every start.
+    if (AccountSystem::Instance) AccountSystem::Instance->SetLoginView(this);
     if (LoadingReports* reports = ResManager::Instance ? ResManager::Instance->loadingReports() : nullptr)
         reports->LoadingTime(false);
     LoginManager::Funnel(LoadingStage::Begin, 0, "");
@@ -124,6 +148,7 @@ engine::Routine LoadingController::RegisterPanels() {
 
 void LoadingController::NextStage(LoadingStage next) {
     m_current_stage = next;
+    if (StageEntered) StageEntered(next);
     RefreshTexts();
     base::LogInfo("loading stage " + std::to_string(static_cast<int32_t>(next)) + " " + std::string(LoadingStageName(next)));
     switch (next) {
@@ -167,12 +192,141 @@ void LoadingController::NextStage(LoadingStage next) {
             if (LoginManager::Instance) LoginManager::Instance->StartCheckVersion();
             break;
         case LoadingStage::LoginAccount:
-            if (AccountSystem::Instance) AccountSystem::Instance->LoginAccount([](int32_t) {});
+            if (AccountSystem::Instance)
+                AccountSystem::Instance->LoginAccount([](int32_t result) {
+                    if (auto* self = dynamic_cast<LoadingController*>(LoadingState::Driver)) self->OnLoginResult(result);
+                });
+            break;
+        case LoadingStage::LoadPlayer:
+            LoginManager::Funnel(LoadingStage::LoadPlayer, 0, "0");
+            if (AccountSystem::Instance)
+                AccountSystem::Instance->LoadPlay([] {
+                    if (LoadingState::m_current_stage == LoadingStage::LoadPlayer) LoadingState::Next(LoadingStage::LoadUIPanel);
+                });
+            break;
+        case LoadingStage::LoadUIPanel:
+            LoadUIPanel();
+            break;
+        case LoadingStage::EnterGame:
+            LoginManager::Funnel(LoadingStage::EnterGame, 0, "0");
+            if (const int32_t channel = ChannelNumber(); (channel == 10 || channel == 11) && LoadingState::Hooks.tavroEnterGame)
+                LoadingState::Hooks.tavroEnterGame();
+            StartCoroutine(EnterGameRoutine());
+            break;
+        case LoadingStage::Finished:
+            Finish();
             break;
         default:
-            // The later stages come with the log-in and entry work.
             break;
     }
+}
+
+void LoadingController::OnLoginResult(int32_t result) {
+    if (result == 0 && m_current_stage == LoadingStage::LoginAccount) NextStage(LoadingStage::LoadPlayer);
+}
+
+void LoadingController::ShowTavroChoices() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(true);
+}
+
+void LoadingController::ShowJapanChoices() {
+    if (Obj_Japan) Obj_Japan->SetActive(true);
+}
+
+void LoadingController::OnClickTavroGuest() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(false);
+    if (AccountSystem::Instance) AccountSystem::Instance->LoginLocalTavroAccount();
+}
+
+void LoadingController::OnClickDorvelEnterGame() {
+    engine::Debug::Log("OnClickDorvelEnterGame");
+    const int32_t channel = ChannelNumber();
+    if (channel == 10 || channel == 11) AccountSystem::Bridges().TavroLogin();
+}
+
+void LoadingController::OnClickBrevikEnterGame() {
+    if (Obj_Japan) Obj_Japan->SetActive(false);
+    if (AccountSystem::Instance) AccountSystem::Instance->LoginBrevikJPAccount(AccountSystem::Bridges().BrevikStoredAccount());
+}
+
+void LoadingController::OnClickButtonBrevikLogin() {
+    const SettingDevice* device = SaveManager::Instance ? &SaveManager::Instance->m_device : nullptr;
+    if (!device || device->BrevikAccount.empty()) {
+        // A first visit: the account and password form.
+        if (Obj_BrevikLogin) Obj_BrevikLogin->SetActive(true);
+        return;
+    }
+    const LoadingHooks& hooks = LoadingState::Hooks;
+    if (!device->IsChangePwd) {
+        if (hooks.brevikLoginDirect) hooks.brevikLoginDirect();
+    } else if (hooks.brevikLogin) {
+        hooks.brevikLogin(device->BrevikAccount, device->BrevikPwd);
+    }
+}
+
+void LoadingController::OnClickBrevikLoginConfirm() {
+    if (!SaveManager::Instance || !m_input_brevik_account || !m_input_brevik_pwd) return;
+    SettingDevice& device = SaveManager::Instance->m_device;
+    // Kept for this start only: the publisher's answer decides whether they are saved.
+    device.BrevikAccount = m_input_brevik_account->text();
+    device.BrevikPwd = m_input_brevik_pwd->text();
+    if (LoadingState::Hooks.brevikLogin) LoadingState::Hooks.brevikLogin(device.BrevikAccount, device.BrevikPwd);
+}
+
+void LoadingController::LoadUIPanel() {
+    LoginManager::Funnel(LoadingStage::LoadUIPanel, 0, "0");
+    LoginManager::Funnel(LoadingStage::LoadUIPanel, 1, "1");
+    // The second registration pass: the panels of the "uipanel" scene are in place by now.
+    if (UIManager::Instance) {
+        UIManager::Instance->LoadPanel();
+        UIManager::Instance->LoadGuide();
+    }
+    NextStage(LoadingStage::EnterGame);
+}
+
+engine::Routine LoadingController::EnterGameRoutine() {
+    LoginManager::Funnel(LoadingStage::EnterGame, 1, "1");
+    engine::WaitUntil textsLoaded([] {
+        return !Corvane::UILocalize::Instance || Corvane::UILocalize::Instance->load == Corvane::LoadStat::LoadFinish;
+    });
+    co_await textsLoaded;
+    LoginManager::Funnel(LoadingStage::EnterGame, 2, "2");
+    if (LoadingState::Hooks.loadMap) co_await LoadingState::Hooks.loadMap();
+    LoginManager::Funnel(LoadingStage::EnterGame, 3, "3");
+    LoginManager::Funnel(LoadingStage::EnterGame, 4, "4");
+    const LoadingHooks& hooks = LoadingState::Hooks;
+    if ((hooks.guideHeld && hooks.guideHeld(2)) || Setting::CloseGuide) {
+        // The main screen registers itself with its own work; until then the entry goes on without it.
+        if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main))
+            UIManager::Open(UIPanel::Main);
+        else
+            base::LogInfo("enter game: no main screen is registered");
+        // The main screen builds its chapter markers over frames; the guides wait for them.
+        while (LoadingState::Hooks.loadedIcon && !LoadingState::Hooks.loadedIcon())
+            co_await engine::WaitForSeconds(LoadedIconStep);
+    } else {
+        // The first battle's guide takes the player from an empty screen.
+        if (hooks.hideMap) hooks.hideMap();
+        UIManager::CloseAll();
+    }
+    if (LoadingState::Hooks.loadGuide) LoadingState::Hooks.loadGuide();
+    LoginManager::Funnel(LoadingStage::EnterGame, 5, "5");
+    if (UIManager::Instance) UIManager::Close(this);
+    gameObject()->SetActive(false);
+    LoginManager::Funnel(LoadingStage::EnterGame, 6, "6");
+    NextStage(LoadingStage::Finished);
+}
+
+void LoadingController::Finish() {
+    LoginManager::Funnel(LoadingStage::Finished, 0, "0");
+    if (LoadingReports* reports = ResManager::Instance ? ResManager::Instance->loadingReports() : nullptr)
+        reports->LoadingTime(true);
+    if (SaveManager::Instance) {
+        SaveManager::Instance->settingData.Time = 1;
+        SaveManager::Instance->SaveSettingData();
+    }
+    Debuger::Init(GameApp::Instance ? GameApp::Instance->gameObject() : nullptr);
+    clientlog::DeleteExpireLogFiles();
 }
 
 void LoadingController::LoadResources() {

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds into build/release and runs one mode.
-#   battle (the default): builds the client, battlerun and the sample data; plays one seed of each
-#     sample campaign set-up and the robot PvP pair, saves each run under build/release/runs/ and
-#     replays it from the saved files. Exit code 1 when a replay diverges.
-#   client [ARGS]: the start-up against the local test server: tools/testserver runs as a separate
-#     process on free ports of 127.0.0.1, the client (channel 1, on a copy of the sample set whose
-#     "server_conf.json" points at that server) runs its start-up to the log-in stage and prints
-#     its report (ARGS go to the client, e.g. --frames N); then the server stops.
+#   battle (the default): first the client's start-up as in `client`; then builds battlerun and
+#     the sample data, plays one seed of each sample campaign set-up and the robot PvP pair, saves
+#     each run under build/release/runs/ and replays it from the saved files. Exit code 1 when the
+#     start-up fails or a replay diverges.
+#   client [ARGS]: the whole start-up against the local test server: tools/testserver runs as a
+#     separate process on free ports of 127.0.0.1 (new players get data/sample/player/sample.json),
+#     the client (channel 1, fresh saves, on a copy of the sample set whose "server_conf.json"
+#     points at that server) presses enter-game, prints each stage and the loaded player and ends
+#     at Finished; past the time limit (--timeout S, default 60) it exits 1 naming the stage and
+#     the last error line. ARGS go to the client. The server stops at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=battle
@@ -14,45 +17,62 @@ if [ "$#" -gt 0 ]; then
   case "$1" in
     battle|client) mode=$1; shift ;;
     -h|--help)
-      sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
-    *) echo "usage: scripts/run.sh [battle | client [--frames N] [CLIENT ARGS]]" >&2; exit 2 ;;
+    *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS]]" >&2; exit 2 ;;
   esac
 fi
 ./scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 jobs=${JOBS:-$(nproc)}
 
-if [ "$mode" = client ]; then
-  cmake --build build/release -j "$jobs" --target client testserver sample_data
-  work=$(mktemp -d)
+work=
+server_pid=
+cleanup() {
+  if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   server_pid=
-  cleanup() {
-    if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-  }
-  trap cleanup EXIT
-  cp -r build/release/sample "$work/package"
-  build/release/tools/testserver/testserver --port 0 --data build/release/sample >"$work/server.out" &
+  if [ -n "$work" ]; then rm -rf "$work"; fi
+  work=
+}
+trap cleanup EXIT
+
+# The client's start-up to Finished against a test server of its own; returns the client's code.
+run_client() {
+  # Called where a failure does not stop the script: each step says so itself.
+  cmake --build build/release -j "$jobs" --target client testserver sample_data || return 1
+  work=$(mktemp -d) || return 1
+  cp -r build/release/sample "$work/package" || return 1
+  build/release/tools/testserver/testserver --port 0 --data build/release/sample \
+    --new-player data/sample/player/sample.json >"$work/server.out" &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q '^web ' "$work/server.out" 2>/dev/null && break
     sleep 0.1
   done
+  local game web
   game=$(sed -n 's/^game //p' "$work/server.out")
   web=$(sed -n 's/^web //p' "$work/server.out")
-  if [ -z "$game" ] || [ -z "$web" ]; then echo "run: the test server did not start" >&2; exit 1; fi
+  if [ -z "$game" ] || [ -z "$web" ]; then echo "run: the test server did not start" >&2; return 1; fi
   echo "run: test server game side $game, web side $web"
   cat >"$work/package/server_conf.json" <<CONF
 {"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": "$web/check", "JumpIP": 1,
   "PartitionName": "Local", "Stage": "release"}]}
 CONF
+  local rc=0
+  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot "$@" || rc=$?
+  cleanup
+  return $rc
+}
+
+if [ "$mode" = client ]; then
   rc=0
-  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --startup "$@" || rc=$?
+  run_client "$@" || rc=$?
   exit $rc
 fi
 
 [ "$#" -eq 0 ] || { echo "usage: scripts/run.sh battle (takes no arguments)" >&2; exit 2; }
+echo "== client start-up"
+run_client || { echo "run: the client's start-up failed" >&2; exit 1; }
 cmake --build build/release -j "$jobs" --target client battlerun sample_data
 battlerun=build/release/tools/battlerun/battlerun
 runs=build/release/runs

@@ -93,6 +93,11 @@ void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, s
     SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
                   std::string(roleId) + ", " + std::string(level) + ", " + std::string(roleName) + ")");
 }
+void TavroSdk::EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId,
+                         std::string_view level, std::string_view vip, std::string_view roleName) {
+    SdkTrace::Add("TavroSdk.EnterGame(" + std::string(account) + ", " + std::string(serverId) + ", " + std::string(roleId) +
+                  ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) + ")");
+}
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {

@@ -72,6 +72,9 @@ public:
     // Reports a new role.
     void CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                     std::string_view level, std::string_view roleName);
+    // Reports the entry into the game.
+    void EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId, std::string_view level,
+                   std::string_view vip, std::string_view roleName);
 };
 }  // namespace Tavro
 

@@ -36,6 +36,12 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_TRUE(run->enter);
     EXPECT_EQ(run->server, "127.0.0.1:9320");
     EXPECT_EQ(run->language, "en");
+    EXPECT_FALSE(run->boot);
+    EXPECT_EQ(run->timeout, 60);
+    auto toEnd = ParseClientOptions({"--boot", "--timeout", "8"});
+    ASSERT_TRUE(toEnd.Ok()) << toEnd.Error();
+    EXPECT_TRUE(toEnd->boot);
+    EXPECT_EQ(toEnd->timeout, 8);
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -63,6 +69,10 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--server", "h:70000"}, "HOST:PORT"},
         {{"--language", "xx"}, "language code"},
         {{"--enter=1"}, "takes no value"},
+        {{"--boot=1"}, "takes no value"},
+        {{"--timeout", "0"}, "seconds from 1 to 3600"},
+        {{"--timeout", "3601"}, "seconds from 1 to 3600"},
+        {{"--timeout"}, "needs a value"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

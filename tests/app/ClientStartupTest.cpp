@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -56,6 +57,7 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
@@ -248,27 +250,68 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
 
 // The program's start-up against the local test server: the run command's client mode, with the
 // servers in the test and the package a copy of the sample set pointing at them.
-TEST(ClientProgramTest, ReachesTheLogInStageAgainstTheTestServer) {
+class ClientProgramBootTest : public ::testing::Test {
+protected:
+    ClientProgramBootTest() {
+        std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        server::TestWebServer::Options webOptions;
+        webOptions.dataDir = SAMPLE_DATA_DIR;
+        auto started = server::TestWebServer::Start(webOptions);
+        EXPECT_TRUE(started.Ok()) << started.Error();
+        if (started.Ok()) web = std::move(started).Value();
+        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                                 (web ? web->BaseUrl() : std::string()) +
+                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+    }
+    testsupport::ProgramRun Run(uint16_t gamePort, const std::string& timeout) {
+        return testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                                    "127.0.0.1:" + std::to_string(gamePort), "--boot", "--timeout", timeout,
+                                                    "--data", package.Path()});
+    }
     testsupport::TempFolder package;
-    std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    server::TestWebServer::Options webOptions;
-    webOptions.dataDir = SAMPLE_DATA_DIR;
-    auto web = server::TestWebServer::Start(webOptions);
-    ASSERT_TRUE(web.Ok()) << web.Error();
-    server::TestGameServer game(server::TestGameServer::Options{});
+    std::unique_ptr<server::TestWebServer> web;
+};
+
+TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsThePlayer) {
+    // New players start from the sample player, as in the run command.
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    ASSERT_TRUE(sample.Ok()) << sample.Error();
+    options.newPlayer = std::move(sample).Value();
+    server::TestGameServer game(options);
     ASSERT_TRUE(game.Start()) << game.error();
-    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
-                             (*web)->BaseUrl() + R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
-    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
-    testsupport::ProgramRun run = testsupport::RunProgram(
-        CLIENT_BIN, {"--startup", "--channel", "1", "--enter", "--language", "en", "--server",
-                     "127.0.0.1:" + std::to_string(game.port()), "--frames", "300", "--data", package.Path()});
+    testsupport::ProgramRun run = Run(game.port(), "60");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("client: stage machine waiting at stage 9 LoginAccount"), std::string::npos) << run.out;
-    bool checked = false;
-    for (const auto& r : game.Requests()) checked = checked || r.tag == 1;
-    EXPECT_TRUE(checked);
+    size_t at = 0;
+    for (int32_t s = 0; s <= 13; ++s) {
+        const std::string line = "client: stage " + std::to_string(s) + " " +
+                                 std::string(LoadingStageName(static_cast<LoadingStage>(s))) + "\n";
+        const size_t found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << run.out;
+        at = found;
+    }
+    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 9 item stacks"), std::string::npos) << run.out;
+    bool created = false;
+    for (const auto& r : game.Requests()) created = created || r.tag == 3;
+    EXPECT_TRUE(created);
+}
+
+TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionStage) {
+    uint16_t port = 0;
+    {
+        // A port that was free a moment ago and is closed now.
+        server::TestGameServer gone(server::TestGameServer::Options{});
+        ASSERT_TRUE(gone.Start()) << gone.error();
+        port = gone.port();
+    }
+    testsupport::ProgramRun run = Run(port, "8");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("it stopped at stage 7 CreateConnect"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("last error line: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("client: stage 9 LoginAccount"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -1,0 +1,511 @@
+// The start-up to its end: the player load, the panels, the entry into the game and Finished,
+// headless, against the local test game server over 127.0.0.1 (the sample set, new players made
+// from the sample player), as a new and as a returning player; the two ways into the game; the
+// restarts that may follow the entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "core/CoreFixture.h"
+#include "core/GameApp.h"
+#include "core/SaveManager.h"
+#include "core/ui/PanelTemplates.h"
+#include "core/ui/UIController.h"
+#include "core/ui/UIManager.h"
+#include "engine/Debug.h"
+#include "engine/Files.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "net/AccountSystem.h"
+#include "net/AliyunOssController.h"
+#include "net/LoadingController.h"
+#include "net/LoginManager.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/account.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
+#include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
+#include "support/ConnectionPump.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SourceFile(const std::string& relative) {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+// A main screen of the test's own: its controller only has to exist for the entry to open it.
+class TestMainController : public UIController {};
+
+class BootTest : public CoreTest {
+protected:
+    BootTest() {
+        fs::copy(SAMPLE_DATA_DIR, package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        server::TestGameServer::Options options;
+        auto sample = server::LoadPlayerTemplate(SourceFile("data/sample/player/sample.json"));
+        EXPECT_TRUE(sample.Ok()) << sample.Error();
+        if (sample.Ok()) options.newPlayer = std::move(sample).Value();
+        game = std::make_unique<server::TestGameServer>(options);
+        EXPECT_TRUE(game->Start()) << game->error();
+        server::TestWebServer::Options webOptions;
+        webOptions.dataDir = SAMPLE_DATA_DIR;
+        auto started = server::TestWebServer::Start(webOptions);
+        EXPECT_TRUE(started.Ok()) << started.Error();
+        if (started.Ok()) web = std::move(started).Value();
+        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                                 (web ? web->BaseUrl() : std::string()) +
+                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+        LoginManager::CheckRepeat = 0.5f;
+        Setting::ChannelType = ChannelType::Lan;
+        // A device whose first language gives English, the one language the sample set has texts for.
+        engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
+        LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+        LoadingController::AutoEnterGame = true;
+        LoadingState::m_current_stage = LoadingStage::Begin;
+        NetConnection::Settings = testsupport::FastConnectionSettings();
+        clientapp::RegisterComponents();
+        clientapp::RegisterScenes();
+        LoadingController::StageEntered = [this](LoadingStage stage) {
+            stages.push_back(stage);
+            // The sample set has no asset bundles, which the resource stage reports; the stages
+            // from the connection on are to run without an error line.
+            countErrors = stage >= LoadingStage::CreateConnect;
+            if (stage == LoadingStage::Finished) {
+                auto* panel = Panel();
+                panelOpenAtFinished = !panel || panel->gameObject()->activeSelf();
+                guidesAtFinished = GuideManager::Instance ? GuideManager::Instance->m_load_guide_calls : -1;
+            }
+        };
+        logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
+            std::lock_guard lock(logMutex);
+            log.emplace_back(message);
+            if (countErrors && (type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert))
+                errors.emplace_back(message);
+        });
+    }
+    ~BootTest() override {
+        engine::Debug::RemoveLogHandler(logToken);
+        LoadingController::StageEntered = nullptr;
+        LoadingController::ServerOverride.reset();
+        LoadingController::AutoEnterGame = false;
+        LoadingController::LoadedIconStep = 3.5f;
+        LoadingState::m_current_stage = LoadingStage::Begin;
+        LoadingState::Hooks.guideHeld = nullptr;
+        LoadingState::Hooks.loadedIcon = nullptr;
+        NetConnection::Settings = {};
+        LoginManager::CheckRepeat = 5.0f;
+        GameApp::Hooks() = {};
+        eng.reset();
+        game.reset();
+    }
+
+    void Boot() { engine::SceneManager::LoadScene("main"); }
+
+    // Frames whose clock follows real time, so that the server's answers and the machine's waits
+    // are on one time line.
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > timeout) return false;
+            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    static LoadingStage Stage() { return LoadingState::m_current_stage; }
+    static bool Finished() { return Stage() == LoadingStage::Finished; }
+    // Also while it is hidden (a scene-wide search finds only active objects).
+    static LoadingController* Panel() {
+        engine::GameObject* sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+        engine::Transform* panel = sorted ? sorted->transform()->Find("Loading") : nullptr;
+        return panel ? panel->gameObject()->GetComponent<LoadingController>() : nullptr;
+    }
+    static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
+    // The funnel's steps from the log-in stage on.
+    static std::vector<std::string> FunnelFromLogIn() {
+        std::vector<std::string> events = Events(), steps;
+        auto at = std::find(events.begin(), events.end(), "Loading:09_0.00");
+        for (; at != events.end(); ++at)
+            if (at->rfind("Loading:", 0) == 0 || at->rfind("newAccount", 0) == 0) steps.push_back(*at);
+        return steps;
+    }
+    std::vector<std::string> Errors() {
+        std::lock_guard lock(logMutex);
+        return errors;
+    }
+    bool LogHas(const std::string& text) {
+        std::lock_guard lock(logMutex);
+        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    size_t RequestsOf(int tag) const {
+        size_t n = 0;
+        for (const auto& r : game->Requests()) n += r.tag == tag;
+        return n;
+    }
+    // Registers a main screen for the entry's first branch.
+    static void RegisterMainScreen() {
+        PanelTemplates::Register(UIPanel::Main, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<TestMainController>(); });
+    }
+
+    std::unique_ptr<server::TestGameServer> game;
+    std::unique_ptr<server::TestWebServer> web;
+    std::vector<LoadingStage> stages;
+    bool panelOpenAtFinished = true;
+    int32_t guidesAtFinished = -1;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+    std::vector<std::string> errors;
+    std::atomic<bool> countErrors = false;
+    int64_t logToken = 0;
+};
+
+// The entry into the game on its own: the machine is put at the panel stage once the resources
+// have loaded (no server needed), so that the entry's two ways can be timed on the frame clock.
+class EnterGameTest : public BootTest {
+protected:
+    EnterGameTest() {
+        LoadingController::AutoEnterGame = false;
+        // No web side needed: the entry is all these tests look at.
+        Setting::NoCheckVersion = true;
+    }
+    // A first boot, or a restart after an earlier one.
+    void BootToTheServerChoice() {
+        const int32_t starts = LoadingController::s_startCount;
+        if (GameApp::Instance)
+            GameApp::ReloadLevel();
+        else
+            Boot();
+        ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Stage() == LoadingStage::ChoiseServer; }));
+    }
+    void Enter() {
+        stages.clear();
+        Panel()->NextStage(LoadingStage::LoadUIPanel);
+    }
+    void BootToTheEntry() {
+        BootToTheServerChoice();
+        Enter();
+    }
+    // Frames of 0.1 s on the frame clock until done() holds or `seconds` have passed.
+    bool Advance(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += 0.1) {
+            if (done()) return true;
+            Tick(0.1);
+        }
+        return done();
+    }
+};
+
+TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInStepsOfThreeAndAHalfSeconds) {
+    RegisterMainScreen();
+    double shownAt = -1;
+    LoadingState::Hooks.guideHeld = [](int64_t guide) { return guide == 2; };
+    LoadingState::Hooks.loadedIcon = [&] {
+        if (shownAt < 0) shownAt = engine::Time::time();
+        return engine::Time::time() - shownAt >= 8.0;
+    };
+    BootToTheEntry();
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
+    ASSERT_GE(shownAt, 0);
+    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 0) << "the guides wait for the icons";
+    ASSERT_TRUE(Advance(Finished, 12));
+    // Checks at 0, 3.5, 7 and 10.5 s: the icons of 8 s are seen at the fourth.
+    EXPECT_NEAR(engine::Time::time() - shownAt, 10.5, 0.15);
+    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
+    EXPECT_FALSE(panelOpenAtFinished);
+    EXPECT_EQ(guidesAtFinished, 1);
+    EXPECT_EQ(PveSystem::Instance->m_load_map_calls, 1);
+    const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame, LoadingStage::Finished};
+    EXPECT_EQ(stages, order);
+}
+
+TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
+    RegisterMainScreen();
+    // Another guide held, the switch of guides on: the first battle's guide takes an empty screen.
+    LoadingState::Hooks.guideHeld = [](int64_t guide) { return guide == 1; };
+    bool iconsAsked = false;
+    LoadingState::Hooks.loadedIcon = [&] { return iconsAsked = true; };
+    BootToTheServerChoice();
+    UIManager::Open(UIPanel::WinOneButton);
+    Enter();
+    ASSERT_TRUE(Advance(Finished, 1));
+    EXPECT_FALSE(iconsAsked);
+    EXPECT_TRUE(UIManager::Instance->opentable.empty());
+    EXPECT_FALSE(Panel()->gameObject()->activeSelf());
+    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+    EXPECT_FALSE(panelOpenAtFinished);
+    EXPECT_EQ(guidesAtFinished, 1);
+}
+
+TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
+    RegisterMainScreen();
+    Setting::CloseGuide = true;
+    BootToTheEntry();
+    ASSERT_TRUE(Advance(Finished, 1));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
+    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+}
+
+TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAndTheOldLogs) {
+    BootToTheServerChoice();
+    // The client-log controller, whose last step of the entry removes the old log files.
+    auto* logs = static_cast<AliyunOssController*>(GameApp::Instance->gameObject()->AddComponent("AliyunOssController"));
+    ASSERT_NE(logs, nullptr);
+    Enter();
+    ASSERT_TRUE(Advance(Finished, 1));
+    const std::vector<std::string> events = Events();
+    auto at = std::find(events.begin(), events.end(), "Loading:11_0.00");
+    ASSERT_NE(at, events.end());
+    // The funnel of a first entry (no account time yet), each step with its new-account text.
+    const std::vector<std::string> funnel = {
+        "Loading:11_0.00", "newAccountLoadUIPanel:0", "Loading:11_1.00", "newAccountLoadUIPanel:1",
+        "Loading:12_0.00", "newAccountEnterGame:0",   "Loading:12_1.00", "newAccountEnterGame:1",
+        "Loading:12_2.00", "newAccountEnterGame:2",   "Loading:12_3.00", "newAccountEnterGame:3",
+        "Loading:12_4.00", "newAccountEnterGame:4",   "Loading:12_5.00", "newAccountEnterGame:5",
+        "Loading:12_6.00", "newAccountEnterGame:6",   "Loading:13_0.00", "newAccountFinished:0"};
+    std::vector<std::string> seen(at, events.end());
+    ASSERT_GE(seen.size(), funnel.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + static_cast<long>(funnel.size())), funnel);
+    EXPECT_EQ(seen[funnel.size()].rfind("LoadingTime:", 0), 0u) << seen[funnel.size()];
+    EXPECT_EQ(SaveManager::Instance->settingData.Time, 1);
+    // Saved: read back from its file.
+    SaveManager::Instance->settingData.Time = 0;
+    SaveManager::Instance->LoadSettingData();
+    EXPECT_EQ(SaveManager::Instance->settingData.Time, 1);
+    EXPECT_EQ(logs->m_uploads, std::vector<std::string>{"DeleteExpireLogFiles()"});
+    // The frame counter and the latency meter are on the root; without the marker file the debug
+    // lines stop.
+    EXPECT_NE(GameApp::Instance->gameObject()->GetComponent("OmbrelPing"), nullptr);
+    EXPECT_FALSE(Debuger::DebugOn);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    // A restart starts over at Begin.
+    GameApp::ReloadLevel();
+    EXPECT_EQ(Stage(), LoadingStage::Begin);
+}
+
+TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
+    struct Case {
+        int32_t channel;
+        bool reported;
+    };
+    for (const Case c : {Case{10, true}, Case{11, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.channel);
+        SdkTrace::Clear();
+        Setting::ChannelType = static_cast<ChannelType>(c.channel);
+        BootToTheServerChoice();
+        Enter();
+        ASSERT_TRUE(Advance(Finished, 1));
+        bool reported = false;
+        for (const std::string& line : SdkTrace::Lines())
+            reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
+        EXPECT_EQ(reported, c.reported);
+        if (c.reported) {
+            // No partner account headless, no player loaded here: the server and the "1" are what is known.
+            const std::vector<std::string> lines = SdkTrace::Lines();
+            const std::string expected =
+                "TavroSdk.EnterGame(, " + std::to_string(SaveManager::Instance->m_device.ServerId) + ", 0, 0, 1, )";
+            EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
+        }
+    }
+}
+
+// The panel's log-in choices: hidden at every start, shown by the account manager's roads; the
+// partner button signs in through the partner SDK on its channels only; the publisher's form keeps
+// what was typed for this start without writing it to the device file.
+TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
+    BootToTheServerChoice();
+    LoadingController* panel = Panel();
+    for (engine::GameObject* group : {panel->Obj_Tavro, panel->Obj_Japan, panel->Obj_BrevikLogin}) EXPECT_FALSE(group->activeSelf());
+    EXPECT_EQ(AccountSystem::Instance->loginView(), panel);
+    AccountSystem::Instance->loginView()->ShowTavroChoices();
+    EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
+    AccountSystem::Instance->loginView()->ShowJapanChoices();
+    EXPECT_TRUE(panel->Obj_Japan->activeSelf());
+    for (const int32_t channel : {1, 10}) {
+        SCOPED_TRACE(channel);
+        Setting::ChannelType = static_cast<ChannelType>(channel);
+        SdkTrace::Clear();
+        panel->m_button_dorvel->Press();
+        EXPECT_TRUE(LogHas("OnClickDorvelEnterGame"));
+        const std::vector<std::string> calls = SdkTrace::Lines();
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "TavroSdk.Login()") != calls.end(), channel == 10);
+    }
+    // No saved publisher account: the first visit's form.
+    std::vector<std::pair<std::string, std::string>> logins;
+    int32_t direct = 0;
+    LoadingState::Hooks.brevikLogin = [&](const std::string& a, const std::string& p) { logins.emplace_back(a, p); };
+    LoadingState::Hooks.brevikLoginDirect = [&] { ++direct; };
+    panel->m_button_brevik_login->Press();
+    EXPECT_TRUE(panel->Obj_BrevikLogin->activeSelf());
+    EXPECT_TRUE(logins.empty());
+    panel->m_input_brevik_account->SetText("ranger");
+    panel->m_input_brevik_pwd->SetText("pw-7781");
+    panel->m_button_brevik_confirm->Press();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0], std::make_pair(std::string("ranger"), std::string("pw-7781")));
+    EXPECT_EQ(SaveManager::Instance->m_device.BrevikAccount, "ranger");
+    EXPECT_EQ(ReadFile(persistent.File(SaveManager::DeviceFileName)).find("ranger"), std::string::npos);
+    // Saved now: a password not changed signs in directly, a changed one with the saved pair.
+    panel->m_button_brevik_login->Press();
+    EXPECT_EQ(direct, 1);
+    SaveManager::Instance->m_device.IsChangePwd = true;
+    panel->m_button_brevik_login->Press();
+    EXPECT_EQ(logins.size(), 2u);
+    EXPECT_FALSE(LogHas("pw-7781"));
+    LoadingState::Hooks.brevikLogin = nullptr;
+    LoadingState::Hooks.brevikLoginDirect = nullptr;
+}
+
+TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
+    Boot();
+    ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    // Every stage, in order, each once.
+    std::vector<LoadingStage> order;
+    for (int32_t s = 0; s <= 13; ++s) order.push_back(static_cast<LoadingStage>(s));
+    EXPECT_EQ(stages, order);
+    AccountSystem* account = AccountSystem::Instance;
+    EXPECT_TRUE(account->m_new_account);
+    EXPECT_GE(account->m_user_id, 1001);
+    EXPECT_EQ(AccountSystem::s_uid, std::to_string(account->m_user_id));
+    EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), 1u);
+    // The account file keeps the check string only in its protected form.
+    const std::string check = account->m_check_string;
+    ASSERT_FALSE(check.empty());
+    const std::string file = ReadFile(persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId)));
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.find(check), std::string::npos) << file;
+    EXPECT_NE(file.find(std::to_string(account->m_user_id)), std::string::npos) << file;
+    // The funnel of the log-in, the player load, the panels and the entry.
+    const std::vector<std::string> funnel = {
+        "Loading:09_0.00", "newAccountLoginAccount:0",
+        "Loading:09_1.10", "newAccountLoginAccount:1.1f", "Loading:09_1.20", "newAccountLoginAccount:1.2f",
+        "Loading:09_1.30", "newAccountLoginAccount:1.3f",
+        "Loading:09_2.10", "newAccountLoginAccount:2.1f", "Loading:09_2.20", "newAccountLoginAccount:2.2f",
+        "Loading:09_5.00", "newAccountLoginAccount:5", "Loading:09_6.00", "newAccountLoginAccount:6",
+        "Loading:10_0.00", "newAccountLoadPlayer:0", "Loading:10_1.00", "newAccountLoadPlayer:1",
+        "Loading:10_2.00", "newAccountLoadPlayer:2",
+        "Loading:11_0.00", "newAccountLoadUIPanel:0", "Loading:11_1.00", "newAccountLoadUIPanel:1",
+        "Loading:12_0.00", "newAccountEnterGame:0", "Loading:12_1.00", "newAccountEnterGame:1",
+        "Loading:12_2.00", "newAccountEnterGame:2", "Loading:12_3.00", "newAccountEnterGame:3",
+        "Loading:12_4.00", "newAccountEnterGame:4", "Loading:12_5.00", "newAccountEnterGame:5",
+        "Loading:12_6.00", "newAccountEnterGame:6", "Loading:13_0.00", "newAccountFinished:0"};
+    std::vector<std::string> seen = FunnelFromLogIn();
+    ASSERT_GE(seen.size(), funnel.size());
+    seen.resize(funnel.size());
+    EXPECT_EQ(seen, funnel);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_FALSE(LogHas(check));
+    const std::vector<std::string> events = Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)), events.end());
+    EXPECT_FALSE(panelOpenAtFinished);
+    EXPECT_EQ(guidesAtFinished, 1);
+    // The sample player, loaded as a new one (the player manager logs "loadplayer" for a known one).
+    ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
+    EXPECT_EQ(PlayerSystem::Instance->m_player->m_player_id, account->m_user_id);
+    EXPECT_EQ(PlayerSystem::Instance->m_player->m_name, "Returning Ranger");
+    EXPECT_FALSE(PlayerSystem::Instance->m_player->m_items.empty());
+    EXPECT_FALSE(LogHas("loadplayer"));
+}
+
+TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
+    Boot();
+    ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    const int64_t uid = AccountSystem::Instance->m_user_id;
+    const size_t creations = RequestsOf(SprotoType::CreateAccount::Tag);
+    // Without the account time the funnel's texts are sent again, so that the log-in's can be read.
+    engine::Files::Delete(persistent.File(SaveManager::PerServerFileName("AccountTime", SaveManager::Instance->m_device.ServerId)));
+    stages.clear();
+    const int32_t starts = LoadingController::s_startCount;
+    GameApp::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+        << "stopped at " << static_cast<int>(Stage());
+    EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), creations);
+    EXPECT_FALSE(AccountSystem::Instance->m_new_account);
+    // Not new any more.
+    EXPECT_TRUE(LogHas("loadplayer"));
+    EXPECT_EQ(AccountSystem::Instance->m_user_id, uid);
+    EXPECT_EQ(AccountSystem::s_uid, std::to_string(uid));
+    const std::vector<std::string> login = {
+        "Loading:09_0.00", "newAccountLoginAccount:0",
+        "Loading:09_2.10", "newAccountLoginAccount:2.1f", "Loading:09_2.20", "newAccountLoginAccount:2.2f",
+        "Loading:09_5.00", "newAccountLoginAccount:5", "Loading:09_6.00", "newAccountLoginAccount:6",
+        "Loading:10_0.00"};
+    std::vector<std::string> seen = FunnelFromLogIn();
+    ASSERT_GE(seen.size(), login.size());
+    seen.resize(login.size());
+    EXPECT_EQ(seen, login);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The connection lost for good after the entry: its last failed attempt restarts the client,
+// which boots to the end again once the server is back.
+TEST_F(BootTest, ARestartAfterTheLastFailedReconnectBootsToFinishedAgain) {
+    Boot();
+    ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    const int32_t starts = LoadingController::s_startCount;
+    game->raw().StopListening();
+    game->raw().DropConnections();
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
+    ASSERT_TRUE(game->raw().Listen());
+    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+        << "stopped at " << static_cast<int>(Stage());
+}
+
+// Away from the game with a request still unsent: 30 s change nothing, 31 s restart the client.
+TEST_F(BootTest, AResumeAfterThirtyOneSecondsWithARequestQueuedRestarts) {
+    Boot();
+    ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    struct Case {
+        double away;
+        bool restarts;
+    };
+    for (const Case c : {Case{30, false}, Case{31, true}}) {
+        SCOPED_TRACE(c.away);
+        ASSERT_TRUE(Finished());
+        // No frame runs between the send and the resume: the request stays in the queue.
+        AccountSystem::Instance->SyncTime();
+        ASSERT_FALSE(NetManager::Instance->IsSendCacheEmpty());
+        const int32_t starts = LoadingController::s_startCount;
+        eng->NotifyPause(true);
+        clock->Advance(c.away);
+        eng->NotifyPause(false);
+        EXPECT_EQ(Stage(), c.restarts ? LoadingStage::Begin : LoadingStage::Finished);
+        if (!c.restarts) {
+            Tick();
+            continue;
+        }
+        ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+            << "stopped at " << static_cast<int>(Stage());
+    }
+}
+
+}  // namespace
