@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -92,19 +91,18 @@ protected:
         clientapp::RegisterScenes();
         LoadingController::StageEntered = [this](LoadingStage stage) {
             stages.push_back(stage);
-            // The sample set has no asset bundles, which the resource stage reports; the stages
-            // from the connection on are to run without an error line.
-            countErrors = stage >= LoadingStage::CreateConnect;
             if (stage == LoadingStage::Finished) {
                 auto* panel = Panel();
                 panelOpenAtFinished = !panel || panel->gameObject()->activeSelf();
                 guidesAtFinished = GuideManager::Instance ? GuideManager::Instance->m_load_guide_calls : -1;
             }
         };
+        // Every error line counts, from the scene load on: the sample set holds all that the
+        // stages read (its asset bundles among them), so a boot of it writes none.
         logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
             std::lock_guard lock(logMutex);
             log.emplace_back(message);
-            if (countErrors && (type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert))
+            if ((type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert))
                 errors.emplace_back(message);
         });
     }
@@ -184,7 +182,6 @@ protected:
     std::mutex logMutex;
     std::vector<std::string> log;
     std::vector<std::string> errors;
-    std::atomic<bool> countErrors = false;
     int64_t logToken = 0;
 };
 

@@ -294,6 +294,9 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
         at = found;
     }
     EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 9 item stacks"), std::string::npos) << run.out;
+    // The log goes to the error stream, each line after its level: not one error from the first
+    // stage to the last.
+    EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;
     bool created = false;
     for (const auto& r : game.Requests()) created = created || r.tag == 3;
     EXPECT_TRUE(created);

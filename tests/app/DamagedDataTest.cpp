@@ -126,8 +126,7 @@ void Check(const std::string& program, const std::vector<std::string>& args, con
 class DamagedData : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const auto& entry : fs::directory_iterator(kSample))
-            fs::copy_file(entry.path(), m_copy.File(entry.path().filename().string()));
+        fs::copy(kSample, m_copy.Path(), fs::copy_options::recursive);
     }
     void Run(const std::string& file, const Case& c, bool alsoDump, size_t fileLimit) {
         SCOPED_TRACE(file + ", " + c.name);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "config/Config.h"
+#include "support/TempFolder.h"
 #include "tests/core/SampleFiles.h"
 #include "tools/samplecheck/SampleCheck.h"
 #include "tools/tablewriter/ConfigFile.h"
@@ -185,5 +188,102 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         }
         EXPECT_TRUE(found) << run.refusals.front().Text();
         EXPECT_FALSE(run.refusals.front().detail.empty());
+    }
+}
+
+namespace {
+
+// The sample set's bundle sources, as target sample_data passes them.
+std::vector<samplecheck::BundleSource> SampleBundles() {
+    std::vector<samplecheck::BundleSource> bundles;
+    for (const std::string& path : BundlePaths())
+        bundles.push_back({samplecheck::BundleNameOf(SourceDir() + "/bundles", path), path});
+    return bundles;
+}
+
+}  // namespace
+
+TEST(SampleCheck, TheSampleBundlesPassWithTheManifestAndTheCommonBundle) {
+    const std::vector<samplecheck::BundleSource> bundles = SampleBundles();
+    std::vector<std::string> names;
+    for (const auto& b : bundles) names.push_back(b.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Res", "common"}));
+    for (const auto& r : samplecheck::CheckBundles(bundles)) ADD_FAILURE() << r.Text();
+}
+
+TEST(SampleCheck, BundleNamesFollowTheirPathsBelowTheBundleFolder) {
+    struct Case {
+        const char* path;
+        const char* name;  // "" for a file that is not a bundle source
+        const char* listed;
+    };
+    for (const Case c : {Case{"b/common.json", "common", "Res~common"}, Case{"b/Res.json", "Res", "Res~Res"},
+                         Case{"b/hero/ranger.json", "hero/ranger", "Res~hero~ranger"}, Case{"b/./ui/../ui.json", "ui", "Res~ui"},
+                         Case{"b/common.txt", "", ""}, Case{"c/common.json", "", ""}, Case{"b/../common.json", "", ""}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(samplecheck::BundleNameOf("b", c.path), c.name);
+        if (*c.name) {
+            EXPECT_EQ(samplecheck::BundleListName(c.name), c.listed);
+            EXPECT_EQ(samplecheck::BundlePublishedPath(c.name), "Res/" + std::string(c.name));
+        }
+    }
+}
+
+TEST(SampleCheck, EachBundleRuleRefusesABrokenSetNamingFileRowAndRule) {
+    const std::string manifest = R"({"manifest": [{"name": "common", "dependencies": []}]})";
+    const std::string empty = R"({"assets": []})";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> bundles;  // name -> file text
+        const char* file;                            // the refused file's bundle name
+        const char* row;
+        const char* rule;
+        const char* detail;  // a part of the refusal's text
+    };
+    const std::vector<Case> cases = {
+        {"no manifest in Res", {{"Res", empty}, {"common", empty}}, "Res", "bundle Res", "bundle-manifest", "no manifest"},
+        {"no Res at all", {{"common", empty}}, "common", "bundle Res", "bundle-manifest", "no \"Res\" bundle"},
+        {"a listed bundle that is not there",
+         {{"Res", R"({"manifest": [{"name": "common"}, {"name": "hero/ranger", "dependencies": ["common"]}]})"}, {"common", empty}},
+         "Res", "bundle Res manifest hero/ranger", "bundle-manifest", "not among the bundles"},
+        {"a bundle the manifest does not list", {{"Res", manifest}, {"common", empty}, {"ui", empty}}, "ui", "bundle ui",
+         "bundle-manifest", "does not list it"},
+        {"a dependency that is not listed",
+         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["shared"]}]})"}, {"common", empty}}, "Res",
+         "bundle Res manifest common", "bundle-manifest", "\"shared\""},
+        {"a bundle depending on itself",
+         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["common"]}]})"}, {"common", empty}}, "Res",
+         "bundle Res manifest common", "bundle-manifest", "itself"},
+        {"a second manifest", {{"Res", manifest}, {"common", manifest}}, "common", "bundle common", "bundle-manifest",
+         "only the \"Res\" bundle"},
+        {"no common bundle", {{"Res", R"({"manifest": [{"name": "ui"}]})"}, {"ui", empty}}, "Res", "bundle Res",
+         "bundle-manifest", "\"common\""},
+        {"not JSON", {{"Res", manifest}, {"common", "{\"assets\": ["}}, "common", "bundle common", "bundle-read",
+         "not a JSON object"},
+        {"an asset of no known type",
+         {{"Res", manifest}, {"common", R"({"assets": [{"path": "Assets/Res/common/a.x", "type": "Mesh"}]})"}}, "common",
+         "bundle common", "bundle-read", "\"Mesh\""},
+        {"a template without its builder",
+         {{"Res", manifest}, {"common", R"({"assets": [{"path": "Assets/Res/common/tree.prefab", "type": "GameObject"}]})"}},
+         "common", "bundle common", "bundle-read", "\"builder\""},
+        {"a name in capitals", {{"Res", manifest}, {"common", empty}, {"Common", empty}}, "Common", "bundle Common",
+         "bundle-name", "not a bundle name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempFolder dir;
+        std::vector<samplecheck::BundleSource> bundles;
+        for (const auto& [name, text] : c.bundles) {
+            const std::string path = dir.File(name + ".json");
+            std::ofstream(path, std::ios::binary) << text;
+            bundles.push_back({name, path});
+        }
+        const std::vector<samplecheck::Refusal> refusals = samplecheck::CheckBundles(bundles);
+        ASSERT_EQ(refusals.size(), 1u) << (refusals.empty() ? "nothing refused" : refusals[1].Text());
+        const samplecheck::Refusal& r = refusals.front();
+        EXPECT_EQ(r.file, dir.File(std::string(c.file) + ".json"));
+        EXPECT_EQ(r.row, c.row);
+        EXPECT_EQ(r.rule, c.rule);
+        EXPECT_NE(r.detail.find(c.detail), std::string::npos) << r.detail;
     }
 }

@@ -592,8 +592,14 @@ TEST_F(SampleData, FormulasReturnWholeNumbers) {
 TEST_F(SampleData, DataListDigestsEqualTheBuiltFiles) {
     std::ifstream in(kSample + "/data_list.dat");
     const nlohmann::json list = nlohmann::json::parse(in);
+    // Files in sub-folders (the asset bundles under "Res/") are listed with "~" for each "/".
     std::set<std::string> built;
-    for (const auto& entry : fs::directory_iterator(kSample)) built.insert(entry.path().filename().string());
+    for (const auto& entry : fs::recursive_directory_iterator(kSample)) {
+        if (!entry.is_regular_file()) continue;
+        std::string name = entry.path().lexically_relative(kSample).generic_string();
+        std::replace(name.begin(), name.end(), '/', '~');
+        built.insert(name);
+    }
     for (const char* name : {"data_list.dat", "data_version.lua", "server_conf.json"}) {
         EXPECT_TRUE(built.count(name)) << name;
         built.erase(name);
@@ -602,9 +608,16 @@ TEST_F(SampleData, DataListDigestsEqualTheBuiltFiles) {
     for (const auto& [name, md5] : list.at("data").items()) {
         listed.insert(name);
         ASSERT_TRUE(built.count(name)) << name << " is listed but not built";
-        EXPECT_EQ(md5.get<std::string>(), samplecheck::Md5Hex(ReadBytes(kSample + "/" + name))) << name;
+        std::string path = name;
+        std::replace(path.begin(), path.end(), '~', '/');
+        EXPECT_EQ(md5.get<std::string>(), samplecheck::Md5Hex(ReadBytes(kSample + "/" + path))) << name;
     }
     EXPECT_EQ(listed, built);
+    // The bundles, as the start-up's resource stage names them, are their sources as written.
+    for (const char* bundle : {"Res", "common"}) {
+        EXPECT_TRUE(listed.count("Res~" + std::string(bundle))) << bundle;
+        EXPECT_EQ(ReadBytes(kSample + "/Res/" + bundle), ReadBytes(SourceDir() + "/bundles/" + bundle + ".json")) << bundle;
+    }
     EXPECT_EQ(list.at("root_url"), "http://127.0.0.1:9380/data/");
     for (const char* field : {"rep_version", "version", "cversion_max", "cversion_min"})
         EXPECT_FALSE(list.at(field).get<std::string>().empty()) << field;
@@ -633,7 +646,7 @@ struct SampleCopy {
         dir = fs::temp_directory_path() / ("sample_copy_" + tag + "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(kSample)) fs::copy_file(entry.path(), dir / entry.path().filename());
+        fs::copy(kSample, dir, fs::copy_options::recursive);
     }
     ~SampleCopy() { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& bytes) const {

@@ -53,4 +53,13 @@ inline std::vector<std::string> SourcePaths() {
     return paths;
 }
 
+// The asset bundles' sources (bundles/<name>.json), in path order.
+inline std::vector<std::string> BundlePaths() {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SourceDir() + "/bundles"))
+        if (entry.is_regular_file()) paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 }  // namespace sampletest

@@ -48,6 +48,8 @@ struct SampleArgs {
     std::string config = std::string(SAMPLE_STAGE_DIR) + "/Config.bin";
     std::vector<std::string> maps;
     std::vector<std::string> publish = FilesIn(SAMPLE_STAGE_DIR, "");
+    std::string bundleRoot = std::string(SAMPLE_SOURCE_DIR) + "/bundles";
+    std::vector<std::string> bundles = FilesIn(bundleRoot, ".json");
 
     SampleArgs() {
         maps = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/maps", ".Text");
@@ -60,7 +62,9 @@ struct SampleArgs {
         a.insert(a.end(), maps.begin(), maps.end());
         a.push_back("--publish");
         a.insert(a.end(), publish.begin(), publish.end());
-        a.insert(a.end(), {"--unlisted", "server_conf.json", "--out", out});
+        a.insert(a.end(), {"--unlisted", "server_conf.json", "--bundle-root", bundleRoot, "--bundles"});
+        a.insert(a.end(), bundles.begin(), bundles.end());
+        a.insert(a.end(), {"--out", out});
         return a;
     }
 };
@@ -77,12 +81,18 @@ TEST(Samplecheck, ARefusedSetWritesNothingAndLeavesThePublishedFolderAsItWas) {
     auto run = testsupport::RunProgram(SAMPLECHECK_BIN, good.To(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::map<std::string, std::string> published = Snapshot(out);
-    EXPECT_EQ(published.size(), good.publish.size() + 2);
+    // The bundles go below "Res/" (the folder is one entry of its own).
+    ASSERT_EQ(good.bundles.size(), 2u);
+    EXPECT_EQ(published.size(), good.publish.size() + 1 + good.bundles.size() + 2);
     for (const std::string& path : good.publish)
         EXPECT_EQ(published.at(fs::path(path).filename().string()), ReadText(path)) << path;
+    EXPECT_EQ(published.at("Res/Res"), ReadText(good.bundleRoot + "/Res.json"));
+    EXPECT_EQ(published.at("Res/common"), ReadText(good.bundleRoot + "/common.json"));
     ASSERT_TRUE(published.count("data_version.lua"));
     ASSERT_TRUE(published.count("data_list.dat"));
     EXPECT_NE(published.at("data_list.dat").find("\"Config.bin\""), std::string::npos);
+    EXPECT_NE(published.at("data_list.dat").find("\"Res~Res\""), std::string::npos);
+    EXPECT_NE(published.at("data_list.dat").find("\"Res~common\""), std::string::npos);
     EXPECT_EQ(published.at("data_list.dat").find("server_conf.json"), std::string::npos);  // unlisted
 
     // A broken copy of the sources, packed as the build packs it: an arrow of speed 0.
@@ -128,7 +138,8 @@ TEST(Samplecheck, AFileThatCannotBeReadLeavesThePublishedFolderAsItWas) {
     auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // An older set stands published (other bytes in every file).
-    for (const auto& [name, bytes] : Snapshot(out)) std::ofstream(out + "/" + name, std::ios::trunc) << "older " << name;
+    for (const auto& [name, bytes] : Snapshot(out))
+        if (bytes != "/") std::ofstream(out + "/" + name, std::ios::trunc) << "older " << name;
     const std::map<std::string, std::string> published = Snapshot(out);
     // A checked set whose last published file is missing: the files before it are not copied.
     args.publish.push_back(dir.File("missing.Text"));
@@ -136,4 +147,38 @@ TEST(Samplecheck, AFileThatCannotBeReadLeavesThePublishedFolderAsItWas) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing.Text"), std::string::npos) << run.err;
     EXPECT_EQ(Snapshot(out), published);
+}
+
+TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
+    testsupport::TempFolder dir;
+    const std::string out = dir.File("published");
+    SampleArgs args;
+    auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::map<std::string, std::string> published = Snapshot(out);
+    // The sample's bundles and one more of a folder part, which the manifest does not name.
+    const std::string bundles = dir.File("bundles");
+    fs::create_directories(bundles + "/hero");
+    for (std::string& path : args.bundles) {
+        const std::string copy = bundles + "/" + fs::path(path).filename().string();
+        fs::copy_file(path, copy);
+        path = copy;
+    }
+    args.bundleRoot = bundles;
+    args.bundles.push_back(bundles + "/hero/ranger.json");
+    std::ofstream(args.bundles.back()) << R"({"assets": [{"path": "Assets/Res/hero/ranger/icon.png", "type": "Sprite"}]})";
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(bundles + "/hero/ranger.json: bundle hero/ranger: bundle-manifest: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with("samplecheck: 1 refusal(s); nothing written\n")) << run.err;
+    EXPECT_EQ(Snapshot(out), published);
+
+    // Listed in the manifest, it is published in its sub-folder under its "~" name.
+    std::ofstream(bundles + "/Res.json", std::ios::trunc)
+        << R"({"manifest": [{"name": "common"}, {"name": "hero/ranger", "dependencies": ["common"]}]})";
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::map<std::string, std::string> now = Snapshot(out);
+    EXPECT_EQ(now.at("Res/hero/ranger"), ReadText(args.bundles.back()));
+    EXPECT_NE(now.at("data_list.dat").find("\"Res~hero~ranger\""), std::string::npos) << now.at("data_list.dat");
 }

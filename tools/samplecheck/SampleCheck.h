@@ -25,6 +25,15 @@
 //   do-action-cycle     a DoAction chain of one skill that reaches itself
 //   circle-search-size  a skill the automatic player aims with its circle search whose R1 is beyond
 //                       what the search covers (it would search nothing instead)
+//
+// The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
+//   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case
+//                       letters, digits, "_" and "-"
+//   bundle-read         the engine's bundle reader refuses the file
+//   bundle-manifest     no "Res" bundle carrying the manifest, a manifest in another bundle, a bundle
+//                       the manifest does not list or a listed one that is not there, a dependency
+//                       that is not a listed bundle (or the bundle itself), or no "common" bundle
+//                       (the start-up loads it)
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -80,6 +89,22 @@ struct Sources {
     std::map<std::string, std::string> tableFiles;
 };
 Sources ReadSources(const std::vector<std::string>& paths);
+
+// One bundle source: a JSON file in the bundle form, published as "Res/<name>".
+struct BundleSource {
+    std::string name;  // "Res", "common", "hero/ranger"
+    std::string path;  // the source file
+};
+// The name of a bundle source under the bundles' folder: its path below the folder without the
+// ".json" ("hero/ranger.json" -> "hero/ranger"); empty for a file outside the folder or of another
+// extension.
+std::string BundleNameOf(const std::string& folder, const std::string& path);
+// Where a bundle is published below the data folder ("Res/hero/ranger") and its name in the data
+// list, which has "~" for each "/" ("Res~hero~ranger"), as the client's resource manager reads it.
+std::string BundlePublishedPath(const std::string& name);
+std::string BundleListName(const std::string& name);
+// Every refusal of the bundles, in the order of the sources (the manifest's last).
+std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles);
 
 // MD5 of a whole file in 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::span<const uint8_t> bytes);

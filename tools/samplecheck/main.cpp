@@ -2,8 +2,14 @@
 //
 //   samplecheck --tables tables/*.json --config STAGE/Config.bin --maps plain/*.Text
 //               --publish STAGE/Config.bin STAGE/map1011.Text ... --unlisted server_conf.json
+//               [--bundle-root bundles --bundles bundles/*.json]
 //               --out build/release/sample [--client-version V] [--data-version V]
 //               [--list-version V] [--replay-version V] [--client-min V] [--root-url URL]
+//
+// The asset bundles are JSON sources below the bundle folder: "common.json" is the bundle
+// "common", "hero/ranger.json" the bundle "hero/ranger". They are opened with the engine's reader,
+// checked with their manifest (the "Res" bundle) and published as "Res/<name>", listed in the data
+// list as "Res~<name>" with "~" for each "/".
 //
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
 // written then. Otherwise the published files are all read (one that cannot be read ends the run
@@ -35,7 +41,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 int Usage() {
     std::cerr << "usage: samplecheck --tables JSON... --config CONFIG.bin --maps TEXT... --publish FILE... "
-                 "[--unlisted NAME...] --out DIR [--client-version V] [--data-version V] [--list-version V] "
+                 "[--unlisted NAME...] [--bundle-root DIR --bundles JSON...] --out DIR [--client-version V] "
+                 "[--data-version V] [--list-version V] "
                  "[--replay-version V] [--client-min V] [--root-url URL]\n";
     return 2;
 }
@@ -45,8 +52,8 @@ int Usage() {
 int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, std::string> values;
-    const std::set<std::string> listFlags = {"--tables", "--maps", "--publish", "--unlisted"};
-    const std::set<std::string> valueFlags = {"--config", "--out", "--client-version", "--data-version",
+    const std::set<std::string> listFlags = {"--tables", "--maps", "--publish", "--unlisted", "--bundles"};
+    const std::set<std::string> valueFlags = {"--config", "--out", "--bundle-root", "--client-version", "--data-version",
                                               "--list-version", "--replay-version", "--client-min", "--root-url"};
     std::string current;
     for (int i = 1; i < argc; ++i) {
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!values.count("--config") || !values.count("--out") || lists["--tables"].empty()) return Usage();
+    if (!lists["--bundles"].empty() && !values.count("--bundle-root")) return Usage();
     try {
         samplecheck::Sources sources = samplecheck::ReadSources(lists["--tables"]);
         samplecheck::SampleInput input;
@@ -81,7 +89,17 @@ int main(int argc, char** argv) {
             input.maps.push_back({std::filesystem::path(path).filename().string(), path,
                                   std::string(bytes.begin(), bytes.end())});
         }
-        const std::vector<samplecheck::Refusal> refusals = samplecheck::CheckSample(input);
+        std::vector<samplecheck::Refusal> refusals = samplecheck::CheckSample(input);
+        std::vector<samplecheck::BundleSource> bundles;
+        for (const std::string& path : lists["--bundles"]) {
+            const std::string name = samplecheck::BundleNameOf(values["--bundle-root"], path);
+            if (name.empty()) {
+                std::cerr << "samplecheck: " << path << ": not a bundle source (.json) below " << values["--bundle-root"] << "\n";
+                return 1;
+            }
+            bundles.push_back({name, path});
+        }
+        for (samplecheck::Refusal& r : samplecheck::CheckBundles(bundles)) refusals.push_back(std::move(r));
         for (const auto& r : refusals) std::cerr << r.Text() << "\n";
         if (!refusals.empty()) {
             std::cerr << "samplecheck: " << refusals.size() << " refusal(s); nothing written\n";
@@ -107,9 +125,14 @@ int main(int argc, char** argv) {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> published;
         for (const std::string& path : lists["--publish"])
             published.emplace_back(std::filesystem::path(path).filename().string(), ReadFile(path));
-        for (auto& [name, bytes] : published) {
+        const size_t plainFiles = published.size();
+        for (const samplecheck::BundleSource& b : bundles)
+            published.emplace_back(samplecheck::BundlePublishedPath(b.name), ReadFile(b.path));
+        for (size_t i = 0; i < published.size(); ++i) {
+            auto& [name, bytes] = published[i];
             write(name, bytes);
-            if (!unlisted.count(name)) listed.emplace(name, std::move(bytes));
+            const std::string listName = i < plainFiles ? name : samplecheck::BundleListName(bundles[i - plainFiles].name);
+            if (!unlisted.count(name)) listed.emplace(listName, std::move(bytes));
         }
         const std::string version = samplecheck::DataVersionText(v);
         write("data_version.lua", std::span(reinterpret_cast<const uint8_t*>(version.data()), version.size()));
