@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -26,6 +27,20 @@ constexpr int32_t kSummonTag = 13;
 
 bool Contains(const std::vector<BattleGrid>& list, BattleGrid cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
+}
+
+// The largest squared cell distance whose BattleGrid root is at most limit (-1: none). The root
+// never falls as the squared distance grows, so Distance <= limit holds exactly up to it.
+int64_t LastSqrDistanceWithin(Fix64 limit) {
+    if (BattleGrid::RootOf(0) > limit) return -1;
+    int64_t lo = 0;  // RootOf(lo) <= limit
+    int64_t hi = std::numeric_limits<int32_t>::max();
+    if (BattleGrid::RootOf(static_cast<int32_t>(hi)) <= limit) return hi;
+    while (hi - lo > 1) {  // RootOf(hi) > limit
+        const int64_t mid = lo + (hi - lo) / 2;
+        (BattleGrid::RootOf(static_cast<int32_t>(mid)) <= limit ? lo : hi) = mid;
+    }
+    return lo;
 }
 
 void RemoveFirst(std::vector<BattleGrid>& list, BattleGrid cell) {
@@ -853,12 +868,18 @@ BattleGrid DefenseAI::SelectHeroPoint(const std::vector<BattleGrid>& points, con
                                       Fix64 r1, Fix64 r2) {
     LargestNumP.clear();
     std::vector<int32_t> counts;
+    counts.reserve(points.size());
     int32_t m = 0;
+    // Distance(p, q) <= r1 && Distance(p, q) > r2, without a root per pair: a band of squared
+    // distances; one that wrapped negative has the root 0.
+    const int64_t upTo = LastSqrDistanceWithin(r1);
+    const int64_t above = LastSqrDistanceWithin(r2);
+    const bool wrappedIn = Fix64::Zero <= r1 && Fix64::Zero > r2;
     for (BattleGrid p : points) {
         int32_t n = 0;
         for (BattleGrid q : road) {
-            const Fix64 d = BattleGrid::Distance(p, q);
-            if (d <= r1 && d > r2) ++n;
+            const int32_t sqr = BattleGrid::SqrDistance(p, q);
+            if (sqr < 0 ? wrappedIn : (sqr <= upTo && sqr > above)) ++n;
         }
         counts.push_back(n);
         if (n > m) m = n;
