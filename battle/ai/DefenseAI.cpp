@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,59 @@ int64_t LastSqrDistanceWithin(Fix64 limit) {
     }
     return lo;
 }
+
+// Counts the road points in the band r2 < BattleGrid::Distance(p, q) <= r1 for many points p. The
+// band is a range of squared distances. Where no squared distance can wrap (every coordinate
+// within 16383), only road points within the band's reach along x can count: those are found in
+// a copy of the road sorted by x (the battle's sort; a count does not depend on the order).
+class RoadBand {
+public:
+    RoadBand(const std::vector<BattleGrid>& points, const std::vector<BattleGrid>& road, Fix64 r1, Fix64 r2)
+        : road(road), upTo(LastSqrDistanceWithin(r1)), above(LastSqrDistanceWithin(r2)),
+          wrappedIn(Fix64::Zero <= r1 && Fix64::Zero > r2) {
+        const auto small = [](const std::vector<BattleGrid>& list) {
+            return std::all_of(list.begin(), list.end(), [](BattleGrid g) {
+                return g.x >= -kNoWrap && g.x <= kNoWrap && g.y >= -kNoWrap && g.y <= kNoWrap;
+            });
+        };
+        if (upTo < 0 || !small(points) || !small(road)) return;
+        byX = road;
+        BattleFunc::XSort<BattleGrid>(byX, [](const BattleGrid& a, const BattleGrid& b) -> int32_t {
+            return a.x < b.x ? -1 : (b.x < a.x ? 1 : 0);
+        });
+        // The largest dx with dx² <= upTo.
+        reach = static_cast<int64_t>(std::sqrt(static_cast<double>(upTo)));
+        while (reach * reach > upTo) --reach;
+        while ((reach + 1) * (reach + 1) <= upTo) ++reach;
+        windowed = true;
+    }
+
+    int32_t Count(BattleGrid p) const {
+        int32_t n = 0;
+        if (!windowed) {
+            for (BattleGrid q : road) n += In(BattleGrid::SqrDistance(p, q));
+            return n;
+        }
+        const int64_t from = p.x - reach, to = p.x + reach;
+        auto it = std::lower_bound(byX.begin(), byX.end(), from, [](BattleGrid g, int64_t x) { return g.x < x; });
+        for (; it != byX.end() && it->x <= to; ++it) n += In(BattleGrid::SqrDistance(p, *it));
+        return n;
+    }
+
+private:
+    static constexpr int32_t kNoWrap = 16383;  // 2 * 32766² stays below 2^31
+
+    // A squared distance that wrapped negative has the root 0.
+    bool In(int32_t sqr) const { return sqr < 0 ? wrappedIn : (sqr <= upTo && sqr > above); }
+
+    const std::vector<BattleGrid>& road;
+    int64_t upTo;
+    int64_t above;
+    bool wrappedIn;
+    bool windowed = false;
+    std::vector<BattleGrid> byX;
+    int64_t reach = 0;
+};
 
 void RemoveFirst(std::vector<BattleGrid>& list, BattleGrid cell) {
     auto it = std::find(list.begin(), list.end(), cell);
@@ -870,17 +924,10 @@ BattleGrid DefenseAI::SelectHeroPoint(const std::vector<BattleGrid>& points, con
     std::vector<int32_t> counts;
     counts.reserve(points.size());
     int32_t m = 0;
-    // Distance(p, q) <= r1 && Distance(p, q) > r2, without a root per pair: a band of squared
-    // distances; one that wrapped negative has the root 0.
-    const int64_t upTo = LastSqrDistanceWithin(r1);
-    const int64_t above = LastSqrDistanceWithin(r2);
-    const bool wrappedIn = Fix64::Zero <= r1 && Fix64::Zero > r2;
+    // The road points q with Distance(p, q) <= r1 && Distance(p, q) > r2, without a root per pair.
+    const RoadBand band(points, road, r1, r2);
     for (BattleGrid p : points) {
-        int32_t n = 0;
-        for (BattleGrid q : road) {
-            const int32_t sqr = BattleGrid::SqrDistance(p, q);
-            if (sqr < 0 ? wrappedIn : (sqr <= upTo && sqr > above)) ++n;
-        }
+        const int32_t n = band.Count(p);
         counts.push_back(n);
         if (n > m) m = n;
     }
