@@ -46,8 +46,8 @@ int64_t LastSqrDistanceWithin(Fix64 limit) {
 
 // Counts the road points in the band r2 < BattleGrid::Distance(p, q) <= r1 for many points p. The
 // band is a range of squared distances. Where no squared distance can wrap (every coordinate
-// within 16383), only road points within the band's reach along x can count: those are found in
-// a copy of the road sorted by x (the battle's sort; a count does not depend on the order).
+// within 16383), only road points within the band's reach along x can count: the road is grouped
+// by x once (a count does not depend on the order of the road).
 class RoadBand {
 public:
     RoadBand(const std::vector<BattleGrid>& points, const std::vector<BattleGrid>& road, Fix64 r1, Fix64 r2)
@@ -58,15 +58,22 @@ public:
                 return g.x >= -kNoWrap && g.x <= kNoWrap && g.y >= -kNoWrap && g.y <= kNoWrap;
             });
         };
-        if (upTo < 0 || !small(points) || !small(road)) return;
-        byX = road;
-        BattleFunc::XSort<BattleGrid>(byX, [](const BattleGrid& a, const BattleGrid& b) -> int32_t {
-            return a.x < b.x ? -1 : (b.x < a.x ? 1 : 0);
-        });
+        if (road.empty() || upTo < 0 || !small(points) || !small(road)) return;
         // The largest dx with dx² <= upTo.
         reach = static_cast<int64_t>(std::sqrt(static_cast<double>(upTo)));
         while (reach * reach > upTo) --reach;
         while ((reach + 1) * (reach + 1) <= upTo) ++reach;
+        // Grouped by x: the points of column minX + i are byX[start[i]] up to byX[start[i + 1]].
+        const auto [lo, hi] = std::minmax_element(road.begin(), road.end(),
+                                                  [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
+        minX = lo->x;
+        const size_t columns = static_cast<size_t>(hi->x - minX) + 1;
+        start.assign(columns + 1, 0);
+        for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX) + 1];
+        for (size_t i = 1; i <= columns; ++i) start[i] += start[i - 1];
+        byX.resize(road.size());
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (BattleGrid q : road) byX[next[static_cast<size_t>(q.x - minX)]++] = q;
         windowed = true;
     }
 
@@ -76,9 +83,12 @@ public:
             for (BattleGrid q : road) n += In(BattleGrid::SqrDistance(p, q));
             return n;
         }
-        const int64_t from = p.x - reach, to = p.x + reach;
-        auto it = std::lower_bound(byX.begin(), byX.end(), from, [](BattleGrid g, int64_t x) { return g.x < x; });
-        for (; it != byX.end() && it->x <= to; ++it) n += In(BattleGrid::SqrDistance(p, *it));
+        const int64_t columns = static_cast<int64_t>(start.size()) - 1;
+        const int64_t from = std::max<int64_t>(p.x - reach - minX, 0);
+        const int64_t to = std::min<int64_t>(p.x + reach - minX, columns - 1);
+        if (from > to) return 0;
+        const size_t end = start[static_cast<size_t>(to) + 1];
+        for (size_t i = start[static_cast<size_t>(from)]; i < end; ++i) n += In(BattleGrid::SqrDistance(p, byX[i]));
         return n;
     }
 
@@ -93,8 +103,10 @@ private:
     int64_t above;
     bool wrappedIn;
     bool windowed = false;
-    std::vector<BattleGrid> byX;
     int64_t reach = 0;
+    int32_t minX = 0;
+    std::vector<size_t> start;
+    std::vector<BattleGrid> byX;
 };
 
 void RemoveFirst(std::vector<BattleGrid>& list, BattleGrid cell) {
