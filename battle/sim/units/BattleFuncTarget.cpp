@@ -168,6 +168,8 @@ private:
 
     std::vector<Unit*> TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
     void Scan(std::vector<Unit*>& targets);
+    // Appends the units of list that pass AreaTest, as BattleFunc::FindTarget does.
+    void Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount);
     void ApplyRule(std::vector<Unit*>& targets);
 
     UnitBattle& battle;
@@ -239,19 +241,40 @@ std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool add
     return targets;
 }
 
+void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount) {
+    if (!rangeFirst || !roundShape) {
+        BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
+        return;
+    }
+    // BattleFunc::FindTarget with AreaTest, the cell pre-check on numbers held in registers: most
+    // units of a long list are far from the centre.
+    const int64_t cx = centerGrid.x, cy = centerGrid.y, reach = cellReach;
+    for (Unit* u : list) {
+        if (u && !u->IsDead && u->Prop) {
+            const int64_t dx = cx - u->Prop->GridPos.x;
+            const int64_t dy = cy - u->Prop->GridPos.y;
+            if (((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2 > reach) continue;
+            if (!InRange(*u) || !u->IsMatchTags(args, source)) continue;
+        } else if (!AreaTest(u)) {
+            continue;
+        }
+        targets.push_back(u);
+        if (maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount) return;
+    }
+}
+
 void Search::Scan(std::vector<Unit*>& targets) {
-    const auto area = [this](const Unit* u) { return AreaTest(u); };
     const std::vector<int32_t>& teams = args.TeamList;
     if (Lists(teams, TagOf(table::Tag::Hero))) {
         // A side without a hero has no hero to find.
-        if (Unit* hero = battle.Hero()) BattleFunc::FindTarget(targets, std::vector<Unit*>{hero}, area, 0);
+        if (Unit* hero = battle.Hero()) Collect(targets, std::vector<Unit*>{hero}, 0);
     }
     if (Lists(teams, TagOf(table::Tag::Tower)))
-        BattleFunc::FindTarget(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), area, 0);
+        Collect(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), 0);
     if (Lists(teams, TagOf(table::Tag::Monster)))
-        BattleFunc::FindTarget(targets, battle.Monsters(), area, args.Rule == TargetRule::Random ? args.Count : 0);
-    if (Lists(teams, TagOf(table::Tag::Robber))) BattleFunc::FindTarget(targets, battle.Robbers(), area, 0);
-    if (Lists(teams, TagOf(table::Tag::OtherHeros))) BattleFunc::FindTarget(targets, battle.GodTowers(), area, 0);
+        Collect(targets, battle.Monsters(), args.Rule == TargetRule::Random ? args.Count : 0);
+    if (Lists(teams, TagOf(table::Tag::Robber))) Collect(targets, battle.Robbers(), 0);
+    if (Lists(teams, TagOf(table::Tag::OtherHeros))) Collect(targets, battle.GodTowers(), 0);
 }
 
 void Search::ApplyRule(std::vector<Unit*>& targets) {
