@@ -1107,8 +1107,10 @@ int32_t DefenseAI::RoadDistance(const Unit& unit) const {
 }
 
 int32_t DefenseAI::NearestDistance() const {
+    if (keepNearest && keptNearest) return *keptNearest;
     int32_t d = 999;
     for (Unit* m : battle.Monsters) d = std::min(d, RoadDistance(*m));
+    if (keepNearest) keptNearest = d;
     return d;
 }
 
@@ -1137,6 +1139,15 @@ bool DefenseAI::CheckSkillReady(ActiveSkillBase& skill) const {
 }
 
 void DefenseAI::HeroSkillAttackAI() {
+    // It only records inputs: the monsters stand still until it returns.
+    struct KeepNearest {
+        DefenseAI& ai;
+        explicit KeepNearest(DefenseAI& a) : ai(a) { ai.keepNearest = true; }
+        ~KeepNearest() {
+            ai.keepNearest = false;
+            ai.keptNearest.reset();
+        }
+    } keep(*this);
     AISkillOnceSymbol = true;
     ::Hero* hero = battle.Hero;
     if (!hero) return;
