@@ -27,10 +27,6 @@ using table::TargetType;
 
 constexpr int32_t TagOf(table::Tag tag) { return static_cast<int32_t>(tag); }
 
-bool Lists(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 FixVector2 PlanePos(const Unit& unit) { return BattleFunc::ToFixVector2(unit.Prop->Pos()); }
 
 // What the HP rules read: a monster's hit points; any other unit reads 0.
@@ -264,17 +260,23 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
 }
 
 void Search::Scan(std::vector<Unit*>& targets) {
-    const std::vector<int32_t>& teams = args.TeamList;
-    if (Lists(teams, TagOf(table::Tag::Hero))) {
-        // A side without a hero has no hero to find.
-        if (Unit* hero = battle.Hero()) Collect(targets, std::vector<Unit*>{hero}, 0);
+    // Which teams the list names, in one pass over it.
+    bool hero = false, tower = false, monster = false, robber = false, otherHeros = false;
+    for (int32_t tag : args.TeamList) {
+        hero = hero || tag == TagOf(table::Tag::Hero);
+        tower = tower || tag == TagOf(table::Tag::Tower);
+        monster = monster || tag == TagOf(table::Tag::Monster);
+        robber = robber || tag == TagOf(table::Tag::Robber);
+        otherHeros = otherHeros || tag == TagOf(table::Tag::OtherHeros);
     }
-    if (Lists(teams, TagOf(table::Tag::Tower)))
-        Collect(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), 0);
-    if (Lists(teams, TagOf(table::Tag::Monster)))
-        Collect(targets, battle.Monsters(), args.Rule == TargetRule::Random ? args.Count : 0);
-    if (Lists(teams, TagOf(table::Tag::Robber))) Collect(targets, battle.Robbers(), 0);
-    if (Lists(teams, TagOf(table::Tag::OtherHeros))) Collect(targets, battle.GodTowers(), 0);
+    if (hero) {
+        // A side without a hero has no hero to find.
+        if (Unit* unit = battle.Hero()) Collect(targets, std::vector<Unit*>{unit}, 0);
+    }
+    if (tower) Collect(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), 0);
+    if (monster) Collect(targets, battle.Monsters(), args.Rule == TargetRule::Random ? args.Count : 0);
+    if (robber) Collect(targets, battle.Robbers(), 0);
+    if (otherHeros) Collect(targets, battle.GodTowers(), 0);
 }
 
 void Search::ApplyRule(std::vector<Unit*>& targets) {
