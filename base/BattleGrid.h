@@ -32,12 +32,15 @@ public:
 
     // sqrt(dx^2 + dy^2) in double precision, then converted with the Fix64 double rule:
     // (0,0)-(1,1) is raw 5792. A squared distance that wraps negative has no root and gives raw 0.
-    static Fix64 Distance(BattleGrid a, BattleGrid b) {
+    static Fix64 Distance(BattleGrid a, BattleGrid b) { return RootOf(SqrDistance(a, b)); }
+    // The two halves of Distance: the wrapping squared distance, and its root (raw 0 when it
+    // wrapped negative). RootOf never decreases as its argument grows from 0.
+    static constexpr int32_t SqrDistance(BattleGrid a, BattleGrid b) {
         const int32_t dx = Abs(Sub(a.x, b.x));
         const int32_t dy = Abs(Sub(a.y, b.y));
-        const int32_t s = Add(Mul(dx, dx), Mul(dy, dy));
-        return Fix64(std::sqrt(static_cast<double>(s)));
+        return Add(Mul(dx, dx), Mul(dy, dy));
     }
+    static Fix64 RootOf(int32_t sqrDistance) { return Fix64(std::sqrt(static_cast<double>(sqrDistance))); }
 
     constexpr int32_t GetHashCode() const { return Add(x, y); }
     constexpr bool Equals(BattleGrid other) const { return *this == other; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -27,6 +29,85 @@ constexpr int32_t kSummonTag = 13;
 bool Contains(const std::vector<BattleGrid>& list, BattleGrid cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
 }
+
+// The largest squared cell distance whose BattleGrid root is at most limit (-1: none). The root
+// never falls as the squared distance grows, so Distance <= limit holds exactly up to it.
+int64_t LastSqrDistanceWithin(Fix64 limit) {
+    if (BattleGrid::RootOf(0) > limit) return -1;
+    int64_t lo = 0;  // RootOf(lo) <= limit
+    int64_t hi = std::numeric_limits<int32_t>::max();
+    if (BattleGrid::RootOf(static_cast<int32_t>(hi)) <= limit) return hi;
+    while (hi - lo > 1) {  // RootOf(hi) > limit
+        const int64_t mid = lo + (hi - lo) / 2;
+        (BattleGrid::RootOf(static_cast<int32_t>(mid)) <= limit ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// Counts the road points in the band r2 < BattleGrid::Distance(p, q) <= r1 for many points p. The
+// band is a range of squared distances. Where no squared distance can wrap (every coordinate
+// within 16383), only road points within the band's reach along x can count: the road is grouped
+// by x once (a count does not depend on the order of the road).
+class RoadBand {
+public:
+    RoadBand(const std::vector<BattleGrid>& points, const std::vector<BattleGrid>& road, Fix64 r1, Fix64 r2)
+        : road(road), upTo(LastSqrDistanceWithin(r1)), above(LastSqrDistanceWithin(r2)),
+          wrappedIn(Fix64::Zero <= r1 && Fix64::Zero > r2) {
+        const auto small = [](const std::vector<BattleGrid>& list) {
+            return std::all_of(list.begin(), list.end(), [](BattleGrid g) {
+                return g.x >= -kNoWrap && g.x <= kNoWrap && g.y >= -kNoWrap && g.y <= kNoWrap;
+            });
+        };
+        if (road.empty() || upTo < 0 || !small(points) || !small(road)) return;
+        // The largest dx with dx² <= upTo.
+        reach = static_cast<int64_t>(std::sqrt(static_cast<double>(upTo)));
+        while (reach * reach > upTo) --reach;
+        while ((reach + 1) * (reach + 1) <= upTo) ++reach;
+        // Grouped by x: the points of column minX + i are byX[start[i]] up to byX[start[i + 1]].
+        const auto [lo, hi] = std::minmax_element(road.begin(), road.end(),
+                                                  [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
+        minX = lo->x;
+        const size_t columns = static_cast<size_t>(hi->x - minX) + 1;
+        start.assign(columns + 1, 0);
+        for (BattleGrid q : road) ++start[static_cast<size_t>(q.x - minX) + 1];
+        for (size_t i = 1; i <= columns; ++i) start[i] += start[i - 1];
+        byX.resize(road.size());
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (BattleGrid q : road) byX[next[static_cast<size_t>(q.x - minX)]++] = q;
+        windowed = true;
+    }
+
+    int32_t Count(BattleGrid p) const {
+        int32_t n = 0;
+        if (!windowed) {
+            for (BattleGrid q : road) n += In(BattleGrid::SqrDistance(p, q));
+            return n;
+        }
+        const int64_t columns = static_cast<int64_t>(start.size()) - 1;
+        const int64_t from = std::max<int64_t>(p.x - reach - minX, 0);
+        const int64_t to = std::min<int64_t>(p.x + reach - minX, columns - 1);
+        if (from > to) return 0;
+        const size_t end = start[static_cast<size_t>(to) + 1];
+        for (size_t i = start[static_cast<size_t>(from)]; i < end; ++i) n += In(BattleGrid::SqrDistance(p, byX[i]));
+        return n;
+    }
+
+private:
+    static constexpr int32_t kNoWrap = 16383;  // 2 * 32766² stays below 2^31
+
+    // A squared distance that wrapped negative has the root 0.
+    bool In(int32_t sqr) const { return sqr < 0 ? wrappedIn : (sqr <= upTo && sqr > above); }
+
+    const std::vector<BattleGrid>& road;
+    int64_t upTo;
+    int64_t above;
+    bool wrappedIn;
+    bool windowed = false;
+    int64_t reach = 0;
+    int32_t minX = 0;
+    std::vector<size_t> start;
+    std::vector<BattleGrid> byX;
+};
 
 void RemoveFirst(std::vector<BattleGrid>& list, BattleGrid cell) {
     auto it = std::find(list.begin(), list.end(), cell);
@@ -853,13 +934,12 @@ BattleGrid DefenseAI::SelectHeroPoint(const std::vector<BattleGrid>& points, con
                                       Fix64 r1, Fix64 r2) {
     LargestNumP.clear();
     std::vector<int32_t> counts;
+    counts.reserve(points.size());
     int32_t m = 0;
+    // The road points q with Distance(p, q) <= r1 && Distance(p, q) > r2, without a root per pair.
+    const RoadBand band(points, road, r1, r2);
     for (BattleGrid p : points) {
-        int32_t n = 0;
-        for (BattleGrid q : road) {
-            const Fix64 d = BattleGrid::Distance(p, q);
-            if (d <= r1 && d > r2) ++n;
-        }
+        const int32_t n = band.Count(p);
         counts.push_back(n);
         if (n > m) m = n;
     }
@@ -1027,8 +1107,10 @@ int32_t DefenseAI::RoadDistance(const Unit& unit) const {
 }
 
 int32_t DefenseAI::NearestDistance() const {
+    if (keepNearest && keptNearest) return *keptNearest;
     int32_t d = 999;
     for (Unit* m : battle.Monsters) d = std::min(d, RoadDistance(*m));
+    if (keepNearest) keptNearest = d;
     return d;
 }
 
@@ -1057,6 +1139,15 @@ bool DefenseAI::CheckSkillReady(ActiveSkillBase& skill) const {
 }
 
 void DefenseAI::HeroSkillAttackAI() {
+    // It only records inputs: the monsters stand still until it returns.
+    struct KeepNearest {
+        DefenseAI& ai;
+        explicit KeepNearest(DefenseAI& a) : ai(a) { ai.keepNearest = true; }
+        ~KeepNearest() {
+            ai.keepNearest = false;
+            ai.keptNearest.reset();
+        }
+    } keep(*this);
     AISkillOnceSymbol = true;
     ::Hero* hero = battle.Hero;
     if (!hero) return;

@@ -13,6 +13,7 @@
 // The fields keep the names the rules use for them; tests read and set them directly.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,9 @@ private:
     bool IsReplaceHeroMap() const;
     // Road distance of a unit: walked cells minus its road index.
     int32_t RoadDistance(const Unit& unit) const;
+    // The smallest RoadDistance of the side's monsters (999 without one). Within one
+    // HeroSkillAttackAI, which moves nothing, it is worked out once for all its skill and monster
+    // pairs.
     int32_t NearestDistance() const;
     // Off-road candidate cells beside the walked road.
     void CollectRoadSide(int32_t towerRowID, std::vector<BattleGrid>& list, Fix64 r1, Fix64 r2);
@@ -233,6 +237,8 @@ private:
     void LogSkillFailure(float r, int32_t minTargetNum, bool flag) const;
 
     Battle& battle;
+    bool keepNearest = false;
+    mutable std::optional<int32_t> keptNearest;
     std::vector<int32_t> alreadyBuildHero;
     std::vector<base::Subscription> m_handlers;
 };

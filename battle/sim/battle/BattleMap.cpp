@@ -12,12 +12,10 @@ BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost*
 
 BattleMap::~BattleMap() = default;
 
-::Map& BattleMap::Get() const {
-    if (!m_map) {
-        m_map = std::make_unique<::Map>(*m_battle.BattleInfo, *m_battle.BattleProperty, m_battle.Config(),
-                                        m_battle.BattleLog.get(), m_host);
-        m_map->mapInfo = m_info;
-    }
+::Map& BattleMap::Make() const {
+    m_map = std::make_unique<::Map>(*m_battle.BattleInfo, *m_battle.BattleProperty, m_battle.Config(),
+                                    m_battle.BattleLog.get(), m_host);
+    m_map->mapInfo = m_info;
     return *m_map;
 }
 

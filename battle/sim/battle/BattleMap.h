@@ -54,9 +54,12 @@ public:
     }
     ::Map* Logical() override { return &Get(); }
 
-    ::Map& Get() const;
+    // Asked for at every map question: the made map inline, the first question makes it.
+    ::Map& Get() const { return m_map ? *m_map : Make(); }
 
 private:
+    ::Map& Make() const;
+
     Battle& m_battle;
     std::shared_ptr<MapInfo> m_info;
     std::unique_ptr<IMapHost> m_ownHost;

@@ -157,6 +157,9 @@ public:
                           const table::TargetArgs& targetArgs, int32_t level, Fix64 raduis, Fix64 angle);
     // A rectangle from `source` running `w` along `angle`, `h` wide, edges included.
     static bool IsInRect(FixVector2 source, FixVector2 point, Fix64 angle, Fix64 w, Fix64 h);
+    // The same with the turn given as Cos(-angle) and Sin(-angle), for a search that tests many
+    // points against one rectangle.
+    static bool IsInTurnedRect(FixVector2 source, FixVector2 point, Fix64 cosTurn, Fix64 sinTurn, Fix64 w, Fix64 h);
     static bool IsInOriginRect(Fix64 w, Fix64 h, FixVector2 pos);
     // The towers that may lie in the area: the quad tree's for Circle, Ring and Rect, else every
     // tower of the side.

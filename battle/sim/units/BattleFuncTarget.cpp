@@ -27,10 +27,6 @@ using table::TargetType;
 
 constexpr int32_t TagOf(table::Tag tag) { return static_cast<int32_t>(tag); }
 
-bool Lists(const std::vector<int32_t>& list, int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 FixVector2 PlanePos(const Unit& unit) { return BattleFunc::ToFixVector2(unit.Prop->Pos()); }
 
 // What the HP rules read: a monster's hit points; any other unit reads 0.
@@ -78,12 +74,15 @@ Fix64 RangeFactor(const Unit* source, bool addRangeBuff) {
     return source->Prop->RangeBuff() / 100 + 1;
 }
 
-// The integer pre-check of the round shapes: half the cell distance within the radius, rounded up.
-bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, Fix64 r) {
+// The whole cells of the round shapes' integer pre-check: the radius rounded up.
+int64_t CellReach(Fix64 r) { return static_cast<int64_t>(Fix64::Ceiling(r)); }
+
+// The integer pre-check of the round shapes: half the cell distance within the cell reach.
+bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
     const int64_t dx = static_cast<int64_t>(centerGrid.x) - g.x;
     const int64_t dy = static_cast<int64_t>(centerGrid.y) - g.y;
     const int64_t half = ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2;
-    return half <= static_cast<int64_t>(Fix64::Ceiling(r));
+    return half <= reach;
 }
 
 int32_t BrushOfTile(TargetRangeType type) {
@@ -104,15 +103,49 @@ public:
     bool TargetTest(const Unit* u) const { return u && !u->IsDead && u->IsMatchTags(args, source); }
     bool AreaTest(const Unit* u) const {
         // Most candidates are out of reach: the geometry is cheaper than the tag lists.
-        if (rangeFirst && u && !u->IsDead && u->Prop) return InRange(*u) && u->IsMatchTags(args, source);
+        // The round shapes' cell pre-check comes first, without a call: it settles most of them.
+        if (rangeFirst && u && !u->IsDead && u->Prop)
+            return (!roundShape || NearEnoughCells(centerGrid, u->Prop->GridPos, cellReach)) && InRange(*u) &&
+                   u->IsMatchTags(args, source);
         return TargetTest(u) && InRange(*u);
     }
 
     std::vector<Unit*> Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
 
 private:
+    // IsInRange's answer. Most candidates of a search are far away: the round shapes' cell
+    // pre-check and the rectangle's turn are done here with the numbers of this search, computed
+    // once (the same operations on the same values as IsInRange does per unit).
     bool InRange(const Unit& u) const {
-        return BattleFunc::IsInRange(battle.Map(), center, centerGrid, u, args, level, radius, angle);
+        switch (args.RangeType) {
+            case TargetRangeType::Circle:
+                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
+                return FixVector2::SqrMagnitude(center - PlanePos(u)) < outerSqr;
+            case TargetRangeType::Ring: {
+                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
+                const Fix64 d2 = FixVector2::SqrMagnitude(center - PlanePos(u));
+                return d2 < outerSqr && d2 > innerSqr;
+            }
+            case TargetRangeType::Rect:
+                return BattleFunc::IsInTurnedRect(center, PlanePos(u), rectCos, rectSin, rectLength, rectWidth);
+            default: break;
+        }
+        return BattleFunc::IsInRange(*map, center, centerGrid, u, args, level, radius, angle);
+    }
+    void PrepareArea() {
+        map = &battle.Map();
+        cellReach = CellReach(radius);
+        roundShape = args.RangeType == TargetRangeType::Circle || args.RangeType == TargetRangeType::Ring;
+        outerSqr = radius * radius;
+        if (args.RangeType == TargetRangeType::Ring) {
+            const Fix64 q = Fix64(args.GetR2ByLevel(level)) / 200;
+            innerSqr = q * q;
+        }
+        if (args.RangeType != TargetRangeType::Rect) return;
+        rectCos = Fix64::Cos(-angle);
+        rectSin = Fix64::Sin(-angle);
+        rectLength = Fix64(args.GetR1ByLevel(level)) / 100;
+        rectWidth = Fix64(args.GetWidthByLevel(level)) / 100;
     }
     // Whether the range test may go before the tag test: both give a plain yes or no (the same
     // conjunction in either order) only when the shape is pure geometry and the team test cannot
@@ -131,6 +164,8 @@ private:
 
     std::vector<Unit*> TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
     void Scan(std::vector<Unit*>& targets);
+    // Appends the units of list that pass AreaTest, as BattleFunc::FindTarget does.
+    void Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount);
     void ApplyRule(std::vector<Unit*>& targets);
 
     UnitBattle& battle;
@@ -143,6 +178,15 @@ private:
     Fix64 radius;
     Fix64 angle;
     bool rangeFirst = false;
+    const IBattleMap* map = nullptr;
+    int64_t cellReach = 0;
+    bool roundShape = false;
+    Fix64 outerSqr;
+    Fix64 innerSqr;
+    Fix64 rectCos;
+    Fix64 rectSin;
+    Fix64 rectLength;
+    Fix64 rectWidth;
 };
 
 std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos) {
@@ -187,24 +231,52 @@ std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool add
     }
     radius = Fix64(args.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
     rangeFirst = RangeFirst();
+    PrepareArea();
     Scan(targets);
     ApplyRule(targets);
     return targets;
 }
 
-void Search::Scan(std::vector<Unit*>& targets) {
-    const auto area = [this](const Unit* u) { return AreaTest(u); };
-    const std::vector<int32_t>& teams = args.TeamList;
-    if (Lists(teams, TagOf(table::Tag::Hero))) {
-        // A side without a hero has no hero to find.
-        if (Unit* hero = battle.Hero()) BattleFunc::FindTarget(targets, std::vector<Unit*>{hero}, area, 0);
+void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount) {
+    if (!rangeFirst || !roundShape) {
+        BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
+        return;
     }
-    if (Lists(teams, TagOf(table::Tag::Tower)))
-        BattleFunc::FindTarget(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), area, 0);
-    if (Lists(teams, TagOf(table::Tag::Monster)))
-        BattleFunc::FindTarget(targets, battle.Monsters(), area, args.Rule == TargetRule::Random ? args.Count : 0);
-    if (Lists(teams, TagOf(table::Tag::Robber))) BattleFunc::FindTarget(targets, battle.Robbers(), area, 0);
-    if (Lists(teams, TagOf(table::Tag::OtherHeros))) BattleFunc::FindTarget(targets, battle.GodTowers(), area, 0);
+    // BattleFunc::FindTarget with AreaTest, the cell pre-check on numbers held in registers: most
+    // units of a long list are far from the centre.
+    const int64_t cx = centerGrid.x, cy = centerGrid.y, reach = cellReach;
+    for (Unit* u : list) {
+        if (u && !u->IsDead && u->Prop) {
+            const int64_t dx = cx - u->Prop->GridPos.x;
+            const int64_t dy = cy - u->Prop->GridPos.y;
+            if (((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2 > reach) continue;
+            if (!InRange(*u) || !u->IsMatchTags(args, source)) continue;
+        } else if (!AreaTest(u)) {
+            continue;
+        }
+        targets.push_back(u);
+        if (maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount) return;
+    }
+}
+
+void Search::Scan(std::vector<Unit*>& targets) {
+    // Which teams the list names, in one pass over it.
+    bool hero = false, tower = false, monster = false, robber = false, otherHeros = false;
+    for (int32_t tag : args.TeamList) {
+        hero = hero || tag == TagOf(table::Tag::Hero);
+        tower = tower || tag == TagOf(table::Tag::Tower);
+        monster = monster || tag == TagOf(table::Tag::Monster);
+        robber = robber || tag == TagOf(table::Tag::Robber);
+        otherHeros = otherHeros || tag == TagOf(table::Tag::OtherHeros);
+    }
+    if (hero) {
+        // A side without a hero has no hero to find.
+        if (Unit* unit = battle.Hero()) Collect(targets, std::vector<Unit*>{unit}, 0);
+    }
+    if (tower) Collect(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), 0);
+    if (monster) Collect(targets, battle.Monsters(), args.Rule == TargetRule::Random ? args.Count : 0);
+    if (robber) Collect(targets, battle.Robbers(), 0);
+    if (otherHeros) Collect(targets, battle.GodTowers(), 0);
 }
 
 void Search::ApplyRule(std::vector<Unit*>& targets) {
@@ -333,7 +405,7 @@ bool BattleFunc::IsInRange(const IBattleMap& map, FixVector2 center, BattleGrid 
     switch (targetArgs.RangeType) {
         case TargetRangeType::FullRange: return true;
         case TargetRangeType::Circle:
-            if (!NearEnoughCells(centerGrid, g, r)) return false;
+            if (!NearEnoughCells(centerGrid, g, CellReach(r))) return false;
             return FixVector2::SqrMagnitude(center - p) < r * r;
         case TargetRangeType::Grid: {
             const table::GridsDefine* row = unit.battle.Config().GetGridsByID(targetArgs.GetR1ByLevel(level));
@@ -346,7 +418,7 @@ bool BattleFunc::IsInRange(const IBattleMap& map, FixVector2 center, BattleGrid 
             return false;
         }
         case TargetRangeType::Ring: {
-            if (!NearEnoughCells(centerGrid, g, r)) return false;
+            if (!NearEnoughCells(centerGrid, g, CellReach(r))) return false;
             const Fix64 d2 = FixVector2::SqrMagnitude(center - p);
             // The inner radius is not widened by the range factor.
             const Fix64 q = Fix64(targetArgs.GetR2ByLevel(level)) / 200;
@@ -367,9 +439,11 @@ bool BattleFunc::IsInRange(const IBattleMap& map, FixVector2 center, BattleGrid 
 }
 
 bool BattleFunc::IsInRect(FixVector2 source, FixVector2 point, Fix64 angle, Fix64 w, Fix64 h) {
+    return IsInTurnedRect(source, point, Fix64::Cos(-angle), Fix64::Sin(-angle), w, h);
+}
+
+bool BattleFunc::IsInTurnedRect(FixVector2 source, FixVector2 point, Fix64 c, Fix64 s, Fix64 w, Fix64 h) {
     const FixVector2 d = point - source;
-    const Fix64 c = Fix64::Cos(-angle);
-    const Fix64 s = Fix64::Sin(-angle);
     const Fix64 x = d.x * c - d.y * s;
     const Fix64 y = d.x * s + d.y * c;
     return IsInOriginRect(w, h, FixVector2(x, y));

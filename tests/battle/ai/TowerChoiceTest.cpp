@@ -269,6 +269,44 @@ TEST(DefenseAIPlacement, TwoBestPointsDrawAndOneDoesNot) {
     EXPECT_EQ(ai.SelectTowerPoint({}, road, Fix64(150), Fix64(0), kTower), DefenseAI::NoPos);
 }
 
+// A point counts a road cell whose distance d has r2 < d <= r1, d as BattleGrid::Distance gives it:
+// the edges fall on exact roots, and a squared distance that wraps negative counts as distance 0.
+TEST(DefenseAIPlacement, TheRoadBandKeepsItsEdgesAtTheExactRoots) {
+    ChoiceWorld w;
+    w.MakeWith({});
+    DefenseAI& ai = w.ai();
+    const std::vector<BattleGrid> road = {BattleGrid(0, 0)};
+    const BattleGrid far(3000, 3000);  // never within r1 below: the count of the other point decides
+    struct Case {
+        BattleGrid point;
+        int64_t r1, r2;  // raw
+        bool counts;
+    };
+    const Case cases[] = {
+        {{1, 1}, 5792, 0, true},  // Distance (0,0)-(1,1) is raw 5792
+        {{1, 1}, 5791, 0, false},
+        {{1, 1}, 8192, 5792, false},
+        {{1, 1}, 8192, 5791, true},
+        {{3, 4}, 20480, 20479, true},  // a whole root: 5
+        {{3, 4}, 20479, 0, false},
+        {{0, 0}, 0, -1, true},  // the cell itself: distance 0
+        {{0, 0}, 4096, 0, false},
+        {{50000, 0}, 0, -1, true},  // 50000² wraps negative: distance 0
+        {{50000, 0}, 4096, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point.ToString() + " r1 " + std::to_string(c.r1) + " r2 " + std::to_string(c.r2));
+        ASSERT_EQ(BattleGrid::Distance(c.point, road[0]) <= Fix64::FromRaw(c.r1) &&
+                      BattleGrid::Distance(c.point, road[0]) > Fix64::FromRaw(c.r2),
+                  c.counts);
+        ai.SelectHeroPoint({c.point, far}, road, Fix64::FromRaw(c.r1), Fix64::FromRaw(c.r2));
+        // A point that counts is the only best one; else both count nothing and tie.
+        const std::vector<BattleGrid> best =
+            c.counts ? std::vector<BattleGrid>{c.point} : std::vector<BattleGrid>{c.point, far};
+        EXPECT_EQ(ai.LargestNumP, best);
+    }
+}
+
 TEST(DefenseAIPlacement, AFullRoadMakesTheRoadTowerUpgrade) {
     ChoiceWorld w;
     w.MakeWith({});
