@@ -4,9 +4,11 @@
 // counters the player load writes; its feature fills them in here.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "net/BoundManager.h"
+#include "services/ChannelSdks.h"
 
 class SignSystem : public BoundManager<SignSystem> {
 public:
@@ -26,4 +28,13 @@ public:
     // Written at the player load: the sign-in count and whether today's sign-in is done.
     int32_t CurrentSignId = 0;
     bool SignSymbol = false;
+    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
+    void SetCurrentSignId(int32_t id) {
+        CurrentSignId = id;
+        SdkTrace::Add("SignSystem.CurrentSignId = " + std::to_string(id));
+    }
+    void SetSignSymbol(bool taken) {
+        SignSymbol = taken;
+        SdkTrace::Add(std::string("SignSystem.SignSymbol = ") + (taken ? "true" : "false"));
+    }
 };

@@ -4,11 +4,14 @@
 // task state the player load writes; its feature fills them in here.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/OrderedMap.h"
 #include "commerce/TaskRules.h"
 #include "net/BoundManager.h"
+#include "services/ChannelSdks.h"
 
 class TaskSystem : public BoundManager<TaskSystem> {
 public:
@@ -31,4 +34,22 @@ public:
     // Written at the player load: daily task id -> progress, and reward tier 1..3 -> its status.
     base::OrderedMap<int64_t, int64_t> DailyTaskProcessDic;
     base::OrderedMap<int32_t, DailyTaskStatus> DailyTaskStatusDic;
+    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
+    void SetDailyTaskProcessDic(base::OrderedMap<int64_t, int64_t> tasks) {
+        DailyTaskProcessDic = std::move(tasks);
+        SdkTrace::Add("TaskSystem.DailyTaskProcessDic = (" + std::to_string(DailyTaskProcessDic.size()) + " tasks)");
+    }
+    static std::string StatusName(DailyTaskStatus status) {
+        switch (status) {
+            case DailyTaskStatus::Reach: return "Reach";
+            case DailyTaskStatus::Get: return "Get";
+            case DailyTaskStatus::UnReach: break;
+        }
+        return "UnReach";
+    }
+    void SetDailyTaskStatus(int32_t tier, DailyTaskStatus status) {
+        DailyTaskStatusDic[tier] = status;
+        SdkTrace::Add("TaskSystem.DailyTaskStatusDic[" + std::to_string(tier) +
+                      "] = " + StatusName(status));
+    }
 };

@@ -50,5 +50,9 @@ public:
             if (zone) m_zones.push_back(zone);
         SdkTrace::Add("DailyInstanceZoneSystem.Init(" + std::to_string(m_zones.size()) + ")");
     }
-    void InitUnfinishDailyInfo(const std::shared_ptr<SprotoType::player::DailyInstanceZone>& info) { m_unfinish = info; }
+    // One line of the stand-ins' trace, "DailyInstanceZoneSystem.InitUnfinishDailyInfo(<zone id>)".
+    void InitUnfinishDailyInfo(const std::shared_ptr<SprotoType::player::DailyInstanceZone>& info) {
+        m_unfinish = info;
+        SdkTrace::Add("DailyInstanceZoneSystem.InitUnfinishDailyInfo(" + std::to_string(info ? info->id() : 0) + ")");
+    }
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/OrderedMap.h"
@@ -14,6 +15,7 @@
 #include "net/BoundManager.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
+#include "services/ChannelSdks.h"
 
 class PveSystem : public BoundManager<PveSystem>, public UIMapTouchSource {
 public:
@@ -91,7 +93,11 @@ public:
 
     // The campaign star total: the number of entries of PveStars.
     int32_t Star() const { return static_cast<int32_t>(PveStars.size()); }
-    void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info) { m_invade = info; }
+    // One line of the stand-ins' trace (SdkTrace), "PveSystem.Invade(<invade_id>)".
+    void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info) {
+        m_invade = info;
+        SdkTrace::Add("PveSystem.Invade(" + std::to_string(info ? info->invade_id() : 0) + ")");
+    }
     // The day's refill of the climbing tower: its count at least ClimbingTowerMaxCount, the day's
     // bought tickets back to 0. Nothing before the player load or without a tower.
     void ResetClimbingTowerByDay();

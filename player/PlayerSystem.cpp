@@ -444,20 +444,21 @@ void PlayerSystem::SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::r
 
 // ---- purchase counts, gift offers, exchange codes ------------------------------------------
 
+// The counts live where the purchase rules keep them, in the kept record's personal part; the
+// model's m_purchaseRecords follows every purchase, so both read the same.
 int32_t PlayerSystem::GetPurchasedCount(int32_t goodsId) const {
-    if (!m_player) return 0;
-    auto it = m_player->m_purchaseRecords.find(goodsId);
-    return it == m_player->m_purchaseRecords.end() ? 0 : it->second;
+    if (!m_player || !m_player->playerData || !m_player->playerData->personal()) return 0;
+    return static_cast<int32_t>(commerce::PurchaseCount(*m_player->playerData->personal(), goodsId));
 }
 
 void PlayerSystem::PurchaseGoods(int32_t goodsId) {
     if (!m_player) return;
-    auto it = m_player->m_purchaseRecords.find(goodsId);
-    if (it == m_player->m_purchaseRecords.end()) {
-        m_player->m_purchaseRecords.insert({goodsId, 1});
-    } else {
-        it.value() += 1;
-    }
+    // A model without a record (or a record without its personal part) gets one: the purchase
+    // must be counted where it is read.
+    if (!m_player->playerData) m_player->playerData = std::make_shared<SprotoType::player::Player>();
+    SprotoType::player::Personal& personal = m_player->playerData->mutable_personal();
+    commerce::CountPurchase(personal, goodsId);
+    m_player->m_purchaseRecords[goodsId] = static_cast<int32_t>(commerce::PurchaseCount(personal, goodsId));
     on_goods_purched.Raise(goodsId);
 }
 

@@ -4,9 +4,11 @@
 // counter the player load writes; its feature fills them in here.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "net/BoundManager.h"
+#include "services/ChannelSdks.h"
 
 class TechSystem : public BoundManager<TechSystem> {
 public:
@@ -25,4 +27,9 @@ public:
 
     // Weapon forges made, from the player's task counters at the load.
     int32_t ForgeWeaponCount = 0;
+    // The load's write, one line of the stand-ins' trace (SdkTrace).
+    void SetForgeWeaponCount(int32_t count) {
+        ForgeWeaponCount = count;
+        SdkTrace::Add("TechSystem.ForgeWeaponCount = " + std::to_string(count));
+    }
 };

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/OrderedMap.h"
 #include "net/BoundManager.h"
 #include "protocol/player/mode_state.h"
+#include "services/ChannelSdks.h"
 
 class PvpSystem : public BoundManager<PvpSystem> {
 public:
@@ -62,4 +65,14 @@ public:
     std::shared_ptr<Grooves> TreasureBoxDic;
     // PvP wins, from the player's task counters at the load.
     int32_t WinCount = 0;
+    // The load's writes, each one line of the stand-ins' trace (SdkTrace).
+    void SetTreasureBoxDic(std::shared_ptr<Grooves> grooves) {
+        TreasureBoxDic = std::move(grooves);
+        SdkTrace::Add("PvpSystem.TreasureBoxDic = (" + std::to_string(TreasureBoxDic ? TreasureBoxDic->size() : 0) +
+                      " grooves)");
+    }
+    void SetWinCount(int32_t wins) {
+        WinCount = wins;
+        SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
+    }
 };

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "commerce/PurchaseRules.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {
@@ -16,11 +18,11 @@ using Card = SprotoType::player::MonthlyCard;
 class MonthlyCardsTest : public PlayerFixture {
 protected:
     MonthlyCardsTest() {
-        // Cards 2030 to 2032 are goods whose rows name the card rules 1 to 3.
+        // Cards 2030 to 2033 are goods whose rows name the card rules 1 to 4.
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back().PvpChestBaseCount = 3;
             for (int32_t id : {1, 5}) t.Item.emplace_back().id = id;
-            for (int32_t n : {0, 1, 2}) {
+            for (int32_t n : {0, 1, 2, 3}) {
                 auto& goods = t.Shop.emplace_back();
                 goods.id = kCardGoods + n;
                 goods.MonthlyCardId = n + 1;
@@ -43,6 +45,9 @@ protected:
             third.GemUpperLimit = 20;
             third.MoreGem = 80;
             third.DayGet = {1, 30};
+            auto& fourth = t.MonthlyCard.emplace_back();
+            fourth.ID = 4;
+            fourth.DailyTimes = {3, 2, 5, 1};
         });
         EXPECT_TRUE(lua->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 3,"
                                          " DailyoGemUpperLimit = function(stars) return 100 + stars end }"));
@@ -83,6 +88,29 @@ TEST_F(MonthlyCardsTest, EachBonusComesFromTheFirstActiveCardThatHasOne) {
     EXPECT_EQ(players->GetMoreGem(INT32_MIN), INT32_MIN);
 }
 
+// A daily zone's extra plays: the list read as pairs from its start, on the first active card
+// whose list names the zone; an odd list's last element is no pair.
+TEST_F(MonthlyCardsTest, DailyZoneExtraPlaysAreReadInPairs) {
+    struct Case {
+        std::vector<std::pair<int64_t, int64_t>> cards;  // (state, days left) of 2030, 2031, ...
+        int32_t zone;
+        int32_t extra;
+    };
+    const std::vector<std::pair<int64_t, int64_t>> bare = {{0, 0}, {0, 0}, {0, 0}, {2, 10}};  // [3, 2, 5, 1]
+    const std::vector<std::pair<int64_t, int64_t>> odd = {{2, 10}};                          // [3, 2, 5, 1, 4]
+    const std::vector<std::pair<int64_t, int64_t>> oddThenPair = {{2, 10}, {1, 5}};         // then [4, 7]
+    const std::vector<Case> cases = {
+        {bare, 3, 2}, {bare, 5, 1}, {bare, 4, 0}, {bare, 2, 0},
+        {odd, 3, 2}, {odd, 5, 1}, {odd, 4, 0},
+        {oddThenPair, 4, 7}, {oddThenPair, 9, 0},
+        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 3, 0},
+    };
+    for (const Case& c : cases) {
+        Cards(c.cards);
+        EXPECT_EQ(players->GetMonthlyDailyCount(c.zone), c.extra) << c.cards.size() << " cards, zone " << c.zone;
+    }
+}
+
 TEST_F(MonthlyCardsTest, WithoutAnActiveCardOrAnyCardMapTheBonusesAreNone) {
     pve->PveStars = {{101, 3}, {102, 1}};
     for (bool withMap : {true, false}) {
@@ -104,6 +132,31 @@ TEST_F(MonthlyCardsTest, WithoutAnActiveCardOrAnyCardMapTheBonusesAreNone) {
         EXPECT_EQ(changes, withMap ? 1 : 0);
         players->on_monthly_card_change.Clear();
     }
+}
+
+// A daily cap the script cannot give counts as 0, whatever the cards add; the failure is logged.
+TEST_F(MonthlyCardsTest, ADailyCapTheScriptCannotGiveIsZero) {
+    Cards({{2, 10}});  // +50 %
+    pve->PveStars = {{101, 3}};
+    const std::vector<std::string> scripts = {
+        "return {}",
+        "return { DailyoGemUpperLimit = 7 }",
+        "return { DailyoGemUpperLimit = function(stars) error('broken') end }",
+        "return { DailyoGemUpperLimit = function(stars) end }",
+        "return { DailyoGemUpperLimit = function(stars) return 'many' end }",
+        "return { DailyoGemUpperLimit = function(stars) return 2^40 end }",
+    };
+    for (const std::string& script : scripts) {
+        ASSERT_TRUE(lua->RunConfigScript(script)) << script;
+        base::LogCapture log;
+        EXPECT_EQ(players->GetDailyoGemUpperLimit(), 0) << script;
+        EXPECT_TRUE(log.Contains("DailyoGemUpperLimit")) << script;
+    }
+    LuaManager::Instance = nullptr;
+    base::LogCapture log;
+    EXPECT_EQ(players->GetDailyoGemUpperLimit(), 0);
+    EXPECT_TRUE(log.Contains("DailyoGemUpperLimit: no Lua manager"));
+    LuaManager::Instance = lua;
 }
 
 TEST_F(MonthlyCardsTest, TheDayTakesADayOffEveryActiveCard) {
@@ -141,6 +194,37 @@ TEST_F(MonthlyCardsTest, PurchasesAreCountedPerGoods) {
     players->PurchaseGoods(7);
     EXPECT_EQ(players->GetPurchasedCount(7), 2);
     EXPECT_EQ(bought, (std::vector<int32_t>{7, 7}));
+}
+
+// A purchase is counted through the purchase rules in the kept record, and the model's map
+// follows: both agree after it, also for goods the record already counted.
+TEST_F(MonthlyCardsTest, APurchaseLeavesTheModelAndTheKeptRecordAgreeing) {
+    auto record = Record();
+    auto counted = std::make_shared<SprotoType::player::PurchasedRecord>();
+    counted->goods_id(9);
+    counted->purchase_count(3);
+    record->mutable_personal().mutable_purchased_records()[9] = counted;
+    Load(record);
+    EXPECT_EQ(players->GetPurchasedCount(9), 3);
+    players->PurchaseGoods(9);
+    players->PurchaseGoods(7);
+    const SprotoType::player::Personal& kept = *players->m_player->playerData->personal();
+    for (auto [goods, count] : {std::pair<int32_t, int32_t>{9, 4}, {7, 1}}) {
+        EXPECT_EQ(players->GetPurchasedCount(goods), count) << goods;
+        EXPECT_EQ(commerce::PurchaseCount(kept, goods), count) << goods;
+        ASSERT_TRUE(players->m_player->m_purchaseRecords.contains(goods)) << goods;
+        EXPECT_EQ(players->m_player->m_purchaseRecords.at(goods), count) << goods;
+    }
+    EXPECT_EQ(kept.purchased_records().at(7)->goods_id(), 7);
+}
+
+// A model built without a record gets one for its purchases, so the count is read back.
+TEST_F(MonthlyCardsTest, APurchaseOnAModelWithoutARecordIsStillCounted) {
+    players->m_player = std::make_unique<PlayerModel>();
+    players->PurchaseGoods(7);
+    ASSERT_NE(players->m_player->playerData, nullptr);
+    EXPECT_EQ(players->GetPurchasedCount(7), 1);
+    EXPECT_EQ(players->m_player->m_purchaseRecords.at(7), 1);
 }
 
 TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests) {

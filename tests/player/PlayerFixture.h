@@ -16,6 +16,8 @@
 #include "base/Log.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/ChestHelper.h"
+#include "commerce/SignSystem.h"
+#include "commerce/TaskSystem.h"
 #include "config/Config.h"
 #include "core/GameApp.h"
 #include "core/GameTime.h"
@@ -39,6 +41,7 @@
 #include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
 #include "engine/ui/Selectable.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/possessions.h"
@@ -129,6 +132,9 @@ protected:
         pve = root->AddComponent<PveSystem>();
         root->AddComponent<CardSetSystem>();
         root->AddComponent<DailyInstanceZoneSystem>();
+        root->AddComponent<SignSystem>();
+        root->AddComponent<TechSystem>();
+        root->AddComponent<TaskSystem>();
         pvp = root->AddComponent<PvpSystem>();
         items = root->AddComponent<ItemSystem>();
         museum = root->AddComponent<MuseumSystem>();

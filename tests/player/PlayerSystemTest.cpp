@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/SystemInfo.h"
@@ -17,9 +18,9 @@ using namespace playertest;
 class PlayerSystemTest : public PlayerFixture {};
 
 // The load in the order the other managers rely on: the museum record first (the model's fill
-// reads it), then the log-in's finish, the bridges, the notice and battle pass requests, the
-// loaded event and the channel's reports; a returning player on channel 10 gets the customer id
-// and no role creation.
+// reads it), then the model's writes and hand-overs into the managers beside it, the log-in's
+// finish, the bridges, the notice and battle pass requests, the loaded event and the channel's
+// reports; a returning player on channel 10 gets the customer id and no role creation.
 TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoRole) {
     Setting::ChannelType = ChannelType::Tavro_Android;
     tavro->Tavro_UserInfo.uid = "tv-1";
@@ -34,7 +35,24 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     record->mutable_basic().mutable_card_sets()[1] = team;
     auto zone = std::make_shared<SprotoType::player::DailyInstanceZone>();
     zone->id(3);
-    record->mutable_personal().mutable_daily_instance_zones()[3] = zone;
+    SprotoType::player::Personal& personal = record->mutable_personal();
+    personal.mutable_daily_instance_zones()[3] = zone;
+    record->mutable_basic().sign_count(4);
+    record->mutable_basic().sign_symbol(1);
+    personal.mutable_invade_battle_info().invade_id(12);
+    personal.unfinish_instance_zone_id(3);
+    personal.mutable_instance_zone_battle_info().id(3);
+    for (auto [type, value] : {std::pair<int64_t, int64_t>{13, 9}, {26, 4}}) {
+        auto cache = std::make_shared<SprotoType::player::TaskCache>();
+        cache->type(type);
+        cache->value(value);
+        personal.mutable_task_cache()[type] = cache;
+    }
+    auto daily = std::make_shared<SprotoType::player::DailyTaskCache>();
+    daily->id(701);
+    daily->value(3);
+    personal.mutable_daily_task_cache()[701] = daily;
+    personal.mutable_daily_task_progress().progress(1);
     account->m_user_id = 4242;
     account->LoadPlay([] { SdkTrace::Add("load finished"); });
     ASSERT_FALSE(sink.sent.empty());
@@ -51,11 +69,23 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     EXPECT_EQ(players->m_loginDate, "2024-05-01");
     EXPECT_EQ(players->m_loginTime, "2024-05-01__13:45:07");
     // The account manager's own requests after the finish are its business: only ours are traced.
-    // The model's fill hands the teams and the daily zones over before the log-in finishes.
+    // The model's fill writes into the managers beside it, in its own order, before the log-in
+    // finishes.
     const std::vector<std::string> expected = {
         "MuseumSystem.SetMuseum(level 3)",
+        "SignSystem.CurrentSignId = 4",
+        "SignSystem.SignSymbol = true",
+        "PvpSystem.TreasureBoxDic = (0 grooves)",
         "CardSetSystem.Init(1)",
+        "PveSystem.Invade(12)",
         "DailyInstanceZoneSystem.Init(1)",
+        "DailyInstanceZoneSystem.InitUnfinishDailyInfo(3)",
+        "PvpSystem.WinCount = 9",
+        "TechSystem.ForgeWeaponCount = 4",
+        "TaskSystem.DailyTaskProcessDic = (1 tasks)",
+        "TaskSystem.DailyTaskStatusDic[1] = Get",
+        "TaskSystem.DailyTaskStatusDic[2] = UnReach",
+        "TaskSystem.DailyTaskStatusDic[3] = UnReach",
         "load finished",
         "FBManager.OnPlayerLoad()",
         "GPManager.OnPlayerLoad()",
