@@ -258,19 +258,20 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
 
 bool AccountSystem::SaveLocalAccountInfo(const LocalAccount& account) {
     const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
-    base::Result<std::string> sealed = ProtectedText::Protect(account.checkString, kCheckStringField);
-    if (!sealed) {
-        base::LogError("the account file cannot be written: its check string cannot be protected (" + sealed.Error() + ")");
+    const std::string file = AccountFileName(server);
+    // Without the file the next start knows no account and makes another: say so plainly.
+    auto unsaved = [&](const std::string& why) {
+        base::LogError(file + ": the account file cannot be written (" + why +
+                       "); the account stays logged in for this session only");
         return false;
-    }
+    };
+    base::Result<std::string> sealed = ProtectedText::Protect(account.checkString, kCheckStringField);
+    if (!sealed) return unsaved("its check string cannot be protected: " + sealed.Error());
     nlohmann::ordered_json json;
     json["UserId"] = account.userId;
     json[std::string(kCheckStringField)] = std::move(sealed).Value();
-    base::Status written = XFile::CreatePersisitentFile(AccountFileName(server), json.dump());
-    if (!written) {
-        base::LogError("the account file cannot be written: " + written.Error());
-        return false;
-    }
+    base::Status written = XFile::CreatePersisitentFile(file, json.dump());
+    if (!written) return unsaved(written.Error());
     return true;
 }
 
@@ -296,8 +297,8 @@ void AccountSystem::SCCreateAccount(const netconn::Incoming& message) {
     }
     m_user_id = reply->uid();
     m_check_string = reply->check_string();
-    SaveLocalAccountInfo({m_user_id, m_check_string});
-    Funnel(1.3f, "1.3f");
+    // The step marks the file as written; the log-in goes on without it either way.
+    if (SaveLocalAccountInfo({m_user_id, m_check_string})) Funnel(1.3f, "1.3f");
     Bridges().OnNewAccount(std::to_string(m_user_id));
     m_new_account = true;
     Login();
@@ -324,8 +325,7 @@ void AccountSystem::LoginLocalTavroAccount() {
             EndLogin(-1);
             return;
         }
-        SaveLocalAccountInfo(made);
-        Funnel(1.3f, "1.3f");
+        if (SaveLocalAccountInfo(made)) Funnel(1.3f, "1.3f");
         Bridges().OnNewAccount(std::to_string(made.userId));
         m_new_account = true;
         if (SettingSave* s = Saved()) {

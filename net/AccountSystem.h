@@ -101,7 +101,8 @@ public:
         std::string checkString;
     };
     std::optional<LocalAccount> LoadLocalAccountInfo();
-    // Writes the account file of the device's server (the check string protected).
+    // Writes the account file of the device's server (the check string protected); false, after
+    // an error line naming the file and the reason, when it cannot.
     bool SaveLocalAccountInfo(const LocalAccount& account);
     static std::string AccountFileName(int32_t serverId);
     static constexpr std::string_view LauncherAccountFileName = "AccountInfo.data";

@@ -45,6 +45,7 @@
 #include "server/TestWebServer.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
+#include "services/SdkEventHandles.h"
 #include "support/ConnectionPump.h"
 #include "tutorial/GuideManager.h"
 
@@ -380,6 +381,36 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_FALSE(LogHas("pw-7781"));
     LoadingState::Hooks.brevikLogin = nullptr;
     LoadingState::Hooks.brevikLoginDirect = nullptr;
+
+    // The publisher's enter-game button hides its group and logs in with the listener's account.
+    // The listener is a component of the publisher's builds' scene; this scene has none.
+    auto* listener = engine::GameObject::Create("BrevikEventHandle")->AddComponent<BrevikEventHandle>();
+    ASSERT_EQ(BrevikEventHandle::Ins(), listener);
+    listener->BV_UserInfo = {"4", "bv-uid-31", "ranger", "bv-token", "bv-destoken"};
+    Setting::ChannelType = ChannelType::Japan_Android;
+    panel->m_button_brevik_enter->Press();
+    EXPECT_FALSE(panel->Obj_Japan->activeSelf());
+    EXPECT_EQ(AccountSystem::Instance->m_account_type, AccountTypeEnum::BrevikJP);
+    EXPECT_EQ(AccountSystem::Instance->m_account_id, "bv-uid-31");
+    EXPECT_FALSE(LogHas("bv-destoken"));
+    engine::Object::DestroyImmediate(listener->gameObject());
+    // The guest button hides its group and logs in as the device's guest, kept in the account file.
+    Setting::ChannelType = ChannelType::Tavro_Android;
+    const std::string accountFile = persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId));
+    ASSERT_FALSE(fs::exists(accountFile));
+    panel->ShowTavroChoices();
+    panel->m_button_tavro_guest->Press();
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    AccountSystem* account = AccountSystem::Instance;
+    EXPECT_EQ(account->m_account_type, AccountTypeEnum::TavroGuest);
+    EXPECT_TRUE(account->m_new_account);
+    EXPECT_GE(account->m_user_id, 1);
+    EXPECT_EQ(account->m_account_id, std::to_string(account->m_user_id));
+    const std::string kept = ReadFile(accountFile);
+    EXPECT_NE(kept.find(std::to_string(account->m_user_id)), std::string::npos) << kept;
+    EXPECT_EQ(kept.find(account->m_check_string), std::string::npos) << "the check string is in the clear";
+    const std::vector<std::string> events = Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "newAccountLoginAccount:1.3f"), events.end());
 }
 
 TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {

@@ -1,6 +1,7 @@
 // The account manager over scripted bridges: the account file, the log-in roads per saved type and
 // channel, the log-in reply (clock, counts, flags, attribution, refusals and their handling), the
 // bind reply, going back to the log-in, the player load's end and the push registration.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,14 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         std::optional<std::string> launcher;  // AccountInfo.data
         std::optional<int64_t> uid;           // what is loaded
         bool corrupt = false;                 // which file is kept as .corrupt (the one read)
+        const char* why = nullptr;            // the reason the error line gives for it
     };
     const std::string launcher = Plain(7, "plomvexartquinzo");
     const std::string sealed = *ProtectedText::Protect("sealedcheck", "CheckString");
     const std::string sealedFile = "{\"UserId\":9000000000,\"CheckString\":\"" + sealed + "\"}";
+    // Sealed for another field: protected in form, but it does not open as a check string.
+    const std::string foreign = *ProtectedText::Protect("sealedcheck", "OtherField");
+    const std::string foreignFile = "{\"UserId\":12,\"CheckString\":\"" + foreign + "\"}";
     const Case cases[] = {
         {"missing, server 100, no launcher file", 100, std::nullopt, std::nullopt, std::nullopt},
         {"missing, server 100, launcher file", 100, std::nullopt, launcher, 7},
@@ -45,11 +50,20 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         {"empty, another server, launcher file", 3, std::string(), launcher, std::nullopt},
         {"plain check string", 3, Plain(42, "abcdefghijklmnop"), std::nullopt, 42},
         {"protected check string", 3, sealedFile, launcher, 9000000000},
-        {"not JSON", 3, std::string("not json at all"), std::nullopt, std::nullopt, true},
-        {"UserId as text", 3, std::string("{\"UserId\":\"12\",\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true},
-        {"UserId not whole", 3, std::string("{\"UserId\":1.5,\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true},
-        {"no UserId", 3, std::string("{\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true},
-        {"launcher file not JSON", 100, std::nullopt, std::string("garbage"), std::nullopt, true},
+        {"not JSON", 3, std::string("not json at all"), std::nullopt, std::nullopt, true, "not a JSON object"},
+        {"UserId as text", 3, std::string("{\"UserId\":\"12\",\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true,
+         "\"UserId\" is no integer"},
+        {"UserId not whole", 3, std::string("{\"UserId\":1.5,\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true,
+         "\"UserId\" is no integer"},
+        {"no UserId", 3, std::string("{\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true, "\"UserId\" is no integer"},
+        {"UserId above the 64-bit range", 3, std::string("{\"UserId\":9223372036854775808,\"CheckString\":\"x\"}"),
+         std::nullopt, std::nullopt, true, "\"UserId\" is out of range"},
+        {"CheckString not text", 3, std::string("{\"UserId\":12,\"CheckString\":5}"), std::nullopt, std::nullopt, true,
+         "\"CheckString\" is no text"},
+        {"no CheckString", 3, std::string("{\"UserId\":12}"), std::nullopt, std::nullopt, true, "\"CheckString\" is no text"},
+        {"protected check string that does not open", 3, foreignFile, std::nullopt, std::nullopt, true,
+         "its check string does not open"},
+        {"launcher file not JSON", 100, std::nullopt, std::string("garbage"), std::nullopt, true, "not a JSON object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +86,9 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
             EXPECT_EQ(FileExists(read + ".corrupt"), c.corrupt);
             if (c.corrupt) {
                 EXPECT_FALSE(FileExists(read));
+                EXPECT_TRUE(log.Contains(read + " is not an account file (" + c.why));
+                EXPECT_TRUE(log.Contains("kept as " + read + ".corrupt"));
+                for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("sealedcheck"), std::string::npos) << line.text;
             }
             continue;
         }
@@ -85,6 +102,87 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         EXPECT_NE(text.find("protected:v1:"), std::string::npos) << text;
         EXPECT_EQ(text.find(got->checkString), std::string::npos) << "the check string is in the clear";
         for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(got->checkString), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(AccountSystemTest, AfterAFileThatIsNoAccountANewOneIsCreatedAndTheOldFileStaysBeside) {
+    const std::string file = AccountSystem::AccountFileName(0);
+    const std::string broken = "{\"UserId\":12,\"CheckString\":5}";
+    XFile::CreatePersisitentFile(file, broken);
+    StartLogin();
+    ASSERT_EQ(SentCount(SprotoType::CreateAccount::Tag), 1u);
+    EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u);
+    SprotoType::CreateAccount::response created;
+    created.errcode(0);
+    created.uid(1001);
+    created.check_string("qwertyuiopasdfgh");
+    account->SCCreateAccount(Reply(created));
+    const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].account_id(), "1001");
+    EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f"));
+    std::optional<AccountSystem::LocalAccount> saved = account->LoadLocalAccountInfo();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->userId, 1001);
+    EXPECT_EQ(FileText(file + ".corrupt"), broken) << "the old file is kept as it was";
+}
+
+TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsIn) {
+    struct Case {
+        const char* name;
+        ChannelType channel;
+        std::function<void()> run;  // creates the account and logs in with it
+        int64_t accountType;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"the server's new account", ChannelType::Lan,
+         [this] {
+             StartLogin();
+             SprotoType::CreateAccount::response created;
+             created.errcode(0);
+             created.uid(1001);
+             created.check_string("qwertyuiopasdfgh");
+             account->SCCreateAccount(Reply(created));
+         },
+         0, {"9:0", "9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
+        {"the device's guest", ChannelType::Tavro_Android, [this] { account->LoginLocalTavroAccount(); }, 6,
+         {"9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
+    };
+    const std::string file = AccountSystem::AccountFileName(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(saves.Path());
+        // A folder where the file should be: no write can replace it, whoever runs the test.
+        std::filesystem::create_directories(saves.Path() + "/" + file);
+        kit.sink().sent.clear();
+        funnel.steps.clear();
+        bridges.calls.clear();
+        outcomes.clear();
+        Setting::ChannelType = c.channel;
+        base::LogCapture log;
+        c.run();
+        // The step that marks the file as written is not raised, and the error line says which
+        // file and why, without the check string.
+        EXPECT_THAT(funnel.steps, ElementsAreArray(c.steps));
+        const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
+        ASSERT_EQ(logins.size(), 1u) << "the log-in of this session goes on";
+        EXPECT_EQ(logins[0].account_type(), c.accountType);
+        const std::string check = logins[0].token();
+        ASSERT_FALSE(check.empty());
+        bool named = false;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find(check), std::string::npos) << line.text;
+            named = named || (line.level == base::LogLevel::Error &&
+                              line.text.rfind(file + ": the account file cannot be written (", 0) == 0 &&
+                              line.text.find("Is a directory") != std::string::npos);
+        }
+        EXPECT_TRUE(named) << "no error line names the file and the reason";
+        EXPECT_TRUE(account->m_new_account);
+        EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:" + logins[0].account_id()));
+        account->OnLogin(Reply(LoginOk(std::stoll(logins[0].account_id()), c.accountType)));
+        EXPECT_EQ(AccountSystem::s_uid, logins[0].account_id());
+        EXPECT_TRUE(std::filesystem::is_directory(saves.Path() + "/" + file));
     }
 }
 
@@ -395,6 +493,40 @@ TEST_F(AccountSystemTest, ARefusalOnTheSecondPublishersChannelsTakesTheSdkOrItsC
         EXPECT_EQ(bridges.calls, loginTavro ? std::vector<std::string>{"TavroLogin"} : std::vector<std::string>{});
         EXPECT_EQ(views.tavro, loginTavro ? 0 : 1);
         EXPECT_FALSE(DialogOpen());
+    }
+}
+
+TEST_F(AccountSystemTest, OnTheAggregatorsAndTheFirstPublishersChannelsARefusalLeavesTheStageWaitingWithNothingShown) {
+    // Their SDKs sign in again by their own screens; the stage waits for the next log-in.
+    SprotoType::Login::response refused;
+    refused.errcode(-1);
+    brevik::BrevikUserInfo brevikUser{"4", "bv-uid", "name", "bv-token", "bv-destoken"};
+    for (int32_t channel = 4; channel <= 9; ++channel) {
+        SCOPED_TRACE(channel);
+        kit.sink().sent.clear();
+        bridges.calls.clear();
+        driver.stages.clear();
+        driver.outcomes.clear();
+        views = {};
+        save->m_setting = SettingSave{};
+        Setting::ChannelType = static_cast<ChannelType>(channel);
+        LoadingState::Next(LoadingStage::LoginAccount);
+        if (channel <= 7)
+            account->LoginKelpraAccount({"kp-uid", "kp-name", "kp-token"});
+        else
+            account->LoginBrevikJPAccount(brevikUser);
+        ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
+        account->OnLogin(Reply(refused));
+        kit.Step();
+        EXPECT_THAT(driver.outcomes, ElementsAre(-1));
+        EXPECT_THAT(driver.stages, ElementsAre(LoadingStage::LoginAccount)) << "the stage is not run again";
+        EXPECT_EQ(LoadingState::m_current_stage, LoadingStage::LoginAccount);
+        EXPECT_FALSE(DialogOpen());
+        EXPECT_EQ(views.tavro, 0);
+        EXPECT_EQ(views.japan, channel >= 8 ? 1 : 0) << "only the stage's own start shows the choices";
+        EXPECT_EQ(std::count(bridges.calls.begin(), bridges.calls.end(), "TavroLogin"), 0);
+        EXPECT_EQ(std::count(bridges.calls.begin(), bridges.calls.end(), "KelpraLogin"), channel <= 7 ? 1 : 0);
+        EXPECT_EQ(SentCount(SprotoType::Login::Tag), 1u);
     }
 }
 
