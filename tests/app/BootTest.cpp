@@ -46,6 +46,7 @@
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "support/ConnectionPump.h"
+#include "tests/app/StartupServers.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -70,15 +71,8 @@ protected:
         if (sample.Ok()) options.newPlayer = std::move(sample).Value();
         game = std::make_unique<server::TestGameServer>(options);
         EXPECT_TRUE(game->Start()) << game->error();
-        server::TestWebServer::Options webOptions;
-        webOptions.dataDir = SAMPLE_DATA_DIR;
-        auto started = server::TestWebServer::Start(webOptions);
-        EXPECT_TRUE(started.Ok()) << started.Error();
-        if (started.Ok()) web = std::move(started).Value();
-        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
-                                 (web ? web->BaseUrl() : std::string()) +
-                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
-        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+        web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+        EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
         LoginManager::CheckRepeat = 0.5f;
         Setting::ChannelType = ChannelType::Lan;
         // A device whose first language gives English, the one language the sample set has texts for.

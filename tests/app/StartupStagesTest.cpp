@@ -39,6 +39,7 @@
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
+#include "tests/app/StartupServers.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ class StartupStagesTest : public CoreTest {
 protected:
     StartupStagesTest() {
         fs::copy(SAMPLE_DATA_DIR, package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        web = StartWeb();
-        jumpWeb = StartWeb();
+        web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+        jumpWeb = apptest::StartWebServer(SAMPLE_DATA_DIR);
         server::TestGameServer::Options options;
         game = std::make_unique<server::TestGameServer>(options);
         EXPECT_TRUE(game->Start()) << game->error();
@@ -78,14 +79,6 @@ protected:
         GameApp::Hooks() = {};
         eng.reset();
         game.reset();
-    }
-
-    std::unique_ptr<server::TestWebServer> StartWeb() {
-        server::TestWebServer::Options options;
-        options.dataDir = SAMPLE_DATA_DIR;
-        auto started = server::TestWebServer::Start(options);
-        EXPECT_TRUE(started.Ok()) << started.Error();
-        return started.Ok() ? std::move(started).Value() : nullptr;
     }
 
     // Channel 1's partition checks at `web`; its JumpIP names the partition that checks at
