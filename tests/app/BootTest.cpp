@@ -118,19 +118,9 @@ protected:
 
     void Boot() { engine::SceneManager::LoadScene("main"); }
 
-    // Frames whose clock follows real time, so that the server's answers and the machine's waits
-    // are on one time line.
+    // Real-time frames, as the servers' answers and the machine's waits need, for up to 20 s.
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - start > timeout) return false;
-            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return RunRealTimeUntil(done, timeout);
     }
 
     static LoadingStage Stage() { return LoadingState::m_current_stage; }
