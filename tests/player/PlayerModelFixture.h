@@ -1,7 +1,7 @@
 #pragma once
 // The player model's fixture: a configuration built in code with a row for each table the load
-// reads, and builders of player records (the record of the cases worth a look among them). Shared
-// by the model's tests, its fuzz target and its benchmark.
+// reads, the managers the load hands parts to, and builders of player records (the record of the
+// cases worth a look among them). Shared by the model's tests, its fuzz target and its benchmark.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "commerce/SignSystem.h"
+#include "commerce/TaskSystem.h"
 #include "config/Config.h"
+#include "engine/GameObject.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
@@ -17,6 +25,7 @@
 #include "protocol/player/possessions.h"
 #include "protocol/player/purchases.h"
 #include "protocol/player/tasks.h"
+#include "pvp/PvpSystem.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace player_model_fixture {
@@ -85,6 +94,19 @@ inline std::unique_ptr<table::Config> MakeConfig() {
     }
     auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
     return loaded ? std::move(loaded).Value() : nullptr;
+}
+
+// The managers the load hands parts of the record to, on `go` (the Lua manager the markets'
+// refreshes read is the caller's).
+inline void AddLoadManagers(engine::GameObject& go) {
+    go.AddComponent<PlayerSystem>();
+    go.AddComponent<SignSystem>();
+    go.AddComponent<PvpSystem>();
+    go.AddComponent<PveSystem>();
+    go.AddComponent<CardSetSystem>();
+    go.AddComponent<TechSystem>();
+    go.AddComponent<DailyInstanceZoneSystem>();
+    go.AddComponent<TaskSystem>();
 }
 
 template <class R>
