@@ -32,7 +32,7 @@ void BM_DecodeAndInitFullPlayer(benchmark::State& state) {
     GameTime::SetGameSystemTime(player_model_fixture::kNow);
     engine::GameObject* go = engine::GameObject::Create("Managers");
     go->AddComponent<LuaManager>();
-    (void)LuaManager::Instance->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 4 }");
+    (void)LuaManager::Instance->RunConfigScript(player_model_fixture::kLuaConfig);
     player_model_fixture::AddLoadManagers(*go);
     const std::vector<uint8_t> bytes = player_fixture::MakeFullPlayer().encode();
     for (auto _ : state) {

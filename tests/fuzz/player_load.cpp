@@ -26,7 +26,7 @@ struct Fixture {
         base::SetLogEcho(false);  // the load logs every entry the tables lack
         GameTime::SetGameSystemTime(player_model_fixture::kNow);
         engine::GameObject::Create("Lua")->AddComponent<LuaManager>();
-        (void)LuaManager::Instance->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 4 }");
+        (void)LuaManager::Instance->RunConfigScript(player_model_fixture::kLuaConfig);
     }
 };
 

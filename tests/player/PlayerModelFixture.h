@@ -35,6 +35,8 @@ using sp = SprotoType::player;
 constexpr int32_t kNow = 1'800'000'000;
 constexpr int32_t kHead = 5001;
 constexpr int32_t kFrame = 6001;
+// The client configuration script the markets' refreshes read their daily counts from.
+constexpr const char* kLuaConfig = "return { total_refresh_count = 5, total_purple_refresh_count = 4 }";
 
 // Written with the table writer and read back through the client's loader; nullptr when that fails.
 inline std::unique_ptr<table::Config> MakeConfig() {

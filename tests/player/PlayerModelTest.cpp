@@ -38,9 +38,7 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Managers");
         go->AddComponent<LuaManager>();
         AddLoadManagers(*go);
-        EXPECT_TRUE(LuaManager::Instance->RunConfigScript(
-                        "return { total_refresh_count = 5, total_purple_refresh_count = 4 }")
-                        .Ok());
+        EXPECT_TRUE(LuaManager::Instance->RunConfigScript(kLuaConfig).Ok());
         PlayerSystem::Instance->on_monthly_card_change.Add([this] { events.push_back("cards"); });
         PlayerSystem::Instance->on_package_change.Add([this] { events.push_back("package"); });
         PlayerSystem::Instance->on_blackmarket_change.Add([this] { events.push_back("black"); });
