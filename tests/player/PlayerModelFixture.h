@@ -26,6 +26,7 @@
 #include "protocol/player/purchases.h"
 #include "protocol/player/tasks.h"
 #include "pvp/PvpSystem.h"
+#include "tests/config/ShopRows.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace player_model_fixture {
@@ -81,18 +82,8 @@ inline std::unique_ptr<table::Config> MakeConfig() {
             row.id = id;
             row.Type = type;
         }
-        for (int32_t group : {1, 2, 3}) {
-            for (int32_t priority : {1, 2}) {
-                table::ShopDefine& row = t.Shop.emplace_back();
-                row.id = group * 100 + priority;
-                row.GoodsType = table::GoodsType::Pack;
-                row.group_id = group;
-                row.priority = priority;
-                row.during_time = 1000;
-                row.ProductId = "product" + std::to_string(row.id);
-                row.IosId = "ios" + std::to_string(row.id);
-            }
-        }
+        for (int32_t group : {1, 2, 3})
+            for (int32_t priority : {1, 2}) tabletest::AddPackRow(t, group, priority);
     }
     auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
     return loaded ? std::move(loaded).Value() : nullptr;
