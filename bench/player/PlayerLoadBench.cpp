@@ -9,20 +9,13 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
 #include "core/LuaManager.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "modes/DailyInstanceZoneSystem.h"
-#include "modes/PveSystem.h"
-#include "player/CardSetSystem.h"
 #include "player/PlayerModel.h"
-#include "player/PlayerSystem.h"
-#include "player/TechSystem.h"
-#include "pvp/PvpSystem.h"
 #include "tests/player/PlayerModelFixture.h"
 #include "tests/protocol/PlayerFixture.h"
 
@@ -39,15 +32,8 @@ void BM_DecodeAndInitFullPlayer(benchmark::State& state) {
     GameTime::SetGameSystemTime(player_model_fixture::kNow);
     engine::GameObject* go = engine::GameObject::Create("Managers");
     go->AddComponent<LuaManager>();
-    (void)LuaManager::Instance->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 4 }");
-    go->AddComponent<PlayerSystem>();
-    go->AddComponent<SignSystem>();
-    go->AddComponent<PvpSystem>();
-    go->AddComponent<PveSystem>();
-    go->AddComponent<CardSetSystem>();
-    go->AddComponent<TechSystem>();
-    go->AddComponent<DailyInstanceZoneSystem>();
-    go->AddComponent<TaskSystem>();
+    (void)LuaManager::Instance->RunConfigScript(player_model_fixture::kLuaConfig);
+    player_model_fixture::AddLoadManagers(*go);
     const std::vector<uint8_t> bytes = player_fixture::MakeFullPlayer().encode();
     for (auto _ : state) {
         // As at every client start, the task manager holds no daily task yet.

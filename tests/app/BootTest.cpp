@@ -47,6 +47,7 @@
 #include "services/DataAnalytics.h"
 #include "services/SdkEventHandles.h"
 #include "support/ConnectionPump.h"
+#include "tests/app/StartupServers.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -71,15 +72,8 @@ protected:
         if (sample.Ok()) options.newPlayer = std::move(sample).Value();
         game = std::make_unique<server::TestGameServer>(options);
         EXPECT_TRUE(game->Start()) << game->error();
-        server::TestWebServer::Options webOptions;
-        webOptions.dataDir = SAMPLE_DATA_DIR;
-        auto started = server::TestWebServer::Start(webOptions);
-        EXPECT_TRUE(started.Ok()) << started.Error();
-        if (started.Ok()) web = std::move(started).Value();
-        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
-                                 (web ? web->BaseUrl() : std::string()) +
-                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
-        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+        web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+        EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
         LoginManager::CheckRepeat = 0.5f;
         Setting::ChannelType = ChannelType::Lan;
         // A device whose first language gives English, the one language the sample set has texts for.
@@ -125,19 +119,9 @@ protected:
 
     void Boot() { engine::SceneManager::LoadScene("main"); }
 
-    // Frames whose clock follows real time, so that the server's answers and the machine's waits
-    // are on one time line.
+    // Real-time frames, as the servers' answers and the machine's waits need, for up to 20 s.
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - start > timeout) return false;
-            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return RunRealTimeUntil(done, timeout);
     }
 
     static LoadingStage Stage() { return LoadingState::m_current_stage; }

@@ -69,6 +69,7 @@
 #include "services/ShareManager.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "tests/app/StartupServers.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -255,15 +256,8 @@ protected:
     ClientProgramBootTest() {
         std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
                               std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-        server::TestWebServer::Options webOptions;
-        webOptions.dataDir = SAMPLE_DATA_DIR;
-        auto started = server::TestWebServer::Start(webOptions);
-        EXPECT_TRUE(started.Ok()) << started.Error();
-        if (started.Ok()) web = std::move(started).Value();
-        const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
-                                 (web ? web->BaseUrl() : std::string()) +
-                                 R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
-        EXPECT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+        web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+        EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
     }
     testsupport::ProgramRun Run(uint16_t gamePort, const std::string& timeout) {
         return testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",

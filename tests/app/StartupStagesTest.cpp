@@ -39,6 +39,7 @@
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
+#include "tests/app/StartupServers.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ class StartupStagesTest : public CoreTest {
 protected:
     StartupStagesTest() {
         fs::copy(SAMPLE_DATA_DIR, package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        web = StartWeb();
-        jumpWeb = StartWeb();
+        web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+        jumpWeb = apptest::StartWebServer(SAMPLE_DATA_DIR);
         server::TestGameServer::Options options;
         game = std::make_unique<server::TestGameServer>(options);
         EXPECT_TRUE(game->Start()) << game->error();
@@ -80,14 +81,6 @@ protected:
         game.reset();
     }
 
-    std::unique_ptr<server::TestWebServer> StartWeb() {
-        server::TestWebServer::Options options;
-        options.dataDir = SAMPLE_DATA_DIR;
-        auto started = server::TestWebServer::Start(options);
-        EXPECT_TRUE(started.Ok()) << started.Error();
-        return started.Ok() ? std::move(started).Value() : nullptr;
-    }
-
     // Channel 1's partition checks at `web`; its JumpIP names the partition that checks at
     // `jumpWeb`, which serves no channel itself.
     void WriteServerConf(const std::string& checkUrl = "") {
@@ -102,20 +95,9 @@ protected:
 
     void Boot() { engine::SceneManager::LoadScene("main"); }
 
-    // Frames whose clock follows real time, so that the servers' delays and the machine's waits
-    // are on one time line.
+    // Real-time frames, as the servers' answers and the machine's waits need, for up to 20 s.
     bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (now - start > timeout) return false;
-            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
-            last = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            OnFrame();
-        }
-        return true;
+        return RunRealTimeUntil(done, timeout, [this] { OnFrame(); });
     }
     virtual void OnFrame() {}
 

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "commerce/PurchaseRules.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/config/ShopRows.h"
 
 namespace {
 
@@ -140,18 +141,8 @@ std::shared_ptr<sp::IntroduceGift> Gift(int64_t group, int64_t progress, int64_t
 TEST(PurchaseRules, PackOffersKeepTheLatestPerGroup) {
     // Pack rows by group and priority (no priority 9): shop id group x 100 + priority.
     auto config = tabletest::Prepared([](table::ConfigTables& t) {
-        for (int32_t group : {1, 2}) {
-            for (int32_t priority : {1, 2, 3}) {
-                table::ShopDefine& row = t.Shop.emplace_back();
-                row.id = group * 100 + priority;
-                row.GoodsType = table::GoodsType::Pack;
-                row.group_id = group;
-                row.priority = priority;
-                row.during_time = 1000;
-                row.ProductId = "product" + std::to_string(row.id);  // store ids are unique keys
-                row.IosId = "ios" + std::to_string(row.id);
-            }
-        }
+        for (int32_t group : {1, 2})
+            for (int32_t priority : {1, 2, 3}) tabletest::AddPackRow(t, group, priority);
     });
     ASSERT_NE(config, nullptr);
     const table::Config& packs = *config;

@@ -3,6 +3,7 @@
 // root object for the managers. Process-wide settings go back to their defaults around each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,24 @@ protected:
             if (std::chrono::steady_clock::now() > end) return false;
             Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Frames whose clock follows real time (a millisecond at least per frame), for tests where
+    // servers' answers and the client's waits have to be on one time line; afterFrame, when
+    // given, runs after each frame.
+    bool RunRealTimeUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+                          const std::function<void()>& afterFrame = {}) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now - start > timeout) return false;
+            Tick(std::max(0.001, std::chrono::duration<double>(now - last).count()));
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (afterFrame) afterFrame();
         }
         return true;
     }

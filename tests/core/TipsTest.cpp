@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -49,14 +50,7 @@ protected:
         engine::Resources::Add("UI/Sprite/icon_gem", std::make_shared<engine::Sprite>("icon_gem"));
         kit.LoadPanels();
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        engine::UINode line = tips.Child("Line").Pos(0, 100);
-        auto* info = line.Add<TipsInfo>();
-        line.Add<engine::Animator>();
-        info->m_text_red = line.Text("Red").Get<engine::Text>();
-        info->m_text_normal = line.Text("Normal").Get<engine::Text>();
-        info->m_text_get_value = line.Text("Value").Get<engine::Text>();
-        info->m_image_get = line.Image("Icon").Get<engine::Image>();
-        line.Active(false);
+        TipsInfo* info = testsupport::MakeTipsLine(tips.Child("Line").Pos(0, 100));
         controller = tips.Add<TipsController>();
         controller->m_tips_info_model = info;
     }

@@ -7,21 +7,13 @@
 #include <span>
 
 #include "base/Log.h"
-#include "commerce/SignSystem.h"
-#include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
 #include "core/LuaManager.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "modes/DailyInstanceZoneSystem.h"
-#include "modes/PveSystem.h"
-#include "player/CardSetSystem.h"
 #include "player/PlayerModel.h"
-#include "player/PlayerSystem.h"
-#include "player/TechSystem.h"
 #include "protocol/SprotoError.h"
-#include "pvp/PvpSystem.h"
 #include "tests/player/PlayerModelFixture.h"
 
 namespace {
@@ -34,7 +26,7 @@ struct Fixture {
         base::SetLogEcho(false);  // the load logs every entry the tables lack
         GameTime::SetGameSystemTime(player_model_fixture::kNow);
         engine::GameObject::Create("Lua")->AddComponent<LuaManager>();
-        (void)LuaManager::Instance->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 4 }");
+        (void)LuaManager::Instance->RunConfigScript(player_model_fixture::kLuaConfig);
     }
 };
 
@@ -53,14 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // New managers for every record, as at every client start.
     engine::GameObject* managers = engine::GameObject::Create("Managers");
-    managers->AddComponent<PlayerSystem>();
-    managers->AddComponent<SignSystem>();
-    managers->AddComponent<PvpSystem>();
-    managers->AddComponent<PveSystem>();
-    managers->AddComponent<CardSetSystem>();
-    managers->AddComponent<TechSystem>();
-    managers->AddComponent<DailyInstanceZoneSystem>();
-    managers->AddComponent<TaskSystem>();
+    player_model_fixture::AddLoadManagers(*managers);
     {
         PlayerModel model;
         model.Init(record, *fixture->config);

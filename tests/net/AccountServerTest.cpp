@@ -8,7 +8,7 @@
 
 #include "net/NetConnection.h"
 #include "server/TestGameServer.h"
-#include "support/ConnectionPump.h"
+#include "support/GameServerConnection.h"
 #include "tests/net/AccountSupport.h"
 
 namespace {
@@ -20,29 +20,10 @@ using ::testing::ElementsAre;
 class AccountServerTest : public AccountFixture {
 protected:
     AccountServerTest() {
-        NetConnection::Settings = testsupport::FastConnectionSettings();
-        server::TestGameServer::Options o;
-        o.game.settings = testsupport::FastConnectionSettings();
-        srv = std::make_unique<server::TestGameServer>(std::move(o));
-        EXPECT_TRUE(srv->Start()) << srv->error();
-        NetManager::Instance->Connect("127.0.0.1", srv->port());
-        EXPECT_TRUE(StepUntil([] { return NetManager::Instance->IsConnected(); }));
+        srv = testsupport::StartFastGameServer();
+        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
     }
-    ~AccountServerTest() override {
-        if (NetManager::Instance) NetManager::Instance->DisConnect();
-        kit.Step();
-        srv.reset();
-        NetConnection::Settings = {};
-    }
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            kit.Step();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
+    ~AccountServerTest() override { testsupport::StopFastGameServer(srv, [this] { kit.Step(); }); }
     std::vector<int> ServerTags() const {
         std::vector<int> tags;
         for (const auto& r : srv->Requests()) tags.push_back(r.tag);

@@ -4,6 +4,7 @@
 // the panel kit (one-button dialog, recording sink), saves in a fresh folder and its own key store.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "net/LoadingState.h"
 #include "net/connection/Sessions.h"
 #include "protocol/meta/account.h"
+#include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
@@ -179,6 +181,10 @@ protected:
         size_t n = 0;
         for (const auto& s : kit.sink().sent) n += s.tag == tag;
         return n;
+    }
+    // Runs the kit's frames until done() or the time is up (for the tests over a real connection).
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        return testsupport::StepUntil([this] { kit.Step(); }, done, limit);
     }
     void StartLogin() {
         account->LoginAccount([this](int32_t c) { outcomes.push_back(c); });

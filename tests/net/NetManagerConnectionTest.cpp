@@ -66,13 +66,7 @@ protected:
     }
     // Runs whole engine frames (the manager's Update among them) until `done` or the time is up.
     bool FramesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            eng.RunFrame();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
+        return testsupport::StepUntil([this] { eng.RunFrame(); }, done, limit);
     }
     void FramesFor(std::chrono::milliseconds d) {
         FramesUntil([] { return false; }, d);

@@ -28,7 +28,6 @@
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
-#include "engine/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
@@ -55,6 +54,7 @@
 #include "services/PlatformServiceManager.h"
 #include "services/SdkEventHandles.h"
 #include "support/ui/PanelKit.h"
+#include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace playertest {
@@ -161,14 +161,7 @@ protected:
 
     void MakeTips() {
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        engine::UINode line = tips.Child("Line");
-        auto* info = line.Add<TipsInfo>();
-        line.Add<engine::Animator>();
-        info->m_text_red = line.Text("Red").Get<engine::Text>();
-        info->m_text_normal = line.Text("Normal").Get<engine::Text>();
-        info->m_text_get_value = line.Text("Value").Get<engine::Text>();
-        info->m_image_get = line.Image("Icon").Get<engine::Image>();
-        line.Active(false);
+        TipsInfo* info = testsupport::MakeTipsLine(tips.Child("Line"));
         // The kit's tips object may carry its controller already.
         tipsController = tips.gameObject()->GetComponent<TipsController>();
         if (!tipsController) tipsController = tips.Add<TipsController>();

@@ -24,7 +24,7 @@
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "services/ChannelSdks.h"
-#include "support/ConnectionPump.h"
+#include "support/GameServerConnection.h"
 #include "tests/net/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -60,32 +60,16 @@ protected:
 
         auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
         EXPECT_TRUE(sample.Ok()) << sample.Error();
-        NetConnection::Settings = testsupport::FastConnectionSettings();
         server::TestGameServer::Options o;
-        o.game.settings = testsupport::FastConnectionSettings();
         if (sample) o.newPlayer = std::move(sample).Value();
-        srv = std::make_unique<server::TestGameServer>(std::move(o));
-        EXPECT_TRUE(srv->Start()) << srv->error();
-        NetManager::Instance->Connect("127.0.0.1", srv->port());
-        EXPECT_TRUE(StepUntil([] { return NetManager::Instance->IsConnected(); }));
+        srv = testsupport::StartFastGameServer(std::move(o));
+        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
     }
     ~PlayerLoadConnectionTest() override {
-        if (NetManager::Instance) NetManager::Instance->DisConnect();
-        kit.Step();
-        srv.reset();
-        NetConnection::Settings = {};
+        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
         ResManager::Config = nullptr;
         SdkTrace::Clear();
         base::SetLogEcho(true);
-    }
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            kit.Step();
-            if (done()) return true;
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
     }
     std::unique_ptr<server::TestGameServer> srv;
     PlayerSystem* players = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The player model's fixture: a configuration built in code with a row for each table the load
-// reads, and builders of player records (the record of the cases worth a look among them). Shared
-// by the model's tests, its fuzz target and its benchmark.
+// reads, the managers the load hands parts to, and builders of player records (the record of the
+// cases worth a look among them). Shared by the model's tests, its fuzz target and its benchmark.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "commerce/SignSystem.h"
+#include "commerce/TaskSystem.h"
 #include "config/Config.h"
+#include "engine/GameObject.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
@@ -17,6 +25,8 @@
 #include "protocol/player/possessions.h"
 #include "protocol/player/purchases.h"
 #include "protocol/player/tasks.h"
+#include "pvp/PvpSystem.h"
+#include "tests/config/ShopRows.h"
 #include "tools/tablewriter/ConfigFile.h"
 
 namespace player_model_fixture {
@@ -26,6 +36,8 @@ using sp = SprotoType::player;
 constexpr int32_t kNow = 1'800'000'000;
 constexpr int32_t kHead = 5001;
 constexpr int32_t kFrame = 6001;
+// The client configuration script the markets' refreshes read their daily counts from.
+constexpr const char* kLuaConfig = "return { total_refresh_count = 5, total_purple_refresh_count = 4 }";
 
 // Written with the table writer and read back through the client's loader; nullptr when that fails.
 inline std::unique_ptr<table::Config> MakeConfig() {
@@ -70,21 +82,24 @@ inline std::unique_ptr<table::Config> MakeConfig() {
             row.id = id;
             row.Type = type;
         }
-        for (int32_t group : {1, 2, 3}) {
-            for (int32_t priority : {1, 2}) {
-                table::ShopDefine& row = t.Shop.emplace_back();
-                row.id = group * 100 + priority;
-                row.GoodsType = table::GoodsType::Pack;
-                row.group_id = group;
-                row.priority = priority;
-                row.during_time = 1000;
-                row.ProductId = "product" + std::to_string(row.id);
-                row.IosId = "ios" + std::to_string(row.id);
-            }
-        }
+        for (int32_t group : {1, 2, 3})
+            for (int32_t priority : {1, 2}) tabletest::AddPackRow(t, group, priority);
     }
     auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
     return loaded ? std::move(loaded).Value() : nullptr;
+}
+
+// The managers the load hands parts of the record to, on `go` (the Lua manager the markets'
+// refreshes read is the caller's).
+inline void AddLoadManagers(engine::GameObject& go) {
+    go.AddComponent<PlayerSystem>();
+    go.AddComponent<SignSystem>();
+    go.AddComponent<PvpSystem>();
+    go.AddComponent<PveSystem>();
+    go.AddComponent<CardSetSystem>();
+    go.AddComponent<TechSystem>();
+    go.AddComponent<DailyInstanceZoneSystem>();
+    go.AddComponent<TaskSystem>();
 }
 
 template <class R>

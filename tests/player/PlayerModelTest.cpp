@@ -19,7 +19,6 @@
 #include "engine/GameObject.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
-#include "player/CardSetSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "player/TechSystem.h"
@@ -38,17 +37,8 @@ protected:
         GameTime::SetGameSystemTime(kNow);
         engine::GameObject* go = engine::GameObject::Create("Managers");
         go->AddComponent<LuaManager>();
-        go->AddComponent<PlayerSystem>();
-        go->AddComponent<SignSystem>();
-        go->AddComponent<PvpSystem>();
-        go->AddComponent<PveSystem>();
-        go->AddComponent<CardSetSystem>();
-        go->AddComponent<TechSystem>();
-        go->AddComponent<DailyInstanceZoneSystem>();
-        go->AddComponent<TaskSystem>();
-        EXPECT_TRUE(LuaManager::Instance->RunConfigScript(
-                        "return { total_refresh_count = 5, total_purple_refresh_count = 4 }")
-                        .Ok());
+        AddLoadManagers(*go);
+        EXPECT_TRUE(LuaManager::Instance->RunConfigScript(kLuaConfig).Ok());
         PlayerSystem::Instance->on_monthly_card_change.Add([this] { events.push_back("cards"); });
         PlayerSystem::Instance->on_package_change.Add([this] { events.push_back("package"); });
         PlayerSystem::Instance->on_blackmarket_change.Add([this] { events.push_back("black"); });

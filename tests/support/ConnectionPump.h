@@ -20,17 +20,24 @@ inline netconn::ConnectionSettings FastConnectionSettings() {
     return s;
 }
 
-// Runs the connection's frame step about every millisecond until done() (checked after each step)
-// or the time is up; returns whether done() came.
-inline bool PumpConnectionUntil(NetConnection& conn, const std::function<bool()>& done,
-                                std::chrono::milliseconds limit) {
+// Runs step() about every millisecond until done() (checked after each step) or the time is up;
+// returns whether done() came. The step stands for a frame: a connection's update, a whole engine
+// frame or the panel kit's.
+inline bool StepUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        conn.Update();
+        step();
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
+}
+
+// The connection's frame step, run as above.
+inline bool PumpConnectionUntil(NetConnection& conn, const std::function<bool()>& done,
+                                std::chrono::milliseconds limit) {
+    return StepUntil([&conn] { conn.Update(); }, done, limit);
 }
 
 }  // namespace testsupport

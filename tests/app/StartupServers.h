@@ -1,0 +1,33 @@
+#pragma once
+// What the start-up tests set up around the client: the local web server (version check and data
+// downloads) over a data folder, and a server configuration in the package whose one partition
+// checks its version there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Files.h"
+#include "server/TestWebServer.h"
+
+namespace apptest {
+
+// Started over `dataDir`; nullptr, with the test failed, when it does not start.
+inline std::unique_ptr<server::TestWebServer> StartWebServer(const std::string& dataDir) {
+    server::TestWebServer::Options options;
+    options.dataDir = dataDir;
+    auto started = server::TestWebServer::Start(options);
+    EXPECT_TRUE(started.Ok()) << started.Error();
+    return started.Ok() ? std::move(started).Value() : nullptr;
+}
+
+// Writes "server_conf.json" at `path`: partition 1 ("Local") for channel 1, checking at `web`
+// (no web server gives an empty address, which the check then fails on).
+inline engine::FileStatus WriteLocalServerConf(const std::string& path, const server::TestWebServer* web) {
+    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                             (web ? web->BaseUrl() : std::string()) +
+                             R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
+    return engine::Files::WriteText(path, conf);
+}
+
+}  // namespace apptest

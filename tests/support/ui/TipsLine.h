@@ -1,0 +1,24 @@
+#pragma once
+// The tips panel's line template as its prefab has it, for the tests that show tips: the red,
+// normal and value texts, the reward icon and the animator, hidden until a tip copies it.
+#include "core/ui/Tips.h"
+#include "engine/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIBuilder.h"
+
+namespace testsupport {
+
+// Fills `line` (the template's node under the tips object) and returns its TipsInfo.
+inline TipsInfo* MakeTipsLine(engine::UINode line) {
+    auto* info = line.Add<TipsInfo>();
+    line.Add<engine::Animator>();
+    info->m_text_red = line.Text("Red").Get<engine::Text>();
+    info->m_text_normal = line.Text("Normal").Get<engine::Text>();
+    info->m_text_get_value = line.Text("Value").Get<engine::Text>();
+    info->m_image_get = line.Image("Icon").Get<engine::Image>();
+    line.Active(false);
+    return info;
+}
+
+}  // namespace testsupport
