@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "player/PlayerModel.h"
+#include "services/ChannelSdks.h"
 #include "tests/player/PlayerModelFixture.h"
 #include "tests/protocol/PlayerFixture.h"
 
@@ -42,6 +43,9 @@ void BM_DecodeAndInitFullPlayer(benchmark::State& state) {
         PlayerModel model;
         model.Init(record, *config);
         benchmark::DoNotOptimize(model.m_items.size());
+        state.PauseTiming();
+        SdkTrace::Clear();  // the stand-ins' trace would grow with every load
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
     state.counters["record_bytes"] = static_cast<double>(bytes.size());

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "player/PlayerModel.h"
 #include "protocol/SprotoError.h"
+#include "services/ChannelSdks.h"
 #include "tests/player/PlayerModelFixture.h"
 
 namespace {
@@ -57,5 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     engine::Object::DestroyImmediate(managers);
+    SdkTrace::Clear();  // the stand-ins' trace would grow with every input
     return 0;
 }
