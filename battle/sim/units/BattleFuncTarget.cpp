@@ -119,18 +119,18 @@ private:
     bool InRange(const Unit& u) const {
         switch (args.RangeType) {
             case TargetRangeType::Circle:
-                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
-                return FixVector2::SqrMagnitude(center - PlanePos(u)) < outerSqr;
-            case TargetRangeType::Ring: {
-                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
-                const Fix64 d2 = FixVector2::SqrMagnitude(center - PlanePos(u));
-                return d2 < outerSqr && d2 > innerSqr;
-            }
+            case TargetRangeType::Ring:
+                return NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach) && InRoundShape(u);
             case TargetRangeType::Rect:
                 return BattleFunc::IsInTurnedRect(center, PlanePos(u), rectCos, rectSin, rectLength, rectWidth);
             default: break;
         }
         return BattleFunc::IsInRange(*map, center, centerGrid, u, args, level, radius, angle);
+    }
+    // The round shapes' distance test, for a unit already past the cell pre-check.
+    bool InRoundShape(const Unit& u) const {
+        const Fix64 d2 = FixVector2::SqrMagnitude(center - PlanePos(u));
+        return d2 < outerSqr && (args.RangeType != TargetRangeType::Ring || d2 > innerSqr);
     }
     void PrepareArea() {
         map = &battle.Map();
@@ -244,13 +244,15 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
     }
     // BattleFunc::FindTarget with AreaTest, the cell pre-check on numbers held in registers: most
     // units of a long list are far from the centre.
-    const int64_t cx = centerGrid.x, cy = centerGrid.y, reach = cellReach;
+    // Half the cell distance beyond the reach, (s / 2 > reach) for the sum s >= 0 of the two
+    // distances, is s > 2 * reach + 1 (for a negative reach both hold for every s); no division.
+    const int64_t cx = centerGrid.x, cy = centerGrid.y, limit = 2 * cellReach + 1;
     for (Unit* u : list) {
         if (u && !u->IsDead && u->Prop) {
             const int64_t dx = cx - u->Prop->GridPos.x;
             const int64_t dy = cy - u->Prop->GridPos.y;
-            if (((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2 > reach) continue;
-            if (!InRange(*u) || !u->IsMatchTags(args, source)) continue;
+            if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > limit) continue;
+            if (!InRoundShape(*u) || !u->IsMatchTags(args, source)) continue;
         } else if (!AreaTest(u)) {
             continue;
         }
