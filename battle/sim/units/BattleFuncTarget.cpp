@@ -85,6 +85,23 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
     return half <= reach;
 }
 
+// From it on, the first unit of a list that a round shape's search has to look at: alive and near
+// enough by cells (|dx| + |dy| <= limit), or alive without a property (the full test decides). A
+// missing or dead unit fails AreaTest with no side effect, so skipping it here changes nothing.
+// Kept out of line: a loop without calls keeps its numbers in registers.
+[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy,
+                                            int64_t limit) {
+    for (; it != end; ++it) {
+        const Unit* u = *it;
+        if (!u || u->IsDead) continue;
+        if (!u->Prop) return it;
+        const int64_t dx = cx - u->Prop->GridPos.x;
+        const int64_t dy = cy - u->Prop->GridPos.y;
+        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit) return it;
+    }
+    return end;
+}
+
 int32_t BrushOfTile(TargetRangeType type) {
     switch (type) {
         case TargetRangeType::MapSlowTile: return 9;          // Swamp
@@ -242,16 +259,16 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
         BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
     }
-    // BattleFunc::FindTarget with AreaTest, the cell pre-check on numbers held in registers: most
-    // units of a long list are far from the centre.
-    // Half the cell distance beyond the reach, (s / 2 > reach) for the sum s >= 0 of the two
-    // distances, is s > 2 * reach + 1 (for a negative reach both hold for every s); no division.
+    // BattleFunc::FindTarget with AreaTest. The cell pre-check runs in a loop of its own without
+    // calls (NextNearUnit), so its numbers stay in registers: most units of a long list are far
+    // from the centre. Half the cell distance beyond the reach, (s / 2 > reach) for the sum s >= 0
+    // of the two distances, is s > 2 * reach + 1 (for a negative reach both hold for every s).
     const int64_t cx = centerGrid.x, cy = centerGrid.y, limit = 2 * cellReach + 1;
-    for (Unit* u : list) {
-        if (u && !u->IsDead && u->Prop) {
-            const int64_t dx = cx - u->Prop->GridPos.x;
-            const int64_t dy = cy - u->Prop->GridPos.y;
-            if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) > limit) continue;
+    Unit* const* const end = list.data() + list.size();
+    for (Unit* const* it = NextNearUnit(list.data(), end, cx, cy, limit); it != end;
+         it = NextNearUnit(it + 1, end, cx, cy, limit)) {
+        Unit* u = *it;
+        if (u->Prop) {
             if (!InRoundShape(*u) || !u->IsMatchTags(args, source)) continue;
         } else if (!AreaTest(u)) {
             continue;
