@@ -95,7 +95,9 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
         const Unit* u = *it;
         if (!u || u->IsDead) continue;
         if (!u->Prop) return it;
+        // The sum is within the limit only if dx alone is: that settles most far units.
         const int64_t dx = cx - u->Prop->GridPos.x;
+        if (dx > limit || -dx > limit) continue;
         const int64_t dy = cy - u->Prop->GridPos.y;
         if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit) return it;
     }
