@@ -92,14 +92,19 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
 [[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy,
                                             int64_t limit) {
     for (; it != end; ++it) {
+        // The death flag lies in another part of the unit than its property: it is read only
+        // for the near ones (the order of these plain reads changes no answer).
         const Unit* u = *it;
-        if (!u || u->IsDead) continue;
-        if (!u->Prop) return it;
+        if (!u) continue;
+        if (!u->Prop) {
+            if (u->IsDead) continue;
+            return it;
+        }
         // The sum is within the limit only if dx alone is: that settles most far units.
         const int64_t dx = cx - u->Prop->GridPos.x;
         if (dx > limit || -dx > limit) continue;
         const int64_t dy = cy - u->Prop->GridPos.y;
-        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit) return it;
+        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit && !u->IsDead) return it;
     }
     return end;
 }
