@@ -85,6 +85,30 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
     return half <= reach;
 }
 
+// From it on, the first unit of a list that a round shape's search has to look at: alive and near
+// enough by cells (|dx| + |dy| <= limit), or alive without a property (the full test decides). A
+// missing or dead unit fails AreaTest with no side effect, so skipping it here changes nothing.
+// Kept out of line: a loop without calls keeps its numbers in registers.
+[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy,
+                                            int64_t limit) {
+    for (; it != end; ++it) {
+        // The death flag lies in another part of the unit than its property: it is read only
+        // for the near ones (the order of these plain reads changes no answer).
+        const Unit* u = *it;
+        if (!u) continue;
+        if (!u->Prop) {
+            if (u->IsDead) continue;
+            return it;
+        }
+        // The sum is within the limit only if dx alone is: that settles most far units.
+        const int64_t dx = cx - u->Prop->GridPos.x;
+        if (dx > limit || -dx > limit) continue;
+        const int64_t dy = cy - u->Prop->GridPos.y;
+        if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit && !u->IsDead) return it;
+    }
+    return end;
+}
+
 int32_t BrushOfTile(TargetRangeType type) {
     switch (type) {
         case TargetRangeType::MapSlowTile: return 9;          // Swamp
@@ -119,18 +143,18 @@ private:
     bool InRange(const Unit& u) const {
         switch (args.RangeType) {
             case TargetRangeType::Circle:
-                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
-                return FixVector2::SqrMagnitude(center - PlanePos(u)) < outerSqr;
-            case TargetRangeType::Ring: {
-                if (!NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach)) return false;
-                const Fix64 d2 = FixVector2::SqrMagnitude(center - PlanePos(u));
-                return d2 < outerSqr && d2 > innerSqr;
-            }
+            case TargetRangeType::Ring:
+                return NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach) && InRoundShape(u);
             case TargetRangeType::Rect:
                 return BattleFunc::IsInTurnedRect(center, PlanePos(u), rectCos, rectSin, rectLength, rectWidth);
             default: break;
         }
         return BattleFunc::IsInRange(*map, center, centerGrid, u, args, level, radius, angle);
+    }
+    // The round shapes' distance test, for a unit already past the cell pre-check.
+    bool InRoundShape(const Unit& u) const {
+        const Fix64 d2 = FixVector2::SqrMagnitude(center - PlanePos(u));
+        return d2 < outerSqr && (args.RangeType != TargetRangeType::Ring || d2 > innerSqr);
     }
     void PrepareArea() {
         map = &battle.Map();
@@ -242,15 +266,17 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
         BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
     }
-    // BattleFunc::FindTarget with AreaTest, the cell pre-check on numbers held in registers: most
-    // units of a long list are far from the centre.
-    const int64_t cx = centerGrid.x, cy = centerGrid.y, reach = cellReach;
-    for (Unit* u : list) {
-        if (u && !u->IsDead && u->Prop) {
-            const int64_t dx = cx - u->Prop->GridPos.x;
-            const int64_t dy = cy - u->Prop->GridPos.y;
-            if (((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / 2 > reach) continue;
-            if (!InRange(*u) || !u->IsMatchTags(args, source)) continue;
+    // BattleFunc::FindTarget with AreaTest. The cell pre-check runs in a loop of its own without
+    // calls (NextNearUnit), so its numbers stay in registers: most units of a long list are far
+    // from the centre. Half the cell distance beyond the reach, (s / 2 > reach) for the sum s >= 0
+    // of the two distances, is s > 2 * reach + 1 (for a negative reach both hold for every s).
+    const int64_t cx = centerGrid.x, cy = centerGrid.y, limit = 2 * cellReach + 1;
+    Unit* const* const end = list.data() + list.size();
+    for (Unit* const* it = NextNearUnit(list.data(), end, cx, cy, limit); it != end;
+         it = NextNearUnit(it + 1, end, cx, cy, limit)) {
+        Unit* u = *it;
+        if (u->Prop) {
+            if (!InRoundShape(*u) || !u->IsMatchTags(args, source)) continue;
         } else if (!AreaTest(u)) {
             continue;
         }

@@ -137,6 +137,44 @@ TEST_F(TargetTest, RangeTypes) {
     }
 }
 
+TEST_F(TargetTest, RoundShapesKeepExactlyTheLivingUnitsWithinReachInListOrder) {
+    // A long list on an uneven lattice around the centre (5, 5), every seventh unit dead and one
+    // entry missing: whatever cell a unit stands in, the search keeps exactly the living units the
+    // straight distance admits, in list order (the random rule: the first Count of them).
+    for (int32_t i = 0; i < 14; ++i)
+        for (int32_t j = 0; j < 14; ++j) AddMonster(-1.3 + i * 0.95, -1.1 + j * 0.93);
+    for (size_t k = 0; k < b.monsters.size(); k += 7) b.monsters[k]->IsDead = true;
+    b.monsters.insert(b.monsters.begin() + 3, nullptr);
+    const FixVector2 centre = At(5, 5);
+    struct Case {
+        TargetRangeType range;
+        TargetRule rule;
+        int32_t r1, r2, count;
+    } cases[] = {
+        {TargetRangeType::Circle, TargetRule::All, 600, 0, 1000},  {TargetRangeType::Circle, TargetRule::All, 150, 0, 1000},
+        {TargetRangeType::Circle, TargetRule::All, 0, 0, 1000},    {TargetRangeType::Ring, TargetRule::All, 600, 200, 1000},
+        {TargetRangeType::Circle, TargetRule::Random, 600, 0, 5},  {TargetRangeType::Ring, TargetRule::Random, 900, 500, 3},
+    };
+    for (const Case& c : cases) {
+        const Fix64 outer = Fix64(c.r1) / 200, inner = Fix64(c.r2) / 200;
+        std::vector<int32_t> expected;
+        for (Unit* u : b.monsters) {
+            if (!u || u->IsDead) continue;
+            const FixVector2 p = BattleFunc::ToFixVector2(u->Prop->Pos());
+            const Fix64 d2 = FixVector2::SqrMagnitude(centre - p);
+            if (d2 < outer * outer && (c.range != TargetRangeType::Ring || d2 > inner * inner))
+                expected.push_back(u->Prop->ID);
+        }
+        if (c.rule == TargetRule::Random && expected.size() > static_cast<size_t>(c.count)) expected.resize(c.count);
+        table::TargetArgs a = Args(c.rule, c.range, c.r1, c.count);
+        a.R2List = {c.r2};
+        EXPECT_EQ(Find(a, centre), expected) << static_cast<int32_t>(c.range) << " r1 " << c.r1;
+        if (c.r1 >= 600) {
+            EXPECT_FALSE(expected.empty());
+        }
+    }
+}
+
 TEST_F(TargetTest, RectangleRunsFromTheCentreTowardTheAimedPointWithEdgesIncluded) {
     Tower* caster = AddTower(0, 0);
     table::TargetArgs a = Args(TargetRule::All, TargetRangeType::Rect, 300, 10);
