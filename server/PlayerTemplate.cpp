@@ -23,7 +23,7 @@ base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const 
         nlohmann::json doc;
         try {
             doc = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {  // also a number beyond any number type
             throw JsonError(std::string("not JSON: ") + e.what());
         }
         if (!doc.is_object()) throw JsonError("an object expected");

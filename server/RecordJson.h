@@ -142,7 +142,7 @@ R Parse(const std::string& text, const std::string& root) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number beyond any number type
         throw JsonError(root + ": not JSON: " + e.what());
     }
     R record;

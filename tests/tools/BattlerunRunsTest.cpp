@@ -65,6 +65,7 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
     } cases[] = {
         {"missing file", "", "cannot open the file"},
         {"malformed", "{\"sides\": [", "not JSON"},
+        {"number beyond any number type", "{\"sides\": 1e99999}", "not JSON"},
         {"unknown member", MeadowWith("colour", "red"), "setup.sides[0]: unknown member \"colour\""},
         {"wrong type", MeadowWith("seed", "many"), "setup.sides[0].seed: not a whole number"},
         {"map outside the folder", MeadowWith("map", "../sample/map1011.Text"),

@@ -151,7 +151,8 @@ json Parse(std::string_view text) {
         try {
             const json again = json::parse(text);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // A parse error, or a number too large for any number type (out_of_range).
             throw Fault(std::string("not JSON: ") + e.what());
         }
         throw Fault("not JSON");

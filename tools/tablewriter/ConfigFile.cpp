@@ -55,7 +55,7 @@ nlohmann::json ParseJson(const std::string& text, const std::string& path) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text, watch, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // also a number beyond any number type
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..."
         std::string reason = e.what();
         if (const size_t close = reason.find("] "); reason.starts_with("[json.") && close != std::string::npos)
