@@ -27,7 +27,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/AccountSystem.h"
-#include "net/ClientLogUpload.h"
+#include "net/AliyunOssController.h"
 #include "net/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
@@ -326,7 +326,7 @@ void LoadingController::Finish() {
         SaveManager::Instance->SaveSettingData();
     }
     Debuger::Init(GameApp::Instance ? GameApp::Instance->gameObject() : nullptr);
-    clientlog::DeleteExpireLogFiles();
+    if (AliyunOssController::Instance) AliyunOssController::Instance->DeleteExpireLogFiles();
 }
 
 void LoadingController::LoadResources() {

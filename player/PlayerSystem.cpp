@@ -29,7 +29,7 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/AccountSystem.h"
-#include "net/ClientLogUpload.h"
+#include "net/AliyunOssController.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "player/ConfigFormulas.h"
@@ -332,13 +332,15 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request* body) {
 }
 
 void PlayerSystem::UploadLogsToOss() {
-    clientlog::UploadLogFile(m_loginDate, "templogs.txt", m_loginTime);
+    AliyunOssController* oss = AliyunOssController::Instance;
+    if (!oss) return;
+    oss->UploadLogFile(m_loginDate, "templogs.txt", m_loginTime);
     const DateTime today = GameTime::GetCurrentDateTime();
     const std::string itemLog = "itemlogs" + std::to_string(today.Year()) + "_" + std::to_string(today.Month()) + "_" +
                                 std::to_string(today.Day()) + ".txt";
-    clientlog::UploadLogFile(m_loginDate, itemLog, "");
-    clientlog::UploadLog();
-    clientlog::DeleteExpireLogFiles();
+    oss->UploadLogFile(m_loginDate, itemLog, "");
+    oss->UploadLog();
+    oss->DeleteExpireLogFiles();
 }
 
 // ---- the day change ------------------------------------------------------------------------

@@ -158,10 +158,10 @@ BEGIN {
   match($0, /"[^"]+"/); inc = substr($0, RSTART + 1, RLENGTH - 2)
   path = resolve(file, inc)
   where = file ":" lineno
+  if ((file " " path) in except) next
   if (ismanager(file) && ispanel(path)) fail(where, "a manager includes the panel header " path)
   from = rowof(file); to = rowof(path)
   if (from == "") next  # reported above
-  if ((file " " path) in except) next
   if (to == "") { fail(where, "includes " inc ", which is in no row of " table); next }
   if (!allowed(from, to, path)) fail(where, from "/ may not include " to "/ (" path ")")
 }
