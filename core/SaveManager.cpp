@@ -21,20 +21,6 @@ namespace {
 
 ProtectedText g_protection;
 
-// Moves a save that is not a valid record out of the way, so that defaults can take its place
-// and the broken file is still there to look at.
-void KeepCorrupt(const std::string& file, const std::string& why) {
-    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
-    if (!path) return;
-    const std::string corrupt = *path + ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(*path, corrupt, ec);
-    if (ec)
-        base::LogError(file + " is not a valid save (" + why + ") and cannot be moved aside: " + ec.message());
-    else
-        base::LogError(file + " is not a valid save (" + why + "); kept as " + file + ".corrupt, defaults are used");
-}
-
 bool HasBytes(const std::string& file) {
     engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
     if (!path) return false;
@@ -50,13 +36,13 @@ std::optional<R> ReadSave(const std::string& file, bool* plainSecret = nullptr) 
     if (text.empty()) {
         // A save that exists but cannot be read whole (too large, unreadable) is no less broken than
         // one that does not parse: defaults are about to be written over it.
-        if (HasBytes(file)) KeepCorrupt(file, "it cannot be read");
+        if (HasBytes(file)) SaveManager::KeepCorrupt(file, "a valid save", "it cannot be read", ", defaults are used");
         return std::nullopt;
     }
     JsonReadReport report;
     base::Result<R> parsed = RecordFromJson<R>(text, &g_protection, &report);
     if (!parsed) {
-        KeepCorrupt(file, parsed.Error());
+        SaveManager::KeepCorrupt(file, "a valid save", parsed.Error(), ", defaults are used");
         return std::nullopt;
     }
     if (plainSecret) *plainSecret = report.plainSecret;
@@ -72,6 +58,18 @@ void WriteSave(const std::string& file, const R& record) {
 
 std::string SaveManager::PerServerFileName(std::string_view prefix, int32_t serverId) {
     return std::string(prefix) + std::to_string(serverId) + ".data";
+}
+
+void SaveManager::KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
+                              const std::string& then) {
+    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
+    if (!path) return;
+    std::error_code ec;
+    std::filesystem::rename(*path, *path + ".corrupt", ec);
+    if (ec)
+        base::LogError(file + " is not " + what + " (" + why + ") and cannot be moved aside: " + ec.message());
+    else
+        base::LogError(file + " is not " + what + " (" + why + "); kept as " + file + ".corrupt" + then);
 }
 
 void SaveManager::Awake() {

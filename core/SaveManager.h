@@ -66,6 +66,11 @@ public:
     // Whether LoadSetting has run (the audio switches read defaults until then).
     bool SettingLoaded() const { return m_settingServer.has_value(); }
     static std::string PerServerFileName(std::string_view prefix, int32_t serverId);
+    // Moves a persistent file that is not WHAT (say "a valid save") aside as "<file>.corrupt", so
+    // that its readers go on without it and the broken file is still there to look at; logs
+    // "<file> is not WHAT (WHY); kept as <file>.corrupt" and THEN.
+    static void KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
+                            const std::string& then = "");
 
 protected:
     void Awake() override;

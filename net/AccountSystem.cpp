@@ -96,19 +96,6 @@ int64_t RandomGuestId() {
     return value == 0 ? 1 : static_cast<int64_t>(value);
 }
 
-// Moves an account file that is no account record out of the way, so that the log-in goes on
-// without it and the old account can still be recovered by hand.
-void KeepCorrupt(const std::string& file, const std::string& why) {
-    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
-    if (!path) return;
-    std::error_code ec;
-    std::filesystem::rename(*path, *path + ".corrupt", ec);
-    if (ec)
-        base::LogError(file + " is not an account file (" + why + ") and cannot be moved aside: " + ec.message());
-    else
-        base::LogError(file + " is not an account file (" + why + "); kept as " + file + ".corrupt");
-}
-
 struct ParsedAccount {
     AccountSystem::LocalAccount account;
     bool plain = false;  // the check string was stored in the clear
@@ -225,7 +212,7 @@ void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
     }
 }
 
-std::string AccountSystem::AccountFileName(int32_t serverId) { return "AccountInfo" + std::to_string(serverId) + ".data"; }
+std::string AccountSystem::AccountFileName(int32_t serverId) { return SaveManager::PerServerFileName("AccountInfo", serverId); }
 
 std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo() {
     const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
@@ -247,7 +234,9 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
     }
     base::Result<ParsedAccount> parsed = ParseAccount(text);
     if (!parsed) {
-        KeepCorrupt(source, parsed.Error());
+        // Moved out of the way, so that the log-in goes on without it and the old account can
+        // still be recovered by hand.
+        SaveManager::KeepCorrupt(source, "an account file", parsed.Error());
         return std::nullopt;
     }
     // The launcher's account becomes server 100's own; a check string found in the clear is
