@@ -12,13 +12,13 @@
 #include "commerce/TaskRules.h"
 #include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
-#include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "engine/Time.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "player/CardSetSystem.h"
+#include "player/ConfigFormulas.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
 #include "player/RecordAccess.h"
@@ -50,20 +50,6 @@ const table::CommonDefine& CommonRow(const table::Config& config) {
     static const table::CommonDefine kEmpty;
     const table::CommonDefine* row = config.GetCommon();
     return row != nullptr ? *row : kEmpty;
-}
-
-// The Lua configuration's refresh count; 0 (logged) without the script or the value.
-int32_t TotalRefreshes(const char* name) {
-    if (LuaManager::Instance == nullptr) {
-        base::LogWarning(base::Format("no configuration script: {0} counts as 0", name));
-        return 0;
-    }
-    base::Result<int32_t> value = LuaManager::Instance->ConfigValue(name);
-    if (!value) {
-        base::LogWarning(base::Format("{0}: {1}", name, value.Error()));
-        return 0;
-    }
-    return *value;
 }
 
 void RaiseOnPlayerSystem(engine::Event<> PlayerSystem::*event) {
@@ -433,7 +419,8 @@ void PlayerModel::InitMarket(const std::shared_ptr<sp::BlackMarket>& market, boo
     for (const auto& slot : goods) list.push_back(BlackShopItem{Cut(slot->id()), Cut(slot->limit_count())});
     (purple ? NextPurpleRefreshTime : NextRefreshTime) = market->next_update_time();
     int32_t used = Cut(market->refresh_count());
-    int32_t total = TotalRefreshes(purple ? "total_purple_refresh_count" : "total_refresh_count");
+    // 0 (logged) without the script or the value.
+    int32_t total = (purple ? player::TotalPurpleRefreshCount() : player::TotalRefreshCount()).value_or(0);
     (purple ? PurpleShopAlreadyRefNum : BlackShopAlreadyRefNum) = used;
     (purple ? PurpleShopRefLeftNumber : BlackShopRefLeftNumber) = Cut(commerce::RefreshesLeft(total, used));
     RaiseOnPlayerSystem(purple ? &PlayerSystem::on_purplemarket_change : &PlayerSystem::on_blackmarket_change);
