@@ -129,7 +129,8 @@ public:
         // Most candidates are out of reach: the geometry is cheaper than the tag lists.
         // The round shapes' cell pre-check comes first, without a call: it settles most of them.
         if (rangeFirst && u && !u->IsDead && u->Prop)
-            return (!roundShape || NearEnoughCells(centerGrid, u->Prop->GridPos, cellReach)) && InRange(*u) &&
+            return (roundShape ? NearEnoughCells(centerGrid, u->Prop->GridPos, cellReach) && InRoundShape(*u)
+                               : InRange(*u)) &&
                    u->IsMatchTags(args, source);
         return TargetTest(u) && InRange(*u);
     }
