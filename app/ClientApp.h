@@ -1,11 +1,11 @@
 #pragma once
-// The client program's start: every library's components by type name and the two scenes the
-// client boots through, "main" (the splash, MainLoad, with its own save manager) and "game" (the
-// UI root with the loading panel, and the root object with GameApp).
+// The client program's start: the components the client adds by type name, the panel templates,
+// and the two scenes the client boots through, "main" (the splash, MainLoad, with its own save
+// manager) and "game" (the UI root with the loading panel, and the root object with GameApp).
 namespace clientapp {
 
-// Calls each library's registration (core, net, services, player, modes, pvp, battle sessions,
-// commerce, museum, tutorial, developer tools); net/ installs the loading panel's stage hooks.
+// The managers of the root's creation order and the components added by name, the common
+// widgets, the dialogs and the start-up's panels (again is harmless).
 void RegisterComponents();
 // Registers the scenes "main" and "game".
 void RegisterScenes();

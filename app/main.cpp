@@ -24,24 +24,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/ClientApp.h"
 #include "app/ClientOptions.h"
+#include "app/GameApp.h"
 #include "app/GameData.h"
-#include "net/LoadingController.h"
+#include "app/HeadlessClient.h"
 #include "base/TextEscape.h"
-#include "core/GameApp.h"
 #include "core/GameTime.h"
-#include "core/Setting.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/ui/Selectable.h"
-#include "net/AccountSystem.h"
-#include "player/PlayerSystem.h"
 #include "engine/Engine.h"
-#include "engine/Paths.h"
-#include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "player/PlayerSystem.h"
 
 namespace {
 
@@ -71,23 +66,16 @@ private:
     std::string m_path;
 };
 
-// The enter-game button of the loading panel, pressed as a player would once it shows.
-void PressEnterWhenShown() {
-    if (LoadingController::m_current_stage != LoadingStage::ChoiseServer) return;
-    engine::GameObject* button = engine::GameObject::Find(std::string(GameApp::kLoadingPath) + "/ButtonEnterGame");
-    if (!button || !button->activeInHierarchy()) return;
-    if (auto* press = button->GetComponent<engine::Button>()) press->Press();
-}
-
 // The frame loop at the root's frame rate until `done` holds or `frames` frames have run (-1: no
-// limit); the enter-game press is made when asked. Returns the frames run.
-int32_t RunFrames(engine::Engine& eng, int32_t frames, bool enter, const std::function<bool()>& done) {
+// limit); the enter-game button is pressed as a player would once it shows, when asked. Returns
+// the frames run.
+int32_t RunFrames(HeadlessClient& client, int32_t frames, bool enter, const std::function<bool()>& done) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     int32_t ran = 0;
     while ((frames < 0 || ran < frames) && !(done && done())) {
-        if (enter) PressEnterWhenShown();
-        eng.Run(1);
+        if (enter) client.PressEnterIfShown();
+        client.Engine().Run(1);
         ++ran;
         if (engine::Application::quitRequested()) break;
         const int32_t fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 30;
@@ -128,36 +116,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        Setting::DataFolder = parsed->dataFolder;
-        // The data folder is also the package the client reads its bundled files from.
-        engine::Paths::SetStreamingAssetsPath(parsed->dataFolder);
         TemporaryFolder temporarySaves;
+        HeadlessClientOptions options;
+        options.dataFolder = parsed->dataFolder;
+        options.channel = parsed->channel;
         if (parsed->saveFolder.empty()) {
             base::Result<std::string> made = temporarySaves.Make();
             if (!made) {
                 std::fprintf(stderr, "client: %s\n", base::EscapeText(made.Error()).c_str());
                 return 1;
             }
-            engine::Paths::SetPersistentDataPath(*made);
+            options.saveFolder = *made;
         } else {
-            engine::Paths::SetPersistentDataPath(parsed->saveFolder);
+            options.saveFolder = parsed->saveFolder;
         }
-        Setting::ChannelType = static_cast<ChannelType>(parsed->channel);
-        if (!parsed->server.empty()) LoadingController::ServerOverride = *ParseHostPort(parsed->server);
+        if (!parsed->server.empty()) options.server = *ParseHostPort(parsed->server);
         for (int32_t v = 1; IsLanguageType(v); ++v)
             if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
-                Setting::FirstStartLanguage = static_cast<LanguageType>(v);
-        // Made before the engine, so it outlives every object the engine destroys.
-        std::vector<std::string> created;
-        engine::Engine eng;
-        // The phone's frame rate until the root sets its own.
-        engine::Application::SetTargetFrameRate(30);
-        clientapp::RegisterComponents();
-        clientapp::RegisterScenes();
-        GameApp::Hooks().managerAdded = [&](size_t, std::string_view name, engine::Component* added) {
-            created.push_back(std::string(name) + (added ? "" : " (not registered)"));
-        };
-        engine::SceneManager::LoadScene("main");
+                options.firstStartLanguage = static_cast<LanguageType>(v);
+        HeadlessClient client(std::move(options));
+        LoadingStageMachine& machine = client.Machine();
         GameData data;
         if (parsed->dataFolder.empty()) {
             std::printf("client: no data folder given (--data DIR), running without game data\n");
@@ -183,8 +161,9 @@ int main(int argc, char** argv) {
         // run gave up at is the one to name, unless a later run got further.
         LoadingStage current = LoadingStage::Begin, gaveUpAt = LoadingStage::Begin;
         int32_t restarts = 0;
+        engine::Subscription stages;
         if (parsed->boot)
-            LoadingController::StageEntered = [&](LoadingStage stage) {
+            stages = machine.onStageEntered.Subscribe([&](LoadingStage stage) {
                 if (stage == LoadingStage::Begin && current != LoadingStage::Begin) {
                     gaveUpAt = current;
                     ++restarts;
@@ -192,16 +171,17 @@ int main(int argc, char** argv) {
                 current = stage;
                 std::printf("client: stage %d %s\n", static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str());
                 std::fflush(stdout);
-            };
+            });
+        client.Boot();
         int32_t ran = 0;
         if (parsed->boot) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(parsed->timeout);
-            ran = RunFrames(eng, -1, parsed->enter, [&] {
-                return LoadingController::m_current_stage == LoadingStage::Finished || std::chrono::steady_clock::now() >= deadline;
+            ran = RunFrames(client, -1, parsed->enter, [&] {
+                return machine.m_current_stage == LoadingStage::Finished || std::chrono::steady_clock::now() >= deadline;
             });
-            LoadingController::StageEntered = nullptr;
-            if (LoadingController::m_current_stage != LoadingStage::Finished) {
-                const LoadingStage stage = std::max(LoadingController::m_current_stage, gaveUpAt);
+            stages = engine::Subscription();
+            if (machine.m_current_stage != LoadingStage::Finished) {
+                const LoadingStage stage = std::max(machine.m_current_stage, gaveUpAt);
                 std::lock_guard lock(errorLock);
                 std::fprintf(stderr,
                              "client: the start-up did not end within %d s: it stopped at stage %d %s (%d restarts); "
@@ -213,17 +193,21 @@ int main(int argc, char** argv) {
             std::printf("client: start-up finished after %d frames\n", ran);
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
         } else {
-            ran = RunFrames(eng, parsed->frames, parsed->enter, {});
+            ran = RunFrames(client, parsed->frames, parsed->enter, {});
         }
         if (parsed->startup) {
             std::printf("client: channel %d\n", parsed->channel);
-            std::printf("client: %zu managers created\n", created.size());
-            for (size_t i = 0; i < created.size(); ++i)
-                std::printf("client: manager %zu %s\n", i + 1, created[i].c_str());
-            if (LoadingController::s_startCount == 0) {
+            size_t created = 0;
+            for (const GameApp::ManagerEntry& entry : GameApp::Managers()) created += entry.alive() ? 1 : 0;
+            std::printf("client: %zu managers created\n", created);
+            size_t n = 0;
+            for (const GameApp::ManagerEntry& entry : GameApp::Managers())
+                std::printf("client: manager %zu %s%s\n", ++n, std::string(entry.name).c_str(),
+                            entry.alive() ? "" : " (not created)");
+            if (machine.m_startCount == 0) {
                 std::printf("client: stage machine not started\n");
             } else {
-                const LoadingStage stage = LoadingController::m_current_stage;
+                const LoadingStage stage = machine.m_current_stage;
                 std::printf("client: stage machine waiting at stage %d %s\n", static_cast<int>(stage),
                             std::string(LoadingStageName(stage)).c_str());
             }

@@ -34,6 +34,13 @@ public:
     // Written at the player load: daily task id -> progress, and reward tier 1..3 -> its status.
     base::OrderedMap<int64_t, int64_t> DailyTaskProcessDic;
     base::OrderedMap<int32_t, DailyTaskStatus> DailyTaskStatusDic;
+    // Adds progress to the account tasks of a task kind (TaskType: BindFbOrGp is 31); so far one
+    // line of the stand-ins' trace, "TaskSystem.AddPoint(kind, amount, number)".
+    void AddPoint(int32_t taskType, int32_t amount, int32_t number) {
+        SdkTrace::Add("TaskSystem.AddPoint(" + std::to_string(taskType) + ", " + std::to_string(amount) + ", " +
+                      std::to_string(number) + ")");
+    }
+
     // The load's writes, each one line of the stand-ins' trace (SdkTrace).
     void SetDailyTaskProcessDic(base::OrderedMap<int64_t, int64_t> tasks) {
         DailyTaskProcessDic = std::move(tasks);

@@ -28,11 +28,13 @@ base::Result<std::unique_ptr<Config>> LoadConfigData(std::span<const uint8_t> da
 }
 
 base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
-                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets) {
+                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets,
+                                                    HeroModelMaker heroModelMaker) {
     base::Result<std::unique_ptr<Config>> read = LoadConfigFile(compressed);
     if (!read) return read;
     std::unique_ptr<Config> config = std::move(read).Value();
     for (const auto& target : logTargets) config->TableLogger.AddTarget(target);
+    config->heroModelMaker = std::move(heroModelMaker);
     try {
         config->PreSet();
     } catch (const std::exception& e) {

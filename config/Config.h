@@ -42,9 +42,11 @@ inline constexpr const char* kCombinFileCrack = "combin file crack!";
 // header, every row and the key indexes, adds `logTargets` to the table logger (so that failed
 // lookups of the presets and later reach them) and runs the presets. The error is
 // "combin file crack!" for a wrong header, "the file is empty" for no bytes at all, or the text
-// of the decompressor, the reader or the preset that failed.
+// of the decompressor, the reader or the preset that failed. The presets make the set-up heroes
+// with `heroModelMaker` when one is given.
 base::Result<std::unique_ptr<Config>> ConfigFromBin(std::span<const uint8_t> compressed,
-                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets = {});
+                                                    const std::vector<std::shared_ptr<LogTarget>>& logTargets = {},
+                                                    HeroModelMaker heroModelMaker = {});
 
 // The steps below, apart, for tests and the tools: neither adds log targets nor runs the presets
 // (Config::PreSet does, throwing PresetError on a broken table file).

@@ -15,11 +15,6 @@
 namespace table {
 namespace {
 
-HeroModelMaker& Maker() {
-    static HeroModelMaker maker;
-    return maker;
-}
-
 template <class Map, class K, class V>
 void AddOrFail(Map& map, const K& key, V value, std::string_view index) {
     if (map.find(key) != map.end()) {
@@ -48,8 +43,6 @@ int32_t ParseNumber(std::string_view piece, std::string_view text) {
 }  // namespace
 
 const Config& ConfigPresets::Self() const { return static_cast<const Config&>(*this); }
-
-void ConfigPresets::SetHeroModelMaker(HeroModelMaker maker) { Maker() = std::move(maker); }
 
 void ConfigPresets::PreSet() {
     LoadTowerTypeLevel();
@@ -297,7 +290,7 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
         int32_t star = ParseNumber(parts[2], bc.Heroes);
         int32_t skin = ParseNumber(parts[3], bc.Heroes);
         ids.push_back(heroId);
-        std::shared_ptr<SetupHero> model = Maker() ? Maker()(Self(), heroId, level, 0, star, skin)
+        std::shared_ptr<SetupHero> model = heroModelMaker ? heroModelMaker(Self(), heroId, level, 0, star, skin)
                                                    : std::make_shared<SetupHero>(heroId, level, 0, star, skin);
         AddOrFail(bc.m_heroes, heroId, model, "BattleConfig.m_heroes");
         bc.m_heroList.push_back(model);

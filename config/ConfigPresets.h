@@ -38,8 +38,9 @@ public:
     // Runs every preset in its fixed order. Throws PresetError on a broken table file.
     void PreSet();
 
-    // The player layer's maker of set-up hero models, shared by every configuration.
-    static void SetHeroModelMaker(HeroModelMaker maker);
+    // The player layer's maker of set-up hero models, set before the presets run (the loader's
+    // caller hands it over); without one a set-up keeps the plain record.
+    HeroModelMaker heroModelMaker;
 
     // --- units, skills and battle set-ups ---
     Dict<int32_t, Dict<int32_t, TowerDefine*>> _tower_type_level;

@@ -30,8 +30,8 @@ struct SetupTech {
     std::vector<int32_t> Values;
 };
 
-// A hero of a fixed battle set-up. The player layer registers a maker of its hero model
-// (Config::SetHeroModelMaker); without one a set-up keeps this plain record.
+// A hero of a fixed battle set-up. The player layer hands the loader a maker of its hero model
+// (Config::heroModelMaker); without one a set-up keeps this plain record.
 class SetupHero {
 public:
     SetupHero(int32_t heroId, int32_t level, int32_t exp, int32_t star, int32_t skinId)

@@ -12,11 +12,6 @@
 namespace table {
 namespace {
 
-ConfigDescText::Localizer& LocalizerSlot() {
-    static ConfigDescText::Localizer localizer;
-    return localizer;
-}
-
 // Math.Round(x, digits) of the runtime: scale, round half to even, scale back.
 double RoundHalfEven(double x, int digits) {
     const double power = digits == 1 ? 10.0 : 100.0;
@@ -75,13 +70,6 @@ std::string Assemble(const std::string& text, const std::vector<std::string>& pa
 }
 
 }  // namespace
-
-void ConfigDescText::SetLocalizer(Localizer localizer) { LocalizerSlot() = std::move(localizer); }
-
-std::string ConfigDescText::Localize(std::string_view key) {
-    const Localizer& l = LocalizerSlot();
-    return l ? l(key) : std::string(key);
-}
 
 RefValue ConfigDescText::GetValue(Define define, const Ref* r, int32_t level) const {
     if (!r || r->Token.empty()) return {};
@@ -315,8 +303,8 @@ std::vector<std::string> ConfigDescText::InnerWeaponDesc(int32_t skillID, int32_
 namespace {
 template <class Config>
 std::string WeaponTemplate(const Config& c, int32_t skillID) {
-    if (c.ContainActiveSkill(skillID)) return Config::Localize(c.GetActiveSkillByid(skillID)->Desc);
-    if (c.ContainPassiveSkill(skillID)) return Config::Localize(c.GetPassiveSkillByid(skillID)->Desc);
+    if (c.ContainActiveSkill(skillID)) return c.Localize(c.GetActiveSkillByid(skillID)->Desc);
+    if (c.ContainPassiveSkill(skillID)) return c.Localize(c.GetPassiveSkillByid(skillID)->Desc);
     return "";
 }
 }  // namespace

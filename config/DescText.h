@@ -4,7 +4,7 @@
 // (table::Ref) saying where each number comes from: a row of a table, a member of it (Token), an
 // optional member of a nested record (Field), and a display factor.
 //
-//   table::ConfigDescText::SetLocalizer([](std::string_view key) { return UILocalize::Get(key); });
+//   config.SetLocalizer([](std::string_view key) { return UILocalize::Get(key); });
 //   std::string text = config.GetActiveSkillDesc(1001, 3);   // the level-3 numbers filled in
 //
 // Until a localiser is set every key shows as itself.
@@ -27,8 +27,10 @@ using DescArg = std::optional<base::FormatArg>;
 class ConfigDescText : public ConfigPresets {
 public:
     using Localizer = std::function<std::string(std::string_view key)>;
-    static void SetLocalizer(Localizer localizer);
-    static std::string Localize(std::string_view key);
+    // The texts the descriptions are localised with: the resource manager installs the client's
+    // before it publishes the configuration; without one a key stands for itself.
+    void SetLocalizer(Localizer localizer) { m_localizer = std::move(localizer); }
+    std::string Localize(std::string_view key) const { return m_localizer ? m_localizer(key) : std::string(key); }
 
     std::string GetActiveSkillDesc(int32_t skillID, int32_t level) const;
     std::string GetPassiveSkillDesc(int32_t skillID, int32_t level) const;
@@ -76,6 +78,7 @@ public:
     std::string GetRuneUpgradeDesc(int32_t runeId, int32_t level) const;
 
 private:
+    Localizer m_localizer;
     std::vector<std::string> InnerWeaponDesc(int32_t skillID, int32_t level, std::vector<int32_t>& seen) const;
 };
 

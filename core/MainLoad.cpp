@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/DeviceManager.h"
-#include "core/GameApp.h"
+#include "core/ClientRoot.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "engine/Camera.h"

@@ -32,19 +32,11 @@ std::vector<engine::GameObject*> GameObjectsOf(const ResManager::Assets& assets)
 
 void ResManager::Awake() {
     Instance = this;
-    Setting::CheckVersionUrlOfChannel = [this](ChannelType channel) -> std::optional<std::string> {
-        auto it = ChannelPartitionDict.find(channel);
-        if (it == ChannelPartitionDict.end()) return std::nullopt;
-        return it->second.CheckVersion;
-    };
 }
 
 void ResManager::OnDestroy() {
     UnLoadAllAssetBundle(true);
-    if (Instance == this) {
-        Instance = nullptr;
-        Setting::CheckVersionUrlOfChannel = nullptr;
-    }
+    if (Instance == this) Instance = nullptr;
 }
 
 // --- file location -----------------------------------------------------------------------------

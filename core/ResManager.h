@@ -100,6 +100,9 @@ public:
     // --- hooks -----------------------------------------------------------------------------
     void SetDataListSource(DataListSource* source) { m_dataListSource = source; }
     DataListSource* dataListSource() const { return m_dataListSource; }
+    // The maker of the set-up heroes' models that the tables' presets use (the player layer's
+    // hero model); without one a set-up keeps the plain record.
+    table::HeroModelMaker heroModelMaker;
     void SetLoadingReports(LoadingReports* reports) { m_reports = reports; }
     LoadingReports* loadingReports() const { return m_reports; }
 

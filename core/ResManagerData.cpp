@@ -60,7 +60,7 @@ engine::Routine ResManager::LoadConfigRoutine(std::function<void()> loadOK) {
     const std::string md5 = GetFileMD5(request->Bytes());
     base::LogInfo("config md5:" + md5);
     base::Result<std::unique_ptr<table::Config>> loaded =
-        table::ConfigFromBin(request->Bytes(), {std::make_shared<table::DebuggerTarget>()});
+        table::ConfigFromBin(request->Bytes(), {std::make_shared<table::DebuggerTarget>()}, heroModelMaker);
     if (!loaded) {
         // The previous configuration, if any, stays: battles must not run on half-read data.
         if (loaded.Error() == table::kCombinFileCrack)
@@ -69,6 +69,8 @@ engine::Routine ResManager::LoadConfigRoutine(std::function<void()> loadOK) {
             base::LogError(LoadingError(address, loaded.Error()));
         co_return;
     }
+    // The descriptions read the client's texts, whichever language is loaded when they are asked.
+    loaded.Value()->SetLocalizer(Corvane::UILocalize::DescLocalizer());
     Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
     ConfigMD5 = md5;
     base::LogInfo("loaded config");

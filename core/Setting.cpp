@@ -1,8 +1,11 @@
 #include "core/Setting.h"
 
+#include "core/ResManager.h"
+
 std::string Setting::HttpCheckVersionUrl() {
-    if (httpCheckVersionUrl.empty() && CheckVersionUrlOfChannel) {
-        if (std::optional<std::string> url = CheckVersionUrlOfChannel(ChannelType)) httpCheckVersionUrl = *url;
+    if (httpCheckVersionUrl.empty() && ResManager::Instance) {
+        const auto& partitions = ResManager::Instance->ChannelPartitionDict;
+        if (auto it = partitions.find(ChannelType); it != partitions.end()) httpCheckVersionUrl = it->second.CheckVersion;
     }
     return httpCheckVersionUrl;
 }
@@ -10,10 +13,9 @@ std::string Setting::HttpCheckVersionUrl() {
 void Setting::SetHttpCheckVersionUrl(std::string value) { httpCheckVersionUrl = std::move(value); }
 
 std::string Setting::RepVersion() {
-    if (DataListRepVersion) {
-        std::optional<std::string> v = DataListRepVersion();
-        if (v && !v->empty()) return *v;
-    }
+    const DataListSource* source = ResManager::Instance ? ResManager::Instance->dataListSource() : nullptr;
+    if (const DataUpdateList* list = source ? source->GetDataList() : nullptr; list && !list->rep_version.empty())
+        return list->rep_version;
     return repVersion;
 }
 
@@ -33,6 +35,4 @@ void Setting::ResetDefaults() {
     FirstStartLanguage.reset();
     AppointTowerID = 0;
     DataFolder.clear();
-    CheckVersionUrlOfChannel = nullptr;
-    DataListRepVersion = nullptr;
 }

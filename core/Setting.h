@@ -45,22 +45,16 @@ public:
     static constexpr float PveMapDistance = 90.0f;
     static constexpr int32_t SeasonEndWarning = 120;
 
-    // The version-check address of the current channel's server partition, looked up on the
-    // first read and cached. With no partition (or no lookup yet) it is empty and nothing is
-    // cached, so a later read looks again.
+    // The version-check address of the current channel's server partition (the resource
+    // manager's server configuration), looked up on the first read and cached. With no partition
+    // (or no resource manager) it is empty and nothing is cached, so a later read looks again.
     static std::string HttpCheckVersionUrl();
     // Writing an empty text clears the cache: the next read looks the partition up again.
     static void SetHttpCheckVersionUrl(std::string value);
-    // The current data list's replay version when there is one and it is not empty, else
-    // repVersion.
+    // The resource manager's data list's replay version when there is one and it is not empty,
+    // else repVersion.
     static std::string RepVersion();
 
-    // Set by the managers that know the answers: the resource manager gives the version-check
-    // address of a channel's partition (nullopt: no partition); the login manager gives its
-    // current data list's rep_version (nullopt: no login manager or no data list yet).
-    static inline std::function<std::optional<std::string>(::ChannelType)> CheckVersionUrlOfChannel;
-    static inline std::function<std::optional<std::string>()> DataListRepVersion;
-
-    // Every field back to its default and both lookups unset (tests and tools).
+    // Every field back to its default (tests and tools).
     static void ResetDefaults();
 };

@@ -13,15 +13,14 @@
 
 namespace Corvane {
 
-void UILocalize::Awake() {
-    Instance = this;
-    table::ConfigDescText::SetLocalizer([](std::string_view key) { return Get(key); });
-}
+void UILocalize::Awake() { Instance = this; }
 
 void UILocalize::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
-    table::ConfigDescText::SetLocalizer(nullptr);
+    if (Instance == this) Instance = nullptr;
+}
+
+table::ConfigDescText::Localizer UILocalize::DescLocalizer() {
+    return [](std::string_view key) { return Get(key); };
 }
 
 std::string UILocalize::FileName(Localize_language language) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "config/DescText.h"
 #include "core/LanguageType.h"
 #include "engine/Component.h"
 
@@ -54,6 +55,8 @@ public:
         return Get(key, std::vector<base::FormatArg>{base::FormatArg(first), base::FormatArg(rest)...});
     }
     std::string GetWithKey(std::string_view key) const;
+    // Get as the configuration's descriptions take it (table::ConfigDescText::SetLocalizer).
+    static table::ConfigDescText::Localizer DescLocalizer();
     bool ContainsKey(std::string_view key) const { return texts.find(key) != texts.end(); }
 
     // The file of a language: "localize_en.json".

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class AndroidBridge;
+
 enum class RuntimePlatform : int32_t { Android = 11, IPhonePlayer = 8, LinuxPlayer = 13 };
 
 // The engine's 43 system languages, numbered as the engine numbers them.
@@ -52,6 +54,12 @@ struct SystemInfo {
     int32_t graphicsMemorySize = 1024;  // MB
     bool graphicsMultiThreaded = true;
     int32_t supportedRenderTargetCount = 8;
+
+    // The Android system's SDK level (android.os.Build.VERSION.SDK_INT).
+    int32_t androidSdkLevel = 30;
+    // The platform's bridge to its application classes; nullptr where there is none (headless).
+    // It must outlive its installation.
+    AndroidBridge* android = nullptr;
 };
 
 }  // namespace engine

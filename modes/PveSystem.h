@@ -74,6 +74,10 @@ public:
         co_return;
     }
     int32_t m_load_map_calls = 0;
+    // Hides the campaign map (the entry of a player who has not played the first battle's guide).
+    // Nothing to hide until the map is built; the calls are counted.
+    void HideMap() { ++m_hide_map_calls; }
+    int32_t m_hide_map_calls = 0;
 
     // ---- progress, written at the player load ----
     // Gem stones gained from campaign battles today.

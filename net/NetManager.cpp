@@ -1,5 +1,6 @@
 #include "net/NetManager.h"
 
+#include "core/ClientRoot.h"
 #include "core/ui/UIManager.h"
 #include "net/NetConnection.h"
 
@@ -14,9 +15,7 @@ void NetManager::Connect(std::string host, int32_t port) {
     m_connection = std::make_unique<NetConnection>();
     ++m_connectionSerial;
     InitMsgHandler(*m_connection);
-    m_connection->OnNetworkError.Add([] {
-        if (ReloadLevelHook) ReloadLevelHook();
-    });
+    m_connection->OnNetworkError.Add([] { ClientRoot::ReloadLevel(); });
     m_sink = m_connection.get();
     m_connection->Start(std::move(host), port);
 }

@@ -39,15 +39,13 @@ class NetManager : public engine::MonoBehaviour, public UIServerSender {
 public:
     static inline NetManager* Instance = nullptr;
 
-    // Called when the connection is lost for good (the last reconnect failed or the resume was
-    // refused): the application root's level reload. The root installs it; tests count it.
-    static inline std::function<void()> ReloadLevelHook;
-
     NetManager();
     ~NetManager() override;
 
     // The connection stage: makes the connection, registers the tag table on it, installs it as
-    // the sink and starts it. A connection made before is finalised first.
+    // the sink and starts it. A connection made before is finalised first. A connection lost for
+    // good (the last reconnect failed or the resume was refused) restarts the client
+    // (ClientRoot::ReloadLevel).
     void Connect(std::string host, int32_t port);
     // Removes the network-error handler, closes without reconnecting and finalises the client
     // (its object goes at the next frame, so a handler or the error event may call this).

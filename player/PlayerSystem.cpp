@@ -14,7 +14,7 @@
 #include "core/ChannelType.h"
 #include "core/Common.h"
 #include "core/DateTime.h"
-#include "core/GameApp.h"
+#include "core/ClientRoot.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -28,8 +28,8 @@
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
-#include "net/AccountSystem.h"
-#include "net/AliyunOssController.h"
+#include "net/login/AccountSystem.h"
+#include "services/AliyunOssController.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "player/ConfigFormulas.h"
@@ -322,7 +322,7 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request* body) {
     UploadLogsToOss();
     if (!body) return;
     std::function<void()> ok = [] {
-        GameApp::ReloadLevel();
+        ClientRoot::ReloadLevel();
         const int32_t channel = Channel();
         if (channel >= 4 && channel <= 7) base::LogInfo("222222222222");
         // Channels 4 to 7 log out of the aggregator, 8 and 9 close the publisher's user centre.

@@ -17,6 +17,10 @@ public:
         return kOperations;
     }
 
+    // Reloads the friend list from the social network; so far one line of the stand-ins' trace
+    // (SdkTrace), "FriendSystem.LoadFriends()".
+    void LoadFriends();
+
     // Its messages of the tag table; empty until its feature fills them.
     void SCGetFriendsInfo(const netconn::Incoming&) {}  // 106
 };

@@ -122,6 +122,13 @@ expect "an unordered container not marked as a lookup" 1 'mark a pure lookup'
 base_tree "$t"; echo 'std::sort(a, b);' >>"$t/core/GameApp.h"
 expect "a sort outside the battle" 0
 
+base_tree "$t"; printf 'struct Root {\n    static inline std::function<void()> ReloadHook;\n};\n' >>"$t/core/GameApp.h"
+expect "a static hook slot in a client library" 1 'core/GameApp.h:4:'
+
+base_tree "$t"; printf 'static std::function<void()> g_hook;\n' >>"$t/tests/modes/PveTest.cpp"
+mkdir -p "$t/base"; printf 'static const std::function<int()> kNone;\n' >>"$t/base/Fix.h"
+expect "static functions in the tests and below the client" 0
+
 if [ "$failures" -ne 0 ]; then
   echo "check-rules self-test: $failures case(s) failed"
   exit 1

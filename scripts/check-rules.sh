@@ -2,7 +2,9 @@
 # Checks the rules that keep the tree's shape, over every source file:
 #   - the layer table scripts/layers.txt (what each folder may include, managers never including a
 #     panel's header, libraries linked only by the folders that may link them);
-#   - the determinism list scripts/determinism.txt (what the battle code may not use).
+#   - the determinism list scripts/determinism.txt (what the battle code may not use);
+#   - no static std::function outside base/, engine/, the tests, benchmarks and tools: a hook is an
+#     interface installed on the instance that calls it (DESIGN.md), never a process-wide slot.
 # Prints every breach as "file:line: ..." and exits with 1 when there is one.
 #
 #   scripts/check-rules.sh [--root DIR]   check another tree (with its own scripts/*.txt)
@@ -199,6 +201,17 @@ if ((${#present[@]})); then
       status=1
     fi
   done
+fi
+
+# ---- no static hook slots ----
+if [ -s "$sources" ]; then
+  if hits=$(grep -vE '^(base|engine|tests|bench|tools)/' "$sources" | tr '\n' '\0' |
+    xargs -0 -r grep -HnE 'static[[:space:]]+(inline[[:space:]]+)?(const[[:space:]]+)?std::function[[:space:]]*<'); then
+    while IFS= read -r h; do
+      echo "$h   (a static std::function is a process-wide hook: install an interface on the instance instead)"
+    done <<<"$hits"
+    status=1
+  fi
 fi
 
 exit "$status"

@@ -1,20 +1,14 @@
 #include "services/ChannelSdks.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/SystemInfo.h"
 
 namespace {
 
-struct Trace {
-    std::mutex lock;
-    std::vector<std::string> lines;
-};
-
-Trace& trace() {
-    static Trace t;
-    return t;
-}
+// The recorder installed last; nullptr: the calls are written nowhere.
+std::atomic<SdkTrace*> g_recorder{nullptr};
 
 bool g_analyticsInitialized = false;
 
@@ -31,19 +25,29 @@ void InitAttribution(int32_t channel, std::string_view key) {
 
 }  // namespace
 
-void SdkTrace::Add(std::string line) {
-    std::lock_guard guard(trace().lock);
-    trace().lines.push_back(std::move(line));
+SdkTrace::SdkTrace() : m_previous(g_recorder.exchange(this)) {}
+
+SdkTrace::~SdkTrace() {
+    SdkTrace* self = this;
+    // Only the recorder installed last puts the one before it back.
+    g_recorder.compare_exchange_strong(self, m_previous);
 }
 
-std::vector<std::string> SdkTrace::Lines() {
-    std::lock_guard guard(trace().lock);
-    return trace().lines;
+void SdkTrace::Add(std::string line) {
+    SdkTrace* recorder = g_recorder.load();
+    if (!recorder) return;
+    std::lock_guard guard(recorder->m_lock);
+    recorder->m_lines.push_back(std::move(line));
+}
+
+std::vector<std::string> SdkTrace::Lines() const {
+    std::lock_guard guard(m_lock);
+    return m_lines;
 }
 
 void SdkTrace::Clear() {
-    std::lock_guard guard(trace().lock);
-    trace().lines.clear();
+    std::lock_guard guard(m_lock);
+    m_lines.clear();
 }
 
 std::string SdkSettings::PackageId(int32_t channel) {
@@ -74,6 +78,10 @@ void BrevikSdk::SetVersion(BillingVersion version) {
 }
 void BrevikSdk::UserCenterFloatViewDismiss() { SdkTrace::Add("BrevikSdk.UserCenterFloatViewDismiss()"); }
 void BrevikSdk::ExitGame() { SdkTrace::Add("BrevikSdk.ExitGame()"); }
+void BrevikSdk::Login(std::string_view account, std::string_view) {
+    SdkTrace::Add("BrevikSdk.Login(" + std::string(account) + ")");
+}
+void BrevikSdk::LoginDirect() { SdkTrace::Add("BrevikSdk.LoginDirect()"); }
 }  // namespace brevik
 
 namespace Tavro {
@@ -85,9 +93,7 @@ void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
 void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
 std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
 void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
-void TavroSdk::LoginSuccess(std::string_view) { SdkTrace::Add("TavroSdk.LoginSuccess(uid)"); }
-std::string TavroSdk::GetDeviceID() const { return {}; }
-std::string TavroSdk::GetCountry() const { return {}; }
+void TavroSdk::LoginSuccess(std::string_view uid) { SdkTrace::Add("TavroSdk.LoginSuccess(" + std::string(uid) + ")"); }
 void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                           std::string_view level, std::string_view roleName) {
     SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +

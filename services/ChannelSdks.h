@@ -1,19 +1,34 @@
 #pragma once
 // Inert stand-ins of the distribution channels' SDKs and of the analytics services the
-// application root starts. None reaches a network or a platform: each call is written to the
-// shared trace (SdkTrace) as one line, "Sdk.Call(arguments)", so tests and the start-up report can
-// read what the client asked and in which order. Keys are never written to the trace, only
-// whether one was given.
+// application root starts. None reaches a network or a platform: each call is written as one
+// line, "Sdk.Call(arguments)", to the recorder a test installs (SdkTrace), so it can read what
+// the client asked and in which order; without a recorder the calls are written nowhere. Keys
+// and passwords are never written, only whether a key was given.
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// A recorder of the stand-ins' calls: from its construction to its destruction it receives every
+// line written (from any thread). Recorders nest: the one made last receives, and its end puts
+// the one before it back.
 class SdkTrace {
 public:
+    SdkTrace();
+    ~SdkTrace();
+    SdkTrace(const SdkTrace&) = delete;
+    SdkTrace& operator=(const SdkTrace&) = delete;
+
+    // Writes the line to the installed recorder; nothing without one.
     static void Add(std::string line);
-    static std::vector<std::string> Lines();
-    static void Clear();
+    std::vector<std::string> Lines() const;
+    void Clear();
+
+private:
+    SdkTrace* m_previous = nullptr;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_lines;
 };
 
 // The values the channels' SDKs are started with. They are settings of the build; the defaults
@@ -50,6 +65,11 @@ public:
     static void SetVersion(BillingVersion version);
     static void UserCenterFloatViewDismiss();
     static void ExitGame();
+    // The log-in with the account and password the player gave (the password is never traced),
+    // and the direct log-in of a device whose password was never changed. Their answers reach
+    // the log-in listener (none headless).
+    static void Login(std::string_view account, std::string_view password);
+    static void LoginDirect();
 };
 }  // namespace brevik
 
@@ -66,9 +86,11 @@ public:
     void Login();
     // Tells the SDK that the game server accepted its account.
     void LoginSuccess(std::string_view uid);
-    // The device id and the country the SDK reports; empty headless.
-    std::string GetDeviceID() const;
-    std::string GetCountry() const;
+    // The device id and the country the SDK reports (deviceId, country: empty headless).
+    std::string GetDeviceID() const { return deviceId; }
+    std::string GetCountry() const { return country; }
+    std::string deviceId;
+    std::string country;
     // Reports a new role.
     void CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                     std::string_view level, std::string_view roleName);

@@ -1,5 +1,7 @@
 #include "services/DataAnalytics.h"
 
+#include "services/ChannelSdks.h"
+
 #include "base/Format.h"
 #include "core/SaveManager.h"
 #include "engine/Time.h"
@@ -43,4 +45,7 @@ std::string DataAnalytics::LoadingTimeBucket(double seconds) {
     return ">20";
 }
 
-void DataAnalytics::OnNewAccount(std::string_view uid) { events.push_back("OnNewAccount:" + std::string(uid)); }
+void DataAnalytics::OnNewAccount(std::string_view uid) {
+    events.push_back("OnNewAccount:" + std::string(uid));
+    SdkTrace::Add("DataAnalytics.OnNewAccount(" + std::string(uid) + ")");
+}

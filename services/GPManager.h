@@ -1,7 +1,9 @@
 #pragma once
 // The phone store's game services (sign-in, achievements). Headless there are none: the sign-in
-// answers false at once, the user id and token stay empty. Its feature fills the rest in here.
+// answers `m_login_answer` at once (false; tests script it), the user id and token stay as set.
+// Its feature fills the rest in here.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/ManagerComponent.h"
@@ -10,6 +12,8 @@ class GPManager : public ManagerComponent<GPManager> {
 public:
     std::string UserId;
     std::string UserToken;
+    // What the sign-in answers; nullopt: it never answers.
+    std::optional<bool> m_login_answer = false;
 
     void Login(std::function<void(bool)> done);
     void Logout();

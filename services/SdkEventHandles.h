@@ -2,8 +2,36 @@
 // The publishers' log-in listeners as the account system reads them: the scene components that
 // keep the account of the last SDK log-in (in memory only, empty at each start). Their SDK
 // callbacks come with their features; here they hold their records and their static instance.
+#include <string>
+
 #include "core/ManagerComponent.h"
-#include "net/AccountBridges.h"
+
+// The second publisher's account record (uid, token, bind), kept by its log-in listener.
+namespace Tavro {
+struct TavroUserInfo {
+    std::string uid;
+    std::string token;
+    std::string bind;
+};
+}  // namespace Tavro
+
+// The first publisher's account of a log-in answer.
+namespace brevik {
+struct BrevikUserInfo {
+    std::string accountType;
+    std::string uid;
+    std::string userName;
+    std::string token;
+    std::string Destoken;
+};
+}  // namespace brevik
+
+// The channel aggregator's user record of a log-in.
+struct KelpraUserInfo {
+    std::string userId;
+    std::string userName;
+    std::string token;
+};
 
 // The second publisher's listener (channels 10 and 11).
 class TavroEventHandle : public engine::MonoBehaviour {

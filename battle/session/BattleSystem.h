@@ -1,6 +1,27 @@
 #pragma once
 // Starting and ending battles. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
+// (GameApp) and the battle screen's registration; its feature fills it in here.
 #include "core/ManagerComponent.h"
 
-class BattleSystem : public ManagerComponent<BattleSystem> {};
+// The battle screen as the application root's pause rule sees it. The battle screen registers
+// itself while its object lives (SetBattleScreen).
+class BattleScreenView {
+public:
+    virtual ~BattleScreenView() = default;
+    virtual bool IsOpen() const = 0;
+    // A battle exists and is not over.
+    virtual bool BattleRunning() const = 0;
+    virtual bool IsPvp() const = 0;
+    // Opens the pause menu.
+    virtual void OnClickOption() = 0;
+};
+
+class BattleSystem : public ManagerComponent<BattleSystem> {
+public:
+    // nullptr removes it.
+    void SetBattleScreen(BattleScreenView* screen) { m_battleScreen = screen; }
+    BattleScreenView* battleScreen() const { return m_battleScreen; }
+
+private:
+    BattleScreenView* m_battleScreen = nullptr;
+};

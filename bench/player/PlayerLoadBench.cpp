@@ -44,7 +44,6 @@ void BM_DecodeAndInitFullPlayer(benchmark::State& state) {
         model.Init(record, *config);
         benchmark::DoNotOptimize(model.m_items.size());
         state.PauseTiming();
-        SdkTrace::Clear();  // the stand-ins' trace would grow with every load
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));

@@ -7,6 +7,7 @@
 
 #include "core/ui/UIPanel.h"
 #include "engine/Component.h"
+#include "engine/SystemInfo.h"
 
 namespace sproto {
 class SprotoTypeBase;
@@ -52,13 +53,8 @@ public:
     virtual void SwitchResolution(int32_t quality) = 0;
 };
 
-// The phone's OS SDK level, through the Android bridge once that exists; settable meanwhile.
+// The phone's OS SDK level, as the platform reports it (engine::SystemInfo).
 class SystemVersion {
 public:
-    static int32_t getOSBuildVersion() { return s_level; }
-    static void SetOSBuildVersion(int32_t level) { s_level = level; }
-    static constexpr int32_t kDefaultLevel = 30;
-
-private:
-    static inline int32_t s_level = kDefaultLevel;
+    static int32_t getOSBuildVersion() { return engine::SystemInfo::Current().androidSdkLevel; }
 };

@@ -17,7 +17,7 @@
 
 #include "app/ClientApp.h"
 #include "core/CoreFixture.h"
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/UIController.h"
@@ -32,10 +32,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
-#include "net/AccountSystem.h"
-#include "net/AliyunOssController.h"
-#include "net/LoadingController.h"
-#include "net/LoginManager.h"
+#include "net/login/AccountSystem.h"
+#include "services/AliyunOssController.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/panels/LoadingController.h"
+#include "net/login/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "player/PlayerSystem.h"
@@ -78,20 +79,20 @@ protected:
         Setting::ChannelType = ChannelType::Lan;
         // A device whose first language gives English, the one language the sample set has texts for.
         engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
-        LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
-        LoadingController::AutoEnterGame = true;
-        LoadingState::m_current_stage = LoadingStage::Begin;
+        machine = &LoadingStageMachine::Find();
+        machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
+        machine->AutoEnterGame = true;
         NetConnection::Settings = testsupport::FastConnectionSettings();
         clientapp::RegisterComponents();
         clientapp::RegisterScenes();
-        LoadingController::StageEntered = [this](LoadingStage stage) {
+        stagesSeen = machine->onStageEntered.Subscribe([this](LoadingStage stage) {
             stages.push_back(stage);
             if (stage == LoadingStage::Finished) {
                 auto* panel = Panel();
                 panelOpenAtFinished = !panel || panel->gameObject()->activeSelf();
                 guidesAtFinished = GuideManager::Instance ? GuideManager::Instance->m_load_guide_calls : -1;
             }
-        };
+        });
         // Every error line counts, from the scene load on: the sample set holds all that the
         // stages read (its asset bundles among them), so a boot of it writes none.
         logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
@@ -103,16 +104,9 @@ protected:
     }
     ~BootTest() override {
         engine::Debug::RemoveLogHandler(logToken);
-        LoadingController::StageEntered = nullptr;
-        LoadingController::ServerOverride.reset();
-        LoadingController::AutoEnterGame = false;
-        LoadingController::LoadedIconStep = 3.5f;
-        LoadingState::m_current_stage = LoadingStage::Begin;
-        LoadingState::Hooks.guideHeld = nullptr;
-        LoadingState::Hooks.loadedIcon = nullptr;
+        stagesSeen = engine::Subscription();
         NetConnection::Settings = {};
         LoginManager::CheckRepeat = 5.0f;
-        GameApp::Hooks() = {};
         eng.reset();
         game.reset();
     }
@@ -124,7 +118,15 @@ protected:
         return RunRealTimeUntil(done, timeout);
     }
 
-    static LoadingStage Stage() { return LoadingState::m_current_stage; }
+    static LoadingStage Stage() { return LoadingStageMachine::CurrentStage(); }
+    int32_t Starts() const { return machine->m_startCount; }
+    // The player's server guide progress holds `guide` (a player model without a record is made).
+    static void HoldGuide(int64_t guide) {
+        PlayerSystem* players = PlayerSystem::Instance;
+        if (!players->m_player) players->m_player = std::make_unique<PlayerModel>();
+        players->m_player->m_guide_progress = std::make_shared<SprotoType::player::GuideProgress>();
+        players->m_player->m_guide_progress->excuted_ids({guide});
+    }
     static bool Finished() { return Stage() == LoadingStage::Finished; }
     // Also while it is hidden (a scene-wide search finds only active objects).
     static LoadingController* Panel() {
@@ -161,6 +163,9 @@ protected:
 
     std::unique_ptr<server::TestGameServer> game;
     std::unique_ptr<server::TestWebServer> web;
+    SdkTrace sdk;
+    LoadingStageMachine* machine = nullptr;
+    engine::Subscription stagesSeen;
     std::vector<LoadingStage> stages;
     bool panelOpenAtFinished = true;
     int32_t guidesAtFinished = -1;
@@ -175,22 +180,22 @@ protected:
 class EnterGameTest : public BootTest {
 protected:
     EnterGameTest() {
-        LoadingController::AutoEnterGame = false;
+        machine->AutoEnterGame = false;
         // No web side needed: the entry is all these tests look at.
         Setting::NoCheckVersion = true;
     }
     // A first boot, or a restart after an earlier one.
     void BootToTheServerChoice() {
-        const int32_t starts = LoadingController::s_startCount;
+        const int32_t starts = Starts();
         if (GameApp::Instance)
-            GameApp::ReloadLevel();
+            ClientRoot::ReloadLevel();
         else
             Boot();
-        ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Stage() == LoadingStage::ChoiseServer; }));
+        ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Stage() == LoadingStage::ChoiseServer; }));
     }
     void Enter() {
         stages.clear();
-        Panel()->NextStage(LoadingStage::LoadUIPanel);
+        machine->NextStage(LoadingStage::LoadUIPanel);
     }
     void BootToTheEntry() {
         BootToTheServerChoice();
@@ -209,12 +214,18 @@ protected:
 TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInStepsOfThreeAndAHalfSeconds) {
     RegisterMainScreen();
     double shownAt = -1;
-    LoadingState::Hooks.guideHeld = [](int64_t guide) { return guide == 2; };
-    LoadingState::Hooks.loadedIcon = [&] {
-        if (shownAt < 0) shownAt = engine::Time::time();
-        return engine::Time::time() - shownAt >= 8.0;
-    };
-    BootToTheEntry();
+    struct Icons : LoadingMainScreenView {
+        double* shownAt;
+        bool LoadedIcon() const override {
+            if (*shownAt < 0) *shownAt = engine::Time::time();
+            return engine::Time::time() - *shownAt >= 8.0;
+        }
+    } icons;
+    icons.shownAt = &shownAt;
+    machine->SetMainScreenView(&icons);
+    BootToTheServerChoice();
+    HoldGuide(2);
+    Enter();
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     ASSERT_GE(shownAt, 0);
     EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 0) << "the guides wait for the icons";
@@ -228,24 +239,30 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     EXPECT_EQ(PveSystem::Instance->m_load_map_calls, 1);
     const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame, LoadingStage::Finished};
     EXPECT_EQ(stages, order);
+    machine->SetMainScreenView(nullptr);
 }
 
 TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
     RegisterMainScreen();
     // Another guide held, the switch of guides on: the first battle's guide takes an empty screen.
-    LoadingState::Hooks.guideHeld = [](int64_t guide) { return guide == 1; };
-    bool iconsAsked = false;
-    LoadingState::Hooks.loadedIcon = [&] { return iconsAsked = true; };
+    struct Icons : LoadingMainScreenView {
+        mutable bool asked = false;
+        bool LoadedIcon() const override { return asked = true; }
+    } icons;
+    machine->SetMainScreenView(&icons);
     BootToTheServerChoice();
+    HoldGuide(1);
     UIManager::Open(UIPanel::WinOneButton);
     Enter();
     ASSERT_TRUE(Advance(Finished, 1));
-    EXPECT_FALSE(iconsAsked);
+    EXPECT_FALSE(icons.asked);
+    EXPECT_EQ(PveSystem::Instance->m_hide_map_calls, 1);
     EXPECT_TRUE(UIManager::Instance->opentable.empty());
     EXPECT_FALSE(Panel()->gameObject()->activeSelf());
     EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_EQ(guidesAtFinished, 1);
+    machine->SetMainScreenView(nullptr);
 }
 
 TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
@@ -260,7 +277,7 @@ TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
 TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAndTheOldLogs) {
     BootToTheServerChoice();
     // The client-log controller, whose last step of the entry removes the old log files.
-    auto* logs = static_cast<AliyunOssController*>(GameApp::Instance->gameObject()->AddComponent("AliyunOssController"));
+    auto* logs = GameApp::Instance->gameObject()->AddComponent<AliyunOssController>();
     ASSERT_NE(logs, nullptr);
     Enter();
     ASSERT_TRUE(Advance(Finished, 1));
@@ -290,7 +307,7 @@ TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAnd
     EXPECT_FALSE(Debuger::DebugOn);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     // A restart starts over at Begin.
-    GameApp::ReloadLevel();
+    ClientRoot::ReloadLevel();
     EXPECT_EQ(Stage(), LoadingStage::Begin);
 }
 
@@ -301,18 +318,18 @@ TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
     };
     for (const Case c : {Case{10, true}, Case{11, true}, Case{1, false}}) {
         SCOPED_TRACE(c.channel);
-        SdkTrace::Clear();
+        sdk.Clear();
         Setting::ChannelType = static_cast<ChannelType>(c.channel);
         BootToTheServerChoice();
         Enter();
         ASSERT_TRUE(Advance(Finished, 1));
         bool reported = false;
-        for (const std::string& line : SdkTrace::Lines())
+        for (const std::string& line : sdk.Lines())
             reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
         EXPECT_EQ(reported, c.reported);
         if (c.reported) {
             // No partner account headless, no player loaded here: the server and the "1" are what is known.
-            const std::vector<std::string> lines = SdkTrace::Lines();
+            const std::vector<std::string> lines = sdk.Lines();
             const std::string expected =
                 "TavroSdk.EnterGame(, " + std::to_string(SaveManager::Instance->m_device.ServerId) + ", 0, 0, 1, )";
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
@@ -335,36 +352,36 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     for (const int32_t channel : {1, 10}) {
         SCOPED_TRACE(channel);
         Setting::ChannelType = static_cast<ChannelType>(channel);
-        SdkTrace::Clear();
+        sdk.Clear();
         panel->m_button_dorvel->Press();
         EXPECT_TRUE(LogHas("OnClickDorvelEnterGame"));
-        const std::vector<std::string> calls = SdkTrace::Lines();
+        const std::vector<std::string> calls = sdk.Lines();
         EXPECT_EQ(std::find(calls.begin(), calls.end(), "TavroSdk.Login()") != calls.end(), channel == 10);
     }
     // No saved publisher account: the first visit's form.
-    std::vector<std::pair<std::string, std::string>> logins;
-    int32_t direct = 0;
-    LoadingState::Hooks.brevikLogin = [&](const std::string& a, const std::string& p) { logins.emplace_back(a, p); };
-    LoadingState::Hooks.brevikLoginDirect = [&] { ++direct; };
+    auto calls = [&](std::string_view call) {
+        const std::vector<std::string> lines = sdk.Lines();
+        return std::count(lines.begin(), lines.end(), std::string(call));
+    };
+    sdk.Clear();
     panel->m_button_brevik_login->Press();
     EXPECT_TRUE(panel->Obj_BrevikLogin->activeSelf());
-    EXPECT_TRUE(logins.empty());
+    EXPECT_TRUE(sdk.Lines().empty());
     panel->m_input_brevik_account->SetText("ranger");
     panel->m_input_brevik_pwd->SetText("pw-7781");
     panel->m_button_brevik_confirm->Press();
-    ASSERT_EQ(logins.size(), 1u);
-    EXPECT_EQ(logins[0], std::make_pair(std::string("ranger"), std::string("pw-7781")));
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 1) << "the account, never the password, is written down";
+    EXPECT_EQ(SaveManager::Instance->m_device.BrevikPwd, "pw-7781");
     EXPECT_EQ(SaveManager::Instance->m_device.BrevikAccount, "ranger");
     EXPECT_EQ(ReadFile(persistent.File(SaveManager::DeviceFileName)).find("ranger"), std::string::npos);
     // Saved now: a password not changed signs in directly, a changed one with the saved pair.
     panel->m_button_brevik_login->Press();
-    EXPECT_EQ(direct, 1);
+    EXPECT_EQ(calls("BrevikSdk.LoginDirect()"), 1);
     SaveManager::Instance->m_device.IsChangePwd = true;
     panel->m_button_brevik_login->Press();
-    EXPECT_EQ(logins.size(), 2u);
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 2);
+    for (const std::string& line : sdk.Lines()) EXPECT_EQ(line.find("pw-7781"), std::string::npos) << line;
     EXPECT_FALSE(LogHas("pw-7781"));
-    LoadingState::Hooks.brevikLogin = nullptr;
-    LoadingState::Hooks.brevikLoginDirect = nullptr;
 
     // The publisher's enter-game button hides its group and logs in with the listener's account.
     // The listener is a component of the publisher's builds' scene; this scene has none.
@@ -456,9 +473,9 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
     // Without the account time the funnel's texts are sent again, so that the log-in's can be read.
     engine::Files::Delete(persistent.File(SaveManager::PerServerFileName("AccountTime", SaveManager::Instance->m_device.ServerId)));
     stages.clear();
-    const int32_t starts = LoadingController::s_startCount;
-    GameApp::ReloadLevel();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+    const int32_t starts = Starts();
+    ClientRoot::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Finished(); }))
         << "stopped at " << static_cast<int>(Stage());
     EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), creations);
     EXPECT_FALSE(AccountSystem::Instance->m_new_account);
@@ -483,12 +500,12 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
 TEST_F(BootTest, ARestartAfterTheLastFailedReconnectBootsToFinishedAgain) {
     Boot();
     ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
-    const int32_t starts = LoadingController::s_startCount;
+    const int32_t starts = Starts();
     game->raw().StopListening();
     game->raw().DropConnections();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
     ASSERT_TRUE(game->raw().Listen());
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Finished(); }))
         << "stopped at " << static_cast<int>(Stage());
 }
 
@@ -506,7 +523,7 @@ TEST_F(BootTest, AResumeAfterThirtyOneSecondsWithARequestQueuedRestarts) {
         // No frame runs between the send and the resume: the request stays in the queue.
         AccountSystem::Instance->SyncTime();
         ASSERT_FALSE(NetManager::Instance->IsSendCacheEmpty());
-        const int32_t starts = LoadingController::s_startCount;
+        const int32_t starts = Starts();
         eng->NotifyPause(true);
         clock->Advance(c.away);
         eng->NotifyPause(false);
@@ -515,7 +532,7 @@ TEST_F(BootTest, AResumeAfterThirtyOneSecondsWithARequestQueuedRestarts) {
             Tick();
             continue;
         }
-        ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && Finished(); }))
+        ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Finished(); }))
             << "stopped at " << static_cast<int>(Stage());
     }
 }

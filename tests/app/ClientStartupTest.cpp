@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/ClientApp.h"
-#include "net/LoadingController.h"
+#include "app/GameApp.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/panels/LoadingController.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -24,14 +26,13 @@
 #include "commerce/TaskSystem.h"
 #include "core/AudioManager.h"
 #include "core/CoreFixture.h"
-#include "core/GameApp.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
-#include "devtools/GMSystem.h"
+#include "devtools/console/GMSystem.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Files.h"
 #include "engine/Scene.h"
@@ -40,11 +41,11 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
-#include "net/AccountSystem.h"
-#include "net/LoginManager.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoginManager.h"
 #include "net/MsgHandlerTable.h"
 #include "net/NetManager.h"
-#include "net/OperationSystem.h"
+#include "net/login/OperationSystem.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -76,9 +77,7 @@ namespace {
 
 struct Slot {
     std::string_view name;
-    // Whether the manager's single instance exists. The UI pools' two classes come with the UI
-    // widgets; until then their place-holders have no instance of their own and the slot reads
-    // the root object.
+    // Whether the manager's single instance exists.
     std::function<bool()> exists;
 };
 
@@ -99,18 +98,17 @@ void ExpectTheRootsManagersBoundTheTable() {
 class ClientStartupTest : public CoreTest {
 protected:
     ClientStartupTest() { clientapp::RegisterComponents(); }
-    ~ClientStartupTest() override { GameApp::Hooks() = {}; }
+    static bool EveryManagerLives() {
+        for (const GameApp::ManagerEntry& entry : GameApp::Managers())
+            if (!entry.alive()) return false;
+        return true;
+    }
 };
 
 TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveIt) {
-    engine::GameObject* appObject = root;
-    auto onRoot = [appObject](const char* name) {
-        return [appObject, name] {
-            for (auto* c : appObject->GetComponents<engine::Component>())
-                if (engine::ComponentRegistry::Is(c, name)) return true;
-            return false;
-        };
-    };
+    // Built asleep, so that every creation is seen.
+    engine::GameObject* appObject = engine::GameObject::Create("GameRoot");
+    appObject->SetActive(false);
     const std::vector<Slot> slots = {
         {"ResManager", InstanceOf<ResManager>()},
         {"UIManager", InstanceOf<UIManager>()},
@@ -155,22 +153,23 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
         {"NoticeSystem", InstanceOf<NoticeSystem>()},
         {"BattlePassSystem", InstanceOf<BattlePassSystem>()},
         {"DailyInstanceZoneSystem", InstanceOf<DailyInstanceZoneSystem>()},
-        {"UIAutoFree", onRoot("UIAutoFree")},
-        {"UIPool", onRoot("UIPool")},
+        {"UIAutoFree", [] { return UIAutoFree::Instance() != nullptr; }},
+        {"UIPool", InstanceOf<UIPool>()},
         {"TaskSystem", InstanceOf<TaskSystem>()},
     };
     ASSERT_EQ(slots.size(), GameApp::kManagerCount);
-    for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].name, GameApp::ManagerOrder()[i]) << i;
+    for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].name, GameApp::Managers()[i].name) << i;
     for (const Slot& slot : slots) EXPECT_FALSE(slot.exists()) << slot.name << " exists before the root";
 
     std::vector<std::string> created;
-    GameApp::Hooks().managerAdded = [&](size_t index, std::string_view name, engine::Component* added) {
-        EXPECT_NE(added, nullptr) << name << " is not registered";
+    auto* app = appObject->AddComponent<GameApp>();
+    auto seen = app->onManagerAdded.Subscribe([&](size_t index, std::string_view name, engine::Component* added) {
+        EXPECT_NE(added, nullptr) << name;
         created.emplace_back(name);
         for (size_t i = 0; i < slots.size(); ++i)
             EXPECT_EQ(slots[i].exists(), i <= index) << "when " << name << " was created, " << slots[i].name;
-    };
-    appObject->AddComponent<GameApp>();
+    });
+    appObject->SetActive(true);
     EXPECT_EQ(created.size(), GameApp::kManagerCount);
     // The managers that answer the panel manager's hooks installed themselves.
     EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
@@ -178,36 +177,34 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
     // The two pool managers are the widgets' own classes.
     EXPECT_NE(appObject->GetComponent<UIAutoFree>(), nullptr);
     EXPECT_NE(appObject->GetComponent<UIPool>(), nullptr);
-    EXPECT_TRUE(static_cast<bool>(GameApp::Hooks().clearSpawnPools));
+    // Each name is the one the client adds and finds its manager by.
+    for (const GameApp::ManagerEntry& entry : GameApp::Managers())
+        EXPECT_TRUE(engine::ComponentRegistry::Is(appObject->GetComponent(entry.name), entry.name)) << entry.name;
 }
 
 TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWholeStartUpAgain) {
     clientapp::RegisterScenes();
-    size_t created = 0;
-    GameApp::Hooks().managerAdded = [&](size_t, std::string_view, engine::Component*) { ++created; };
-    const int32_t starts = LoadingController::s_startCount;
+    LoadingStageMachine& machine = LoadingStageMachine::Find();
     engine::SceneManager::LoadScene("main");
     for (int i = 0; i < 40 && !GameApp::Instance; ++i) Tick(0.1);
     GameApp* first = GameApp::Instance;
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(created, GameApp::kManagerCount);
-    EXPECT_EQ(LoadingController::s_startCount, starts + 1);
-    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::ServerConf);
+    EXPECT_TRUE(EveryManagerLives());
+    EXPECT_EQ(machine.m_startCount, 1);
+    EXPECT_EQ(machine.m_current_stage, LoadingStage::ServerConf);
     for (int i = 0; i < 5; ++i) Tick(0.1);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "game");
     EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
     first->Once = true;
     first->CdTime = 3;
 
-    GameApp::ReloadLevel();
-    EXPECT_EQ(LoadingController::m_current_stage, LoadingStage::Begin);
-    for (int i = 0;
-         i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first || created < 2 * GameApp::kManagerCount);
-         ++i)
-        Tick(0.1);
+    ClientRoot::ReloadLevel();
+    EXPECT_EQ(machine.m_current_stage, LoadingStage::Begin);
+    for (int i = 0; i < 40 && (GameApp::Instance == nullptr || GameApp::Instance == first); ++i) Tick(0.1);
     ASSERT_NE(GameApp::Instance, nullptr);
-    EXPECT_EQ(created, 2 * GameApp::kManagerCount);
-    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
+    EXPECT_TRUE(EveryManagerLives());
+    EXPECT_EQ(machine.m_startCount, 2);
+    EXPECT_EQ(LoadingStageMachine::Instance, &machine) << "the machine outlives the restart";
     EXPECT_FALSE(GameApp::Instance->Once);
     EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
     ExpectTheRootsManagersBoundTheTable();
@@ -235,7 +232,7 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
     ASSERT_EQ(managers.size(), GameApp::kManagerCount) << run.out;
     for (size_t i = 0; i < managers.size(); ++i)
         EXPECT_EQ(managers[i],
-                  "client: manager " + std::to_string(i + 1) + " " + std::string(GameApp::ManagerOrder()[i]));
+                  "client: manager " + std::to_string(i + 1) + " " + std::string(GameApp::Managers()[i].name));
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("client: channel 1")) << run.out;
     EXPECT_TRUE(has("client: 46 managers created")) << run.out;

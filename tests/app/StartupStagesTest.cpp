@@ -16,7 +16,7 @@
 #include "app/ClientApp.h"
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
-#include "core/GameApp.h"
+#include "app/GameApp.h"
 #include "core/GameTime.h"
 #include "core/SaveManager.h"
 #include "core/ui/Tips.h"
@@ -31,14 +31,16 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "net/AccountSystem.h"
-#include "net/LoadingController.h"
-#include "net/LoginManager.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/panels/LoadingController.h"
+#include "net/login/LoginManager.h"
 #include "net/NetManager.h"
 #include "net/StartupReaders.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
+#include "services/PlatformBridges.h"
 #include "tests/app/StartupServers.h"
 
 namespace {
@@ -58,25 +60,16 @@ protected:
         Setting::ChannelType = ChannelType::Lan;
         // A device whose first language is English, the one language the sample set has texts for.
         engine::SystemInfo::Current().systemLanguage = engine::SystemLanguage::Czech;
-        LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
-        LoadingController::AutoEnterGame = true;
-        LoadingController::AdsStatus = false;
-        LoadingState::KeptJumpUrl.clear();
-        LoadingState::m_current_stage = LoadingStage::Begin;
+        machine = &LoadingStageMachine::Find();
+        machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
+        machine->AutoEnterGame = true;
         // The check's repeat a tenth of the client's 5 s, so that the tests wait less.
         LoginManager::CheckRepeat = 0.5f;
         clientapp::RegisterComponents();
         clientapp::RegisterScenes();
     }
     ~StartupStagesTest() override {
-        LoadingController::ServerOverride.reset();
-        LoadingController::AutoEnterGame = false;
-        LoadingController::PermissionsGranted = nullptr;
-        LoadingController::AdsStatus = false;
         LoginManager::CheckRepeat = 5.0f;
-        LoadingState::KeptJumpUrl.clear();
-        LoadingState::m_current_stage = LoadingStage::Begin;
-        GameApp::Hooks() = {};
         eng.reset();
         game.reset();
     }
@@ -101,7 +94,8 @@ protected:
     }
     virtual void OnFrame() {}
 
-    static LoadingStage Stage() { return LoadingState::m_current_stage; }
+    static LoadingStage Stage() { return LoadingStageMachine::CurrentStage(); }
+    int32_t Starts() const { return machine->m_startCount; }
     static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && AccountSystem::Instance->m_login_calls > 0; }
     static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
     template <class T>
@@ -119,6 +113,7 @@ protected:
     std::unique_ptr<server::TestWebServer> web;
     std::unique_ptr<server::TestWebServer> jumpWeb;
     std::unique_ptr<server::TestGameServer> game;
+    LoadingStageMachine* machine = nullptr;
 };
 
 TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
@@ -196,7 +191,7 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
     ASSERT_NE(cv, got.end());
     EXPECT_NE(cv->text.find("1.0.0.1"), std::string::npos) << cv->text;
     // The loading panel shows the client version and the stage.
-    auto* panel = engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+    auto* panel = engine::GameObject::Find(LoadingController::kPath)->GetComponent<LoadingController>();
     EXPECT_EQ(panel->m_text_version->text(), Setting::ClientVersion);
     EXPECT_EQ(panel->m_text_stage->text(), "9 LoginAccount");
 }
@@ -232,7 +227,7 @@ TEST_F(StartupStagesTest, TheConnectionStageWaitsForTheHandshake) {
     options.game.greeting = server::GameServer::Greeting::Silent;
     server::TestGameServer silent(options);
     ASSERT_TRUE(silent.Start()) << silent.error();
-    LoadingController::ServerOverride = HostPort{"127.0.0.1", silent.port()};
+    machine->ServerOverride = HostPort{"127.0.0.1", silent.port()};
     Boot();
     ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::CreateConnect; }));
     RunUntil([] { return false; }, std::chrono::milliseconds(2500));
@@ -262,7 +257,7 @@ TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
     Boot();
     ASSERT_TRUE(RunUntil(DialogOpen));
     EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
-    const int32_t starts = LoadingController::s_startCount;
+    const int32_t starts = Starts();
     auto* ok = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK");
     ASSERT_NE(ok, nullptr);
     auto* content = engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/Content");
@@ -271,7 +266,7 @@ TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
     for (auto* t : content->GetComponentsInChildren<engine::Text>()) shown += t->text();
     EXPECT_NE(shown.find("Down for maintenance"), std::string::npos) << shown;
     ok->GetComponent<engine::Button>()->Press();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts; }));
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
 }
 
 // The web server's data: the sample set with one map changed and a newer list, so that the hot
@@ -321,7 +316,7 @@ TEST_F(ChangedDataTest, AFailedUpdateShowsTheDialogAndItsRetryCountsFromZero) {
         const ResManager* res = ResManager::Instance;
         if (res && res->update_number_total > 0)
             most = std::max(most, 100.0 * res->update_number / res->update_number_total);
-        auto* loading = engine::GameObject::Find(GameApp::kLoadingPath);
+        auto* loading = engine::GameObject::Find(LoadingController::kPath);
         auto* panel = loading ? loading->GetComponent<LoadingController>() : nullptr;
         if (panel && !panel->m_text_progress->text().empty())
             most = std::max(most, std::stod(panel->m_text_progress->text()));
@@ -351,10 +346,10 @@ TEST_F(StartupStagesTest, AJumpRestartsOnceAndTheNextCheckGoesToTheJumpPartition
     server::TestWebServer::CheckAnswer answer;
     answer.serverStatus = 2;
     web->SetCheckAnswer(answer);
-    const int32_t starts = LoadingController::s_startCount;
+    const int32_t starts = Starts();
     Boot();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
-    EXPECT_EQ(LoadingController::s_startCount, starts + 2);
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && LoggingIn(); }));
+    EXPECT_EQ(Starts(), starts + 2);
     EXPECT_EQ(Checks(*web), 1u);
     EXPECT_EQ(Checks(*jumpWeb), 1u);
     EXPECT_EQ(Setting::HttpCheckVersionUrl(), jumpWeb->BaseUrl() + "/check");
@@ -378,7 +373,7 @@ TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
         SCOPED_TRACE(body);
         web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
         const size_t before = Checks(*web);
-        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        if (!GameApp::Instance) Boot(); else ClientRoot::ReloadLevel();
         ASSERT_TRUE(RunUntil([&] { return Checks(*web) >= before + 3; }));
         EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
         EXPECT_FALSE(DialogOpen());
@@ -411,7 +406,7 @@ TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplac
         saved.rep_version = "saved";
         ASSERT_TRUE(engine::Files::WriteText(persistent.File("data_list.dat"), DataListToText(saved)));
         ASSERT_TRUE(engine::Files::WriteText(persistent.File("map1011.Text"), "corrupted download"));
-        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        if (!GameApp::Instance) Boot(); else ClientRoot::ReloadLevel();
         ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::UpdateResources && LoginManager::Instance && LoginManager::Instance->GetDataList(); }));
         const DataUpdateList now = *ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
         EXPECT_EQ(now.version, c.kept ? c.version : packaged.version);
@@ -433,12 +428,11 @@ TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplac
 class ServerChoiceTest : public StartupStagesTest {
 protected:
     ServerChoiceTest() {
-        LoadingController::AutoEnterGame = false;
-        LoadingController::ServerOverride.reset();
-        LoadingController::PermissionsGranted = nullptr;
+        machine->AutoEnterGame = false;
+        machine->ServerOverride.reset();
     }
     LoadingController* Panel() const {
-        return engine::GameObject::Find(GameApp::kLoadingPath)->GetComponent<LoadingController>();
+        return engine::GameObject::Find(LoadingController::kPath)->GetComponent<LoadingController>();
     }
     // Changes rows of the loaded tables in place (the test's own load; rows without an index).
     static void ChangeTables(const std::function<void(table::Config&)>& change) {
@@ -449,49 +443,48 @@ protected:
 TEST_F(ServerChoiceTest, TheSavedServerIsKeptWhenListedElseTheFirst) {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
-    LoadingController* panel = Panel();
     // Channel 1's row lists server 1 only: a saved 2 gives way to 1.
     SaveManager::Instance->m_device.ServerId = 2;
-    panel->LoadServers();
+    machine->LoadServers();
     EXPECT_EQ(Setting::ServerId, "127.0.0.1");
     EXPECT_EQ(Setting::ServerPort, 9320);
     EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 1);
     // With both listed, the saved 2 stays.
     ChangeTables([](table::Config& c) { c.ServerList.front().Servers = {1, 2}; });
     SaveManager::Instance->m_device.ServerId = 2;
-    panel->LoadServers();
+    machine->LoadServers();
     EXPECT_EQ(Setting::ServerPort, 9321);
     EXPECT_EQ(SaveManager::Instance->m_device.ServerId, 2);
     // No row for the channel and version: every server, the saved one when it is among them.
     ChangeTables([](table::Config& c) { c.ServerList.front().ClientVersion = "0.0.0.0"; });
     SaveManager::Instance->m_device.ServerId = 7;
-    panel->LoadServers();
+    machine->LoadServers();
     EXPECT_EQ(Setting::ServerPort, 9320);
 }
 
 TEST_F(ServerChoiceTest, ThePressWaitsForThePermissionChecks) {
-    LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+    machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
     Boot();
     ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
     bool granted = false;
-    LoadingController::PermissionsGranted = [&] { return granted; };
-    LoadingController::AdsStatus = false;
+    machine->PermissionsGranted = [&] { return granted; };
+    machine->AdsStatus = false;
     ChangeTables([](table::Config& t) { t.Common.front().ADOpen = 1; });
     Panel()->OnclickEnterGame();
     Tick();
     EXPECT_EQ(Stage(), LoadingStage::ChoiseServer) << "refused checks keep the screen";
-    EXPECT_FALSE(LoadingController::AdsStatus);
+    EXPECT_FALSE(machine->AdsStatus);
     granted = true;
     Panel()->OnclickEnterGame();
     Panel()->StopAllCoroutines();
     Tick();
     EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
-    EXPECT_TRUE(LoadingController::AdsStatus);
-    LoadingController::PermissionsGranted = nullptr;
+    EXPECT_TRUE(machine->AdsStatus);
+    machine->PermissionsGranted = nullptr;
 }
 
 TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
-    LoadingController::ServerOverride = HostPort{"127.0.0.1", game->port()};
+    machine->ServerOverride = HostPort{"127.0.0.1", game->port()};
     Boot();
     ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::ChoiseServer; }));
     LoadingController* panel = Panel();
@@ -517,15 +510,13 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
                          Case{2, true, true}, Case{2, false, false}}) {
         SCOPED_TRACE(std::to_string(c.adOpen) + (c.before ? " on" : " off"));
         ChangeTables([&](table::Config& t) { t.Common.front().ADOpen = c.adOpen; });
-        LoadingState::m_current_stage = LoadingStage::ChoiseServer;
-        LoadingController::AdsStatus = c.before;
+        machine->m_current_stage = LoadingStage::ChoiseServer;
+        machine->AdsStatus = c.before;
         panel->OnclickEnterGame();
-        panel->StopAllCoroutines();
+        machine->StopAllCoroutines();
         Tick();
-        EXPECT_EQ(LoadingController::AdsStatus, c.after);
-        EXPECT_EQ(GameApp::Instance->gameObject()->GetComponent("AdsController") != nullptr ||
-                      !engine::ComponentRegistry::Has("AdsController"),
-                  c.after || !engine::ComponentRegistry::Has("AdsController"));
+        EXPECT_EQ(machine->AdsStatus, c.after);
+        EXPECT_EQ(GameApp::Instance->gameObject()->GetComponent<AdsController>() != nullptr, c.after);
         EXPECT_EQ(Stage(), LoadingStage::CreateConnect);
         EXPECT_EQ(lastAdsLine(), c.after ? "AddAdsController!" : "RemoveAdsController!");
     }
@@ -539,25 +530,25 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
         TipsInfo* line = tips->m_list_tips.back().Get();
         return line->m_text_red && line->m_text_red->gameObject()->activeSelf() ? line->m_text_red->text() : "";
     };
-    LoadingController::AdsStatus = false;
+    machine->AdsStatus = false;
     panel->m_hide_ads_count = 0;
     const size_t tipsBefore = tips->m_list_tips.size();
     for (int i = 0; i < 9; ++i) panel->m_button_hide_ads->Press();
-    EXPECT_FALSE(LoadingController::AdsStatus);
+    EXPECT_FALSE(machine->AdsStatus);
     EXPECT_EQ(tips->m_list_tips.size(), tipsBefore);
     panel->m_button_hide_ads->Press();
-    EXPECT_TRUE(LoadingController::AdsStatus);
+    EXPECT_TRUE(machine->AdsStatus);
     EXPECT_EQ(panel->m_hide_ads_count, 0);
     EXPECT_EQ(lastTip(), "AD On");
     for (int i = 0; i < 10; ++i) panel->m_button_hide_ads->Press();
-    EXPECT_FALSE(LoadingController::AdsStatus);
+    EXPECT_FALSE(machine->AdsStatus);
     EXPECT_EQ(lastTip(), "AD Off");
 }
 
 TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
     Setting::ChannelType = static_cast<ChannelType>(8);
     Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
-    LoadingController::AutoEnterGame = true;
+    machine->AutoEnterGame = true;
     web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
     Boot();
     ASSERT_TRUE(RunUntil(LoggingIn));
@@ -572,7 +563,7 @@ TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
 TEST_F(ServerChoiceTest, AChannelPostAnswerWithoutAPortIsRefusedWithARetry) {
     Setting::ChannelType = static_cast<ChannelType>(8);
     Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
-    LoadingController::AutoEnterGame = true;
+    machine->AutoEnterGame = true;
     web->SetGameAddress("127.0.0.1");
     Boot();
     ASSERT_TRUE(RunUntil(DialogOpen));
@@ -625,17 +616,17 @@ TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
     EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, 0);
 
     web->SetNotices({{1, "Hello", {{"en", "Welcome back"}}}});
-    int32_t starts = LoadingController::s_startCount;
-    GameApp::ReloadLevel();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && UIManager::IsOpened(UIPanel::LoginNotice); }));
+    int32_t starts = Starts();
+    ClientRoot::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && UIManager::IsOpened(UIPanel::LoginNotice); }));
     const DateTime today = GameTime::GetCurrentDateTime();
     EXPECT_EQ(SaveManager::Instance->m_device.NoticeDay, today.Year() * 10000 + today.Month() * 100 + today.Day());
     EXPECT_EQ(engine::GameObject::Find("UIRoot/SortedPanel/LoginNotice/Content")->GetComponent<engine::Text>()->text(),
               "Welcome back");
     // The same day again: not fetched, not shown.
-    starts = LoadingController::s_startCount;
-    GameApp::ReloadLevel();
-    ASSERT_TRUE(RunUntil([&] { return LoadingController::s_startCount > starts && LoggingIn(); }));
+    starts = Starts();
+    ClientRoot::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && LoggingIn(); }));
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(indexRequests(), 2u);
 }

@@ -17,11 +17,12 @@ std::string FixturePath() {
 
 // The fixture goes through the real writer and the client's loader (reader, indexes, PreSet).
 std::unique_ptr<table::Config> LoadFixture(const std::function<void(table::ConfigTables&)>& change = nullptr,
-                                           std::string* error = nullptr) {
+                                           std::string* error = nullptr, table::HeroModelMaker maker = {}) {
     table::ConfigTables rows;
     table::ReadJsonSource(FixturePath(), rows);
     if (change) change(rows);
-    auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {std::make_shared<table::DebuggerTarget>()});
+    auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {std::make_shared<table::DebuggerTarget>()},
+                                       std::move(maker));
     if (!loaded) {
         if (error) *error = loaded.Error();
         return nullptr;
@@ -282,15 +283,13 @@ TEST(PresetFailures, RepeatedDailyGradeFailsEveryDailyLookup) {
 TEST(PresetFailures, HeroModelsReadTheConfigurationBeingPrepared) {
     std::vector<const table::Config*> seen;
     std::vector<size_t> featureCounts;
-    table::Config::SetHeroModelMaker([&](const table::Config& config, int32_t id, int32_t level, int32_t exp,
-                                         int32_t star, int32_t skin) {
+    auto maker = [&](const table::Config& config, int32_t id, int32_t level, int32_t exp, int32_t star, int32_t skin) {
         seen.push_back(&config);
         auto it = config._feature_hero.find(id);
         featureCounts.push_back(it == config._feature_hero.end() ? 0 : it->second.size());
         return std::make_shared<table::SetupHero>(id, level, exp, star, skin);
-    });
-    auto config = LoadFixture();
-    table::Config::SetHeroModelMaker(nullptr);
+    };
+    auto config = LoadFixture(nullptr, nullptr, maker);
     ASSERT_NE(config, nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], config.get());

@@ -73,10 +73,6 @@ TEST(DescFormatArg, RoundingAndSignRules) {
 class DescTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigDescText::SetLocalizer([this](std::string_view key) {
-            auto it = texts.find(std::string(key));
-            return it == texts.end() ? std::string(key) : it->second;
-        });
         config = tabletest::Prepared([](table::ConfigTables& t) {
             table::BuffDefine& buff = t.Buff.emplace_back();
             buff.id = 50;
@@ -166,8 +162,11 @@ protected:
             rune.DesP1 = MakeRef(table::TableType::RuneAction, 70, "ActionArgs1");
         });
         ASSERT_NE(config, nullptr);
+        config->SetLocalizer([this](std::string_view key) {
+            auto it = texts.find(std::string(key));
+            return it == texts.end() ? std::string(key) : it->second;
+        });
     }
-    void TearDown() override { ConfigDescText::SetLocalizer(nullptr); }
 
     std::map<std::string, std::string> texts = {
         {"skill_a", "A {0} and {1}"},      {"refs", "{0}|{1}|{2}|{3}"}, {"upgrade", "{0} {1}"},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "config/Config.h"
 #include "config/DescText.h"
 #include "core/SaveManager.h"
 #include "core/UILocalize.h"
@@ -50,8 +51,11 @@ TEST_F(Localize, KeysShowAsThemselvesUntilTheTextsLoad) {
     EXPECT_EQ(UILocalize::Get("Gold", 12), "12 gold");
     EXPECT_TRUE(loc->ContainsKey("Gold"));
     EXPECT_FALSE(loc->ContainsKey("Missing"));
-    // Descriptions of the configuration read the same texts.
-    EXPECT_EQ(table::ConfigDescText::Localize("Plain"), "second");
+    // Descriptions of the configuration read the same texts (the resource manager installs this
+    // on the configuration it loads).
+    table::Config config;
+    config.SetLocalizer(UILocalize::DescLocalizer());
+    EXPECT_EQ(config.Localize("Plain"), "second");
 }
 
 TEST_F(Localize, ATextWithTooFewArgumentsIsShownUnformatted) {

@@ -397,7 +397,7 @@ TEST_F(Panels, TheHelpPageOpensInTheWindowFromLevel21AndInTheBrowserBelow) {
     help->transform()->SetParent(canvas->transform(), false);
     auto* window = help->AddComponent<FakeHelp>();
 
-    SystemVersion::SetOSBuildVersion(21);
+    engine::SystemInfo::Current().androidSdkLevel = 21;
     kit.ui().OpenHelp("Help_Link");
     EXPECT_EQ(window->url, "https://help.example/page");
     EXPECT_TRUE(window->shown);
@@ -405,7 +405,7 @@ TEST_F(Panels, TheHelpPageOpensInTheWindowFromLevel21AndInTheBrowserBelow) {
     EXPECT_TRUE(kit.Reports().empty());
 
     const size_t before = engine::Application::openedUrls().size();
-    SystemVersion::SetOSBuildVersion(20);
+    engine::SystemInfo::Current().androidSdkLevel = 20;
     window->shown = false;
     kit.ui().OpenHelp("Help_Link");
     ASSERT_EQ(engine::Application::openedUrls().size(), before + 1);
@@ -414,7 +414,7 @@ TEST_F(Panels, TheHelpPageOpensInTheWindowFromLevel21AndInTheBrowserBelow) {
 
     // A text that is not a web address reaches neither the window nor the browser.
     for (int32_t level : {21, 20}) {
-        SystemVersion::SetOSBuildVersion(level);
+        engine::SystemInfo::Current().androidSdkLevel = level;
         window->url.clear();
         kit.ui().OpenHelp("Bad_Link");
         EXPECT_EQ(window->url, "");

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/CoreFixture.h"
+#include "core/ResManager.h"
 #include "core/Setting.h"
 
 namespace {
@@ -12,6 +14,8 @@ protected:
     SettingTest() { Setting::ResetDefaults(); }
     ~SettingTest() override { Setting::ResetDefaults(); }
 };
+
+using SettingResTest = CoreTest;
 
 }  // namespace
 
@@ -32,51 +36,42 @@ TEST_F(SettingTest, Defaults) {
     EXPECT_EQ(static_cast<int32_t>(ChannelType::HXLA), 3);
 }
 
-TEST_F(SettingTest, VersionCheckAddressIsLookedUpOnceAndClearedByWritingNothing) {
-    int lookups = 0;
-    ChannelType asked{};
-    Setting::CheckVersionUrlOfChannel = [&](ChannelType c) -> std::optional<std::string> {
-        ++lookups;
-        asked = c;
-        return "http://127.0.0.1:8080/check";
-    };
+// The version-check address comes from the resource manager's server configuration.
+TEST_F(SettingResTest, VersionCheckAddressIsLookedUpOnceAndClearedByWritingNothing) {
+    auto* res = Add<ResManager>();
     Setting::ChannelType = ChannelType::Japan_Android;
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:8080/check");
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:8080/check");
-    EXPECT_EQ(lookups, 1) << "the second read comes from the cache";
-    EXPECT_EQ(asked, ChannelType::Japan_Android);
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "") << "no partition yet: nothing cached";
+    res->ChannelPartitionDict[ChannelType::Japan_Android].CheckVersion = "http://127.0.0.1:8080/check";
+    res->ChannelPartitionDict[ChannelType::Lan].CheckVersion = "http://127.0.0.1:7070/other";
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:8080/check") << "the current channel's partition";
+    res->ChannelPartitionDict[ChannelType::Japan_Android].CheckVersion = "http://changed";
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:8080/check") << "the second read comes from the cache";
 
     Setting::SetHttpCheckVersionUrl("http://127.0.0.1:9090/moved");  // a partition move
     EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:9090/moved");
-    EXPECT_EQ(lookups, 1);
 
     Setting::SetHttpCheckVersionUrl("");  // the client restart
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1:8080/check");
-    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://changed");
 }
 
-TEST_F(SettingTest, NoPartitionGivesEmptyAndIsNotCached) {
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "") << "no lookup set yet";
-    bool known = false;
-    Setting::CheckVersionUrlOfChannel = [&](ChannelType) -> std::optional<std::string> {
-        if (!known) return std::nullopt;
-        return "http://127.0.0.1/v";
-    };
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "");
-    known = true;  // the server configuration has loaded
-    EXPECT_EQ(Setting::HttpCheckVersionUrl(), "http://127.0.0.1/v");
-}
-
-TEST_F(SettingTest, RepVersionFallsBackToTheBuiltInOne) {
-    EXPECT_EQ(Setting::RepVersion(), "0") << "no login manager yet";
-    std::optional<std::string> listValue;
-    Setting::DataListRepVersion = [&] { return listValue; };
+TEST_F(SettingResTest, RepVersionFallsBackToTheBuiltInOne) {
+    EXPECT_EQ(Setting::RepVersion(), "0") << "no resource manager yet";
+    auto* res = Add<ResManager>();
+    EXPECT_EQ(Setting::RepVersion(), "0") << "no data list source yet";
+    struct Source : DataListSource {
+        std::optional<DataUpdateList> list;
+        DownloadMap map;
+        const DataUpdateList* GetDataList() const override { return list ? &*list : nullptr; }
+        DownloadMap& GetResDic() override { return map; }
+    } source;
+    res->SetDataListSource(&source);
     EXPECT_EQ(Setting::RepVersion(), "0") << "no data list yet";
-    listValue = "";
+    source.list.emplace();
     EXPECT_EQ(Setting::RepVersion(), "0") << "empty rep_version";
-    listValue = "17";
+    source.list->rep_version = "17";
     EXPECT_EQ(Setting::RepVersion(), "17");
     Setting::repVersion = "12";
-    listValue = std::nullopt;
+    source.list.reset();
     EXPECT_EQ(Setting::RepVersion(), "12") << "the data version file's value";
+    res->SetDataListSource(nullptr);
 }

@@ -58,6 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     engine::Object::DestroyImmediate(managers);
-    SdkTrace::Clear();  // the stand-ins' trace would grow with every input
     return 0;
 }

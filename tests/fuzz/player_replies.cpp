@@ -113,6 +113,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A second reply of the same kind on whatever the first one left.
     (world.players->*handled.operation)(incoming);
     world.eng.RunFrame();
-    SdkTrace::Clear();  // the stand-ins' trace would grow with every input
     return 0;
 }

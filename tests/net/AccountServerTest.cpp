@@ -35,9 +35,9 @@ protected:
 TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWithIt) {
     base::LogCapture log;
     GameTime::SetGameSystemTime(static_cast<int32_t>(srv->Now() + 86400));
-    LoadingState::Next(LoadingStage::LoginAccount);
-    ASSERT_TRUE(StepUntil([&] { return !driver.outcomes.empty(); }));
-    EXPECT_THAT(driver.outcomes, ElementsAre(0));
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+    EXPECT_THAT(driver->outcomes, ElementsAre(0));
     EXPECT_THAT(ServerTags(), ElementsAre(3, 2));
     EXPECT_EQ(AccountSystem::s_uid, "1001");
     EXPECT_TRUE(account->m_new_account);
@@ -52,9 +52,9 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
     engine::Object::DestroyImmediate(account);
     account = kit.root()->AddComponent<AccountSystem>();
     funnel.steps.clear();
-    LoadingState::Next(LoadingStage::LoginAccount);
-    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 2; }));
-    EXPECT_THAT(driver.outcomes, ElementsAre(0, 0));
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return driver->outcomes.size() == 2; }));
+    EXPECT_THAT(driver->outcomes, ElementsAre(0, 0));
     EXPECT_THAT(ServerTags(), ElementsAre(3, 2, 2));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:6"));
     EXPECT_FALSE(account->m_new_account);
@@ -64,15 +64,15 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
     // stage again, which logs in once the account file is right again.
     account->SaveLocalAccountInfo({1001, "zzzzzzzzzzzzzzzz"});
     funnel.steps.clear();
-    LoadingState::Next(LoadingStage::LoginAccount);
-    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 3; }));
-    EXPECT_EQ(driver.outcomes.back(), -1);
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return driver->outcomes.size() == 3; }));
+    EXPECT_EQ(driver->outcomes.back(), -1);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:7"));
     ASSERT_TRUE(StepUntil([] { return DialogOpen(); }));
     account->SaveLocalAccountInfo({1001, check});
     ASSERT_TRUE(kit.Click("WinOneButton/ButtonOK"));
-    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 4; }));
-    EXPECT_EQ(driver.outcomes.back(), 0);
+    ASSERT_TRUE(StepUntil([&] { return driver->outcomes.size() == 4; }));
+    EXPECT_EQ(driver->outcomes.back(), 0);
     EXPECT_FALSE(DialogOpen());
     for (const auto& r : srv->Requests()) EXPECT_EQ(r.text.find(check), std::string::npos) << r.text;
     for (const auto& line : log.Lines()) {
@@ -83,27 +83,27 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
 
 TEST_F(AccountServerTest, TheSecondPublishersGuestIsMadeOnTheDeviceAndLogsInAsTypeSix) {
     Setting::ChannelType = ChannelType::Tavro_Android;
-    bridges.deviceId = "device-9";
-    LoadingState::Next(LoadingStage::LoginAccount);
-    EXPECT_THAT(driver.outcomes, ElementsAre(-1));
+    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    EXPECT_THAT(driver->outcomes, ElementsAre(-1));
     EXPECT_EQ(views.tavro, 1) << "the choices, the partner SDK never having logged in";
-    EXPECT_THAT(bridges.calls, ElementsAre("CS_GetDeviceAfDic"));
+    EXPECT_THAT(bridges.Calls(), ElementsAre("CS_GetDeviceAfDic"));
     account->LoginLocalTavroAccount();
-    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 2; }));
-    EXPECT_EQ(driver.outcomes.back(), 0);
+    ASSERT_TRUE(StepUntil([&] { return driver->outcomes.size() == 2; }));
+    EXPECT_EQ(driver->outcomes.back(), 0);
     EXPECT_EQ(save->m_setting.AccountType, 6);
     EXPECT_TRUE(account->m_new_account);
-    EXPECT_EQ(bridges.afEvents, std::vector<std::string>{"af_login uid=" + AccountSystem::s_uid});
+    EXPECT_EQ(bridges.AfEvents(), std::vector<std::string>{"af_login uid=" + AccountSystem::s_uid});
     ASSERT_TRUE(srv->FindAccount(account->m_user_id));
     EXPECT_EQ(srv->FindAccount(account->m_user_id)->accountType, 6);
     // The next start's guest log-in is the same account.
     const int64_t uid = account->m_user_id;
     engine::Object::DestroyImmediate(account);
     account = kit.root()->AddComponent<AccountSystem>();
-    LoadingState::Next(LoadingStage::LoginAccount);
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
     account->LoginLocalTavroAccount();
-    ASSERT_TRUE(StepUntil([&] { return driver.outcomes.size() == 4; }));
-    EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0, -1, 0));
+    ASSERT_TRUE(StepUntil([&] { return driver->outcomes.size() == 4; }));
+    EXPECT_THAT(driver->outcomes, ElementsAre(-1, 0, -1, 0));
     EXPECT_EQ(account->m_user_id, uid);
     EXPECT_FALSE(account->m_new_account);
 }

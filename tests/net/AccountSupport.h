@@ -1,9 +1,11 @@
 #pragma once
-// What the account manager's tests share: scripted bridges, a recording funnel, the log-in
-// views, the player side, a stage driver that runs the log-in stage again, and a fixture with
-// the panel kit (one-button dialog, recording sink), saves in a fresh folder and its own key store.
+// What the account manager's tests share: the scripted SDK stand-ins, a recording funnel, the
+// log-in views, a stage driver that runs the log-in stage again, and a fixture with the panel kit
+// (one-button dialog, recording sink), the player manager, saves in a fresh folder and its own
+// key store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -23,68 +25,109 @@
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
-#include "net/AccountSystem.h"
-#include "net/LoadingState.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
 #include "net/connection/Sessions.h"
+#include "commerce/TaskSystem.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
+#include "pvp/FriendSystem.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
+#include "services/FBManager.h"
+#include "services/GCManager.h"
+#include "services/GPManager.h"
+#include "services/NotificationManager.h"
+#include "services/SdkEventHandles.h"
 #include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
 namespace accounttest {
 
-// Bridges whose answers a test sets; every call is recorded by name (never a token).
-struct ScriptedBridges : AccountBridges {
-    std::vector<std::string> calls;
-    // nullopt: the sign-in never answers.
-    std::optional<bool> fbAnswer = false, gpAnswer = false, gcAnswer;
-    std::string fbId, fbToken, gpId, gpToken, gcId, gcToken;
-    int32_t subChannel = 0;
-    std::string deviceId, country;
-    Tavro::TavroUserInfo tavro;
-    brevik::BrevikUserInfo brevikUser;
-    std::string pushToken;
-    std::vector<std::string> afEvents;
+// The SDK stand-ins and managers the account manager calls, scripted by the test: answers, ids
+// and tokens are set on the real components; their calls are read back from a recorder of the
+// stand-ins' trace, under short names (never a token).
+struct ScriptedSdks {
+    SdkTrace trace;
+    FBManager* fb = nullptr;
+    GPManager* gp = nullptr;
+    GCManager* gc = nullptr;
+    NotificationManager* push = nullptr;
+    AppsFlyerHandle* af = nullptr;
+    TavroEventHandle* tavro = nullptr;
 
-    void FBLogin(std::function<void(bool)> done) override {
-        calls.push_back("FBLogin");
-        if (fbAnswer) done(*fbAnswer);
+    void Add(engine::GameObject& root) {
+        fb = root.AddComponent<FBManager>();
+        gp = root.AddComponent<GPManager>();
+        gc = root.AddComponent<GCManager>();
+        root.AddComponent<DataAnalytics>();
+        push = root.AddComponent<NotificationManager>();
+        af = root.AddComponent<AppsFlyerHandle>();
+        tavro = root.AddComponent<TavroEventHandle>();
+        root.AddComponent<FriendSystem>();
+        root.AddComponent<TaskSystem>();
     }
-    void FBLogout() override { calls.push_back("FBLogout"); }
-    std::string FBUserId() override { return fbId; }
-    std::string FBAccessToken() override { return fbToken; }
-    void GPLogin(std::function<void(bool)> done) override {
-        calls.push_back("GPLogin");
-        if (gpAnswer) done(*gpAnswer);
+    static void Reset() {
+        ChannelAggregatorSdk::ChannelNumber = 0;
+        Tavro::TavroSdk::GetInstance().deviceId.clear();
+        Tavro::TavroSdk::GetInstance().country.clear();
     }
-    void GPLogout() override { calls.push_back("GPLogout"); }
-    std::string GPUserId() override { return gpId; }
-    std::string GPUserToken() override { return gpToken; }
-    void GCLogin(std::function<void(bool)> done) override {
-        calls.push_back("GCLogin");
-        if (gcAnswer) done(*gcAnswer);
+    // The calls so far: "FBLogin", "KelpraShowToolBar", "TavroLoginSuccess:<uid>", "OnNewAccount:<uid>"...
+    std::vector<std::string> Calls() const {
+        static const std::pair<std::string_view, std::string_view> kNames[] = {
+            {"FBManager.Login()", "FBLogin"},
+            {"FBManager.Logout()", "FBLogout"},
+            {"GPManager.Login()", "GPLogin"},
+            {"GPManager.Logout()", "GPLogout"},
+            {"GCManager.Login()", "GCLogin"},
+            {"ChannelAggregatorSdk.Login()", "KelpraLogin"},
+            {"ChannelAggregatorSdk.ShowToolBar(MiddleLeft)", "KelpraShowToolBar"},
+            {"TavroSdk.Login()", "TavroLogin"},
+            {"AppsFlyerHandle.CS_GetDeviceAfDic()", "CS_GetDeviceAfDic"},
+            {"FriendSystem.LoadFriends()", "LoadFriends"},
+            {"TaskSystem.AddPoint(31, 1, 0)", "AddBindTaskPoint"},
+        };
+        std::vector<std::string> calls;
+        for (const std::string& line : trace.Lines()) {
+            if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
+            if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
+                calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
+                continue;
+            }
+            if (line.rfind("DataAnalytics.OnNewAccount(", 0) == 0) {
+                calls.push_back("OnNewAccount:" + line.substr(27, line.size() - 28));
+                continue;
+            }
+            std::string name = line;
+            for (const auto& [traced, shortName] : kNames)
+                if (line == traced) name = shortName;
+            calls.push_back(name);
+        }
+        return calls;
     }
-    std::string GCUserId() override { return gcId; }
-    std::string GCUserToken() override { return gcToken; }
-    void KelpraLogin() override { calls.push_back("KelpraLogin"); }
-    int32_t KelpraSubChannel() override { return subChannel; }
-    void KelpraShowToolBar() override { calls.push_back("KelpraShowToolBar"); }
-    void TavroLogin() override { calls.push_back("TavroLogin"); }
-    void TavroLoginSuccess(const std::string& uid) override { calls.push_back("TavroLoginSuccess:" + uid); }
-    std::string TavroDeviceId() override { return deviceId; }
-    std::string TavroCountry() override { return country; }
-    Tavro::TavroUserInfo TavroStoredAccount() override { return tavro; }
-    brevik::BrevikUserInfo BrevikStoredAccount() override { return brevikUser; }
-    void AddAppsflyEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> values) override {
-        std::string line = name;
-        for (const auto& [k, v] : values) line += " " + k + "=" + v;
-        afEvents.push_back(line);
+    size_t Count(std::string_view call) const {
+        const std::vector<std::string> calls = Calls();
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
     }
-    void CS_GetDeviceAfDic() override { calls.push_back("CS_GetDeviceAfDic"); }
-    void OnNewAccount(const std::string& uid) override { calls.push_back("OnNewAccount:" + uid); }
-    std::string PushToken() override { return pushToken; }
-    void LoadFriends() override { calls.push_back("LoadFriends"); }
-    void AddBindTaskPoint() override { calls.push_back("AddBindTaskPoint"); }
+    void Clear() { trace.Clear(); }
+    // A line of the test's own among the calls, to show what came before and after.
+    static void Mark(std::string line) { SdkTrace::Add(std::move(line)); }
+    // The attribution events: "af_login uid=77".
+    std::vector<std::string> AfEvents() const {
+        std::vector<std::string> out;
+        for (std::string e : af->events) {
+            if (const size_t open = e.find('('); open != std::string::npos && e.back() == ')') {
+                std::string values = e.substr(open + 1, e.size() - open - 2);
+                std::replace(values.begin(), values.end(), ',', ' ');
+                e = e.substr(0, open) + " " + values;
+            }
+            out.push_back(e);
+        }
+        return out;
+    }
+    void ClearAfEvents() { af->events.clear(); }
 };
 
 // The funnel steps as "<stage>:<text>".
@@ -104,23 +147,14 @@ struct Views : AccountLoginView, AccountBindView {
     void RefreshBindButton() override { ++refreshes; }
 };
 
-struct PlayerSide : AccountPlayerSide {
-    int loads = 0, friendInfo = 0;
-    base::Event<> loaded;
-    void LoadPlayer() override { ++loads; }
-    void CS_GetBindFriendInfo() override { ++friendInfo; }
-    void SubscribePlayerLoaded(std::function<void()> handler, base::LifeToken owner) override {
-        loaded.Add(std::move(handler), std::move(owner));
-    }
-};
-
-// Runs the log-in stage again when the machine is sent back to it.
-struct StageDriver : LoadingStageDriver {
+// Runs the log-in stage again when the machine is sent back to it, and only that: the stage
+// machine of the tests, with every stage it is sent to and the stage callback's outcomes.
+struct StageDriver : LoadingStageMachine {
     std::vector<LoadingStage> stages;
     std::vector<int32_t> outcomes;
     void NextStage(LoadingStage next) override {
         stages.push_back(next);
-        LoadingState::m_current_stage = next;
+        m_current_stage = next;
         if (next == LoadingStage::LoginAccount && AccountSystem::Instance)
             AccountSystem::Instance->LoginAccount([this](int32_t code) { outcomes.push_back(code); });
     }
@@ -148,19 +182,18 @@ protected:
         res->SetLoadingReports(&funnel);
         save = kit.root()->AddComponent<SaveManager>();
         save->LoadSetting();
-        AccountSystem::SetBridges(&bridges);
-        AccountSystem::SetPlayerSide(&player);
+        bridges.Add(*kit.root());
+        // The analytics manager made its own reports the loading's; the test's funnel takes over.
+        res->SetLoadingReports(&funnel);
+        player = kit.root()->AddComponent<PlayerSystem>();
         account = kit.root()->AddComponent<AccountSystem>();
         account->SetLoginView(&views);
         account->SetBindView(&views);
-        LoadingState::Driver = &driver;
+        driver = kit.root()->AddComponent<StageDriver>();
         Setting::ChannelType = ChannelType::Lan;
     }
     ~AccountFixture() override {
-        LoadingState::Driver = nullptr;
-        LoadingState::m_current_stage = LoadingStage::Begin;
-        AccountSystem::SetBridges(nullptr);
-        AccountSystem::SetPlayerSide(nullptr);
+        ScriptedSdks::Reset();
         AccountSystem::s_uid.clear();
         Setting::ResetDefaults();
         GameTime::Reset();
@@ -207,10 +240,10 @@ protected:
     testsupport::TempFolder keys;
     mutable testsupport::PanelKit kit;
     Funnel funnel;
-    ScriptedBridges bridges;
+    ScriptedSdks bridges;
     Views views;
-    PlayerSide player;
-    StageDriver driver;
+    PlayerSystem* player = nullptr;
+    StageDriver* driver = nullptr;
     ResManager* res = nullptr;
     SaveManager* save = nullptr;
     AccountSystem* account = nullptr;

@@ -8,8 +8,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/Debug.h"
-#include "net/OperationSystem.h"
+#include "net/login/OperationSystem.h"
+#include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
+#include "protocol/meta/social.h"
 #include "tests/net/AccountSupport.h"
 
 namespace {
@@ -157,7 +159,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         std::filesystem::create_directories(saves.Path() + "/" + file);
         kit.sink().sent.clear();
         funnel.steps.clear();
-        bridges.calls.clear();
+        bridges.Clear();
         outcomes.clear();
         Setting::ChannelType = c.channel;
         base::LogCapture log;
@@ -179,7 +181,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         }
         EXPECT_TRUE(named) << "no error line names the file and the reason";
         EXPECT_TRUE(account->m_new_account);
-        EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:" + logins[0].account_id()));
+        EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:" + logins[0].account_id()));
         account->OnLogin(Reply(LoginOk(std::stoll(logins[0].account_id()), c.accountType)));
         EXPECT_EQ(AccountSystem::s_uid, logins[0].account_id());
         EXPECT_TRUE(std::filesystem::is_directory(saves.Path() + "/" + file));
@@ -197,7 +199,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     created.check_string("qwertyuiopasdfgh");
     account->SCCreateAccount(Reply(created));
     EXPECT_TRUE(account->m_new_account);
-    EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:1001"));
+    EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:1001"));
     EXPECT_EQ(save->m_setting.LoginTavro, 0);
     const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
     ASSERT_EQ(logins.size(), 1u);
@@ -215,7 +217,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     EXPECT_EQ(account->m_user_id, 1001);
     EXPECT_EQ(account->m_changeTokenCount, 0);
     EXPECT_EQ(save->m_setting.AccountType, 0);
-    EXPECT_TRUE(bridges.afEvents.empty());
+    EXPECT_TRUE(bridges.AfEvents().empty());
 
     // The next start logs in with the saved account.
     funnel.steps.clear();
@@ -270,18 +272,18 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          {"CS_GetDeviceAfDic", "TavroLogin"}, std::nullopt, {-1}, 0, 0},
         {"local account", 0, ChannelType::HXLA, 0, 0, {"9:0", "9:1.1f"}, {}, std::nullopt, {}},
     };
-    bridges.fbAnswer = bridges.gpAnswer = bridges.gcAnswer = true;
-    bridges.fbId = "fb-1", bridges.fbToken = "fb-token";
-    bridges.gpId = "gp-1", bridges.gpToken = "gp-token";
-    bridges.gcId = "gc-1", bridges.gcToken = "gc-token";
-    bridges.subChannel = 42;
-    bridges.deviceId = "device-9";
-    bridges.country = "zh-TW";
+    bridges.fb->m_login_answer = bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
+    bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
+    bridges.gp->UserId = "gp-1", bridges.gp->UserToken = "gp-token";
+    bridges.gc->UserId = "gc-1", bridges.gc->UserToken = "gc-token";
+    ChannelAggregatorSdk::ChannelNumber = 42;
+    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
+    Tavro::TavroSdk::GetInstance().country = "zh-TW";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit.sink().sent.clear();
         funnel.steps.clear();
-        bridges.calls.clear();
+        bridges.Clear();
         outcomes.clear();
         views = {};
         Setting::ChannelType = c.channel;
@@ -297,7 +299,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
             for (const char* secret : {"fb-token", "gp-token", "gc-token", "switch-token"})
                 EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
         EXPECT_THAT(funnel.steps, ElementsAreArray(c.steps));
-        EXPECT_THAT(bridges.calls, ElementsAreArray(c.calls));
+        EXPECT_THAT(bridges.Calls(), ElementsAreArray(c.calls));
         EXPECT_THAT(outcomes, ElementsAreArray(c.outcomes));
         EXPECT_EQ(views.tavro, c.tavroChoices);
         EXPECT_EQ(views.japan, c.japanChoices);
@@ -333,8 +335,8 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
 }
 
 TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) {
-    bridges.deviceId = "device-9";
-    bridges.country = "ja-JP";
+    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
+    Tavro::TavroSdk::GetInstance().country = "ja-JP";
     struct Case {
         const char* name;
         ChannelType channel;
@@ -391,7 +393,7 @@ TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) 
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::to_string(kept->userId), guest[0].account_id());
     EXPECT_EQ(FileText(AccountSystem::AccountFileName(0)).find(guest[0].token()), std::string::npos);
-    EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:" + guest[0].account_id()));
+    EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:" + guest[0].account_id()));
 
     funnel.steps.clear();
     account->LoginLocalTavroAccount();
@@ -433,29 +435,29 @@ TEST_F(AccountSystemTest, FailedSignInsEndTheStageWithMinusOneAndGameCenterNever
 
 TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     XFile::CreatePersisitentFile(AccountSystem::AccountFileName(0), Plain(1001, "abcdefghijklmnop"));
-    LoadingState::Next(LoadingStage::LoginAccount);
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
     SprotoType::Login::response refused;
     refused.errcode(-1);
     account->OnLogin(Reply(refused));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:7"));
-    EXPECT_THAT(driver.outcomes, ElementsAre(-1));
+    EXPECT_THAT(driver->outcomes, ElementsAre(-1));
     ASSERT_TRUE(DialogOpen());
     ASSERT_TRUE(kit.Click("WinOneButton/ButtonOK"));
     EXPECT_FALSE(DialogOpen());
-    EXPECT_THAT(driver.stages, ElementsAre(LoadingStage::LoginAccount, LoadingStage::LoginAccount));
+    EXPECT_THAT(driver->stages, ElementsAre(LoadingStage::LoginAccount, LoadingStage::LoginAccount));
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 2u);
     account->OnLogin(Reply(LoginOk(1001, 0)));
-    EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0));
+    EXPECT_THAT(driver->outcomes, ElementsAre(-1, 0));
     EXPECT_FALSE(DialogOpen());
 
     // Another code ends the stage the same way, without the step of -1.
     funnel.steps.clear();
-    LoadingState::Next(LoadingStage::LoginAccount);
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
     refused.errcode(-3);
     account->OnLogin(Reply(refused));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5"));
-    EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0, -3));
+    EXPECT_THAT(driver->outcomes, ElementsAre(-1, 0, -3));
     EXPECT_TRUE(DialogOpen());
 }
 
@@ -467,11 +469,11 @@ TEST_F(AccountSystemTest, ACreationReplyIsTakenOnlyWhenAskedForAndARefusedOneEnd
     account->SCCreateAccount(Reply(created));
     EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u) << "no creation was asked for";
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
-    LoadingState::Next(LoadingStage::LoginAccount);
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
     SprotoType::CreateAccount::response refused;
     refused.errcode(-2);
     account->SCCreateAccount(Reply(refused));
-    EXPECT_THAT(driver.outcomes, ElementsAre(-2));
+    EXPECT_THAT(driver->outcomes, ElementsAre(-2));
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
     EXPECT_FALSE(account->m_new_account);
     EXPECT_TRUE(DialogOpen());
@@ -484,13 +486,13 @@ TEST_F(AccountSystemTest, ARefusalOnTheSecondPublishersChannelsTakesTheSdkOrItsC
     refused.errcode(-1);
     for (int32_t loginTavro : {1, 0}) {
         SCOPED_TRACE(loginTavro);
-        bridges.calls.clear();
+        bridges.Clear();
         views = {};
         Setting::ChannelType = ChannelType::Tavro_Android;
         save->m_setting.LoginTavro = loginTavro;
         account->LoginTavroAccount({"tv-uid", "tv-token", ""});
         account->OnLogin(Reply(refused));
-        EXPECT_EQ(bridges.calls, loginTavro ? std::vector<std::string>{"TavroLogin"} : std::vector<std::string>{});
+        EXPECT_EQ(bridges.Calls(), loginTavro ? std::vector<std::string>{"TavroLogin"} : std::vector<std::string>{});
         EXPECT_EQ(views.tavro, loginTavro ? 0 : 1);
         EXPECT_FALSE(DialogOpen());
     }
@@ -504,13 +506,13 @@ TEST_F(AccountSystemTest, OnTheAggregatorsAndTheFirstPublishersChannelsARefusalL
     for (int32_t channel = 4; channel <= 9; ++channel) {
         SCOPED_TRACE(channel);
         kit.sink().sent.clear();
-        bridges.calls.clear();
-        driver.stages.clear();
-        driver.outcomes.clear();
+        bridges.Clear();
+        driver->stages.clear();
+        driver->outcomes.clear();
         views = {};
         save->m_setting = SettingSave{};
         Setting::ChannelType = static_cast<ChannelType>(channel);
-        LoadingState::Next(LoadingStage::LoginAccount);
+        LoadingStageMachine::Next(LoadingStage::LoginAccount);
         if (channel <= 7)
             account->LoginKelpraAccount({"kp-uid", "kp-name", "kp-token"});
         else
@@ -518,14 +520,14 @@ TEST_F(AccountSystemTest, OnTheAggregatorsAndTheFirstPublishersChannelsARefusalL
         ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
         account->OnLogin(Reply(refused));
         kit.Step();
-        EXPECT_THAT(driver.outcomes, ElementsAre(-1));
-        EXPECT_THAT(driver.stages, ElementsAre(LoadingStage::LoginAccount)) << "the stage is not run again";
-        EXPECT_EQ(LoadingState::m_current_stage, LoadingStage::LoginAccount);
+        EXPECT_THAT(driver->outcomes, ElementsAre(-1));
+        EXPECT_THAT(driver->stages, ElementsAre(LoadingStage::LoginAccount)) << "the stage is not run again";
+        EXPECT_EQ(LoadingStageMachine::CurrentStage(), LoadingStage::LoginAccount);
         EXPECT_FALSE(DialogOpen());
         EXPECT_EQ(views.tavro, 0);
         EXPECT_EQ(views.japan, channel >= 8 ? 1 : 0) << "only the stage's own start shows the choices";
-        EXPECT_EQ(std::count(bridges.calls.begin(), bridges.calls.end(), "TavroLogin"), 0);
-        EXPECT_EQ(std::count(bridges.calls.begin(), bridges.calls.end(), "KelpraLogin"), channel <= 7 ? 1 : 0);
+        EXPECT_EQ(bridges.Count("TavroLogin"), 0);
+        EXPECT_EQ(bridges.Count("KelpraLogin"), channel <= 7 ? 1 : 0);
         EXPECT_EQ(SentCount(SprotoType::Login::Tag), 1u);
     }
 }
@@ -551,26 +553,26 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         {7, ChannelType::Lan, false, 0, 0, 1, "9:6.7"},
         {3, ChannelType::Kelpra_Android, false, 0, 0, 0, "9:6.3"},
     };
-    bridges.tavro.uid = "stored-uid";
+    bridges.tavro->Tavro_UserInfo.uid = "stored-uid";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " on " + std::to_string(static_cast<int32_t>(c.channel)));
         funnel.steps.clear();
-        bridges.afEvents.clear();
-        bridges.calls.clear();
+        bridges.ClearAfEvents();
+        bridges.Clear();
         outcomes.clear();
         save->m_setting = SettingSave{};
         Setting::ChannelType = c.channel;
         account->LoginAccount([&](int32_t code) {
             outcomes.push_back(code);
-            bridges.calls.push_back("stage goes on");
+            bridges.Mark("stage goes on");
         });
         funnel.steps.clear();
-        bridges.calls.clear();
+        bridges.Clear();
         outcomes.clear();
         account->OnLogin(Reply(LoginOk(77, c.type)));
         EXPECT_THAT(outcomes, ElementsAre(0));
         EXPECT_THAT(funnel.steps, ElementsAre("9:5", c.step));
-        EXPECT_EQ(bridges.afEvents, c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
+        EXPECT_EQ(bridges.AfEvents(), c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
         EXPECT_EQ(save->m_setting.AccountType, c.type);
         EXPECT_EQ(save->m_setting.LoginFB, c.fb);
         EXPECT_EQ(save->m_setting.LoginGP, c.gp);
@@ -578,7 +580,7 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         // Saved before the stage goes on, and the second publisher hears of it after.
         std::vector<std::string> calls = {"stage goes on"};
         if (c.type == 5) calls.push_back("TavroLoginSuccess:stored-uid");
-        EXPECT_EQ(bridges.calls, calls);
+        EXPECT_EQ(bridges.Calls(), calls);
         EXPECT_NE(FileText("Saved0.data").find("\"AccountType\":" + std::to_string(c.type)), std::string::npos);
     }
 }
@@ -656,7 +658,7 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             UIManager::CloseAll();
             kit.Step();
             kit.sink().sent.clear();
-            bridges.calls.clear();
+            bridges.Clear();
             views = {};
             save->m_setting = SettingSave{};
             save->m_setting.AccountType = savedType;
@@ -669,7 +671,7 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             r.errcode(c.code);
             account->SCBind(Reply(r));
             EXPECT_EQ(views.refreshes, 1) << "every reply refreshes the bind buttons";
-            EXPECT_EQ(bridges.calls, c.calls);
+            EXPECT_EQ(bridges.Calls(), c.calls);
             EXPECT_EQ(bindCalls, c.bindCallback);
             EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), c.refresh ? 1u : 0u);
             kit.Step();
@@ -692,12 +694,12 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
 }
 
 TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
-    bridges.fbAnswer = true, bridges.fbId = "fb-1", bridges.fbToken = "fb-token";
-    bridges.gpAnswer = false;
-    bridges.tavro = {"tv-uid", "tv-token", ""};
+    bridges.fb->m_login_answer = true, bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
+    bridges.gp->m_login_answer = false;
+    bridges.tavro->Tavro_UserInfo = {"tv-uid", "tv-token", ""};
     std::vector<int32_t> got;
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
-    bridges.fbAnswer = false;
+    bridges.fb->m_login_answer = false;
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
     EXPECT_THAT(got, ElementsAre(1)) << "a failed sign-in answers 1";
     base::LogCapture log;
@@ -732,13 +734,13 @@ TEST_F(AccountSystemTest, BackToTheLogInClearsTheKindAndEveryFlag) {
         {0, 0, 0, 0, {}},
     };
     for (const Case& c : cases) {
-        bridges.calls.clear();
+        bridges.Clear();
         save->m_setting.AccountType = 2;
         save->m_setting.LoginFB = c.fb, save->m_setting.LoginGP = c.gp, save->m_setting.LoginGC = c.gc;
         save->m_setting.LoginTavro = c.tavro;
         EXPECT_EQ(account->IsBind(), c.fb || c.gp || c.gc || c.tavro);
         account->ClearLoginInfo();
-        EXPECT_EQ(bridges.calls, c.calls);
+        EXPECT_EQ(bridges.Calls(), c.calls);
         EXPECT_FALSE(account->IsBind());
         save->LoadSetting();
         EXPECT_EQ(save->m_setting.AccountType, -1);
@@ -751,7 +753,7 @@ TEST_F(AccountSystemTest, ThePlayerLoadsEndRunsItsFollowUpsOnlyWithAStoredCallba
     EXPECT_TRUE(account->m_login_finished);
     EXPECT_THAT(funnel.steps, ElementsAre("10:2"));
     EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), 0u);
-    EXPECT_EQ(player.friendInfo, 0);
+    EXPECT_EQ(SentCount(SprotoType::GetBindFriendInfo::Tag), 0u);
 
     funnel.steps.clear();
     int done = 0;
@@ -759,33 +761,33 @@ TEST_F(AccountSystemTest, ThePlayerLoadsEndRunsItsFollowUpsOnlyWithAStoredCallba
         ++done;
         EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), 0u) << "the stage goes on first";
     });
-    EXPECT_EQ(player.loads, 1);
+    EXPECT_EQ(SentCount(SprotoType::LoadPlayer::Tag), 1u);
     EXPECT_EQ(done, 0);
     account->OnLoadFinish();
     EXPECT_EQ(done, 1);
     EXPECT_EQ(SentCount(SprotoType::RefreshUserInfo::Tag), 1u);
-    EXPECT_EQ(player.friendInfo, 1);
+    EXPECT_EQ(SentCount(SprotoType::GetBindFriendInfo::Tag), 1u);
     EXPECT_THAT(funnel.steps, ElementsAre("10:1", "10:2"));
     // A later load of the player does not move the start-up machine again.
     account->OnLoadFinish();
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(player.friendInfo, 1);
+    EXPECT_EQ(SentCount(SprotoType::GetBindFriendInfo::Tag), 1u);
 }
 
 TEST_F(AccountSystemTest, EveryPlayerLoadRegistersThePushTokenWhenThereIsOne) {
     auto* operation = kit.root()->AddComponent<OperationSystem>();
     base::LogCapture log;
-    player.loaded.Raise();
+    player->m_on_player_loaded.Raise();
     EXPECT_TRUE(log.Contains("推送没有初始化成功!"));
     EXPECT_EQ(SentCount(SprotoType::PushRegister::Tag), 0u);
-    bridges.pushToken = "push-token";
-    player.loaded.Raise();
+    bridges.push->m_token = "push-token";
+    player->m_on_player_loaded.Raise();
     const auto sent = Sent<SprotoType::PushRegister::request>(SprotoType::PushRegister::Tag);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].device_token(), "push-token");
     EXPECT_EQ(sent[0].platform(), "android");
     engine::Object::DestroyImmediate(operation);
-    player.loaded.Raise();
+    player->m_on_player_loaded.Raise();
     EXPECT_EQ(SentCount(SprotoType::PushRegister::Tag), 1u) << "the handler goes with the manager";
 }
 

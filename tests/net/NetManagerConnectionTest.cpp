@@ -12,10 +12,9 @@
 
 #include "app/ClientApp.h"
 #include "base/Log.h"
-#include "core/GameApp.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
-#include "net/AccountSystem.h"
+#include "net/login/AccountSystem.h"
 #include "net/MsgHandlerTable.h"
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
@@ -48,7 +47,6 @@ protected:
     NetManagerConnectionTest() {
         // Every manager by type name, as the client registers them.
         clientapp::RegisterComponents();
-        NetManager::ReloadLevelHook = [this] { ++reloads; };
         OmbrelPing::Interval = 50ms;
         server::TestGameServer::Options o;
         o.game.settings = FastSettings();
@@ -59,8 +57,6 @@ protected:
     }
     ~NetManagerConnectionTest() override {
         engine::Object::DestroyImmediate(root);
-        NetManager::ReloadLevelHook = {};
-        GameApp::Hooks() = {};
         OmbrelPing::Interval = std::chrono::milliseconds(5000);
         srv.reset();
     }
@@ -94,7 +90,7 @@ protected:
     std::unique_ptr<server::TestGameServer> srv;
     engine::GameObject* root = nullptr;
     NetManager* net = nullptr;
-    int reloads = 0;
+    RecordingRoot app;
 };
 
 // What the table says, checked against the protocol and the managers.
@@ -248,7 +244,7 @@ TEST_F(NetManagerConnectionTest, TheSendCacheDisconnectingAndTheRestartOnALostCo
     ASSERT_TRUE(FramesUntil([&] { return RequestsOf(14) == 2 && Live() && net->IsSendCacheEmpty(); }));
     FramesFor(100ms);
     EXPECT_EQ(RequestsOf(14), 2u);
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(app.restarts, 0);
 
     // After DisConnect a dead socket brings neither a reconnect nor a restart.
     const int32_t attempts = NetConnection::ReconnectTotal();
@@ -260,29 +256,26 @@ TEST_F(NetManagerConnectionTest, TheSendCacheDisconnectingAndTheRestartOnALostCo
     FramesFor(300ms);
     EXPECT_EQ(NetConnection::ReconnectTotal(), attempts);
     EXPECT_EQ(RequestsOf(14), 2u);
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(app.restarts, 0);
 
     // Connected again, then the server goes for good: the last failed reconnect restarts once.
     ConnectLive();
     srv.reset();
-    ASSERT_TRUE(FramesUntil([&] { return reloads > 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return app.restarts > 0; }));
     FramesFor(200ms);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(app.restarts, 1);
     EXPECT_EQ(net->connection()->status(), NetConnection::Status::Failed);
 }
 
 // A restart that disconnects from inside the network-error event (as the root's does) is safe:
 // the connection goes at the next frame.
 TEST_F(NetManagerConnectionTest, ARestartThatDisconnectsFromTheErrorEventIsSafe) {
-    NetManager::ReloadLevelHook = [this] {
-        ++reloads;
-        net->DisConnect();
-    };
+    app.onRestart = [this] { net->DisConnect(); };
     ConnectLive();
     srv.reset();
-    ASSERT_TRUE(FramesUntil([&] { return reloads > 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return app.restarts > 0; }));
     FramesFor(100ms);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(app.restarts, 1);
     EXPECT_EQ(net->connection(), nullptr);
 }
 
@@ -435,7 +428,7 @@ TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMak
     bool resumed = false;
     for (const auto& l : srv->raw().Lines()) resumed |= l.starts_with("RESUME ");
     EXPECT_TRUE(resumed);
-    EXPECT_EQ(reloads, 0);
+    EXPECT_EQ(app.restarts, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "net/LoginManager.h"
+#include "net/login/LoginManager.h"
 #include "net/NetManager.h"
 #include "protocol/player/possessions.h"
 

@@ -21,10 +21,13 @@
 #include "net/connection/ClientLog.h"
 #include "server/GameServer.h"
 #include "tests/support/ConnectionPump.h"
+#include "tests/support/RecordingRoot.h"
 #include "tests/net/SprotoMessages.h"
 #include "tests/net/schema/wire.h"
 
 namespace nettest {
+
+using testsupport::RecordingRoot;
 
 using namespace std::chrono_literals;
 

@@ -19,7 +19,6 @@
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
-#include "core/GameApp.h"
 #include "core/GameTime.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
@@ -34,9 +33,8 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
-#include "net/AccountSystem.h"
-#include "net/AliyunOssController.h"
-#include "player/AppRoot.h"
+#include "net/login/AccountSystem.h"
+#include "services/AliyunOssController.h"
 #include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -96,7 +94,6 @@ class PlayerFixture : public ::testing::Test {
 protected:
     PlayerFixture() {
         base::SetLogEcho(false);
-        SdkTrace::Clear();
         GameTime::SetGameSystemTime(1714571107);  // 2024-05-01 13:45:07 UTC
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             auto& common = t.Common.emplace_back();
@@ -123,7 +120,6 @@ protected:
         MakeTips();
         NetManager::Instance->SetSink(&sink);
 
-        playerapp::RegisterComponents();
         engine::GameObject* root = kit.root();
         lua = root->AddComponent<LuaManager>();
         EXPECT_TRUE(lua->RunConfigScript(ReadSource("data/sample/ClientConfig.lua")));
@@ -150,12 +146,9 @@ protected:
     }
     ~PlayerFixture() override {
         NetManager::Instance->SetSink(nullptr);
-        AccountSystem::SetPlayerSide(nullptr);
         ResManager::Config = nullptr;
         Setting::ChannelType = ChannelType::Tavro_Android;
-        GameApp::Hooks() = {};
         GameTime::Reset();
-        SdkTrace::Clear();
         base::SetLogEcho(true);
     }
 
@@ -201,9 +194,9 @@ protected:
         players->OnLoadPlayer(&reply);
     }
     // The trace without the requests of the tags given.
-    static std::vector<std::string> Trace(const std::vector<int32_t>& ignoredTags = {}) {
+    std::vector<std::string> Trace(const std::vector<int32_t>& ignoredTags = {}) const {
         std::vector<std::string> out;
-        for (const std::string& line : SdkTrace::Lines()) {
+        for (const std::string& line : trace.Lines()) {
             bool ignored = false;
             for (int32_t tag : ignoredTags) ignored |= line == "send " + std::to_string(tag);
             if (!ignored) out.push_back(line);
@@ -211,6 +204,8 @@ protected:
         return out;
     }
 
+    // Made first: it records every stand-in's call of the fixture's life.
+    SdkTrace trace;
     testsupport::PanelKit kit;
     TraceSink sink;
     TipsController* tipsController = nullptr;

@@ -17,7 +17,6 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetConnection.h"
-#include "player/AppRoot.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "pvp/PvpSystem.h"
@@ -45,14 +44,12 @@ class PlayerLoadConnectionTest : public accounttest::AccountFixture {
 protected:
     PlayerLoadConnectionTest() {
         base::SetLogEcho(false);
-        SdkTrace::Clear();
+        bridges.Clear();
         ResManager::Config = SampleConfig();
-        // The real player side in place of the account tests' recorder.
-        playerapp::RegisterComponents();
         engine::GameObject* root = kit.root();
         EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(
             playertest::ReadSource("data/sample/ClientConfig.lua")));
-        players = root->AddComponent<PlayerSystem>();
+        players = player;
         items = root->AddComponent<ItemSystem>();
         root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
@@ -68,7 +65,7 @@ protected:
     ~PlayerLoadConnectionTest() override {
         testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
         ResManager::Config = nullptr;
-        SdkTrace::Clear();
+        bridges.Clear();
         base::SetLogEcho(true);
     }
     std::unique_ptr<server::TestGameServer> srv;
@@ -78,9 +75,9 @@ protected:
 };
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
-    LoadingState::Next(LoadingStage::LoginAccount);
-    ASSERT_TRUE(StepUntil([&] { return !driver.outcomes.empty(); }));
-    ASSERT_EQ(driver.outcomes, std::vector<int32_t>{0});
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+    ASSERT_EQ(driver->outcomes, std::vector<int32_t>{0});
     const int64_t uid = account->m_user_id;
     ASSERT_NE(uid, 0);
 
@@ -110,7 +107,7 @@ TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersMode
             if (r.tag == 133) return true;
         return false;
     }));
-    for (const std::string& line : SdkTrace::Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
+    for (const std::string& line : bridges.trace.Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
 }
 
 }  // namespace

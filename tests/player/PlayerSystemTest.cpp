@@ -10,6 +10,7 @@
 
 #include "engine/SystemInfo.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/RecordingRoot.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     ASSERT_FALSE(sink.sent.empty());
     EXPECT_EQ(sink.sent.front().tag, 100);
     EXPECT_EQ(sink.sent.front().text, "{uid:4242;}");
-    SdkTrace::Clear();
+    trace.Clear();
 
     base::LogCapture log;
     Load(record, false);
@@ -120,11 +121,11 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
     tavro->Tavro_UserInfo.uid = "tv-1";
     for (const auto& [channel, lines] : cases) {
         Setting::ChannelType = channel;
-        SdkTrace::Clear();
+        trace.Clear();
         base::LogCapture log;
         Load(Record(), true);
         std::vector<std::string> reports;
-        for (const std::string& line : SdkTrace::Lines())
+        for (const std::string& line : trace.Lines())
             if (line.rfind("MobileAnalytics", 0) == 0 || line.rfind("AppsFlyer", 0) == 0 ||
                 line.rfind("ChannelAggregatorSdk", 0) == 0 || line.rfind("TavroSdk", 0) == 0)
                 reports.push_back(line);
@@ -137,12 +138,12 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
 TEST_F(PlayerSystemTest, AReplyWithoutABodyOrARecordKeepsTheLoadedModel) {
     Load(Record());
     PlayerModel* loaded = players->m_player.get();
-    SdkTrace::Clear();
+    trace.Clear();
     players->OnLoadPlayer(nullptr);
     SprotoType::LoadPlayer::response empty;
     players->OnLoadPlayer(&empty);
     EXPECT_EQ(players->m_player.get(), loaded);
-    EXPECT_TRUE(SdkTrace::Lines().empty());
+    EXPECT_TRUE(trace.Lines().empty());
 }
 
 // The day change in its order; the purple market's count of refreshes used survives it.
@@ -169,7 +170,7 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
     model.PurpleShopAlreadyRefNum = 2;
     model.BlackShopRefLeftNumber = 2;
     model.PurpleShopRefLeftNumber = 1;
-    SdkTrace::Clear();
+    trace.Clear();
 
     SprotoType::NoticeCrossDay::request push;
     push.cross_day(1);
@@ -203,13 +204,13 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
 TEST_F(PlayerSystemTest, ADayChangeBeforeTheFirstLoadChangesNothing) {
     pve->GetGemToday = 7;
     pve->DungenAttackRemain = 1;
-    SdkTrace::Clear();
+    trace.Clear();
     SprotoType::NoticeCrossDay::request push;
     players->SCCrossDay(&push);
     players->SCCrossDay(nullptr);
     EXPECT_EQ(pve->GetGemToday, 7);
     EXPECT_EQ(pve->DungenAttackRemain, 1);
-    EXPECT_TRUE(SdkTrace::Lines().empty());
+    EXPECT_TRUE(trace.Lines().empty());
     EXPECT_TRUE(sink.sent.empty());
 }
 
@@ -226,7 +227,7 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         ASSERT_EQ(players->m_player->m_medal, 30);
         int raised = 0;
         players->m_action_medal_changed.Add([&] { ++raised; });
-        SdkTrace::Clear();
+        trace.Clear();
         base::LogCapture log;
         players->AddMedal(c.change);
         EXPECT_EQ(players->m_player->m_medal, c.medals) << c.change;
@@ -355,10 +356,9 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOops));
 
     Setting::ChannelType = ChannelType::Kelpra_Android;
-    std::vector<LoadingStage> stages;
-    GameApp::Hooks().setStage = [&](LoadingStage s) { stages.push_back(s); };
+    testsupport::RecordingRoot root;
     oss->m_uploads.clear();
-    SdkTrace::Clear();
+    trace.Clear();
     SprotoType::OopsNotify::request notice;
     notice.code("E-1042");
     players->OnOopsNotify(&notice);
@@ -366,10 +366,10 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinOops));
     EXPECT_EQ(kit.TextOf("WinOops/Content"), "E-1042");
-    EXPECT_TRUE(stages.empty());
+    EXPECT_EQ(root.restarts, 0);
     base::LogCapture log;
     EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
-    EXPECT_EQ(stages, std::vector<LoadingStage>{LoadingStage::Begin});
+    EXPECT_EQ(root.restarts, 1);
     EXPECT_TRUE(log.Contains("222222222222"));
     EXPECT_EQ(Trace({149}), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
 }

@@ -4,6 +4,7 @@
 
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
+#include "engine/SystemInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -45,7 +46,7 @@ PanelKit::~PanelKit() {
     }
     m_engine.reset();
     PanelTemplates::Clear();
-    SystemVersion::SetOSBuildVersion(SystemVersion::kDefaultLevel);
+    engine::SystemInfo::Reset();
 }
 
 void PanelKit::Register(UIPanel panel, PanelRootKind root, PanelTemplates::Build build) {

@@ -1,0 +1,302 @@
+#include "app/GameApp.h"
+
+#include <array>
+#include <string>
+
+#include "battle/session/BattleSystem.h"
+#include "battle/session/EnterBattleTips.h"
+#include "battle/session/PropSystem.h"
+#include "battle/session/StatSystem.h"
+#include "commerce/AchievementSystem.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/DownloadTexture.h"
+#include "commerce/PaymentSystem.h"
+#include "commerce/SignSystem.h"
+#include "commerce/StorePurchaseBridge.h"
+#include "commerce/TaskSystem.h"
+#include "config/CommonRules.h"
+#include "core/AudioManager.h"
+#include "core/GameTime.h"
+#include "core/LuaManager.h"
+#include "core/ResManager.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
+#include "core/ui/UIPools.h"
+#include "devtools/console/GMSystem.h"
+#include "engine/AndroidBridge.h"
+#include "engine/Application.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/QualitySettings.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/SystemInfo.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/EventSystem.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
+#include "net/OmbrelPing.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/login/LoginManager.h"
+#include "net/login/OperationSystem.h"
+#include "net/panels/LoadingController.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "player/TowerSystem.h"
+#include "player/WorkerSysten.h"
+#include "pvp/FriendSystem.h"
+#include "pvp/MailSystem.h"
+#include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
+#include "services/AliyunOssController.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
+#include "services/FBManager.h"
+#include "services/GCManager.h"
+#include "services/GPManager.h"
+#include "services/NotificationManager.h"
+#include "services/PlatformBridges.h"
+#include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
+#include "services/ShareManager.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+constexpr int32_t kRestartAfterSeconds = 31;
+
+int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
+
+template <class T>
+engine::Component* Add(engine::GameObject& root) {
+    return root.AddComponent<T>();
+}
+template <class T>
+bool Alive() {
+    return T::Instance != nullptr;
+}
+template <class T>
+bool Is(const engine::Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+}
+bool AutoFreeAlive() { return UIAutoFree::Instance() != nullptr; }
+
+constexpr auto kManagers = std::to_array<GameApp::ManagerEntry>({
+    {"ResManager", Add<ResManager>, Alive<ResManager>, Is<ResManager>},
+    {"UIManager", Add<UIManager>, Alive<UIManager>, Is<UIManager>},
+    {"NetManager", Add<NetManager>, Alive<NetManager>, Is<NetManager>},
+    {"Corvane.UILocalize", Add<Corvane::UILocalize>, Alive<Corvane::UILocalize>, Is<Corvane::UILocalize>},
+    {"LoginManager", Add<LoginManager>, Alive<LoginManager>, Is<LoginManager>},
+    {"LuaManager", Add<LuaManager>, Alive<LuaManager>, Is<LuaManager>},
+    {"SaveManager", Add<SaveManager>, Alive<SaveManager>, Is<SaveManager>},
+    {"AudioManager", Add<AudioManager>, Alive<AudioManager>, Is<AudioManager>},
+    {"GuideManager", Add<GuideManager>, Alive<GuideManager>, Is<GuideManager>},
+    {"FBManager", Add<FBManager>, Alive<FBManager>, Is<FBManager>},
+    {"GPManager", Add<GPManager>, Alive<GPManager>, Is<GPManager>},
+    {"GCManager", Add<GCManager>, Alive<GCManager>, Is<GCManager>},
+    {"ShareManager", Add<ShareManager>, Alive<ShareManager>, Is<ShareManager>},
+    {"DataAnalytics", Add<DataAnalytics>, Alive<DataAnalytics>, Is<DataAnalytics>},
+    {"PlatformServiceManager", Add<PlatformServiceManager>, Alive<PlatformServiceManager>, Is<PlatformServiceManager>},
+    {"StorePurchaseBridge", Add<StorePurchaseBridge>, Alive<StorePurchaseBridge>, Is<StorePurchaseBridge>},
+    {"NotificationManager", Add<NotificationManager>, Alive<NotificationManager>, Is<NotificationManager>},
+    {"AccountSystem", Add<AccountSystem>, Alive<AccountSystem>, Is<AccountSystem>},
+    {"AchievementSystem", Add<AchievementSystem>, Alive<AchievementSystem>, Is<AchievementSystem>},
+    {"PlayerSystem", Add<PlayerSystem>, Alive<PlayerSystem>, Is<PlayerSystem>},
+    {"PveSystem", Add<PveSystem>, Alive<PveSystem>, Is<PveSystem>},
+    {"PvpSystem", Add<PvpSystem>, Alive<PvpSystem>, Is<PvpSystem>},
+    {"CardSetSystem", Add<CardSetSystem>, Alive<CardSetSystem>, Is<CardSetSystem>},
+    {"ItemSystem", Add<ItemSystem>, Alive<ItemSystem>, Is<ItemSystem>},
+    {"TechSystem", Add<TechSystem>, Alive<TechSystem>, Is<TechSystem>},
+    {"HeroSystem", Add<HeroSystem>, Alive<HeroSystem>, Is<HeroSystem>},
+    {"TowerSystem", Add<TowerSystem>, Alive<TowerSystem>, Is<TowerSystem>},
+    {"BattleSystem", Add<BattleSystem>, Alive<BattleSystem>, Is<BattleSystem>},
+    {"OperationSystem", Add<OperationSystem>, Alive<OperationSystem>, Is<OperationSystem>},
+    {"StatSystem", Add<StatSystem>, Alive<StatSystem>, Is<StatSystem>},
+    {"GMSystem", Add<GMSystem>, Alive<GMSystem>, Is<GMSystem>},
+    {"MailSystem", Add<MailSystem>, Alive<MailSystem>, Is<MailSystem>},
+    {"FriendSystem", Add<FriendSystem>, Alive<FriendSystem>, Is<FriendSystem>},
+    {"PropSystem", Add<PropSystem>, Alive<PropSystem>, Is<PropSystem>},
+    {"RuneSystem", Add<RuneSystem>, Alive<RuneSystem>, Is<RuneSystem>},
+    {"MuseumSystem", Add<MuseumSystem>, Alive<MuseumSystem>, Is<MuseumSystem>},
+    {"WorkerSysten", Add<WorkerSysten>, Alive<WorkerSysten>, Is<WorkerSysten>},
+    {"SignSystem", Add<SignSystem>, Alive<SignSystem>, Is<SignSystem>},
+    {"PaymentSystem", Add<PaymentSystem>, Alive<PaymentSystem>, Is<PaymentSystem>},
+    {"DownloadTexture", Add<DownloadTexture>, Alive<DownloadTexture>, Is<DownloadTexture>},
+    {"NoticeSystem", Add<NoticeSystem>, Alive<NoticeSystem>, Is<NoticeSystem>},
+    {"BattlePassSystem", Add<BattlePassSystem>, Alive<BattlePassSystem>, Is<BattlePassSystem>},
+    {"DailyInstanceZoneSystem", Add<DailyInstanceZoneSystem>, Alive<DailyInstanceZoneSystem>, Is<DailyInstanceZoneSystem>},
+    {"UIAutoFree", Add<UIAutoFree>, AutoFreeAlive, Is<UIAutoFree>},
+    {"UIPool", Add<UIPool>, Alive<UIPool>, Is<UIPool>},
+    {"TaskSystem", Add<TaskSystem>, Alive<TaskSystem>, Is<TaskSystem>},
+});
+static_assert(kManagers.size() == GameApp::kManagerCount);
+
+}  // namespace
+
+std::span<const GameApp::ManagerEntry> GameApp::Managers() { return kManagers; }
+
+void GameApp::RegisterManagerTypes() {
+    using engine::ComponentRegistry;
+    for (const ManagerEntry& entry : kManagers)
+        ComponentRegistry::Register(std::string(entry.name), entry.add, entry.is);
+    // Added by name outside the creation order: by the root (before the first frame, on entry
+    // into the game) and by the loaded scenes.
+    ComponentRegistry::Register<FireBaseController>("FireBaseController");
+    ComponentRegistry::Register<AdsController>("AdsController");
+    ComponentRegistry::Register<AppsFlyerHandle>("AppsFlyerHandle");
+    ComponentRegistry::Register<TavroEventHandle>("TavroEventHandle");
+    ComponentRegistry::Register<BrevikEventHandle>("BrevikEventHandle");
+    ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
+    ComponentRegistry::Register<EnterBattleTips>("EnterBattleTips");
+    OmbrelPing::RegisterType();
+}
+
+void GameApp::Awake() {
+    GameAnalytics::Initialize();
+    Instance = this;
+    ClientRoot::Instance = this;
+    LoadUIScene();
+    if (SaveManager::Instance) {
+        SaveManager::Instance->LoadSetting();
+        if (SaveManager::Instance->m_setting.BattleMusicOn && AudioManager::Instance)
+            AudioManager::Instance->PlayMusic("music_login", true);
+    }
+    StartLoading();
+    if (auto* events = engine::EventSystem::current()) events->pixelDragThreshold = 16;
+    engine::Application::SetTargetFrameRate(30);
+    engine::Screen::SetSleepTimeout(-1);
+    engine::Debug::Log("品质是:" + std::to_string(engine::QualitySettings::GetQualityLevel()) + " / " +
+                       std::to_string(engine::QualitySettings::names().size()));
+    // The publisher SDKs of channels 8 to 11 and their attribution SDK; nothing on other channels.
+    channelsdk::InitChannelSdks(ChannelNumber());
+}
+
+void GameApp::LoadUIScene() {
+    for (size_t i = 0; i < kManagers.size(); ++i) {
+        engine::Component* added = kManagers[i].add(*gameObject());
+        onManagerAdded.Raise(i, kManagers[i].name, added);
+    }
+}
+
+void GameApp::StartLoading() {
+    LoadingStageMachine& machine = LoadingStageMachine::Find();
+    // The loading panel is built before the root and hidden once the game was entered: a restart
+    // finds it all the same. Without it the machine runs unseen.
+    engine::GameObject* sorted = engine::GameObject::Find("UIRoot/SortedPanel");
+    engine::Transform* found = sorted ? sorted->transform()->Find("Loading") : nullptr;
+    if (auto* panel = found ? found->gameObject()->GetComponent<LoadingController>() : nullptr)
+        panel->Show(&machine);
+    else
+        engine::Debug::LogError("GameApp: no loading panel at " + std::string(LoadingController::kPath));
+    machine.StartLoading();
+}
+
+void GameApp::Start() {
+    const int32_t channel = ChannelNumber();
+    if (channel == 4 || channel == 6) {
+        engine::Debug::Log("mobile analytics: start");
+        channelsdk::StartMobileAnalytics(channel);
+        engine::Debug::Log("mobile analytics: started");
+    }
+    if (channel == 4) return;
+    if (!gameObject()->GetComponent<FireBaseController>()) gameObject()->AddComponent<FireBaseController>();
+}
+
+void GameApp::AddAdsController() {
+    if (!gameObject()->GetComponent<AdsController>()) gameObject()->AddComponent<AdsController>();
+}
+
+void GameApp::RemoveAdsController() {
+    if (auto* ads = gameObject()->GetComponent<AdsController>()) engine::Object::Destroy(ads);
+}
+
+engine::GameObject* GameApp::RootObject() { return gameObject(); }
+
+void GameApp::Update() {
+    AliyunOssController::ProcessLog();
+    EnergyStep();
+}
+
+void GameApp::EnergyStep() {
+    const PlayerSystem* players = PlayerSystem::Instance;
+    if (!players || !players->m_player || !ItemSystem::Instance) return;
+    const table::CommonDefine* common = ResManager::Config ? ResManager::Config->GetCommon() : nullptr;
+    if (!common) return;
+    const int32_t energy = ItemSystem::Instance->GetItemCount(static_cast<int32_t>(ItemId::Energy));
+    if (!table::CommonRules::RegeneratesEnergy(*common, energy)) return;
+    if (!Once) {
+        CdTime = static_cast<float>(players->m_player->m_energy_resume_time) + static_cast<float>(common->AutoPowerTime) -
+                 static_cast<float>(GameTime::GameSystemTime());
+        Once = true;
+        return;
+    }
+    CdTime -= engine::Time::unscaledDeltaTime();
+    if (CdTime <= 0) {
+        CdTime = static_cast<float>(common->AutoPowerTime);
+        // The points land locally without a tip; the regeneration request follows.
+        ItemSystem::Instance->AddItem(static_cast<int32_t>(ItemId::Energy), common->AutoPower, false);
+        PlayerSystem::Instance->ResumeEnergy();
+    }
+}
+
+void GameApp::OnApplicationPause(bool paused) {
+    if (paused) {
+        pauseTime = GameTime::GameSystemTime();
+        PauseBattle();
+        return;
+    }
+    if (pauseTime < 1) return;
+    const bool longPause = GameTime::GameSystemTime() - pauseTime >= kRestartAfterSeconds;
+    const bool unsent = NetManager::Instance && !NetManager::Instance->IsSendCacheEmpty();
+    const bool finished = LoadingStageMachine::CurrentStage() == LoadingStage::Finished;
+    if (!(longPause && unsent && finished)) return;
+    ReloadLevel();
+    const int32_t channel = ChannelNumber();
+    if (channel >= 4 && channel <= 7) engine::Debug::Log("1111111111111");
+    channelsdk::AfterRestart(channel);
+}
+
+bool GameApp::isPlayServicesAvailable() {
+    engine::AndroidBridge* bridge = engine::SystemInfo::Current().android;
+    return bridge && bridge->CallStaticIntWithActivity("com.google.android.gms.common.GoogleApiAvailability",
+                                                       "isGooglePlayServicesAvailable") == 0;
+}
+
+void GameApp::PauseBattle() {
+    if (!UIManager::Instance || !UIManager::Instance->Loaded()) return;
+    BattleScreenView* screen = BattleSystem::Instance ? BattleSystem::Instance->battleScreen() : nullptr;
+    if (!screen || !screen->IsOpen()) return;
+    if (screen->BattleRunning() && !screen->IsPvp()) screen->OnClickOption();
+}
+
+void GameApp::Restart() {
+    engine::Time::SetTimeScale(1);
+    NetConnection::ResetReconnectStatistics();
+    NetConnection::EnableMessageChecking(false);
+    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->m_current_stage = LoadingStage::Begin;
+    if (Corvane::UILocalize::Instance) Corvane::UILocalize::Instance->load = Corvane::LoadStat::Unload;
+    Setting::SetHttpCheckVersionUrl({});
+    if (NetManager::Instance) NetManager::Instance->DisConnect();
+    // Every pooled panel object goes back before the scenes go.
+    UISpawnPool::ResetAll();
+    engine::SceneManager::LoadScene("main");
+}
+
+void GameApp::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    if (ClientRoot::Instance == this) ClientRoot::Instance = nullptr;
+}

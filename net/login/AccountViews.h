@@ -1,0 +1,21 @@
+#pragma once
+// The two screens the account system refreshes: the loading panel's log-in choices and the
+// settings screen's bind buttons. Each panel implements its interface and registers itself on the
+// account system while it lives (managers never include a panel's header).
+
+// The loading panel's log-in choice groups.
+class AccountLoginView {
+public:
+    virtual ~AccountLoginView() = default;
+    // Obj_Tavro: guest, partner log-in, Google, Game Center (channels 10 and 11).
+    virtual void ShowTavroChoices() = 0;
+    // Obj_Japan: the first publisher's log-in choices (channels 8 and 9).
+    virtual void ShowJapanChoices() = 0;
+};
+
+// The settings screen's bind buttons (SettingController.RefreshBindButton; registered while open).
+class AccountBindView {
+public:
+    virtual ~AccountBindView() = default;
+    virtual void RefreshBindButton() = 0;
+};

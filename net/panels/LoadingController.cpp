@@ -1,0 +1,181 @@
+#include "net/panels/LoadingController.h"
+
+#include <cstdio>
+
+#include "core/ResManager.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuilder.h"
+#include "net/login/AccountSystem.h"
+#include "services/ChannelSdks.h"
+#include "services/SdkEventHandles.h"
+
+namespace {
+
+int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
+
+}  // namespace
+
+void LoadingController::Build(engine::UINode& root) {
+    auto* c = root.Add<LoadingController>();
+    c->m_text_version = root.Text("Version", "", 24).Pos(-800, -500).Get<engine::Text>();
+    c->m_text_stage = root.Text("Stage", "", 24).Pos(0, -440).Get<engine::Text>();
+    c->m_text_progress = root.Text("Progress", "", 24).Pos(0, -480).Get<engine::Text>();
+    engine::UINode enter = root.Button("ButtonEnterGame", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -300);
+    enter.Active(false);
+    c->m_button_enter = enter.Get<engine::Button>();
+    // Invisible, in a corner: only someone who knows of it taps it.
+    c->m_button_hide_ads = root.Button("ButtonHideAds").Size(120, 120).Pos(880, 460).Tint({0, 0, 0, 0}).Get<engine::Button>();
+    c->m_toggle_fringe = root.Toggle("ToggleFringe").Size(80, 80).Pos(880, -460).Get<engine::Toggle>();
+    engine::UINode tavro = root.Child("Obj_Tavro").Active(false);
+    c->Obj_Tavro = tavro.gameObject();
+    c->m_button_tavro_guest = tavro.Button("ButtonGuest", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, 0).Get<engine::Button>();
+    c->m_button_dorvel = tavro.Button("ButtonDorvel", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    engine::UINode japan = root.Child("Obj_Japan").Active(false);
+    c->Obj_Japan = japan.gameObject();
+    c->m_button_brevik_enter = japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0).Get<engine::Button>();
+    c->m_button_brevik_login = japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    engine::UINode brevik = root.Child("Obj_BrevikLogin").Active(false);
+    c->Obj_BrevikLogin = brevik.gameObject();
+    c->m_input_brevik_account = brevik.Input("InputAccount").Size(600, 80).Pos(0, 80).Get<engine::InputField>();
+    c->m_input_brevik_pwd = brevik.Input("InputPassword").Size(600, 80).Pos(0, -20).Get<engine::InputField>();
+    c->m_button_brevik_confirm = brevik.Button("ButtonConfirm", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -140).Get<engine::Button>();
+}
+
+void LoadingController::Awake() {
+    if (m_button_enter) m_button_enter->onClick.AddListener([this] { OnclickEnterGame(); }, Life());
+    if (m_button_hide_ads) m_button_hide_ads->onClick.AddListener([this] { OnClickHideAdsButton(); }, Life());
+    if (m_button_tavro_guest) m_button_tavro_guest->onClick.AddListener([this] { OnClickTavroGuest(); }, Life());
+    if (m_button_dorvel) m_button_dorvel->onClick.AddListener([this] { OnClickDorvelEnterGame(); }, Life());
+    if (m_button_brevik_enter) m_button_brevik_enter->onClick.AddListener([this] { OnClickBrevikEnterGame(); }, Life());
+    if (m_button_brevik_login) m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
+    if (m_button_brevik_confirm) m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
+    if (m_toggle_fringe) {
+        if (SaveManager::Instance) m_toggle_fringe->SetIsOnWithoutNotify(SaveManager::Instance->m_device.IsFringe);
+        m_toggle_fringe->onValueChanged.AddListener(
+            [](bool on) {
+                if (!SaveManager::Instance) return;
+                SaveManager::Instance->m_device.IsFringe = on;
+                SaveManager::Instance->SaveDevice();
+            },
+            Life());
+    }
+}
+
+void LoadingController::OnDestroy() {
+    if (m_machine && LoadingStageMachine::Instance == m_machine && m_machine->view() == this) m_machine->SetView(nullptr);
+    if (AccountSystem::Instance && AccountSystem::Instance->loginView() == this) AccountSystem::Instance->SetLoginView(nullptr);
+}
+
+void LoadingController::Show(LoadingStageMachine* machine) {
+    m_machine = machine;
+    if (machine) machine->SetView(this);
+}
+
+void LoadingController::Update() { RefreshTexts(); }
+
+void LoadingController::RefreshTexts() {
+    if (m_text_stage) {
+        const LoadingStage stage = m_machine ? m_machine->m_current_stage : LoadingStage::Begin;
+        m_text_stage->SetText(std::to_string(static_cast<int32_t>(stage)) + " " + std::string(LoadingStageName(stage)));
+    }
+    if (!m_text_progress) return;
+    const ResManager* res = ResManager::Instance;
+    if (!res || res->update_number_total < 1) {
+        m_text_progress->SetText("");
+        return;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f",
+                  static_cast<double>(res->update_number) / static_cast<double>(res->update_number_total) * 100.0);
+    m_text_progress->SetText(buffer);
+}
+
+void LoadingController::ShowStart() {
+    gameObject()->SetActive(true);
+    if (m_text_version) m_text_version->SetText(Setting::ClientVersion);
+    ShowEnterButton(false);
+    for (engine::GameObject* group : {Obj_Tavro, Obj_Japan, Obj_BrevikLogin})
+        if (group) group->SetActive(false);
+    // The account manager is made anew with every start.
+    if (AccountSystem::Instance) AccountSystem::Instance->SetLoginView(this);
+}
+
+void LoadingController::ShowStage(LoadingStage) { RefreshTexts(); }
+
+void LoadingController::ShowEnterButton(bool shown) {
+    if (m_button_enter) m_button_enter->gameObject()->SetActive(shown);
+}
+
+void LoadingController::CloseLoading() {
+    if (UIManager::Instance) UIManager::Close(this);
+    gameObject()->SetActive(false);
+}
+
+void LoadingController::OnclickEnterGame() {
+    if (m_machine) m_machine->OnclickEnterGame();
+}
+
+void LoadingController::OnClickHideAdsButton() {
+    if (++m_hide_ads_count < 10 || !m_machine) return;
+    m_hide_ads_count = 0;
+    const bool on = m_machine->ToggleAds();
+    if (UIManager::Instance && UIManager::Instance->Tips)
+        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(on ? "AD On" : "AD Off");
+}
+
+void LoadingController::ShowTavroChoices() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(true);
+}
+
+void LoadingController::ShowJapanChoices() {
+    if (Obj_Japan) Obj_Japan->SetActive(true);
+}
+
+void LoadingController::OnClickTavroGuest() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(false);
+    if (AccountSystem::Instance) AccountSystem::Instance->LoginLocalTavroAccount();
+}
+
+void LoadingController::OnClickDorvelEnterGame() {
+    engine::Debug::Log("OnClickDorvelEnterGame");
+    const int32_t channel = ChannelNumber();
+    if (channel == 10 || channel == 11) Tavro::TavroSdk::GetInstance().Login();
+}
+
+void LoadingController::OnClickBrevikEnterGame() {
+    if (Obj_Japan) Obj_Japan->SetActive(false);
+    if (!AccountSystem::Instance) return;
+    AccountSystem::Instance->LoginBrevikJPAccount(BrevikEventHandle::Ins() ? BrevikEventHandle::Ins()->BV_UserInfo
+                                                                           : brevik::BrevikUserInfo{});
+}
+
+void LoadingController::OnClickButtonBrevikLogin() {
+    const SettingDevice* device = SaveManager::Instance ? &SaveManager::Instance->m_device : nullptr;
+    if (!device || device->BrevikAccount.empty()) {
+        // A first visit: the account and password form.
+        if (Obj_BrevikLogin) Obj_BrevikLogin->SetActive(true);
+        return;
+    }
+    if (!device->IsChangePwd)
+        brevik::BrevikSdk::LoginDirect();
+    else
+        brevik::BrevikSdk::Login(device->BrevikAccount, device->BrevikPwd);
+}
+
+void LoadingController::OnClickBrevikLoginConfirm() {
+    if (!SaveManager::Instance || !m_input_brevik_account || !m_input_brevik_pwd) return;
+    SettingDevice& device = SaveManager::Instance->m_device;
+    // Kept for this start only: the publisher's answer decides whether they are saved.
+    device.BrevikAccount = m_input_brevik_account->text();
+    device.BrevikPwd = m_input_brevik_pwd->text();
+    brevik::BrevikSdk::Login(device.BrevikAccount, device.BrevikPwd);
+}

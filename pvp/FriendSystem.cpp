@@ -1,0 +1,5 @@
+#include "pvp/FriendSystem.h"
+
+#include "services/ChannelSdks.h"
+
+void FriendSystem::LoadFriends() { SdkTrace::Add("FriendSystem.LoadFriends()"); }

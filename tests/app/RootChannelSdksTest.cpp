@@ -1,0 +1,187 @@
+// The application root's steps of the channels' SDKs: at creation, before the first frame and after
+// a restart; and the advertising component.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ClientApp.h"
+#include "app/GameApp.h"
+#include "core/CoreFixture.h"
+#include "core/GameTime.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Paths.h"
+#include "engine/SceneManager.h"
+#include "net/NetManager.h"
+#include "net/login/LoadingStageMachine.h"
+#include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
+#include "services/NotificationManager.h"
+#include "services/PlatformBridges.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+class CacheSink : public NetSendSink {
+public:
+    void SendToServer(const sproto::SprotoTypeBase*, int32_t) override {}
+    bool IsSendCacheEmpty() const override { return false; }
+};
+
+class ChannelSdksTest : public CoreTest {
+protected:
+    ChannelSdksTest() {
+        clientapp::RegisterComponents();
+        GameAnalytics::Reset();
+        engine::SceneManager::RegisterScene("main", [] {});
+    }
+    ~ChannelSdksTest() override {
+        if (NetManager::Instance) NetManager::Instance->SetSink(nullptr);
+        eng.reset();
+        GameAnalytics::Reset();
+    }
+    GameApp* MakeRoot(ChannelType channel) {
+        Setting::ChannelType = channel;
+        return engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+    }
+    SdkTrace sdk;
+};
+
+const std::vector<std::string> kAttribution = {
+    "AppsFlyer.setAppsFlyerKey(key given)",  "AppsFlyer.init(key given, AppsFlyerTrackerCallbacks)",
+    "AppsFlyer.setAndroidIdData(device id)", "AppsFlyer.setCollectAndroidID(false)",
+    "AppsFlyer.setCollectIMEI(false)",
+};
+
+std::vector<std::string> WithAttribution(std::vector<std::string> lines, int channel) {
+    lines.push_back(kAttribution[0]);
+    lines.push_back("AppsFlyer.setAppID(com.example.towerclient.channel" + std::to_string(channel) + ")");
+    lines.insert(lines.end(), kAttribution.begin() + 1, kAttribution.end());
+    return lines;
+}
+
+TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
+    struct Case {
+        ChannelType channel;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {ChannelType::Lan, {"GameAnalytics.Initialize()"}},
+        {ChannelType::Kelpra_Android, {"GameAnalytics.Initialize()"}},
+        {ChannelType::Japan_Android, WithAttribution({"GameAnalytics.Initialize()", "BrevikSdk.SetSandBox(false)",
+                                                      "BrevikSdk.SetLanguage(JAPANESE)",
+                                                      "BrevikSdk.SetVersion(GOOGLE_JAPAN)", "BrevikSdk.SetGameId(0)"},
+                                                     8)},
+        {ChannelType::Tavro_Ios,
+         WithAttribution({"GameAnalytics.Initialize()", "TavroSdk.InitLoginSdk()", "TavroSdk.InitDataSdk()"}, 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.channel));
+        sdk.Clear();
+        GameAnalytics::Reset();
+        GameApp* app = MakeRoot(c.channel);
+        EXPECT_EQ(sdk.Lines(), c.trace);
+        engine::Object::DestroyImmediate(app->gameObject());
+    }
+}
+
+TEST_F(ChannelSdksTest, ChannelFourStartsMobileAnalyticsWithoutThePushBridgeChannelSixHasBoth) {
+    ChannelAggregatorSdk::ChannelNumber = 2041;
+    struct Case {
+        ChannelType channel;
+        bool mobileAnalytics;
+        bool pushBridge;
+    };
+    const Case cases[] = {
+        {ChannelType::Kelpra_Android, true, false},
+        {ChannelType::Kelpra_Ios, true, true},
+        {ChannelType::KelpraHTM_Android, false, true},
+        {ChannelType::Lan, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.channel));
+        std::vector<std::string> logged;
+        engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType) {
+            if (message.starts_with("mobile analytics")) logged.emplace_back(message);
+        });
+        GameApp* app = MakeRoot(c.channel);
+        sdk.Clear();
+        eng->RunFrame();
+        const std::vector<std::string> started = {"MobileAnalytics.Start(key given, 2041)"};
+        EXPECT_EQ(sdk.Lines(), c.mobileAnalytics ? started : std::vector<std::string>{});
+        EXPECT_EQ(logged.size(), c.mobileAnalytics ? 2u : 0u);
+        EXPECT_EQ(app->gameObject()->GetComponent<FireBaseController>() != nullptr, c.pushBridge);
+        EXPECT_EQ(FireBaseController::Instance != nullptr, c.pushBridge);
+        engine::Object::DestroyImmediate(app->gameObject());
+    }
+    ChannelAggregatorSdk::ChannelNumber = 0;
+}
+
+TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
+    struct Case {
+        ChannelType channel;
+        bool logsOnes;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {ChannelType::Lan, false, {}},
+        {ChannelType::Kelpra_Android, true, {"ChannelAggregatorSdk.Logout()"}},
+        {ChannelType::KelpraHTM_Ios, true, {"ChannelAggregatorSdk.Logout()"}},
+        {ChannelType::Japan_Ios, false, {"BrevikSdk.UserCenterFloatViewDismiss()", "BrevikSdk.ExitGame()"}},
+        {ChannelType::Tavro_Android, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.channel));
+        GameApp* app = MakeRoot(c.channel);
+        CacheSink unsent;
+        NetManager::Instance->SetSink(&unsent);
+        LoadingStageMachine::Instance->m_current_stage = LoadingStage::Finished;
+        bool ones = false;
+        engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType) {
+            ones = ones || message == "1111111111111";
+        });
+        sdk.Clear();
+        GameTime::SetGameSystemTime(5000);
+        eng->NotifyPause(true);
+        GameTime::SetGameSystemTime(5031);
+        eng->NotifyPause(false);
+        EXPECT_EQ(ones, c.logsOnes);
+        EXPECT_EQ(sdk.Lines(), c.trace);
+        NetManager::Instance->SetSink(nullptr);
+        engine::Object::DestroyImmediate(app->gameObject());
+        eng->RunFrame();
+    }
+}
+
+TEST_F(ChannelSdksTest, WithoutALoadingPanelTheRootSaysSoAndTheStageMachineRunsUnseen) {
+    std::vector<std::string> errors;
+    engine::LogHandlerScope scope([&](std::string_view message, std::string_view, engine::LogType type) {
+        if (type == engine::LogType::Error) errors.emplace_back(message);
+    });
+    MakeRoot(ChannelType::Lan);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "GameApp: no loading panel at UIRoot/SortedPanel/Loading"),
+              errors.end());
+    EXPECT_EQ(LoadingStageMachine::Instance->m_startCount, 1);
+}
+
+TEST_F(ChannelSdksTest, TheAdvertisingComponentIsAddedOnceAndRemoved) {
+    GameApp* app = MakeRoot(ChannelType::Lan);
+    app->AddAdsController();
+    app->AddAdsController();
+    EXPECT_EQ(app->gameObject()->GetComponents<AdsController>().size(), 1u);
+    EXPECT_NE(AdsController::Instance, nullptr);
+    app->RemoveAdsController();
+    eng->RunFrame();
+    EXPECT_EQ(app->gameObject()->GetComponent<AdsController>(), nullptr);
+    EXPECT_EQ(AdsController::Instance, nullptr);
+    app->RemoveAdsController();
+}
+
+}  // namespace
