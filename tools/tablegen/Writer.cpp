@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace tablegen {
@@ -605,6 +606,48 @@ std::string EmitWriterSource(const Schema& s) {
 }
 
 
+// ---------------------------------------------------------------- reference columns
+
+std::string RefTargetName(const Reference& r) { return r.mapFile ? "MapFile" : r.table + "By" + r.column; }
+
+std::string EmitRefsHeader(const Schema& s) {
+    std::set<std::string> targets;
+    for (auto& t : s.tables)
+        for (auto& m : s.FindRecord(t.rowType)->columns)
+            if (m.ref.IsSet()) targets.insert(RefTargetName(m.ref));
+    std::ostringstream o;
+    o << "#pragma once\n" << kBanner << "#include <cstdint>\n\n#include \"config/gen/ConfigTables.h\"\n\n";
+    o << "namespace table {\n\n";
+    o << "// What reference columns name: the rows of a table by one of its columns, or map files.\n";
+    o << "enum class RefTarget : int32_t {\n";
+    for (auto& name : targets) o << "    " << name << ",\n";
+    o << "};\n\n";
+    o << "// One reference column (\"ref\" in its schema line).\n";
+    o << "struct RefInfo {\n    const char* table;  // the table and column that refer\n    const char* column;\n"
+         "    RefTarget target;\n    const char* targetTable;  // \"\" for map files\n    const char* targetColumn;\n"
+         "    bool pairs;        // id and count pairs: the ids stand at the even places\n"
+         "    bool noneAllowed;  // 0 (or the empty text) names nothing\n};\n\n";
+    o << "// The reference columns of a row type in column order, each as v(info, &Row::Column).\n";
+    o << "template <class Row>\nstruct ColumnRefs {\n    template <class V>\n    static void Walk(V&&) {}\n};\n\n";
+    for (auto& t : s.tables) {
+        const Record& r = *s.FindRecord(t.rowType);
+        bool any = false;
+        for (auto& m : r.columns) any |= m.ref.IsSet();
+        if (!any) continue;
+        o << "template <>\nstruct ColumnRefs< ::table::" << r.name << "> {\n    using Row = ::table::" << r.name
+          << ";\n    template <class V>\n    static void Walk(V&& v) {\n";
+        for (auto& m : r.columns) {
+            if (!m.ref.IsSet()) continue;
+            o << "        v(RefInfo{" << Quoted(t.name) << ", " << Quoted(m.name) << ", RefTarget::" << RefTargetName(m.ref)
+              << ", " << Quoted(m.ref.table) << ", " << Quoted(m.ref.column) << ", " << (m.ref.pairs ? "true" : "false")
+              << ", " << (m.ref.noneAllowed ? "true" : "false") << "},\n          &Row::" << m.name << ");\n";
+        }
+        o << "    }\n};\n\n";
+    }
+    o << "}  // namespace table\n";
+    return o.str();
+}
+
 }  // namespace
 
 Outputs Generate(const Schema& s, const std::vector<std::string>& files, Part part, const Target& target) {
@@ -623,6 +666,7 @@ Outputs Generate(const Schema& s, const std::vector<std::string>& files, Part pa
         put("TableWrite.h", EmitWriterHeader(s));
         put("TableWriteParts.h", EmitWriterPartsHeader(s));
         put("TableWrite.cpp", EmitWriterSource(s));
+        put("TableRefs.h", EmitRefsHeader(s));
         for (auto& f : files) put("TableWrite_" + FileStem(f) + ".cpp", EmitWriterPart(s, f));
     }
     return out;

@@ -3,8 +3,8 @@
 // holds):
 //   reader part   TableEnums.{h,cpp}, TableRecords.h, ConfigTables.{h,cpp}, ConfigTablesParts.h,
 //                 TableFields.h, and ConfigTables_<stem>.cpp per schema file
-//   writer part   TableWrite.h, TableWriteParts.h, TableWrite.cpp, and TableWrite_<stem>.cpp per
-//                 schema file
+//   writer part   TableWrite.h, TableWriteParts.h, TableWrite.cpp, TableWrite_<stem>.cpp per
+//                 schema file, and TableRefs.h (the reference columns, for the data checks)
 // Every decision about the generated code is made here, from the Schema alone; reading the schema
 // files and writing the outputs is the caller's.
 #include <map>
