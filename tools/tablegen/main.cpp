@@ -16,32 +16,13 @@
 //
 // Files are rewritten only when their text changes, so an unchanged schema rebuilds nothing.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "Schema.h"
 #include "Writer.h"
 #include "base/AtomicFile.h"
 
 using namespace tablegen;
-
-namespace {
-
-void WriteIfChanged(const std::filesystem::path& path, const std::string& text) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::stringstream old;
-            old << in.rdbuf();
-            if (old.str() == text) return;
-        }
-    }
-    if (base::Status written = base::WriteFileAtomically(path.string(), text, base::MissingFolders::Create); !written)
-        throw SchemaError(written.Error());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -73,7 +54,10 @@ int main(int argc, char** argv) {
     try {
         const Schema s = ParseSchemas(files);
         const Outputs outputs = Generate(s, files, part == "reader" ? Part::Reader : Part::Writer, target);
-        for (const auto& [name, text] : outputs) WriteIfChanged(out / name, text);
+        for (const auto& [name, text] : outputs) {
+            const base::Status written = base::WriteFileIfChanged((out / name).string(), text, base::MissingFolders::Create);
+            if (!written) throw SchemaError(written.Error());
+        }
     } catch (const std::exception& e) {
         std::cerr << "tablegen: " << e.what() << "\n";
         return 1;
