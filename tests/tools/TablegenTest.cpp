@@ -41,7 +41,8 @@ TEST(TablegenProgram, AMisspeltReferenceStopsTheBuildNamingFileLineTableAndColum
     const std::string column = "  11 ActiveSkill         list int32  ref ActiveSkill\n";
     const size_t at = good.find(column);
     ASSERT_NE(at, std::string::npos);
-    const int line = static_cast<int>(std::count(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
+    const int line =
+        static_cast<int>(std::count(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
 
     struct Case {
         const char* ref;

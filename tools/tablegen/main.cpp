@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
         const Schema s = ParseSchemas(files);
         const Outputs outputs = Generate(s, files, part == "reader" ? Part::Reader : Part::Writer, target);
         for (const auto& [name, text] : outputs) {
-            const base::Status written = base::WriteFileIfChanged((out / name).string(), text, base::MissingFolders::Create);
+            const base::Status written =
+                base::WriteFileIfChanged((out / name).string(), text, base::MissingFolders::Create);
             if (!written) throw SchemaError(written.Error());
         }
     } catch (const std::exception& e) {
