@@ -2,24 +2,17 @@
 // credentials through Secret; a mistake ends with its file and line and writes nothing.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "base/FileRead.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct Generated {
     testsupport::ProgramRun run;
@@ -31,7 +24,7 @@ Generated Generate(const testsupport::TempFolder& dir, const std::string& record
     fs::remove(out);
     std::ofstream(in, std::ios::trunc) << records;
     Generated g{testsupport::RunProgram(SAVEGEN_BIN, {out, in}), ""};
-    if (fs::exists(out)) g.header = Read(out);
+    if (fs::exists(out)) g.header = base::ReadFileText(out).Value();
     return g;
 }
 

@@ -3,27 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/FileRead.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 TEST(TablegenProgram, AMisspeltReferenceStopsTheBuildNamingFileLineTableAndColumn) {
     testsupport::TempFolder dir;
@@ -37,7 +26,7 @@ TEST(TablegenProgram, AMisspeltReferenceStopsTheBuildNamingFileLineTableAndColum
         }
     std::sort(schemas.begin(), schemas.end());
     const fs::path units = dir.File("schema/units.schema");
-    const std::string good = Read(units);
+    const std::string good = base::ReadFileText(units.string()).Value();
     const std::string column = "  11 ActiveSkill         list int32  ref ActiveSkill\n";
     const size_t at = good.find(column);
     ASSERT_NE(at, std::string::npos);
@@ -69,6 +58,8 @@ TEST(TablegenProgram, AMisspeltReferenceStopsTheBuildNamingFileLineTableAndColum
     args.insert(args.end(), schemas.begin(), schemas.end());
     const testsupport::ProgramRun run = testsupport::RunProgram(TABLEGEN_BIN, args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(Read(dir.File("out/TableRefs.h")).find("v(RefInfo{\"Hero\", \"ActiveSkill\", RefTarget::ActiveSkillByid"),
+    EXPECT_NE(base::ReadFileText(dir.File("out/TableRefs.h"))
+                  .Value()
+                  .find("v(RefInfo{\"Hero\", \"ActiveSkill\", RefTarget::ActiveSkillByid"),
               std::string::npos);
 }
