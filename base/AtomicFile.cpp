@@ -85,4 +85,9 @@ Status WriteFileAtomically(std::string_view path, std::span<const uint8_t> prefi
     return {};
 }
 
+Status WriteFileIfChanged(std::string_view path, std::string_view text, MissingFolders folders) {
+    if (Result<std::string> old = ReadFileText(path, text.size()); old && *old == text) return {};
+    return WriteFileAtomically(path, text, folders);
+}
+
 }  // namespace base

@@ -34,4 +34,9 @@ inline Status WriteFileAtomically(std::string_view path, std::string_view text,
     return WriteFileAtomically(path, {}, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, folders);
 }
 
+// WriteFileAtomically(path, text, folders) unless the file already holds exactly `text`, in which
+// case it is left untouched (its time too): the build's generators rewrite only what changed, so an
+// unchanged input rebuilds nothing.
+Status WriteFileIfChanged(std::string_view path, std::string_view text, MissingFolders folders = MissingFolders::Fail);
+
 }  // namespace base

@@ -326,32 +326,46 @@ std::string ConfigDescText::GetWeaponUpgradeDesc(int32_t skillID, int32_t level)
     return Assemble(WeaponTemplate(*this, skillID), InnerGetWeaponUpgradeDesc(skillID, level));
 }
 
-std::vector<std::string> ConfigDescText::InnerGetPropUpgradeDesc(int32_t propID, int32_t level) const {
-    if (!_PropById.count(propID)) return {""};
+namespace {
+
+using ParmsOf = void (ConfigDescText::*)(int32_t id, int32_t level, DescArg&, DescArg&, DescArg&, DescArg&) const;
+
+// The upgrade parts of a battle item or rune: each of its parameters at `level` beside its change at
+// the next level; {""} for an id the index lacks.
+template <class Index>
+std::vector<std::string> UpgradeParts(const ConfigDescText& config, const Index& index, ParmsOf parms, int32_t id,
+                                      int32_t level, Rounding rounding) {
+    if (!index.count(id)) return {""};
     DescArg c[4], x[4];
-    GetPropParms(propID, level, c[0], c[1], c[2], c[3]);
-    GetPropParms(propID, level + 1, x[0], x[1], x[2], x[3]);
-    return UpgradeTexts(c, x, Rounding::None);
+    (config.*parms)(id, level, c[0], c[1], c[2], c[3]);
+    (config.*parms)(id, level + 1, x[0], x[1], x[2], x[3]);
+    return UpgradeTexts(c, x, rounding);
+}
+
+// The row's description (empty for a row the index lacks) with its upgrade parts filled in.
+template <class Index>
+std::string UpgradeDesc(const ConfigDescText& config, const Index& index, int32_t id,
+                        const std::vector<std::string>& parts) {
+    auto it = index.find(id);
+    return Assemble(it == index.end() ? "" : config.Localize(it->second->Des), parts);
+}
+
+}  // namespace
+
+std::vector<std::string> ConfigDescText::InnerGetPropUpgradeDesc(int32_t propID, int32_t level) const {
+    return UpgradeParts(*this, _PropById, &ConfigDescText::GetPropParms, propID, level, Rounding::None);
 }
 
 std::string ConfigDescText::GetPropUpgradeDesc(int32_t propID, int32_t level) const {
-    auto it = _PropById.find(propID);
-    std::string text = it == _PropById.end() ? "" : Localize(it->second->Des);
-    return Assemble(text, InnerGetPropUpgradeDesc(propID, level));
+    return UpgradeDesc(*this, _PropById, propID, InnerGetPropUpgradeDesc(propID, level));
 }
 
 std::vector<std::string> ConfigDescText::InnerGetRuneUpgradeDesc(int32_t runeId, int32_t level) const {
-    if (!_RuneById.count(runeId)) return {""};
-    DescArg c[4], x[4];
-    GetRuneParms(runeId, level, c[0], c[1], c[2], c[3]);
-    GetRuneParms(runeId, level + 1, x[0], x[1], x[2], x[3]);
-    return UpgradeTexts(c, x, Rounding::OneDecimal);
+    return UpgradeParts(*this, _RuneById, &ConfigDescText::GetRuneParms, runeId, level, Rounding::OneDecimal);
 }
 
 std::string ConfigDescText::GetRuneUpgradeDesc(int32_t runeId, int32_t level) const {
-    auto it = _RuneById.find(runeId);
-    std::string text = it == _RuneById.end() ? "" : Localize(it->second->Des);
-    return Assemble(text, InnerGetRuneUpgradeDesc(runeId, level));
+    return UpgradeDesc(*this, _RuneById, runeId, InnerGetRuneUpgradeDesc(runeId, level));
 }
 
 }  // namespace table

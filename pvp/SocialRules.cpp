@@ -1,7 +1,6 @@
 #include "pvp/SocialRules.h"
 
-#include <charconv>
-
+#include "base/IntParse.h"
 #include "base/Log.h"
 #include "player/RecordAccess.h"
 #include "protocol/player/possessions.h"
@@ -91,8 +90,7 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
         std::string_view part =
             text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         int32_t value = 0;
-        auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc() || ptr != part.data() + part.size()) {
+        if (base::ParseInt32(part, value) != base::IntParse::Ok) {
             base::LogWarning("mail rewards text is broken: " + std::string(text));
             return {};
         }

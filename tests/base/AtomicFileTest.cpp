@@ -1,5 +1,6 @@
 #include "base/AtomicFile.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,22 @@ TEST(AtomicFile, MissingFoldersAreAnErrorUnlessAsked) {
     EXPECT_EQ(Content(path), "x");
     EXPECT_FALSE(base::WriteFileAtomically(dir.Path() + "/", std::string_view("x")).Ok());
     EXPECT_EQ(base::QuotePath("a\nb"), "\"a\\x0Ab\"");
+}
+
+// The generators' writer: the same text leaves the file as it was, so the build sees no change.
+TEST(AtomicFile, AnUnchangedTextLeavesTheFileAlone) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.Path() + "/gen/out.h";
+    ASSERT_TRUE(base::WriteFileIfChanged(path, "text", base::MissingFolders::Create).Ok());
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(path, old);
+    ASSERT_TRUE(base::WriteFileIfChanged(path, "text").Ok());
+    EXPECT_EQ(std::filesystem::last_write_time(path), old);
+    for (const char* changed : {"text!", "tex", ""}) {
+        ASSERT_TRUE(base::WriteFileIfChanged(path, changed).Ok());
+        EXPECT_EQ(Content(path), changed);
+    }
+    EXPECT_NE(std::filesystem::last_write_time(path), old);
 }
 
 }  // namespace

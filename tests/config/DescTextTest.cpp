@@ -160,6 +160,10 @@ protected:
             rune.ItemId = 30;
             rune.Des = "rune";
             rune.DesP1 = MakeRef(table::TableType::RuneAction, 70, "ActionArgs1");
+            table::PropDefine& prop = t.Prop.emplace_back();
+            prop.Id = 31;
+            prop.Des = "rune";
+            prop.DesP1 = rune.DesP1;
         });
         ASSERT_NE(config, nullptr);
         config->SetLocalizer([this](std::string_view key) {
@@ -217,6 +221,7 @@ TEST_F(DescTexts, RuneUpgradeRoundsTheDifference) {
     EXPECT_EQ(config->InnerGetRuneUpgradeDesc(30, 1), (std::vector<std::string>{"1.25<color=#00ff00>+0.2</color>"}));
     EXPECT_EQ(config->GetRuneUpgradeDesc(30, 1), "rune 1.25<color=#00ff00>+0.2</color>");
     EXPECT_EQ(config->InnerGetPropUpgradeDesc(1, 1), (std::vector<std::string>{""}));
+    EXPECT_EQ(config->GetPropUpgradeDesc(31, 1), "rune 1.25<color=#00ff00>+0.25</color>") << "a battle item's is not rounded";
 }
 
 }  // namespace

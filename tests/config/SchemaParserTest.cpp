@@ -52,3 +52,27 @@ TEST(SchemaParser, RefusesMistakesWithTheirLine) {
               std::string::npos);
     EXPECT_EQ(ParseError("table 1 A\n  key id\n  0 id int32\n  1..3 M{} int32\n  derived d map int32 fix64\nend\n"), "");
 }
+
+// A "ref" that names a table or column no schema declares, or does not fit its column, stops the
+// build naming the file, the line, the table and the column.
+TEST(SchemaParser, RefusesReferencesToWhatDoesNotExist) {
+    const std::string a = "table 1 A\n  key id\n  0 id int32\n  1 s string\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {a + "  2 x int32 ref Ab\nend\n", "5: A.x: ref Ab names no table of the schemas"},
+        {a + "  2 x int32 ref A.ids\nend\n", "5: A.x: ref A.ids: table A has no column ids"},
+        {a + "  2 x string ref A\nend\n", "5: A.x: ref A.id: a string column refers to a single string column"},
+        {a + "  2 x list int32 ref A.s\nend\n", "5: A.x: ref A.s: an int32 column refers to a single int32 column"},
+        {"table 1 K\n  0 id int32 ref K\nend\n", "2: K.id: ref K: the table has no key, so name its column (ref K.COLUMN)"},
+        {a + "  2 x int32 ref A pairs\nend\n", "5: 'pairs' is for list int32 columns"},
+        {a + "  2 x string ref A.s or 0\nend\n", "5: 'or 0' is for int32 columns; a string column has 'or \"\"'"},
+        {a + "  2 x int32 ref map-file\nend\n", "5: map files are named by string columns"},
+        {a + "  2 x int32 ref A or 1\nend\n", "5: after 'ref TARGET' only 'pairs' and 'or 0' (or 'or \"\"' for texts) may follow"},
+        {a + "  2 x bool ref A\nend\n", "5: a reference column holds int32 or string values"},
+        {"record R\n  0 x int32 ref A\nend\n" + a + "end\n", "2: 'ref' is for the columns of tables"},
+        {a + "  derived d int32 ref A\nend\n", "5: expected '= DEFAULT' or the end of the line"},
+    };
+    for (const auto& [text, error] : cases) EXPECT_EQ(ParseError(text), error) << text;
+    EXPECT_EQ(ParseError("table 1 A\n  key id\n  0 id int32\n  1 l list int32 ref A pairs or 0\n  2 t string ref A.s\n"
+                         "  3 m list string ref map-file or \"\"\n  4 s string\nend\n"),
+              "");
+}

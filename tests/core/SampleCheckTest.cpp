@@ -191,6 +191,48 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
     }
 }
 
+// The columns marked "ref" in the schemas: each value names a row of its target, except where the
+// schema lets 0 or the empty text name nothing; of id and count pairs only the ids name rows.
+TEST(SampleCheck, ReferenceColumnsRefuseEachValueThatNamesNoRow) {
+    using Tables = std::function<void(table::ConfigTables&)>;
+    struct Case {
+        const char* what;
+        Tables tables;
+        std::vector<std::string> refusals;  // "row: detail" of every unknown-row refusal
+    };
+    auto tech = [](table::ConfigTables& t) -> auto& {
+        for (auto& r : t.Tech)
+            if (r.TechType == 101) return r;
+        return t.Tech.front();
+    };
+    const std::vector<Case> cases = {
+        {"0 where the schema allows it", [](auto& t) { Row(t.ActiveSkill, 100100).BulletID = 0; }, {}},
+        {"an id of no row", [](auto& t) { Row(t.ActiveSkill, 100100).BulletID = 999999; },
+         {"ActiveSkill 100100: BulletID names bullet 999999, which has no row"}},
+        {"0 where the schema does not allow it", [](auto& t) { Row(t.Hero, 1001).ActiveSkill = {0}; },
+         {"Hero 1001: ActiveSkill names active skill 0, which has no row"}},
+        {"pairs: the count is no id", [](auto& t) { Row(t.Shop, 101).Items = {999999, 999998}; },
+         {"Shop 101: Items names item 999999, which has no row"}},
+        {"a table keyed by another column", [&](auto& t) { tech(t).CostItemId = 999999; },
+         {"Tech 101: CostItemId names item 999999, which has no row"}},
+        {"a tower type, a column of its table other than the key", [](auto& t) { Row(t.DailyModeA, 1).Towers = {101, 999}; },
+         {"DailyModeA 1: Towers names tower type 999, which has no row"}},
+        {"a map file of the set, or none", [](auto& t) { Row(t.CheckPoint, 1011).BranchMap = {"", "map9.Text"}; },
+         {"CheckPoint 1011: BranchMap names map file \"map9.Text\", which has no row"}},
+        {"a model, never the empty text", [](auto& t) { Row(t.Hero, 1001).Model = ""; },
+         {"Hero 1001: Model names model \"\", which has no row"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CheckRun run = Check(c.tables, nullptr);
+        ASSERT_TRUE(run.failure.empty()) << run.failure;
+        std::vector<std::string> got;
+        for (const auto& r : run.refusals)
+            if (r.rule == "unknown-row") got.push_back(r.row + ": " + r.detail);
+        EXPECT_EQ(got, c.refusals);
+    }
+}
+
 namespace {
 
 // The sample set's bundle sources, as target sample_data passes them.

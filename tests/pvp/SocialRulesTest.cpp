@@ -95,6 +95,8 @@ TEST(SocialRules, MailAttachmentsAndTheRewardsText) {
         {"5,x", {}},
         {"5,100,", {}},
         {"99999999999,1", {}},
+        {" 5,+100", {{5, 100}}},  // blanks and a sign, as every integer of data texts
+        {"5,1 0", {}},
     };
     for (const auto& c : cases) {
         base::LogCapture log;

@@ -8,6 +8,7 @@
 #include "base/TextSplit.h"
 #include "config/gen/TableFields.h"
 #include "tools/samplecheck/CheckContext.h"
+#include "tools/tablewriter/gen/TableRefs.h"
 
 namespace samplecheck {
 namespace {
@@ -67,87 +68,6 @@ const char* Name(T t) {
     return "row";
 }
 
-enum Flags : unsigned { None = 0, ZeroOk = 1, Pairs = 2 };
-
-struct ColumnRef {
-    const char* table;
-    const char* column;
-    T target;
-    unsigned flags;
-};
-
-// Plain columns that name rows. Kind-dependent arguments are checked by the code below.
-const ColumnRef kColumns[] = {
-    {"ActiveSkill", "ActionList", T::ActiveAction, None}, {"ActiveSkill", "BulletID", T::Bullet, ZeroOk},
-    {"ActiveSkill", "UpgradeTo", T::ActiveSkill, ZeroOk}, {"PassiveSkill", "ActionList", T::PassiveAction, None},
-    {"PassiveSkill", "UpgradeTo", T::PassiveSkill, ZeroOk}, {"Buff", "effectID", T::Effect, ZeroOk},
-    {"Hero", "NormalAttack", T::ActiveSkill, ZeroOk}, {"Hero", "ActiveSkill", T::ActiveSkill, None},
-    {"Hero", "PassiveSkill", T::PassiveSkill, None}, {"Hero", "InitialSkin", T::SkinItem, ZeroOk},
-    {"Monster", "ActiveSkill", T::ActiveSkill, None}, {"Monster", "PassiveSkill", T::PassiveSkill, None},
-    {"Monster", "SummonUnit", T::Monster, None}, {"Tower", "NormalAttack", T::ActiveSkill, ZeroOk},
-    {"Tower", "ActiveSkill", T::ActiveSkill, None}, {"Tower", "PassiveSkill", T::PassiveSkill, None},
-    {"Tower", "GridID", T::Grids, None}, {"Tower", "SummonMonster", T::Monster, None},
-    {"GodTower", "id", T::Hero, None}, {"GodTower", "NormalAttack", T::ActiveSkill, ZeroOk},
-    {"GodTower", "ActiveSkill", T::ActiveSkill, None}, {"GodTower", "PassiveSkill", T::PassiveSkill, None},
-    {"HeroFeature", "HeroId", T::Hero, None}, {"HeroFeature", "ActionList", T::FeatureAction, None},
-    {"HeroWake", "HeroId", T::Hero, None}, {"HeroWake", "ActionList", T::WakeAction, None},
-    {"HeroWake", "CostItemId", T::Item, ZeroOk}, {"HeroSkin", "HeroId", T::Hero, None},
-    {"HeroSkin", "ItemId", T::Item, None}, {"HeroSkin", "ItemPieceId", T::Item, ZeroOk},
-    {"HeroSkin", "ActionList", T::SkinAction, None}, {"HeroSkin", "GodTowerActionList", T::SkinAction, None},
-    {"UniversalPiece", "itemid", T::Item, None}, {"UniversalPiece", "Universalid", T::Item, None},
-    {"Tech", "TowerType", T::TowerType, None}, {"Tech", "CostItemId", T::Item, ZeroOk},
-    {"Tech", "CostItemId2", T::Item, ZeroOk}, {"Rune", "ActionList", T::RuneAction, None},
-    {"Rune", "ItemId", T::Item, None}, {"Rune", "CostItemId", T::Item, ZeroOk}, {"Rune", "CostItemId1", T::Item, ZeroOk},
-    {"Rune", "FormulaId", T::RuneFormula, None}, {"RuneFormula", "Goldenid", T::Rune, None},
-    {"RuneFormula", "Runeid", T::Rune, None}, {"Prop", "ActionList", T::PropAction, None},
-    {"Prop", "ItemId", T::Item, ZeroOk}, {"Prop", "CostItemId", T::Item, ZeroOk},
-    {"SlotMachine", "CostItemId", T::Item, ZeroOk}, {"SlotMachine", "CostItemId2", T::Item, ZeroOk},
-    {"SlotMachine", "StartCostItemId", T::Item, ZeroOk}, {"SlotMachine", "StartCostItemId2", T::Item, ZeroOk},
-    {"SlotMachineAfrica", "Reward", T::Item, Pairs}, {"ChestRandom", "PiecePondA", T::Item, None},
-    {"ChestRandom", "PiecePondB", T::Item, None}, {"ChestRandom", "PiecePondC", T::Item, None},
-    {"ChestRandom", "PiecePondD", T::Item, None}, {"Shop", "Items", T::Item, Pairs},
-    {"Shop", "ExtraItems", T::Item, Pairs}, {"Shop", "PriceType", T::Item, ZeroOk},
-    {"Shop", "MonthlyCardId", T::MonthlyCard, ZeroOk}, {"Shop", "supply_card_gift", T::Item, Pairs},
-    {"ShopBlack", "PriceType", T::Item, None}, {"ShopBlack", "ItemsType", T::Item, None},
-    {"PurpleCoinShopBlack", "PriceType", T::Item, None}, {"PurpleCoinShopBlack", "ItemsType", T::Item, None},
-    {"MonthlyCard", "FirstGet", T::Item, Pairs}, {"MonthlyCard", "DayGet", T::Item, Pairs},
-    {"PlayerLevel", "Items", T::Item, Pairs}, {"CheckPoint", "Reward", T::Item, Pairs},
-    {"ClimbingTower", "Reward", T::Item, Pairs}, {"ClimbingTower", "MapLimitId", T::MapLimit, None},
-    {"Invade", "BossId", T::Monster, None}, {"Invade", "Reward", T::Item, Pairs}, {"Invade", "BossReward", T::Item, Pairs},
-    {"DailyModeA", "MapLimitId", T::MapLimit, None}, {"DailyModeA", "Towers", T::TowerType, None},
-    {"Dungeons", "Cards", T::DungeonsCard, None}, {"EndLessReward", "Reward", T::Item, Pairs},
-    {"Arena", "MonsterID", T::Monster, None}, {"Arena", "PropID", T::Prop, None}, {"Arena", "HeroID", T::Hero, None},
-    {"Arena", "ChestTypeArray", T::Item, None}, {"Arena", "PvpLevelAward", T::Item, Pairs},
-    {"Arena", "Reward_repeat", T::Item, Pairs}, {"Arena", "WeekReward", T::Item, Pairs},
-    {"Guide", "Rewards", T::Item, Pairs}, {"Task", "Rewards", T::Item, Pairs},
-    {"TaskGroup", "AfterGroup", T::TaskGroup, None}, {"TaskGroup", "Tasks", T::Task, None},
-    {"DailyTaskReward", "Rewards1", T::Item, Pairs}, {"DailyTaskReward", "Rewards2", T::Item, Pairs},
-    {"DailyTaskReward", "Rewards3", T::Item, Pairs}, {"DailyTaskReward", "BattlePassReward", T::Item, Pairs},
-    {"DailySign", "ItemId", T::Item, None}, {"BattlePassChallenge", "Reward", T::Item, Pairs},
-    {"BattlePassDailyTask", "DailyTaskReward", T::Item, Pairs}, {"BattlePassReward", "FreeReward", T::Item, Pairs},
-    {"BattlePassReward", "PayReward", T::Item, Pairs}, {"BindFriendReward", "FriendNumReward", T::Item, Pairs},
-    {"BindFriendReward", "StarReward", T::Item, Pairs}, {"BindFriendReward", "HeroNumReward", T::Item, Pairs},
-    {"FaceBookShare", "Reward", T::Item, Pairs}, {"Pokedex", "MonsterId", T::Monster, ZeroOk},
-    {"Common", "PveRepeatItemType", T::Item, ZeroOk}, {"Common", "BindFriendReward", T::Item, Pairs},
-    {"Common", "PotLockGods", T::Hero, None}, {"ServerPartition", "servers", T::Servers, None},
-    {"ServerPartition", "JumpIP", T::Partition, ZeroOk}, {"ServerList", "Servers", T::Servers, None},
-    {"Tips", "TowerType", T::TowerType, ZeroOk},
-};
-
-struct TextRef {
-    const char* table;
-    const char* column;
-    T target;
-};
-
-const TextRef kTexts[] = {
-    {"Hero", "Model", T::Model},         {"Tower", "Model", T::Model},           {"Monster", "Model", T::Model},
-    {"GodTower", "Model", T::Model},     {"HeroSkin", "Model", T::Model},        {"CheckPoint", "MapInfo", T::MapFile},
-    {"CheckPoint", "BranchMap", T::MapFile}, {"ClimbingTower", "MapMap", T::MapFile}, {"Invade", "Map", T::MapFile},
-    {"DailyModeA", "MapId", T::MapFile}, {"Dungeons", "Map", T::MapFile},        {"Arena", "PvpMap", T::MapFile},
-    {"Guide", "MapID", T::MapFile},      {"Music", "ID", T::MapFile},
-};
-
 // Tables without a key column: their rows are named by their place.
 bool Keyless(std::string_view table) {
     return table == "Common" || table == "ServerList" || table == "Tips" || table == "Dungeons" ||
@@ -170,34 +90,6 @@ std::string RowKey(const Row& row) {
             key = table::EnumName(row.*member) ? table::EnumName(row.*member) : std::to_string(int32_t(row.*member));
     });
     return key;
-}
-
-template <class Row>
-std::vector<int32_t> IntColumn(const Row& row, std::string_view column) {
-    std::vector<int32_t> out;
-    table::Fields<Row>::Walk([&](const table::FieldInfo& f, auto member) {
-        if (!f.IsColumn() || column != f.name) return;
-        using M = std::remove_cvref_t<decltype(row.*member)>;
-        if constexpr (std::is_same_v<M, int32_t>)
-            out.push_back(row.*member);
-        else if constexpr (std::is_same_v<M, std::vector<int32_t>>)
-            out = row.*member;
-    });
-    return out;
-}
-
-template <class Row>
-std::vector<std::string> TextColumn(const Row& row, std::string_view column) {
-    std::vector<std::string> out;
-    table::Fields<Row>::Walk([&](const table::FieldInfo& f, auto member) {
-        if (!f.IsColumn() || column != f.name) return;
-        using M = std::remove_cvref_t<decltype(row.*member)>;
-        if constexpr (std::is_same_v<M, std::string>)
-            out.push_back(row.*member);
-        else if constexpr (std::is_same_v<M, std::vector<std::string>>)
-            out = row.*member;
-    });
-    return out;
 }
 
 std::vector<int32_t> Ids(const std::vector<Fix64>& list) {
@@ -291,28 +183,69 @@ public:
     const table::Config& c;
 };
 
-// ---------------------------------------------------------------- plain columns, by the field walk
+// ---------------------------------------------------------------- reference columns, by the schema's walk
+
+// The kind of row a reference column names (the schemas' "ref"): a target without its kind here
+// does not compile.
+T KindOf(table::RefTarget target) {
+    using R = table::RefTarget;
+    switch (target) {
+    case R::ActiveSkillByid: return T::ActiveSkill;
+    case R::ActiveSkillActionByid: return T::ActiveAction;
+    case R::PassiveSkillByid: return T::PassiveSkill;
+    case R::PassiveSkillActionByid: return T::PassiveAction;
+    case R::EffectByid: return T::Effect;
+    case R::BulletByid: return T::Bullet;
+    case R::GridsByID: return T::Grids;
+    case R::ModelByModel: return T::Model;
+    case R::TowerByTowerType: return T::TowerType;
+    case R::MonsterByid: return T::Monster;
+    case R::HeroByid: return T::Hero;
+    case R::ItemByid: return T::Item;
+    case R::HeroSkinByItemId: return T::SkinItem;
+    case R::HeroFeatureActionByid: return T::FeatureAction;
+    case R::HeroWakeActionByid: return T::WakeAction;
+    case R::HeroSkinActionByid: return T::SkinAction;
+    case R::RuneActionById: return T::RuneAction;
+    case R::RuneFormulaById: return T::RuneFormula;
+    case R::RuneById: return T::Rune;
+    case R::PropActionById: return T::PropAction;
+    case R::PropById: return T::Prop;
+    case R::MapLimitByID: return T::MapLimit;
+    case R::MonthlyCardByID: return T::MonthlyCard;
+    case R::ServersByid: return T::Servers;
+    case R::ServerPartitionByid: return T::Partition;
+    case R::TaskByid: return T::Task;
+    case R::TaskGroupByid: return T::TaskGroup;
+    case R::DungeonsCardByid: return T::DungeonsCard;
+    case R::MapFile: return T::MapFile;
+    }
+    return T::MapFile;
+}
 
 void CheckColumns(Refs& r) {
     table::WalkTables([&](const table::TableInfo& info, auto list) {
         const std::string name = info.name;
         const auto& rows = r.c.*list;
+        using Row = typename std::remove_cvref_t<decltype(rows)>::value_type;
         for (size_t i = 0; i < rows.size(); ++i) {
-            const auto& row = rows[i];
+            const Row& row = rows[i];
             const std::string key = Keyless(name) ? "row " + std::to_string(i + 1) : RowKey(row);
-            for (const ColumnRef& ref : kColumns) {
-                if (name != ref.table) continue;
-                const std::vector<int32_t> ids = IntColumn(row, ref.column);
-                if (ref.flags & Pairs)
-                    r.NeedPairs(name, key, ref.column, ref.target, ids);
-                else
-                    r.NeedAll(name, key, ref.column, ref.target, ids, ref.flags & ZeroOk);
-            }
-            for (const TextRef& ref : kTexts) {
-                if (name != ref.table) continue;
-                for (const std::string& text : TextColumn(row, ref.column))
-                    r.Need(name, key, ref.column, ref.target, text, ref.target == T::MapFile);
-            }
+            table::ColumnRefs<Row>::Walk([&](const table::RefInfo& ref, auto column) {
+                const T kind = KindOf(ref.target);
+                const auto& value = row.*column;
+                using M = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<M, std::vector<int32_t>>) {
+                    if (ref.pairs)
+                        r.NeedPairs(name, key, ref.column, kind, value);
+                    else
+                        r.NeedAll(name, key, ref.column, kind, value, ref.noneAllowed);
+                } else if constexpr (std::is_same_v<M, std::vector<std::string>>) {
+                    for (const std::string& text : value) r.Need(name, key, ref.column, kind, text, ref.noneAllowed);
+                } else {
+                    r.Need(name, key, ref.column, kind, value, ref.noneAllowed);
+                }
+            });
         }
     });
 }

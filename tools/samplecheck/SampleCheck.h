@@ -11,9 +11,9 @@
 // The rules (Rule values):
 //   load-error          the loader or a preset wrote an error line (a failed lookup, a broken row)
 //   map-parse           a map text does not parse on a side it is played on (PvP maps: 0, 1 and 2)
-//   unknown-row         an id names no row: skills, actions, buffs, effects, bullets, grids, models,
-//                       units, upgrades, features, wakes, skins, runes, items, AI rows, the waves'
-//                       monsters and the ids the battle code names (UFO 71, buff 1010305, ...)
+//   unknown-row         an id names no row: the schemas' reference columns ("ref",
+//                       config/schema/README.md), skill and item arguments by their kind, AI rows,
+//                       the waves' monsters and the ids the battle code names (UFO 71, buff 1010305, ...)
 //   single-wave-assessment  a map of one wave with an assessment other than 10000 (the growth
 //                       across waves divides by the wave count minus one)
 //   monster-assessment  a check point or climbing floor of difficulty 1 to 4 whose MonsterAssess is

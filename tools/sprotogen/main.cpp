@@ -25,18 +25,6 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-void WriteIfChanged(const fs::path& path, const std::string& content) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
-        try {
-            if (ReadFile(path) == content) return;
-        } catch (const sprotogen::SchemaError&) {
-        }
-    }
-    base::Status written = base::WriteFileAtomically(path.string(), content, base::MissingFolders::Create);
-    if (!written) throw sprotogen::SchemaError(written.Error());
-}
-
 int Usage() {
     std::cerr << "usage: sprotogen --root <dir> --out <dir> --set <folder> <file.sproto>...\n";
     return 2;
@@ -82,7 +70,8 @@ int main(int argc, char** argv) {
         }
         schema.Resolve();
         for (const auto& [name, content] : sprotogen::Generate(schema, files, set)) {
-            WriteIfChanged(out / name, content);
+            base::Status written = base::WriteFileIfChanged((out / name).string(), content, base::MissingFolders::Create);
+            if (!written) throw sprotogen::SchemaError(written.Error());
         }
     } catch (const std::exception& e) {
         std::cerr << "sprotogen: " << e.what() << "\n";

@@ -113,6 +113,42 @@ void ParseElement(const std::vector<std::string>& w, size_t& i, Kind& kind, std:
     if (!ScalarKind(t, kind)) cur.Fail("unknown type '" + t + "'");
 }
 
+// Parses what follows "ref": TABLE, TABLE.COLUMN or map-file, then "pairs" and "or 0" / "or \"\"".
+// Whether the named table and column exist is checked once every file is read.
+void ParseReference(const std::vector<std::string>& w, size_t i, Member& m, const Cursor& cur) {
+    Reference& r = m.ref;
+    if (i == w.size()) cur.Fail("'ref TABLE', 'ref TABLE.COLUMN' or 'ref map-file' expected");
+    const std::string& target = w[i++];
+    if (target == "map-file") {
+        r.mapFile = true;
+    } else {
+        const size_t dot = target.find('.');
+        r.table = target.substr(0, dot);
+        if (dot != std::string::npos) r.column = target.substr(dot + 1);
+        if (!IsIdentifier(r.table) || (dot != std::string::npos && !IsIdentifier(r.column)))
+            cur.Fail("'ref TABLE', 'ref TABLE.COLUMN' or 'ref map-file' expected, not '" + target + "'");
+    }
+    std::string none;
+    while (i < w.size()) {
+        if (w[i] == "pairs" && !r.pairs) {
+            r.pairs = true;
+            ++i;
+        } else if (w[i] == "or" && i + 1 < w.size() && none.empty() && (w[i + 1] == "0" || w[i + 1] == "\"\"")) {
+            none = w[i + 1];
+            r.noneAllowed = true;
+            i += 2;
+        } else {
+            cur.Fail("after 'ref TARGET' only 'pairs' and 'or 0' (or 'or \"\"' for texts) may follow");
+        }
+    }
+    const Kind k = m.type.kind;
+    if (k != Kind::Int32 && k != Kind::String) cur.Fail("a reference column holds int32 or string values");
+    if (r.mapFile && k != Kind::String) cur.Fail("map files are named by string columns");
+    if (r.pairs && (k != Kind::Int32 || !m.type.IsList())) cur.Fail("'pairs' is for list int32 columns");
+    if (none == "0" && k != Kind::Int32) cur.Fail("'or 0' is for int32 columns; a string column has 'or \"\"'");
+    if (none == "\"\"" && k != Kind::String) cur.Fail("'or \"\"' is for string columns; an int32 column has 'or 0'");
+}
+
 // Parses "TYPE... [= DEFAULT]" from words[i].
 void ParseType(const std::vector<std::string>& w, size_t i, Member& m, bool derived, const Cursor& cur) {
     if (i < w.size() && (w[i] == "list" || w[i] == "set" || w[i] == "map")) {
@@ -128,10 +164,50 @@ void ParseType(const std::vector<std::string>& w, size_t i, Member& m, bool deri
     }
     ParseElement(w, i, m.type.kind, m.type.name, cur);
     if (!derived && m.type.kind == Kind::Raw) cur.Fail("a column cannot have a raw C++ type");
-    if (i < w.size()) {
-        if (w[i] != "=" || i + 2 != w.size()) cur.Fail("expected '= DEFAULT' or the end of the line");
+    if (i < w.size() && w[i] == "=") {
+        if (i + 1 == w.size()) cur.Fail("a default after '=' expected");
         if (!m.type.container.empty()) cur.Fail("lists and containers start empty");
         m.defaultText = w[i + 1];
+        i += 2;
+    }
+    if (i < w.size() && w[i] == "ref" && !derived) {
+        ParseReference(w, i + 1, m, cur);
+        return;
+    }
+    if (i < w.size())
+        cur.Fail(derived ? "expected '= DEFAULT' or the end of the line"
+                         : "expected '= DEFAULT', 'ref TARGET' or the end of the line");
+}
+
+// Every "ref" names a table and a column that exist, of the referring column's kind; a reference
+// without a column gets the table's first key.
+void ResolveReferences(Schema& s) {
+    for (const Table& t : s.tables) {
+        Record* row = nullptr;
+        for (auto& r : s.records)
+            if (r.name == t.rowType) row = &r;
+        for (Member& m : row->columns) {
+            Reference& ref = m.ref;
+            if (ref.table.empty()) continue;
+            const Cursor cur{m.file, m.line};
+            const std::string from = t.name + "." + m.name + ": ref " + ref.table;
+            const Table* target = nullptr;
+            for (const Table& other : s.tables)
+                if (other.name == ref.table) target = &other;
+            if (!target) cur.Fail(from + " names no table of the schemas");
+            if (ref.column.empty()) {
+                if (target->keys.empty()) cur.Fail(from + ": the table has no key, so name its column (ref " + ref.table + ".COLUMN)");
+                ref.column = target->keys.front();
+            }
+            const Member* column = nullptr;
+            for (const Member& c : s.FindRecord(target->rowType)->columns)
+                if (c.name == ref.column) column = &c;
+            if (!column) cur.Fail(from + "." + ref.column + ": table " + ref.table + " has no column " + ref.column);
+            if (!column->type.container.empty() || column->type.kind != m.type.kind)
+                cur.Fail(from + "." + ref.column + (m.type.kind == Kind::String
+                                                        ? ": a string column refers to a single string column"
+                                                        : ": an int32 column refers to a single int32 column"));
+        }
     }
 }
 
@@ -285,6 +361,7 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                 m.file = path;
                 m.line = cur.line;
                 ParseType(w, 2, m, false, cur);
+                if (m.ref.IsSet() && block != Block::Table) cur.Fail("'ref' is for the columns of tables");
                 if (m.index != static_cast<int>(rec->columns.size()))
                     cur.Fail("column " + m.name + " has index " + std::to_string(m.index) + ", expected " +
                              std::to_string(rec->columns.size()) + " (indexes run from 0 without gaps)");
@@ -373,6 +450,7 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
         for (auto& m : r.columns) check(m);
         for (auto& m : r.derived) check(m);
     }
+    ResolveReferences(s);
     for (auto& t : s.tables) {
         const Record* r = s.FindRecord(t.rowType);
         for (auto& k : t.keys) {

@@ -25,11 +25,23 @@ struct Type {
     bool IsList() const { return container == "list"; }
 };
 
+// A column whose values name rows of a table, or map files ("ref ..." after the column's type).
+struct Reference {
+    std::string table;         // the table named; empty for map files and for a column that names nothing
+    std::string column;        // the column of that table the values are found in (after parsing: its
+                               // first key when the schema line names none)
+    bool mapFile = false;      // the values name map files of the data set
+    bool pairs = false;        // a list of id and count pairs: only the ids name rows
+    bool noneAllowed = false;  // 0 (or the empty text) names nothing
+    bool IsSet() const { return mapFile || !table.empty(); }
+};
+
 struct Member {
     int index = -1;          // field index; -1 for a derived member
     std::string name;
     Type type;
     std::string defaultText;  // as written after '=' (empty: the shared default)
+    Reference ref;
     std::string file;
     int line = 0;
 };

@@ -2,9 +2,9 @@
 #                   [NAMESPACE <ns>] [READER_DIR <dir>] [WRITER_DIR <dir>])
 # Runs tools/tablegen over the schema files at build time. The reader part (records, fillers,
 # indexes, field walks) goes to ${PROJECT_BINARY_DIR}/generated/<READER_DIR> (default
-# config/gen), the writer part (writers, JSON, listing) to .../<WRITER_DIR> (default
-# tools/tablewriter/gen); the writer part includes the reader part of the same settings. Code is
-# in namespace <ns> (default table; another set of schemas takes a namespace inside table::).
+# config/gen), the writer part (writers, JSON, listing, reference columns) to .../<WRITER_DIR>
+# (default tools/tablewriter/gen); the writer part includes the reader part of the same settings.
+# Code is in namespace <ns> (default table; another set of schemas takes a namespace inside table::).
 # Besides the shared units, each schema file gets a unit of its own so that they compile in
 # parallel. <out-var> receives every generated file.
 function(tablegen_generate out_var)
@@ -27,7 +27,7 @@ function(tablegen_generate out_var)
     set(unit_prefix ConfigTables_)
   elseif(ARG_PART STREQUAL "writer")
     set(dir ${gen_dir}/${ARG_WRITER_DIR})
-    set(outputs ${dir}/TableWrite.h ${dir}/TableWriteParts.h ${dir}/TableWrite.cpp)
+    set(outputs ${dir}/TableWrite.h ${dir}/TableWriteParts.h ${dir}/TableWrite.cpp ${dir}/TableRefs.h)
     set(unit_prefix TableWrite_)
   else()
     message(FATAL_ERROR "tablegen_generate: PART must be reader or writer, not '${ARG_PART}'")
