@@ -91,6 +91,8 @@ TEST(Sprotogen, BrokenSchemasAreRefused) {
         {"presence member name", {".A { LowFieldBits 1 : integer }"}},
         {"message tag twice", {"M 1 { request { } }", "N 1 { response { } }"}},
         {"log member name", {".A { LogForm 1 : integer }"}},
+        {"field named like the field values", {".A { Values 1 : integer }"}},
+        {"nested type named like the field values", {".A { .Values { } a 1 : integer }"}},
         // A secret marker that marks no field, or two.
         {"marker without a field", {".A {\n# @secret\na 1 : string\n}"}},
         {"marker on a message", {"M 1 {  # @secret\n request { a 1 : string }\n}"}},
