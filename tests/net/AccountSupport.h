@@ -126,14 +126,6 @@ struct StageDriver : LoadingStageDriver {
     }
 };
 
-template <class R>
-netconn::Incoming Reply(const R& record) {
-    netconn::Incoming in;
-    in.isResponse = true;
-    in.record = std::make_unique<R>(record);
-    return in;
-}
-
 class AccountFixture : public ::testing::Test {
 protected:
     AccountFixture() {

@@ -116,7 +116,7 @@ TEST_F(AccountSystemTest, AfterAFileThatIsNoAccountANewOneIsCreatedAndTheOldFile
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].account_id(), "1001");
@@ -143,7 +143,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
              created.errcode(0);
              created.uid(1001);
              created.check_string("qwertyuiopasdfgh");
-             account->SCCreateAccount(Reply(created));
+             account->SCCreateAccount(created);
          },
          0, {"9:0", "9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
         {"the device's guest", ChannelType::Tavro_Android, [this] { account->LoginLocalTavroAccount(); }, 6,
@@ -180,7 +180,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         EXPECT_TRUE(named) << "no error line names the file and the reason";
         EXPECT_TRUE(account->m_new_account);
         EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:" + logins[0].account_id()));
-        account->OnLogin(Reply(LoginOk(std::stoll(logins[0].account_id()), c.accountType)));
+        account->OnLogin(LoginOk(std::stoll(logins[0].account_id()), c.accountType));
         EXPECT_EQ(AccountSystem::s_uid, logins[0].account_id());
         EXPECT_TRUE(std::filesystem::is_directory(saves.Path() + "/" + file));
     }
@@ -195,7 +195,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     EXPECT_TRUE(account->m_new_account);
     EXPECT_THAT(bridges.calls, ElementsAre("OnNewAccount:1001"));
     EXPECT_EQ(save->m_setting.LoginTavro, 0);
@@ -208,7 +208,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     EXPECT_EQ(logins[0].token(), "qwertyuiopasdfgh");
     EXPECT_FALSE(logins[0].HasTavroflow());
     EXPECT_EQ(FileText(AccountSystem::AccountFileName(0)).find("qwertyuiopasdfgh"), std::string::npos);
-    account->OnLogin(Reply(LoginOk(1001, 0)));
+    account->OnLogin(LoginOk(1001, 0));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f", "9:5", "9:6"));
     EXPECT_THAT(outcomes, ElementsAre(0));
     EXPECT_EQ(AccountSystem::s_uid, "1001");
@@ -437,7 +437,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
     SprotoType::Login::response refused;
     refused.errcode(-1);
-    account->OnLogin(Reply(refused));
+    account->OnLogin(refused);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:7"));
     EXPECT_THAT(driver.outcomes, ElementsAre(-1));
     ASSERT_TRUE(DialogOpen());
@@ -445,7 +445,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     EXPECT_FALSE(DialogOpen());
     EXPECT_THAT(driver.stages, ElementsAre(LoadingStage::LoginAccount, LoadingStage::LoginAccount));
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 2u);
-    account->OnLogin(Reply(LoginOk(1001, 0)));
+    account->OnLogin(LoginOk(1001, 0));
     EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0));
     EXPECT_FALSE(DialogOpen());
 
@@ -453,7 +453,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     funnel.steps.clear();
     LoadingState::Next(LoadingStage::LoginAccount);
     refused.errcode(-3);
-    account->OnLogin(Reply(refused));
+    account->OnLogin(refused);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5"));
     EXPECT_THAT(driver.outcomes, ElementsAre(-1, 0, -3));
     EXPECT_TRUE(DialogOpen());
@@ -464,13 +464,13 @@ TEST_F(AccountSystemTest, ACreationReplyIsTakenOnlyWhenAskedForAndARefusedOneEnd
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u) << "no creation was asked for";
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
     LoadingState::Next(LoadingStage::LoginAccount);
     SprotoType::CreateAccount::response refused;
     refused.errcode(-2);
-    account->SCCreateAccount(Reply(refused));
+    account->SCCreateAccount(refused);
     EXPECT_THAT(driver.outcomes, ElementsAre(-2));
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
     EXPECT_FALSE(account->m_new_account);
@@ -489,7 +489,7 @@ TEST_F(AccountSystemTest, ARefusalOnTheSecondPublishersChannelsTakesTheSdkOrItsC
         Setting::ChannelType = ChannelType::Tavro_Android;
         save->m_setting.LoginTavro = loginTavro;
         account->LoginTavroAccount({"tv-uid", "tv-token", ""});
-        account->OnLogin(Reply(refused));
+        account->OnLogin(refused);
         EXPECT_EQ(bridges.calls, loginTavro ? std::vector<std::string>{"TavroLogin"} : std::vector<std::string>{});
         EXPECT_EQ(views.tavro, loginTavro ? 0 : 1);
         EXPECT_FALSE(DialogOpen());
@@ -516,7 +516,7 @@ TEST_F(AccountSystemTest, OnTheAggregatorsAndTheFirstPublishersChannelsARefusalL
         else
             account->LoginBrevikJPAccount(brevikUser);
         ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
-        account->OnLogin(Reply(refused));
+        account->OnLogin(refused);
         kit.Step();
         EXPECT_THAT(driver.outcomes, ElementsAre(-1));
         EXPECT_THAT(driver.stages, ElementsAre(LoadingStage::LoginAccount)) << "the stage is not run again";
@@ -567,7 +567,7 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         funnel.steps.clear();
         bridges.calls.clear();
         outcomes.clear();
-        account->OnLogin(Reply(LoginOk(77, c.type)));
+        account->OnLogin(LoginOk(77, c.type));
         EXPECT_THAT(outcomes, ElementsAre(0));
         EXPECT_THAT(funnel.steps, ElementsAre("9:5", c.step));
         EXPECT_EQ(bridges.afEvents, c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
@@ -586,13 +586,13 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
 TEST_F(AccountSystemTest, TheReplysChangeCountAndPasswordAreKept) {
     SprotoType::Login::response r = LoginOk(5, 4);
     account->m_changeTokenCount = 9;
-    account->OnLogin(Reply(r));
+    account->OnLogin(r);
     EXPECT_EQ(account->m_changeTokenCount, 0) << "no count in the reply";
     EXPECT_TRUE(account->tokenChange.empty());
     r.change_token_count(2);
     r.password("new-pass");
     base::LogCapture log;
-    account->OnLogin(Reply(r));
+    account->OnLogin(r);
     EXPECT_EQ(account->m_changeTokenCount, 2);
     EXPECT_EQ(account->tokenChange, "new-pass");
     EXPECT_FALSE(log.Contains("new-pass"));
@@ -606,15 +606,15 @@ TEST_F(AccountSystemTest, TheLogInTimeIsTakenEvenWhenOlderAndTheFirstOneIsKeptTh
     GameTime::SetGameSystemTime(2000000000);
     const int32_t first = GameTime::loginGameSystemTime();
     EXPECT_EQ(first, 2000000000);
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000000)));
+    account->OnLogin(LoginOk(5, 0, 1700000000));
     EXPECT_LT(GameTime::GameSystemTime() - 1700000000, 5) << "the older server time is taken";
     GameTime::Reset();
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000000)));
+    account->OnLogin(LoginOk(5, 0, 1700000000));
     EXPECT_EQ(GameTime::loginGameSystemTime(), 1700000000);
     // A restart makes a new account manager; the process keeps the clock's log-in time.
     engine::Object::DestroyImmediate(account);
     account = kit.root()->AddComponent<AccountSystem>();
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000500)));
+    account->OnLogin(LoginOk(5, 0, 1700000500));
     EXPECT_EQ(GameTime::loginGameSystemTime(), 1700000000);
     EXPECT_LT(GameTime::GameSystemTime() - 1700000500, 5);
 }
@@ -667,7 +667,7 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             SprotoType::Bind::response r;
             r.account_type(c.type);
             r.errcode(c.code);
-            account->SCBind(Reply(r));
+            account->SCBind(r);
             EXPECT_EQ(views.refreshes, 1) << "every reply refreshes the bind buttons";
             EXPECT_EQ(bridges.calls, c.calls);
             EXPECT_EQ(bindCalls, c.bindCallback);

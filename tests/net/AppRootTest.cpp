@@ -111,23 +111,23 @@ TEST_F(AppRootTest, AConnectionLostForGoodRunsTheRootsRestart) {
     EXPECT_TRUE(GameApp::Hooks().isSendCacheEmpty());
 }
 
-// A manager binds its operations on the network manager of its time and unbinds only there: one
-// that goes after a newer root bound its own manager of the same name leaves that one's bindings.
+// A manager binds its handler set on the network manager of its time and unbinds only there: one
+// that goes after a newer root bound its own manager of the same kind leaves that one bound.
 TEST_F(AppRootTest, AManagerUnbindsOnlyFromTheNetworkManagerItBoundOn) {
     auto* oldNet = static_cast<NetManager*>(root->AddComponent("NetManager"));
     auto* oldAccount = root->AddComponent("AccountSystem");
     ASSERT_NE(oldAccount, nullptr);
-    EXPECT_TRUE(oldNet->HasOperation("AccountSystem", "OnLogin"));
+    EXPECT_TRUE(oldNet->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     engine::GameObject* next = engine::GameObject::Create("GameRoot");
     auto* net = static_cast<NetManager*>(next->AddComponent("NetManager"));
     auto* account = static_cast<AccountSystem*>(next->AddComponent("AccountSystem"));
     EXPECT_EQ(NetManager::Instance, net);
-    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_TRUE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     engine::Object::DestroyImmediate(oldAccount);
-    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_TRUE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     EXPECT_EQ(AccountSystem::Instance, account);
     engine::Object::DestroyImmediate(account);
-    EXPECT_FALSE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_FALSE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
 }
 
 }  // namespace

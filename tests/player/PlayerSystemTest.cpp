@@ -134,13 +134,11 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
     }
 }
 
-TEST_F(PlayerSystemTest, AReplyWithoutABodyOrARecordKeepsTheLoadedModel) {
+TEST_F(PlayerSystemTest, AReplyWithoutAPlayerRecordKeepsTheLoadedModel) {
     Load(Record());
     PlayerModel* loaded = players->m_player.get();
     SdkTrace::Clear();
-    players->OnLoadPlayer(nullptr);
-    SprotoType::LoadPlayer::response empty;
-    players->OnLoadPlayer(&empty);
+    players->OnLoadPlayer(SprotoType::LoadPlayer::response());
     EXPECT_EQ(players->m_player.get(), loaded);
     EXPECT_TRUE(SdkTrace::Lines().empty());
 }
@@ -173,7 +171,7 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
 
     SprotoType::NoticeCrossDay::request push;
     push.cross_day(1);
-    players->SCCrossDay(&push);
+    players->SCCrossDay(push);
 
     const std::vector<std::string> expected = {
         "cards changed",
@@ -205,8 +203,7 @@ TEST_F(PlayerSystemTest, ADayChangeBeforeTheFirstLoadChangesNothing) {
     pve->DungenAttackRemain = 1;
     SdkTrace::Clear();
     SprotoType::NoticeCrossDay::request push;
-    players->SCCrossDay(&push);
-    players->SCCrossDay(nullptr);
+    players->SCCrossDay(push);
     EXPECT_EQ(pve->GetGemToday, 7);
     EXPECT_EQ(pve->DungenAttackRemain, 1);
     EXPECT_TRUE(SdkTrace::Lines().empty());
@@ -257,7 +254,7 @@ TEST_F(PlayerSystemTest, ARenameChargesThePriceOfTheCountBeforeIt) {
         EXPECT_EQ(sink.sent[0].text, "{name:Bea;item_id:1;}");
         SprotoType::UseItemRename::response reply;
         reply.code(0);
-        players->OnUseItemReName(&reply);
+        players->OnUseItemReName(reply);
         EXPECT_EQ(codes, std::vector<int32_t>{0});
         EXPECT_FALSE(players->m_action_rename);  // the reply clears its slot
         EXPECT_EQ(items->GetItemCount(kCrystal), c.crystalsLeft) << c.renames;
@@ -274,7 +271,7 @@ TEST_F(PlayerSystemTest, ARefusedRenameOnlyTellsTheCaller) {
     players->ReName("Bea", [&](int32_t code) { codes.push_back(code); });
     SprotoType::UseItemRename::response reply;
     reply.code(3);
-    players->OnUseItemReName(&reply);
+    players->OnUseItemReName(reply);
     EXPECT_EQ(codes, std::vector<int32_t>{3});
     EXPECT_EQ(players->m_player->m_name, "Ann");
     EXPECT_EQ(players->m_player->m_rename_count, 1);
@@ -295,17 +292,17 @@ TEST_F(PlayerSystemTest, HeadAndFrameRepliesRaiseTheChangeOnlyOnSuccess) {
     EXPECT_EQ(sink.sent.back().tag, 141);
     SprotoType::UpdateHeadPortrait::response head;
     head.code(1);
-    players->SC_ChangeHead(&head);
+    players->SC_ChangeHead(head);
     SprotoType::UpdateHeadFrame::response frame;
     frame.code(1);
-    players->SC_ChangeFrame(&frame);
+    players->SC_ChangeFrame(frame);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(players->m_player->m_headId, 14001);
     EXPECT_EQ(players->m_player->m_frameId, 15001);
     head.code(0);
-    players->SC_ChangeHead(&head);
+    players->SC_ChangeHead(head);
     frame.code(0);
-    players->SC_ChangeFrame(&frame);
+    players->SC_ChangeFrame(frame);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(players->GetHeadItemInfo()->id, 14001);
     EXPECT_EQ(players->GetFrameItemInfo()->id, 15001);
@@ -338,8 +335,8 @@ TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
     EXPECT_TRUE(museumView.shownBy.empty());
 }
 
-// The logs go up first, even for a notice without a body; with one, the error panel shows the
-// code and its OK restarts the client, then logs out of the channel's SDK.
+// The logs go up first; then the error panel shows the code and its OK restarts the client, then
+// logs out of the channel's SDK.
 TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     Load(Record());
     const std::vector<std::string> uploads = {
@@ -350,18 +347,13 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
         "UploadLog()",
         "DeleteExpireLogFiles()",
     };
-    players->OnOopsNotify(nullptr);
-    EXPECT_EQ(oss->m_uploads, uploads);
-    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOops));
-
     Setting::ChannelType = ChannelType::Kelpra_Android;
     std::vector<LoadingStage> stages;
     GameApp::Hooks().setStage = [&](LoadingStage s) { stages.push_back(s); };
-    oss->m_uploads.clear();
     SdkTrace::Clear();
     SprotoType::OopsNotify::request notice;
     notice.code("E-1042");
-    players->OnOopsNotify(&notice);
+    players->OnOopsNotify(notice);
     EXPECT_EQ(oss->m_uploads, uploads);
     kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinOops));
