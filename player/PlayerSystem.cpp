@@ -39,6 +39,7 @@
 #include "protocol/meta/energy.h"
 #include "protocol/meta/guide.h"
 #include "protocol/meta/social.h"
+#include "protocol/player/possessions.h"
 #include "pvp/GrooveRules.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
@@ -213,6 +214,11 @@ void PlayerSystem::ChangeFrame(int32_t itemId) {
     SprotoType::UpdateHeadFrame::request request;
     request.id(itemId);
     Send(request);
+}
+
+void PlayerSystem::SCGetPokedex(const SprotoType::GetPokedex::response& reply) {
+    for (const std::shared_ptr<SprotoType::player::PokedexInfo>& info : reply.pokedex_info())
+        if (info) PokedexDic[info->id()] = info->status();
 }
 
 // A refusal leaves the id the player info panel already wrote: the model is not rolled back, as

@@ -49,6 +49,8 @@ public:
     }
     void SCUpdateHeadPortrait(const SprotoType::UpdateHeadPortrait::response& reply) override { SC_ChangeHead(reply); }
     void SCUpdateHeadFrame(const SprotoType::UpdateHeadFrame::response& reply) override { SC_ChangeFrame(reply); }
+    // 120, the encyclopedia states: each entry of the reply sets its id's state, added when absent.
+    void SCGetPokedex(const SprotoType::GetPokedex::response& reply) override;
     // 145, the exchange code's reply: its tip by the code.
     void SCExchangeCode(const SprotoType::ExchangeCode::response& reply) override;
     // 177 and 1010, handed to SCCrossDay and OnOopsNotify.
