@@ -210,6 +210,21 @@ TEST_F(PlayerSystemTest, ADayChangeBeforeTheFirstLoadChangesNothing) {
     EXPECT_TRUE(sink.sent.empty());
 }
 
+// The encyclopedia reply sets each entry's state in the reply's order, an id not yet known added
+// after the others.
+TEST_F(PlayerSystemTest, TheEncyclopediaReplySetsEachEntrysState) {
+    players->PokedexDic = {{601, 0}, {602, 2}};
+    SprotoType::GetPokedex::response reply;
+    for (auto [id, status] : {std::pair<int64_t, int64_t>{700, 1}, {601, 1}})
+        reply.mutable_pokedex_info().push_back(std::make_shared<SprotoType::player::PokedexInfo>(
+            SprotoType::player::PokedexInfo::Values{.id = id, .status = status}));
+    players->SCGetPokedex(reply);
+    using States = std::vector<std::pair<int64_t, int64_t>>;
+    EXPECT_EQ(States(players->PokedexDic.begin(), players->PokedexDic.end()), (States{{601, 1}, {602, 2}, {700, 1}}));
+    players->SCGetPokedex(SprotoType::GetPokedex::response());
+    EXPECT_EQ(players->PokedexDic.size(), 3u);
+}
+
 // Medals never go below 0 and the grade follows them; 0 does nothing at all.
 TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
     struct Case {
