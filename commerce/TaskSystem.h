@@ -1,35 +1,19 @@
 #pragma once
-// Tasks. So far it holds its place in the application root's creation order
-// (GameApp), its messages of the network manager's tag table, as empty operations, and the daily
-// task state the player load writes; its feature fills them in here.
+// Tasks. So far it holds its place in the application root's creation order (GameApp), its incoming
+// messages, as the empty defaults of its generated handler set, and the daily task state the player
+// load writes; its feature fills them in here.
 #include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "base/OrderedMap.h"
 #include "commerce/TaskRules.h"
 #include "net/BoundManager.h"
+#include "net/dispatch/TaskSystemHandlers.h"
 #include "services/ChannelSdks.h"
 
-class TaskSystem : public BoundManager<TaskSystem> {
+class TaskSystem : public BoundManager<TaskSystem, netdispatch::TaskSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "TaskSystem";
-    static std::span<const NetManager::OperationOf<TaskSystem>> Operations() {
-        static const NetManager::OperationOf<TaskSystem> kOperations[] = {
-            {"SCTaskReceive", &TaskSystem::SCTaskReceive},
-            {"SCDailyTask", &TaskSystem::SCDailyTask},
-            {"SCDailyTaskRewadBack", &TaskSystem::SCDailyTaskRewadBack},
-        };
-        return kOperations;
-    }
-
-    // Its messages of the tag table; empty until its feature fills them.
-    void SCTaskReceive(const netconn::Incoming&) {}  // 123
-    void SCDailyTask(const netconn::Incoming&) {}  // 144
-    void SCDailyTaskRewadBack(const netconn::Incoming&) {}  // 143
-
     using DailyTaskStatus = commerce::DailyBoxStatus;
     // Written at the player load: daily task id -> progress, and reward tier 1..3 -> its status.
     base::OrderedMap<int64_t, int64_t> DailyTaskProcessDic;

@@ -4,64 +4,20 @@
 // player load hands it and the climbing tower's daily refill.
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "base/OrderedMap.h"
 #include "battle/sim/units/TagMrg.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
+#include "net/dispatch/PveSystemHandlers.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 
-class PveSystem : public BoundManager<PveSystem>, public UIMapTouchSource {
+class PveSystem : public BoundManager<PveSystem, netdispatch::PveSystemHandlers>, public UIMapTouchSource {
 public:
-    static constexpr std::string_view kName = "PveSystem";
-    static std::span<const NetManager::OperationOf<PveSystem>> Operations() {
-        static const NetManager::OperationOf<PveSystem> kOperations[] = {
-            {"SCPveBattleStart", &PveSystem::SCPveBattleStart},
-            {"SCPveBattleEnd", &PveSystem::SCPveBattleEnd},
-            {"SCPveBranchBattleEnd", &PveSystem::SCPveBranchBattleEnd},
-            {"SCGetPveRank", &PveSystem::SCGetPveRank},
-            {"SCGetPveBranchRank", &PveSystem::SCGetPveBranchRank},
-            {"SCInvadeBattleNotify", &PveSystem::SCInvadeBattleNotify},
-            {"SCInvadeBattleStart", &PveSystem::SCInvadeBattleStart},
-            {"SCInvadeBattleEnd", &PveSystem::SCInvadeBattleEnd},
-            {"SCGetPveBranchFriendRank", &PveSystem::SCGetPveBranchFriendRank},
-            {"SCPveBattleSweep", &PveSystem::SCPveBattleSweep},
-            {"SCNoticeBranchSeasonUpdate", &PveSystem::SCNoticeBranchSeasonUpdate},
-            {"SCDungenBattleStart", &PveSystem::SCDungenBattleStart},
-            {"SCDungenBattleEnd", &PveSystem::SCDungenBattleEnd},
-            {"SCClimbingTowerBattleStart", &PveSystem::SCClimbingTowerBattleStart},
-            {"SCClimbingTowerBattleEnd", &PveSystem::SCClimbingTowerBattleEnd},
-            {"SCGetClimbingTowerBattleLog", &PveSystem::SCGetClimbingTowerBattleLog},
-            {"SCGetDungenRank", &PveSystem::SCGetDungenRank},
-        };
-        return kOperations;
-    }
-
-    // Its messages of the tag table; empty until its feature fills them.
-    void SCPveBattleStart(const netconn::Incoming&) {}  // 150
-    void SCPveBattleEnd(const netconn::Incoming&) {}  // 152
-    void SCPveBranchBattleEnd(const netconn::Incoming&) {}  // 153
-    void SCGetPveRank(const netconn::Incoming&) {}  // 155
-    void SCGetPveBranchRank(const netconn::Incoming&) {}  // 156
-    void SCInvadeBattleNotify(const netconn::Incoming&) {}  // 157
-    void SCInvadeBattleStart(const netconn::Incoming&) {}  // 158
-    void SCInvadeBattleEnd(const netconn::Incoming&) {}  // 160
-    void SCGetPveBranchFriendRank(const netconn::Incoming&) {}  // 162
-    void SCPveBattleSweep(const netconn::Incoming&) {}  // 165
-    void SCNoticeBranchSeasonUpdate(const netconn::Incoming&) {}  // 178
-    void SCDungenBattleStart(const netconn::Incoming&) {}  // 179
-    void SCDungenBattleEnd(const netconn::Incoming&) {}  // 181
-    void SCClimbingTowerBattleStart(const netconn::Incoming&) {}  // 182
-    void SCClimbingTowerBattleEnd(const netconn::Incoming&) {}  // 184
-    void SCGetClimbingTowerBattleLog(const netconn::Incoming&) {}  // 186
-    void SCGetDungenRank(const netconn::Incoming&) {}  // 187
-
     // Nothing until the campaign map is built at entry into the game, then set for good.
     engine::MonoBehaviour* m_map_touch = nullptr;
 

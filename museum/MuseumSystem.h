@@ -1,28 +1,16 @@
 #pragma once
 // The museum. So far it holds its place in the application root's creation order (GameApp), its
-// messages of the network manager's tag table, as empty operations, the museum record the player
-// load hands it and the day's reset; its feature fills the rest in here.
+// incoming messages, as the empty defaults of its generated handler set, the museum record the
+// player load hands it and the day's reset; its feature fills the rest in here.
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <string_view>
 
 #include "net/BoundManager.h"
+#include "net/dispatch/MuseumSystemHandlers.h"
 #include "protocol/player/museum.h"
 
-class MuseumSystem : public BoundManager<MuseumSystem> {
+class MuseumSystem : public BoundManager<MuseumSystem, netdispatch::MuseumSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "MuseumSystem";
-    static std::span<const NetManager::OperationOf<MuseumSystem>> Operations() {
-        static const NetManager::OperationOf<MuseumSystem> kOperations[] = {
-            {"HandleMuseumOpenRandomChest", &MuseumSystem::HandleMuseumOpenRandomChest},
-        };
-        return kOperations;
-    }
-
-    // Its messages of the tag table; empty until its feature fills them.
-    void HandleMuseumOpenRandomChest(const netconn::Incoming&) {}  // 1409
-
     // The player's museum record (the record's own object); nullptr before the player load.
     std::shared_ptr<SprotoType::player::Museum> museum;
     // The setter of the load: missing statue, unlocked statue, achievement and facility maps become

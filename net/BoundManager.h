@@ -1,24 +1,24 @@
 #pragma once
-// A manager component whose messages the network manager's tag table names: while it lives it is
-// `Instance` and its operations are bound on the network manager under its type name, so that a
-// row's message reaches this instance. It is created after the network manager (the root's
-// order); without one nothing is bound. `T` names itself (`kName`, the table's manager name) and
-// lists its operations (`Operations()`).
+// A manager component that handles incoming messages: `Handlers` is its generated handler set
+// (net/dispatch/<T>Handlers.h, from protocol/dispatch.txt), whose typed virtuals it overrides for
+// the messages it handles. While it lives it is `Instance` and its set is bound on the network
+// manager under the set's manager id, so that each row's message reaches this instance. It is
+// created after the network manager (the root's order); without one nothing is bound.
 #include "core/ManagerComponent.h"
 #include "net/NetManager.h"
 
-template <class T>
-class BoundManager : public ManagerComponent<T> {
+template <class T, class Handlers>
+class BoundManager : public ManagerComponent<T>, public Handlers {
 protected:
     void Awake() override {
         ManagerComponent<T>::Awake();
         m_boundOn = NetManager::Instance;
-        if (m_boundOn) m_boundOn->BindOperations(T::kName, static_cast<T*>(this), T::Operations());
+        if (m_boundOn) m_boundOn->Bind(*this);
     }
     void OnDestroy() override {
         // Only on the network manager it bound on, while that one lives: a restart's new root may
-        // already have bound its own manager of this name.
-        if (m_boundOn && m_boundOn == NetManager::Instance) m_boundOn->RemoveOperations(T::kName);
+        // already have its own network manager.
+        if (m_boundOn && m_boundOn == NetManager::Instance) m_boundOn->Unbind(*this);
         m_boundOn = nullptr;
         ManagerComponent<T>::OnDestroy();
     }

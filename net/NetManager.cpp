@@ -1,10 +1,13 @@
 #include "net/NetManager.h"
 
+#include "base/Format.h"
+#include "base/Log.h"
 #include "core/ClientRoot.h"
 #include "core/ui/UIManager.h"
 #include "net/NetConnection.h"
+#include "net/dispatch/DispatchTable.h"
 
-NetManager::NetManager() = default;
+NetManager::NetManager() : m_bound(netdispatch::kManagerCount, nullptr) {}
 NetManager::~NetManager() {
     if (m_sink == m_connection.get()) m_sink = nullptr;
     if (m_connection) m_connection->OnNetworkError.Clear();
@@ -32,38 +35,37 @@ void NetManager::DisConnect() {
     m_retired.push_back(std::move(m_connection));
 }
 
-namespace {
-std::string OperationKey(std::string_view manager, std::string_view operation) {
-    std::string key(manager);
-    key += '.';
-    key += operation;
-    return key;
-}
-}  // namespace
-
 void NetManager::InitMsgHandler(NetConnection& connection) {
-    for (const MsgHandlerRow& row : MsgHandlerTable())
-        connection.RegisterHandler(row.tag, [this, key = OperationKey(row.manager, row.operation)](const netconn::Incoming& message) {
-            auto it = m_operations.find(key);
-            if (it == m_operations.end() || !it->second) return;
-            // A copy: the operation may unbind its own manager.
-            const MsgOperation op = it->second;
-            op(message);
-        });
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        connection.RegisterHandler(row.tag, [this, &row](const netconn::Incoming& message) { Dispatch(row, message); });
 }
 
-void NetManager::SetOperation(std::string_view manager, std::string_view operation, MsgOperation op) {
-    m_operations[OperationKey(manager, operation)] = std::move(op);
+void NetManager::Dispatch(const netdispatch::DispatchRow& row, const netconn::Incoming& message) {
+    // A connection reading another schema set's table has other records under these tags.
+    if (message.message->name != row.message) return;
+    if (message.isResponse != (row.part == netdispatch::Part::Response)) {
+        base::LogWarning(base::Format("NetManager: ({0}, {1}) came as a {2}, but its handler takes the {3}; dropped",
+                                      row.tag, row.message, message.isResponse ? "response" : "push",
+                                      row.part == netdispatch::Part::Response ? "response" : "push"));
+        return;
+    }
+    if (netdispatch::ManagerHandlers* handlers = BoundHandlers(row.managerId))
+        row.call(*handlers, message.record.get());
 }
 
-void NetManager::RemoveOperations(std::string_view manager) {
-    const std::string prefix = std::string(manager) + '.';
-    for (auto it = m_operations.lower_bound(prefix); it != m_operations.end() && it->first.starts_with(prefix);)
-        it = m_operations.erase(it);
+void NetManager::Bind(netdispatch::ManagerHandlers& handlers) {
+    const auto id = static_cast<size_t>(handlers.managerId());
+    if (id < m_bound.size()) m_bound[id] = &handlers;
 }
 
-bool NetManager::HasOperation(std::string_view manager, std::string_view operation) const {
-    return m_operations.contains(OperationKey(manager, operation));
+void NetManager::Unbind(const netdispatch::ManagerHandlers& handlers) {
+    const auto id = static_cast<size_t>(handlers.managerId());
+    if (id < m_bound.size() && m_bound[id] == &handlers) m_bound[id] = nullptr;
+}
+
+netdispatch::ManagerHandlers* NetManager::BoundHandlers(int managerId) const {
+    if (managerId < 0 || static_cast<size_t>(managerId) >= m_bound.size()) return nullptr;
+    return m_bound[static_cast<size_t>(managerId)];
 }
 
 void NetManager::Awake() {

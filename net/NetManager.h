@@ -1,24 +1,31 @@
 #pragma once
 // The one road of every request to the game server. The connection sits behind a sink; until one
 // is installed there is no network client, and a request is neither sent nor reported.
+#include <concepts>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <map>
 #include <memory>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/ui/UIHooks.h"
 #include "engine/Component.h"
-#include "net/MsgHandlerTable.h"
+#include "net/MessageHandlers.h"
 
 namespace sproto {
 class SprotoTypeBase;
 }
+namespace netconn {
+struct Incoming;
+}
 class NetConnection;
+
+// A request record of a message: it knows its tag (the generator gives every message's request
+// class `Tag`).
+template <class R>
+concept TaggedRequest = std::derived_from<R, sproto::SprotoTypeBase> && requires {
+    { R::Tag } -> std::convertible_to<int>;
+};
 
 // Where requests go: the connection (or a recorder in tests). It logs (the records' LogForm, which
 // masks secrets), frames and queues them.
@@ -57,37 +64,39 @@ public:
     // Counts the connections made, so that listeners see a new one even at the same address.
     uint64_t connectionSerial() const { return m_connectionSerial; }
 
-    // Registers every row of MsgHandlerTable() on the connection. A row's message goes to the
-    // operation its manager bound under the row's names when it arrives; without one it is dropped.
+    // Registers every row of the generated dispatch table (protocol/dispatch.txt) on the
+    // connection. A row's message goes, when it arrives, to the handler set bound for its manager
+    // at that moment; with none bound it is dropped quietly. One that arrives as the other part
+    // than its row takes (a push where a reply is expected, or the reverse) is dropped with a
+    // warning naming tag and message.
     void InitMsgHandler(NetConnection& connection);
 
-    // The managers' side of the table: each binds its operations while it lives (they are created
-    // after this manager and unbind when destroyed). Binding a name again replaces it.
-    void SetOperation(std::string_view manager, std::string_view operation, MsgOperation op);
-    void RemoveOperations(std::string_view manager);
-    bool HasOperation(std::string_view manager, std::string_view operation) const;
-
-    template <class T>
-    struct OperationOf {
-        std::string_view name;
-        void (T::*method)(const netconn::Incoming& message);
-    };
-    // Binds the methods of one manager instance; `self` must unbind (RemoveOperations) before it goes.
-    template <class T>
-    void BindOperations(std::string_view manager, T* self, std::span<const OperationOf<T>> operations) {
-        for (const auto& op : operations)
-            SetOperation(manager, op.name, [self, method = op.method](const netconn::Incoming& m) { (self->*method)(m); });
-    }
-    template <class T>
-    void BindOperations(std::string_view manager, T* self, std::initializer_list<OperationOf<T>> operations) {
-        BindOperations(manager, self, std::span<const OperationOf<T>>(operations.begin(), operations.size()));
-    }
+    // The managers' side: each binds its handler set, all its messages at once, while it lives
+    // (managers are created after this one and unbind when destroyed). Binding a set of an id
+    // that is bound replaces that one; Unbind removes a set only while it is the one bound.
+    void Bind(netdispatch::ManagerHandlers& handlers);
+    void Unbind(const netdispatch::ManagerHandlers& handlers);
+    bool IsBound(int managerId) const { return BoundHandlers(managerId) != nullptr; }
+    netdispatch::ManagerHandlers* BoundHandlers(int managerId) const;
 
     // nullptr removes it. The sink must outlive its installation.
     void SetSink(NetSendSink* sink) { m_sink = sink; }
     NetSendSink* sink() const { return m_sink; }
 
     // Hands the request to the sink without waiting; without one, nothing happens.
+    // The request goes under its own message's tag.
+    template <TaggedRequest R>
+    void Send(const R& request) {
+        SendToServer(&request, R::Tag);
+    }
+    // A message sent as the frame header alone (its request has no fields, or it has none):
+    // `Send<SprotoType::BuyClimbCount>()`.
+    template <class Message>
+    void Send() {
+        SendToServer(nullptr, Message::Tag);
+    }
+    // Under a tag chosen by the caller: only where one record type goes under several tags (the
+    // battle modes' messages, BattleRequests::ForMode), and for the panel report's interface.
     void SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) override;
     bool IsSendCacheEmpty() const { return !m_sink || m_sink->IsSendCacheEmpty(); }
 
@@ -97,10 +106,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Dispatch(const netdispatch::DispatchRow& row, const netconn::Incoming& message);
+
     NetSendSink* m_sink = nullptr;
     std::unique_ptr<NetConnection> m_connection;
     std::vector<std::unique_ptr<NetConnection>> m_retired;
-    // "<manager>.<operation>" -> the bound operation.
-    std::map<std::string, MsgOperation, std::less<>> m_operations;
+    // The bound handler set of each manager id (netdispatch::kManagerCount), or nullptr.
+    std::vector<netdispatch::ManagerHandlers*> m_bound;
     uint64_t m_connectionSerial = 0;
 };

@@ -34,7 +34,7 @@ void OmbrelPing::Update() {
     // A server that never answers must not grow the list without end.
     if (m_state->sentAt.size() >= kMaxOutstanding) m_state->sentAt.pop_front();
     m_state->sentAt.push_back(now);
-    net->SendToServer(&ping, SprotoType::Ping::Tag);
+    net->Send(ping);
 }
 
 void OmbrelPing::OnDestroy() { m_state->alive = false; }

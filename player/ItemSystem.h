@@ -1,30 +1,16 @@
 #pragma once
 // The item manager: the player's item counts in the loaded player model.
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 #include "engine/Event.h"
 #include "net/BoundManager.h"
+#include "net/dispatch/ItemSystemHandlers.h"
 
 // Item ids with a meaning of their own.
 enum class ItemId : int32_t { Energy = 9 };
 
-class ItemSystem : public BoundManager<ItemSystem> {
+class ItemSystem : public BoundManager<ItemSystem, netdispatch::ItemSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "ItemSystem";
-    static std::span<const NetManager::OperationOf<ItemSystem>> Operations() {
-        static const NetManager::OperationOf<ItemSystem> kOperations[] = {
-            {"SCUseItemChestRandom", &ItemSystem::SCUseItemChestRandom},
-            {"OnBuyGoods", &ItemSystem::OnBuyGoods},
-        };
-        return kOperations;
-    }
-
-    // Its messages of the tag table; empty until its feature fills them.
-    void SCUseItemChestRandom(const netconn::Incoming&) {}  // 115
-    void OnBuyGoods(const netconn::Incoming&) {}  // 124
-
     // 0 when the player has none or no player is loaded.
     int32_t GetItemCount(int32_t itemId) const;
     // Adds to the loaded player model (nothing without one), raises `onItemChanged` with the id and

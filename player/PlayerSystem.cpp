@@ -39,6 +39,7 @@
 #include "protocol/meta/energy.h"
 #include "protocol/meta/guide.h"
 #include "protocol/meta/social.h"
+#include "protocol/player/possessions.h"
 #include "pvp/GrooveRules.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
@@ -52,11 +53,6 @@
 
 namespace {
 
-template <class T>
-const T* BodyOf(const netconn::Incoming& message) {
-    return dynamic_cast<const T*>(message.record.get());
-}
-
 int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
 
 int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
@@ -69,8 +65,9 @@ void TipsRed(std::string_view key) {
         tips->TipsRed(Corvane::UILocalize::Get(key));
 }
 
-void Send(const sproto::SprotoTypeBase* request, int32_t tag) {
-    if (NetManager::Instance) NetManager::Instance->SendToServer(request, tag);
+template <class R>
+void Send(const R& request) {
+    if (NetManager::Instance) NetManager::Instance->Send(request);
 }
 
 // Single precision, then rounded down: a card's percentage on a base value. A result beyond the
@@ -85,47 +82,16 @@ int32_t WithPercent(int32_t value, int32_t percent) {
 
 }  // namespace
 
-// ---- tag table operations ------------------------------------------------------------------
-
-void PlayerSystem::SCLoadPlayer(const netconn::Incoming& message) {
-    OnLoadPlayer(BodyOf<SprotoType::LoadPlayer::response>(message));
-}
-void PlayerSystem::SCUseItemRename(const netconn::Incoming& message) {
-    OnUseItemReName(BodyOf<SprotoType::UseItemRename::response>(message));
-}
-void PlayerSystem::SCReceiveMonthlyCard(const netconn::Incoming& message) {
-    SC_ReceiveMonthlyCard(BodyOf<SprotoType::ReceiveMonthlyCard::response>(message));
-}
-void PlayerSystem::SCIntroduceGiftNotify(const netconn::Incoming& message) {
-    SC_IntroduceGiftNotify(BodyOf<SprotoType::IntroduceGiftNotify::request>(message));
-}
-void PlayerSystem::SCUpdateHeadPortrait(const netconn::Incoming& message) {
-    SC_ChangeHead(BodyOf<SprotoType::UpdateHeadPortrait::response>(message));
-}
-void PlayerSystem::SCUpdateHeadFrame(const netconn::Incoming& message) {
-    SC_ChangeFrame(BodyOf<SprotoType::UpdateHeadFrame::response>(message));
-}
-void PlayerSystem::SCExchangeCode(const netconn::Incoming& message) {
-    SCExchangeCode(BodyOf<SprotoType::ExchangeCode::response>(message));
-}
-void PlayerSystem::SCNoticeCrossDay(const netconn::Incoming& message) {
-    SCCrossDay(BodyOf<SprotoType::NoticeCrossDay::request>(message));
-}
-void PlayerSystem::SCOopsNotify(const netconn::Incoming& message) {
-    OnOopsNotify(BodyOf<SprotoType::OopsNotify::request>(message));
-}
-
 // ---- the player load -----------------------------------------------------------------------
 
 void PlayerSystem::LoadPlayer() {
     SprotoType::LoadPlayer::request request;
     request.uid(AccountSystem::Instance ? AccountSystem::Instance->m_user_id : 0);
-    Send(&request, SprotoType::LoadPlayer::Tag);
+    Send(request);
 }
 
-void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response* body) {
-    if (!body) return;
-    const std::shared_ptr<SprotoType::player::Player>& player = body->player();
+void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response& body) {
+    const std::shared_ptr<SprotoType::player::Player>& player = body.player();
     if (!player) {
         // Nothing to build a model from: the previous model, if any, stays.
         base::LogError("LoadPlayer reply without the player record");
@@ -165,7 +131,7 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response* body) {
     if (channel >= 8 && channel <= 11) AppsFlyer::setCustomerUserId(std::to_string(player->uid()));
 
     // 10. A new account's role creation.
-    if (!body->newborn()) {
+    if (!body.newborn()) {
         base::LogInfo("loadplayer");
         return;
     }
@@ -208,7 +174,7 @@ void PlayerSystem::OnLoadOver() {
 void PlayerSystem::CS_GetBindFriendInfo() {
     SprotoType::GetBindFriendInfo::request request;
     request.playerId(m_player ? m_player->m_player_id : 0);
-    Send(&request, SprotoType::GetBindFriendInfo::Tag);
+    Send(request);
 }
 
 // ---- profile -------------------------------------------------------------------------------
@@ -219,12 +185,11 @@ void PlayerSystem::ReName(std::string name, std::function<void(int32_t)> on_resp
     SprotoType::UseItemRename::request request;
     request.name(m_new_name);
     request.item_id(1);
-    Send(&request, SprotoType::UseItemRename::Tag);
+    Send(request);
 }
 
-void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response* body) {
-    if (!body) return;
-    const int32_t code = static_cast<int32_t>(body->code());
+void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response& body) {
+    const int32_t code = static_cast<int32_t>(body.code());
     // One waiting callback, cleared by its reply.
     std::function<void(int32_t)> callback = std::move(m_action_rename);
     m_action_rename = nullptr;
@@ -242,30 +207,35 @@ void PlayerSystem::OnUseItemReName(const SprotoType::UseItemRename::response* bo
 void PlayerSystem::ChangeHead(int32_t itemId) {
     SprotoType::UpdateHeadPortrait::request request;
     request.id(itemId);
-    Send(&request, SprotoType::UpdateHeadPortrait::Tag);
+    Send(request);
 }
 
 void PlayerSystem::ChangeFrame(int32_t itemId) {
     SprotoType::UpdateHeadFrame::request request;
     request.id(itemId);
-    Send(&request, SprotoType::UpdateHeadFrame::Tag);
+    Send(request);
+}
+
+void PlayerSystem::SCGetPokedex(const SprotoType::GetPokedex::response& reply) {
+    for (const std::shared_ptr<SprotoType::player::PokedexInfo>& info : reply.pokedex_info())
+        if (info) PokedexDic[info->id()] = info->status();
 }
 
 // A refusal leaves the id the player info panel already wrote: the model is not rolled back, as
 // the server's word on the choice only arrives with the next load.
-void PlayerSystem::SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response* body) {
-    if (body && body->code() == 0) on_player_headframe_change.Raise();
+void PlayerSystem::SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response& body) {
+    if (body.code() == 0) on_player_headframe_change.Raise();
 }
 
-void PlayerSystem::SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response* body) {
-    if (body && body->code() == 0) on_player_headframe_change.Raise();
+void PlayerSystem::SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response& body) {
+    if (body.code() == 0) on_player_headframe_change.Raise();
 }
 
 void PlayerSystem::CSGuideUpdate() {
     if (!m_player) return;
     SprotoType::GuideUpdate::request request;
     if (m_player->m_guide_progress) request.guide_progress(m_player->m_guide_progress);
-    Send(&request, SprotoType::GuideUpdate::Tag);
+    Send(request);
 }
 
 const table::ItemDefine* PlayerSystem::GetHeadItemInfo() const {
@@ -318,9 +288,8 @@ void PlayerSystem::UpdateRedTips() {
 
 // ---- the server's error notice -------------------------------------------------------------
 
-void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request* body) {
+void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request& body) {
     UploadLogsToOss();
-    if (!body) return;
     std::function<void()> ok = [] {
         ClientRoot::ReloadLevel();
         const int32_t channel = Channel();
@@ -328,7 +297,7 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request* body) {
         // Channels 4 to 7 log out of the aggregator, 8 and 9 close the publisher's user centre.
         channelsdk::AfterRestart(channel);
     };
-    UIManager::OpenWith(UIPanel::WinOops, std::string(body->code()), std::move(ok));
+    UIManager::OpenWith(UIPanel::WinOops, std::string(body.code()), std::move(ok));
 }
 
 void PlayerSystem::UploadLogsToOss() {
@@ -345,8 +314,8 @@ void PlayerSystem::UploadLogsToOss() {
 
 // ---- the day change ------------------------------------------------------------------------
 
-void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request* body) {
-    (void)body;  // the push's day number is not needed
+void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request&) {
+    // The push's day number is not needed.
     if (!m_player) return;
     const table::CommonDefine* common = Config() ? Config()->GetCommon() : nullptr;
     PveSystem* pve = PveSystem::Instance;
@@ -428,15 +397,15 @@ void PlayerSystem::MonthlyCardCrossDay() {
     on_monthly_card_change.Raise();
 }
 
-void PlayerSystem::SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response* body) {
-    if (!body || body->code() != 0) return;
-    if (m_player && body->monthly_card_info()) {
+void PlayerSystem::SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response& body) {
+    if (body.code() != 0) return;
+    if (m_player && body.monthly_card_info()) {
         if (!m_player->monthlyCardDict) m_player->monthlyCardDict = std::make_shared<MonthlyCardMap>();
-        commerce::PutCard(*m_player->monthlyCardDict, body->monthly_card_info());
+        commerce::PutCard(*m_player->monthlyCardDict, body.monthly_card_info());
     }
     if (engine::GameObject* self = gameObject()) {
         ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
-        helper->SetItems(Common::ConvertToItemModels(&body->items()), {}, Common::ConverToChestList(&body->chests()),
+        helper->SetItems(Common::ConvertToItemModels(&body.items()), {}, Common::ConverToChestList(&body.chests()),
                          false);
         helper->UseNotInChestItems(true);
         helper->OpenChest(true, nullptr, true);
@@ -464,13 +433,13 @@ void PlayerSystem::PurchaseGoods(int32_t goodsId) {
     on_goods_purched.Raise(goodsId);
 }
 
-void PlayerSystem::SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request* body) {
-    if (!body || !m_player || !body->introduce_info()) return;
-    m_player->InitIntroduceGift({body->introduce_info()});
+void PlayerSystem::SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request& body) {
+    if (!m_player || !body.introduce_info()) return;
+    m_player->InitIntroduceGift({body.introduce_info()});
 }
 
-void PlayerSystem::SCExchangeCode(const SprotoType::ExchangeCode::response* body) {
-    const int64_t code = body ? body->code() : -1;
+void PlayerSystem::SCExchangeCode(const SprotoType::ExchangeCode::response& body) {
+    const int64_t code = body.code();
     if (code == 0) {
         TipsRed("Cdkey_Tips_OK");
     } else if (code >= 1 && code <= 3) {
@@ -485,7 +454,7 @@ void PlayerSystem::SCExchangeCode(const SprotoType::ExchangeCode::response* body
 
 void PlayerSystem::ResumeEnergy() {
     SprotoType::RegenEnergy::request request;
-    Send(&request, SprotoType::RegenEnergy::Tag);
+    Send(request);
 }
 
 void PlayerSystem::OnRegenEnergyReply(int64_t count) {
@@ -496,9 +465,8 @@ void PlayerSystem::OnRegenEnergyReply(int64_t count) {
         ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Energy), static_cast<int32_t>(kept));
 }
 
-void PlayerSystem::SCRegenEnergy(const netconn::Incoming& message) {
+void PlayerSystem::SCRegenEnergy(const SprotoType::RegenEnergy::response& reply) {
     // A reply without its count says nothing about the server's energy: the local count stays.
-    const auto* reply = BodyOf<SprotoType::RegenEnergy::response>(message);
-    if (!reply || !reply->HasCount()) return;
-    OnRegenEnergyReply(reply->count());
+    if (!reply.HasCount()) return;
+    OnRegenEnergyReply(reply.count());
 }

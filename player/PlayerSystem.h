@@ -8,14 +8,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "base/OrderedMap.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
+#include "net/dispatch/PlayerSystemHandlers.h"
 #include "player/PlayerModel.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/profile.h"
@@ -36,69 +35,28 @@ public:
     virtual void ShowRedTip(RedTipMarker marker, bool shown) = 0;
 };
 
-class PlayerSystem : public BoundManager<PlayerSystem> {
+class PlayerSystem : public BoundManager<PlayerSystem, netdispatch::PlayerSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "PlayerSystem";
-    static std::span<const NetManager::OperationOf<PlayerSystem>> Operations() {
-        static const NetManager::OperationOf<PlayerSystem> kOperations[] = {
-            {"SCLoadPlayer", &PlayerSystem::SCLoadPlayer},
-            {"SCUseItemRename", &PlayerSystem::SCUseItemRename},
-            {"SCGetPokedex", &PlayerSystem::SCGetPokedex},
-            {"SCGetPlayerInfo", &PlayerSystem::SCGetPlayerInfo},
-            {"SCBindFriend", &PlayerSystem::SCBindFriend},
-            {"SCGetBindReward", &PlayerSystem::SCGetBindReward},
-            {"SCGetBindFriendInfo", &PlayerSystem::SCGetBindFriendInfo},
-            {"SCReceiveMonthlyCard", &PlayerSystem::SCReceiveMonthlyCard},
-            {"SCIntroduceGiftNotify", &PlayerSystem::SCIntroduceGiftNotify},
-            {"SCUpdateHeadPortrait", &PlayerSystem::SCUpdateHeadPortrait},
-            {"SCUpdateHeadFrame", &PlayerSystem::SCUpdateHeadFrame},
-            {"SCExchangeCode", &PlayerSystem::SCExchangeCode},
-            {"SCBuyBlackMarketGoods", &PlayerSystem::SCBuyBlackMarketGoods},
-            {"SCHandleRefreshBlackMarket", &PlayerSystem::SCHandleRefreshBlackMarket},
-            {"SCNoticeBlackMarketRefresh", &PlayerSystem::SCNoticeBlackMarketRefresh},
-            {"SCNoticeCrossDay", &PlayerSystem::SCNoticeCrossDay},
-            {"SCOpenRobot", &PlayerSystem::SCOpenRobot},
-            {"SCAdvProvideAi", &PlayerSystem::SCAdvProvideAi},
-            {"SCOopsNotify", &PlayerSystem::SCOopsNotify},
-            {"SCRegenEnergy", &PlayerSystem::SCRegenEnergy},
-            {"SCBuyEnergy", &PlayerSystem::SCBuyEnergy},
-            {"SCWatchAdsAddEnergy", &PlayerSystem::SCWatchAdsAddEnergy},
-            {"SCShareGame", &PlayerSystem::SCShareGame},
-            {"SCGetFacebookInviteAward", &PlayerSystem::SCGetFacebookInviteAward},
-            {"SCGetFacebookMainShareAward", &PlayerSystem::SCGetFacebookMainShareAward},
-            {"SCCrystalBuyCoin", &PlayerSystem::SCCrystalBuyCoin},
-        };
-        return kOperations;
+    // ---- its incoming messages (protocol/dispatch.txt); the others keep their empty defaults ----
+    // 100, 107, 134, 135, 140, 141: each hands the record to its named handler below.
+    void SCLoadPlayer(const SprotoType::LoadPlayer::response& reply) override { OnLoadPlayer(reply); }
+    void SCUseItemRename(const SprotoType::UseItemRename::response& reply) override { OnUseItemReName(reply); }
+    void SCReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response& reply) override {
+        SC_ReceiveMonthlyCard(reply);
     }
-
-    // ---- its messages of the tag table: each decodes and hands the body to its handler ----
-    void SCLoadPlayer(const netconn::Incoming& message);          // 100 -> OnLoadPlayer
-    void SCUseItemRename(const netconn::Incoming& message);       // 107 -> OnUseItemReName
-    void SCGetPokedex(const netconn::Incoming&) {}                // 120
-    void SCGetPlayerInfo(const netconn::Incoming&) {}             // 127
-    void SCBindFriend(const netconn::Incoming&) {}                // 131
-    void SCGetBindReward(const netconn::Incoming&) {}             // 132
-    void SCGetBindFriendInfo(const netconn::Incoming&) {}         // 133
-    void SCReceiveMonthlyCard(const netconn::Incoming& message);  // 134 -> SC_ReceiveMonthlyCard
-    void SCIntroduceGiftNotify(const netconn::Incoming& message); // 135 -> SC_IntroduceGiftNotify
-    void SCUpdateHeadPortrait(const netconn::Incoming& message);  // 140 -> SC_ChangeHead
-    void SCUpdateHeadFrame(const netconn::Incoming& message);     // 141 -> SC_ChangeFrame
-    void SCExchangeCode(const netconn::Incoming& message);        // 145
-    void SCBuyBlackMarketGoods(const netconn::Incoming&) {}       // 146
-    void SCHandleRefreshBlackMarket(const netconn::Incoming&) {}  // 147
-    void SCNoticeBlackMarketRefresh(const netconn::Incoming&) {}  // 148
-    void SCNoticeCrossDay(const netconn::Incoming& message);      // 177 -> SCCrossDay
-    void SCOpenRobot(const netconn::Incoming&) {}                 // 224
-    void SCAdvProvideAi(const netconn::Incoming&) {}              // 304
-    void SCOopsNotify(const netconn::Incoming& message);          // 1010 -> OnOopsNotify
-    // 1410, the regeneration reply: its count goes through OnRegenEnergyReply.
-    void SCRegenEnergy(const netconn::Incoming& message);
-    void SCBuyEnergy(const netconn::Incoming&) {}                 // 1411
-    void SCWatchAdsAddEnergy(const netconn::Incoming&) {}         // 1412
-    void SCShareGame(const netconn::Incoming&) {}                 // 1413
-    void SCGetFacebookInviteAward(const netconn::Incoming&) {}    // 1416
-    void SCGetFacebookMainShareAward(const netconn::Incoming&) {} // 1418
-    void SCCrystalBuyCoin(const netconn::Incoming&) {}            // 1424
+    void SCIntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request& push) override {
+        SC_IntroduceGiftNotify(push);
+    }
+    void SCUpdateHeadPortrait(const SprotoType::UpdateHeadPortrait::response& reply) override { SC_ChangeHead(reply); }
+    void SCUpdateHeadFrame(const SprotoType::UpdateHeadFrame::response& reply) override { SC_ChangeFrame(reply); }
+    // 120, the encyclopedia states: each entry of the reply sets its id's state, added when absent.
+    void SCGetPokedex(const SprotoType::GetPokedex::response& reply) override;
+    // 145, the exchange code's reply: its tip by the code.
+    void SCExchangeCode(const SprotoType::ExchangeCode::response& reply) override;
+    // 177 and 1010, handed to SCCrossDay and OnOopsNotify.
+    void SCNoticeCrossDay(const SprotoType::NoticeCrossDay::request& push) override { SCCrossDay(push); }
+    void SCOopsNotify(const SprotoType::OopsNotify::request& push) override { OnOopsNotify(push); }
+    void SCRegenEnergy(const SprotoType::RegenEnergy::response& reply) override;
 
     // ---- state ----
     // UTC time of the last player load, "yyyy-MM-dd__HH:mm:ss", and its date, "yyyy-MM-dd".
@@ -126,8 +84,8 @@ public:
     // ---- the player load ----
     // Sends LoadPlayer (100) with the account's user id.
     void LoadPlayer();
-    // The reply of 100 (nullptr: ignored), in the order the other managers rely on.
-    void OnLoadPlayer(const SprotoType::LoadPlayer::response* body);
+    // The reply of 100, in the order the other managers rely on.
+    void OnLoadPlayer(const SprotoType::LoadPlayer::response& body);
     // Tells the social network, Play Games and Game Center bridges that the player is loaded.
     void OnLoadOver();
     // Asks for the invited friends (GetBindFriendInfo, 133) of the loaded player.
@@ -135,12 +93,12 @@ public:
 
     // ---- profile ----
     void ReName(std::string name, std::function<void(int32_t)> on_response);
-    void OnUseItemReName(const SprotoType::UseItemRename::response* body);
+    void OnUseItemReName(const SprotoType::UseItemRename::response& body);
     // The player info panel has written the chosen id into the model already.
     void ChangeHead(int32_t itemId);
     void ChangeFrame(int32_t itemId);
-    void SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response* body);
-    void SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response* body);
+    void SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response& body);
+    void SC_ChangeFrame(const SprotoType::UpdateHeadFrame::response& body);
     // Sends the tutorial progress of the model (GuideUpdate, 136); no reply.
     void CSGuideUpdate();
     // The ItemDefine rows of the chosen head and frame (nullptr, logged, for an id without a row).
@@ -157,9 +115,9 @@ public:
     void SetRedTipsView(UIPanel panel, PlayerRedTipsView* view);
 
     // ---- the server's error notice and the day change ----
-    void OnOopsNotify(const SprotoType::OopsNotify::request* body);
+    void OnOopsNotify(const SprotoType::OopsNotify::request& body);
     void UploadLogsToOss();
-    void SCCrossDay(const SprotoType::NoticeCrossDay::request* body);
+    void SCCrossDay(const SprotoType::NoticeCrossDay::request& body);
 
     // ---- monthly cards ----
     int32_t GetMonthlyGemUpperLimit() const;
@@ -171,13 +129,12 @@ public:
     int32_t GetMonthlyDailyCount(int32_t zoneId) const;
     void MonthlyBuyPvpChest();
     void MonthlyCardCrossDay();
-    void SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response* body);
+    void SC_ReceiveMonthlyCard(const SprotoType::ReceiveMonthlyCard::response& body);
 
     // ---- purchase counts, gift offers, exchange codes ----
     int32_t GetPurchasedCount(int32_t goodsId) const;
     void PurchaseGoods(int32_t goodsId);
-    void SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request* body);
-    void SCExchangeCode(const SprotoType::ExchangeCode::response* body);
+    void SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request& body);
 
     // ---- energy ----
     // Sends the empty regeneration request (RegenEnergy, tag 1410).

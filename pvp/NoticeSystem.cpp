@@ -9,5 +9,5 @@ void NoticeSystem::OnCSGetNoticeInfo() {
     SprotoType::GameNotice::request request;
     const PlayerSystem* players = PlayerSystem::Instance;
     request.uid(players && players->m_player ? players->m_player->m_player_id : 0);
-    NetManager::Instance->SendToServer(&request, SprotoType::GameNotice::Tag);
+    NetManager::Instance->Send(request);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The requests of the battle modes, built from plain values (teams as `rep` records) or from a
-// set-up record. The managers that send them (through NetManager::SendToServer) and handle the
-// replies live above; 1429, 1430 and 163 go out without a record (the frame header alone), so they
-// have no builder here.
+// The requests of the battle modes that carry rules of their own (a mode number, a team spread
+// over its fields, a flag turned into a number, a constant page size, a sum), built from plain
+// values (teams as `rep` records) or from a set-up record. A request or record that only takes its
+// values is made with its generated constructor, naming the fields it sets
+// (`SprotoType::rep::Hero({.id = id, .level = level})`, protocol/README.md). The managers that send
+// them (NetManager::Send, or SendToServer under the tag ForMode gives) and handle the replies live
+// above; 1429, 1430 and 163 go out without a record (the frame header alone).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,13 +59,10 @@ public:
     static constexpr int32_t kPvpRankPageCount = 100;
 
     // --- team records ---
-    static std::shared_ptr<SprotoType::rep::Hero> Hero(int64_t id, int64_t level, int64_t star, int64_t skin, bool main);
-    static std::shared_ptr<SprotoType::rep::Tech> Tech(int64_t type, int64_t level, int64_t weaponExtraPct);
     // The dungeon start's tech: the sum of the forge values, and when it is above 0 the values of
     // slot 0 through the last value of 1 or more; absent when the sum is 0 or less.
     static std::shared_ptr<SprotoType::rep::Tech> DungenTech(int64_t type, int64_t level,
                                                              const std::vector<int32_t>& forgeValues);
-    static std::shared_ptr<SprotoType::rep::Rune> Rune(int64_t id, int64_t level);
     // The team of a set-up, for the start sent again after the end: tower ids with each replaced
     // id mapped back to the id it replaced, the hero (main 1) then the god towers (main 0), the
     // recorded runes and techs (weapon_extra_pct = the recorded value).
@@ -71,88 +71,56 @@ public:
     // Every filed frame after `lastSent`, each with its inputs in recording order.
     static InputMap UpdateInputs(const BattleRecord::InputLog& log, int32_t lastSent);
 
-    // --- battle logs (117, 212, 1022) and the log-check line of 1202 ---
-    static SprotoType::GetBattleLog::request GetBattleLog(std::string logId, std::optional<int64_t> battleType,
-                                                          bool isShare);
-    static SprotoType::GetPvpBattleLog::request GetPvpBattleLog(std::string logId);
-    static SprotoType::GetPveabnormalLog::request GetPveabnormalLog(int64_t uid, std::string logId);
+    // --- the log-check line of 1202 ---
     // "战斗结果============:uid{0} id:{1}   结果:{2}" with the check's text (empty for an unknown code).
     static std::string CheckBattleLogLine(int64_t uid, const std::string& logId, int64_t code);
 
-    // --- PvE rank lists (155, 156, 162, 186) ---
-    static SprotoType::GetPveRank::request GetPveRank(int64_t pveId);
+    // --- PvE rank list pages (156) ---
     static SprotoType::GetPveBranchRank::request GetPveBranchRank(int64_t pveLevel, int64_t page);
-    static SprotoType::GetPveBranchFriendRank::request GetPveBranchFriendRank(int64_t pveLevel, int64_t accountType,
-                                                                              std::vector<std::string> accountIds);
-    static SprotoType::GetClimbingTowerBattleLog::request GetClimbingTowerBattleLog(int64_t id);
 
-    // --- PvP (200, 202, 205, 207, 209, 215, 220, 221, 304) ---
-    static SprotoType::PvpMatch::request PvpMatch(int64_t uid, std::string version);
-    static SprotoType::CancelPvpMatch::request CancelPvpMatch(int64_t uid);
+    // --- PvP (205, 207, 215, 221) ---
     static SprotoType::PvpLoadUpdate::request PvpLoadUpdate();
     // A live action: index unset.
     static SprotoType::PvpBattleUpdate::request PvpBattleUpdate(int64_t uid, const BattleRecord::Input& input);
-    static SprotoType::PvpBattleSaveInput::request PvpBattleSaveInput(int32_t netFrame,
-                                                                      const std::vector<BattleRecord::PvpInput>& inputs);
-    static SprotoType::PvpBattleResult::request PvpBattleResult(
-        int64_t winner, std::string result, int64_t wave, std::vector<std::shared_ptr<SprotoType::stat::Tower>> towers,
-        std::vector<std::shared_ptr<SprotoType::stat::Tower>> robotTowers);
+    static SprotoType::PvpBattleSaveInput::request PvpBattleSaveInput(
+        int32_t netFrame, const std::vector<BattleRecord::PvpInput>& inputs);
     static SprotoType::PvpRank::request PvpRank(int64_t uid);
-    static SprotoType::PvpBuySlot::request PvpBuySlot(int64_t uid, int64_t index);
-    static SprotoType::AdvProvideAi::request AdvProvideAi(int64_t uid);
 
-    // --- campaign, endless and ladder (150 to 154, 165, 175, 299) ---
+    // --- campaign, endless and ladder (150, 152, 153) ---
     static SprotoType::PveBattleStart::request PveBattleStart(int64_t pveId, int64_t seed, table::BattleType type,
                                                               const Team& team, std::string version, std::string mapId);
     // The start sent again after the end, from the set-up record.
     static SprotoType::PveBattleStart::request PveBattleStart(int64_t pveId, int64_t seed, table::BattleType type,
                                                               const BattleInfo& info, std::string version);
-    static SprotoType::PveBattleUpdate::request PveBattleUpdate(int64_t pveId, int64_t frame, InputMap inputs);
     static SprotoType::PveBattleEnd::request PveBattleEnd(int64_t pveId, bool win, int64_t score, std::string result,
                                                           int64_t wave, bool fullHp, bool usedRobot);
     static SprotoType::PveSeasonBattleEnd::request PveSeasonBattleEnd(int64_t pveId, int64_t wave, int64_t score,
                                                                       std::string result);
-    static SprotoType::PveBattleRestart::request PveBattleRestart(int64_t pveId, int64_t seed);
-    static SprotoType::PveBattleSweep::request PveBattleSweep(int64_t pveLevel, int64_t difficult);
-    static SprotoType::CrystalPointObtain::request CrystalPointObtain(int64_t pveId, int64_t grade);
-    static SprotoType::HourGlassReduceTime::request HourGlassReduceTime(int64_t itemId, int64_t typeId);
 
-    // --- invasion (158 to 161, 164) ---
+    // --- invasion (158, 160, and the price of 164) ---
     static SprotoType::InvadeBattleStart::request InvadeBattleStart(int64_t pveLevel, int64_t seed, const Team& team,
                                                                     std::string version);
-    static SprotoType::InvadeBattleUpdate::request InvadeBattleUpdate(int64_t pveLevel, int64_t frame, InputMap inputs);
     static SprotoType::InvadeBattleEnd::request InvadeBattleEnd(int64_t mapLevelId, bool win, std::string result);
-    static SprotoType::InvadeBattleRestart::request InvadeBattleRestart(int64_t mapLevelId, int64_t seed);
-    static SprotoType::InvadeRemoveLimit::request InvadeRemoveLimit(int64_t limitId);
     // The crystal price of the next limit removal: ratio × (cur_count − limits in force). None
     // when that is below zero: a removal is never paid as a gain.
     static std::optional<int64_t> InvadeRemoveLimitCost(int64_t ratio, int64_t curCount, int64_t limitsInForce);
 
-    // --- climbing tower (182 to 185) ---
+    // --- climbing tower (182) ---
     static SprotoType::ClimbingTowerBattleStart::request ClimbingTowerBattleStart(int64_t id, int64_t seed,
-                                                                                  const Team& team, std::string version);
-    static SprotoType::ClimbingTowerBattleUpdate::request ClimbingTowerBattleUpdate(int64_t id, int64_t frame,
-                                                                                    InputMap inputs);
-    static SprotoType::ClimbingTowerBattleEnd::request ClimbingTowerBattleEnd(int64_t id, int64_t star, int64_t score,
-                                                                              std::string result);
-    static SprotoType::ClimbingTowerBattleRestart::request ClimbingTowerBattleRestart(int64_t id, int64_t seed);
+                                                                                  const Team& team,
+                                                                                  std::string version);
 
-    // --- daily zone (172 to 174, 176, 223) ---
+    // --- daily zone (172, 174) ---
     static SprotoType::InstanceZoneBattleStart::request InstanceZoneBattleStart(int64_t zoneId, int64_t seed,
                                                                                 const Team& team, std::string version);
-    static SprotoType::InstanceZoneBattleUpdate::request InstanceZoneBattleUpdate(int64_t zoneId, int64_t frame,
-                                                                                  InputMap inputs);
     // `grade` only for a zone of grades (DailyModeA); absent otherwise.
-    static SprotoType::InstanceZoneBattleEnd::request InstanceZoneBattleEnd(int64_t zoneId, std::optional<int64_t> grade,
+    static SprotoType::InstanceZoneBattleEnd::request InstanceZoneBattleEnd(int64_t zoneId,
+                                                                            std::optional<int64_t> grade,
                                                                             std::string result, bool win);
-    static SprotoType::InstanceZoneBattleRestart::request InstanceZoneBattleRestart(int64_t zoneId, int64_t seed);
-    static SprotoType::InstanceZoneSweep::request InstanceZoneSweep(int64_t zoneId, int64_t grade);
 
-    // --- dungeon (179 to 181, 187) ---
+    // --- dungeon (179, 187) ---
     // `version` is the package's replay version, as the server defines for this mode.
     static SprotoType::DungenBattleStart::request DungenBattleStart(int64_t seed, const Team& team, std::string version,
                                                                     std::string mapId);
-    static SprotoType::DungenBattleUpdate::request DungenBattleUpdate(int64_t frame, InputMap inputs);
-    static SprotoType::DungenBattleEnd::request DungenBattleEnd(int64_t wave, int64_t score, std::string result);
     static SprotoType::GetDungenRank::request GetDungenRank(int64_t page);
 };

@@ -20,18 +20,18 @@ RecordIdRequest RecordId::Parse(std::string_view text) {
         }
         out.tag = BattleRequests::kGetPveabnormalLog;
         out.request = std::make_shared<SprotoType::GetPveabnormalLog::request>(
-            BattleRequests::GetPveabnormalLog(uid, std::string(parts[1])));
+            SprotoType::GetPveabnormalLog::request::Values{.uid = uid, .log_id = std::string(parts[1])});
         return out;
     }
     if (first >= '0' && first <= '9') {
         if (first == '4') {
             out.tag = BattleRequests::kGetPvpBattleLog;
-            out.request =
-                std::make_shared<SprotoType::GetPvpBattleLog::request>(BattleRequests::GetPvpBattleLog(std::string(rest)));
+            out.request = std::make_shared<SprotoType::GetPvpBattleLog::request>(
+                SprotoType::GetPvpBattleLog::request::Values{.log_id = std::string(rest)});
         } else {
             out.tag = BattleRequests::kGetBattleLog;
-            out.request = std::make_shared<SprotoType::GetBattleLog::request>(
-                BattleRequests::GetBattleLog(std::string(rest), first - '0', true));
+            out.request = std::make_shared<SprotoType::GetBattleLog::request>(SprotoType::GetBattleLog::request::Values{
+                .log_id = std::string(rest), .battle_type = first - '0', .is_share = true});
         }
         return out;
     }

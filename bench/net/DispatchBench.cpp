@@ -1,7 +1,7 @@
 // A burst of received frames taken as the per-frame update takes them: cut from the stream, read
 // through the tag table, the clock checked, the Receive line formatted, and handed through the
-// network manager's tag table to the managers' operations (the client's managers, registered as the
-// client registers them; most of their operations are empty so far).
+// generated dispatch to the managers' typed handlers (the client's managers, registered as the
+// client registers them; most of their handlers are the empty defaults so far).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,10 +14,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "net/MsgHandlerTable.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "net/connection/Frames.h"
+#include "net/dispatch/DispatchTable.h"
 #include "protocol/SprotoFrame.h"
 #include "protocol/SprotoMessages.h"
 
@@ -29,11 +29,12 @@ constexpr uint8_t kEmptyRecord[2] = {0, 0};
 // record (every field absent) as the body.
 std::vector<uint8_t> PushBurst(int frames, int onlyTag = 0) {
     std::vector<const sproto::MessageInfo*> pushes;
-    for (const auto& row : MsgHandlerTable()) {
+    for (const auto& row : netdispatch::DispatchTable()) {
         const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), row.tag);
         if (!info || !info->request.exists) continue;
-        if (onlyTag ? row.tag == onlyTag : !info->response.exists) pushes.push_back(info);
+        if (!onlyTag && row.part == netdispatch::Part::Push) pushes.push_back(info);
     }
+    if (onlyTag) pushes.push_back(sproto::FindMessage(protocol::MessageTable(), onlyTag));
     std::vector<uint8_t> stream;
     for (int i = 0; i < frames; ++i) {
         const sproto::MessageInfo* info = pushes[static_cast<size_t>(i) % pushes.size()];
@@ -48,7 +49,8 @@ std::vector<uint8_t> PushBurst(int frames, int onlyTag = 0) {
 }
 
 // One frame's worth of received bytes: cut, decoded and dispatched through the whole table.
-// range(1) = 1000: every frame a Ping (not written to the message log), which shows the log's share.
+// range(1) = 149: every frame the panel report (not written to the message log, no row), which
+// shows the log's share.
 void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const int onlyTag = static_cast<int>(state.range(1));
@@ -58,7 +60,7 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     auto* root = engine::GameObject::Create("GameApp");
     auto* net = root->AddComponent<NetManager>();
     std::set<std::string_view> added;
-    for (const auto& row : MsgHandlerTable())
+    for (const auto& row : netdispatch::DispatchTable())
         if (added.insert(row.manager).second) engine::ComponentRegistry::Add(*root, row.manager);
     NetConnection conn;
     net->InitMsgHandler(conn);
@@ -74,6 +76,6 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     engine::Object::DestroyImmediate(root);
     base::SetLogEcho(true);
 }
-BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0})->Args({1000, 0})->Args({1000, 1000});
+BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0})->Args({1000, 0})->Args({1000, 149});
 
 }  // namespace

@@ -1,22 +1,10 @@
 #pragma once
-// The developer console's commands. So far it holds its place in the application root's creation order
-// (GameApp) and its messages of the network manager's tag table, as empty operations;
+// The developer console's commands. So far it holds its place in the application root's creation
+// order (GameApp) and its incoming messages, as the empty defaults of its generated handler set;
 // its feature fills them in here.
-#include <span>
-#include <string_view>
-
 #include "net/BoundManager.h"
+#include "net/dispatch/GMSystemHandlers.h"
 
-class GMSystem : public BoundManager<GMSystem> {
+class GMSystem : public BoundManager<GMSystem, netdispatch::GMSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "GMSystem";
-    static std::span<const NetManager::OperationOf<GMSystem>> Operations() {
-        static const NetManager::OperationOf<GMSystem> kOperations[] = {
-            {"SCGetPveabnormalLog", &GMSystem::SCGetPveabnormalLog},
-        };
-        return kOperations;
-    }
-
-    // Its messages of the tag table; empty until its feature fills them.
-    void SCGetPveabnormalLog(const netconn::Incoming&) {}  // 1022
 };

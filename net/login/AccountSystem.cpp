@@ -159,15 +159,6 @@ void FillClientInfo(SprotoType::ClientInfo& info) {
 
 }  // namespace
 
-std::span<const NetManager::OperationOf<AccountSystem>> AccountSystem::Operations() {
-    static const NetManager::OperationOf<AccountSystem> kOperations[] = {
-        {"OnLogin", &AccountSystem::OnLogin},
-        {"SCCreateAccount", &AccountSystem::SCCreateAccount},
-        {"SCBind", &AccountSystem::SCBind},
-    };
-    return kOperations;
-}
-
 
 bool AccountSystem::IsBind() const {
     const SettingSave* s = Saved();
@@ -178,7 +169,7 @@ void AccountSystem::SyncTime() {
     if (!NetManager::Instance) return;
     SprotoType::SyncTime::request request;
     request.timestamp(GameTime::GameSystemTime());
-    NetManager::Instance->SendToServer(&request, SprotoType::SyncTime::Tag);
+    NetManager::Instance->Send(request);
 }
 
 // --- log-in stage ----------------------------------------------------------------------------------
@@ -288,22 +279,21 @@ void AccountSystem::CreateAccount() {
     SprotoType::CreateAccount::request request;
     request.channel_type(Channel());
     request.device_id(engine::SystemInfo::Current().deviceUniqueIdentifier);
-    if (NetManager::Instance) NetManager::Instance->SendToServer(&request, SprotoType::CreateAccount::Tag);
+    if (NetManager::Instance) NetManager::Instance->Send(request);
 }
 
-void AccountSystem::SCCreateAccount(const netconn::Incoming& message) {
-    if (!message.isResponse || !m_creating) return;
+void AccountSystem::SCCreateAccount(const SprotoType::CreateAccount::response& reply) {
+    if (!m_creating) return;
     m_creating = false;
     Funnel(1.2f, "1.2f");
-    const auto* reply = dynamic_cast<const SprotoType::CreateAccount::response*>(message.record.get());
-    const int64_t code = reply ? reply->errcode() : -1;
-    if (!reply || code != 0 || !reply->HasUid() || reply->check_string().empty()) {
+    const int64_t code = reply.errcode();
+    if (code != 0 || !reply.HasUid() || reply.check_string().empty()) {
         base::LogError("account creation refused: code " + std::to_string(code));
         EndLogin(code != 0 ? static_cast<int32_t>(code) : -1);
         return;
     }
-    m_user_id = reply->uid();
-    m_check_string = reply->check_string();
+    m_user_id = reply.uid();
+    m_check_string = reply.check_string();
     // The step marks the file as written; the log-in goes on without it either way.
     if (SaveLocalAccountInfo({m_user_id, m_check_string})) Funnel(1.3f, "1.3f");
     OnNewAccount(std::to_string(m_user_id));
@@ -446,27 +436,25 @@ void AccountSystem::SendLogin(AccountTypeEnum type, int32_t channelId, std::stri
     }
     m_account_id = std::move(accountId);
     m_account_type = type;
-    if (NetManager::Instance) NetManager::Instance->SendToServer(&request, SprotoType::Login::Tag);
+    if (NetManager::Instance) NetManager::Instance->Send(request);
 }
 
-void AccountSystem::OnLogin(const netconn::Incoming& message) {
-    if (!message.isResponse) return;
+void AccountSystem::OnLogin(const SprotoType::Login::response& reply) {
     Funnel(5, "5");
-    const auto* reply = dynamic_cast<const SprotoType::Login::response*>(message.record.get());
     // The server's time is the client's from now on, older or not.
-    if (reply && reply->HasTimestamp()) GameTime::SetGameSystemTime(static_cast<int32_t>(reply->timestamp()));
-    const int64_t code = reply ? reply->errcode() : -1;
+    if (reply.HasTimestamp()) GameTime::SetGameSystemTime(static_cast<int32_t>(reply.timestamp()));
+    const int64_t code = reply.errcode();
     if (code != 0) {
         base::LogError("log-in refused: code " + std::to_string(code));
         if (code == -1) Funnel(7, "7");
         EndLogin(static_cast<int32_t>(code));
         return;
     }
-    m_user_id = reply->uid();
+    m_user_id = reply.uid();
     s_uid = std::to_string(m_user_id);
-    if (reply->HasAccount_type()) m_account_type = static_cast<AccountTypeEnum>(reply->account_type());
-    m_changeTokenCount = reply->HasChange_token_count() ? static_cast<int32_t>(reply->change_token_count()) : 0;
-    if (reply->HasPassword()) tokenChange = reply->password();
+    if (reply.HasAccount_type()) m_account_type = static_cast<AccountTypeEnum>(reply.account_type());
+    m_changeTokenCount = reply.HasChange_token_count() ? static_cast<int32_t>(reply.change_token_count()) : 0;
+    if (reply.HasPassword()) tokenChange = reply.password();
     const int32_t type = static_cast<int32_t>(m_account_type);
     if (SettingSave* s = Saved()) {
         s->AccountType = type;
@@ -522,7 +510,7 @@ void AccountSystem::SendBind(AccountTypeEnum type, std::string accountId, std::s
     request.token(std::move(token));
     m_account_id = std::move(accountId);
     m_account_type = type;
-    if (NetManager::Instance) NetManager::Instance->SendToServer(&request, SprotoType::Bind::Tag);
+    if (NetManager::Instance) NetManager::Instance->Send(request);
 }
 
 void AccountSystem::BindFaceBook(std::function<void(int32_t)> callback) {
@@ -572,15 +560,9 @@ void AccountSystem::BindTavroAccount() {
     SendBind(AccountTypeEnum::Tavro, user.uid, user.token);
 }
 
-void AccountSystem::SCBind(const netconn::Incoming& message) {
-    if (!message.isResponse) return;
-    const auto* reply = dynamic_cast<const SprotoType::Bind::response*>(message.record.get());
-    if (!reply) {
-        RefreshBindButton();
-        return;
-    }
-    const int64_t code = reply->errcode();
-    const AccountTypeEnum type = static_cast<AccountTypeEnum>(reply->account_type());
+void AccountSystem::SCBind(const SprotoType::Bind::response& reply) {
+    const int64_t code = reply.errcode();
+    const AccountTypeEnum type = static_cast<AccountTypeEnum>(reply.account_type());
     SettingSave* s = Saved();
     auto promote = [s, bound = type] {
         const AccountTypeEnum type = bound;
@@ -683,14 +665,14 @@ void AccountSystem::CSRefreshUserInfo() {
     SprotoType::RefreshUserInfo::request request;
     request.account_type(static_cast<int32_t>(m_account_type));
     request.account_id(m_account_id);
-    NetManager::Instance->SendToServer(&request, SprotoType::RefreshUserInfo::Tag);
+    NetManager::Instance->Send(request);
 }
 
 void AccountSystem::CS_BrevikChangePwd(const std::string& pwd) {
     if (!NetManager::Instance) return;
     SprotoType::ChangePassword::request request;
     request.password(pwd);
-    NetManager::Instance->SendToServer(&request, SprotoType::ChangePassword::Tag);
+    NetManager::Instance->Send(request);
 }
 
 // --- player load -----------------------------------------------------------------------------------

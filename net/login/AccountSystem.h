@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "net/BoundManager.h"
+#include "net/dispatch/AccountSystemHandlers.h"
 #include "net/login/AccountViews.h"
 #include "services/SdkEventHandles.h"
 
@@ -36,11 +37,8 @@ enum class AccountTypeEnum : int32_t {
     GameCenter = 7,
 };
 
-class AccountSystem : public BoundManager<AccountSystem> {
+class AccountSystem : public BoundManager<AccountSystem, netdispatch::AccountSystemHandlers> {
 public:
-    static constexpr std::string_view kName = "AccountSystem";
-    static std::span<const NetManager::OperationOf<AccountSystem>> Operations();
-
     // The sub-channel of the second publisher's log-ins.
     static constexpr int32_t kTavroChannelId = 6666666;
     static constexpr int32_t kGameCenterChannelId = 88888888;
@@ -148,9 +146,9 @@ public:
     // Sends SyncTime with the game clock; the server answers nothing the client waits for.
     void SyncTime();
 
-    void OnLogin(const netconn::Incoming& message);          // 2
-    void SCCreateAccount(const netconn::Incoming& message);  // 3
-    void SCBind(const netconn::Incoming& message);           // 4
+    void OnLogin(const SprotoType::Login::response& reply) override;                  // 2
+    void SCCreateAccount(const SprotoType::CreateAccount::response& reply) override;  // 3
+    void SCBind(const SprotoType::Bind::response& reply) override;                    // 4
 
 private:
     void SendLogin(AccountTypeEnum type, int32_t channelId, std::string accountId, std::string token, bool withFlow,

@@ -50,13 +50,13 @@ void ShowMessage(std::string text, std::function<void()> action = {}) {
 
 void LoginManager::Awake() {
     Instance = this;
-    if (NetManager::Instance) NetManager::Instance->BindOperations<LoginManager>("LoginManager", this, {{"SCCheckVersion", &LoginManager::SCCheckVersion}});
+    if (NetManager::Instance) NetManager::Instance->Bind(*this);
     if (ResManager::Instance) ResManager::Instance->SetDataListSource(this);
 }
 
 void LoginManager::OnDestroy() {
     *m_alive = false;
-    if (NetManager::Instance) NetManager::Instance->RemoveOperations("LoginManager");
+    if (NetManager::Instance) NetManager::Instance->Unbind(*this);
     if (ResManager::Instance && ResManager::Instance->dataListSource() == this) ResManager::Instance->SetDataListSource(nullptr);
     if (Instance == this) Instance = nullptr;
 }
@@ -273,15 +273,14 @@ void LoginManager::StartCheckVersion() {
     request.rep_version(Setting::RepVersion());
     request.channel_type(ChannelNumber());
     request.platform(Common::PlatFormString());
-    if (NetManager::Instance) NetManager::Instance->SendToServer(&request, SprotoType::CheckVersion::Tag);
+    if (NetManager::Instance) NetManager::Instance->Send(request);
     Funnel(LoadingStage::CheckVersion, 1, "1");
 }
 
-void LoginManager::SCCheckVersion(const netconn::Incoming& message) {
-    if (!message.isResponse || LoadingStageMachine::CurrentStage() != LoadingStage::CheckVersion) return;
+void LoginManager::SCCheckVersion(const SprotoType::CheckVersion::response& reply) {
+    if (LoadingStageMachine::CurrentStage() != LoadingStage::CheckVersion) return;
     Funnel(LoadingStage::CheckVersion, 2, "2");
-    const auto* reply = dynamic_cast<const SprotoType::CheckVersion::response*>(message.record.get());
-    const int64_t code = reply ? reply->code() : 0;
+    const int64_t code = reply.code();
     if (code != 0) ShowMessage("Please update the game to the new version.");
     const float step = 3.0f + static_cast<float>(code) / 10.0f;
     Funnel(LoadingStage::CheckVersion, step, StepText(step));

@@ -15,8 +15,9 @@
 #include "engine/Component.h"
 #include "net/NetManager.h"
 #include "net/StartupReaders.h"
+#include "net/dispatch/LoginManagerHandlers.h"
 
-class LoginManager : public engine::MonoBehaviour, public DataListSource {
+class LoginManager : public engine::MonoBehaviour, public DataListSource, public netdispatch::LoginManagerHandlers {
 public:
     static inline LoginManager* Instance = nullptr;
     // The saved data list in the persistent folder and the package's.
@@ -39,7 +40,7 @@ public:
     void StartHttpCheckVersion();
     void StartCheckVersion();
     // The version check's reply (1).
-    void SCCheckVersion(const netconn::Incoming& message);
+    void SCCheckVersion(const SprotoType::CheckVersion::response& reply) override;
 
     // The login notice from the check's address: the index, then the current language's text of
     // each notice, shown at most once per local day of the game clock (SettingDevice.NoticeDay).

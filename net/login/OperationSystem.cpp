@@ -24,5 +24,5 @@ void OperationSystem::CSPushRegist() {
     SprotoType::PushRegister::request request;
     request.device_token(token);
     request.platform(Common::PlatFormString());
-    NetManager::Instance->SendToServer(&request, SprotoType::PushRegister::Tag);
+    NetManager::Instance->Send(request);
 }

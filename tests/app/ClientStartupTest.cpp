@@ -41,10 +41,10 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "net/NetManager.h"
+#include "net/dispatch/DispatchTable.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoginManager.h"
-#include "net/MsgHandlerTable.h"
-#include "net/NetManager.h"
 #include "net/login/OperationSystem.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
@@ -86,12 +86,12 @@ std::function<bool()> InstanceOf() {
     return [] { return T::Instance != nullptr; };
 }
 
-// Each manager of the network manager's tag table bound its rows when the root created it; the
+// Each manager of the dispatch manifest bound its handler set when the root created it; the
 // attribution component (1550) is not one of the root's managers (the loaded scene adds it).
 void ExpectTheRootsManagersBoundTheTable() {
     ASSERT_NE(NetManager::Instance, nullptr);
-    for (const MsgHandlerRow& row : MsgHandlerTable())
-        EXPECT_EQ(NetManager::Instance->HasOperation(row.manager, row.operation), row.manager != "AppsFlyerHandle")
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        EXPECT_EQ(NetManager::Instance->IsBound(row.managerId), row.manager != "AppsFlyerHandle")
             << row.tag << " " << row.manager << "." << row.operation;
 }
 

@@ -100,20 +100,15 @@ TEST_F(GameAppEnergyTest, AResumeTimeLongPastGivesOnePointNextFrameAndTheServers
     EXPECT_EQ(Energy(), 45);
 }
 
-// The reply reaches the player manager through the network manager's tag table (1410, bound while
-// it lives): its count wins; a reply without a count leaves the local one.
-TEST_F(GameAppEnergyTest, TheRegenerationReplyOfTheTagTableCarriesTheServersCount) {
+// The reply reaches the player manager through its handler set (1410, bound while it lives): its
+// count wins; a reply without a count leaves the local one.
+TEST_F(GameAppEnergyTest, TheRegenerationReplyCarriesTheServersCount) {
     Boot(40, 10000);
-    EXPECT_TRUE(NetManager::Instance->HasOperation("PlayerSystem", "SCRegenEnergy"));
-    netconn::Incoming reply;
-    reply.isResponse = true;
-    reply.record = std::make_unique<SprotoType::RegenEnergy::response>();
-    PlayerSystem::Instance->SCRegenEnergy(reply);
+    EXPECT_EQ(NetManager::Instance->BoundHandlers(netdispatch::PlayerSystemHandlers::kManagerId),
+              static_cast<netdispatch::ManagerHandlers*>(PlayerSystem::Instance));
+    PlayerSystem::Instance->SCRegenEnergy(SprotoType::RegenEnergy::response());
     EXPECT_EQ(Energy(), 40);
-    auto counted = std::make_unique<SprotoType::RegenEnergy::response>();
-    counted->count(44);
-    reply.record = std::move(counted);
-    PlayerSystem::Instance->SCRegenEnergy(reply);
+    PlayerSystem::Instance->SCRegenEnergy(SprotoType::RegenEnergy::response({.count = 44}));
     EXPECT_EQ(Energy(), 44);
 }
 

@@ -1,12 +1,14 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks a
-// tag the manager handles (the player load, rename, monthly card, gift offer, head, frame,
-// exchange code, day change, error notice), the rest is its body. Whatever decodes goes to the
-// manager's operation on a loaded player, with the managers beside it present; nothing may crash.
-// The next input starts from a freshly loaded player again.
+// The player manager's replies and pushes as the network hands them over: the first byte picks one
+// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
+// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
+// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
+// loaded player, with the managers beside it present; nothing may crash. The next input starts
+// from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "base/Log.h"
 #include "commerce/BattlePassSystem.h"
@@ -18,7 +20,7 @@
 #include "engine/GameObject.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
-#include "net/connection/Sessions.h"
+#include "net/dispatch/DispatchTable.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/SprotoMessages.h"
@@ -31,18 +33,13 @@
 
 namespace {
 
-struct Handled {
-    int tag;
-    bool response;
-    void (PlayerSystem::*operation)(const netconn::Incoming&);
-};
-constexpr Handled kHandled[] = {
-    {100, true, &PlayerSystem::SCLoadPlayer},          {107, true, &PlayerSystem::SCUseItemRename},
-    {134, true, &PlayerSystem::SCReceiveMonthlyCard},  {135, false, &PlayerSystem::SCIntroduceGiftNotify},
-    {140, true, &PlayerSystem::SCUpdateHeadPortrait},  {141, true, &PlayerSystem::SCUpdateHeadFrame},
-    {145, true, &PlayerSystem::SCExchangeCode},        {177, false, &PlayerSystem::SCNoticeCrossDay},
-    {1010, false, &PlayerSystem::SCOopsNotify},
-};
+// The player manager's rows, in the manifest's order.
+std::vector<const netdispatch::DispatchRow*> PlayerRows() {
+    std::vector<const netdispatch::DispatchRow*> rows;
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+    return rows;
+}
 
 struct World {
     World() {
@@ -82,7 +79,7 @@ struct World {
         personal.mutable_climbing_tower().count(1);
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
-        players->OnLoadPlayer(&reply);
+        players->OnLoadPlayer(reply);
     }
 
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
@@ -94,24 +91,26 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static World world;
-    if (size < 1) return 0;
-    const Handled& handled = kHandled[data[0] % std::size(kHandled)];
-    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), handled.tag);
-    if (!message) __builtin_trap();  // the table lost a tag this manager handles
-    const sproto::MessagePart& part = handled.response ? message->response : message->request;
+    static const std::vector<const netdispatch::DispatchRow*> rows = PlayerRows();
+    if (size < 1 || rows.empty()) return 0;
+    const netdispatch::DispatchRow& row = *rows[data[0] % rows.size()];
+    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), row.tag);
+    if (!message) __builtin_trap();  // the manifest names a tag the protocol lost
+    const sproto::MessagePart& part = row.part == netdispatch::Part::Response ? message->response : message->request;
     if (!part.exists) __builtin_trap();
-    netconn::Incoming incoming;
-    incoming.message = message;
-    incoming.isResponse = handled.response;
-    try {
-        incoming.record = part.make(std::span<const uint8_t>(data + 1, size - 1));
-    } catch (const sproto::DecodeError&) {
-        return 0;
+    // As the connection reads it: a part without fields arrives without a record.
+    std::unique_ptr<sproto::SprotoTypeBase> record;
+    if (part.hasFields) {
+        try {
+            record = part.make(std::span<const uint8_t>(data + 1, size - 1));
+        } catch (const sproto::DecodeError&) {
+            return 0;
+        }
     }
     world.LoadFixture();
-    (world.players->*handled.operation)(incoming);
+    row.call(*world.players, record.get());
     // A second reply of the same kind on whatever the first one left.
-    (world.players->*handled.operation)(incoming);
+    row.call(*world.players, record.get());
     world.eng.RunFrame();
     return 0;
 }

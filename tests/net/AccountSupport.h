@@ -160,14 +160,6 @@ struct StageDriver : LoadingStageMachine {
     }
 };
 
-template <class R>
-netconn::Incoming Reply(const R& record) {
-    netconn::Incoming in;
-    in.isResponse = true;
-    in.record = std::make_unique<R>(record);
-    return in;
-}
-
 class AccountFixture : public ::testing::Test {
 protected:
     AccountFixture() {

@@ -118,7 +118,7 @@ TEST_F(AccountSystemTest, AfterAFileThatIsNoAccountANewOneIsCreatedAndTheOldFile
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].account_id(), "1001");
@@ -145,7 +145,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
              created.errcode(0);
              created.uid(1001);
              created.check_string("qwertyuiopasdfgh");
-             account->SCCreateAccount(Reply(created));
+             account->SCCreateAccount(created);
          },
          0, {"9:0", "9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
         {"the device's guest", ChannelType::Tavro_Android, [this] { account->LoginLocalTavroAccount(); }, 6,
@@ -182,7 +182,7 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         EXPECT_TRUE(named) << "no error line names the file and the reason";
         EXPECT_TRUE(account->m_new_account);
         EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:" + logins[0].account_id()));
-        account->OnLogin(Reply(LoginOk(std::stoll(logins[0].account_id()), c.accountType)));
+        account->OnLogin(LoginOk(std::stoll(logins[0].account_id()), c.accountType));
         EXPECT_EQ(AccountSystem::s_uid, logins[0].account_id());
         EXPECT_TRUE(std::filesystem::is_directory(saves.Path() + "/" + file));
     }
@@ -197,7 +197,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     EXPECT_TRUE(account->m_new_account);
     EXPECT_THAT(bridges.Calls(), ElementsAre("OnNewAccount:1001"));
     EXPECT_EQ(save->m_setting.LoginTavro, 0);
@@ -210,7 +210,7 @@ TEST_F(AccountSystemTest, ANewLocalAccountIsCreatedSavedAndLoggedInWithItsCheckS
     EXPECT_EQ(logins[0].token(), "qwertyuiopasdfgh");
     EXPECT_FALSE(logins[0].HasTavroflow());
     EXPECT_EQ(FileText(AccountSystem::AccountFileName(0)).find("qwertyuiopasdfgh"), std::string::npos);
-    account->OnLogin(Reply(LoginOk(1001, 0)));
+    account->OnLogin(LoginOk(1001, 0));
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f", "9:5", "9:6"));
     EXPECT_THAT(outcomes, ElementsAre(0));
     EXPECT_EQ(AccountSystem::s_uid, "1001");
@@ -439,7 +439,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
     SprotoType::Login::response refused;
     refused.errcode(-1);
-    account->OnLogin(Reply(refused));
+    account->OnLogin(refused);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5", "9:7"));
     EXPECT_THAT(driver->outcomes, ElementsAre(-1));
     ASSERT_TRUE(DialogOpen());
@@ -447,7 +447,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     EXPECT_FALSE(DialogOpen());
     EXPECT_THAT(driver->stages, ElementsAre(LoadingStage::LoginAccount, LoadingStage::LoginAccount));
     ASSERT_EQ(SentCount(SprotoType::Login::Tag), 2u);
-    account->OnLogin(Reply(LoginOk(1001, 0)));
+    account->OnLogin(LoginOk(1001, 0));
     EXPECT_THAT(driver->outcomes, ElementsAre(-1, 0));
     EXPECT_FALSE(DialogOpen());
 
@@ -455,7 +455,7 @@ TEST_F(AccountSystemTest, ARefusedLogInShowsTheDialogWhoseOkRunsTheStageAgain) {
     funnel.steps.clear();
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
     refused.errcode(-3);
-    account->OnLogin(Reply(refused));
+    account->OnLogin(refused);
     EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:2.1f", "9:2.2f", "9:5"));
     EXPECT_THAT(driver->outcomes, ElementsAre(-1, 0, -3));
     EXPECT_TRUE(DialogOpen());
@@ -466,13 +466,13 @@ TEST_F(AccountSystemTest, ACreationReplyIsTakenOnlyWhenAskedForAndARefusedOneEnd
     created.errcode(0);
     created.uid(1001);
     created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(Reply(created));
+    account->SCCreateAccount(created);
     EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u) << "no creation was asked for";
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
     SprotoType::CreateAccount::response refused;
     refused.errcode(-2);
-    account->SCCreateAccount(Reply(refused));
+    account->SCCreateAccount(refused);
     EXPECT_THAT(driver->outcomes, ElementsAre(-2));
     EXPECT_FALSE(FileExists(AccountSystem::AccountFileName(0)));
     EXPECT_FALSE(account->m_new_account);
@@ -491,7 +491,7 @@ TEST_F(AccountSystemTest, ARefusalOnTheSecondPublishersChannelsTakesTheSdkOrItsC
         Setting::ChannelType = ChannelType::Tavro_Android;
         save->m_setting.LoginTavro = loginTavro;
         account->LoginTavroAccount({"tv-uid", "tv-token", ""});
-        account->OnLogin(Reply(refused));
+        account->OnLogin(refused);
         EXPECT_EQ(bridges.Calls(), loginTavro ? std::vector<std::string>{"TavroLogin"} : std::vector<std::string>{});
         EXPECT_EQ(views.tavro, loginTavro ? 0 : 1);
         EXPECT_FALSE(DialogOpen());
@@ -518,7 +518,7 @@ TEST_F(AccountSystemTest, OnTheAggregatorsAndTheFirstPublishersChannelsARefusalL
         else
             account->LoginBrevikJPAccount(brevikUser);
         ASSERT_EQ(SentCount(SprotoType::Login::Tag), 1u);
-        account->OnLogin(Reply(refused));
+        account->OnLogin(refused);
         kit.Step();
         EXPECT_THAT(driver->outcomes, ElementsAre(-1));
         EXPECT_THAT(driver->stages, ElementsAre(LoadingStage::LoginAccount)) << "the stage is not run again";
@@ -569,7 +569,7 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         funnel.steps.clear();
         bridges.Clear();
         outcomes.clear();
-        account->OnLogin(Reply(LoginOk(77, c.type)));
+        account->OnLogin(LoginOk(77, c.type));
         EXPECT_THAT(outcomes, ElementsAre(0));
         EXPECT_THAT(funnel.steps, ElementsAre("9:5", c.step));
         EXPECT_EQ(bridges.AfEvents(), c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
@@ -588,13 +588,13 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
 TEST_F(AccountSystemTest, TheReplysChangeCountAndPasswordAreKept) {
     SprotoType::Login::response r = LoginOk(5, 4);
     account->m_changeTokenCount = 9;
-    account->OnLogin(Reply(r));
+    account->OnLogin(r);
     EXPECT_EQ(account->m_changeTokenCount, 0) << "no count in the reply";
     EXPECT_TRUE(account->tokenChange.empty());
     r.change_token_count(2);
     r.password("new-pass");
     base::LogCapture log;
-    account->OnLogin(Reply(r));
+    account->OnLogin(r);
     EXPECT_EQ(account->m_changeTokenCount, 2);
     EXPECT_EQ(account->tokenChange, "new-pass");
     EXPECT_FALSE(log.Contains("new-pass"));
@@ -608,15 +608,15 @@ TEST_F(AccountSystemTest, TheLogInTimeIsTakenEvenWhenOlderAndTheFirstOneIsKeptTh
     GameTime::SetGameSystemTime(2000000000);
     const int32_t first = GameTime::loginGameSystemTime();
     EXPECT_EQ(first, 2000000000);
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000000)));
+    account->OnLogin(LoginOk(5, 0, 1700000000));
     EXPECT_LT(GameTime::GameSystemTime() - 1700000000, 5) << "the older server time is taken";
     GameTime::Reset();
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000000)));
+    account->OnLogin(LoginOk(5, 0, 1700000000));
     EXPECT_EQ(GameTime::loginGameSystemTime(), 1700000000);
     // A restart makes a new account manager; the process keeps the clock's log-in time.
     engine::Object::DestroyImmediate(account);
     account = kit.root()->AddComponent<AccountSystem>();
-    account->OnLogin(Reply(LoginOk(5, 0, 1700000500)));
+    account->OnLogin(LoginOk(5, 0, 1700000500));
     EXPECT_EQ(GameTime::loginGameSystemTime(), 1700000000);
     EXPECT_LT(GameTime::GameSystemTime() - 1700000500, 5);
 }
@@ -669,7 +669,7 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             SprotoType::Bind::response r;
             r.account_type(c.type);
             r.errcode(c.code);
-            account->SCBind(Reply(r));
+            account->SCBind(r);
             EXPECT_EQ(views.refreshes, 1) << "every reply refreshes the bind buttons";
             EXPECT_EQ(bridges.Calls(), c.calls);
             EXPECT_EQ(bindCalls, c.bindCallback);

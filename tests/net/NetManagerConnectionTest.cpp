@@ -1,8 +1,9 @@
-// The network manager over the local test server (real TCP on 127.0.0.1): the tag table reaching
-// the managers' operations, the send cache, disconnecting, the restart on a lost connection, the
-// game clock, the latency meter and the account manager's clock sync.
+// The network manager over the local test server (real TCP on 127.0.0.1): every row of the dispatch
+// manifest reaching the typed handler of its manager, the send cache, disconnecting, the restart on
+// a lost connection, the game clock, the latency meter and the account manager's clock sync.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,18 +16,23 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "net/login/AccountSystem.h"
-#include "net/MsgHandlerTable.h"
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
+#include "net/dispatch/DispatchTable.h"
+#include "net/dispatch/Probes.h"
 #include "protocol/SprotoMessages.h"
-#include "pvp/PvpSystem.h"
 #include "protocol/meta/account.h"
+#include "pvp/PvpSystem.h"
 #include "server/TestGameServer.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/protocol/PlayerFixture.h"
 
 namespace {
 
 using namespace nettest;
+using netdispatch::DispatchRow;
+using netdispatch::DispatchTable;
+using netdispatch::ManagerHandlers;
 
 const sproto::MessageInfo* Info(int tag) { return sproto::FindMessage(protocol::MessageTable(), tag); }
 
@@ -36,11 +42,7 @@ std::unique_ptr<sproto::SprotoTypeBase> EmptyRecord(const sproto::MessagePart& p
     return part.make(std::span<const uint8_t>(kEmptyRecord));
 }
 
-std::string TypeName(const sproto::SprotoTypeBase* record) {
-    if (!record) return "";
-    const sproto::SprotoTypeBase& r = *record;
-    return typeid(r).name();
-}
+std::string TypeName(const sproto::SprotoTypeBase& record) { return typeid(record).name(); }
 
 class NetManagerConnectionTest : public NetFixture {
 protected:
@@ -81,135 +83,154 @@ protected:
     // The managers of every row, created by type name as the root does.
     void AddManagers() {
         std::set<std::string_view> done;
-        for (const auto& row : MsgHandlerTable())
+        for (const DispatchRow& row : DispatchTable())
             if (done.insert(row.manager).second) {
                 ASSERT_NE(engine::ComponentRegistry::Add(*root, row.manager), nullptr) << row.manager;
             }
+    }
+    // Binds a handler set in place of its manager's; kept here, so that it outlives the network
+    // manager.
+    template <class H>
+    H& BindInstead(std::unique_ptr<H> handlers) {
+        H& bound = *handlers;
+        net->Bind(bound);
+        instead.push_back(std::move(handlers));
+        return bound;
+    }
+    // The message `tag` arriving as its server sends it: a reply to a request the manager sends
+    // (the test server answering with `reply`, or an empty record), else a push of `push` (or an
+    // empty request record).
+    void Arrive(int tag, const sproto::SprotoTypeBase* reply = nullptr, const sproto::SprotoTypeBase* push = nullptr) {
+        const sproto::MessageInfo* info = Info(tag);
+        ASSERT_NE(info, nullptr) << tag;
+        if (info->response.exists) {
+            std::shared_ptr<sproto::SprotoTypeBase> answer =
+                reply ? info->response.make(reply->encode()) : EmptyRecord(info->response);
+            srv->SetTagHandler(tag,
+                               [info, answer](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+                                   return info->response.make(answer->encode());
+                               });
+            net->SendToServer(nullptr, tag);
+        } else {
+            const auto empty = EmptyRecord(info->request);
+            ASSERT_TRUE(srv->Push(Sid(), tag, push ? push : empty.get()));
+        }
     }
 
     std::unique_ptr<server::TestGameServer> srv;
     engine::GameObject* root = nullptr;
     NetManager* net = nullptr;
+    std::vector<std::unique_ptr<ManagerHandlers>> instead;
     RecordingRoot app;
 };
 
-// What the table says, checked against the protocol and the managers.
-TEST_F(NetManagerConnectionTest, EveryRowNamesAKnownMessageOnceAndTheManagersBindEveryOperation) {
-    const auto rows = MsgHandlerTable();
+// The manifest's first row is the attribution component's; each manager binds its handler set
+// while it lives and a new one of its kind binds again.
+TEST_F(NetManagerConnectionTest, EachManagerBindsItsHandlerSetWhileItLives) {
+    const auto rows = DispatchTable();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[0].tag, 1550);
     EXPECT_EQ(rows[0].manager, "AppsFlyerHandle");
     EXPECT_EQ(rows[0].operation, "SC_GetDeviceAfDic");
-    std::set<int32_t> tags;
-    for (const auto& row : rows) {
-        EXPECT_TRUE(tags.insert(row.tag).second) << "tag twice: " << row.tag;
-    }
     AddManagers();
-    for (const auto& row : rows) EXPECT_TRUE(net->HasOperation(row.manager, row.operation)) << row.manager << "." << row.operation;
-    // A manager that goes unbinds its operations; the next one of its name binds them again.
+    for (const DispatchRow& row : rows) {
+        const ManagerHandlers* bound = net->BoundHandlers(row.managerId);
+        ASSERT_NE(bound, nullptr) << row.manager;
+        EXPECT_EQ(bound->managerName(), row.manager);
+    }
     auto* pvp = PvpSystem::Instance;
     ASSERT_NE(pvp, nullptr);
+    EXPECT_EQ(net->BoundHandlers(netdispatch::PvpSystemHandlers::kManagerId), static_cast<ManagerHandlers*>(pvp));
     engine::Object::DestroyImmediate(pvp);
     EXPECT_EQ(PvpSystem::Instance, nullptr);
-    EXPECT_FALSE(net->HasOperation("PvpSystem", "SCPvpMatch"));
-    EXPECT_TRUE(net->HasOperation("MailSystem", "SCLoadMail"));
+    EXPECT_FALSE(net->IsBound(netdispatch::PvpSystemHandlers::kManagerId));
+    EXPECT_TRUE(net->IsBound(netdispatch::MailSystemHandlers::kManagerId));
     root->AddComponent<PvpSystem>();
-    EXPECT_TRUE(net->HasOperation("PvpSystem", "SCPvpMatch"));
+    EXPECT_EQ(net->BoundHandlers(netdispatch::PvpSystemHandlers::kManagerId),
+              static_cast<ManagerHandlers*>(PvpSystem::Instance));
 }
 
-// Each listed tag, as a response (its request sent through the manager) or as a push, reaches
-// exactly its row's operation with its decoded record; the tags listed without a handler reach
-// nothing and log nothing; an unknown tag and a throwing operation are each logged once and the
-// next frame is dispatched.
-TEST_F(NetManagerConnectionTest, TheDispatchTableTakesEachTagToItsNamedOperation) {
-    AddManagers();
-    ConnectLive();
+// Every row's part, filled in every field, sent by the test server as a real frame (the reply to
+// the request the client sends, or a push), reaches exactly the typed override of the row's
+// operation on its manager's handler set, as the part's class with the same content. Tags without
+// a row write their message-log line and reach nothing; an unknown tag and a throwing handler are
+// each logged once and the next frame is dispatched.
+TEST_F(NetManagerConnectionTest, EveryRowReachesTheTypedHandlerOfItsManager) {
     struct Got {
+        int managerId;
         std::string operation;
-        int tag;
-        bool response;
         std::string type;
         std::string text;
         bool operator==(const Got&) const = default;
     };
     std::vector<Got> got;
-    for (const auto& row : MsgHandlerTable()) {
-        const std::string op = std::string(row.manager) + "." + std::string(row.operation);
-        net->SetOperation(row.manager, row.operation, [&got, op](const netconn::Incoming& in) {
-            got.push_back({op, in.message->tag, in.isResponse, TypeName(in.record.get()),
-                           in.record ? in.record->ToString() : ""});
-        });
-    }
-    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112, 113, 114, 151, 154, 159, 161, 164, 175,
-                                        180, 183, 185, 300, 1505, 1414, 1415, 1429, 1430, 122, 142};
-    std::vector<int> museum;  // the other museum messages have no handler either
-    for (const auto& m : protocol::MessageTable())
-        if (m.name.find("Museum") != std::string_view::npos && m.tag != 1409) museum.push_back(m.tag);
-    EXPECT_FALSE(museum.empty());
+    for (auto& set : netdispatch::probe::MakeRecorders(
+             [&got](int managerId, std::string_view operation, const sproto::SprotoTypeBase& record) {
+                 got.push_back({managerId, std::string(operation), TypeName(record), record.ToString()});
+             }))
+        BindInstead(std::move(set));
+    for (int id = 0; id < netdispatch::kManagerCount; ++id) ASSERT_TRUE(net->IsBound(id));
+    ConnectLive();
 
     base::LogCapture capture;
     base::SetLogEcho(false);
-    // Responses carry a record made by the test server; pushes the request record of the tag.
-    auto roundTrip = [&](int tag) {
-        const sproto::MessageInfo* info = Info(tag);
-        if (!info) return;
-        if (info->response.exists) {
-            srv->SetTagHandler(tag, [info](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-                return EmptyRecord(info->response);
-            });
-            net->SendToServer(nullptr, tag);
-        } else {
-            const auto record = EmptyRecord(info->request);
-            ASSERT_TRUE(srv->Push(Sid(), tag, record.get()));
-        }
-    };
-    std::vector<Got> expected;
-    for (const auto& row : MsgHandlerTable()) {
-        const sproto::MessageInfo* info = Info(row.tag);
-        if (!info) continue;  // a message whose schema has not landed: its frames are dropped as unknown
-        const bool response = info->response.exists;
-        const sproto::MessagePart& part = response ? info->response : info->request;
-        std::string type, text;
-        if (part.hasFields) {
-            const auto r = EmptyRecord(part);
-            type = TypeName(r.get());
-            text = r->ToString();
-        }
-        expected.push_back({std::string(row.manager) + "." + std::string(row.operation), row.tag, response, type, text});
-        roundTrip(row.tag);
-    }
-    for (int tag : unhandled) roundTrip(tag);
-    for (int tag : museum) roundTrip(tag);
+    std::map<int, Got> expected;  // by tag: replies and pushes can cross
+    netdispatch::probe::ForEachRowType([&]<class R>(const DispatchRow& row) {
+        const R full = player_fixture::MakeFull<R>(row.tag);
+        expected[row.tag] = {row.managerId, std::string(row.operation), TypeName(full), full.ToString()};
+        if (row.part == netdispatch::Part::Response)
+            Arrive(row.tag, &full);
+        else
+            Arrive(row.tag, nullptr, &full);
+    });
+    ASSERT_EQ(expected.size(), DispatchTable().size());
+
+    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112, 113, 114, 151, 154, 159, 161, 164, 175,
+                                        180, 183, 185, 300, 1505, 1414, 1415, 1429, 1430, 122, 142};
+    std::vector<int> withoutRow = unhandled;
+    for (const auto& m : protocol::MessageTable())  // the other museum messages have no row either
+        if (m.name.find("Museum") != std::string_view::npos && m.tag != 1409) withoutRow.push_back(m.tag);
+    EXPECT_GT(withoutRow.size(), unhandled.size());
+    for (int tag : withoutRow) Arrive(tag);
+
     ASSERT_TRUE(FramesUntil([&] { return got.size() >= expected.size() && net->connection()->OutstandingRequests() == 0; }));
     FramesFor(50ms);
-    EXPECT_EQ(got.size(), expected.size());
-    // Responses and pushes can cross; each row's arrival is checked by its tag.
-    std::map<int, Got> byTag;
-    for (const auto& g : got) EXPECT_TRUE(byTag.emplace(g.tag, g).second) << "twice: " << g.tag;
-    for (const auto& e : expected) {
-        ASSERT_TRUE(byTag.contains(e.tag)) << e.operation;
-        const Got& g = byTag.at(e.tag);
-        EXPECT_EQ(g.operation, e.operation) << e.tag;
-        EXPECT_EQ(g.response, e.response) << e.tag;
-        EXPECT_EQ(g.type, e.type) << e.tag;
-        EXPECT_EQ(g.text, e.text) << e.tag;
+    ASSERT_EQ(got.size(), expected.size());
+    for (const DispatchRow& row : DispatchTable()) {
+        auto it = std::find_if(got.begin(), got.end(), [&](const Got& g) {
+            return g.managerId == row.managerId && g.operation == row.operation;
+        });
+        ASSERT_NE(it, got.end()) << row.tag << " " << row.manager << "." << row.operation << " was not reached";
+        EXPECT_EQ(*it, expected.at(row.tag)) << row.tag;
     }
-    for (const auto& l : capture.Lines()) EXPECT_NE(l.level, base::LogLevel::Error) << l.text;
+    for (const auto& l : capture.Lines()) EXPECT_LT(l.level, base::LogLevel::Warning) << l.text;
+    for (int tag : withoutRow) {
+        const std::string line =
+            "<color=green>Receive : " + std::string(Info(tag)->name) + " " + std::to_string(tag) + " ";
+        const auto lines = capture.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.text.starts_with(line); }))
+            << tag;
+    }
 
-    // An unknown tag, then a push whose operation throws, then one that does not.
+    // An unknown tag, then a push whose handler throws, then one that does not.
     capture.Clear();
     got.clear();
-    net->SetOperation("MailSystem", "SCMailNotify", [](const netconn::Incoming&) { throw std::runtime_error("mailbox broke"); });
+    struct BrokenMailbox : netdispatch::MailSystemHandlers {
+        void SCMailNotify(const SprotoType::MailNotify::request&) override {
+            throw std::runtime_error("mailbox broke");
+        }
+    };
+    BindInstead(std::make_unique<BrokenMailbox>());
     SprotoType::package unknown;
     unknown.type(9999);
     ASSERT_TRUE(srv->raw().Send(Sid(), unknown, nullptr));
-    roundTrip(109);
-    roundTrip(500);
+    Arrive(109);
+    Arrive(500);
     ASSERT_TRUE(FramesUntil([&] { return !got.empty(); }));
     FramesFor(30ms);
     base::SetLogEcho(true);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].operation, "NoticeSystem.OnSCNoticeInfo");
+    EXPECT_EQ(got[0].operation, "OnSCNoticeInfo");
     std::vector<std::string> errors;
     for (const auto& l : capture.Lines())
         if (l.level == base::LogLevel::Error) errors.push_back(l.text);
@@ -217,6 +238,37 @@ TEST_F(NetManagerConnectionTest, TheDispatchTableTakesEachTagToItsNamedOperation
     EXPECT_EQ(errors[0], "Error when parse data or handle message: unknown message 9999 push");
     EXPECT_EQ(errors[1], "Error when parse data or handle message: (109, MailNotify) mailbox broke");
     EXPECT_TRUE(Live());
+}
+
+// A message that comes as the other part than its row takes (here a push of a message whose row
+// takes the reply) is dropped with one warning naming tag and message, its message-log line
+// written as for any frame.
+TEST_F(NetManagerConnectionTest, AMessageThatComesAsTheOtherPartIsDroppedWithAWarning) {
+    std::vector<std::string> reached;
+    BindInstead(std::make_unique<netdispatch::probe::PlayerSystemRecorder>(
+        [&](int, std::string_view operation, const sproto::SprotoTypeBase&) { reached.emplace_back(operation); }));
+    ConnectLive();
+    base::LogCapture capture;
+    base::SetLogEcho(false);
+    SprotoType::LoadPlayer::request asked;
+    asked.uid(7);
+    ASSERT_TRUE(srv->Push(Sid(), SprotoType::LoadPlayer::Tag, &asked));
+    SprotoType::OopsNotify::request oops;
+    oops.code("E-1");
+    ASSERT_TRUE(srv->Push(Sid(), SprotoType::OopsNotify::Tag, &oops));
+    ASSERT_TRUE(FramesUntil([&] { return !reached.empty(); }));
+    base::SetLogEcho(true);
+    EXPECT_EQ(reached, std::vector<std::string>{"SCOopsNotify"});
+    std::vector<std::string> warnings;
+    bool logged = false;
+    for (const auto& l : capture.Lines()) {
+        if (l.level >= base::LogLevel::Warning) warnings.push_back(l.text);
+        logged |= l.text.starts_with("<color=green>Receive : LoadPlayer 100 0 {uid:7;}");
+    }
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{
+                  "NetManager: (100, LoadPlayer) came as a push, but its handler takes the response; dropped"});
 }
 
 TEST_F(NetManagerConnectionTest, TheSendCacheDisconnectingAndTheRestartOnALostConnection) {
@@ -285,7 +337,8 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
     const int32_t now = 1900000000;
     GameTime::SetGameSystemTime(now);
     int seen = 0;
-    net->SetOperation("MailSystem", "SCMailNotify", [&](const netconn::Incoming&) { ++seen; });
+    BindInstead(std::make_unique<netdispatch::probe::MailSystemRecorder>(
+        [&](int, std::string_view operation, const sproto::SprotoTypeBase&) { seen += operation == "SCMailNotify"; }));
     struct Case {
         int64_t header;
         int32_t after;
@@ -303,26 +356,34 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
 
 // An account made, logged in, bound and its password changed through the manager: the token the
 // server hands out, the password and the bound token never reach an engine-log or client-log
-// line, in either direction; the managers' operations get the exact records.
-TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLine) {
+// line, in either direction; the account manager's handlers get the exact records.
+TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine) {
     AddManagers();
     ConnectLive();
     std::unique_ptr<SprotoType::CreateAccount::response> made;
     std::vector<SprotoType::Login::response> logins;
     int binds = 0;
-    net->SetOperation("AccountSystem", "SCCreateAccount", [&](const netconn::Incoming& in) {
-        made = std::make_unique<SprotoType::CreateAccount::response>(static_cast<const SprotoType::CreateAccount::response&>(*in.record));
-    });
-    net->SetOperation("AccountSystem", "OnLogin", [&](const netconn::Incoming& in) {
-        logins.push_back(static_cast<const SprotoType::Login::response&>(*in.record));
-    });
-    net->SetOperation("AccountSystem", "SCBind", [&](const netconn::Incoming&) { ++binds; });
+    struct Account : netdispatch::AccountSystemHandlers {
+        std::unique_ptr<SprotoType::CreateAccount::response>* made;
+        std::vector<SprotoType::Login::response>* logins;
+        int* binds;
+        void SCCreateAccount(const SprotoType::CreateAccount::response& reply) override {
+            *made = std::make_unique<SprotoType::CreateAccount::response>(reply);
+        }
+        void OnLogin(const SprotoType::Login::response& reply) override { logins->push_back(reply); }
+        void SCBind(const SprotoType::Bind::response&) override { ++*binds; }
+    };
+    auto account = std::make_unique<Account>();
+    account->made = &made;
+    account->logins = &logins;
+    account->binds = &binds;
+    BindInstead(std::move(account));
 
     base::LogCapture capture;
     base::SetLogEcho(false);
     SprotoType::CreateAccount::request ca;
     ca.device_id("dev-1");
-    net->SendToServer(&ca, SprotoType::CreateAccount::Tag);
+    net->Send(ca);
     ASSERT_TRUE(FramesUntil([&] { return made != nullptr; }));
     const std::string token = made->check_string();
     ASSERT_EQ(token.size(), 16u);
@@ -331,7 +392,7 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLin
         r.account_type(0);
         r.account_id(std::to_string(made->uid()));
         r.token(token);
-        net->SendToServer(&r, SprotoType::Login::Tag);
+        net->Send(r);
     };
     login();
     ASSERT_TRUE(FramesUntil([&] { return logins.size() == 1; }));
@@ -341,17 +402,17 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLin
     bind.account_type(2);
     bind.account_id("sdk-7");
     bind.token(bindToken);
-    net->SendToServer(&bind, SprotoType::Bind::Tag);
+    net->Send(bind);
     const std::string password = "PASSWORD-c4c4";
     SprotoType::ChangePassword::request change;
     change.password(password);
-    net->SendToServer(&change, SprotoType::ChangePassword::Tag);
+    net->Send(change);
     login();
     ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
     FramesFor(20ms);
     base::SetLogEcho(true);
     ASSERT_TRUE(logins[1].HasPassword());
-    EXPECT_EQ(logins[1].password(), password) << "the operation gets the exact record";
+    EXPECT_EQ(logins[1].password(), password) << "the handler gets the exact record";
 
     const auto lines = capture.Lines();
     bool sentLogin = false, receivedLogin = false;
@@ -377,10 +438,11 @@ TEST_F(NetManagerConnectionTest, ARequestMadeByAHandlerLeavesInTheSameFrame) {
     ConnectLive();
     auto* account = root->AddComponent<AccountSystem>();
     bool handled = false;
-    net->SetOperation("MailSystem", "SCMailNotify", [&](const netconn::Incoming&) {
-        handled = true;
-        account->SyncTime();
-    });
+    BindInstead(std::make_unique<netdispatch::probe::MailSystemRecorder>(
+        [&](int, std::string_view, const sproto::SprotoTypeBase&) {
+            handled = true;
+            account->SyncTime();
+        }));
     SprotoType::package h;
     h.type(109);
     ASSERT_TRUE(srv->raw().Send(Sid(), h, nullptr));
@@ -405,7 +467,8 @@ TEST_F(NetManagerConnectionTest, TheLatencyMeterReportsALagAndItsWithheldPingMak
     AddManagers();
     int onScPing = 0;
     ConnectLive();
-    net->SetOperation("NoticeSystem", "OnSCPing", [&](const netconn::Incoming&) { ++onScPing; });
+    BindInstead(std::make_unique<netdispatch::probe::NoticeSystemRecorder>(
+        [&](int, std::string_view operation, const sproto::SprotoTypeBase&) { onScPing += operation == "OnSCPing"; }));
     ASSERT_TRUE(NetConnection::MessageCheckingEnabled());
     auto* ping = static_cast<OmbrelPing*>(engine::ComponentRegistry::Add(*root, "OmbrelPing"));
     ASSERT_NE(ping, nullptr);

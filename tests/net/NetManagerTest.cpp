@@ -11,6 +11,9 @@
 #include "engine/GameObject.h"
 #include "net/login/LoginManager.h"
 #include "net/NetManager.h"
+#include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/invasion.h"
+#include "protocol/meta/profile.h"
 #include "protocol/player/possessions.h"
 
 namespace {
@@ -63,6 +66,23 @@ TEST_F(NetTest, WithoutASinkNothingIsSentAndWithOneEveryRequestReachesIt) {
     EXPECT_EQ(sink.sent.size(), 2u);
     engine::Object::DestroyImmediate(net);
     EXPECT_EQ(NetManager::Instance, nullptr);
+}
+
+// A request goes under its own message's tag; a message without request fields by its class alone.
+TEST_F(NetTest, TypedSendingTakesTheTagFromTheRequest) {
+    auto* net = root->AddComponent<NetManager>();
+    RecordingSink sink;
+    net->SetSink(&sink);
+    net->Send(SprotoType::LoadPlayer::request({.uid = 42}));
+    net->Send<SprotoType::BuyClimbCount>();
+    net->Send<SprotoType::InvadeReborn>();  // a response only: the header alone too
+    ASSERT_EQ(sink.sent.size(), 3u);
+    EXPECT_EQ(sink.sent[0].tag, 100);
+    EXPECT_EQ(sink.sent[0].text, "{uid:42;}");
+    EXPECT_EQ(sink.sent[1].tag, 1430);
+    EXPECT_EQ(sink.sent[1].text, "");
+    EXPECT_EQ(sink.sent[2].tag, 163);
+    net->SetSink(nullptr);
 }
 
 TEST_F(NetTest, TheLoginManagerLendsItsDataListToTheResourceManagerWhileItLives) {

@@ -45,17 +45,17 @@ TEST_F(RestartTest, AConnectionLostForGoodRestartsTheClient) {
 TEST_F(RestartTest, AManagerUnbindsOnlyFromTheNetworkManagerItBoundOn) {
     auto* oldNet = root->AddComponent<NetManager>();
     auto* oldAccount = root->AddComponent<AccountSystem>();
-    EXPECT_TRUE(oldNet->HasOperation("AccountSystem", "OnLogin"));
+    EXPECT_TRUE(oldNet->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     engine::GameObject* next = engine::GameObject::Create("GameRoot");
     auto* net = next->AddComponent<NetManager>();
     auto* account = next->AddComponent<AccountSystem>();
     EXPECT_EQ(NetManager::Instance, net);
-    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_TRUE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     engine::Object::DestroyImmediate(oldAccount);
-    EXPECT_TRUE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_TRUE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
     EXPECT_EQ(AccountSystem::Instance, account);
     engine::Object::DestroyImmediate(account);
-    EXPECT_FALSE(net->HasOperation("AccountSystem", "SCBind"));
+    EXPECT_FALSE(net->IsBound(netdispatch::AccountSystemHandlers::kManagerId));
 }
 
 }  // namespace

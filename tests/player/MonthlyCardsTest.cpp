@@ -233,7 +233,7 @@ TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests)
     players->on_monthly_card_change.Add([&] { ++changes; });
     SprotoType::ReceiveMonthlyCard::response reply;
     reply.code(1);
-    players->SC_ReceiveMonthlyCard(&reply);
+    players->SC_ReceiveMonthlyCard(reply);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(items->GetItemCount(5), 0);
 
@@ -254,7 +254,7 @@ TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests)
     inside->count(3);
     chest->mutable_items().push_back(inside);
     reply.mutable_chests().push_back(chest);
-    players->SC_ReceiveMonthlyCard(&reply);
+    players->SC_ReceiveMonthlyCard(reply);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->state(), 2);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->left_count(), 4);
@@ -266,16 +266,15 @@ TEST_F(MonthlyCardsTest, AGiftPushIsIgnoredBeforeTheLoadAndWithoutItsOffer) {
     int packages = 0;
     players->on_package_change.Add([&] { ++packages; });
     SprotoType::IntroduceGiftNotify::request push;
-    players->SC_IntroduceGiftNotify(&push);
-    players->SC_IntroduceGiftNotify(nullptr);
+    players->SC_IntroduceGiftNotify(push);
     EXPECT_EQ(packages, 0);
     auto gift = std::make_shared<SprotoType::player::IntroduceGift>();
     gift->group_id(1);
     push.introduce_info(gift);
-    players->SC_IntroduceGiftNotify(&push);
+    players->SC_IntroduceGiftNotify(push);
     EXPECT_EQ(packages, 1);
     players->m_player = nullptr;
-    players->SC_IntroduceGiftNotify(&push);
+    players->SC_IntroduceGiftNotify(push);
     EXPECT_EQ(packages, 1);
 }
 
@@ -297,7 +296,7 @@ TEST_F(MonthlyCardsTest, AnExchangeCodeReplyShowsItsTipAndHidesTheWaitingOverlay
         kit.ui().SetActiveWaiting(true);
         SprotoType::ExchangeCode::response reply;
         reply.code(c.code);
-        players->SCExchangeCode(&reply);
+        players->SCExchangeCode(reply);
         EXPECT_EQ(RedTips(), c.tips) << c.code;
         EXPECT_FALSE(waiting->activeSelf()) << c.code;
     }

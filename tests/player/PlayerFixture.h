@@ -191,7 +191,7 @@ protected:
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         reply.newborn(newborn);
-        players->OnLoadPlayer(&reply);
+        players->OnLoadPlayer(reply);
     }
     // The trace without the requests of the tags given.
     std::vector<std::string> Trace(const std::vector<int32_t>& ignoredTags = {}) const {

@@ -135,13 +135,11 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
     }
 }
 
-TEST_F(PlayerSystemTest, AReplyWithoutABodyOrARecordKeepsTheLoadedModel) {
+TEST_F(PlayerSystemTest, AReplyWithoutAPlayerRecordKeepsTheLoadedModel) {
     Load(Record());
     PlayerModel* loaded = players->m_player.get();
     trace.Clear();
-    players->OnLoadPlayer(nullptr);
-    SprotoType::LoadPlayer::response empty;
-    players->OnLoadPlayer(&empty);
+    players->OnLoadPlayer(SprotoType::LoadPlayer::response());
     EXPECT_EQ(players->m_player.get(), loaded);
     EXPECT_TRUE(trace.Lines().empty());
 }
@@ -174,7 +172,7 @@ TEST_F(PlayerSystemTest, TheDayChangeResetsTheDaysCountersInOrder) {
 
     SprotoType::NoticeCrossDay::request push;
     push.cross_day(1);
-    players->SCCrossDay(&push);
+    players->SCCrossDay(push);
 
     const std::vector<std::string> expected = {
         "cards changed",
@@ -206,12 +204,26 @@ TEST_F(PlayerSystemTest, ADayChangeBeforeTheFirstLoadChangesNothing) {
     pve->DungenAttackRemain = 1;
     trace.Clear();
     SprotoType::NoticeCrossDay::request push;
-    players->SCCrossDay(&push);
-    players->SCCrossDay(nullptr);
+    players->SCCrossDay(push);
     EXPECT_EQ(pve->GetGemToday, 7);
     EXPECT_EQ(pve->DungenAttackRemain, 1);
     EXPECT_TRUE(trace.Lines().empty());
     EXPECT_TRUE(sink.sent.empty());
+}
+
+// The encyclopedia reply sets each entry's state in the reply's order, an id not yet known added
+// after the others.
+TEST_F(PlayerSystemTest, TheEncyclopediaReplySetsEachEntrysState) {
+    players->PokedexDic = {{601, 0}, {602, 2}};
+    SprotoType::GetPokedex::response reply;
+    for (auto [id, status] : {std::pair<int64_t, int64_t>{700, 1}, {601, 1}})
+        reply.mutable_pokedex_info().push_back(std::make_shared<SprotoType::player::PokedexInfo>(
+            SprotoType::player::PokedexInfo::Values{.id = id, .status = status}));
+    players->SCGetPokedex(reply);
+    using States = std::vector<std::pair<int64_t, int64_t>>;
+    EXPECT_EQ(States(players->PokedexDic.begin(), players->PokedexDic.end()), (States{{601, 1}, {602, 2}, {700, 1}}));
+    players->SCGetPokedex(SprotoType::GetPokedex::response());
+    EXPECT_EQ(players->PokedexDic.size(), 3u);
 }
 
 // Medals never go below 0 and the grade follows them; 0 does nothing at all.
@@ -258,7 +270,7 @@ TEST_F(PlayerSystemTest, ARenameChargesThePriceOfTheCountBeforeIt) {
         EXPECT_EQ(sink.sent[0].text, "{name:Bea;item_id:1;}");
         SprotoType::UseItemRename::response reply;
         reply.code(0);
-        players->OnUseItemReName(&reply);
+        players->OnUseItemReName(reply);
         EXPECT_EQ(codes, std::vector<int32_t>{0});
         EXPECT_FALSE(players->m_action_rename);  // the reply clears its slot
         EXPECT_EQ(items->GetItemCount(kCrystal), c.crystalsLeft) << c.renames;
@@ -275,7 +287,7 @@ TEST_F(PlayerSystemTest, ARefusedRenameOnlyTellsTheCaller) {
     players->ReName("Bea", [&](int32_t code) { codes.push_back(code); });
     SprotoType::UseItemRename::response reply;
     reply.code(3);
-    players->OnUseItemReName(&reply);
+    players->OnUseItemReName(reply);
     EXPECT_EQ(codes, std::vector<int32_t>{3});
     EXPECT_EQ(players->m_player->m_name, "Ann");
     EXPECT_EQ(players->m_player->m_rename_count, 1);
@@ -296,17 +308,17 @@ TEST_F(PlayerSystemTest, HeadAndFrameRepliesRaiseTheChangeOnlyOnSuccess) {
     EXPECT_EQ(sink.sent.back().tag, 141);
     SprotoType::UpdateHeadPortrait::response head;
     head.code(1);
-    players->SC_ChangeHead(&head);
+    players->SC_ChangeHead(head);
     SprotoType::UpdateHeadFrame::response frame;
     frame.code(1);
-    players->SC_ChangeFrame(&frame);
+    players->SC_ChangeFrame(frame);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(players->m_player->m_headId, 14001);
     EXPECT_EQ(players->m_player->m_frameId, 15001);
     head.code(0);
-    players->SC_ChangeHead(&head);
+    players->SC_ChangeHead(head);
     frame.code(0);
-    players->SC_ChangeFrame(&frame);
+    players->SC_ChangeFrame(frame);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(players->GetHeadItemInfo()->id, 14001);
     EXPECT_EQ(players->GetFrameItemInfo()->id, 15001);
@@ -339,8 +351,8 @@ TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
     EXPECT_TRUE(museumView.shownBy.empty());
 }
 
-// The logs go up first, even for a notice without a body; with one, the error panel shows the
-// code and its OK restarts the client, then logs out of the channel's SDK.
+// The logs go up first; then the error panel shows the code and its OK restarts the client, then
+// logs out of the channel's SDK.
 TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     Load(Record());
     const std::vector<std::string> uploads = {
@@ -351,17 +363,13 @@ TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
         "UploadLog()",
         "DeleteExpireLogFiles()",
     };
-    players->OnOopsNotify(nullptr);
-    EXPECT_EQ(oss->m_uploads, uploads);
-    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOops));
-
     Setting::ChannelType = ChannelType::Kelpra_Android;
     testsupport::RecordingRoot root;
     oss->m_uploads.clear();
     trace.Clear();
     SprotoType::OopsNotify::request notice;
     notice.code("E-1042");
-    players->OnOopsNotify(&notice);
+    players->OnOopsNotify(notice);
     EXPECT_EQ(oss->m_uploads, uploads);
     kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinOops));

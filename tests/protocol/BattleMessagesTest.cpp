@@ -95,10 +95,12 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::GetPveBranchRank>({156, "GetPveBranchRank", K::Both});
     Check<S::GetPveBranchFriendRank>({162, "GetPveBranchFriendRank", K::Both});
     Check<S::GetClimbingTowerBattleLog>({186, "GetClimbingTowerBattleLog", K::Both});
+    Check<S::NoticeBranchSeasonUpdate>({178, "NoticeBranchSeasonUpdate", K::RequestOnly});
     // PvP match and lock-step.
     Check<S::PvpMatch>({200, "PvpMatch", K::Both});
     Check<S::PvpMatchNotify>({201, "PvpMatchNotify", K::RequestOnly});
     Check<S::CancelPvpMatch>({202, "CancelPvpMatch", K::Both});
+    Check<S::PvpReadyNotify>({204, "PvpReadyNotify", K::RequestOnly});
     Check<S::PvpLoadUpdate>({205, "PvpLoadUpdate", K::RequestOnly});
     Check<S::PvpBattleFieldNotify>({206, "PvpBattleFieldNotify", K::RequestOnly});
     Check<S::PvpBattleUpdate>({207, "PvpBattleUpdate", K::RequestOnly});
@@ -107,10 +109,14 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::EmojiNotify>({214, "EmojiNotify", K::RequestOnly});
     Check<S::PvpBattleSaveInput>({221, "PvpBattleSaveInput", K::RequestOnly});
     Check<S::PvpOfflineNotify>({222, "PvpOfflineNotify", K::RequestOnly});
-    // PvP result, chest slot, rank and automatic play.
+    // PvP result, chest grooves, ranks, recent battles and automatic play.
     Check<S::PvpBattleResult>({209, "PvpBattleResult", K::Both});
     Check<S::PvpBattleEndNotify>({210, "PvpBattleEndNotify", K::RequestOnly});
     Check<S::PvpRank>({215, "PvpRank", K::Both});
+    Check<S::PvpRankFriend>({216, "PvpRankFriend", K::Both});
+    Check<S::PvpResetTreasurebox>({217, "PvpResetTreasurebox", K::Both});
+    Check<S::PvpReplay>({218, "PvpReplay", K::Both});
+    Check<S::PvpTreasureboxCdtime>({219, "PvpTreasureboxCdtime", K::Both});
     Check<S::PvpBuySlot>({220, "PvpBuySlot", K::Both});
     Check<S::AdvProvideAi>({304, "AdvProvideAi", K::Both});
     // Campaign, endless and ladder.
@@ -137,6 +143,8 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::ClimbingTowerBattleRestart>({185, "ClimbingTowerBattleRestart", K::RequestOnly});
     Check<S::BuyClimbCount>({1430, "BuyClimbCount", K::Both});
     // Daily zone.
+    Check<S::NotifyDailyInstanceZone>({170, "NotifyDailyInstanceZone", K::RequestOnly});
+    Check<S::SelectDailyInstanceZone>({171, "SelectDailyInstanceZone", K::Both});
     Check<S::InstanceZoneBattleStart>({172, "InstanceZoneBattleStart", K::Both});
     Check<S::InstanceZoneBattleUpdate>({173, "InstanceZoneBattleUpdate", K::Both});
     Check<S::InstanceZoneBattleEnd>({174, "InstanceZoneBattleEnd", K::Both});

@@ -17,6 +17,9 @@ using CardSet = SprotoType::sprototest::CardSet;
 using Item = SprotoType::sprototest::Item;
 using Named = SprotoType::sprototest::Named;
 
+template <class R>
+constexpr bool kHasTag = requires { R::Tag; };
+
 std::shared_ptr<Item> MakeItem(int64_t id, int64_t count) {
     auto item = std::make_shared<Item>();
     item->id(id);
@@ -194,10 +197,36 @@ TEST(SprotoRecord, GroupsAndMessagesHaveTheirShape) {
     EXPECT_EQ(SprotoType::sprototest(item.encode()).ToString(), "{}");
 
     static_assert(SprotoType::Echo::Tag == 7);
+    // A request knows its message's tag (what NetManager::Send sends it under); a response does not.
+    static_assert(SprotoType::Echo::request::Tag == 7);
+    static_assert(!kHasTag<SprotoType::Echo::response>);
     SprotoType::Echo::request request;
     request.text("hi");
     EXPECT_EQ(SprotoType::Echo::request(request.encode()).text(), "hi");
     EXPECT_EQ(SprotoType::Echo::response().ToString(), "{}");
+}
+
+// The constructor from field values makes exactly the named fields present, whatever their value:
+// the same record as the setters make, on the wire and in the text form.
+TEST(SprotoRecord, TheValuesConstructorSetsOnlyTheNamedFields) {
+    const Basic none(Basic::Values{});
+    EXPECT_EQ(none.ToString(), "{}");
+    auto best = MakeItem(3, 4);
+    const Basic named({.name = "", .medal = 0, .heros = std::vector<int64_t>{}, .best = best, .typeid_ = 9});
+    Basic set;
+    set.name("");
+    set.medal(0);
+    set.heros({});
+    set.best(best);
+    set.typeid_(9);
+    EXPECT_EQ(named.ToString(), set.ToString());
+    EXPECT_EQ(named.encode(), set.encode());
+    EXPECT_TRUE(named.HasName());
+    EXPECT_TRUE(named.HasMedal());
+    EXPECT_FALSE(named.HasIs_bought());
+    EXPECT_EQ(named.best(), best) << "a nested record is shared, not copied";
+    const SprotoType::Echo::request echo({.text = "hi"});
+    EXPECT_EQ(echo.ToString(), "{text:hi;}");
 }
 
 TEST(SprotoRecord, MaxFieldCountCountsFieldsAndRunsOfGaps) {

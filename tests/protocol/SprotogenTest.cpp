@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/sprotogen/Dispatch.h"
 #include "tools/sprotogen/Schema.h"
 
 namespace {
@@ -91,6 +92,8 @@ TEST(Sprotogen, BrokenSchemasAreRefused) {
         {"presence member name", {".A { LowFieldBits 1 : integer }"}},
         {"message tag twice", {"M 1 { request { } }", "N 1 { response { } }"}},
         {"log member name", {".A { LogForm 1 : integer }"}},
+        {"field named like the field values", {".A { Values 1 : integer }"}},
+        {"nested type named like the field values", {".A { .Values { } a 1 : integer }"}},
         // A secret marker that marks no field, or two.
         {"marker without a field", {".A {\n# @secret\na 1 : string\n}"}},
         {"marker on a message", {"M 1 {  # @secret\n request { a 1 : string }\n}"}},
@@ -218,6 +221,67 @@ TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
         EXPECT_NE(what.find("LoadProfile"), std::string::npos) << what;
         EXPECT_NE(what.find("tag 100"), std::string::npos) << what;
     }
+}
+
+// The dispatch manifest against a small schema: rows in the file's order, managers numbered by
+// their first row, each row's part resolved.
+const char* kDispatchSchema =
+    "Load 100 { request { uid 1 : integer } response { player 1 : integer } }\n"
+    "Notify 101 { request { n 1 : integer } }\n"
+    "Bare 102 { response { } }\n";
+
+TEST(SprotogenDispatch, RowsKeepTheirOrderAndResolveTheirPart) {
+    Schema s = Parse({kDispatchSchema});
+    const sprotogen::Manifest m = sprotogen::ParseManifest(
+        s,
+        "# tag manager operation part\n\n101  Mail  SCNotify  push   # a comment\n100 Players SCLoad response\n"
+        "102 Mail SCBare response\n",
+        "dispatch.txt");
+    ASSERT_EQ(m.rows.size(), 3u);
+    EXPECT_EQ(m.managers, (std::vector<std::string>{"Mail", "Players"}));
+    EXPECT_EQ(m.rows[0].line, 3);
+    EXPECT_EQ(m.rows[0].part->FullName(), "Notify.request");
+    EXPECT_FALSE(m.rows[0].response);
+    EXPECT_EQ(m.rows[1].part->FullName(), "Load.response");
+    EXPECT_EQ(m.rows[1].managerId, 1);
+    EXPECT_EQ(m.rows[2].operation, "SCBare");
+    EXPECT_EQ(m.rows[2].managerId, 0);
+}
+
+TEST(SprotogenDispatch, EachRefusalNamesTheManifestLine) {
+    Schema s = Parse({kDispatchSchema});
+    struct Case {
+        const char* manifest;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"100 Players SCLoad", "dispatch.txt:1: expected 'tag manager operation part', found 3 words"},
+        {"100 Players SCLoad response extra", "dispatch.txt:1: expected 'tag manager operation part', found 5 words"},
+        {"\n0x64 Players SCLoad response", "dispatch.txt:2: '0x64' is not a message tag"},
+        {"999999 Players SCLoad response", "dispatch.txt:1: '999999' is not a message tag"},
+        {"9999 Players SCLoad response", "dispatch.txt:1: no message of the schemas has tag 9999"},
+        {"100 Players SCLoad reply", "dispatch.txt:1: the part must be 'response' or 'push', found 'reply'"},
+        {"101 Mail SCNotify response", "dispatch.txt:1: Notify (101) has no response"},
+        {"102 Mail SCBare push", "dispatch.txt:1: Bare (102) has no request part to push"},
+        {"100 9Players SCLoad response", "dispatch.txt:1: '9Players' cannot be a manager name"},
+        {"100 Players delete response", "dispatch.txt:1: 'delete' cannot be an operation name"},
+        {"100 Players kManagerId response", "dispatch.txt:1: 'kManagerId' cannot be an operation name"},
+        {"100 Players SCLoad response\n# moved\n100 Mail SCLoad response",
+         "dispatch.txt:3: tag 100 is given twice (first on line 1)"},
+        {"100 Players SCLoad response\n101 Players SCLoad push",
+         "dispatch.txt:2: Players has the operation SCLoad twice (first on line 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.manifest);
+        try {
+            sprotogen::ParseManifest(s, c.manifest, "dispatch.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const SchemaError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    // One operation name under two managers is two handlers.
+    EXPECT_NO_THROW(sprotogen::ParseManifest(s, "100 Players SCLoad response\n101 Mail SCLoad push", "dispatch.txt"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // sprotogen as a program: the client's schemas with a message whose tag is taken end the build with
-// one line naming both messages and write nothing; a marked field gets its log form.
+// one line naming both messages and write nothing; a marked field gets its log form; the dispatch
+// manifest gives a handler header per manager or stops at its bad line.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,4 +85,50 @@ TEST(SprotogenProgram, AMarkedFieldGetsALogFormAndAStrayMarkerIsRefused) {
                                                   (root / "set/keys.sproto").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "sprotogen: set/keys.sproto:2: @secret must stand on the line of the field it marks\n");
+}
+
+// The client's manifest with the client's schemas writes the dispatch, one handler header per
+// manager; a manifest line that cannot be dispatched ends the run with that line named and writes
+// nothing, and a manager that leaves the manifest takes its header with it.
+TEST(SprotogenProgram, TheDispatchManifestWritesAHeaderPerManagerOrStopsAtItsBadLine) {
+    testsupport::TempFolder dir;
+    fs::path root = dir.File("src");
+    std::vector<std::string> schemas = CopyClientSchemas(root);
+    fs::copy_file("protocol/dispatch.txt", root / "protocol/dispatch.txt");
+    auto args = [&](const std::string& out) {
+        std::vector<std::string> a = {
+            "--root",         root.string(), "--out",      dir.File(out),
+            "--set",          "protocol",    "--dispatch", (root / "protocol/dispatch.txt").string(),
+            "--dispatch-out", "net/dispatch"};
+        a.insert(a.end(), schemas.begin(), schemas.end());
+        return a;
+    };
+    auto run = testsupport::RunProgram(SPROTOGEN_BIN, args("out"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string players = Read(dir.File("out/net/dispatch/PlayerSystemHandlers.h"));
+    EXPECT_NE(players.find("virtual void SCLoadPlayer(const ::SprotoType::LoadPlayer::response&) {}"),
+              std::string::npos);
+    EXPECT_NE(Read(dir.File("out/net/dispatch/DispatchTable.cpp")).find("{1550, \"GetAppsFlyerEvents\""),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.File("out/protocol/meta/account.h"))) << "the records are the other run's";
+
+    const std::string manifest = Read((root / "protocol/dispatch.txt").string());
+    Put(root / "protocol/dispatch.txt", manifest + "9999 PlayerSystem SCNoSuchMessage push\n");
+    run = testsupport::RunProgram(SPROTOGEN_BIN, args("out2"));
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t lines = static_cast<size_t>(std::count(manifest.begin(), manifest.end(), '\n'));
+    EXPECT_EQ(run.err, "sprotogen: protocol/dispatch.txt:" + std::to_string(lines + 1) +
+                           ": no message of the schemas has tag 9999\n");
+    EXPECT_FALSE(fs::exists(dir.File("out2")));
+
+    std::string withoutGm;
+    std::istringstream in(manifest);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("GMSystem") == std::string::npos) withoutGm += line + "\n";
+    Put(root / "protocol/dispatch.txt", withoutGm);
+    ASSERT_TRUE(fs::exists(dir.File("out/net/dispatch/GMSystemHandlers.h")));
+    run = testsupport::RunProgram(SPROTOGEN_BIN, args("out"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("out/net/dispatch/GMSystemHandlers.h")));
+    EXPECT_TRUE(fs::exists(dir.File("out/net/dispatch/PlayerSystemHandlers.h")));
 }

@@ -30,7 +30,7 @@ const std::set<std::string>& Reserved() {
     static const std::set<std::string> words = {"encode",      "decode",       "ToString",    "max_field_count",
                                                 "SetField",    "HasField",     "LowFieldBits", "Tag",
                                                 "VisitFields", "kFieldInfo",   "EncodedSize",  "EncodeTo",
-                                                "EncodeFields", "LogForm"};
+                                                "EncodeFields", "LogForm",     "Values"};
     return words;
 }
 
@@ -365,6 +365,9 @@ void Schema::Resolve() {
         std::string full = type->FullName();
         for (Type* c : type->children) {
             if (c->name == type->name) throw SchemaError(c->where + ": " + c->FullName() + " has its outer type's name");
+            if (c->name == "Values" && !type->fields.empty()) {
+                throw SchemaError(c->where + ": " + c->FullName() + ": this name is taken by the record's field values");
+            }
         }
         int lastTag = -1;
         std::set<std::string> names;

@@ -25,3 +25,45 @@ function(sprotogen_generate out_var)
     VERBATIM)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
+
+# sprotogen_dispatch(<out-var> SET <folder> MANIFEST <file> OUT <folder> SCHEMAS <files...>)
+# Runs tools/sprotogen over the dispatch manifest and the schemas at build time, into
+# ${PROJECT_BINARY_DIR}/generated/<OUT>/: DispatchTable.{h,cpp}, <Manager>Handlers.h per manager
+# the manifest names and Probes.h. The managers are read from the manifest here, so that every
+# header is a known output before anything that includes it compiles; a changed manifest
+# configures again. <out-var> receives the .cpp file.
+function(sprotogen_dispatch out_var)
+  cmake_parse_arguments(ARG "" "SET;MANIFEST;OUT" "SCHEMAS" ${ARGN})
+  set(gen_dir ${PROJECT_BINARY_DIR}/generated)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARG_MANIFEST})
+  file(STRINGS ${ARG_MANIFEST} lines)
+  set(managers "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(LENGTH words count)
+    if(count GREATER 1)
+      list(GET words 1 manager)
+      list(APPEND managers ${manager})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES managers)
+  set(outputs ${gen_dir}/${ARG_OUT}/DispatchTable.h ${gen_dir}/${ARG_OUT}/DispatchTable.cpp
+              ${gen_dir}/${ARG_OUT}/Probes.h)
+  foreach(manager IN LISTS managers)
+    list(APPEND outputs ${gen_dir}/${ARG_OUT}/${manager}Handlers.h)
+  endforeach()
+  list(SORT ARG_SCHEMAS)
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND sprotogen --root ${PROJECT_SOURCE_DIR} --out ${gen_dir} --set ${ARG_SET}
+            --dispatch ${ARG_MANIFEST} --dispatch-out ${ARG_OUT} ${ARG_SCHEMAS}
+    DEPENDS sprotogen ${ARG_MANIFEST} ${ARG_SCHEMAS}
+    COMMENT "Generating the message dispatch (${ARG_OUT})"
+    VERBATIM)
+  set(${out_var} ${gen_dir}/${ARG_OUT}/DispatchTable.cpp PARENT_SCOPE)
+endfunction()

@@ -81,15 +81,40 @@ void WriteFieldWalk(std::ostream& o, const Type& t) {
     o << "    }\n";
 }
 
+// The aggregate of a record's fields, each optional, and the constructor that makes exactly the
+// named ones present: `Hero({.id = 5, .level = 2})`. Designated initializers follow declaration
+// order, which is the schema's.
+void WriteValues(std::ostream& o, const Type& t) {
+    if (t.fields.empty()) return;
+    o << "\n    // Only the fields named are present: " << t.name << "({." << CppFieldName(t.fields[0].name)
+      << " = ...}).\n";
+    o << "    struct Values {\n";
+    // The initializers let a designated list leave fields out without a warning.
+    for (const Field& f : t.fields)
+        o << "        std::optional<" << ValueType(f) << "> " << CppFieldName(f.name) << " = {};\n";
+    o << "    };\n";
+    o << "    explicit " << t.name << "(Values values) : " << t.name << "() {\n";
+    for (const Field& f : t.fields) {
+        std::string n = CppFieldName(f.name);
+        o << "        if (values." << n << ") " << n << "(std::move(*values." << n << "));\n";
+    }
+    o << "    }\n";
+}
+
 // The members of a record class. Groups have the same shape with no fields.
 void WriteClassBody(std::ostream& o, const Type& t) {
     o << "public:\n";
-    o << "    static constexpr int max_field_count = " << t.MaxFieldCount() << ";\n\n";
-    o << "    " << t.name << "() : ::sproto::SprotoTypeBase(max_field_count) {}\n";
+    o << "    static constexpr int max_field_count = " << t.MaxFieldCount() << ";\n";
+    if (t.parent && t.parent->message && t.name == "request") {
+        o << "    // The message's tag, under which NetManager::Send sends this request.\n";
+        o << "    static constexpr int Tag = " << t.parent->messageTag << ";\n";
+    }
+    o << "\n    " << t.name << "() : ::sproto::SprotoTypeBase(max_field_count) {}\n";
     o << "    explicit " << t.name << "(std::span<const uint8_t> bytes) : " << t.name << "() {\n";
     o << "        ::sproto::Decoder decoder(bytes);\n";
     o << "        decode(decoder);\n";
     o << "    }\n";
+    WriteValues(o, t);
     for (size_t i = 0; i < t.fields.size(); ++i) {
         const Field& f = t.fields[i];
         std::string n = CppFieldName(f.name);
@@ -332,6 +357,7 @@ const char* kIncludes =
     "#include <array>\n"
     "#include <cstdint>\n"
     "#include <memory>\n"
+    "#include <optional>\n"
     "#include <span>\n"
     "#include <string>\n"
     "#include <type_traits>\n"

@@ -49,12 +49,12 @@ TEST_F(BattlefieldConvert, EachSideIsFilledFromItsOwnEntry) {
     own->medal_change(-30);
     own->head_portrait(14001);
     own->head_frame(15001);
-    own->techs({BattleRequests::Tech(1, 4, 25)});
+    own->techs({RepTech(1, 4, 25)});
     auto prop = std::make_shared<S::rep::Prop>();
     prop->id(8001);
     prop->level(2);
     own->props({prop});
-    own->runes({BattleRequests::Rune(61, 1)});
+    own->runes({RepRune(61, 1)});
     S::pvp::BattleField bf = Field({own, Side(17)});
     auto s = BattleConvert::ConverToBattleInfo(bf, 42, *config);
     ASSERT_TRUE(s);
@@ -110,10 +110,10 @@ TEST_F(BattlefieldConvert, AReplayViewsTheSecondSideOnlyWhenItsResultIsFilled) {
 
 TEST_F(BattlefieldConvert, OnlyTheFirstMainEntryIsTheMainHero) {
     auto own = Side(42);
-    own->heros({BattleRequests::Hero(2001, 1, 0, 0, false), BattleRequests::Hero(1001, 3, 0, 0, true),
-                BattleRequests::Hero(1002, 4, 0, 0, true), BattleRequests::Hero(2002, 1, 0, 0, false)});
+    own->heros({RepHero(2001, 1, 0, 0, false), RepHero(1001, 3, 0, 0, true), RepHero(1002, 4, 0, 0, true),
+                RepHero(2002, 1, 0, 0, false)});
     auto noMain = Side(17);
-    noMain->heros({BattleRequests::Hero(2003, 1, 0, 0, false)});
+    noMain->heros({RepHero(2003, 1, 0, 0, false)});
     auto s = BattleConvert::ConverToBattleInfo(Field({own, noMain}), 42, *config);
     ASSERT_TRUE(s);
     EXPECT_EQ(s.self->hero.ID, 1001);

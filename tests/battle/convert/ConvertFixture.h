@@ -18,6 +18,19 @@ namespace convertfixture {
 
 namespace S = SprotoType;
 
+// Team records as the battle requests carry them: every field present.
+inline std::shared_ptr<S::rep::Hero> RepHero(int64_t id, int64_t level, int64_t star, int64_t skin, bool main) {
+    return std::make_shared<S::rep::Hero>(
+        S::rep::Hero::Values{.id = id, .level = level, .star = star, .main = main ? 1 : 0, .skin = skin});
+}
+inline std::shared_ptr<S::rep::Tech> RepTech(int64_t type, int64_t level, int64_t weaponExtraPct) {
+    return std::make_shared<S::rep::Tech>(
+        S::rep::Tech::Values{.type = type, .level = level, .weapon_extra_pct = weaponExtraPct});
+}
+inline std::shared_ptr<S::rep::Rune> RepRune(int64_t id, int64_t level) {
+    return std::make_shared<S::rep::Rune>(S::rep::Rune::Values{.id = id, .level = level});
+}
+
 // Towers 101 (type 1, level 1), 102 (type 1, level 2), 201 (type 2, level 1); check point 7 on
 // "map7.Text"; climbing tower level 3 on "climb3.Text".
 inline std::unique_ptr<table::Config> MakeConfig() {
@@ -75,7 +88,7 @@ inline S::battle::BattleLog MinimalLog() {
     log.mode(100007);
     log.map_id("given.Text");
     log.towers({101});
-    log.heros({BattleRequests::Hero(1001, 5, 2, 30001, true)});
+    log.heros({RepHero(1001, 5, 2, 30001, true)});
     return log;
 }
 
@@ -83,7 +96,7 @@ inline std::shared_ptr<S::pvp::PvpUserInfo> Side(int64_t uid, std::string result
     auto u = std::make_shared<S::pvp::PvpUserInfo>();
     u->uid(uid);
     u->towers({1, 2});
-    u->heros({BattleRequests::Hero(1001, 3, 1, 0, true), BattleRequests::Hero(1002, 2, 0, 0, false)});
+    u->heros({RepHero(1001, 3, 1, 0, true), RepHero(1002, 2, 0, 0, false)});
     u->random_seed(uid * 10);
     u->name("p" + std::to_string(uid));
     if (!result.empty()) u->result(std::move(result));

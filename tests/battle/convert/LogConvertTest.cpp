@@ -28,12 +28,11 @@ TEST_F(LogConvert, EveryFieldReachesTheSetup) {
     log.result("uid:1,path:2,gold:3,life:4,frame5");
     log.towers({101, 201});
     // Two god towers before the main hero.
-    log.heros({BattleRequests::Hero(2001, 1, 0, 0, false), BattleRequests::Hero(2002, 2, 0, 0, false),
-               BattleRequests::Hero(1001, 5, 2, 30001, true)});
-    log.runes({BattleRequests::Rune(61, 2)});
-    auto tech = BattleRequests::Tech(1, 3, 12);
+    log.heros({RepHero(2001, 1, 0, 0, false), RepHero(2002, 2, 0, 0, false), RepHero(1001, 5, 2, 30001, true)});
+    log.runes({RepRune(61, 2)});
+    auto tech = RepTech(1, 3, 12);
     tech->detail_weapon_value({5, (int64_t{1} << 32) + 4});
-    log.techs({tech, BattleRequests::Tech(2, 1, 0)});
+    log.techs({tech, RepTech(2, 1, 0)});
     auto frame = [](int64_t elementFrame, std::vector<std::shared_ptr<S::rep::OneInput>> ones) {
         auto in = std::make_shared<S::rep::Input>();
         in->frame_id(elementFrame);
@@ -87,10 +86,8 @@ TEST_F(LogConvert, EveryFieldReachesTheSetup) {
 
 TEST_F(LogConvert, TheMainHeroIsTheSameWhereverTheListPutsIt) {
     S::battle::BattleLog first = MinimalLog(), last = MinimalLog();
-    first.heros({BattleRequests::Hero(1001, 5, 2, 0, true), BattleRequests::Hero(2001, 1, 0, 0, false),
-                 BattleRequests::Hero(2002, 1, 0, 0, false)});
-    last.heros({BattleRequests::Hero(2001, 1, 0, 0, false), BattleRequests::Hero(2002, 1, 0, 0, false),
-                BattleRequests::Hero(1001, 5, 2, 0, true)});
+    first.heros({RepHero(1001, 5, 2, 0, true), RepHero(2001, 1, 0, 0, false), RepHero(2002, 1, 0, 0, false)});
+    last.heros({RepHero(2001, 1, 0, 0, false), RepHero(2002, 1, 0, 0, false), RepHero(1001, 5, 2, 0, true)});
     auto a = BattleConvert::ConvertToBattleInfo(first, *config);
     auto b = BattleConvert::ConvertToBattleInfo(last, *config);
     ASSERT_TRUE(a && b);

@@ -214,7 +214,7 @@ TEST_F(Requests, UpdatesCarryTheFramesAfterTheLastSent) {
     EXPECT_EQ(all.size(), 2u) << "a new battle's frame 0 is included";
     const auto later = BattleRequests::UpdateInputs(log, 0);
     ASSERT_EQ(later.size(), 1u);
-    const auto r = BattleRequests::PveBattleUpdate(7, 5, later);
+    const S::PveBattleUpdate::request r({.pve_id = 7, .frame_id = 5, .inputs = later});
     EXPECT_EQ(r.ToString(), "{pve_id:7;frame_id:5;5,{frame_id:5;{type:3;-1;};{type:7;};};}");
     EXPECT_TRUE(BattleRequests::UpdateInputs(log, 5).empty());
 }
@@ -235,9 +235,11 @@ TEST_F(Requests, EndsAndTheOtherRequests) {
          BattleRequests::InstanceZoneBattleEnd(4, std::nullopt, "", false).ToString()},
         {174, "{instance_zone_id:4;diffculty_level:2;result:r;is_win:1;}",
          BattleRequests::InstanceZoneBattleEnd(4, 2, "r", true).ToString()},
-        {181, "{wave:0;result:;score:0;}", BattleRequests::DungenBattleEnd(0, 0, "").ToString()},
-        {184, "{id:3;star:2;result:r;score:50;}", BattleRequests::ClimbingTowerBattleEnd(3, 2, 50, "r").ToString()},
-        {185, "{id:3;random_seed:9;}", BattleRequests::ClimbingTowerBattleRestart(3, 9).ToString()},
+        {181, "{wave:0;result:;score:0;}",
+         S::DungenBattleEnd::request({.wave = 0, .result = "", .score = 0}).ToString()},
+        {184, "{id:3;star:2;result:r;score:50;}",
+         S::ClimbingTowerBattleEnd::request({.id = 3, .star = 2, .result = "r", .score = 50}).ToString()},
+        {185, "{id:3;random_seed:9;}", S::ClimbingTowerBattleRestart::request({.id = 3, .random_seed = 9}).ToString()},
         {156, "{pve_level:-1;page:1;page_count:20;}", BattleRequests::GetPveBranchRank(-1, 1).ToString()},
         {187, "{page:2;page_count:20;}", BattleRequests::GetDungenRank(2).ToString()},
         {215, "{uid:42;page:1;page_count:100;}", BattleRequests::PvpRank(42).ToString()},
@@ -245,10 +247,12 @@ TEST_F(Requests, EndsAndTheOtherRequests) {
         {207, "{one_input:{uid:42;type:0;3;4;};}",
          BattleRequests::PvpBattleUpdate(42, {InputType::BuildingTower, {3, 4}}).ToString()},
         {221, "{inputs:{frame_id:2;{index:1;uid:42;type:0;};{index:2;uid:17;type:3;5;};};}",
-         BattleRequests::PvpBattleSaveInput(2, {{1, 42, {InputType::BuildingTower, {}}}, {2, 17, {InputType::UseSkill, {5}}}})
+         BattleRequests::PvpBattleSaveInput(
+             2, {{1, 42, {InputType::BuildingTower, {}}}, {2, 17, {InputType::UseSkill, {5}}}})
              .ToString()},
-        {209, "{winner:0;result:t;wave:4;}", BattleRequests::PvpBattleResult(0, "t", 4, {}, {}).ToString()},
-        {299, "{typeid:1;id:8001;}", BattleRequests::HourGlassReduceTime(8001, 1).ToString()},
+        {209, "{winner:0;result:t;wave:4;}",
+         S::PvpBattleResult::request({.winner = 0, .result = "t", .wave = 4}).ToString()},
+        {299, "{typeid:1;id:8001;}", S::HourGlassReduceTime::request({.typeid_ = 1, .id = 8001}).ToString()},
         {179, "{random_seed:5;201;version:pkg;mode:700000;map_id:d.Text;}",
          BattleRequests::DungenBattleStart(5, BattleRequests::Team{{201}, {}, {}, {}}, "pkg", "d.Text").ToString()},
         {182, "{id:3;random_seed:5;101;version:v;mode:900003;}",
