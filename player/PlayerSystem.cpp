@@ -24,7 +24,6 @@
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
-#include "engine/SystemInfo.h"
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -43,7 +42,7 @@
 #include "pvp/GrooveRules.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
-#include "services/AppsFlyerHandle.h"
+#include "services/ChannelReports.h"
 #include "services/ChannelSdks.h"
 #include "services/FBManager.h"
 #include "services/GCManager.h"
@@ -124,45 +123,25 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response& body) {
 
     // 9. Channel reports.
     const int32_t channel = Channel();
-    const std::string playerId = std::to_string(m_player->m_player_id);
-    const std::string serverId = std::to_string(ServerId());
-    const int64_t level = personal && personal->museum() ? personal->museum()->level() : 0;
-    if (channel == 4 || channel == 6) MobileAnalytics::SetAccount(playerId, m_player->m_name, serverId, level);
-    if (channel >= 8 && channel <= 11) AppsFlyer::setCustomerUserId(std::to_string(player->uid()));
+    channelsdk::PlayerReport report;
+    report.playerId = std::to_string(m_player->m_player_id);
+    report.name = m_player->m_name;
+    report.serverId = std::to_string(ServerId());
+    report.level = personal && personal->museum() ? personal->museum()->level() : 0;
+    report.uid = player->uid();
+    report.createTime = m_player->m_creatTime;
+    channelsdk::ReportPlayerLoad(channel, report);
 
     // 10. A new account's role creation.
     if (!body.newborn()) {
         base::LogInfo("loadplayer");
         return;
     }
-    if (channel >= 4 && channel <= 7) {
-        base::LogInfo("createRole");
-        const table::ServersDefine* server = Config() ? Config()->GetServersByid(ServerId()) : nullptr;
-        ChannelAggregatorSdk::RoleInfo role;
-        role.roleId = playerId;
-        role.roleLevel = std::to_string(level);
-        role.roleName = m_player->m_name;
-        role.serverId = serverId;
-        role.serverName = server ? server->Name : std::string();
-        role.vipLevel = "1";
-        role.balance = "0";
-        role.createTime = std::to_string(m_player->m_creatTime);
-        for (std::string* none : {&role.partyName, &role.gender, &role.power, &role.partyId, &role.professionId,
-                                  &role.profession, &role.partyRoleId, &role.partyRoleName, &role.friendList})
-            *none = "无";
-        ChannelAggregatorSdk::CreateRole(role);
-    }
-    if (channel >= 8 && channel <= 11) {
-        if (AppsFlyerHandle::Instance)
-            AppsFlyerHandle::Instance->AddAppsflyEvent(
-                "af_complete_registration", {{"uid", std::to_string(player->uid())},
-                                             {"identify", engine::SystemInfo::Current().deviceUniqueIdentifier}});
-    }
-    if (channel == 10 || channel == 11) {
-        const TavroEventHandle* tavro = TavroEventHandle::Ins();
-        Tavro::TavroSdk::GetInstance().CreateRole(tavro ? tavro->Tavro_UserInfo.uid : std::string(), serverId, playerId,
-                                                  std::to_string(level), m_player->m_name);
-    }
+    // Only the aggregator's report names the server (a lookup that logs a missing row).
+    if (channel >= 4 && channel <= 7)
+        if (const table::ServersDefine* server = Config() ? Config()->GetServersByid(ServerId()) : nullptr)
+            report.serverName = server->Name;
+    channelsdk::ReportNewRole(channel, report);
 }
 
 void PlayerSystem::OnLoadOver() {
