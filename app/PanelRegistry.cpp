@@ -1,0 +1,19 @@
+#include "app/PanelRegistry.h"
+
+#include "core/ui/PanelTemplates.h"
+// Each panel floor's header declares its controllers.
+#include "core/ui/panels/Dialogs.h"
+#include "net/panels/LoadingController.h"
+#include "net/panels/LoginNoticeController.h"
+
+namespace clientapp {
+
+void RegisterPanelTemplates() {
+#define CLIENT_REGISTER_PANEL(Name, Value, Root, Controller) PanelTemplates::Register<Controller>();
+#define CLIENT_SKIP_PANEL(Name, Value)
+    CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
+#undef CLIENT_REGISTER_PANEL
+#undef CLIENT_SKIP_PANEL
+}
+
+}  // namespace clientapp
