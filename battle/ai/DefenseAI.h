@@ -229,6 +229,8 @@ private:
     // HeroSkillAttackAI, which moves nothing, it is worked out once for all its skill and monster
     // pairs.
     int32_t NearestDistance() const;
+    // The walked road's cells but its two ends and the cells towers stand on.
+    std::vector<BattleGrid> FreeRoadCells() const;
     // Off-road candidate cells beside the walked road.
     void CollectRoadSide(int32_t towerRowID, std::vector<BattleGrid>& list, Fix64 r1, Fix64 r2);
     void SetRanges(const table::ActiveSkillDefine* attack);
