@@ -618,7 +618,7 @@ TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
         return std::make_pair(w.battle().StateHash(), w.battle().BattleProperty->InitGold);
     };
     const auto plain = run(std::nullopt);
-    for (int32_t value : {0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
+    for (int32_t value : {-1, 0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
         EXPECT_EQ(run(static_cast<Kind>(value)), plain) << "kind " << value;
     }
 }
