@@ -150,8 +150,6 @@ void PropItemData::WriteSyncState(BattleStateWriter& w) const {
 
 // ---- PropController ----------------------------------------------------------------------------
 
-int32_t PropController::MaxSlot = 3;
-
 PropController::PropController(Battle& battle) : SelfBattle(battle) {
     for (const BattleInfo::Prop& prop : battle.BattleInfo->PropList) PropDict[prop.ID] = prop.Level;
     ArenaDefine = BattleFunc::GetGrade(battle.Config(), battle.BattleInfo->Playerinfo.medal);
@@ -168,7 +166,6 @@ void PropController::Init() {
     SelfBattle.BattleEvent->UseItem.Add([this](PropItemData* item) { OnUseItem(item); });
     if (Battle* opponent = SelfBattle.Opponent())
         opponent->BattleEvent->MonsterSpawn.Add([this](Monster* monster) { OnMonsterSpawn(monster); });
-    // Shared by both sides: each Init overwrites it (kept so).
     MaxSlot = ArenaDefine ? static_cast<int32_t>(ArenaDefine->CostSlot.size()) : 0;
 }
 

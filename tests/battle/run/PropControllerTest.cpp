@@ -140,7 +140,7 @@ TEST(PropController, PricesFollowTheArenaRowAndThePriceCut) {
     PropWorld p;
     p.Make();
     PropController& bar = p.bar(0);
-    EXPECT_EQ(PropController::MaxSlot, 3);
+    EXPECT_EQ(bar.MaxSlot, 3);
     EXPECT_EQ(bar.BuySlotCost(), 100);
     EXPECT_EQ(bar.BuyCdCost(), Fix64(150));
     p.side(0).Gold(Fix64(1000));
@@ -557,10 +557,26 @@ TEST(PropController, WithoutAnArenaRowPricesAreZeroAndTheBarNeverFills) {
     PropController& bar = p.bar(0);
     EXPECT_EQ(bar.BuySlotCost(), 0);
     EXPECT_EQ(bar.BuyCdCost(), Fix64());
-    EXPECT_EQ(PropController::MaxSlot, 0);
+    EXPECT_EQ(bar.MaxSlot, 0);
     p.Steps(2000);
     EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
     EXPECT_GT(bar.PropItemList[0]->CD, Fix64(1000000));
+}
+
+TEST(PropController, EachSideKeepsTheSlotLimitOfItsOwnArenaRow) {
+    // A second grade of two slot prices for 100 medals: the opponent's bar is made second and
+    // must not change the first side's limit.
+    PropWorld p;
+    table::ArenaDefine grade = p.w.config->Arena.front();
+    grade.id = 2;
+    grade.Level = 1;
+    grade.LimitMedalNumber = 100;
+    grade.CostSlot = {"100", "200"};
+    p.w.config->Arena.push_back(grade);
+    p.opponent->Playerinfo.medal = 100;
+    p.Make();
+    EXPECT_EQ(p.bar(0).MaxSlot, 3);
+    EXPECT_EQ(p.bar(1).MaxSlot, 2);
 }
 
 TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
@@ -587,7 +603,7 @@ TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
         p.side(0).BattleProperty->PropPriceDown = Fix64(c.priceDown);
         EXPECT_EQ(bar.BuySlotCost(), c.slotPrice) << c.slotsBought << " slots, " << c.priceDown << " %";
         EXPECT_EQ(bar.BuyCdCost(), Fix64(c.cutPrice)) << c.cutsBought << " cuts, " << c.priceDown << " %";
-        EXPECT_EQ(PropController::MaxSlot, 3);
+        EXPECT_EQ(bar.MaxSlot, 3);
         EXPECT_EQ(bar.SlotFull(), c.slotsBought == 2);
         EXPECT_EQ(bar.TotalBuySlotCount, 2 + c.slotsBought);
     }
