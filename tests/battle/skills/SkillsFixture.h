@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/run/BattleRun.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Actions.h"
@@ -24,7 +23,6 @@
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "config/Config.h"
-#include "config/ConfigPresets.h"
 
 namespace skilltest {
 

@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/run/BattleRun.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
-#include "config/ConfigPresets.h"
 
 namespace wholefight {
 
