@@ -362,9 +362,12 @@ void HeroFeature::InnerAddBuff(FeatureArg* a, Unit* unit) {
 }
 
 void HeroFeature::ApplyAddBuff(FeatureArg* a) {
-    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddBuff(a, tower);
+    // The builder's lists, in build order: a tower under construction gets the buff, a sprite
+    // tower at work does not.
+    const IBuildManager& builder = *m_battle.BuildManager;
+    for (Tower* tower : std::vector<Tower*>(builder.towers())) InnerAddBuff(a, tower);
     if (m_battle.Hero) InnerAddBuff(a, m_battle.Hero);
-    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddBuff(a, god);
+    for (GodTower* god : std::vector<GodTower*>(builder.godTowers())) InnerAddBuff(a, god);
     ::BattleEvent& e = *m_battle.BattleEvent;
     e.TowerSpawn.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
     e.TowerPrebuild.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
@@ -429,9 +432,10 @@ void HeroFeature::InnerRemoveSkill(FeatureArg* a, Unit* unit) {
 }
 
 void HeroFeature::ApplyAddSkill(FeatureArg* a) {
-    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddSkill(a, tower);
+    const IBuildManager& builder = *m_battle.BuildManager;
+    for (Tower* tower : std::vector<Tower*>(builder.towers())) InnerAddSkill(a, tower);
     if (m_battle.Hero) InnerAddSkill(a, m_battle.Hero);
-    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddSkill(a, god);
+    for (GodTower* god : std::vector<GodTower*>(builder.godTowers())) InnerAddSkill(a, god);
     ::BattleEvent& e = *m_battle.BattleEvent;
     e.TowerSpawn.Add([this, a](Tower* t) { InnerAddSkill(a, t); });
     e.HeroSpawn.Add([this, a](::Hero* h) { InnerAddSkill(a, h); });
@@ -553,7 +557,7 @@ void HeroFeature::ApplySkillCDRate(FeatureArg* a) {
         if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
         skill->SkillCDRate = skill->SkillCDRate + LevelValue(a->ActionArgs2, a->Level);
     };
-    for (Unit* tower : std::vector<Unit*>(m_battle.Towers))
+    for (Tower* tower : std::vector<Tower*>(m_battle.BuildManager->towers()))
         for (ActiveSkillBase* s : std::vector<ActiveSkillBase*>(tower->ActiveSkills)) raise(s);
     m_battle.BattleEvent->ActiveSkillInited.Add(raise);
 }
