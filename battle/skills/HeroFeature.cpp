@@ -309,7 +309,8 @@ void HeroFeature::ApplyAddMaxPlaceCount(FeatureArg* a) {
 }
 
 void HeroFeature::ApplyModifyProp(FeatureArg* a) {
-    if (m_battle.BattleInfo->PropList.empty()) return;
+    // The set-up record always carries its item list, so the feature is recorded even when the
+    // list is empty (no item then reads it).
     const int32_t item = ToInt(First(a->ActionArgs1));
     m_propFeatureDict[item].push_back(PropFeatureArg{a->Level, IdsOf(a->ActionArgs2)});
     for (BattleInfo::Prop& prop : m_battle.BattleInfo->PropList)

@@ -270,6 +270,17 @@ TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
     EXPECT_EQ(w.info->PropList[1].Level, 1);
 }
 
+TEST(HeroFeature, ModifyPropIsListedWithAnEmptyItemListToo) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    const std::vector<PropFeatureArg>* list = f.Of().PropFeature(2000100);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->front().IDList, (std::vector<int32_t>{11}));
+}
+
 // ---- kinds driven by events and timers ----------------------------------------------------------
 
 TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
