@@ -306,9 +306,10 @@ Battle* PropController::ActionBattle(const PropItemData& item) const {
 }
 
 void PropController::UseItem(const std::vector<int32_t>& args) {
-    // An input carries the slot number alone or with both coordinates; any other shape would read
-    // past its list, so it is refused before anything changes.
-    if (args.size() != 1 && args.size() != 3) {
+    // An input carries the slot number alone or with both coordinates (values past them are not
+    // read). With no value, or a slot number and one coordinate, the coordinates' read would pass
+    // the end of the list: refused before anything changes.
+    if (args.empty() || args.size() == 2) {
         BattleLog::LogError(base::Format("UseItem refused: {0} arguments", args.size()));
         return;
     }

@@ -232,6 +232,20 @@ TEST(PropController, ABanOverwritesABan) {
     EXPECT_EQ(p.bar(0).ForBiddenTime, Fix64());
 }
 
+TEST(PropController, AUseWithMoreThanItsThreeValuesApplies) {
+    // Recorded as inputs on a key frame: the fourth value is not read.
+    PropWorld p;
+    BattleRecord::InputLog own;
+    own[3] = {{InputType::UseItem, {1, 4 * 4096, 4 * 4096, 77}}};
+    p.Make(std::move(own));
+    p.bar(0).CreatPropImmediately(kSteal);
+    p.side(1).Gold(Fix64(1000));
+    p.Steps(3);
+    EXPECT_EQ(p.bar(0).PropUseCount[kSteal], 1);
+    EXPECT_EQ(p.side(1).Gold(), Fix64(700));
+    EXPECT_TRUE(p.bar(0).PropItemList[0]->IsEmpty());
+}
+
 TEST(PropController, MalformedAndUnknownUsesChangeNothing) {
     PropWorld p;
     p.Make();
