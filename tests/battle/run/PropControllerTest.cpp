@@ -593,6 +593,22 @@ TEST(PropController, EachSideKeepsTheSlotLimitOfItsOwnArenaRow) {
     EXPECT_EQ(p.bar(1).MaxSlot, 2);
 }
 
+TEST(PropController, TheCutPriceReadsItsTextStraightToSinglePrecision) {
+    // 94.03 x 0.67f is 63.0001 from the text; from Fix64 (94.0297852) it would be 62.9999.
+    struct Case {
+        std::string cost;
+        int32_t priceDown;
+        int32_t price;
+    } cases[] = {{"94.03", 33, 63}, {"150", 0, 150}, {"3000000000", 0, 2147483647}, {"many", 0, 0}};
+    for (const Case& c : cases) {
+        PropWorld p;
+        p.w.config->Arena.front().CostCD = {c.cost};
+        p.Make();
+        p.side(0).BattleProperty->PropPriceDown = Fix64(c.priceDown);
+        EXPECT_EQ(p.bar(0).BuyCdCost(), Fix64(c.price)) << c.cost;
+    }
+}
+
 TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
     struct Case {
         int32_t slotsBought;
