@@ -37,6 +37,11 @@ std::unique_ptr<table::Config> BuildConfig() {
         if (id == FixtureSide::BossRowID) monster.MonsterType = table::MonsterType::boss;
         config->Monster.push_back(monster);
     }
+    // Of no bullet kind: the strike of FixtureOptions::UnknownBullet fires it.
+    table::BulletDefine unknown;
+    unknown.id = FixtureSide::UnknownBulletRowID;
+    unknown.BulletType = table::BulletType::None;
+    config->Bullet.push_back(unknown);
     table::HeroDefine hero;
     hero.id = FixtureSide::HeroRowID;
     hero.Life = {20};
@@ -56,7 +61,7 @@ std::unique_ptr<table::Config> BuildConfig() {
 // frame ended by an error still strikes on the next one.
 class Strike : public std::enable_shared_from_this<Strike> {
 public:
-    explicit Strike(Battle& battle) : m_battle(battle) {}
+    Strike(Battle& battle, bool unknownBullet) : m_battle(battle), m_unknownBullet(unknownBullet) {}
 
     void Schedule() {
         std::shared_ptr<Strike> self = shared_from_this();
@@ -67,6 +72,8 @@ private:
     void Run() {
         Schedule();
         Battle& b = m_battle;
+        if (m_unknownBullet && ++m_strikes % 7 == 0)
+            b.BulletManager->CreateBullet(b.Hero, nullptr, nullptr, FixtureSide::UnknownBulletRowID);
         if (b.Monsters.empty()) return;
         const int32_t index = b.Random->Next(static_cast<int32_t>(b.Monsters.size()));
         auto* monster = static_cast<Monster*>(b.Monsters[static_cast<size_t>(index)]);
@@ -91,6 +98,8 @@ private:
     }
 
     Battle& m_battle;
+    bool m_unknownBullet = false;
+    int32_t m_strikes = 0;
     bool m_checking = false;
 };
 
@@ -212,7 +221,7 @@ void FixtureSide::Populate(BattleRun& run, const FixtureOptions& o, size_t side)
         run.PlaceMonster(i % 17 == 16 ? BossRowID : MonsterRowID,
                          FixVector2(Fix64(i % kMapX), Fix64(kRoadY + 1 + (i / kMapX) % (kMapY - kRoadY - 1))), side);
     if (o.FarMonster) run.PlaceMonster(MonsterRowID, FixVector2(Fix64(1000000), Fix64(kRoadY + 1)), side);
-    std::make_shared<Strike>(run.Side(side))->Schedule();
+    std::make_shared<Strike>(run.Side(side), o.UnknownBullet)->Schedule();
 }
 
 base::Result<std::unique_ptr<BattleRun>> FixtureSide::Make(const FixtureOptions& o, const BattleSystems& systems) {

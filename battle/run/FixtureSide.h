@@ -6,7 +6,8 @@
 // rows do not walk), the wave's at the road's start. A scripted strike each frame, scheduled on
 // the battle's own timer wheel so that it runs inside the logic frame, hits a monster that the
 // battle's generator picks and pulls it one step toward the hero; so the run draws numbers, moves
-// and kills monsters, and ends with a win once the field is clear.
+// and kills monsters, and ends with a win once the field is clear. Options add frames that end by
+// an error (FixtureOptions).
 //
 //   FixtureOptions o;
 //   o.Towers = 20;
@@ -26,6 +27,9 @@ struct FixtureOptions {
     // One more monster far off the field: when the strike picks it, its step toward the hero
     // squares a distance past the 64-bit range and raises "sqrt error" inside the frame.
     bool FarMonster = false;
+    // Every seventh strike also fires a bullet of a row whose type is none of the bullet kinds,
+    // which raises "None" inside the frame.
+    bool UnknownBullet = false;
 };
 
 class FixtureSide {
@@ -34,6 +38,7 @@ public:
     static constexpr int32_t MonsterRowID = 10;
     static constexpr int32_t BossRowID = 11;
     static constexpr int32_t HeroRowID = 1001;
+    static constexpr int32_t UnknownBulletRowID = 901;
 
     // The rows every fixture configuration starts from (this side's and the skill tests' worlds): a
     // ground brush (id 0) that walks and builds at one movement point, and the common row's lower
