@@ -3,10 +3,13 @@
 #include "battle/ai/DefenseAI.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "base/Format.h"
+#include "base/ValueConvert.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/units/Hero.h"
@@ -37,14 +40,31 @@ std::string FloatText(float v) {
 
 bool InBand(int32_t d, const table::ActiveSkillDefine& row) { return d <= row.RangeOfHero && d > row.MinRange; }
 float R1Of(const table::ActiveSkillDefine& row) {
-    try {
-        return std::stof(row.TargetArgs.R1);
-    } catch (...) {
-        return 0.0f;
-    }
+    const std::optional<float> size = DefenseAI::CircleSizeOf(row.TargetArgs.R1);
+    // The rules' parse of anything else fails: the battle's error, which ends the frame.
+    if (!size) throw NumberFormatError(base::Format("skill {0}: R1 \"{1}\" is not a number", row.id, row.TargetArgs.R1));
+    return *size;
 }
 
 }  // namespace
+
+std::optional<float> DefenseAI::CircleSizeOf(std::string_view r1) {
+    size_t i = r1.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < r1.size() && r1[i] >= '0' && r1[i] <= '9') ++i;
+        return i > from;
+    };
+    if (!digits()) return std::nullopt;
+    if (i < r1.size() && r1[i] == '.') {
+        ++i;
+        if (!digits()) return std::nullopt;
+    }
+    if (i != r1.size()) return std::nullopt;
+    const base::Result<float> size = base::ConvertValue<float>(std::string(r1));
+    if (!size) return std::nullopt;
+    return *size;
+}
 
 int32_t DefenseAI::E(Fix64 v) { return static_cast<int32_t>((v / Fix64(100.0f)) * Fix64(4096)); }
 
