@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Format.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -275,7 +276,9 @@ void HeroFeature::InitFeature(FeatureArg arg) {
 // ---- kinds that act at once --------------------------------------------------------------------
 
 void HeroFeature::ApplyAddGold(FeatureArg* a) {
-    m_battle.BattleProperty->InitGold += ToInt(LevelValue(a->ActionArgs1, a->Level));
+    // Table data can carry the sum past the 32-bit range: it wraps, as the battle's sums do.
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    property.InitGold = base::WrapAdd(property.InitGold, ToInt(LevelValue(a->ActionArgs1, a->Level)));
 }
 
 void HeroFeature::ApplyKillGold(FeatureArg* a) {
@@ -297,7 +300,8 @@ void HeroFeature::ApplyAddGoldPercent(FeatureArg* a) {
     const Fix64 p = LevelValue(a->ActionArgs1, a->Level);
     const Fix64 cap = LevelValue(a->ActionArgs2, a->Level);
     const Fix64 share = gold * Fix64::FromRaw(p.RawValue() / 100);
-    m_battle.BattleProperty->InitGold += ToInt(share < cap ? share : cap);
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    property.InitGold = base::WrapAdd(property.InitGold, ToInt(share < cap ? share : cap));
 }
 
 void HeroFeature::ApplyPropPriceDown(FeatureArg* a) {
@@ -583,7 +587,7 @@ void HeroFeature::ApplyHeroProtection(FeatureArg* a) {
 void HeroFeature::ApplyAddInitLife(FeatureArg* a) {
     m_battle.BattleEvent->HeroSpawn.Add([this, a](::Hero* hero) {
         if (!m_battle.BattleProperty->CanLifeRecover) return;
-        hero->Prop->MaxLife += ToInt(LevelValue(a->ActionArgs1, a->Level));
+        hero->Prop->MaxLife = base::WrapAdd(hero->Prop->MaxLife, ToInt(LevelValue(a->ActionArgs1, a->Level)));
         hero->Prop->Life = hero->Prop->MaxLife;
     });
 }

@@ -176,6 +176,8 @@ TEST(HeroFeature, KindsThatActAtOnce) {
         {"AddGold per level", {{Kind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
         {"two PropPriceDown: the last wins", {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}}, 1, 0, 10 * 4096, 0},
         {"KillGold adds up", {{Kind::KillGold, {Fx({0.5})}}, {Kind::KillGold, {Fx({0.25})}}}, 1, 0, 0, 3072},
+        {"AddGold past the 32-bit range wraps", {{Kind::AddGold, {Fx({2147483647})}}, {Kind::AddGold, {Fx({2})}}}, 1,
+         -2147483647, 0, 0},
     };
     for (const Case& c : cases) {
         FlowWorld w;
@@ -191,6 +193,18 @@ TEST(HeroFeature, KindsThatActAtOnce) {
         EXPECT_EQ(p.PropPriceDown.RawValue(), c.priceDownRaw) << c.name;
         const BattleProperty plain(w.info->BattleType, w.config.get());
         EXPECT_EQ((p.KillGoldRate - plain.KillGoldRate).RawValue(), c.killGoldRaw) << c.name;
+    }
+}
+
+TEST(HeroFeature, AddInitLifeRaisesAndFillsTheLifeAndWrapsPastThe32BitRange) {
+    for (auto [added, life] : {std::pair{5.0, 25}, std::pair{2147483647.0, -2147483629}}) {
+        FlowWorld w;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddInitLife, Fx({added}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        EXPECT_EQ(w.hero().Prop->MaxLife, life) << added;
+        EXPECT_EQ(w.hero().Prop->Life, life) << added;
     }
 }
 
