@@ -353,6 +353,15 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLin
     SprotoType::ChangePassword::request change;
     change.password(password);
     net->SendToServer(&change, SprotoType::ChangePassword::Tag);
+    // The test server keeps only a digest of the password: a game server that sends it back is
+    // played by a handler of the test's own.
+    srv->SetTagHandler(SprotoType::Login::Tag, [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+        auto r = std::make_unique<SprotoType::Login::response>();
+        r->errcode(0);
+        r->uid(made->uid());
+        r->password(password);
+        return r;
+    });
     login();
     ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
     FramesFor(20ms);
