@@ -111,6 +111,27 @@ base::Result<std::vector<uint8_t>> KeyStore::SaveKey() {
     return key;
 }
 
+base::Result<std::vector<uint8_t>> KeyStore::StoredKey() {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    const std::string folder = FolderLocked(s);
+    if (folder.empty()) return base::Status::Fail("no key store folder");
+    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
+    const std::string path = engine::Paths::Join(folder, KeyFileName);
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+            return base::Status::Fail("the key store " + folder + " is not a folder");
+        return base::Status::Fail("the key store has no key (" + path + ")");
+    }
+    engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
+    if (!stored) return stored.Status();
+    if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
+    s.key = std::move(stored).Value();
+    s.cachedFolder = folder;
+    return s.key;
+}
+
 void KeyStore::Reset() {
     KeyState& s = Keys();
     std::lock_guard lock(s.mutex);
@@ -145,7 +166,7 @@ base::Result<std::string> ProtectedText::Unprotect(std::string_view stored, std:
     base::Result<std::vector<uint8_t>> sealed = FromBase64(stored.substr(Prefix.size()));
     if (!sealed) return sealed.Status();
     if (sealed->size() < kNonceSize + kTagSize) return base::Status::Fail("a protected value too short");
-    base::Result<std::vector<uint8_t>> key = KeyStore::SaveKey();
+    base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey();
     if (!key) return key.Status();
     const uint8_t* nonce = sealed->data();
     const uint8_t* body = nonce + kNonceSize;
