@@ -137,6 +137,7 @@ void LuaManager::LoadConfigLua() { StartCoroutine(LoadRoutine()); }
 engine::Routine LuaManager::LoadRoutine() {
     const std::string address = ResManager::Instance ? ResManager::Instance->GetFilePath(Setting::ConfigLuaFileName) : "";
     auto request = engine::WebRequest::Get(address);
+    request->SetMaxBytes(kMaxScriptSize);
     request->Send();
     co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {

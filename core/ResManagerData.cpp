@@ -33,8 +33,10 @@ std::string LoadingError(const std::string& address, const std::string& error) {
     return "Loading error : " + address + "\n" + error;
 }
 
-std::shared_ptr<engine::WebRequest> Fetch(const std::string& address) {
+// `maxBytes`: the most the caller takes (0: the web layer's default).
+std::shared_ptr<engine::WebRequest> Fetch(const std::string& address, uint64_t maxBytes = 0) {
     auto request = engine::WebRequest::Get(address);
+    request->SetMaxBytes(maxBytes);
     request->Send();
     return request;
 }
@@ -122,7 +124,7 @@ void ResManager::LoadTextUrl(std::string url, std::function<void(const std::stri
 engine::Routine ResManager::LoadHttpText(std::string url, std::function<void(const std::string&)> success,
                                          std::function<void(int32_t, const std::string&)> failed) {
     base::LogInfo("LoadText : " + url);
-    auto request = Fetch(url);
+    auto request = Fetch(url, kMaxTextSize);
     co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogInfo(LoadingError(url, request->Error()));
@@ -140,7 +142,7 @@ void ResManager::LoadTextUri(std::string uri, std::function<void(const std::stri
 engine::Routine ResManager::LoadLocalText(std::string uri, std::function<void(const std::string&)> success,
                                           std::function<void(const std::string&)> failed, bool needDecrypt) {
     base::LogInfo("LoadLocalText : " + uri);
-    auto request = Fetch(uri);
+    auto request = Fetch(uri, kMaxTextSize);
     co_await engine::WaitForRequest(*request);
     std::string error = request->Error();
     std::string text;
