@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "base/TextEscape.h"
 #include "config/Lzf.h"
 #include "core/FileMD5.h"
 #include "core/JsonRecord.h"
@@ -227,7 +228,8 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
     engine::FileResult<std::string> packagePath = engine::Paths::InFolder(engine::Folder::Package, relative);
     if (!downloadPath || !packagePath) {
         // Only names of files inside the two folders are taken from the list.
-        base::LogError("Data list name refused: " + (downloadPath ? packagePath.Error() : downloadPath.Error()));
+        base::LogError("Data list name refused: \"" + base::EscapeText(name) + "\": " +
+                       (downloadPath ? packagePath.Error() : downloadPath.Error()));
         mark(false);
         ok = false;
         co_return;
