@@ -308,9 +308,9 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
     }
 }
 
-// An account made, logged in, bound and its password changed through the manager: the token the
-// server hands out, the password and the bound token never reach an engine-log or client-log
-// line, in either direction; the managers' operations get the exact records.
+// An account made, logged in, bound and its password changed through the manager: the device's id,
+// the token the server hands out, the password and the bound token never reach an engine-log or
+// client-log line, in either direction; the managers' operations get the exact records.
 TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLine) {
     AddManagers();
     ConnectLive();
@@ -328,7 +328,8 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLin
     base::LogCapture capture;
     base::SetLogEcho(false);
     SprotoType::CreateAccount::request ca;
-    ca.device_id("dev-1");
+    const std::string deviceId = "DEVICE-5e71aa";
+    ca.device_id(deviceId);
     net->SendToServer(&ca, SprotoType::CreateAccount::Tag);
     ASSERT_TRUE(FramesUntil([&] { return made != nullptr; }));
     const std::string token = made->check_string();
@@ -374,17 +375,17 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheOperationsButNoLogLin
     for (const auto& l : lines) {
         sentLogin |= l.text.starts_with("<color=green>Send : Login 2 ") && l.text.find("token:***;") != std::string::npos;
         receivedLogin |= l.text.starts_with("<color=green>Receive : Login 2 ") && l.text.find("password:***;") != std::string::npos;
-        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
     }
     EXPECT_TRUE(sentLogin);
     EXPECT_TRUE(receivedLogin);
     const auto sends = ClientLogStarting("[sendMsg]");
     int hidden = 0;
     for (const auto& l : sends) hidden += l.ends_with(" data:<hidden>");
-    EXPECT_EQ(hidden, 4) << "two log-ins, the binding and the password change";
+    EXPECT_EQ(hidden, 5) << "the account's creation, two log-ins, the binding and the password change";
     std::lock_guard lock(logMutex);
     for (const auto& l : clientLog)
-        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
 }
 
 // Within one frame a received message is dispatched before the queue goes to the socket: a
