@@ -38,7 +38,6 @@ std::string reasonPhrase(int status) {
     }
 }
 
-constexpr size_t kMaxHead = HttpServer::kMaxHead;
 // What a refused peer may still send is read and dropped for this long, so that it reads the
 // answer rather than a reset.
 constexpr std::chrono::milliseconds kLinger{2000};

@@ -189,6 +189,22 @@ bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> pa
     return true;
 }
 
+void GameServer::FeedStream(std::span<const uint8_t> bytes) {
+    RunOn(m_net->io(), [this, bytes] {
+        std::string sid = netconn::NewSessionId();
+        {
+            std::lock_guard lock(m_mutex);
+            auto s = std::make_unique<Session>(m_options.settings.resendRingBytes, m_sessionsMade++, Clock::now());
+            s->channel.SetSid(sid);
+            s->channel.TakeBytes(bytes);
+            m_sessions[sid] = std::move(s);
+        }
+        Pump();
+        std::lock_guard lock(m_mutex);
+        m_sessions.erase(sid);
+    });
+}
+
 std::vector<GameServer::Received> GameServer::ReceivedFrames() const {
     std::lock_guard lock(m_mutex);
     return {m_received.begin(), m_received.end()};

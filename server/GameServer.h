@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
     bool Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body);
     // Queues a payload as it stands (the tests' broken frames); false past the frame limit.
     bool SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type = 0, int64_t session = 0);
+    // For the fuzz target of the frame handling: `bytes` as the stream of a new session without a
+    // socket, cut, decoded and handed to the handler as Pump does for a socket's bytes, on the
+    // server thread; the session is forgotten afterwards.
+    void FeedStream(std::span<const uint8_t> bytes);
     // The last Options::records frames received, in order, from every session.
     std::vector<Received> ReceivedFrames() const;
     std::vector<std::string> Sessions() const;
