@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/AsciiCase.h"
+
 namespace httpserver {
 namespace {
 
@@ -29,16 +31,7 @@ bool ReadLength(std::string_view text, size_t limit, size_t& out, bool& over) {
 
 }  // namespace
 
-bool SameHeaderName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+bool SameHeaderName(std::string_view a, std::string_view b) { return base::AsciiEqualIgnoringCase(a, b); }
 
 RequestHead ReadRequestHead(std::string_view head, HttpRequestRecord& request) {
     RequestHead out;

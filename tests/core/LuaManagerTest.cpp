@@ -25,6 +25,15 @@ protected:
         lua->LoadConfigLua();
         ASSERT_TRUE(RunUntil([&] { return eng->routines().RunningCount(lua) == 0; }));
     }
+    // Each script fails to run, its error naming the reason, and no configuration table is kept.
+    void ExpectRefused(const std::vector<std::pair<std::string, std::string>>& scripts) {
+        for (const auto& [script, why] : scripts) {
+            base::Status run = lua->RunConfigScript(script);
+            EXPECT_FALSE(run) << script;
+            EXPECT_NE(run.Error().find(why), std::string::npos) << script << ": " << run.Error();
+            EXPECT_FALSE(lua->ConfigLuaTable());
+        }
+    }
     LuaManager* lua = nullptr;
 };
 
@@ -125,12 +134,7 @@ TEST_F(Lua, TheScriptRunsWithoutFilesModulesBinaryChunksOrEndlessWork) {
         {"local t = {} for i = 1, 1e9 do t[i] = i end", ""},
         {"return string.rep('x', 1 << 30)", "not enough memory"},
     };
-    for (const auto& [script, why] : refused) {
-        base::Status run = lua->RunConfigScript(script);
-        EXPECT_FALSE(run) << script;
-        EXPECT_NE(run.Error().find(why), std::string::npos) << run.Error();
-        EXPECT_FALSE(lua->ConfigLuaTable());
-    }
+    ExpectRefused(refused);
     // After all that the interpreter still works, and a loop inside a formula is stopped too.
     ASSERT_TRUE(lua->RunConfigScript("return {spin = function() while true do end end, ok = function() return 7 end}"));
     base::Result<std::vector<int32_t>> spin = lua->ConfigCall("spin", {});
@@ -163,11 +167,7 @@ TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
         {"table.insert(setmetatable({}, {__len = function() return 1 << 62 end}), 1, 5)", "table.insert: a table with a __len"},
         {"table.remove(setmetatable({}, {__len = function() return 1 << 62 end}), 1)", "table.remove: a table with a __len"},
     };
-    for (const auto& [script, why] : refused) {
-        base::Status run = lua->RunConfigScript(script);
-        EXPECT_FALSE(run) << script;
-        EXPECT_NE(run.Error().find(why), std::string::npos) << script << ": " << run.Error();
-    }
+    ExpectRefused(refused);
     // What stays within the bounds works as the library has it.
     ASSERT_TRUE(lua->RunConfigScript(R"(return {
         empty = #string.rep('', 1 << 62) + #string.rep('', 1 << 62, ''),

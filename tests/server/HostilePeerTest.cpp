@@ -73,23 +73,19 @@ std::string ReadAll(tcp::socket& sock) {
     return all;
 }
 
-// A handshake answered "OK": the game side serves this client.
-bool GameServes(asio::io_context& io, uint16_t port) {
+// Whether a new client that sends `request` gets an answer that starts with `answer` (its first
+// line only when `oneLine`: the game side keeps the connection open).
+bool Answers(asio::io_context& io, uint16_t port, const std::string& request, const std::string& answer, bool oneLine) {
     tcp::socket sock(io);
     std::error_code ec;
     sock.connect(Local(port), ec);
-    if (ec) return false;
-    asio::write(sock, asio::buffer(std::string("NEW\n")), ec);
-    return !ec && ReadLine(sock).starts_with("OK ");
+    if (!ec) asio::write(sock, asio::buffer(request), ec);
+    return !ec && (oneLine ? ReadLine(sock) : ReadAll(sock)).starts_with(answer);
 }
 
+bool GameServes(asio::io_context& io, uint16_t port) { return Answers(io, port, "NEW\n", "OK ", true); }
 bool WebServes(asio::io_context& io, uint16_t port) {
-    tcp::socket sock(io);
-    std::error_code ec;
-    sock.connect(Local(port), ec);
-    if (ec) return false;
-    asio::write(sock, asio::buffer(std::string("GET /x HTTP/1.1\r\nHost: a\r\n\r\n")), ec);
-    return !ec && ReadAll(sock).starts_with("HTTP/1.1 200");
+    return Answers(io, port, "GET /x HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 200", false);
 }
 
 // Whether the peer closed the connection within `limit` (reads until the end).
