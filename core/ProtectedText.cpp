@@ -47,6 +47,46 @@ base::Status MakeOwnerOnlyFolder(const std::string& folder) {
     return base::Status();
 }
 
+base::Result<std::vector<uint8_t>> ReadKeyFile(const std::string& path) {
+    engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
+    if (!stored) return stored.Status();
+    if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
+    return stored;
+}
+
+// The key of the key store's folder (kept once read): the stored one, or, with `make` and none
+// stored, a new one written there.
+base::Result<std::vector<uint8_t>> FolderKey(bool make) {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    const std::string folder = FolderLocked(s);
+    if (folder.empty()) return base::Status::Fail("no key store folder");
+    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
+    if (make)
+        if (base::Status made = MakeOwnerOnlyFolder(folder); !made) return made;
+    const std::string path = engine::Paths::Join(folder, KeyStore::KeyFileName);
+    std::error_code ec;
+    std::vector<uint8_t> key;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+        base::Result<std::vector<uint8_t>> stored = ReadKeyFile(path);
+        if (!stored) return stored;
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        key = std::move(stored).Value();
+    } else if (!make) {
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+            return base::Status::Fail("the key store " + folder + " is not a folder");
+        return base::Status::Fail("the key store has no key (" + path + ")");
+    } else {
+        key.resize(kKeySize);
+        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
+        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
+        if (!written) return written;
+    }
+    s.key = key;
+    s.cachedFolder = folder;
+    return key;
+}
+
 std::string Base64(std::span<const uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
     const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
@@ -84,32 +124,9 @@ std::string KeyStore::Folder() {
     return FolderLocked(s);
 }
 
-base::Result<std::vector<uint8_t>> KeyStore::SaveKey() {
-    KeyState& s = Keys();
-    std::lock_guard lock(s.mutex);
-    const std::string folder = FolderLocked(s);
-    if (folder.empty()) return base::Status::Fail("no key store folder");
-    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
-    if (base::Status made = MakeOwnerOnlyFolder(folder); !made) return made;
-    const std::string path = engine::Paths::Join(folder, KeyFileName);
-    std::vector<uint8_t> key;
-    if (engine::Files::Exists(path)) {
-        engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
-        if (!stored) return stored.Status();
-        if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-        key = std::move(stored).Value();
-    } else {
-        key.resize(kKeySize);
-        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
-        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
-        if (!written) return written;
-    }
-    s.key = key;
-    s.cachedFolder = folder;
-    return key;
-}
+base::Result<std::vector<uint8_t>> KeyStore::SaveKey() { return FolderKey(true); }
+
+base::Result<std::vector<uint8_t>> KeyStore::StoredKey() { return FolderKey(false); }
 
 void KeyStore::Reset() {
     KeyState& s = Keys();
@@ -145,7 +162,7 @@ base::Result<std::string> ProtectedText::Unprotect(std::string_view stored, std:
     base::Result<std::vector<uint8_t>> sealed = FromBase64(stored.substr(Prefix.size()));
     if (!sealed) return sealed.Status();
     if (sealed->size() < kNonceSize + kTagSize) return base::Status::Fail("a protected value too short");
-    base::Result<std::vector<uint8_t>> key = KeyStore::SaveKey();
+    base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey();
     if (!key) return key.Status();
     const uint8_t* nonce = sealed->data();
     const uint8_t* body = nonce + kNonceSize;

@@ -1,5 +1,7 @@
 #include "server/TestGameServer.h"
 
+#include <cstdint>
+
 #include "base/IntParse.h"
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
@@ -65,7 +67,7 @@ void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
 
 std::vector<TestGameServer::Request> TestGameServer::Requests() const {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
 }
 
 std::vector<TestGameServer::Request> TestGameServer::RequestsOf(const std::string& sid) const {
@@ -85,6 +87,11 @@ int64_t TestGameServer::UidOf(const std::string& sid) const {
 std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
     std::lock_guard lock(m_mutex);
     return m_accounts.Find(uid);
+}
+
+bool TestGameServer::PasswordMatches(int64_t uid, const std::string& password) const {
+    std::lock_guard lock(m_mutex);
+    return m_accounts.PasswordMatches(uid, password);
 }
 
 SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
@@ -118,7 +125,13 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     }
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back(req);
+        Request kept = req;
+        if (kept.text.size() > kRecordText) {
+            kept.text.resize(kRecordText);
+            kept.text += "...";
+        }
+        m_requests.push_back(std::move(kept));
+        while (m_requests.size() > m_options.game.records) m_requests.pop_front();
     }
     if (!info) {
         base::LogWarning("testserver: unknown tag " + std::to_string(req.tag));
@@ -162,10 +175,9 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         auto r = std::make_unique<SprotoType::Login::response>();
         std::optional<Account> acc;
         if (in.account_type() == 0) {
-            int64_t uid = 0;
-            int32_t v = 0;
-            if (base::ParseInt32(in.account_id(), v) == base::IntParse::Ok) uid = v;
-            acc = m_accounts.CheckLogin(uid, in.token());
+            // The uid exactly as the client writes it: digits only, no sign, no blanks.
+            int32_t uid = 0;
+            if (base::ParseCount(in.account_id(), INT32_MAX, uid)) acc = m_accounts.CheckLogin(uid, in.token());
         } else if (!in.account_id().empty() && !in.token().empty()) {
             // A local server cannot verify an SDK's token: any non-empty one is taken.
             auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
@@ -181,8 +193,8 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         r->uid(acc->uid);
         r->account_type(acc->accountType);
         r->timestamp(now);
+        // The password is kept only as a salted digest, so the reply cannot carry it back.
         r->change_token_count(acc->changeTokenCount);
-        if (!acc->password.empty()) r->password(acc->password);
         return r;
     }
     case SprotoType::LoadPlayer::Tag: {
@@ -215,11 +227,7 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
         auto login = m_logins.find(req.sid);
         if (login == m_logins.end()) return nullptr;
-        if (std::optional<Account> acc = m_accounts.Find(login->second)) {
-            acc->password = in.password();
-            ++acc->changeTokenCount;
-            if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
-        }
+        if (auto s = m_accounts.ChangePassword(login->second, in.password()); !s) base::LogError("testserver: " + s.Error());
         return nullptr;
     }
     case SprotoType::Ping::Tag: {

@@ -5,6 +5,7 @@
 // the client's tests need to make it misbehave. Several clients at once; one network thread.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,11 +62,15 @@ public:
     void SetBindErrcode(int64_t code);
     void SetTagHandler(int tag, TagHandler handler);
 
+    // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
+    static constexpr size_t kRecordText = 4096;
     std::vector<Request> Requests() const;
     std::vector<Request> RequestsOf(const std::string& sid) const;
     // The uid a session logged in as, 0 before.
     int64_t UidOf(const std::string& sid) const;
     std::optional<Account> FindAccount(int64_t uid) const;
+    // Whether the account's last ChangePassword set this password (only its salted digest is kept).
+    bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
 
@@ -100,7 +105,7 @@ private:
     std::map<int, TagHandler> m_handlers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
-    std::vector<Request> m_requests;
+    std::deque<Request> m_requests;
     struct Held {
         std::string sid;
         int64_t session;

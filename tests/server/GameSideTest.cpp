@@ -129,6 +129,12 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_FALSE(wrong.HasUid());
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, "")).errcode(), -1);
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(4242, made.check_string())).errcode(), -1);
+    // A type-0 account id is the uid as a plain number: no blanks, no sign, nothing else.
+    for (const char* id : {" 1001", "1001 ", "+1001", "01001x", "", "1001\n"}) {
+        SprotoType::Login::request odd = LoginOf(1001, made.check_string());
+        odd.account_id(id);
+        EXPECT_EQ(c.Call<SprotoType::Login::response>(2, odd).errcode(), -1) << "\"" << id << "\"";
+    }
 
     s.SetClockOffset(1000);
     const int64_t before = s.Now();
@@ -160,13 +166,17 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_FALSE(again.newborn());
     EXPECT_EQ(again.player()->encode(), first.player()->encode());
 
-    // The password comes back on the next log-in, and the count of changes with it.
+    // A changed password is kept only as a salted digest: the next log-in counts the change but
+    // cannot give the password back.
     SprotoType::ChangePassword::request cp;
     cp.password("pw-1");
     c.conn.SendToServer(&cp, 5);
-    ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->password == "pw-1"; }));
+    ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->changeTokenCount == 1; }));
+    EXPECT_TRUE(s.PasswordMatches(1001, "pw-1"));
+    EXPECT_FALSE(s.PasswordMatches(1001, "pw-2"));
+    EXPECT_EQ(s.FindAccount(1001)->passwordDigest.find("pw-1"), std::string::npos);
     auto after = c.Call<SprotoType::Login::response>(2, LoginOf(1001, made.check_string()));
-    EXPECT_EQ(after.password(), "pw-1");
+    EXPECT_FALSE(after.HasPassword());
     EXPECT_EQ(after.change_token_count(), 1);
 
     // The ping's lag is the server's clock less the request's stamp.
@@ -347,9 +357,14 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
         check = made.check_string();
         c.Call<SprotoType::Login::response>(2, LoginOf(1001, check));
         EXPECT_TRUE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
+        SprotoType::ChangePassword::request cp;
+        cp.password("secret-pw-7");
+        c.conn.SendToServer(&cp, 5);
+        ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->changeTokenCount == 1; }));
     }
     const std::string text = *base::ReadFileText(o.accountsFile);
     EXPECT_EQ(text.find(check), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret-pw-7"), std::string::npos) << text;
     server::TestGameServer s(o);
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
@@ -357,6 +372,7 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, check)).errcode(), 0);
     EXPECT_FALSE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
     EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(), 1002);
+    EXPECT_TRUE(s.PasswordMatches(1001, "secret-pw-7")) << "the digest survives the restart";
 
     // A broken file is a clear error.
     {

@@ -185,6 +185,7 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
         {{"--port"}, 2, "--port needs a value"},
         {{"--port", "70000"}, 2, "is not a port"},
         {{"--port", "x1"}, 2, "is not a port"},
+        {{"--records", "-1"}, 2, "is not a count"},
         {{"--port", "0", "--new-player", player, "--data", "/nonexistent/sample"}, 1, "/nonexistent/sample/data_list.dat"},
         {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", "/nonexistent/new.json"}, 1, "/nonexistent/new.json"},
     };
@@ -196,6 +197,7 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
     auto help = testsupport::RunProgram(TESTSERVER_BIN, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: testserver"), std::string::npos);
+    EXPECT_NE(help.out.find("--records N"), std::string::npos);
 }
 
 }  // namespace
