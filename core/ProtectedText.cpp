@@ -22,7 +22,6 @@ constexpr size_t kTagSize = 16;
 
 struct KeyState {
     std::mutex mutex;
-    std::string folder;  // set explicitly; empty: beside the persistent folder
     std::string cachedFolder;
     std::vector<uint8_t> key;
 };
@@ -32,11 +31,7 @@ KeyState& Keys() {
     return state;
 }
 
-std::string FolderLocked(const KeyState& s) {
-    if (!s.folder.empty()) return s.folder;
-    const std::string persistent = engine::Paths::PersistentDataPath();
-    return persistent.empty() ? std::string() : persistent + ".keys";
-}
+std::string FolderLocked(const KeyState&) { return engine::Paths::ProtectedStoragePath(); }
 
 base::Status MakeOwnerOnlyFolder(const std::string& folder) {
     std::error_code ec;
@@ -112,12 +107,6 @@ using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
 
 }  // namespace
 
-void KeyStore::SetFolder(std::string folder) {
-    KeyState& s = Keys();
-    std::lock_guard lock(s.mutex);
-    s.folder = std::move(folder);
-}
-
 std::string KeyStore::Folder() {
     KeyState& s = Keys();
     std::lock_guard lock(s.mutex);
@@ -131,7 +120,6 @@ base::Result<std::vector<uint8_t>> KeyStore::StoredKey() { return FolderKey(fals
 void KeyStore::Reset() {
     KeyState& s = Keys();
     std::lock_guard lock(s.mutex);
-    s.folder.clear();
     s.cachedFolder.clear();
     s.key.clear();
 }

@@ -7,7 +7,8 @@
 //
 // KeyStore stands in for the platform's protected credential storage: one random 32-byte key in
 // a file readable by its owner only ("save.key"), in a folder of its own (created with owner-only
-// access). Unless set, the folder is the persistent folder's path followed by ".keys", beside it.
+// access): the platform's protected storage, engine::Paths::ProtectedStoragePath() (unless set,
+// the persistent folder's path followed by ".keys", beside it).
 // Sealing makes the key on first use; opening only reads it, so that a missing key is a fault of
 // the key store, never a reason to make another that opens nothing.
 #include <cstdint>
@@ -22,7 +23,6 @@ class KeyStore {
 public:
     static constexpr std::string_view KeyFileName = "save.key";
 
-    static void SetFolder(std::string folder);
     static std::string Folder();
     // The key, made and stored on first use. Fails when the folder cannot be made or the stored
     // key cannot be read or has the wrong size.

@@ -270,7 +270,7 @@ TEST_F(SaveManagerTest, AProtectedValueOpensOnlyWithItsKeyAndItsField) {
     // A save whose key is gone (another device) loses the credential, not the rest.
     WriteFile(persistent.File("Device.data"),
               std::string_view(R"({"ServerId": 5, "QualityLevel": 3, "SwitchToken": ")" + *sealed + "\"}"));
-    KeyStore::SetFolder(keys.Path() + "/other");
+    engine::Paths::SetProtectedStoragePath(keys.Path() + "/other");
     base::LogCapture log;
     auto* saves = Add<SaveManager>();
     EXPECT_EQ(saves->m_device.ServerId, 5);
