@@ -31,7 +31,7 @@ void Component::BindSlots() {
     if (!m_gameObject) return;
     for (std::ptrdiff_t offset : m_slotOffsets) {
         SlotBase* slot = SlotAt(offset);
-        if (slot->IsBound() || slot->Bind(*m_gameObject) || slot->optional()) continue;
+        if (slot->assigned() || slot->IsBound() || slot->Bind(*m_gameObject) || slot->optional()) continue;
         const std::string line = m_gameObject->name() + ": " + ReadableTypeName(typeid(*this)) + " finds no " +
                                  slot->KindName() + " at \"" + slot->path() + "\"";
         base::LogError(line);

@@ -6,7 +6,9 @@
 //     engine::Slot<engine::Button> ButtonOK{this, "Buttons/ButtonOK"};
 //     engine::Slot<engine::GameObject> Type1{this, "Type1"};
 //
-// and its template builder only makes children of those names. The engine binds every slot of a
+// and its template builder only makes children of those names; a slot made without a path,
+// `engine::Slot<engine::Text> m_text_name{this};`, is one the component's code or builder points
+// (never bound by path, remapped into a copy all the same). The engine binds every slot of a
 // component just before its Awake, by the path from the component's object (inactive children
 // included; "" is the object itself). A path that finds nothing of the slot's kind is an error
 // line naming the object, the component and the path, and the component reads as not bound
@@ -26,13 +28,14 @@
 
 namespace engine {
 
-enum class SlotKind { Required, Optional };
+enum class SlotKind { Required, Optional, Assigned };
 
 class SlotBase {
 public:
     virtual ~SlotBase() = default;
     const std::string& path() const { return m_path; }
-    bool optional() const { return m_kind == SlotKind::Optional; }
+    bool optional() const { return m_kind != SlotKind::Required; }
+    bool assigned() const { return m_kind == SlotKind::Assigned; }
 
 protected:
     SlotBase(Component* owner, std::string_view path, SlotKind kind) : m_path(path), m_kind(kind) {
@@ -66,6 +69,8 @@ template <class T>
 class Slot final : public SlotBase {
 public:
     Slot(Component* owner, std::string_view path, SlotKind kind = SlotKind::Required) : SlotBase(owner, path, kind) {}
+    // Pointed by code: never bound by path.
+    explicit Slot(Component* owner) : SlotBase(owner, "", SlotKind::Assigned) {}
     Slot(const Slot&) = default;
     Slot& operator=(const Slot&) = default;
     // Code of the component may point a slot elsewhere (a list item's own cell, say).

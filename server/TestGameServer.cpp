@@ -70,6 +70,22 @@ std::vector<TestGameServer::Request> TestGameServer::Requests() const {
     return {m_requests.begin(), m_requests.end()};
 }
 
+std::vector<TestGameServer::Request> TestGameServer::Answers() const {
+    std::lock_guard lock(m_mutex);
+    return {m_answers.begin(), m_answers.end()};
+}
+
+void TestGameServer::KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body) {
+    Request kept{sid, tag, session, body ? body->LogForm() : std::string()};
+    if (kept.text.size() > kRecordText) {
+        kept.text.resize(kRecordText);
+        kept.text += "...";
+    }
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(std::move(kept));
+    while (m_answers.size() > m_options.game.records) m_answers.pop_front();
+}
+
 std::vector<TestGameServer::Request> TestGameServer::RequestsOf(const std::string& sid) const {
     std::lock_guard lock(m_mutex);
     std::vector<Request> out;
@@ -247,6 +263,7 @@ void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, c
     h.session(session);
     h.timestamp(Now());
     std::vector<uint8_t> payload = sproto::EncodeFrame(h, body);
+    KeepAnswer(sid, tag, session, body);
     {
         std::lock_guard lock(m_mutex);
         if (m_withheld.contains(tag)) {
@@ -268,6 +285,7 @@ bool TestGameServer::Push(const std::string& sid, int tag, const sproto::SprotoT
     SprotoType::package h;
     h.type(tag);
     h.timestamp(Now());
+    KeepAnswer(sid, tag, 0, record);
     return m_server.Send(sid, h, record);
 }
 

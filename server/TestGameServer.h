@@ -66,6 +66,9 @@ public:
     static constexpr size_t kRecordText = 4096;
     std::vector<Request> Requests() const;
     std::vector<Request> RequestsOf(const std::string& sid) const;
+    // The last Options::game.records answers as the server made them, in order: the responses
+    // (the request's session) and the pushes (session 0), each with its record's log form.
+    std::vector<Request> Answers() const;
     // The uid a session logged in as, 0 before.
     int64_t UidOf(const std::string& sid) const;
     std::optional<Account> FindAccount(int64_t uid) const;
@@ -93,6 +96,7 @@ private:
     void OnFrame(GameServer& server, const GameServer::Received& frame);
     std::unique_ptr<sproto::SprotoTypeBase> Handle(const Request& request, const sproto::SprotoTypeBase* record);
     void Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
+    void KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
 
     Options m_options;
     std::string m_error;
@@ -106,6 +110,7 @@ private:
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
     std::deque<Request> m_requests;
+    std::deque<Request> m_answers;
     struct Held {
         std::string sid;
         int64_t session;

@@ -47,13 +47,6 @@ engine::Text* TextAt(engine::GameObject* go, std::string_view path) {
 
 // ---- ItemIconTips -----------------------------------------------------------------------------
 
-void ItemIconTips::OnCloned(const engine::CloneMap& map) {
-    ItemName = map.Map(ItemName);
-    ItemContent = map.Map(ItemContent);
-    TotalGo = map.Map(TotalGo);
-    IncludeGo = map.Map(IncludeGo);
-}
-
 void ItemIconTips::UpdateTips(int32_t itemId, int32_t) {
     if (itemId == 0) return;
     const table::ItemDefine* item = ItemRow(itemId);
@@ -88,18 +81,6 @@ void ItemIcon::Awake() {
             if (ItemIconTips) ItemIconTips->gameObject()->SetActive(false);
         };
     }
-}
-
-void ItemIcon::OnCloned(const engine::CloneMap& map) {
-    m_image_icon = map.Map(m_image_icon);
-    Image_Hero = map.Map(Image_Hero);
-    m_text_count = map.Map(m_text_count);
-    m_text_name = map.Map(m_text_name);
-    m_text_info = map.Map(m_text_info);
-    HeadImage = map.Map(HeadImage);
-    HeroStarGo = map.Map(HeroStarGo);
-    Image_HeroQuility = map.Map(Image_HeroQuility);
-    ItemIconTips = map.Map(ItemIconTips);
 }
 
 void ItemIcon::UpdateIcon(int32_t item_id, int32_t count) {
@@ -154,15 +135,6 @@ void CommonIcon::Awake() {
             if (on_click_button) on_click_button();
         },
         Life());
-}
-
-void CommonIcon::OnCloned(const engine::CloneMap& map) {
-    m_image_icon = map.Map(m_image_icon);
-    Image_Quality = map.Map(Image_Quality);
-    Image_Lock = map.Map(Image_Lock);
-    m_text_name = map.Map(m_text_name);
-    m_text_info = map.Map(m_text_info);
-    m_button_icon = map.Map(m_button_icon);
 }
 
 void CommonIcon::Init(std::string_view icon_name, std::string_view text, std::string_view info,

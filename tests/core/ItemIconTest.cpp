@@ -181,7 +181,7 @@ TEST_F(ItemCells, ItemWithoutARowShowsNoPictureAndLogs) {
     EXPECT_EQ(full->m_item_id, 4242);
     EXPECT_TRUE(log.Contains("item 4242 has no row"));
     // The box ignores it too.
-    auto* box = full->ItemIconTips;
+    auto* box = full->ItemIconTips.get();
     box->UpdateTips(1);
     box->UpdateTips(4242);
     box->UpdateTips(0);

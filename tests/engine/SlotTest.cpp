@@ -28,6 +28,7 @@ public:
     engine::Slot<GameObject> frame{this, "Frame"};
     engine::Slot<GameObject> self{this, ""};
     engine::Slot<Label> hint{this, "Hint", engine::SlotKind::Optional};
+    engine::Slot<Label> pointed{this};
     // What the component saw when it woke.
     bool titleAtAwake = false;
 
@@ -107,6 +108,21 @@ TEST_F(EngineTest, ACopyOfABoundComponentIsRemappedIntoTheCopy) {
     EXPECT_EQ(made->title->gameObject()->transform()->parent()->parent()->gameObject(), copy);
     EXPECT_EQ(made->self.get(), copy);
     EXPECT_EQ(made->title->text, "original") << "the copy's own label, copied from the original's";
+}
+
+TEST_F(EngineTest, ASlotPointedByCodeIsNeverBoundButFollowsTheCopy) {
+    GameObject* original = Build("Item");
+    auto* source = original->GetComponent<Panel>();
+    base::LogCapture log;
+    original->SetActive(true);
+    EXPECT_EQ(source->pointed.get(), nullptr) << "no path, nothing bound";
+    EXPECT_TRUE(source->SlotsBound());
+    EXPECT_FALSE(log.Contains("finds no"));
+    source->pointed = source->title.get();
+    GameObject* copy = engine::Object::Instantiate(original);
+    auto* made = copy->GetComponent<Panel>();
+    ASSERT_NE(made->pointed.get(), nullptr);
+    EXPECT_EQ(made->pointed.get(), made->title.get()) << "the copy points at its own label";
 }
 
 }  // namespace
