@@ -8,6 +8,7 @@
 #include "protocol/meta/account.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
+#include "server/GameAnswers.h"
 
 namespace server {
 
@@ -20,6 +21,7 @@ const sproto::MessageInfo* Info(int tag) { return sproto::FindMessage(protocol::
 TestGameServer::TestGameServer(Options options)
     : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
     m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
+    InstallGameAnswers(*this);
 }
 
 TestGameServer::~TestGameServer() { m_server.SetHandler({}); }

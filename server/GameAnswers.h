@@ -1,0 +1,12 @@
+#pragma once
+// The answers of the game's modes and screens, beside the log-in and load messages TestGameServer
+// answers itself. Each area of the game has an installer (server/<Area>Answers.cpp) that sets the
+// handlers of its tags (TestGameServer::SetTagHandler); a test's own handler for a tag replaces it.
+namespace server {
+
+class TestGameServer;
+
+// Every area's answers, called once by the server's constructor.
+void InstallGameAnswers(TestGameServer& server);
+
+}  // namespace server
