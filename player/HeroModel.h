@@ -61,4 +61,9 @@ public:
 
 private:
     const table::Config* m_config = nullptr;
+
+public:
+    // ---- stand-in for the line-ups until the hero model's slot rules land ----
+    // The extra tower slots this hero grants a line-up.
+    int32_t GetAddSlotNumber() const { return 0; }
 };

@@ -2,6 +2,7 @@
 // The item manager: the player's item counts in the loaded player model.
 #include <cstdint>
 
+#include "core/Common.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/ItemSystemHandlers.h"
@@ -25,4 +26,8 @@ public:
 
     engine::Event<int32_t> onItemChanged;
     engine::Event<int32_t, int32_t> onItemTip;
+
+    // ---- stand-in for the runes until the item rules land ----
+    // The held count of the rune's piece item (0 when none is configured).
+    int32_t GetPiecesByRuneId(int32_t runeId) const { return GetItemCount(Common::GetRunePiecesRuneId(runeId)); }
 };

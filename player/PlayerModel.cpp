@@ -221,11 +221,13 @@ void PlayerModel::InitBasic(const sp::Basic& basic, const sp::Personal* personal
     for (const auto& [key, rune] : basic.runes()) {
         if (!rune) continue;
         std::optional<int32_t> id = player::TableKey(rune->id());
-        if (!id || config.GetRuneById(*id) == nullptr) {
+        const table::RuneDefine* row = id ? config.GetRuneById(*id) : nullptr;
+        if (row == nullptr) {
             base::LogWarning(base::Format("rune {0} without its row: skipped", rune->id()));
             continue;
         }
-        m_rune_info[*id] = RuneItemInfo(*id, Cut(rune->level()), Cut(rune->status()), Cut(rune->extra_percent()));
+        m_rune_info[*id] =
+            RuneItemInfo(*id, Cut(rune->level()), Cut(rune->status()), Cut(rune->extra_percent()), row->RuneType);
     }
 }
 

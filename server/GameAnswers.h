@@ -9,4 +9,8 @@ class TestGameServer;
 // Every area's answers, called once by the server's constructor.
 void InstallGameAnswers(TestGameServer& server);
 
+// The line-ups (102), the rune weapons (1502), embedding (138), removing (1503) and upgrading
+// (137) runes, kept in the stored player record (server/RuneAnswers.cpp).
+void InstallRuneAnswers(TestGameServer& server);
+
 }  // namespace server

@@ -1,13 +1,14 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks one
-// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
-// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
-// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
+// The player managers' replies and pushes as the network hands them over: the first byte picks one
+// of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
+// card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
+// empty) and of the rune manager (upgrade, embed, weapons, remove), the rest is its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
 // loaded player, with the managers beside it present; nothing may crash. The next input starts
 // from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -22,7 +23,9 @@
 #include "museum/MuseumSystem.h"
 #include "net/dispatch/DispatchTable.h"
 #include "player/ItemSystem.h"
+#include "player/CardSetSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/player.h"
@@ -30,27 +33,53 @@
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/ChannelSdks.h"
+#include "tools/tablewriter/ConfigFile.h"
 
 namespace {
 
-// The player manager's rows, in the manifest's order.
+// The player manager's rows, then the rune manager's, each in the manifest's order (so the first
+// byte of the older inputs still picks the row it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
-    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+    for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId})
+        for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+            if (row.managerId == manager) rows.push_back(&row);
     return rows;
 }
 
 struct World {
     World() {
         base::SetLogEcho(false);
-        auto config = std::make_shared<table::Config>();
-        table::CommonDefine common;
+        table::ConfigTables t;
+        table::CommonDefine& common = t.Common.emplace_back();
         common.DungenMaxCount = 3;
         common.ClimbingTowerMaxCount = 5;
         common.PvpChestBaseCount = 3;
-        config->Common.push_back(common);
-        ResManager::Config = config;
+        // Three runes of one combination and its golden rune, a weapon of three holes: the rune
+        // replies reach their paths for owned runes and known weapons.
+        for (auto [id, type] : {std::pair{11, table::RuneType::Red}, {12, table::RuneType::Green},
+                                {13, table::RuneType::Blue}, {20, table::RuneType::Golden}}) {
+            table::RuneDefine& rune = t.Rune.emplace_back();
+            rune.Id = rune.RuneEnum = id;
+            rune.RuneType = type;
+            rune.MaxLevel = 5;
+            rune.ItemId = id + 100;
+            table::ItemDefine& piece = t.Item.emplace_back();
+            piece.id = id + 100;
+            piece.item_type = 12;
+            piece.param_int = id;
+        }
+        table::RuneFormulaDefine& formula = t.RuneFormula.emplace_back();
+        formula.Id = 1;
+        formula.Goldenid = 20;
+        formula.Runeid = {11, 12, 13};
+        formula.Unlock_1 = formula.Unlock_2 = formula.Unlock_3 = {1, 2};
+        table::RuneGodWeaponDefine& weapon = t.RuneGodWeapon.emplace_back();
+        weapon.Id = 1;
+        weapon.Holes = 3;
+        auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
+        if (!loaded) __builtin_trap();  // the fixture's own tables must load
+        ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
         root = engine::GameObject::Create("GameApp");
         root->AddComponent<LuaManager>()->RunConfigScript(
             "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
@@ -62,6 +91,12 @@ struct World {
         root->AddComponent<MuseumSystem>();
         root->AddComponent<NoticeSystem>();
         root->AddComponent<BattlePassSystem>();
+        root->AddComponent<CardSetSystem>();
+        runes = root->AddComponent<RuneSystem>();
+    }
+    netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
+        if (row.managerId == netdispatch::RuneSystemHandlers::kManagerId) return *runes;
+        return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
     void LoadFixture() {
@@ -74,6 +109,12 @@ struct World {
         crystal->id(1);
         crystal->count(300);
         basic.mutable_items()[1] = crystal;
+        for (int64_t id : {11, 12, 13}) {
+            auto rune = std::make_shared<SprotoType::player::RuneInfo>();
+            rune->id(id);
+            rune->level(1);
+            basic.mutable_runes()[id] = rune;
+        }
         SprotoType::player::Personal& personal = player->mutable_personal();
         personal.mutable_museum().level(2);
         personal.mutable_climbing_tower().count(1);
@@ -85,6 +126,7 @@ struct World {
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
+    RuneSystem* runes = nullptr;
 };
 
 }  // namespace
@@ -108,9 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.LoadFixture();
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     // A second reply of the same kind on whatever the first one left.
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     world.eng.RunFrame();
     return 0;
 }

@@ -2,6 +2,7 @@
 // road (a fresh device creates its account and logs in), then the loading stage's LoadPlay: the
 // player manager's load builds the model of the sample player (data/sample/player/sample.json)
 // from the server's reply, with the tables of the sample data set, and the stage's callback runs.
+// Line-ups and rune weapons changed through the server come back with a reload.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,8 +18,10 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetConnection.h"
+#include "player/CardSetSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
 #include "pvp/PvpSystem.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
@@ -54,6 +57,8 @@ protected:
         root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         museum = root->AddComponent<MuseumSystem>();
+        sets = root->AddComponent<CardSetSystem>();
+        runes = root->AddComponent<RuneSystem>();
 
         auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
         EXPECT_TRUE(sample.Ok()) << sample.Error();
@@ -72,6 +77,31 @@ protected:
     PlayerSystem* players = nullptr;
     ItemSystem* items = nullptr;
     MuseumSystem* museum = nullptr;
+    CardSetSystem* sets = nullptr;
+    RuneSystem* runes = nullptr;
+
+    // Logs in and loads the sample player; false when either does not finish.
+    bool LogInAndLoad() {
+        LoadingStageMachine::Next(LoadingStage::LoginAccount);
+        if (!StepUntil([&] { return !driver->outcomes.empty(); }) || driver->outcomes != std::vector<int32_t>{0}) return false;
+        bool finished = false;
+        account->LoadPlay([&] { finished = true; });
+        return StepUntil([&] { return players->m_player != nullptr && finished; });
+    }
+    // Loads again (100) and waits for the new model.
+    bool Reload() {
+        const PlayerModel* before = players->m_player.get();
+        players->LoadPlayer();
+        return StepUntil([&] { return players->m_player.get() != before; });
+    }
+    // Weapon 1's slots, "-" before the weapon reply.
+    std::string FirstWeapon() const {
+        auto it = runes->AllRuneWeaponDic.find(1);
+        if (it == runes->AllRuneWeaponDic.end()) return "-";
+        std::string s;
+        for (const auto& [slot, rune] : it->second.PosToRuneDic) s += (s.empty() ? "" : ",") + std::to_string(rune);
+        return s;
+    }
 };
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
@@ -108,6 +138,47 @@ TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersMode
         return false;
     }));
     for (const std::string& line : bridges.trace.Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerLoadConnectionTest, ALineUpSentWith102ComesBackAfterAReload) {
+    ASSERT_TRUE(LogInAndLoad());
+    const std::vector<int32_t> sampleTowers = {101, 201, 301, 401};
+    ASSERT_EQ(sets->GetDefaultCardSet()->m_towers, sampleTowers);
+    sets->SetTower(402, false);
+    sets->CSRefreshCardSet(2);  // the number form changes nothing kept
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(sets->GetDefaultCardSet()->m_towers, (std::vector<int32_t>{101, 201, 301, 401, 402}));
+    EXPECT_EQ(sets->GetDefaultCardSet()->m_heros, std::vector<int32_t>{1001});
+    EXPECT_EQ(sets->GetCardSet(CardSetType::Assistant)->m_towers, (std::vector<int32_t>{103, 202, 302, 402, 501}));
+}
+
+// The sample player owns runes 1601010 and 1603010, not 1602030; weapon 1 has three holes.
+TEST_F(PlayerLoadConnectionTest, RunesEmbeddedAndRemovedThroughTheServerComeBackAfterAReload) {
+    ASSERT_TRUE(LogInAndLoad());
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() != "-"; })) << "the load asks for the weapons";
+    EXPECT_EQ(FirstWeapon(), "0,0,0");
+
+    runes->CSEmbedRune(1, 1, 1601010);
+    runes->CSEmbedRune(1, 2, 1603010);
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() == "1601010,1603010,0"; })) << FirstWeapon();
+    runes->CSEmbedRune(1, 3, 1602030);  // refused: not the player's
+    runes->CS_RemoveRune(1, 1, 1601010);
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() == "0,1603010,0"; })) << FirstWeapon();
+    EXPECT_EQ(runes->AllRuneWeaponList.at(1), std::vector<int32_t>{1603010});
+    runes->CSRuneUpgrade(1601010);
+    ASSERT_TRUE(StepUntil([&] { return players->m_player->m_rune_info.at(1601010).Level == 3; }));
+
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(FirstWeapon(), "-") << "none until the reply";
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() != "-"; }));
+    EXPECT_EQ(FirstWeapon(), "0,1603010,0");
+    EXPECT_EQ(runes->AllUsedRuneInBattle(), std::vector<int32_t>{1603010});
+    EXPECT_EQ(players->m_player->m_rune_info.at(1601010).Level, 3);
+    EXPECT_EQ(players->m_player->m_rune_info.at(1601010).ExtraPercent, 0);
 }
 
 }  // namespace
