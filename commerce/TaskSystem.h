@@ -12,6 +12,9 @@
 #include "net/dispatch/TaskSystemHandlers.h"
 #include "services/ChannelSdks.h"
 
+// Daily task kinds (their numbers are shared with the battle pass's daily tasks).
+enum class EnumDailyTaskType : int32_t { UpgradeTower = 12, Weapon = 13 };
+
 class TaskSystem : public BoundManager<TaskSystem, netdispatch::TaskSystemHandlers> {
 public:
     using DailyTaskStatus = commerce::DailyBoxStatus;
@@ -42,5 +45,13 @@ public:
         DailyTaskStatusDic[tier] = status;
         SdkTrace::Add("TaskSystem.DailyTaskStatusDic[" + std::to_string(tier) +
                       "] = " + StatusName(status));
+    }
+
+    // ---- stand-ins until the daily tasks land ----
+    // Progress of a daily task; so far one line of the stand-ins' trace,
+    // "TaskSystem.AddDailyTaskPoint(kind, amount)".
+    void AddDailyTaskPoint(EnumDailyTaskType type, int32_t amount) {
+        SdkTrace::Add("TaskSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
+                      std::to_string(amount) + ")");
     }
 };

@@ -25,4 +25,9 @@ public:
 
     engine::Event<int32_t> onItemChanged;
     engine::Event<int32_t, int32_t> onItemTip;
+
+    // ---- stand-ins until the item rules land ----
+    // The held count of the tech's piece item (Common::GetTechPiecesItemId; an unconfigured piece
+    // is item 0, which nobody holds).
+    int32_t GetPiecesByTechType(int32_t techType) const;
 };

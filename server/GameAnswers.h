@@ -9,4 +9,8 @@ class TestGameServer;
 // Every area's answers, called once by the server's constructor.
 void InstallGameAnswers(TestGameServer& server);
 
+// The areas' installers (server/<Area>Answers.cpp).
+// Tech upgrades (103), the weapon forge (139) and the exchange of tower pieces (1506).
+void InstallTechAnswers(TestGameServer& server);
+
 }  // namespace server
