@@ -8,6 +8,7 @@
 #include <any>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -151,7 +152,9 @@ inline std::unique_ptr<table::Config> MakeConfig() {
 
 class TechFixture : public ::testing::Test {
 protected:
-    TechFixture() {
+    // `registerPanels` registers the test's panel templates: the panels wake after the managers,
+    // as in the client.
+    explicit TechFixture(const std::function<void(testsupport::PanelKit&)>& registerPanels = {}) {
         base::SetLogEcho(false);
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = MakeConfig();
@@ -159,13 +162,6 @@ protected:
                       {"TH_UI_Level_Max", "At the top"},
                       {"Tech_Not_Enough_Card", "Too few pieces"},
                       {"Tech_Not_Enough_GemStone", "Too few gem stones"}});
-        kit.LoadPanels();
-        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
-        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
-        tipsController = tips.gameObject()->GetComponent<TipsController>();
-        if (!tipsController) tipsController = tips.Add<TipsController>();
-        tipsController->m_tips_info_model = line;
-
         engine::GameObject* root = kit.root();
         lua = root->AddComponent<LuaManager>();
         EXPECT_TRUE(lua->RunConfigScript(SampleScript()));
@@ -181,6 +177,14 @@ protected:
         root->AddComponent<BattlePassSystem>();
         root->AddComponent<DataAnalytics>();
         LoadingStageMachine::Find().m_current_stage = LoadingStage::Finished;
+
+        if (registerPanels) registerPanels(kit);
+        kit.LoadPanels();
+        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
+        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
+        tipsController = tips.gameObject()->GetComponent<TipsController>();
+        if (!tipsController) tipsController = tips.Add<TipsController>();
+        tipsController->m_tips_info_model = line;
     }
     ~TechFixture() override {
         ResManager::Config = nullptr;
