@@ -1,9 +1,10 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks one
-// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
-// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
-// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
-// loaded player, with the managers beside it present; nothing may crash. The next input starts
-// from a freshly loaded player again.
+// The player managers' replies and pushes as the network hands them over: the first byte picks one
+// of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
+// card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
+// empty) and of the tech manager (the forge, the exchange of tower pieces), the rest is its body.
+// Whatever decodes goes through the row's generated thunk to the manager's handler on a loaded
+// player, with the managers beside it present; nothing may crash. The next input starts from a
+// freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,9 @@
 #include "net/dispatch/DispatchTable.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
+#include "player/TowerSystem.h"
+#include "player/WorkerSysten.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/player.h"
@@ -33,11 +37,13 @@
 
 namespace {
 
-// The player manager's rows, in the manifest's order.
+// The rows of the managers below, in the manifest's order.
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
     for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId ||
+            row.managerId == netdispatch::TechSystemHandlers::kManagerId)
+            rows.push_back(&row);
     return rows;
 }
 
@@ -62,6 +68,13 @@ struct World {
         root->AddComponent<MuseumSystem>();
         root->AddComponent<NoticeSystem>();
         root->AddComponent<BattlePassSystem>();
+        techs = root->AddComponent<TechSystem>();
+        root->AddComponent<TowerSystem>();
+        root->AddComponent<WorkerSysten>();
+    }
+    netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
+        if (row.managerId == netdispatch::TechSystemHandlers::kManagerId) return *techs;
+        return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
     void LoadFixture() {
@@ -85,6 +98,7 @@ struct World {
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
+    TechSystem* techs = nullptr;
 };
 
 }  // namespace
@@ -108,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.LoadFixture();
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     // A second reply of the same kind on whatever the first one left.
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     world.eng.RunFrame();
     return 0;
 }
