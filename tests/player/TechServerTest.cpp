@@ -39,6 +39,7 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
     TechSystem& techs = *TechSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
     ASSERT_EQ(techs.GetTechByType(kBarracks)->m_tech_level, 1);
+    EXPECT_EQ(UIManager::Instance->techEvents(), &techs) << "the dialogs' road to the upgrades' end";
 
     items.AddItem(kBarracksPiece, 10, false);
     ASSERT_TRUE(techs.UpgradeTech(kBarracks, 0));

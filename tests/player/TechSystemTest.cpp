@@ -157,6 +157,30 @@ TEST_F(TechSystemTest, ARefusedUpgradeSpendsNothing) {
     EXPECT_TRUE(TraceOf("TaskSystem").empty());
 }
 
+TEST_F(TechSystemTest, TheReadinessTellsItsReasonOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        int32_t level;
+        int32_t pieces;
+        int32_t gemStones;
+        const char* tip;  // nullptr: ready
+    };
+    for (const Case& c : {Case{"ready", 2, 20, 300, nullptr}, Case{"at the maximum", 5, 999, 9999, "At the top"},
+                          Case{"short of pieces", 2, 19, 9999, "Too few pieces"},
+                          Case{"short of gem stones", 2, 20, 299, "Too few gem stones"}}) {
+        SCOPED_TRACE(c.name);
+        Load({{kCannon, c.level}}, {{kCannonPiece, c.pieces}, {kGemStone, c.gemStones}});
+        const size_t tips = RedTips().size();
+        EXPECT_EQ(techs->ReadyUpgradeTech(kCannon, false), c.tip == nullptr);
+        EXPECT_EQ(RedTips().size(), tips);
+        EXPECT_EQ(techs->ReadyUpgradeTech(kCannon, true), c.tip == nullptr);
+        if (c.tip) {
+            EXPECT_EQ(RedTips().back(), c.tip);
+        }
+        EXPECT_EQ(techs->IsHaveEnoughPiece(kCannon), c.level < 5 && c.pieces >= 20);
+    }
+}
+
 TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceForTowersOnly) {
     RecordingView tower, main;
     techs->SetTechView(UIPanel::InfoTower, &tower);
