@@ -190,6 +190,8 @@ void GameApp::LoadUIScene() {
         engine::Component* added = kManagers[i].add(*gameObject());
         onManagerAdded.Raise(i, kManagers[i].name, added);
     }
+    // The dialogs tied to a tech upgrade close when its job ends.
+    if (UIManager::Instance && TechSystem::Instance) UIManager::Instance->SetTechEvents(TechSystem::Instance);
 }
 
 void GameApp::StartLoading() {

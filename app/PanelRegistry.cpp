@@ -5,6 +5,7 @@
 #include "core/ui/panels/Dialogs.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
+#include "player/panels/WorkerListController.h"
 
 namespace clientapp {
 

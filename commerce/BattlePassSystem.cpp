@@ -10,3 +10,8 @@ void BattlePassSystem::AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t a
     SdkTrace::Add("BattlePassSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
                   std::to_string(amount) + ")");
 }
+
+void BattlePassSystem::AddChallengeTaskPoint(EnumChallengeTask type, int32_t n) {
+    SdkTrace::Add("BattlePassSystem.AddChallengeTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
+                  std::to_string(n) + ")");
+}

@@ -5,7 +5,8 @@
 
 #include "core/ManagerComponent.h"
 
-// The battle pass's daily task kinds: the numbers of the task list's (EnumDailyTaskType).
+// The battle pass's daily task kinds: the numbers of the task list's (EnumDailyTaskType); and its
+// challenge kinds.
 enum class EnumBattlePassDailyTask : int32_t {
     JoinPveBattle = 4,
     JoinNorPveBattle = 5,
@@ -24,6 +25,7 @@ enum class EnumBattlePassDailyTask : int32_t {
     DungenBattleCount = 23,
     ClimbingTower = 24,
 };
+enum class EnumChallengeTask : int32_t { WeaponUp = 4 };
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
 public:
@@ -31,8 +33,10 @@ public:
     // of the stand-ins' trace (SdkTrace), "BattlePassSystem.On_CSGetBattlePass()".
     void On_CSGetBattlePass();
 
-    // ---- stand-in for the runes until the battle pass lands ----
-    // Adds progress to a daily task of the battle pass; one line of the stand-ins' trace,
-    // "BattlePassSystem.AddDailyTaskPoint(kind, amount)".
+    // ---- stand-ins until the battle pass lands ----
+    // Progress of a daily task and of a challenge; so far one line of the stand-ins' trace each,
+    // "BattlePassSystem.AddDailyTaskPoint(kind, amount)" and
+    // "BattlePassSystem.AddChallengeTaskPoint(kind, n)".
     void AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t amount);
+    void AddChallengeTaskPoint(EnumChallengeTask type, int32_t n);
 };

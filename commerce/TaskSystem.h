@@ -64,8 +64,8 @@ public:
                       "] = " + StatusName(status));
     }
 
-    // ---- stand-in for the runes until the daily tasks land ----
-    // Adds progress to a daily task; one line of the stand-ins' trace,
+    // ---- stand-ins until the daily tasks land ----
+    // Progress of a daily task; so far one line of the stand-ins' trace,
     // "TaskSystem.AddDailyTaskPoint(kind, amount)".
     void AddDailyTaskPoint(EnumDailyTaskType type, int32_t amount) {
         SdkTrace::Add("TaskSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +

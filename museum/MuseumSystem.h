@@ -4,6 +4,7 @@
 // player load hands it and the day's reset; its feature fills the rest in here.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "net/BoundManager.h"
 #include "net/dispatch/MuseumSystemHandlers.h"
@@ -20,4 +21,12 @@ public:
     int64_t Level() const { return museum ? museum->level() : 0; }
     // The day change: the daily drop and pick-up counters back to 0.
     void DailyReset();
+
+    // ---- stand-ins until the museum's experience and statues land ----
+    // Museum experience; so far one line of the stand-ins' trace,
+    // "MuseumSystem.AddExp(exp, description, isTech, showTips)".
+    void AddExp(int32_t exp, std::string_view description, bool isTech, bool showTips);
+    // The statue achievements' check; so far one line of the stand-ins' trace,
+    // "MuseumSystem.CheckAchievement(time, force)".
+    void CheckAchievement(int32_t time, bool force);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "core/Common.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 
@@ -50,4 +51,8 @@ void ItemSystem::SetItemCount(int32_t itemId, int32_t count) {
     if (!player) return;
     player->m_items.insert_or_assign(itemId, ItemModel(itemId, count));
     onItemChanged.Raise(itemId);
+}
+
+int32_t ItemSystem::GetPiecesByTechType(int32_t techType) const {
+    return GetItemCount(Common::GetTechPiecesItemId(techType));
 }

@@ -30,4 +30,8 @@ public:
     // ---- stand-in for the runes until the item rules land ----
     // The held count of the rune's piece item (0 when none is configured).
     int32_t GetPiecesByRuneId(int32_t runeId) const { return GetItemCount(Common::GetRunePiecesRuneId(runeId)); }
+    // ---- stand-ins until the item rules land ----
+    // The held count of the tech's piece item (Common::GetTechPiecesItemId; an unconfigured piece
+    // is item 0, which nobody holds).
+    int32_t GetPiecesByTechType(int32_t techType) const;
 };

@@ -1,18 +1,18 @@
 #pragma once
-// The towers of the player. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
+// The tower manager: the player's buildable towers (PlayerModel::m_tower), derived from the owned
+// tower techs. The tech manager rebuilds them whenever its techs change.
+#include <cstdint>
+
 #include "base/OrderedMap.h"
 #include "core/ManagerComponent.h"
-#include "player/PlayerSystem.h"
 #include "player/TowerModel.h"
 
 class TowerSystem : public ManagerComponent<TowerSystem> {
 public:
-    // ---- stand-in for the line-ups until the towers' feature lands ----
-    // The loaded player's tower map (an empty one before a load).
-    const base::OrderedMap<int32_t, TowerModel>& m_towers() const {
-        static const base::OrderedMap<int32_t, TowerModel> kNone;
-        const PlayerSystem* players = PlayerSystem::Instance;
-        return players && players->m_player ? players->m_player->m_tower.m_towers : kNone;
-    }
+    using TowerMap = base::OrderedMap<int32_t, TowerModel>;
+    // The loaded player's towers by tower type (empty before a load).
+    const TowerMap& m_towers() const;
+    // One tower per tower type, at the level of the first owned tower tech of that type (the
+    // techs' map order); weapons never.
+    void UpdateTowers();
 };

@@ -7,6 +7,7 @@ namespace server {
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
     InstallRuneAnswers(server);
+    InstallTechAnswers(server);
 }
 
 }  // namespace server

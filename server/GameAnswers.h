@@ -9,8 +9,11 @@ class TestGameServer;
 // Every area's answers, called once by the server's constructor.
 void InstallGameAnswers(TestGameServer& server);
 
+// The areas' installers (server/<Area>Answers.cpp).
 // The line-ups (102), the rune weapons (1502), embedding (138), removing (1503) and upgrading
-// (137) runes, kept in the stored player record (server/RuneAnswers.cpp).
+// (137) runes, kept in the stored player record.
 void InstallRuneAnswers(TestGameServer& server);
+// Tech upgrades (103), the weapon forge (139) and the exchange of tower pieces (1506).
+void InstallTechAnswers(TestGameServer& server);
 
 }  // namespace server

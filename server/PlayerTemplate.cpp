@@ -28,11 +28,16 @@ base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const 
         }
         if (!doc.is_object()) throw JsonError("an object expected");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "player" && it.key() != "mails") throw JsonError(it.key() + ": no such member");
+            if (it.key() != "player" && it.key() != "mails" && it.key() != "answers")
+                throw JsonError(it.key() + ": no such member");
         if (!doc.contains("player")) throw JsonError("player: missing");
         PlayerTemplate t;
         recordjson::FromJson(doc["player"], t.player, "player");
         if (doc.contains("mails")) recordjson::FromJson(nlohmann::json{{"mails", doc["mails"]}}, t.mails, "");
+        if (doc.contains("answers")) {
+            if (!doc["answers"].is_object()) throw JsonError("answers: an object expected");
+            t.answers = doc["answers"];
+        }
         return t;
     } catch (const std::exception& e) {
         std::string what = e.what();
@@ -51,6 +56,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
     nlohmann::json doc = nlohmann::json::object();
     doc["player"] = recordjson::ToJson(t.player);
     if (t.mails.HasMails()) doc["mails"] = recordjson::ToJson(t.mails)["mails"];
+    if (t.answers.is_object() && !t.answers.empty()) doc["answers"] = t.answers;
     return doc.dump(2) + "\n";
 }
 

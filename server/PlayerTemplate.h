@@ -1,8 +1,12 @@
 #pragma once
 // A player template file (data/sample/player/*.json): {"player": <player.Player>, "mails":
-// [<player.Mail>...]} in the records' JSON form (server/RecordJson.h). A new account's player is
-// a copy of "player" with its uid, its mail box a copy of "mails".
+// [<player.Mail>...], "answers": {...}} in the records' JSON form (server/RecordJson.h). A new
+// account's player is a copy of "player" with its uid, its mail box a copy of "mails". "answers"
+// (optional, an object) holds what the areas' answers take instead of their defaults, by message
+// name (server/README.md lists them).
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "base/Result.h"
 #include "protocol/meta/mail.h"
@@ -13,6 +17,7 @@ namespace server {
 struct PlayerTemplate {
     SprotoType::player::Player player;
     SprotoType::LoadMail::response mails;  // the mail box as LoadMail answers it
+    nlohmann::json answers = nlohmann::json::object();
 };
 
 // The error names the file and the path of what is wrong.

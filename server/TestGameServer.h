@@ -76,11 +76,12 @@ public:
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
-    // Runs `edit` on the stored record of the player a session logged in as (made from the template
-    // on first use, as LoadPlayer makes it), so that the next load gives the change back. It runs
-    // under the server's lock: `edit` must not call the server. False, without a call, before the
-    // session's log-in.
+    // Runs `edit` on the stored record of the account the session logged in as (made from the
+    // template first when it has none), under the server's lock, so a later LoadPlayer gives it
+    // as edited; false, without a call, before a log-in. For the areas' answers.
     bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
+    // The template's "answers" member (an object; empty without one).
+    const nlohmann::json& TemplateAnswers() const { return m_options.newPlayer.answers; }
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.

@@ -1,5 +1,7 @@
 #include "services/DataAnalytics.h"
 
+#include <string>
+
 #include "services/ChannelSdks.h"
 
 #include "base/Format.h"
@@ -49,3 +51,5 @@ void DataAnalytics::OnNewAccount(std::string_view uid) {
     events.push_back("OnNewAccount:" + std::string(uid));
     SdkTrace::Add("DataAnalytics.OnNewAccount(" + std::string(uid) + ")");
 }
+
+void DataAnalytics::AdsStatistic(int32_t id) { SdkTrace::Add("DataAnalytics.AdsStatistic(" + std::to_string(id) + ")"); }

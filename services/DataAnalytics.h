@@ -26,6 +26,11 @@ public:
     // A new account's user id (as text): "OnNewAccount:" + uid.
     void OnNewAccount(std::string_view uid);
 
+    // ---- stand-ins until the advert reports land ----
+    // The advert reports by id; so far one line of the stand-ins' trace,
+    // "DataAnalytics.AdsStatistic(id)".
+    void AdsStatistic(int32_t id);
+
     std::vector<std::string> events;
     // Real time since start at which the loading began.
     float m_start_time = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Starting and ending battles. So far it holds its place in the application root's creation order
 // (GameApp) and the battle screen's registration; its feature fills it in here.
+#include <cstdint>
+
 #include "core/ManagerComponent.h"
 
 // The battle screen as the application root's pause rule sees it. The battle screen registers
@@ -24,4 +26,10 @@ public:
 
 private:
     BattleScreenView* m_battleScreen = nullptr;
+
+public:
+    // ---- stand-ins until the battle sessions land ----
+    enum class BattleStage : int32_t { UnBattle = 0, Battling = 1, Result = 2 };
+    // So far no battle runs.
+    BattleStage m_stage = BattleStage::UnBattle;
 };

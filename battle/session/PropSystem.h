@@ -1,6 +1,16 @@
 #pragma once
 // The battle items. So far it holds its place in the application root's creation order
 // (GameApp); its feature fills it in here.
-#include "core/ManagerComponent.h"
+#include <cstdint>
+#include <string>
 
-class PropSystem : public ManagerComponent<PropSystem> {};
+#include "core/ManagerComponent.h"
+#include "services/ChannelSdks.h"
+
+class PropSystem : public ManagerComponent<PropSystem> {
+public:
+    // ---- stand-ins until the battle items land ----
+    // A battle-item upgrade job has ended; so far one line of the stand-ins' trace,
+    // "PropSystem.OnFinishUpgradeProp(id)".
+    void OnFinishUpgradeProp(int32_t id) { SdkTrace::Add("PropSystem.OnFinishUpgradeProp(" + std::to_string(id) + ")"); }
+};

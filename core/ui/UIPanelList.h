@@ -50,7 +50,7 @@
     PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController) \
     PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController) \
     PANEL(WinOops, 36, AutoSorted, WinOopsController) \
-    LATER(WorkerList, 37) \
+    PANEL(WorkerList, 37, AutoSorted, WorkerListController) \
     LATER(BattleReplayLoad, 39) \
     LATER(BattleLoad, 40) \
     PANEL(Loading, 41, Sorted, LoadingController) \

@@ -1,9 +1,10 @@
 // The player managers' replies and pushes as the network hands them over: the first byte picks one
 // of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
 // card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
-// empty) and of the rune manager (upgrade, embed, weapons, remove), the rest is its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
-// loaded player, with the managers beside it present; nothing may crash. The next input starts
-// from a freshly loaded player again.
+// empty), then of the rune manager (upgrade, embed, weapons, remove) and of the tech manager (the
+// forge, the exchange of tower pieces), the rest is its body. Whatever decodes goes through the
+// row's generated thunk to the manager's handler on a loaded player, with the managers beside it
+// present; nothing may crash. The next input starts from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@
 #include "player/CardSetSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "player/TowerSystem.h"
+#include "player/WorkerSysten.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/player.h"
@@ -37,11 +41,12 @@
 
 namespace {
 
-// The player manager's rows, then the rune manager's, each in the manifest's order (so the first
-// byte of the older inputs still picks the row it was written for).
+// The player manager's rows, then the rune manager's, then the tech manager's, each in the
+// manifest's order (so the first byte of the older inputs still picks the row it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
-    for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId})
+    for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId,
+                        netdispatch::TechSystemHandlers::kManagerId})
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
             if (row.managerId == manager) rows.push_back(&row);
     return rows;
@@ -93,9 +98,13 @@ struct World {
         root->AddComponent<BattlePassSystem>();
         root->AddComponent<CardSetSystem>();
         runes = root->AddComponent<RuneSystem>();
+        techs = root->AddComponent<TechSystem>();
+        root->AddComponent<TowerSystem>();
+        root->AddComponent<WorkerSysten>();
     }
     netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
         if (row.managerId == netdispatch::RuneSystemHandlers::kManagerId) return *runes;
+        if (row.managerId == netdispatch::TechSystemHandlers::kManagerId) return *techs;
         return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
@@ -127,6 +136,7 @@ struct World {
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
     RuneSystem* runes = nullptr;
+    TechSystem* techs = nullptr;
 };
 
 }  // namespace

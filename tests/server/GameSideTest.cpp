@@ -18,9 +18,12 @@
 #include "engine/Engine.h"
 #include "net/NetConnection.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/player/social.h"
 #include "protocol/meta/profile.h"
+#include "protocol/meta/techs.h"
+#include "protocol/player/possessions.h"
 #include "server/TestGameServer.h"
 #include "base/FileRead.h"
 #include "support/TempFolder.h"
@@ -35,7 +38,7 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1, 2, 3, 4, 100, 108, 130, 1000, 1010}) {
+        for (int tag : {1, 2, 3, 4, 100, 108, 130, 139, 1000, 1010, 1506}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -386,3 +389,45 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
 }
 
 }  // namespace
+
+TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValuesForAWeaponItHolds) {
+    server::TestGameServer::Options o = Options();
+    o.newPlayer.answers = nlohmann::json::parse(R"({"ForgeWeapon": {"slot_info": [1, 2, 3, 4]}})");
+    auto weapon = std::make_shared<SprotoType::player::Tech>();
+    weapon->tech_type(3011);
+    weapon->tech_level(1);
+    o.newPlayer.player.mutable_basic().mutable_techs()[3011] = weapon;
+    server::TestGameServer s(std::move(o));
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    ASSERT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+
+    // Three values a spin, round the template's list; the slot's level comes back.
+    SprotoType::ForgeWeapon::request forge({.weapon_id = 3011, .slot_pos = 2});
+    auto first = c.Call<SprotoType::ForgeWeapon::response>(139, forge);
+    EXPECT_EQ(first.code(), 0);
+    EXPECT_EQ(first.slot_info(), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(first.weapon_level(), 2);
+    EXPECT_FALSE(first.HasChests());
+    EXPECT_EQ(c.Call<SprotoType::ForgeWeapon::response>(139, forge).slot_info(), (std::vector<int64_t>{4, 1, 2}));
+    auto lacking = c.Call<SprotoType::ForgeWeapon::response>(139, SprotoType::ForgeWeapon::request({.weapon_id = 3012}));
+    EXPECT_NE(lacking.code(), 0);
+    EXPECT_FALSE(lacking.HasSlot_info());
+
+    // An upgrade has no response; the next load shows it (a tech the record lacks starts at 1).
+    for (int64_t type : {101, 101, 777}) {
+        SprotoType::UpgradeTech::request up({.tech_type = type, .start_ts = 1700000000});
+        c.conn.SendToServer(&up, SprotoType::UpgradeTech::Tag);
+    }
+    auto loaded = c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    const auto& techs = loaded.player()->basic()->techs();
+    EXPECT_EQ(techs.find(101)->second->tech_level(), 3);
+    EXPECT_EQ(techs.find(777)->second->tech_level(), 2);
+
+    SprotoType::ExchangeTowerPiece::request exchange({.exchange_to_common = true, .tower_piece_id = 3101, .common_piece_cnt = 1});
+    auto exchanged = c.Call<SprotoType::ExchangeTowerPiece::response>(1506, exchange);
+    EXPECT_TRUE(exchanged.HasCode());
+    EXPECT_EQ(exchanged.code(), 0);
+}

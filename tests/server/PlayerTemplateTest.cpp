@@ -77,6 +77,7 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {"basic": {"items": {"id": 1}}}})", "player.basic.items: an array expected"},
         {R"({"player": {}, "mails": [{"mail_id": 3}]})", "mails[0].mail_id: a string expected"},
         {R"({"player": {}, "extra": 1})", "extra: no such member"},
+        {R"({"player": {}, "answers": [1]})", "answers: an object expected"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -86,6 +87,15 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         EXPECT_NE(t.Error().find(c.error), std::string::npos) << t.Error();
         EXPECT_NE(t.Error().find("t.json"), std::string::npos) << t.Error();
     }
+}
+
+TEST(PlayerTemplate, TheAnswersMemberIsKeptAsWrittenAndWrittenBack) {
+    auto t = server::ParsePlayerTemplate(R"({"player": {}, "answers": {"ForgeWeapon": {"slot_info": [4, 5, 6]}}})", "t");
+    ASSERT_TRUE(t) << t.Error();
+    EXPECT_EQ(t->answers["ForgeWeapon"]["slot_info"], nlohmann::json::parse("[4, 5, 6]"));
+    auto back = server::ParsePlayerTemplate(server::PlayerTemplateToJson(*t), "back");
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(back->answers, t->answers);
 }
 
 TEST(PlayerTemplate, IntegersAtTheEdgesOfTheirWidthAreKeptAndBeyondThemRefused) {
