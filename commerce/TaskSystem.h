@@ -43,4 +43,11 @@ public:
         SdkTrace::Add("TaskSystem.DailyTaskStatusDic[" + std::to_string(tier) +
                       "] = " + StatusName(status));
     }
+
+    // ---- stand-in; the tasks' feature fills it ----
+    // Progress of a daily task (EnumDailyTaskType); one line of the stand-ins' trace,
+    // "TaskSystem.AddDailyTaskPoint(<task>, <amount>)".
+    void AddDailyTaskPoint(int32_t task, int32_t amount) {
+        SdkTrace::Add("TaskSystem.AddDailyTaskPoint(" + std::to_string(task) + ", " + std::to_string(amount) + ")");
+    }
 };

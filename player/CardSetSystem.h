@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "core/ManagerComponent.h"
+#include "player/CardSetModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
 
-class PlayerModel;
 
 class CardSetSystem : public ManagerComponent<CardSetSystem> {
 public:
@@ -27,5 +28,14 @@ public:
         for (const auto& [number, set] : card_sets)
             if (set) m_card_set_records.push_back(set);
         SdkTrace::Add("CardSetSystem.Init(" + std::to_string(m_card_set_records.size()) + ")");
+    }
+
+    // ---- stand-in the hero manager calls; the teams' feature fills it ----
+    // The Default line-up of the loaded player; an empty one when it has none.
+    CardSetModel GetDefaultCardSet() const {
+        const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        if (!player) return {};
+        auto it = player->m_card_set.find(CardSetType::Default);
+        return it == player->m_card_set.end() ? CardSetModel() : it->second;
     }
 };

@@ -1,8 +1,11 @@
 #include "player/HeroModel.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "battle/sim/setup/BattleInfo.h"
 #include "config/PerLevel.h"
+#include "player/ItemSystem.h"
 
 namespace {
 
@@ -108,4 +111,67 @@ void HeroModel::UpdateSkin(const std::function<bool(int32_t)>& holds) {
         if (row.InitialSkin || (holds && holds(row.ItemId))) AddOnce(m_ownSkin, row.ItemId);
         AddOnce(m_heroAllSkin, row.ItemId);
     }
+}
+
+void HeroModel::UpdateSkin() {
+    const ItemSystem* items = ItemSystem::Instance;
+    UpdateSkin([items](int32_t itemId) { return items != nullptr && items->GetItemCount(itemId) >= 1; });
+}
+
+namespace {
+
+// The whole part of the first argument, rounding down as the battle's reads do.
+int32_t WholeFirst(const std::vector<Fix64>& args) {
+    return args.empty() ? 0 : static_cast<int32_t>(args[0].RawValue() >> 12);
+}
+
+}  // namespace
+
+int32_t HeroModel::SlotsOf(table::HeroFeatureType type) const {
+    int64_t slots = 0;
+    if (auto stages = m_config->_feature_hero_stage.find(m_hero_id); stages != m_config->_feature_hero_stage.end()) {
+        for (int32_t k = 1; k <= static_cast<int32_t>(stages->second.size()); ++k) {
+            auto row = stages->second.find(k);
+            if (row == stages->second.end() || row->second == nullptr || row->second->TriggerLevel > m_level) continue;
+            for (int32_t actionId : row->second->ActionList) {
+                const table::HeroFeatureActionDefine* action = m_config->GetHeroFeatureActionByid(actionId);
+                if (action != nullptr && action->HeroFeatureType == type) slots += WholeFirst(action->ActionArgs1);
+            }
+        }
+    }
+    if (auto stars = m_config->_herowake_star.find(m_hero_id); stars != m_config->_herowake_star.end()) {
+        for (int32_t s = 1; s <= static_cast<int32_t>(stars->second.size()); ++s) {
+            auto row = stars->second.find(s);
+            if (row == stars->second.end() || row->second == nullptr || row->second->Star > m_star) continue;
+            for (int32_t actionId : row->second->ActionList) {
+                const table::HeroWakeActionDefine* action = m_config->GetHeroWakeActionByid(actionId);
+                if (action != nullptr && action->HeroFeatureType == type) slots += WholeFirst(action->ActionArgs1);
+            }
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(slots, INT32_MIN, INT32_MAX));
+}
+
+int32_t HeroModel::GetAddSlotNumber() const { return SlotsOf(table::HeroFeatureType::AddTowerSlot); }
+
+int32_t HeroModel::GetAddGodTowerSlotNumber() const { return SlotsOf(table::HeroFeatureType::AddGodTowerSlot); }
+
+SprotoType::rep::Hero HeroModel::GetRepHero() const {
+    SprotoType::rep::Hero hero;
+    hero.id(m_hero_id);
+    hero.level(m_level);
+    hero.star(m_star);
+    hero.skin(m_skinId);
+    return hero;
+}
+
+std::string HeroModel::GetHeroQuilityName(int32_t skin) const {
+    const BattleInfo::Hero hero(m_hero_id, m_level, m_star, skin == 0 ? m_skinId : skin, true, m_config);
+    return hero.GetHeroQuality(*m_config);
+}
+
+void HeroModel::InvokeChanged() {
+    if (!on_changed) return;
+    on_changed();
+    m_stage = GetCurrentStage();
 }

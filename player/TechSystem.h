@@ -18,4 +18,14 @@ public:
         ForgeWeaponCount = count;
         SdkTrace::Add("TechSystem.ForgeWeaponCount = " + std::to_string(count));
     }
+
+    // ---- stand-ins the item manager calls for every tech piece received; the techs' feature
+    // fills them. One line of the stand-ins' trace each. ----
+    // Unlocks the tech by its pieces; whether it did.
+    bool CheckUnlockTech(int32_t type) {
+        SdkTrace::Add("TechSystem.CheckUnlockTech(" + std::to_string(type) + ")");
+        return false;
+    }
+    // Recomputes the upgrade marker for the type.
+    void UpdateTechTips(int32_t type) { SdkTrace::Add("TechSystem.UpdateTechTips(" + std::to_string(type) + ")"); }
 };

@@ -106,7 +106,11 @@ protected:
                 arena.Level = level;
                 arena.LimitMedalNumber = medals;
             }
-            for (int32_t id : {1, 5, 9, 14001, 15001}) t.Item.emplace_back().id = id;
+            for (int32_t id : {1, 5, 9, 14001, 15001}) {
+                auto& item = t.Item.emplace_back();
+                item.id = id;
+                item.StackCount = 9999999;  // gem stones are held at it
+            }
             auto& server = t.Servers.emplace_back();
             server.id = 7;
             server.Name = "Harbour";
