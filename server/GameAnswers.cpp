@@ -4,9 +4,12 @@
 
 namespace server {
 
+// Each area's installer, in its server/<Area>Answers.cpp.
+void InstallItemAnswers(TestGameServer& server);
+
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
-    (void)server;
+    InstallItemAnswers(server);
 }
 
 }  // namespace server

@@ -1,18 +1,32 @@
 #pragma once
 // A player template file (data/sample/player/*.json): {"player": <player.Player>, "mails":
-// [<player.Mail>...]} in the records' JSON form (server/RecordJson.h). A new account's player is
-// a copy of "player" with its uid, its mail box a copy of "mails".
+// [<player.Mail>...], "answers": {...}} in the records' JSON form (server/RecordJson.h). A new
+// account's player is a copy of "player" with its uid, its mail box a copy of "mails"; "answers"
+// (optional) holds what the game's areas hand out.
 #include <string>
+#include <vector>
 
 #include "base/Result.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/shop.h"
 #include "protocol/player/player.h"
 
 namespace server {
 
+// What the item answers hand out (server/ItemAnswers.cpp), as the replies carry it: "chests",
+// the contents of one random chest by its `item_id` (UseItemChestRandom, 115); "goods", the items
+// of shop goods by their `goods_id` (BuyGoods, 124: a random chest's roll).
+struct TemplateAnswers {
+    std::vector<SprotoType::UseItemChestRandom::response> chests;
+    std::vector<SprotoType::BuyGoods::response> goods;
+    bool empty() const { return chests.empty() && goods.empty(); }
+};
+
 struct PlayerTemplate {
     SprotoType::player::Player player;
     SprotoType::LoadMail::response mails;  // the mail box as LoadMail answers it
+    TemplateAnswers answers;
 };
 
 // The error names the file and the path of what is wrong.

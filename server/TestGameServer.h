@@ -76,6 +76,12 @@ public:
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
+    // The template new players start from; the areas' answers read its "answers".
+    const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
+    // Runs `change` on the stored record of the player the session logged in as, under the
+    // server's lock (made from the template when the session has not loaded it yet), so that the
+    // next LoadPlayer answers it. False, nothing run, for a session not logged in.
+    bool WithPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& change);
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.

@@ -4,75 +4,14 @@
 // from the server's reply, with the tables of the sample data set, and the stage's callback runs.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "config/Config.h"
-#include "core/LuaManager.h"
-#include "modes/PveSystem.h"
-#include "museum/MuseumSystem.h"
-#include "net/NetConnection.h"
-#include "player/ItemSystem.h"
-#include "player/PlayerSystem.h"
-#include "pvp/PvpSystem.h"
-#include "server/PlayerTemplate.h"
-#include "server/TestGameServer.h"
-#include "services/ChannelSdks.h"
-#include "support/GameServerConnection.h"
-#include "tests/net/AccountSupport.h"
-#include "tests/player/PlayerFixture.h"
+#include "tests/player/PlayerConnectionFixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::shared_ptr<const table::Config> SampleConfig() {
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
-    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto loaded = table::LoadConfigFile(bytes);
-    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
-    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
-}
-
-class PlayerLoadConnectionTest : public accounttest::AccountFixture {
-protected:
-    PlayerLoadConnectionTest() {
-        base::SetLogEcho(false);
-        bridges.Clear();
-        ResManager::Config = SampleConfig();
-        engine::GameObject* root = kit.root();
-        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(
-            playertest::ReadSource("data/sample/ClientConfig.lua")));
-        players = player;
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
-        root->AddComponent<PvpSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-
-        auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
-        EXPECT_TRUE(sample.Ok()) << sample.Error();
-        server::TestGameServer::Options o;
-        if (sample) o.newPlayer = std::move(sample).Value();
-        srv = testsupport::StartFastGameServer(std::move(o));
-        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
-    }
-    ~PlayerLoadConnectionTest() override {
-        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
-        ResManager::Config = nullptr;
-        bridges.Clear();
-        base::SetLogEcho(true);
-    }
-    std::unique_ptr<server::TestGameServer> srv;
-    PlayerSystem* players = nullptr;
-    ItemSystem* items = nullptr;
-    MuseumSystem* museum = nullptr;
-};
+using PlayerLoadConnectionTest = playertest::PlayerConnectionFixture;
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
