@@ -1,18 +1,21 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks one
-// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
-// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
-// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
-// loaded player, with the managers beside it present; nothing may crash. The next input starts
-// from a freshly loaded player again.
+// The player managers' replies and pushes as the network hands them over: the first byte picks one
+// of their rows of the dispatch manifest (the player manager's load, rename, monthly card, gift
+// offer, head, frame, exchange code, day change, error notice, energy and the rows still empty;
+// the item manager's random chest and shop goods; the hero manager's skin put on and bought), the
+// rest is its body. Whatever decodes goes through the row's generated thunk to its manager's
+// handler on a loaded player, with the managers beside it present; nothing may crash. The next
+// input starts from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "base/Log.h"
 #include "commerce/BattlePassSystem.h"
 #include "config/Config.h"
+#include "tools/tablewriter/ConfigFile.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "engine/Clock.h"
@@ -21,6 +24,8 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/dispatch/DispatchTable.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/SprotoMessages.h"
@@ -33,30 +38,61 @@
 
 namespace {
 
-// The player manager's rows, in the manifest's order.
+// The player managers' rows, in the manifest's order.
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
     for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId ||
+            row.managerId == netdispatch::ItemSystemHandlers::kManagerId ||
+            row.managerId == netdispatch::HeroSystemHandlers::kManagerId)
+            rows.push_back(&row);
     return rows;
 }
 
 struct World {
     World() {
         base::SetLogEcho(false);
-        auto config = std::make_shared<table::Config>();
-        table::CommonDefine common;
+        // Written and read back as the client loads its tables, so that the lookups are built.
+        table::ConfigTables rows;
+        table::CommonDefine& common = rows.Common.emplace_back();
         common.DungenMaxCount = 3;
         common.ClimbingTowerMaxCount = 5;
         common.PvpChestBaseCount = 3;
-        config->Common.push_back(common);
+        // The Ranger with a skin, a random chest and goods for the item and hero replies to reach.
+        rows.Hero.emplace_back().id = 1001;
+        rows.Hero.back().LevelMax = 5;
+        for (auto [id, type, param] : {std::tuple{10012, 23, 100192}, {502, 6, 0}, {5, 0, 0}, {1, 0, 0}}) {
+            table::ItemDefine& item = rows.Item.emplace_back();
+            item.id = id;
+            item.item_type = type;
+            item.param_int = param;
+            item.StackCount = 99999;
+        }
+        table::HeroSkinDefine& skin = rows.HeroSkin.emplace_back();
+        skin.id = 100192;
+        skin.HeroId = 1001;
+        skin.ItemId = 10012;
+        skin.ItemPieceId = 10112;
+        skin.ItemPieceNumber = 30;
+        skin.CostType = 1;
+        skin.CostNumber = 680;
+        table::ShopDefine& goods = rows.Shop.emplace_back();
+        goods.id = 102;
+        goods.PriceType = 1;
+        goods.PriceValue = 60;
+        goods.Items = {502, 1, 1, 5, 7};  // odd: the last is no pair
+        auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows));
+        if (!loaded) __builtin_trap();
+        std::shared_ptr<table::Config> config = std::move(loaded).Value();
         ResManager::Config = config;
         root = engine::GameObject::Create("GameApp");
         root->AddComponent<LuaManager>()->RunConfigScript(
             "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
             " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
         players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<ItemSystem>();
+        items = root->AddComponent<ItemSystem>();
+        heroes = root->AddComponent<HeroSystem>();
+        root->AddComponent<CardSetSystem>();
         root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         root->AddComponent<MuseumSystem>();
@@ -77,6 +113,10 @@ struct World {
         SprotoType::player::Personal& personal = player->mutable_personal();
         personal.mutable_museum().level(2);
         personal.mutable_climbing_tower().count(1);
+        auto hero = std::make_shared<SprotoType::player::Hero>();
+        hero->hero_id(1001);
+        hero->level(3);
+        basic.mutable_heroes()[1001] = hero;
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
@@ -85,6 +125,14 @@ struct World {
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
+    ItemSystem* items = nullptr;
+    HeroSystem* heroes = nullptr;
+
+    netdispatch::ManagerHandlers& HandlersOf(int managerId) {
+        if (managerId == netdispatch::ItemSystemHandlers::kManagerId) return *items;
+        if (managerId == netdispatch::HeroSystemHandlers::kManagerId) return *heroes;
+        return *players;
+    }
 };
 
 }  // namespace
@@ -108,9 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.LoadFixture();
-    row.call(*world.players, record.get());
+    netdispatch::ManagerHandlers& handlers = world.HandlersOf(row.managerId);
+    row.call(handlers, record.get());
     // A second reply of the same kind on whatever the first one left.
-    row.call(*world.players, record.get());
+    row.call(handlers, record.get());
     world.eng.RunFrame();
     return 0;
 }
