@@ -127,28 +127,36 @@ int32_t WholeFirst(const std::vector<Fix64>& args) {
 
 }  // namespace
 
-int32_t HeroModel::SlotsOf(table::HeroFeatureType type) const {
+namespace {
+
+// The sum over rows 1 .. n of one hero's index (stage or star number -> row) that `reached` admits,
+// of the first arguments of their actions of `type` (`action` looks an action id up).
+template <class Index, class Reached, class Action>
+int64_t SumSlots(const Index& index, int32_t heroId, table::HeroFeatureType type, Reached reached, Action action) {
     int64_t slots = 0;
-    if (auto stages = m_config->_feature_hero_stage.find(m_hero_id); stages != m_config->_feature_hero_stage.end()) {
-        for (int32_t k = 1; k <= static_cast<int32_t>(stages->second.size()); ++k) {
-            auto row = stages->second.find(k);
-            if (row == stages->second.end() || row->second == nullptr || row->second->TriggerLevel > m_level) continue;
-            for (int32_t actionId : row->second->ActionList) {
-                const table::HeroFeatureActionDefine* action = m_config->GetHeroFeatureActionByid(actionId);
-                if (action != nullptr && action->HeroFeatureType == type) slots += WholeFirst(action->ActionArgs1);
-            }
+    auto rows = index.find(heroId);
+    if (rows == index.end()) return 0;
+    for (int32_t k = 1; k <= static_cast<int32_t>(rows->second.size()); ++k) {
+        auto row = rows->second.find(k);
+        if (row == rows->second.end() || row->second == nullptr || !reached(*row->second)) continue;
+        for (int32_t actionId : row->second->ActionList) {
+            const auto* found = action(actionId);
+            if (found != nullptr && found->HeroFeatureType == type) slots += WholeFirst(found->ActionArgs1);
         }
     }
-    if (auto stars = m_config->_herowake_star.find(m_hero_id); stars != m_config->_herowake_star.end()) {
-        for (int32_t s = 1; s <= static_cast<int32_t>(stars->second.size()); ++s) {
-            auto row = stars->second.find(s);
-            if (row == stars->second.end() || row->second == nullptr || row->second->Star > m_star) continue;
-            for (int32_t actionId : row->second->ActionList) {
-                const table::HeroWakeActionDefine* action = m_config->GetHeroWakeActionByid(actionId);
-                if (action != nullptr && action->HeroFeatureType == type) slots += WholeFirst(action->ActionArgs1);
-            }
-        }
-    }
+    return slots;
+}
+
+}  // namespace
+
+int32_t HeroModel::SlotsOf(table::HeroFeatureType type) const {
+    const table::Config& config = *m_config;
+    const int64_t slots =
+        SumSlots(config._feature_hero_stage, m_hero_id, type,
+                 [this](const table::HeroFeatureDefine& row) { return row.TriggerLevel <= m_level; },
+                 [&config](int32_t id) { return config.GetHeroFeatureActionByid(id); }) +
+        SumSlots(config._herowake_star, m_hero_id, type, [this](const table::HeroWakeDefine& row) { return row.Star <= m_star; },
+                 [&config](int32_t id) { return config.GetHeroWakeActionByid(id); });
     return static_cast<int32_t>(std::clamp<int64_t>(slots, INT32_MIN, INT32_MAX));
 }
 

@@ -29,13 +29,7 @@ constexpr int32_t kDailyUseExpBook = 20;
 
 PlayerModel* LoadedPlayer() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
 
-int32_t Held(int64_t value, std::string_view what) {
-    if (value > INT32_MAX || value < INT32_MIN) {
-        base::LogWarning(base::Format("{0} {1} is outside 32 bits: held at the range's end", what, value));
-        return value > INT32_MAX ? INT32_MAX : INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
+int32_t Held(int64_t value, std::string_view what) { return ItemSystem::HeldCount(value, what); }
 
 template <class R>
 void Send(const R& request) {

@@ -47,14 +47,7 @@ bool ReportsToAnalytics() {
     return Setting::ChannelType == ChannelType::Kelpra_Android || Setting::ChannelType == ChannelType::Kelpra_Ios;
 }
 
-// A 64-bit sum or product of counts as a count: held at the ends of the 32-bit range, logged.
-int32_t Held(int64_t value, std::string_view what) {
-    if (value > INT32_MAX || value < INT32_MIN) {
-        base::LogWarning(base::Format("{0} {1} is outside 32 bits: held at the range's end", what, value));
-        return value > INT32_MAX ? INT32_MAX : INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
+int32_t Held(int64_t value, std::string_view what) { return ItemSystem::HeldCount(value, what); }
 
 template <class R>
 void Send(const R& request) {
@@ -83,6 +76,14 @@ std::vector<ItemModel> ReplyItems(const std::vector<std::shared_ptr<SprotoType::
 }  // namespace
 
 // ---- counts --------------------------------------------------------------------------------
+
+int32_t ItemSystem::HeldCount(int64_t value, std::string_view what) {
+    if (value > INT32_MAX || value < INT32_MIN) {
+        base::LogWarning(base::Format("{0} {1} is outside 32 bits: held at the range's end", what, value));
+        return value > INT32_MAX ? INT32_MAX : INT32_MIN;
+    }
+    return static_cast<int32_t>(value);
+}
 
 int32_t ItemSystem::GetItemCount(int32_t itemId) const {
     const PlayerModel* player = LoadedPlayer();
@@ -522,27 +523,26 @@ ItemSystem::ItemMap ItemSystem::ToItems(const std::vector<int32_t>& list) {
     return out;
 }
 
-ItemSystem::ItemMap& ItemSystem::AdditionItems(ItemMap& target, const ItemMap& items) {
-    for (const auto& [id, item] : items) {
-        auto it = target.find(item.m_id);
-        if (it == target.end()) {
-            target.insert({item.m_id, item});
-        } else {
-            it.value().m_count = Held(int64_t{it->second.m_count} + item.m_count, base::Format("item {0}'s count", item.m_id));
-        }
+namespace {
+
+void AddInto(ItemSystem::ItemMap& target, const ItemModel& item) {
+    auto it = target.find(item.m_id);
+    if (it == target.end()) {
+        target.insert({item.m_id, item});
+        return;
     }
+    it.value().m_count = Held(int64_t{it->second.m_count} + item.m_count, base::Format("item {0}'s count", item.m_id));
+}
+
+}  // namespace
+
+ItemSystem::ItemMap& ItemSystem::AdditionItems(ItemMap& target, const ItemMap& items) {
+    for (const auto& [id, item] : items) AddInto(target, item);
     return target;
 }
 
 ItemSystem::ItemMap& ItemSystem::AdditionItems(ItemMap& target, const std::vector<ItemModel>& items) {
-    for (const ItemModel& item : items) {
-        auto it = target.find(item.m_id);
-        if (it == target.end()) {
-            target.insert({item.m_id, item});
-        } else {
-            it.value().m_count = Held(int64_t{it->second.m_count} + item.m_count, base::Format("item {0}'s count", item.m_id));
-        }
-    }
+    for (const ItemModel& item : items) AddInto(target, item);
     return target;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/OrderedMap.h"
@@ -165,6 +166,10 @@ public:
     // The next worker's price by "worker_price" of the worker goods bought so far; nothing when
     // the script cannot answer.
     std::optional<ItemModel> GetWorkerPrice() const;
+
+    // A 64-bit sum or product of counts as a count: held at the ends of the 32-bit range (logged,
+    // naming `what`), so that a large reward never wraps into a loss.
+    static int32_t HeldCount(int64_t value, std::string_view what);
 
     // ---- lists ----
     // Pairs (id, count) of a flat list; id 0 is skipped. An odd last element is ignored and a

@@ -98,12 +98,7 @@ protected:
         for (const auto& r : srv->Requests()) n += r.tag == tag;
         return n;
     }
-    std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& l : tips->m_list_tips)
-            if (l && l->m_text_red->gameObject()->activeSelf()) out.push_back(l->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTips() const { return RedTipsOf(*tips); }
 
     std::unique_ptr<server::TestGameServer> srv;
     PlayerSystem* players = nullptr;
