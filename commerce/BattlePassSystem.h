@@ -2,8 +2,10 @@
 // The battle pass. So far it holds its place in the application root's creation order
 // (GameApp) and records the requests other managers make of it; its feature fills it in here.
 #include <cstdint>
+#include <string>
 
 #include "core/ManagerComponent.h"
+#include "services/ChannelSdks.h"
 
 // The battle pass's daily task kinds: the numbers of the task list's (EnumDailyTaskType); and its
 // challenge kinds.

@@ -58,6 +58,8 @@ void RaiseOnPlayerSystem(engine::Event<> PlayerSystem::*event) {
 
 }  // namespace
 
+const table::Config& PlayerModel::Tables() const { return m_config != nullptr ? *m_config : EmptyConfig(); }
+
 int64_t PlayerModel::IntroduceGift::EndTime() const {
     return commerce::OfferEnd(create_ts, packDef != nullptr ? int64_t{packDef->during_time} : 0);
 }

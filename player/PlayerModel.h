@@ -189,6 +189,10 @@ public:
     int64_t GetLatestTime();
     bool payedFirstRecharge() const { return m_first_recharge_id > 0; }
 
+    // The configuration Init read (an empty one before Init): the models the managers add to
+    // this player later (an unlocked hero) read the same tables the loaded ones do.
+    const table::Config& Tables() const;
+
     // The player record itself, kept beside the model (the museum level and the dungeon purchase
     // counter are read from its personal part later).
     std::shared_ptr<SprotoType::player::Player> playerData;

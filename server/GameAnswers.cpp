@@ -4,10 +4,14 @@
 
 namespace server {
 
+// Each area's installer, in its server/<Area>Answers.cpp.
+void InstallItemAnswers(TestGameServer& server);
+
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
     InstallRuneAnswers(server);
     InstallTechAnswers(server);
+    InstallItemAnswers(server);
 }
 
 }  // namespace server

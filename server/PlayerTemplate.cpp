@@ -17,6 +17,40 @@
 
 namespace server {
 
+namespace {
+
+template <class R>
+void ReadList(const nlohmann::json& list, std::vector<R>& out, const std::string& path) {
+    if (!list.is_array()) throw recordjson::JsonError(path + ": an array expected, got " + std::string(list.type_name()));
+    for (size_t i = 0; i < list.size(); ++i)
+        recordjson::FromJson(list[i], out.emplace_back(), path + "[" + std::to_string(i) + "]");
+}
+
+void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
+    using recordjson::JsonError;
+    if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
+    for (auto it = answers.begin(); it != answers.end(); ++it) {
+        if (it.key() == "chests") {
+            ReadList(it.value(), out.chests, "answers.chests");
+        } else if (it.key() == "goods") {
+            ReadList(it.value(), out.goods, "answers.goods");
+        } else if (it.key() == "forges") {
+            ReadList(it.value(), out.forges, "answers.forges");
+        } else {
+            throw JsonError("answers." + it.key() + ": no such member");
+        }
+    }
+}
+
+template <class R>
+nlohmann::json ListToJson(const std::vector<R>& list) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const R& r : list) out.push_back(recordjson::ToJson(r));
+    return out;
+}
+
+}  // namespace
+
 base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
     using recordjson::JsonError;
     try {
@@ -34,10 +68,7 @@ base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const 
         PlayerTemplate t;
         recordjson::FromJson(doc["player"], t.player, "player");
         if (doc.contains("mails")) recordjson::FromJson(nlohmann::json{{"mails", doc["mails"]}}, t.mails, "");
-        if (doc.contains("answers")) {
-            if (!doc["answers"].is_object()) throw JsonError("answers: an object expected");
-            t.answers = doc["answers"];
-        }
+        if (doc.contains("answers")) ReadAnswers(doc["answers"], t.answers);
         return t;
     } catch (const std::exception& e) {
         std::string what = e.what();
@@ -56,7 +87,13 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
     nlohmann::json doc = nlohmann::json::object();
     doc["player"] = recordjson::ToJson(t.player);
     if (t.mails.HasMails()) doc["mails"] = recordjson::ToJson(t.mails)["mails"];
-    if (t.answers.is_object() && !t.answers.empty()) doc["answers"] = t.answers;
+    if (!t.answers.empty()) {
+        nlohmann::json answers = nlohmann::json::object();
+        if (!t.answers.chests.empty()) answers["chests"] = ListToJson(t.answers.chests);
+        if (!t.answers.goods.empty()) answers["goods"] = ListToJson(t.answers.goods);
+        if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
+        doc["answers"] = answers;
+    }
     return doc.dump(2) + "\n";
 }
 

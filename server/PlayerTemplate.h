@@ -1,23 +1,38 @@
 #pragma once
 // A player template file (data/sample/player/*.json): {"player": <player.Player>, "mails":
 // [<player.Mail>...], "answers": {...}} in the records' JSON form (server/RecordJson.h). A new
-// account's player is a copy of "player" with its uid, its mail box a copy of "mails". "answers"
-// (optional, an object) holds what the areas' answers take instead of their defaults, by message
-// name (server/README.md lists them).
+// account's player is a copy of "player" with its uid, its mail box a copy of "mails"; "answers"
+// (optional) holds what the game's areas hand out.
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "base/Result.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/shop.h"
+#include "protocol/meta/techs.h"
 #include "protocol/player/player.h"
 
 namespace server {
 
+// What the areas' answers hand out, as the replies carry it: "chests", the contents of one random
+// chest by its `item_id` (UseItemChestRandom, 115); "goods", the items of shop goods by their
+// `goods_id` (BuyGoods, 124: a random chest's roll) (server/ItemAnswers.cpp); "forges", the weapon
+// forge's slot values, the `slot_info` lists one after the other (ForgeWeapon, 139;
+// server/TechAnswers.cpp).
+struct TemplateAnswers {
+    std::vector<SprotoType::UseItemChestRandom::response> chests;
+    std::vector<SprotoType::BuyGoods::response> goods;
+    std::vector<SprotoType::ForgeWeapon::response> forges;
+    bool empty() const { return chests.empty() && goods.empty() && forges.empty(); }
+};
+
 struct PlayerTemplate {
     SprotoType::player::Player player;
     SprotoType::LoadMail::response mails;  // the mail box as LoadMail answers it
-    nlohmann::json answers = nlohmann::json::object();
+    TemplateAnswers answers;
 };
 
 // The error names the file and the path of what is wrong.

@@ -21,18 +21,13 @@ namespace {
 
 using Answer = std::unique_ptr<sproto::SprotoTypeBase>;
 
-// The forge's values: the template's "answers"."ForgeWeapon"."slot_info", read three at a time
-// and round again, else a fixed triple.
+// The forge's values: the template's "answers"."forges", their slot values one after the other,
+// read three at a time and round again, else a fixed triple.
 class ForgeSpins {
 public:
-    explicit ForgeSpins(const nlohmann::json& answers) {
-        const auto forge = answers.find("ForgeWeapon");
-        if (forge != answers.end() && forge->is_object()) {
-            const auto slots = forge->find("slot_info");
-            if (slots != forge->end() && slots->is_array())
-                for (const auto& v : *slots)
-                    if (v.is_number_integer()) m_values.push_back(v.get<int64_t>());
-        }
+    explicit ForgeSpins(const TemplateAnswers& answers) {
+        for (const auto& forge : answers.forges)
+            for (int64_t v : forge.slot_info()) m_values.push_back(v);
         if (m_values.empty()) m_values = {3, 6, 9};
     }
     std::vector<int64_t> Next() {
@@ -71,7 +66,7 @@ void InstallTechAnswers(TestGameServer& server) {
         return nullptr;
     });
 
-    auto spins = std::make_shared<ForgeSpins>(server.TemplateAnswers());
+    auto spins = std::make_shared<ForgeSpins>(server.NewPlayerTemplate().answers);
     server.SetTagHandler(SprotoType::ForgeWeapon::Tag, [&server, spins](const TestGameServer::Request& r,
                                                                         const sproto::SprotoTypeBase* record) -> Answer {
         auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();

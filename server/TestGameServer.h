@@ -80,8 +80,8 @@ public:
     // template first when it has none), under the server's lock, so a later LoadPlayer gives it
     // as edited; false, without a call, before a log-in. For the areas' answers.
     bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
-    // The template's "answers" member (an object; empty without one).
-    const nlohmann::json& TemplateAnswers() const { return m_options.newPlayer.answers; }
+    // The template new players start from; the areas' answers read its "answers".
+    const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.

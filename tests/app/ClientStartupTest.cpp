@@ -296,7 +296,7 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found;
     }
-    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 9 item stacks"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 10 item stacks"), std::string::npos) << run.out;
     // The log goes to the error stream, each line after its level: not one error from the first
     // stage to the last.
     EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;

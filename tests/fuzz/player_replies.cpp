@@ -1,14 +1,16 @@
 // The player managers' replies and pushes as the network hands them over: the first byte picks one
 // of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
 // card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
-// empty), then of the rune manager (upgrade, embed, weapons, remove) and of the tech manager (the
-// forge, the exchange of tower pieces), the rest is its body. Whatever decodes goes through the
-// row's generated thunk to the manager's handler on a loaded player, with the managers beside it
-// present; nothing may crash. The next input starts from a freshly loaded player again.
+// empty), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
+// the exchange of tower pieces), the item manager (random chest, shop goods) and the hero manager
+// (skin put on and bought), the rest is its body. Whatever decodes goes through the row's generated
+// thunk to its manager's handler on a loaded player, with the managers beside it present; nothing
+// may crash. The next input starts from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,8 +25,9 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/dispatch/DispatchTable.h"
-#include "player/ItemSystem.h"
 #include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "player/TechSystem.h"
@@ -41,12 +44,13 @@
 
 namespace {
 
-// The player manager's rows, then the rune manager's, then the tech manager's, each in the
-// manifest's order (so the first byte of the older inputs still picks the row it was written for).
+// The player manager's rows, then the rune, tech, item and hero managers', each in the manifest's
+// order (so the first byte of the older inputs still picks the row it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
     for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId,
-                        netdispatch::TechSystemHandlers::kManagerId})
+                        netdispatch::TechSystemHandlers::kManagerId, netdispatch::ItemSystemHandlers::kManagerId,
+                        netdispatch::HeroSystemHandlers::kManagerId})
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
             if (row.managerId == manager) rows.push_back(&row);
     return rows;
@@ -55,6 +59,7 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
 struct World {
     World() {
         base::SetLogEcho(false);
+        // Written and read back as the client loads its tables, so that the lookups are built.
         table::ConfigTables t;
         table::CommonDefine& common = t.Common.emplace_back();
         common.DungenMaxCount = 3;
@@ -82,6 +87,29 @@ struct World {
         table::RuneGodWeaponDefine& weapon = t.RuneGodWeapon.emplace_back();
         weapon.Id = 1;
         weapon.Holes = 3;
+        // The Ranger with a skin, a random chest and goods for the item and hero replies to reach.
+        t.Hero.emplace_back().id = 1001;
+        t.Hero.back().LevelMax = 5;
+        for (auto [id, type, param] : {std::tuple{10012, 23, 100192}, {502, 6, 0}, {5, 0, 0}, {1, 0, 0}}) {
+            table::ItemDefine& item = t.Item.emplace_back();
+            item.id = id;
+            item.item_type = type;
+            item.param_int = param;
+            item.StackCount = 99999;
+        }
+        table::HeroSkinDefine& skin = t.HeroSkin.emplace_back();
+        skin.id = 100192;
+        skin.HeroId = 1001;
+        skin.ItemId = 10012;
+        skin.ItemPieceId = 10112;
+        skin.ItemPieceNumber = 30;
+        skin.CostType = 1;
+        skin.CostNumber = 680;
+        table::ShopDefine& goods = t.Shop.emplace_back();
+        goods.id = 102;
+        goods.PriceType = 1;
+        goods.PriceValue = 60;
+        goods.Items = {502, 1, 1, 5, 7};  // odd: the last is no pair
         auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
         if (!loaded) __builtin_trap();  // the fixture's own tables must load
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
@@ -90,7 +118,8 @@ struct World {
             "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
             " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
         players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<ItemSystem>();
+        items = root->AddComponent<ItemSystem>();
+        heroes = root->AddComponent<HeroSystem>();
         root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         root->AddComponent<MuseumSystem>();
@@ -105,6 +134,8 @@ struct World {
     netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
         if (row.managerId == netdispatch::RuneSystemHandlers::kManagerId) return *runes;
         if (row.managerId == netdispatch::TechSystemHandlers::kManagerId) return *techs;
+        if (row.managerId == netdispatch::ItemSystemHandlers::kManagerId) return *items;
+        if (row.managerId == netdispatch::HeroSystemHandlers::kManagerId) return *heroes;
         return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
@@ -127,6 +158,10 @@ struct World {
         SprotoType::player::Personal& personal = player->mutable_personal();
         personal.mutable_museum().level(2);
         personal.mutable_climbing_tower().count(1);
+        auto hero = std::make_shared<SprotoType::player::Hero>();
+        hero->hero_id(1001);
+        hero->level(3);
+        basic.mutable_heroes()[1001] = hero;
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
@@ -137,6 +172,8 @@ struct World {
     PlayerSystem* players = nullptr;
     RuneSystem* runes = nullptr;
     TechSystem* techs = nullptr;
+    ItemSystem* items = nullptr;
+    HeroSystem* heroes = nullptr;
 };
 
 }  // namespace

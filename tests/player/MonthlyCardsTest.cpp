@@ -21,7 +21,11 @@ protected:
         // Cards 2030 to 2033 are goods whose rows name the card rules 1 to 4.
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back().PvpChestBaseCount = 3;
-            for (int32_t id : {1, 5}) t.Item.emplace_back().id = id;
+            for (int32_t id : {1, 5}) {
+                auto& item = t.Item.emplace_back();
+                item.id = id;
+                item.StackCount = 9999999;  // gem stones are held at it
+            }
             for (int32_t n : {0, 1, 2, 3}) {
                 auto& goods = t.Shop.emplace_back();
                 goods.id = kCardGoods + n;

@@ -5,104 +5,14 @@
 // Line-ups and rune weapons changed through the server come back with a reload.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "config/Config.h"
-#include "core/LuaManager.h"
-#include "modes/PveSystem.h"
-#include "museum/MuseumSystem.h"
-#include "net/NetConnection.h"
-#include "player/CardSetSystem.h"
-#include "player/ItemSystem.h"
-#include "player/PlayerSystem.h"
-#include "player/RuneSystem.h"
-#include "pvp/PvpSystem.h"
-#include "server/PlayerTemplate.h"
-#include "server/TestGameServer.h"
-#include "services/ChannelSdks.h"
-#include "support/GameServerConnection.h"
-#include "tests/net/AccountSupport.h"
-#include "tests/player/PlayerFixture.h"
+#include "tests/player/PlayerConnectionFixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::shared_ptr<const table::Config> SampleConfig() {
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
-    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto loaded = table::LoadConfigFile(bytes);
-    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
-    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
-}
-
-class PlayerLoadConnectionTest : public accounttest::AccountFixture {
-protected:
-    PlayerLoadConnectionTest() {
-        base::SetLogEcho(false);
-        bridges.Clear();
-        ResManager::Config = SampleConfig();
-        engine::GameObject* root = kit.root();
-        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(
-            playertest::ReadSource("data/sample/ClientConfig.lua")));
-        players = player;
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
-        root->AddComponent<PvpSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-        sets = root->AddComponent<CardSetSystem>();
-        runes = root->AddComponent<RuneSystem>();
-
-        auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
-        EXPECT_TRUE(sample.Ok()) << sample.Error();
-        server::TestGameServer::Options o;
-        if (sample) o.newPlayer = std::move(sample).Value();
-        srv = testsupport::StartFastGameServer(std::move(o));
-        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
-    }
-    ~PlayerLoadConnectionTest() override {
-        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
-        ResManager::Config = nullptr;
-        bridges.Clear();
-        base::SetLogEcho(true);
-    }
-    std::unique_ptr<server::TestGameServer> srv;
-    PlayerSystem* players = nullptr;
-    ItemSystem* items = nullptr;
-    MuseumSystem* museum = nullptr;
-    CardSetSystem* sets = nullptr;
-    RuneSystem* runes = nullptr;
-
-    // Logs in and loads the sample player; false when either does not finish.
-    bool LogInAndLoad() {
-        LoadingStageMachine::Next(LoadingStage::LoginAccount);
-        if (!StepUntil([&] { return !driver->outcomes.empty(); }) || driver->outcomes != std::vector<int32_t>{0}) return false;
-        bool finished = false;
-        account->LoadPlay([&] { finished = true; });
-        return StepUntil([&] { return players->m_player != nullptr && finished; });
-    }
-    // Loads again (100) and waits for the new model.
-    bool Reload() {
-        const PlayerModel* before = players->m_player.get();
-        players->LoadPlayer();
-        return StepUntil([&] { return players->m_player.get() != before; });
-    }
-    // Weapon 1's slots, "-" before the weapon reply.
-    std::string FirstWeapon() const {
-        auto it = runes->AllRuneWeaponDic.find(1);
-        if (it == runes->AllRuneWeaponDic.end()) return "-";
-        std::string s;
-        for (const auto& [slot, rune] : it->second.PosToRuneDic) s += (s.empty() ? "" : ",") + std::to_string(rune);
-        return s;
-    }
-};
+using PlayerLoadConnectionTest = playertest::PlayerConnectionFixture;
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
@@ -139,10 +49,6 @@ TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersMode
     }));
     for (const std::string& line : bridges.trace.Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PlayerLoadConnectionTest, ALineUpSentWith102ComesBackAfterAReload) {
     ASSERT_TRUE(LogInAndLoad());

@@ -76,9 +76,9 @@ TEST_F(RuneSystemTest, AWeaponActivatesItsGoldenRuneOnlyWithExactlyTheCombinatio
     }
 }
 
-TEST_F(RuneSystemTest, TheFirstActivationGrantsTheGoldenRuneWithAGainTipAndTheBattleTakesSlotsThenGolden) {
-    std::vector<std::pair<int32_t, int32_t>> tips;
-    items->onItemTip.Add([&](int32_t id, int32_t count) { tips.emplace_back(id, count); });
+TEST_F(RuneSystemTest, TheFirstActivationGrantsTheGoldenRuneAndTheBattleTakesSlotsThenGolden) {
+    std::vector<int32_t> gained;
+    items->m_item_change_event.Add([&](int32_t id) { gained.push_back(id); });
     runes->SC_GetRuneWeaponInfo(WeaponReply({{kThreeHoles, {{3, kBlue}, {1, kRed}, {2, kGreen}}}}));
     ASSERT_FALSE(runes->HasRuneByType(kGolden));
 
@@ -86,7 +86,7 @@ TEST_F(RuneSystemTest, TheFirstActivationGrantsTheGoldenRuneWithAGainTipAndTheBa
     ASSERT_TRUE(runes->HasRuneByType(kGolden));
     EXPECT_TRUE(Rune(kGolden).IsOnUse);
     EXPECT_EQ(Rune(kGolden).Level, 1);
-    EXPECT_EQ(tips, (std::vector<std::pair<int32_t, int32_t>>{{PieceOf(kGolden), 1}}));
+    EXPECT_EQ(gained, (std::vector<int32_t>{PieceOf(kGolden)}));
     EXPECT_TRUE(kit.ui().m_tips_panels.empty()) << "a golden rune is not announced as a new rune";
 
     // Owned now: the next asks grant nothing more.

@@ -67,7 +67,7 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
 
     // Unlocked by pieces and upgraded, the weapon reaches the record; then it spins.
     items.AddItem(kCannonWeaponPiece, 20, false);
-    ASSERT_TRUE(techs.CheckUnlockTech(kCannonWeapon));
+    ASSERT_TRUE(techs.HasTechByType(kCannonWeapon)) << "unlocked as its pieces arrived";
     ASSERT_TRUE(techs.UpgradeTech(kCannonWeapon, 0));
     techs.CSForgeWeapon(kCannonWeapon, 1, true);
     ASSERT_TRUE(kit.StepUntil([&] { return !spins.empty(); }));

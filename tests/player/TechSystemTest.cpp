@@ -32,9 +32,10 @@ TEST_F(TechSystemTest, TheFirstPieceUnlocksATowerWithItsWeaponAndAWeaponSilently
     std::vector<int32_t> newTowers;
     auto sub = techs->OnGetNewTower.Subscribe([&](int32_t tower) { newTowers.push_back(tower); });
 
+    // The item manager unlocks the tech as the piece arrives; asked again, nothing is left to unlock.
     items->AddItem(kCannonPiece, 1, false);
-    EXPECT_TRUE(techs->CheckUnlockTech(kCannon));
     EXPECT_EQ(Level(kCannon), 1);
+    EXPECT_FALSE(techs->CheckUnlockTech(kCannon));
     EXPECT_EQ(Level(kCannonGun), 1) << "the weapon that comes with the tower";
     EXPECT_EQ(PopUps(), (Strings{"ShowNewTower:101,"}));
     EXPECT_EQ(newTowers, (std::vector<int32_t>{101}));
@@ -47,7 +48,6 @@ TEST_F(TechSystemTest, TheFirstPieceUnlocksATowerWithItsWeaponAndAWeaponSilently
     EXPECT_EQ(newTowers.size(), 1u);
 
     items->AddItem(kLonePiece, 1, false);
-    EXPECT_TRUE(techs->CheckUnlockTech(kLoneWeapon));
     EXPECT_EQ(Level(kLoneWeapon), 1);
     EXPECT_EQ(PopUps().size(), 1u) << "no pop-up for a weapon";
     EXPECT_EQ(newTowers.size(), 1u);

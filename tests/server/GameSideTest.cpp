@@ -392,7 +392,7 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
 
 TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValuesForAWeaponItHolds) {
     server::TestGameServer::Options o = Options();
-    o.newPlayer.answers = nlohmann::json::parse(R"({"ForgeWeapon": {"slot_info": [1, 2, 3, 4]}})");
+    o.newPlayer.answers.forges.emplace_back().slot_info({1, 2, 3, 4});
     auto weapon = std::make_shared<SprotoType::player::Tech>();
     weapon->tech_type(3011);
     weapon->tech_level(1);

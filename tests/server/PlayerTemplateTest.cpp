@@ -78,6 +78,10 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {}, "mails": [{"mail_id": 3}]})", "mails[0].mail_id: a string expected"},
         {R"({"player": {}, "extra": 1})", "extra: no such member"},
         {R"({"player": {}, "answers": [1]})", "answers: an object expected"},
+        {R"({"player": {}, "answers": {"shops": []}})", "answers.shops: no such member"},
+        {R"({"player": {}, "answers": {"goods": {}}})", "answers.goods: an array expected"},
+        {R"({"player": {}, "answers": {"chests": [{"item_id": 502, "items": [{"id": 5, "colour": 1}]}]}})",
+         "answers.chests[0].items[0].colour: no such field"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -89,13 +93,15 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
     }
 }
 
-TEST(PlayerTemplate, TheAnswersMemberIsKeptAsWrittenAndWrittenBack) {
-    auto t = server::ParsePlayerTemplate(R"({"player": {}, "answers": {"ForgeWeapon": {"slot_info": [4, 5, 6]}}})", "t");
+TEST(PlayerTemplate, TheForgeAnswersAreKeptAsWrittenAndWrittenBack) {
+    auto t = server::ParsePlayerTemplate(R"({"player": {}, "answers": {"forges": [{"slot_info": [4, 5, 6]}]}})", "t");
     ASSERT_TRUE(t) << t.Error();
-    EXPECT_EQ(t->answers["ForgeWeapon"]["slot_info"], nlohmann::json::parse("[4, 5, 6]"));
+    ASSERT_EQ(t->answers.forges.size(), 1u);
+    EXPECT_EQ(t->answers.forges[0].slot_info(), (std::vector<int64_t>{4, 5, 6}));
     auto back = server::ParsePlayerTemplate(server::PlayerTemplateToJson(*t), "back");
     ASSERT_TRUE(back) << back.Error();
-    EXPECT_EQ(back->answers, t->answers);
+    ASSERT_EQ(back->answers.forges.size(), 1u);
+    EXPECT_EQ(back->answers.forges[0].slot_info(), (std::vector<int64_t>{4, 5, 6}));
 }
 
 TEST(PlayerTemplate, IntegersAtTheEdgesOfTheirWidthAreKeptAndBeyondThemRefused) {
@@ -266,6 +272,16 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         const auto& basic = *t->player.basic();
         const auto& personal = *t->player.personal();
         for (const auto& [key, item] : basic.items()) EXPECT_NE(Item(key), nullptr) << "item " << key;
+        // The answers' chests are random chests, their goods shop rows, everything they hand out items.
+        for (const auto& chest : t->answers.chests) {
+            ASSERT_NE(Item(chest.item_id()), nullptr) << "chest " << chest.item_id();
+            EXPECT_EQ(Item(chest.item_id())->item_type, 6) << "chest " << chest.item_id();
+            for (const auto& item : chest.items()) EXPECT_NE(Item(item->id()), nullptr) << "chest content " << item->id();
+        }
+        for (const auto& goods : t->answers.goods) {
+            EXPECT_NE(Shop(goods.goods_id()), nullptr) << "goods " << goods.goods_id();
+            for (const auto& item : goods.items()) EXPECT_NE(Item(item->id()), nullptr) << "goods item " << item->id();
+        }
         for (const auto& [key, hero] : basic.heroes()) {
             EXPECT_TRUE(Has(C().Hero, key, id)) << "hero " << key;
             EXPECT_TRUE(Has(C().HeroSkin, hero->skin(), id)) << "skin " << hero->skin();
