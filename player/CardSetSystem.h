@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "core/ManagerComponent.h"
+#include "player/CardSetModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
@@ -27,5 +31,17 @@ public:
         for (const auto& [number, set] : card_sets)
             if (set) m_card_set_records.push_back(set);
         SdkTrace::Add("CardSetSystem.Init(" + std::to_string(m_card_set_records.size()) + ")");
+    }
+
+    // ---- stand-ins until the teams land: what the PvE start requests read ----
+    // The branch line-up; none until first set.
+    std::optional<CardSetModel> m_card_set_branch;
+    // The Default line-up of the loaded player model, created on demand (an empty one without a
+    // player).
+    CardSetModel& GetDefaultCardSet() {
+        static CardSetModel none;
+        PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        if (!player) return none = CardSetModel();
+        return player->m_card_set[CardSetType::Default];
     }
 };

@@ -8,6 +8,7 @@
 
 #include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "protocol/battle/rep.h"
 
 // One feature (talent) the hero has: its row id and the stage at which the hero gets it.
 struct HeroFeatureModel {
@@ -61,4 +62,12 @@ public:
 
 private:
     const table::Config* m_config = nullptr;
+
+public:
+    // ---- stand-in until the hero model lands: what the PvE start requests read ----
+    // {id, level, star, skin} of this hero for battle start requests.
+    SprotoType::rep::Hero GetRepHero() const {
+        return SprotoType::rep::Hero(
+            SprotoType::rep::Hero::Values{.id = m_hero_id, .level = m_level, .star = m_star, .skin = m_skinId});
+    }
 };

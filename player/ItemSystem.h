@@ -1,6 +1,9 @@
 #pragma once
 // The item manager: the player's item counts in the loaded player model.
 #include <cstdint>
+#include <vector>
+
+#include "core/ItemModel.h"
 
 #include "engine/Event.h"
 #include "net/BoundManager.h"
@@ -25,4 +28,10 @@ public:
 
     engine::Event<int32_t> onItemChanged;
     engine::Event<int32_t, int32_t> onItemTip;
+
+    // ---- stand-in until the item rules land: what the crystal claim calls ----
+    // AddItem for each element in order.
+    void AddItems(const std::vector<ItemModel>& items, bool tips) {
+        for (const ItemModel& item : items) AddItem(item.m_id, item.m_count, tips);
+    }
 };

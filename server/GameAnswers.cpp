@@ -1,12 +1,13 @@
 #include "server/GameAnswers.h"
 
+#include "server/PveAnswers.h"
 #include "server/TestGameServer.h"
 
 namespace server {
 
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
-    (void)server;
+    InstallPveAnswers(server);
 }
 
 }  // namespace server

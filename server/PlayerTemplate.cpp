@@ -17,8 +17,42 @@
 
 namespace server {
 
+namespace {
+
+using recordjson::JsonError;
+
+// One list of "answers": each element is the rewards record with its key member beside them.
+void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName,
+                  std::map<int64_t, PlayerTemplate::Rewards>& out) {
+    if (!list.is_array()) throw JsonError(path + ": an array expected");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = list[i];
+        if (!entry.is_object()) throw JsonError(at + ": an object expected");
+        if (!entry.contains(keyName) || !entry[keyName].is_number_integer())
+            throw JsonError(at + "." + keyName + ": an integer expected");
+        nlohmann::json rewards = entry;
+        rewards.erase(keyName);
+        if (rewards.contains("code")) throw JsonError(at + ".code: no such field");
+        const int64_t key = entry[keyName].get<int64_t>();
+        if (out.contains(key)) throw JsonError(at + "." + keyName + ": " + std::to_string(key) + " given twice");
+        recordjson::FromJson(rewards, out[key], at);
+    }
+}
+
+nlohmann::json RewardsToJson(const std::map<int64_t, PlayerTemplate::Rewards>& rewards, const char* keyName) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [key, r] : rewards) {
+        nlohmann::json entry = recordjson::ToJson(r);
+        entry[keyName] = key;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+}  // namespace
+
 base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
-    using recordjson::JsonError;
     try {
         nlohmann::json doc;
         try {
@@ -28,11 +62,21 @@ base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const 
         }
         if (!doc.is_object()) throw JsonError("an object expected");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "player" && it.key() != "mails") throw JsonError(it.key() + ": no such member");
+            if (it.key() != "player" && it.key() != "mails" && it.key() != "answers")
+                throw JsonError(it.key() + ": no such member");
         if (!doc.contains("player")) throw JsonError("player: missing");
         PlayerTemplate t;
         recordjson::FromJson(doc["player"], t.player, "player");
         if (doc.contains("mails")) recordjson::FromJson(nlohmann::json{{"mails", doc["mails"]}}, t.mails, "");
+        if (doc.contains("answers")) {
+            const nlohmann::json& answers = doc["answers"];
+            if (!answers.is_object()) throw JsonError("answers: an object expected");
+            for (auto it = answers.begin(); it != answers.end(); ++it) {
+                if (it.key() == "pve_end") ParseRewards(it.value(), "answers.pve_end", "pve_id", t.pveEndRewards);
+                else if (it.key() == "pve_sweep") ParseRewards(it.value(), "answers.pve_sweep", "pve_level", t.pveSweepRewards);
+                else throw JsonError("answers." + it.key() + ": no such member");
+            }
+        }
         return t;
     } catch (const std::exception& e) {
         std::string what = e.what();
@@ -51,6 +95,10 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
     nlohmann::json doc = nlohmann::json::object();
     doc["player"] = recordjson::ToJson(t.player);
     if (t.mails.HasMails()) doc["mails"] = recordjson::ToJson(t.mails)["mails"];
+    nlohmann::json answers = nlohmann::json::object();
+    if (!t.pveEndRewards.empty()) answers["pve_end"] = RewardsToJson(t.pveEndRewards, "pve_id");
+    if (!t.pveSweepRewards.empty()) answers["pve_sweep"] = RewardsToJson(t.pveSweepRewards, "pve_level");
+    if (!answers.empty()) doc["answers"] = std::move(answers);
     return doc.dump(2) + "\n";
 }
 

@@ -17,6 +17,7 @@
 
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
+#include "server/BattleStore.h"
 #include "server/GameServer.h"
 #include "server/PlayerTemplate.h"
 
@@ -76,6 +77,14 @@ public:
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
+    // The template new players start from (its "answers" the areas' rewards); set for good at
+    // construction.
+    const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
+    // A copy of the record the server keeps for a player (made at its first load); none before.
+    std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
+    // The battles of the players (in progress, stored logs, rank results); safe from any thread.
+    BattleStore& Battles() { return m_battles; }
+    const BattleStore& Battles() const { return m_battles; }
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.
@@ -119,6 +128,7 @@ private:
     std::set<int> m_withheld;
     std::map<int, std::chrono::milliseconds> m_delays;
     std::map<int, std::vector<Held>> m_held;
+    BattleStore m_battles;  // its own lock
 
     // Last: its thread stops first.
     GameServer m_server;

@@ -131,6 +131,16 @@ void MobileAnalytics::SetAccount(std::string_view accountId, std::string_view ac
                   std::string(gameServer) + ", " + std::to_string(level) + ")");
 }
 
+void MobileAnalytics::OnMissionBegin(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionBegin(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionCompleted(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionCompleted(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_view cause) {
+    SdkTrace::Add("MobileAnalytics.OnMissionFailed(" + std::string(missionId) + ", " + std::string(cause) + ")");
+}
+
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
     SdkTrace::Add("MobileAnalytics.Start(" + Given(appId) + ", " + std::string(channelId) + ")");
 }

@@ -119,6 +119,10 @@ public:
     // The player's account record: account id, name, game server, level.
     static void SetAccount(std::string_view accountId, std::string_view accountName, std::string_view gameServer,
                            int64_t level);
+    // The campaign battle reports, by mission id (the check point id in decimal).
+    static void OnMissionBegin(std::string_view missionId);
+    static void OnMissionCompleted(std::string_view missionId);
+    static void OnMissionFailed(std::string_view missionId, std::string_view cause);
 };
 
 // The channel-aggregator SDK (channels 4 to 7).
