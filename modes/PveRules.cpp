@@ -71,6 +71,11 @@ std::optional<int32_t> LastRewardWave(const table::CheckPointDefine& row) {
     return last;
 }
 
+int32_t CampaignEndWave(bool win, int32_t currentWaveIndex, int32_t waveCount) {
+    if (win) return waveCount;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{currentWaveIndex} + 1, 0, std::max(waveCount, 0)));
+}
+
 std::vector<int64_t> LineUpTowers(const table::Config& config, const std::vector<int32_t>& towerTypes) {
     std::vector<int64_t> towers;
     for (int32_t type : towerTypes) {

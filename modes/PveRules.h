@@ -46,6 +46,10 @@ base::OrderedMap<int32_t, ItemModel> NewWaveRewards(const table::CheckPointDefin
 // The greatest wave that carries rewards; none for a row without wave rewards.
 std::optional<int32_t> LastRewardWave(const table::CheckPointDefine& row);
 
+// The wave a campaign end request carries: the level's wave count on a win, else the wave reached
+// (the spawner's current index + 1) held within 0 .. the wave count.
+int32_t CampaignEndWave(bool win, int32_t currentWaveIndex, int32_t waveCount);
+
 // ---- the tutorial's wait ----
 
 // A wait for difficulty 2 needs the cup difficulty (4); any other waited difficulty a first win.

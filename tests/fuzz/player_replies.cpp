@@ -1,7 +1,8 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks one
-// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
-// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
-// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
+// The player manager's replies and pushes as the network hands them over, with the PvE mode
+// manager's battle replies (start, both ends, sweep): the first byte picks one of their rows of
+// the dispatch manifest (the player load, rename, monthly card, gift offer, head, frame, exchange
+// code, day change, error notice, energy, the rows still empty, 150, 152, 153 and 165), the rest
+// is its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
 // loaded player, with the managers beside it present; nothing may crash. The next input starts
 // from a freshly loaded player again.
 #include <cstddef>
@@ -33,11 +34,14 @@
 
 namespace {
 
-// The player manager's rows, in the manifest's order.
+// The player manager's rows and the PvE battle replies, in the manifest's order.
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
-    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable()) {
+        const bool pveBattle = row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+                               (row.tag == 150 || row.tag == 152 || row.tag == 153 || row.tag == 165);
+        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId || pveBattle) rows.push_back(&row);
+    }
     return rows;
 }
 
@@ -57,7 +61,7 @@ struct World {
             " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
         players = root->AddComponent<PlayerSystem>();
         root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
+        pve = root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         root->AddComponent<MuseumSystem>();
         root->AddComponent<NoticeSystem>();
@@ -85,6 +89,7 @@ struct World {
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
+    PveSystem* pve = nullptr;
 };
 
 }  // namespace
@@ -108,9 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.LoadFixture();
-    row.call(*world.players, record.get());
+    netdispatch::ManagerHandlers& handlers =
+        row.managerId == netdispatch::PveSystemHandlers::kManagerId ? static_cast<netdispatch::ManagerHandlers&>(*world.pve)
+                                                                    : *world.players;
+    row.call(handlers, record.get());
     // A second reply of the same kind on whatever the first one left.
-    row.call(*world.players, record.get());
+    row.call(handlers, record.get());
     world.eng.RunFrame();
     return 0;
 }
