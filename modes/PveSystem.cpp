@@ -281,11 +281,11 @@ BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config) con
         // The level window makes the line-up of every configured start the branch line-up.
         if (!cards->m_card_set_branch) {
             base::LogWarning("a configured start before any branch line-up: the Default line-up is sent");
-            return modes::FixedLineUp(*tables, cards->GetDefaultCardSet(), *config);
+            return modes::FixedLineUp(*tables, *cards->GetDefaultCardSet(), *config);
         }
         return modes::FixedLineUp(*tables, *cards->m_card_set_branch, *config);
     }
-    const CardSetModel& lineUp = cards->GetDefaultCardSet();
+    const auto lineUp = cards->GetDefaultCardSet();
     auto hero = [](int32_t id) -> std::shared_ptr<S::rep::Hero> {
         auto model = HeroSystem::Instance ? HeroSystem::Instance->GetHero(id) : nullptr;
         if (!model) return nullptr;
@@ -299,7 +299,7 @@ BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config) con
     };
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     static const base::OrderedMap<int32_t, TechModel> kNoTechs;
-    return modes::OwnLineUp(*tables, lineUp, hero, runes ? runes->AllUsedRuneInBattle() : std::vector<int32_t>{},
+    return modes::OwnLineUp(*tables, *lineUp, hero, runes ? runes->AllUsedRuneInBattle() : std::vector<int32_t>{},
                             runeLevel, player ? player->m_techs : kNoTechs);
 }
 

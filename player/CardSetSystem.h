@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <optional>
-
 #include "core/ManagerComponent.h"
 #include "player/CardSetModel.h"
 #include "player/PlayerSystem.h"
@@ -35,13 +33,16 @@ public:
 
     // ---- stand-ins until the teams land: what the PvE start requests read ----
     // The branch line-up; none until first set.
-    std::optional<CardSetModel> m_card_set_branch;
-    // The Default line-up of the loaded player model, created on demand (an empty one without a
-    // player).
-    CardSetModel& GetDefaultCardSet() {
-        static CardSetModel none;
+    std::shared_ptr<CardSetModel> m_card_set_branch;
+    // A copy of the Default line-up of the loaded player model (an empty one without a player).
+    std::shared_ptr<CardSetModel> GetDefaultCardSet() {
         PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
-        if (!player) return none = CardSetModel();
-        return player->m_card_set[CardSetType::Default];
+        if (!player) return std::make_shared<CardSetModel>();
+        return std::make_shared<CardSetModel>(player->m_card_set[CardSetType::Default]);
+    }
+    // The Default line-up of the loaded player model becomes the line-up.
+    void SetDefaultCardSet(std::shared_ptr<CardSetModel> set) {
+        PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+        if (player && set) player->m_card_set[CardSetType::Default] = *set;
     }
 };

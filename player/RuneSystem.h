@@ -14,12 +14,12 @@ class RuneSystem : public BoundManager<RuneSystem, netdispatch::RuneSystemHandle
 public:
     // ---- stand-ins until the runes land: what the PvE start requests read ----
     // The rune ids in use for a battle: none until the rune weapons are built.
-    std::vector<int32_t> AllUsedRuneInBattle() const { return {}; }
+    std::vector<int32_t> AllUsedRuneInBattle() { return {}; }
     // The owned rune of the loaded player model; nullptr for 0 or a rune not owned.
-    const RuneItemInfo* GetRuneById(int32_t runeId) const {
-        const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    RuneItemInfo* GetRuneById(int32_t runeId) const {
+        PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
         if (!player || runeId == 0) return nullptr;
         auto it = player->m_rune_info.find(runeId);
-        return it == player->m_rune_info.end() ? nullptr : &it->second;
+        return it == player->m_rune_info.end() ? nullptr : &it.value();
     }
 };

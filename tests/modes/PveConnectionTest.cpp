@@ -117,7 +117,7 @@ TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsI
     LogInAndLoad();
     const int64_t uid = account->m_user_id;
     // The line-up manager's Default line-up of the sample player.
-    player->m_player->m_card_set[CardSetType::Default] = CardSetModel(1, {1001}, {101, 201, 301, 401});
+    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{101, 201, 301, 401}));
     const table::CheckPointDefine* row = ResManager::Config->GetCheckPointByid(1011);
     ASSERT_NE(row, nullptr);
     // As the battle starter has it before its start request.

@@ -24,7 +24,7 @@ protected:
         Own(1001, 10, 3);
         Own(1002, 5, 2);
         Own(1003, 2, 1);
-        players->m_player->m_card_set[CardSetType::Default] = CardSetModel(1, {1001, 1002, 1003}, {101, 201});
+        cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001, 1002, 1003}, std::vector<int32_t>{101, 201}));
         TechModel tech(101, 2);
         tech.m_tech_value[0] = 10;
         tech.m_tech_value[3] = 5;
@@ -121,13 +121,13 @@ TEST_F(PveMessages, TheOwnLineUpTheFixedOneAndTheSetUpOnTheWire) {
     EXPECT_EQ(own.random_seed(), 77);
     EXPECT_FALSE(own.HasMusic());
 
-    players->m_player->m_card_set[CardSetType::Default].m_heros.clear();
+    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{}, std::vector<int32_t>{101, 201}));
     pve->CSPveBattleStart(1011, 77, BattleType::Pve, nullptr, "map1011.Text");
     EXPECT_FALSE(Last<S::PveBattleStart::request>(150).HasHeros()) << "an empty hero list leaves the wire";
 
     // A fixed configuration: the branch line-up's towers and the configuration's heroes and techs;
     // no runes even when the set-up record of the player would have some.
-    cards->m_card_set_branch = CardSetModel(1, {1002}, {201});
+    cards->m_card_set_branch = std::make_shared<CardSetModel>(1, std::vector<int32_t>{1002}, std::vector<int32_t>{201});
     pve->CSPveBattleStart(1041, 80, BattleType::Endless, &fixed, "map1012.Text");
     auto configured = Last<S::PveBattleStart::request>(150);
     EXPECT_EQ(configured.towers(), (std::vector<int64_t>{20101}));
