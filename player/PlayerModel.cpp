@@ -282,7 +282,7 @@ void PlayerModel::InitPersonal(const std::shared_ptr<sp::Personal>& personalPtr)
     }
     if (pve != nullptr) {
         for (const auto& challenge : personal.pve_challenge()) {
-            if (challenge) pve->PveChallengeDict[Cut(challenge->pve_id())] = Cut(challenge->count());
+            if (challenge) pve->PveChallengeDict[challenge->pve_id()] = challenge->count();
         }
     }
     InitDailyTasks(personal);

@@ -1,5 +1,6 @@
 #include "server/GameAnswers.h"
 
+#include "server/PveAnswers.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -12,6 +13,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallRuneAnswers(server);
     InstallTechAnswers(server);
     InstallItemAnswers(server);
+    InstallPveAnswers(server);
 }
 
 }  // namespace server

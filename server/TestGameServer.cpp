@@ -130,6 +130,13 @@ bool TestGameServer::EditPlayerOf(const std::string& sid,
     return true;
 }
 
+std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_players.find(uid);
+    if (it == m_players.end()) return std::nullopt;
+    return SprotoType::player::Player(it->second.encode());
+}
+
 void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     Request req;
     req.sid = frame.sid;

@@ -17,6 +17,7 @@
 
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
+#include "server/BattleStore.h"
 #include "server/GameServer.h"
 #include "server/PlayerTemplate.h"
 
@@ -80,8 +81,14 @@ public:
     // template first when it has none), under the server's lock, so a later LoadPlayer gives it
     // as edited; false, without a call, before a log-in. For the areas' answers.
     bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
-    // The template new players start from; the areas' answers read its "answers".
+    // The template new players start from (its "answers" the areas' rewards); set for good at
+    // construction.
     const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
+    // A copy of the record the server keeps for a player (made at its first load); none before.
+    std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
+    // The battles of the players (in progress, stored logs, rank results); safe from any thread.
+    BattleStore& Battles() { return m_battles; }
+    const BattleStore& Battles() const { return m_battles; }
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.
@@ -125,6 +132,7 @@ private:
     std::set<int> m_withheld;
     std::map<int, std::chrono::milliseconds> m_delays;
     std::map<int, std::vector<Held>> m_held;
+    BattleStore m_battles;  // its own lock
 
     // Last: its thread stops first.
     GameServer m_server;

@@ -145,6 +145,16 @@ void MobileAnalytics::OnUse(std::string_view item, int32_t number) {
     SdkTrace::Add("MobileAnalytics.OnUse(" + std::string(item) + ", " + std::to_string(number) + ")");
 }
 
+void MobileAnalytics::OnMissionBegin(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionBegin(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionCompleted(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionCompleted(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_view cause) {
+    SdkTrace::Add("MobileAnalytics.OnMissionFailed(" + std::string(missionId) + ", " + std::string(cause) + ")");
+}
+
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
     SdkTrace::Add("MobileAnalytics.Start(" + Given(appId) + ", " + std::string(channelId) + ")");
 }

@@ -2,10 +2,11 @@
 // of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
 // card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
 // empty), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
-// the exchange of tower pieces), the item manager (random chest, shop goods) and the hero manager
-// (skin put on and bought), the rest is its body. Whatever decodes goes through the row's generated
-// thunk to its manager's handler on a loaded player, with the managers beside it present; nothing
-// may crash. The next input starts from a freshly loaded player again.
+// the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
+// (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165), the rest
+// is its body. Whatever decodes goes through the row's generated thunk to its manager's handler on
+// a loaded player, with the managers beside it present; nothing may crash. The next input starts
+// from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,9 @@
 
 namespace {
 
-// The player manager's rows, then the rune, tech, item and hero managers', each in the manifest's
-// order (so the first byte of the older inputs still picks the row it was written for).
+// The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
+// replies, each in the manifest's order (so the first byte of the older inputs still picks the row
+// it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
     for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId,
@@ -53,6 +55,10 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
                         netdispatch::HeroSystemHandlers::kManagerId})
         for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
             if (row.managerId == manager) rows.push_back(&row);
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+            (row.tag == 150 || row.tag == 152 || row.tag == 153 || row.tag == 165))
+            rows.push_back(&row);
     return rows;
 }
 
@@ -120,7 +126,7 @@ struct World {
         players = root->AddComponent<PlayerSystem>();
         items = root->AddComponent<ItemSystem>();
         heroes = root->AddComponent<HeroSystem>();
-        root->AddComponent<PveSystem>();
+        pve = root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         root->AddComponent<MuseumSystem>();
         root->AddComponent<NoticeSystem>();
@@ -136,6 +142,7 @@ struct World {
         if (row.managerId == netdispatch::TechSystemHandlers::kManagerId) return *techs;
         if (row.managerId == netdispatch::ItemSystemHandlers::kManagerId) return *items;
         if (row.managerId == netdispatch::HeroSystemHandlers::kManagerId) return *heroes;
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId) return *pve;
         return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
@@ -174,6 +181,7 @@ struct World {
     TechSystem* techs = nullptr;
     ItemSystem* items = nullptr;
     HeroSystem* heroes = nullptr;
+    PveSystem* pve = nullptr;
 };
 
 }  // namespace

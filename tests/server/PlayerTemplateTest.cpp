@@ -82,6 +82,12 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {}, "answers": {"goods": {}}})", "answers.goods: an array expected"},
         {R"({"player": {}, "answers": {"chests": [{"item_id": 502, "items": [{"id": 5, "colour": 1}]}]}})",
          "answers.chests[0].items[0].colour: no such field"},
+        {R"({"player": {}, "answers": {"pve_end": [{"items": []}]}})", "answers.pve_end[0].pve_id: an integer expected"},
+        {R"({"player": {}, "answers": {"pve_sweep": [{"pve_level": 1, "items": [{"id": 1, "colour": 2}]}]}})",
+         "answers.pve_sweep[0].items[0].colour: no such field"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1}, {"pve_id": 1}]}})", "answers.pve_end[1].pve_id: 1 given twice"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1, "code": 0}]}})", "answers.pve_end[0].code: no such field"},
+        {R"({"player": {}, "answers": {"invade": []}})", "answers.invade: no such member"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -300,6 +306,17 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto& [key, cp] : basic.check_points()) {
             EXPECT_TRUE(Has(C().CheckPoint, cp->id(), id)) << "check point " << cp->id();
             EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& r) { return int64_t{r.Level}; })) << "level " << key;
+        }
+        for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep}) {
+            for (const auto& [key, r] : *rewards) {
+                if (rewards == &t->answers.pveEnd) EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
+                else EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; })) << "level " << key;
+                for (const auto& item : r.items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
+                for (const auto& chest : r.chests()) {
+                    EXPECT_NE(Item(chest->id()), nullptr) << "chest " << chest->id();
+                    for (const auto& item : chest->items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
+                }
+            }
         }
         if (basic.HasHead_portrait()) {
             ASSERT_NE(Item(basic.head_portrait()), nullptr);
