@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/OrderedMap.h"
+#include "battle/convert/BattleRequests.h"
 #include "battle/sim/units/TagMrg.h"
+#include "config/gen/TableRecords.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
@@ -61,6 +64,43 @@ public:
     // The day's refill of the climbing tower: its count at least ClimbingTowerMaxCount, the day's
     // bought tickets back to 0. Nothing before the player load or without a tower.
     void ResetClimbingTowerByDay();
+
+    // ---- stand-ins until the campaign map's feature ----
+    // Shows or hides the campaign map; nothing to show or hide until the map is built.
+    void SetMapVisible(bool flag);
+
+    // ---- stand-ins until the campaign messages' feature ----
+    // Sends PveBattleStart (150) with the line-up of the battle starter's record (its towers,
+    // heroes, techs, and runes when it has them).
+    void CSPveBattleStart(int32_t pveId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
+                          const std::string& mapId);
+    // Sends PveBattleUpdate (151) for the battle starter's check point.
+    void CSPveBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+    // Copies the pending invasion rewards into the current ones: nothing to copy yet.
+    void SetCurInvadeRewards() {}
+
+    // ---- the invasion, climbing tower and card dungeon battle messages ----
+    // The line-up is the battle starter's record when it holds one (the record the battle plays),
+    // else one built as the starter builds it: from the configuration or the Default line-up
+    // (invasion), from the Default line-up (climbing tower).
+    // InvadeBattleStart (158): no runes, no mode.
+    void CSInvadeBattleStart(int32_t pveId, int32_t seed, const table::BattleConfig* config);
+    // InvadeBattleUpdate (159) for the battle starter's check point.
+    void CSInvadeBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+    // ClimbingTowerBattleStart (182), mode 9 x 100000 + the floor.
+    void CSClimbingTowerBattleStart(int32_t floor, int32_t seed);
+    // ClimbingTowerBattleUpdate (183).
+    void CSClimbingTowerBattleUpdate(int32_t floor, int32_t frame, const BattleRequests::InputMap& inputs);
+    // DungenBattleStart (179): the base tower of each type, every owned hero in the player's order
+    // (main 1 for the main hero), the runes in battle use, every tech with its forge values.
+    void CSDungenBattleStart(const std::vector<int32_t>& towerTypes, int32_t seed, int32_t mainHeroId,
+                             const std::string& mapId);
+    // DungenBattleUpdate (180).
+    void CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+
+private:
+    // The battle starter's check point id; 0, logged, without one.
+    static int32_t CheckPointOfBattle();
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/ManagerComponent.h"
+#include "player/CardSetModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
@@ -28,4 +30,15 @@ public:
             if (set) m_card_set_records.push_back(set);
         SdkTrace::Add("CardSetSystem.Init(" + std::to_string(m_card_set_records.size()) + ")");
     }
+
+    // ---- stand-ins until the teams' feature ----
+    // The branch line-up of the battles with a fixed configuration; none until first set.
+    std::shared_ptr<CardSetModel> m_card_set_branch;
+    // The Default line-up: the loaded player's (made empty when it has none).
+    CardSetModel& GetDefaultCardSet() {
+        PlayerSystem* players = PlayerSystem::Instance;
+        if (!players || !players->m_player) return m_default_stand_in;
+        return players->m_player->m_card_set[CardSetType::Default];
+    }
+    CardSetModel m_default_stand_in;
 };
