@@ -37,12 +37,12 @@ void PveSystem::ResetClimbingTowerByDay() {
 void PveSystem::SetMapVisible(bool flag) { engine::Debug::Log(std::string("SetMapVisible : ") + (flag ? "True" : "False")); }
 
 void PveSystem::CSPveBattleStart(int32_t pveId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
-                                 const std::string& mapId) {
+                                 std::string mapId) {
     (void)config;
     const BattleSystem* battles = BattleSystem::Instance;
     if (!NetManager::Instance || !battles || !battles->BattleInfo) return;
     auto request = BattleRequests::PveBattleStart(pveId, seed, type, *battles->BattleInfo, Setting::RepVersion());
-    request.map_id(mapId);
+    request.map_id(std::move(mapId));
     NetManager::Instance->Send(request);
 }
 

@@ -73,7 +73,7 @@ public:
     // Sends PveBattleStart (150) with the line-up of the battle starter's record (its towers,
     // heroes, techs, and runes when it has them).
     void CSPveBattleStart(int32_t pveId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
-                          const std::string& mapId);
+                          std::string mapId);
     // Sends PveBattleUpdate (151) for the battle starter's check point.
     void CSPveBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
     // Copies the pending invasion rewards into the current ones: nothing to copy yet.

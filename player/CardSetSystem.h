@@ -4,6 +4,7 @@
 // the player's teams from them here.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
 
     // ---- stand-ins until the teams' feature ----
     // The branch line-up of the battles with a fixed configuration; none until first set.
-    std::shared_ptr<CardSetModel> m_card_set_branch;
+    std::optional<CardSetModel> m_card_set_branch;
     // The Default line-up: the loaded player's (made empty when it has none).
     CardSetModel& GetDefaultCardSet() {
         PlayerSystem* players = PlayerSystem::Instance;

@@ -405,7 +405,7 @@ std::shared_ptr<::BattleInfo> BattleSystem::GetDisposeBattleInfo(const table::Ba
     Sources src;
     if (!src.Ready()) return nullptr;
     const CardSetSystem* sets = CardSetSystem::Instance;
-    const CardSetModel* branch = sets ? sets->m_card_set_branch.get() : nullptr;
+    const CardSetModel* branch = sets && sets->m_card_set_branch ? &*sets->m_card_set_branch : nullptr;
     if (!branch || branch->m_heros.empty()) {
         Refuse("a configured battle without a branch line-up");
         return nullptr;

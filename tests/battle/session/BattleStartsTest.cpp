@@ -198,7 +198,7 @@ TEST_F(BattleStarts, ARefusedStartChangesNothingAndSendsNothing) {
     const CardSetModel unowned(1, {kUnownedHero}, {1});
     const CardSetModel noLevelOne(1, {kMainHero}, {1, 3});
     const table::BattleConfig missingHero = Configured({{kSecondHero, 9, 1}}, {}, {1});
-    auto branch = [this](CardSetModel set) { CardSetSystem::Instance->m_card_set_branch = std::make_shared<CardSetModel>(set); };
+    auto branch = [](CardSetModel set) { CardSetSystem::Instance->m_card_set_branch = std::move(set); };
     struct Case {
         std::string name;
         std::function<bool()> start;
@@ -248,8 +248,7 @@ TEST_F(BattleStarts, ARefusedStartChangesNothingAndSendsNothing) {
 }
 
 TEST_F(BattleStarts, AConfiguredBattleTakesTheBranchLineUpWithTheConfigurationsLevels) {
-    CardSetSystem::Instance->m_card_set_branch =
-        std::make_shared<CardSetModel>(CardSetModel(1, {kMainHero, kThirdHero}, {1, 2}));
+    CardSetSystem::Instance->m_card_set_branch = CardSetModel(1, {kMainHero, kThirdHero}, {1, 2});
     // The player's main hero is level 5; the configuration says 9. Tech 7 controls type 1.
     const table::BattleConfig c = Configured({{kMainHero, 9, 3}, {kThirdHero, 4, 2}}, {{kTech, 4}}, {2});
     const auto info = battles->GetDisposeBattleInfo(c);
