@@ -65,6 +65,12 @@ public:
     // bought tickets back to 0. Nothing before the player load or without a tower.
     void ResetClimbingTowerByDay();
 
+protected:
+    // Installs itself as the panel manager's map touch source (created after it).
+    void Awake() override;
+    void OnDestroy() override;
+
+public:
     // ---- stand-ins until the campaign map's feature ----
     // Shows or hides the campaign map; nothing to show or hide until the map is built.
     void SetMapVisible(bool flag);
@@ -79,6 +85,7 @@ public:
     // Copies the pending invasion rewards into the current ones: nothing to copy yet.
     void SetCurInvadeRewards() {}
 
+public:
     // ---- the invasion, climbing tower and card dungeon battle messages ----
     // The line-up is the battle starter's record when it holds one (the record the battle plays),
     // else one built as the starter builds it: from the configuration or the Default line-up
@@ -101,9 +108,4 @@ public:
 private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
-
-protected:
-    // Installs itself as the panel manager's map touch source (created after it).
-    void Awake() override;
-    void OnDestroy() override;
 };
