@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/OrderedMap.h"
 #include "battle/convert/BattleRequests.h"
@@ -19,6 +20,7 @@
 #include "core/ItemModel.h"
 #include "engine/Event.h"
 #include "modes/CheckPointModel.h"
+#include "config/gen/TableRecords.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
@@ -204,4 +206,35 @@ private:
     PveMainScreenView* m_main_view = nullptr;
     PvePrepareView* m_prepare_view = nullptr;
     PveMapCloudView* m_cloud_view = nullptr;
+
+public:
+    // ---- stand-ins until the campaign map's feature ----
+    // Shows or hides the campaign map; nothing to show or hide until the map is built.
+    void SetMapVisible(bool flag);
+    // Copies the pending invasion rewards into the current ones: nothing to copy yet.
+    void SetCurInvadeRewards() {}
+
+public:
+    // ---- the invasion, climbing tower and card dungeon battle messages ----
+    // The line-up is the battle starter's record when it holds one (the record the battle plays),
+    // else one built as the starter builds it: from the configuration or the Default line-up
+    // (invasion), from the Default line-up (climbing tower).
+    // InvadeBattleStart (158): no runes, no mode.
+    void CSInvadeBattleStart(int32_t pveId, int32_t seed, const table::BattleConfig* config);
+    // InvadeBattleUpdate (159) for the battle starter's check point.
+    void CSInvadeBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+    // ClimbingTowerBattleStart (182), mode 9 x 100000 + the floor.
+    void CSClimbingTowerBattleStart(int32_t floor, int32_t seed);
+    // ClimbingTowerBattleUpdate (183).
+    void CSClimbingTowerBattleUpdate(int32_t floor, int32_t frame, const BattleRequests::InputMap& inputs);
+    // DungenBattleStart (179): the base tower of each type, every owned hero in the player's order
+    // (main 1 for the main hero), the runes in battle use, every tech with its forge values.
+    void CSDungenBattleStart(const std::vector<int32_t>& towerTypes, int32_t seed, int32_t mainHeroId,
+                             const std::string& mapId);
+    // DungenBattleUpdate (180).
+    void CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+
+private:
+    // The battle starter's check point id; 0, logged, without one.
+    static int32_t CheckPointOfBattle();
 };

@@ -105,6 +105,7 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     SpawnManager = MakeRule(rules.SpawnManager, *this, "SpawnManager");
     BattleTimer = std::make_unique<::BattleTimer>();
     BattleLog = std::make_unique<::BattleLog>([this] { return battleFrame; });
+    OpenLogFile(systems.Views.LogFile);
     BulletManager = MakeRule(rules.BulletManager, *this, "BulletManager");
     Actions = MakeRule(rules.Actions, *this, "Actions");
     Random = std::make_unique<BattleRandom>(BattleLog.get(), static_cast<uint32_t>(info.RandomSeed));
@@ -124,6 +125,18 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     StatBattleEnd = MakeView(systems.Views.StatBattleEnd, *this);
     BattleResult = MakeRule(rules.BattleResult, *this, "BattleResult");
     BattleGuide = MakeView(systems.Views.BattleGuide, *this);
+}
+
+void Battle::OpenLogFile(const BattleMaker<BattleLogFile>& maker) {
+    if (!maker) return;
+    std::unique_ptr<BattleLogFile> file = maker(*this);
+    if (!file) return;
+    BattleLog->OpenFile(std::move(file));
+    // The file ends with the side's result.
+    BattleEvent->GameResult.Add([this](int32_t code) {
+        BattleLog->LogFile(base::Format("over {0}", code));
+        BattleLog->Stop();
+    });
 }
 
 Battle::~Battle() {

@@ -184,6 +184,7 @@ private:
     static bool HasDefenseAI(const ::BattleInfo& info);
     static void CheckRules(const ::BattleInfo& info, const BattleRules& rules);
     void Build(::BattleInfo& info, BattleSystems& systems);
+    void OpenLogFile(const BattleMaker<BattleLogFile>& maker);
     void ReplaceTower(::BattleInfo& info);
     void RunFrame();
     void RegisterGameOver();
