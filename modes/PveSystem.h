@@ -8,7 +8,10 @@
 
 #include "base/OrderedMap.h"
 #include "battle/sim/units/TagMrg.h"
+#include "config/Config.h"
+#include "core/ResManager.h"
 #include "core/ui/UIHooks.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
@@ -61,6 +64,17 @@ public:
     // The day's refill of the climbing tower: its count at least ClimbingTowerMaxCount, the day's
     // bought tickets back to 0. Nothing before the player load or without a tower.
     void ResetClimbingTowerByDay();
+
+    // ---- stand-ins until the campaign manager lands (the tutorial calls them) ----
+    // Raised with a campaign level whenever that level's progress changes.
+    engine::Event<int32_t> on_pve_changed;
+    // Whether the check point of that level and difficulty is passed: its row's id has a star or
+    // a cup.
+    bool IsPassPve(int32_t level, int32_t difficulty) const {
+        const table::CheckPointDefine* row =
+            ResManager::Config ? ResManager::Config->GetCheckPointDefine(level, difficulty) : nullptr;
+        return row && (PveStars.count(row->id) != 0 || PveCups.count(row->id) != 0);
+    }
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ManagerComponent.h"
+#include "player/CardSetModel.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/possessions.h"
 #include "services/ChannelSdks.h"
@@ -28,4 +29,8 @@ public:
             if (set) m_card_set_records.push_back(set);
         SdkTrace::Add("CardSetSystem.Init(" + std::to_string(m_card_set_records.size()) + ")");
     }
+
+    // ---- stand-in until the line-up manager lands (the tutorial's skip conditions ask it) ----
+    // The player's default line-up; none so far.
+    std::shared_ptr<CardSetModel> GetDefaultCardSet() { return nullptr; }
 };

@@ -59,6 +59,13 @@ public:
     // tells whether the player holds at least one of an item) to the owned list; never removes.
     void UpdateSkin(const std::function<bool(int32_t itemId)>& holds);
 
+    // ---- stand-in until the hero manager lands (the tutorial's skip conditions ask it) ----
+    // Whether the feature slot is empty: false for every slot.
+    bool IsFeatureSlotEmpty(int32_t index) const {
+        (void)index;
+        return false;
+    }
+
 private:
     const table::Config* m_config = nullptr;
 };

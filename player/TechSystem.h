@@ -7,6 +7,7 @@
 
 #include "net/BoundManager.h"
 #include "net/dispatch/TechSystemHandlers.h"
+#include "player/TechModel.h"
 #include "services/ChannelSdks.h"
 
 class TechSystem : public BoundManager<TechSystem, netdispatch::TechSystemHandlers> {
@@ -17,5 +18,12 @@ public:
     void SetForgeWeaponCount(int32_t count) {
         ForgeWeaponCount = count;
         SdkTrace::Add("TechSystem.ForgeWeaponCount = " + std::to_string(count));
+    }
+
+    // ---- stand-in until the tech manager lands (the tutorial's skip conditions ask it) ----
+    // The player's tech of that type; none so far.
+    const TechModel* GetTechByType(int32_t type) const {
+        (void)type;
+        return nullptr;
     }
 };

@@ -6,7 +6,7 @@ namespace server {
 
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
-    (void)server;
+    InstallGuideAnswers(server);
 }
 
 }  // namespace server

@@ -9,4 +9,7 @@ class TestGameServer;
 // Every area's answers, called once by the server's constructor.
 void InstallGameAnswers(TestGameServer& server);
 
+// The guide progress (136), kept in the stored player record (server/GuideAnswers.cpp).
+void InstallGuideAnswers(TestGameServer& server);
+
 }  // namespace server

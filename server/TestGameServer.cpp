@@ -119,6 +119,17 @@ SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
     return p;
 }
 
+bool TestGameServer::EditPlayerOf(const std::string& sid,
+                                  const std::function<void(SprotoType::player::Player&)>& edit) {
+    std::lock_guard lock(m_mutex);
+    auto login = m_logins.find(sid);
+    if (login == m_logins.end()) return false;
+    auto pit = m_players.find(login->second);
+    if (pit == m_players.end()) pit = m_players.emplace(login->second, NewPlayerFor(login->second)).first;
+    edit(pit->second);
+    return true;
+}
+
 void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     Request req;
     req.sid = frame.sid;

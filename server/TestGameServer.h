@@ -76,6 +76,11 @@ public:
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
+    // Runs `edit` on the stored record of the player a session logged in as (made from the template
+    // on first use, as LoadPlayer makes it), so that the next load gives the change back. It runs
+    // under the server's lock: `edit` must not call the server. False, without a call, before the
+    // session's log-in.
+    bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.
