@@ -240,6 +240,15 @@ TEST_F(GuideLoading, ReleasesWithoutTheirWaitDoNothing) {
     EXPECT_TRUE(guide->CanClickPve(3));
     EXPECT_FALSE(guide->waiting);
     EXPECT_EQ(guide->click_pve, 0);
+
+    // The start of the awaited campaign battle, through the battle manager's event.
+    guide->waiting = true;
+    guide->m_start_pve = 102;
+    battles->on_pve_start.Raise(101);
+    EXPECT_TRUE(guide->waiting);
+    battles->on_pve_start.Raise(102);
+    EXPECT_FALSE(guide->waiting);
+    EXPECT_EQ(guide->m_start_pve, 0);
 }
 
 TEST_F(GuideLoading, IsRuningOnlyDuringTheOpeningGuides) {
