@@ -63,7 +63,8 @@ engine::Routine GuideManager::StartOneGuide(GuideModel guide) {
         engine::Debug::Log("引导" + std::to_string(guide.id) + "检测被跳过");
         excuted.push_back(guide.id);
         for (; step >= 0 && static_cast<size_t>(step) < guide.steps.size(); ++step)
-            if (DataAnalytics::Instance) DataAnalytics::Instance->GuideExcute(guide.id, guide.steps[static_cast<size_t>(step)].s);
+            if (DataAnalytics::Instance)
+                DataAnalytics::Instance->GuideExcute(guide.id, guide.steps[static_cast<size_t>(step)].s);
     } else {
         // A kind may move `step`; one that leaves it outside the guide ends it.
         while (step >= 0 && static_cast<size_t>(step) < guide.steps.size()) {
@@ -99,9 +100,11 @@ engine::Routine GuideManager::StartOneGuide(GuideModel guide) {
 
 float GuideManager::RunStep(const GuideEvent& e) {
     const auto& kinds = StepKinds();
-    const StepKind kind = e.t >= 0 && static_cast<size_t>(e.t) < kinds.size() ? kinds[static_cast<size_t>(e.t)] : nullptr;
+    const StepKind kind =
+        e.t >= 0 && static_cast<size_t>(e.t) < kinds.size() ? kinds[static_cast<size_t>(e.t)] : nullptr;
     if (!kind) {
-        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": step kind not run here yet, passed over: " + e.ToString());
+        engine::Debug::LogWarning("guide " + std::to_string(excute_id) +
+                                  ": step kind not run here yet, passed over: " + e.ToString());
         return 0;
     }
     return (this->*kind)(e);
@@ -113,14 +116,14 @@ bool GuideManager::SkipHolds(const GuideModel& guide) {
     const size_t count = kind == GuideSkip::EditTeam ? 1 : 2;
     const std::optional<std::vector<int32_t>> v = Numbers(values, 0, count);
     if (!v) {
-        engine::Debug::LogWarning("guide " + std::to_string(guide.id) + ": skip values \"" + guide.skip_p + "\" do not read; not skipped");
+        engine::Debug::LogWarning("guide " + std::to_string(guide.id) + ": skip values \"" + guide.skip_p +
+                                  "\" do not read; not skipped");
         return false;
     }
     const int32_t a = (*v)[0];
     const int32_t b = count > 1 ? (*v)[1] : 0;
     switch (kind) {
-        case GuideSkip::PassPve:
-            return PveSystem::Instance && PveSystem::Instance->IsPassPve(a, b);
+        case GuideSkip::PassPve: return PveSystem::Instance && PveSystem::Instance->IsPassPve(a, b);
         case GuideSkip::TechLevel: {
             const TechModel* tech = TechSystem::Instance ? TechSystem::Instance->GetTechByType(a) : nullptr;
             return tech && tech->m_tech_level >= b;
@@ -142,13 +145,13 @@ bool GuideManager::SkipHolds(const GuideModel& guide) {
             const auto set = CardSetSystem::Instance ? CardSetSystem::Instance->GetDefaultCardSet() : nullptr;
             if (!set || Holds(set->m_towers, a)) return true;
             if (PveSystem::Instance && PveSystem::Instance->Star() >= 5) return true;
-            const table::HeroDefine* leader =
-                ResManager::Config && !set->m_heros.empty() ? ResManager::Config->GetHeroByid(set->m_heros.front()) : nullptr;
+            const table::HeroDefine* leader = ResManager::Config && !set->m_heros.empty()
+                                                  ? ResManager::Config->GetHeroByid(set->m_heros.front())
+                                                  : nullptr;
             // Without a leader's row there is no slot count to stay below.
             return !leader || static_cast<int64_t>(set->m_towers.size()) >= leader->CardSlot;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -165,7 +168,8 @@ float GuideManager::StepFree(const GuideEvent& e) {
     const base::Result<float> read = base::ConvertValue<float>(e.p);
     const float seconds = read ? *read : 0;
     if (!read || !(seconds >= 0)) {
-        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() + " is no pause; none made");
+        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() +
+                                  " is no pause; none made");
         return 0;
     }
     return seconds;
@@ -202,7 +206,8 @@ float GuideManager::StepStartWhile(const GuideEvent& e) {
     }
     const std::optional<std::vector<int32_t>> v = Numbers(values, 1, 2);
     if (!v) {
-        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() + " has no level and stars");
+        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() +
+                                  " has no level and stars");
         return 0;
     }
     m_pass_pve_level = (*v)[0];
@@ -216,7 +221,9 @@ float GuideManager::StepStartWhile(const GuideEvent& e) {
     m_pass_pve_open = true;
     if (PveSystem::Instance)
         m_passPveChange = PveSystem::Instance->on_pve_changed.Subscribe([this](int32_t level) { OnPveChange(level); });
-    UIController* pve = UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Pve) ? UIManager::Instance->GetUI(UIPanel::Pve) : nullptr;
+    UIController* pve = UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Pve)
+                            ? UIManager::Instance->GetUI(UIPanel::Pve)
+                            : nullptr;
     if (pve && pve->gameObject()->activeInHierarchy()) {
         OnWhileInvoke();
     } else if (pve) {

@@ -39,7 +39,8 @@ void GuideManager::LoadGuide() {
         return;
     }
     if (!ResManager::Instance) {
-        engine::Debug::LogWarning("LoadGuide: no resource manager to read " + m_data_path + "; the built-in guides are used");
+        engine::Debug::LogWarning("LoadGuide: no resource manager to read " + m_data_path +
+                                  "; the built-in guides are used");
         LoadGuideConfig(BuiltInGuides());
         return;
     }
@@ -55,7 +56,8 @@ void GuideManager::LoadGuide() {
             // first guide.
             GuideManager* manager = self.Get();
             if (!manager) return;
-            engine::Debug::LogWarning("LoadGuide: " + address + " could not be read (" + error + "); the built-in guides are used");
+            engine::Debug::LogWarning("LoadGuide: " + address + " could not be read (" + error +
+                                      "); the built-in guides are used");
             manager->LoadGuideConfig(BuiltInGuides());
         },
         false);
@@ -68,7 +70,8 @@ void GuideManager::ReadContentText(const std::string& text) {
     }
     base::Result<GuideConfig> read = tutorial::ReadGuideFile(text);
     if (!read) {
-        engine::Debug::LogWarning("LoadGuide: " + m_data_path + " is refused (" + read.Error() + "); the built-in guides are used");
+        engine::Debug::LogWarning("LoadGuide: " + m_data_path + " is refused (" + read.Error() +
+                                  "); the built-in guides are used");
         LoadGuideConfig(BuiltInGuides());
         return;
     }
@@ -101,7 +104,8 @@ void GuideManager::LoadGuideData(const GuideConfig& config) {
     engine::Debug::Log("OnStartGuide");
     for (const GuideModel& guide : config.guides) {
         if (!m_guides.emplace(guide.id, guide).second)
-            engine::Debug::LogWarning("guide " + std::to_string(guide.id) + " comes twice in the content; the first is kept");
+            engine::Debug::LogWarning("guide " + std::to_string(guide.id) +
+                                      " comes twice in the content; the first is kept");
     }
     if (config.names) m_names = *config.names;
     if (Setting::GuideLocal) {
@@ -167,25 +171,20 @@ engine::Routine GuideManager::CheckGuide() {
         for (size_t i = 0; i < guide.triggers.size() && i < guide.triggers_p.size(); ++i) {
             const std::string& parameter = guide.triggers_p[i];
             switch (static_cast<GuideTrigger>(guide.triggers[i])) {
-                case GuideTrigger::FirstGame:
-                    PreOneGuide(guide);
-                    break;
+                case GuideTrigger::FirstGame: PreOneGuide(guide); break;
                 case GuideTrigger::FinishGuide: {
                     const std::optional<int32_t> after = tutorial::TriggerNumber(parameter);
                     if (!single || !after || !Executed(*after)) break;
                     if (auto ended = m_guides.find(*after); ended != m_guides.end()) OnFinishGuide(ended->second);
                     break;
                 }
-                case GuideTrigger::ButtonClick:
-                    RegisterButton(parameter);
-                    break;
+                case GuideTrigger::ButtonClick: RegisterButton(parameter); break;
                 case GuideTrigger::OpenedUI: {
                     const std::optional<int32_t> panel = tutorial::TriggerNumber(parameter);
                     if (single && panel && UIManager::IsOpened(static_cast<UIPanel>(*panel))) PreOneGuide(guide);
                     break;
                 }
-                default:
-                    break;
+                default: break;
             }
         }
     }

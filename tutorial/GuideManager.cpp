@@ -29,7 +29,8 @@ void GuideManager::OnDestroy() {
     m_pveStart.Reset();
     m_passPveChange.Reset();
     RemoveBranchListeners();
-    if (UIManager::Instance && UIManager::Instance->guideListener() == this) UIManager::Instance->SetGuideListener(nullptr);
+    if (UIManager::Instance && UIManager::Instance->guideListener() == this)
+        UIManager::Instance->SetGuideListener(nullptr);
     ManagerComponent::OnDestroy();
 }
 

@@ -13,7 +13,9 @@
 
 void GuideManager::MatchTriggers(GuideTrigger kind, const std::function<bool(std::string_view parameter)>& sameEvent) {
     const int32_t wanted = static_cast<int32_t>(kind);
-    auto happened = [&](int32_t trigger, std::string_view parameter) { return trigger == wanted && sameEvent(parameter); };
+    auto happened = [&](int32_t trigger, std::string_view parameter) {
+        return trigger == wanted && sameEvent(parameter);
+    };
     // Each guide is looked at as the walk reaches it: a guide that ran to its end inside an
     // earlier start is executed by then and is not offered again.
     for (const auto& [id, guide] : m_guides) {
@@ -86,7 +88,8 @@ void GuideManager::RegisterButton(const std::string& path) {
         }
         return;
     }
-    m_pending_buttons.erase(std::remove(m_pending_buttons.begin(), m_pending_buttons.end(), path), m_pending_buttons.end());
+    m_pending_buttons.erase(std::remove(m_pending_buttons.begin(), m_pending_buttons.end(), path),
+                            m_pending_buttons.end());
     m_button_events.emplace(path, engine::Ref<engine::Button>(button));
     // The listener knows its button, so a click raised by code counts as one by a finger.
     button->onClick.AddListener([this, button] { OnClickButton(button); }, Life());
@@ -112,13 +115,11 @@ engine::GameObject* GuideManager::GetObj(const std::string& path) {
     switch (found.way) {
         case Way::NoRoot:
             engine::Debug::Log("ExceptionName:" + path);
-            engine::Debug::LogError("no active object named \"" + std::string(found.root) + "\" to look below for " + path);
+            engine::Debug::LogError("no active object named \"" + std::string(found.root) + "\" to look below for " +
+                                    path);
             break;
-        case Way::NotBelowRoot:
-            engine::Debug::Log("<color=red>find object is null :</color>   " + path);
-            break;
-        default:
-            break;
+        case Way::NotBelowRoot: engine::Debug::Log("<color=red>find object is null :</color>   " + path); break;
+        default: break;
     }
     if (!found.object) {
         engine::Debug::Log("Not Fond :" + path);
@@ -130,7 +131,8 @@ engine::GameObject* GuideManager::GetObj(const std::string& path) {
 
 const std::string* GuideManager::GetNameByKey(std::string_view key) const {
     int32_t index = 0;
-    if (base::ParseInt32(key, index) != base::IntParse::Ok || index < 0 || static_cast<size_t>(index) >= m_names.size()) {
+    if (base::ParseInt32(key, index) != base::IntParse::Ok || index < 0 ||
+        static_cast<size_t>(index) >= m_names.size()) {
         engine::Debug::LogWarning("guide step key \"" + std::string(key) + "\" names no object path");
         return nullptr;
     }

@@ -23,7 +23,8 @@ void SetActive(engine::GameObject* go, bool active) {
 
 void ShowLockTip(const std::string& key) {
     if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(Corvane::UILocalize::Get(key));
+    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
+        tips->TipsRed(Corvane::UILocalize::Get(key));
 }
 
 }  // namespace

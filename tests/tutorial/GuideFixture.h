@@ -137,7 +137,8 @@ protected:
             root.Add<TestPanel>();
             root.Button("ButtonBack").Size(100, 60).Pos(0, -200);
         });
-        PanelTemplates::Register(UIPanel::Pve, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<TestPanel>(); });
+        PanelTemplates::Register(UIPanel::Pve, PanelRootKind::AutoSorted,
+                                 [](engine::UINode& root) { root.Add<TestPanel>(); });
         PanelTemplates::Register(UIPanel::Event, PanelRootKind::AutoSorted, [](engine::UINode& root) {
             root.Add<TestEventPanel>();
             root.Toggle("ToggleSign");
@@ -177,7 +178,8 @@ protected:
     }
     bool LogHas(std::string_view part) const {
         std::lock_guard lock(m_logMutex);
-        return std::any_of(m_log.begin(), m_log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(m_log.begin(), m_log.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     size_t AnalyticsCount(std::string_view event) const {
         return static_cast<size_t>(std::count(analytics->events.begin(), analytics->events.end(), event));
@@ -214,11 +216,14 @@ private:
 };
 
 // Guide-building shorthands over the content's own calls.
-inline GuideModel* Guide(GuideConfig& config, int32_t id, std::initializer_list<std::pair<GuideTrigger, GuideValue>> triggers) {
+inline GuideModel* Guide(GuideConfig& config, int32_t id,
+                         std::initializer_list<std::pair<GuideTrigger, GuideValue>> triggers) {
     GuideModel* g = config.NewGuide(id);
     for (const auto& [kind, value] : triggers) g->SetTrigger(kind, {value});
     return g;
 }
-inline void Point(GuideModel* g, std::string name) { g->AddEvent(GuideEventType::AddGuideEventPoint, {std::move(name)}); }
+inline void Point(GuideModel* g, std::string name) {
+    g->AddEvent(GuideEventType::AddGuideEventPoint, {std::move(name)});
+}
 
 }  // namespace guidetest

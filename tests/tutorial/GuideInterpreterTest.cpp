@@ -74,7 +74,8 @@ TEST_F(GuideInterpreter, ASkippedGuideReportsEveryStepRunsNoneAndStartsItsFollow
         EXPECT_EQ(AnalyticsCount(step), 1u) << step;
     EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g4", "g6"}));
     EXPECT_EQ(guide->excute_id, 0);
-    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{3, 3, 4, 5, 6})) << "a skipped guide without save point is added twice";
+    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{3, 3, 4, 5, 6}))
+        << "a skipped guide without save point is added twice";
 }
 
 TEST_F(GuideInterpreter, FreePausesInScaledTime) {

@@ -38,8 +38,9 @@ TEST_F(GuideLoading, TheDevicesProgressIsReadAndWrittenAsText) {
     guide->excuted = {1, 2, 2};
     guide->Save();
     EXPECT_EQ(save->m_setting.Guide, "0,1,2,2");
-    EXPECT_NE(XFile::LoadPersisitentFile(SaveManager::PerServerFileName("Saved", save->m_device.ServerId)).find("0,1,2,2"),
-              std::string::npos)
+    EXPECT_NE(
+        XFile::LoadPersisitentFile(SaveManager::PerServerFileName("Saved", save->m_device.ServerId)).find("0,1,2,2"),
+        std::string::npos)
         << "the settings file is written";
     guide->excuted.clear();
     guide->Save();
@@ -111,7 +112,8 @@ TEST_F(GuideLoading, TheStartUpCheckResumesAnInterruptedGuideBeforeTheTriggersAn
         EXPECT_EQ(next->excute_id, 0) << stored;
         ASSERT_FALSE(ProgressSent().empty());
         EXPECT_EQ(ProgressSent().front().current_id(), 0) << stored;
-        EXPECT_EQ(EventPoints(), std::vector<std::string>{"g4"}) << "guide " << stored << " does not run; the trigger pass does";
+        EXPECT_EQ(EventPoints(), std::vector<std::string>{"g4"})
+            << "guide " << stored << " does not run; the trigger pass does";
     }
 }
 
@@ -139,7 +141,8 @@ TEST_F(GuideLoading, TheContentComesFromItsFileOrIsBuiltIn) {
         if (c.file) std::ofstream(package.File("guide.dat"), std::ios::binary) << *c.file;
         GuideManager* fresh = FreshGuide();
         fresh->LoadGuide();
-        ASSERT_TRUE(testsupport::StepUntil([&] { kit.Step(); }, [&] { return fresh->GuidesLoaded(); }, std::chrono::seconds(5)))
+        ASSERT_TRUE(
+            testsupport::StepUntil([&] { kit.Step(); }, [&] { return fresh->GuidesLoaded(); }, std::chrono::seconds(5)))
             << c.name;
         EXPECT_EQ(fresh->m_guides.size(), c.guides) << c.name;
         EXPECT_EQ(LogHas("the built-in guides are used"), c.warned) << c.name;

@@ -56,7 +56,8 @@ TEST(GuideRules, OneTriggerIsTheHappeningTwoNeedTheOtherToBeAnExecutedGuidesEnd)
     const GuideModel* one = guide(1, {{GuideTrigger::ClickPve, 105}});
     const GuideModel* finishFirst = guide(2, {{GuideTrigger::FinishGuide, 9}, {GuideTrigger::ClickPve, 105}});
     const GuideModel* finishSecond = guide(3, {{GuideTrigger::OpenedUI, 6}, {GuideTrigger::FinishGuide, 71}});
-    const GuideModel* three = guide(4, {{GuideTrigger::FinishGuide, 9}, {GuideTrigger::ClickPve, 105}, {GuideTrigger::ClickPve, 105}});
+    const GuideModel* three =
+        guide(4, {{GuideTrigger::FinishGuide, 9}, {GuideTrigger::ClickPve, 105}, {GuideTrigger::ClickPve, 105}});
     const GuideModel* none = config.NewGuide(5);
     auto clickPve = [](int32_t level) {
         return [level](int32_t kind, std::string_view p) {
@@ -74,16 +75,11 @@ TEST(GuideRules, OneTriggerIsTheHappeningTwoNeedTheOtherToBeAnExecutedGuidesEnd)
         std::function<bool(int32_t, std::string_view)> happened;
         bool match;
     } cases[] = {
-        {one, {}, clickPve(105), true},
-        {one, {}, clickPve(104), false},
-        {finishFirst, {}, clickPve(105), false},
-        {finishFirst, {9}, clickPve(105), true},
-        {finishFirst, {9}, clickPve(12), false},
-        {finishSecond, {}, opened(6), false},
-        {finishSecond, {71}, opened(6), true},
-        {finishSecond, {71}, opened(7), false},
-        {three, {9}, clickPve(105), false},
-        {none, {}, clickPve(105), false},
+        {one, {}, clickPve(105), true},          {one, {}, clickPve(104), false},
+        {finishFirst, {}, clickPve(105), false}, {finishFirst, {9}, clickPve(105), true},
+        {finishFirst, {9}, clickPve(12), false}, {finishSecond, {}, opened(6), false},
+        {finishSecond, {71}, opened(6), true},   {finishSecond, {71}, opened(7), false},
+        {three, {9}, clickPve(105), false},      {none, {}, clickPve(105), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tutorial::TriggersMatch(*c.guide, c.excuted, c.happened), c.match)

@@ -62,7 +62,8 @@ protected:
         bridges.Clear();
         ResManager::Config = SampleConfig();
         engine::GameObject* root = kit.root();
-        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(playertest::ReadSource("data/sample/ClientConfig.lua")));
+        EXPECT_TRUE(
+            root->AddComponent<LuaManager>()->RunConfigScript(playertest::ReadSource("data/sample/ClientConfig.lua")));
         root->AddComponent<ItemSystem>();
         root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
@@ -102,7 +103,9 @@ protected:
     bool ReceivedCount(int tag, size_t count) {
         return StepUntil([&] { return Received(tag).size() >= count; }) && Received(tag).size() == count;
     }
-    static bool Mentions(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool Mentions(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
 
     std::unique_ptr<server::TestGameServer> srv;
     GuideManager* guide = nullptr;

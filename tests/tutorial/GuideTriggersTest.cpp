@@ -16,7 +16,8 @@ using namespace guidetest;
 class GuideTriggers : public GuideFixture {
 protected:
     // A guide whose first step sends its event point and whose second waits for good.
-    static GuideModel* Waiting(GuideConfig& config, int32_t id, std::initializer_list<std::pair<GuideTrigger, GuideValue>> triggers) {
+    static GuideModel* Waiting(GuideConfig& config, int32_t id,
+                               std::initializer_list<std::pair<GuideTrigger, GuideValue>> triggers) {
         GuideModel* g = Guide(config, id, triggers);
         Point(g, "g" + std::to_string(id));
         g->AddEvent(GuideEventType::StartWhile, {GuideWhileStarType::HeroSkill});
@@ -59,16 +60,27 @@ TEST_F(GuideTriggers, AGuideWithTwoTriggersStartsOnItsHappeningOnceTheOtherGuide
         int32_t after;  // the guide that must be done
         std::function<void(GuideManager&)> happen, other;
     } cases[] = {
-        {"FinishGuide 9, ClickPve 105", {GuideTrigger::FinishGuide, 9}, {GuideTrigger::ClickPve, 105}, 9,
-         [](GuideManager& g) { g.CanClickPve(105); }, [](GuideManager& g) { g.CanClickPve(104); }},
-        {"OpenedUI HeroList, FinishGuide 71", {GuideTrigger::OpenedUI, UIPanel::HeroList}, {GuideTrigger::FinishGuide, 71}, 71,
+        {"FinishGuide 9, ClickPve 105",
+         {GuideTrigger::FinishGuide, 9},
+         {GuideTrigger::ClickPve, 105},
+         9,
+         [](GuideManager& g) { g.CanClickPve(105); },
+         [](GuideManager& g) { g.CanClickPve(104); }},
+        {"OpenedUI HeroList, FinishGuide 71",
+         {GuideTrigger::OpenedUI, UIPanel::HeroList},
+         {GuideTrigger::FinishGuide, 71},
+         71,
          [](GuideManager&) {
              UIManager::Close(UIPanel::HeroList);
              UIManager::Open(UIPanel::HeroList);
          },
          [](GuideManager&) { UIManager::Open(UIPanel::Pve); }},
-        {"FinishGuide 6, ClickPveBattle 12", {GuideTrigger::FinishGuide, 6}, {GuideTrigger::ClickPveBattle, 12}, 6,
-         [](GuideManager& g) { g.OnClickPveBattle(12); }, [](GuideManager& g) { g.OnClickPveBattle(13); }},
+        {"FinishGuide 6, ClickPveBattle 12",
+         {GuideTrigger::FinishGuide, 6},
+         {GuideTrigger::ClickPveBattle, 12},
+         6,
+         [](GuideManager& g) { g.OnClickPveBattle(12); },
+         [](GuideManager& g) { g.OnClickPveBattle(13); }},
     };
     for (const Case& c : cases) {
         for (bool swapped : {false, true}) {
@@ -179,11 +191,11 @@ TEST_F(GuideTriggers, TheObjectLookupFindsHiddenObjectsCachesAndSearchesAgainAft
 TEST_F(GuideTriggers, ALockedFeatureShowsItsLockWhoseTapExplainsItUntilTheLevelIsPassed) {
     kit.SetTexts({{"Unlock_306", "Pass level 306 first"}});
     GuideConfig config;
-    config.unlockings.emplace_back(GuideUnlockingType::PassPve, 306, "UIRoot/UIpanel/Main/Real", "UIRoot/UIpanel/Main/Lock",
-                                   "Unlock_306");
+    config.unlockings.emplace_back(GuideUnlockingType::PassPve, 306, "UIRoot/UIpanel/Main/Real",
+                                   "UIRoot/UIpanel/Main/Lock", "Unlock_306");
     // A lock path that names nothing still switches its real button.
-    config.unlockings.emplace_back(GuideUnlockingType::PassPve, 306, "UIRoot/UIpanel/Main/ButtonC", "UIRoot/UIpanel/Main/NoLock",
-                                   "Unlock_306");
+    config.unlockings.emplace_back(GuideUnlockingType::PassPve, 306, "UIRoot/UIpanel/Main/ButtonC",
+                                   "UIRoot/UIpanel/Main/NoLock", "Unlock_306");
     guide->LoadGuideConfig(std::move(config));
     kit.Open(UIPanel::Main);
     kit.Step();
