@@ -22,6 +22,7 @@
 #include "modes/CheckPointModel.h"
 #include "config/gen/TableRecords.h"
 #include "core/ui/UIHooks.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"

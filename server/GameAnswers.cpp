@@ -14,6 +14,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallTechAnswers(server);
     InstallItemAnswers(server);
     InstallPveAnswers(server);
+    InstallGuideAnswers(server);
 }
 
 }  // namespace server

@@ -15,5 +15,7 @@ void InstallGameAnswers(TestGameServer& server);
 void InstallRuneAnswers(TestGameServer& server);
 // Tech upgrades (103), the weapon forge (139) and the exchange of tower pieces (1506).
 void InstallTechAnswers(TestGameServer& server);
+// The guide progress (136), kept in the stored player record (server/GuideAnswers.cpp).
+void InstallGuideAnswers(TestGameServer& server);
 
 }  // namespace server

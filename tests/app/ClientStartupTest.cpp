@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include <asio.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/ClientApp.h"
@@ -336,13 +337,13 @@ print("refused: " .. tostring(why))
 }
 
 TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionStage) {
-    uint16_t port = 0;
-    {
-        // A port that was free a moment ago and is closed now.
-        server::TestGameServer gone(server::TestGameServer::Options{});
-        ASSERT_TRUE(gone.Start()) << gone.error();
-        port = gone.port();
-    }
+    // A port held by a socket that never listens, so that no other test's server can take it while
+    // the client tries it: every connection is refused.
+    asio::io_context io;
+    asio::ip::tcp::socket holder(io);
+    holder.open(asio::ip::tcp::v4());
+    holder.bind(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const uint16_t port = holder.local_endpoint().port();
     testsupport::ProgramRun run = Run(port, "8");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("it stopped at stage 7 CreateConnect"), std::string::npos) << run.err;

@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/SystemInfo.h"
+#include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
@@ -94,17 +95,24 @@ bool ScreenKit::StepUntil(const std::function<bool()>& done, std::chrono::millis
 
 UIController* ScreenKit::Open(UIPanel panel, UIObjects objs) { return UIManager::Open(panel, std::move(objs)); }
 
+bool ScreenKit::Mine(const std::string& sid) const {
+    // Any program may reach a loopback port: only the sessions that logged in as this client's
+    // account are its own.
+    const std::string& uid = AccountSystem::s_uid;
+    return !uid.empty() && std::to_string(m_game->UidOf(sid)) == uid;
+}
+
 std::vector<server::TestGameServer::Request> ScreenKit::RequestsOf(int tag) const {
     std::vector<server::TestGameServer::Request> out;
     for (auto& r : m_game->Requests())
-        if (tag == 0 || r.tag == tag) out.push_back(std::move(r));
+        if ((tag == 0 || r.tag == tag) && Mine(r.sid)) out.push_back(std::move(r));
     return out;
 }
 
 std::vector<server::TestGameServer::Request> ScreenKit::AnswersOf(int tag) const {
     std::vector<server::TestGameServer::Request> out;
     for (auto& r : m_game->Answers())
-        if (tag == 0 || r.tag == tag) out.push_back(std::move(r));
+        if ((tag == 0 || r.tag == tag) && Mine(r.sid)) out.push_back(std::move(r));
     return out;
 }
 

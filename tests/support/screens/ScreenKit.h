@@ -56,7 +56,9 @@ public:
     // Frames until done() holds or `limit` of real time passed.
     bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
-    // What the server received from this client and what it answered it, by tag (0: every tag).
+    // What the server received from this client and what it answered it, by tag (0: every tag): the
+    // sessions logged in as the client's account, so another program that reached the port counts
+    // for nothing.
     std::vector<server::TestGameServer::Request> RequestsOf(int tag = 0) const;
     std::vector<server::TestGameServer::Request> AnswersOf(int tag = 0) const;
 
@@ -64,6 +66,8 @@ protected:
     void StepFrame(double seconds) override;
 
 private:
+    bool Mine(const std::string& sid) const;
+
     TempFolder m_package;
     TempFolder m_saves;
     std::unique_ptr<server::TestGameServer> m_game;
