@@ -4,6 +4,7 @@
 // the hero tables of the configuration it is built with.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/OrderedMap.h"
@@ -66,4 +67,11 @@ public:
     // ---- stand-in for the line-ups until the hero model's slot rules land ----
     // The extra tower slots this hero grants a line-up.
     int32_t GetAddSlotNumber() const { return 0; }
+
+    // ---- stand-in for the item cells until the hero rules land ----
+    // The sprite of the hero's quality frame with that skin (0: the current one).
+    std::string GetHeroQuilityName(int32_t skin) const {
+        (void)skin;
+        return {};
+    }
 };
