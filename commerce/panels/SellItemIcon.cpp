@@ -47,6 +47,7 @@ void SellItemIcon::Build(engine::UINode& cell) {
     cost.Image("Icon").Size(36, 36).Pos(-40, 0).Raycast(false);
     cost.Text("Num").Size(100, 36).Pos(30, 0).Raycast(false);
     cell.Button("ButtonBuy", "btn_yellow").Size(180, 60).Pos(0, -125);
+    cell.Add<SellItemIcon>();
 }
 
 void SellItemIcon::Awake() {

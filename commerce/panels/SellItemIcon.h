@@ -56,8 +56,8 @@ public:
     // The item is a skin the player holds, or a piece of one (a piece without a skin row is not).
     bool OwnsSkin() const;
 
-    // The cell's parts as the slots name them, the god picture with its stars and quality frame
-    // and the head picture included.
+    // The cell's parts as the slots name them (the god picture with its stars and quality frame
+    // and the head picture included), then the cell itself.
     static void Build(engine::UINode& cell);
 
 protected:
