@@ -297,6 +297,8 @@ engine::Routine ChestController::OpeningSequence() {
 
 void ChestController::GetAndExit() {
     if (!curChestData) return;
+    // Whatever of the opening still runs belongs to the chest that is now done.
+    StopAllCoroutines();
     ::Chest shown = std::move(*curChestData);
     curChestData.reset();
     if (addToItemSystem && ItemSystem::Instance)
