@@ -2,6 +2,8 @@
 
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
+#include "commerce/panels/ChestController.h"
+#include "commerce/panels/ShopInfo2Controller.h"
 #include "core/ui/panels/Dialogs.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/ItemModel.h"
+#include "core/ui/ItemPicture.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -23,9 +24,6 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
-
-// The item types whose cells show something other than the normal picture.
-enum class ItemIconType : int32_t { StarHero = 13, Head = 14, Frame = 15 };
 
 class ItemIconTips : public engine::MonoBehaviour {
 public:

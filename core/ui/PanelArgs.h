@@ -113,8 +113,9 @@ concept HasOwnForm = requires(const UIObjects& objs, Args& out, std::string& why
 }  // namespace panelargs
 
 // A controller whose open takes `Args`: `args` holds the latest open's (its defaults before).
-template <class A>
-class ArgsPanel : public UIController {
+// `Base` is the panel base it derives from (UIModelController for a full-screen model panel).
+template <class A, class Base = UIController>
+class ArgsPanel : public Base {
 public:
     using Args = A;
     Args args{};

@@ -17,7 +17,7 @@
     LATER(BattleEnd, 1) \
     LATER(BattleEndPvPReplay, 2) \
     LATER(BattleEndInvadeContinue, 3) \
-    LATER(Chest, 4) \
+    PANEL(Chest, 4, AutoSorted, ChestController) \
     LATER(Gm, 5) \
     LATER(HeroList, 6) \
     LATER(InfoHero, 7) \
@@ -85,4 +85,4 @@
     LATER(SkinExchange, 72) \
     LATER(Rank, 73) \
     LATER(RuneWeapon, 74) \
-    LATER(ShopInfo2, 75)
+    PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

@@ -231,7 +231,7 @@ TEST_F(MonthlyCardsTest, APurchaseOnAModelWithoutARecordIsStillCounted) {
     EXPECT_EQ(players->m_player->m_purchaseRecords.at(7), 1);
 }
 
-TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests) {
+TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardCreditsItsItemsAndKeepsItsChestsForTheChestScreen) {
     Cards({{1, 5}});
     int changes = 0;
     players->on_monthly_card_change.Add([&] { ++changes; });
@@ -262,8 +262,11 @@ TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->state(), 2);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->left_count(), 4);
-    EXPECT_EQ(items->GetItemCount(5), 13);
-    EXPECT_NE(kit.root()->GetComponent<ChestHelper>(), nullptr);
+    EXPECT_EQ(items->GetItemCount(5), 10) << "the chest's contents wait for the chest screen's OK";
+    ChestHelper* helper = kit.root()->GetComponent<ChestHelper>();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->chests.size(), 1u);
+    EXPECT_EQ(helper->chests[0].items, (std::vector<ItemModel>{{5, 3}}));
 }
 
 TEST_F(MonthlyCardsTest, AGiftPushIsIgnoredBeforeTheLoadAndWithoutItsOffer) {
