@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kCrystal = 1;
-
 const table::Config* Config() { return ResManager::Config.get(); }
 
 const WorkingModel* LiveJob(int32_t type) {
