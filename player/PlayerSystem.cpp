@@ -34,6 +34,7 @@
 #include "player/ConfigFormulas.h"
 #include "player/EnergyRules.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerSystemParts.h"
 #include "player/PossessionRules.h"
 #include "protocol/meta/energy.h"
 #include "protocol/meta/guide.h"
@@ -56,18 +57,9 @@ int32_t Channel() { return static_cast<int32_t>(Setting::ChannelType); }
 
 int32_t ServerId() { return SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0; }
 
-const table::Config* Config() { return ResManager::Config.get(); }
-
-void TipsRed(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
-
-template <class R>
-void Send(const R& request) {
-    if (NetManager::Instance) NetManager::Instance->Send(request);
-}
+using playersystem::Config;
+using playersystem::Send;
+using playersystem::TipsRed;
 
 // Single precision, then rounded down: a card's percentage on a base value. A result beyond the
 // 32-bit range (a script's or a table's extreme) is held at its end rather than converted.
@@ -195,11 +187,6 @@ void PlayerSystem::ChangeFrame(int32_t itemId) {
     Send(request);
 }
 
-void PlayerSystem::SCGetPokedex(const SprotoType::GetPokedex::response& reply) {
-    for (const std::shared_ptr<SprotoType::player::PokedexInfo>& info : reply.pokedex_info())
-        if (info) PokedexDic[info->id()] = info->status();
-}
-
 // A refusal leaves the id the player info panel already wrote: the model is not rolled back, as
 // the server's word on the choice only arrives with the next load.
 void PlayerSystem::SC_ChangeHead(const SprotoType::UpdateHeadPortrait::response& body) {
@@ -239,23 +226,14 @@ void PlayerSystem::AddMedal(int32_t medal) {
 
 // ---- markers -------------------------------------------------------------------------------
 
-void PlayerSystem::SetRedTipsView(UIPanel panel, PlayerRedTipsView* view) {
-    if (view) {
-        m_redTipsViews[panel] = view;
-    } else {
-        m_redTipsViews.erase(panel);
-    }
-}
+void PlayerSystem::SetRedTipsView(UIPanel panel, PlayerRedTipsView* view) { m_redTipsViews.Set(panel, view); }
 
 void PlayerSystem::UpdateRedTips() {
     if (!m_player) return;
     const bool newFrame = !m_player->m_NewGetFrame.empty();
     const bool newHead = !m_player->m_NewGetHead.empty();
     const bool any = newFrame || newHead;
-    auto view = [this](UIPanel panel) -> PlayerRedTipsView* {
-        auto it = m_redTipsViews.find(panel);
-        return it == m_redTipsViews.end() ? nullptr : it->second;
-    };
+    auto view = [this](UIPanel panel) { return m_redTipsViews.Get(panel); };
     if (PlayerRedTipsView* info = view(UIPanel::InfoPlayer)) {
         info->ShowRedTip(RedTipMarker::NewFrame, newFrame);
         info->ShowRedTip(RedTipMarker::NewHead, newHead);
@@ -427,25 +405,4 @@ void PlayerSystem::SCExchangeCode(const SprotoType::ExchangeCode::response& body
         TipsRed("Cdkey_Tips_Repeat");
     }
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
-}
-
-// ---- energy --------------------------------------------------------------------------------
-
-void PlayerSystem::ResumeEnergy() {
-    SprotoType::RegenEnergy::request request;
-    Send(request);
-}
-
-void PlayerSystem::OnRegenEnergyReply(int64_t count) {
-    if (!ItemSystem::Instance || !m_player) return;
-    const int32_t local = ItemSystem::Instance->GetItemCount(static_cast<int32_t>(ItemId::Energy));
-    const int64_t kept = player::ReconcileEnergy(local, count);
-    if (kept != local)
-        ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Energy), static_cast<int32_t>(kept));
-}
-
-void PlayerSystem::SCRegenEnergy(const SprotoType::RegenEnergy::response& reply) {
-    // A reply without its count says nothing about the server's energy: the local count stays.
-    if (!reply.HasCount()) return;
-    OnRegenEnergyReply(reply.count());
 }

@@ -3,19 +3,27 @@
 // reply (its order is the contract every other manager starts from), and carries the player-level
 // requests and replies: rename, head portrait and frame, tutorial progress, PvP medals, the
 // server's error notice, the day change, the monthly cards, purchase counts, gift offers and
-// exchange codes, and the energy regeneration.
+// exchange codes, energy, adverts, the automatic play's allowance, hourglasses and the crystal
+// exchange, the two rotating markets, visits, invitations and shares, and the encyclopedia.
+//
+// Every reply is read by its own rule; where the server sends a count back (energy, exchanges) its
+// count wins. Values the server sends for 32-bit fields are held at the 32-bit ends (logged), never
+// cut.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/OrderedMap.h"
+#include "config/gen/TableRecords.h"
+#include "core/ui/PanelViews.h"
 #include "core/ui/UIPanel.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PlayerSystemHandlers.h"
 #include "player/PlayerModel.h"
+#include "player/PlayerViews.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/shop.h"
@@ -56,7 +64,38 @@ public:
     // 177 and 1010, handed to SCCrossDay and OnOopsNotify.
     void SCNoticeCrossDay(const SprotoType::NoticeCrossDay::request& push) override { SCCrossDay(push); }
     void SCOopsNotify(const SprotoType::OopsNotify::request& push) override { OnOopsNotify(push); }
+    // 1410: the energy check with the reply's count (a reply without one says nothing of it).
     void SCRegenEnergy(const SprotoType::RegenEnergy::response& reply) override;
+    // 1411, 1412, 304, 224, 1424: each hands the record to its named handler below.
+    void SCBuyEnergy(const SprotoType::BuyEnergy::response& reply) override { SC_BuyEnergyResult(reply); }
+    void SCWatchAdsAddEnergy(const SprotoType::WatchAdsAddEnergy::response& reply) override {
+        SC_WatchAdsAddEnergyResult(reply);
+    }
+    void SCAdvProvideAi(const SprotoType::AdvProvideAi::response& reply) override { SCGetAddAiUseTime(reply); }
+    void SCOpenRobot(const SprotoType::OpenRobot::request& push) override { SCAiTimeSet(push); }
+    void SCCrystalBuyCoin(const SprotoType::CrystalBuyCoin::response& reply) override { SC_CrystalBuyCoin(reply); }
+    // 146 to SC_BuyBlackShop; 147 and 148 below.
+    void SCBuyBlackMarketGoods(const SprotoType::BuyBlackMarketGoods::response& reply) override {
+        SC_BuyBlackShop(reply);
+    }
+    // 147: the waiting refresh callback, told success for code 0, then cleared; none waiting: dropped.
+    void SCHandleRefreshBlackMarket(const SprotoType::HandleRefreshBlackMarket::response& reply) override;
+    // 148: market type 0 rebuilds the black market, 1 the purple one (each raising its event);
+    // other types and anything before the first load change nothing.
+    void SCNoticeBlackMarketRefresh(const SprotoType::NoticeBlackMarketRefresh::request& push) override;
+    // 127: the visited record opens the player info panel and reaches the waiting callback.
+    void SCGetPlayerInfo(const SprotoType::GetPlayerInfo::response& reply) override;
+    // 131, 132, 133, 1413, 1416, 1418: each hands the record to its named handler below.
+    void SCBindFriend(const SprotoType::BindFriend::response& reply) override { SC_BindFriendResult(reply); }
+    void SCGetBindReward(const SprotoType::GetBindReward::response& reply) override { SC_BindRewardResult(reply); }
+    void SCGetBindFriendInfo(const SprotoType::GetBindFriendInfo::response& reply) override { SC_FriendInfo(reply); }
+    void SCShareGame(const SprotoType::ShareGame::response& reply) override { SC_ShareGame(reply); }
+    void SCGetFacebookInviteAward(const SprotoType::GetFacebookInviteAward::response& reply) override {
+        SC_GetFacebookInviteAward(reply);
+    }
+    void SCGetFacebookMainShareAward(const SprotoType::GetFacebookMainShareAward::response& reply) override {
+        SC_GetFaceBookMainShareAward(reply);
+    }
 
     // ---- state ----
     // UTC time of the last player load, "yyyy-MM-dd__HH:mm:ss", and its date, "yyyy-MM-dd".
@@ -64,7 +103,8 @@ public:
     std::string m_loginDate;
     // Absent before the first player load; each load replaces it.
     std::unique_ptr<PlayerModel> m_player;
-    // Encyclopedia entry id -> state (the player load fills it).
+    // Encyclopedia entry id -> state, 0 not met yet (the player load enters every entry of the
+    // table).
     base::OrderedMap<int64_t, int64_t> PokedexDic;
 
     engine::Event<> m_action_medal_changed;
@@ -80,6 +120,19 @@ public:
     // The pending rename: the caller's callback (told the reply's code) and the name asked for.
     std::function<void(int32_t)> m_action_rename;
     std::string m_new_name;
+
+    // The single slots of the markets: a new request replaces the waiting callback, its reply
+    // calls it and clears the slot.
+    using BuyResult = std::function<void(bool success, const SprotoType::BuyBlackMarketGoods::response& reply)>;
+    using SplashResult = std::function<void(bool success)>;
+    BuyResult Action_BuyRes;
+    SplashResult Action_SplashRes;
+    // The pending visit: the visited player's id and the callback that receives the record.
+    using VisitResult = std::function<void(const std::shared_ptr<SprotoType::player::VisiPlayer>& record)>;
+    int64_t m_visit_player_id = 0;
+    VisitResult on_visit_receive;
+    // Set by a reward-tier button before it claims; run after each tier reply that pays, kept.
+    std::function<void()> RewardGetCallBack;
 
     // ---- the player load ----
     // Sends LoadPlayer (100) with the account's user id.
@@ -136,12 +189,100 @@ public:
     void PurchaseGoods(int32_t goodsId);
     void SC_IntroduceGiftNotify(const SprotoType::IntroduceGiftNotify::request& body);
 
-    // ---- energy ----
-    // Sends the empty regeneration request (RegenEnergy, tag 1410).
-    void ResumeEnergy();
-    // The regeneration reply: the server's count replaces the local one when they differ (logged).
+    // ---- energy, adverts, automatic play, hourglasses, crystal exchange ----
+    // The callers changed the energy locally first; each sends its empty request.
+    void ResumeEnergy();   // RegenEnergy, 1410
+    void BuyEnergy();      // BuyEnergy, 1411
+    void WatchAdsAddEnergy();  // WatchAdsAddEnergy, 1412
+    // The energy check of the three energy replies: the server's count replaces the local one when
+    // they differ (logged), set on the stack directly (made when there is none) without a change
+    // event.
     void OnRegenEnergyReply(int64_t count);
+    // 1411: the energy check, one purchase fewer left (every reply is a purchase), the window's
+    // remaining-purchases text and price.
+    void SC_BuyEnergyResult(const SprotoType::BuyEnergy::response& body);
+    // 1412: the advert's energy credited, the energy check, the advert counters, the window's
+    // advert button, one point of the free-energy task.
+    void SC_WatchAdsAddEnergyResult(const SprotoType::WatchAdsAddEnergy::response& body);
+    // AdvProvideAi (304) for the loaded player.
+    void CS_AddAiUseTime();
+    // 304: the allowance left and the absolute end of automatic play.
+    void SCGetAddAiUseTime(const SprotoType::AdvProvideAi::response& body);
+    // 224: automatic play ends the pushed duration from now.
+    void SCAiTimeSet(const SprotoType::OpenRobot::request& body);
+    // HourGlassReduceTime (299). Before sending, typeId 2 shortens the running tech job of tech
+    // itemId and 1 the battle-item job of item itemId by the hourglass's seconds (param_int of item
+    // 8000); other typeIds only send. The hourglass itself is the caller's to take.
+    void CSHourGlassReduceTime(int32_t itemId, int32_t typeId);
+    // No exchange left today: BuyCoinCount has reached the entries of CrystalGetSilver.
+    bool IsCrystalBuyCoinCountLimit() const;
+    // CrystalBuyCoin (1424) with count = BuyCoinCount + 1.
+    void CS_CrystalBuyCoin();
+    // 1424: a non-zero code shows "UI_CoinPay_Fail"; code 0 takes the crystals and gives the gem
+    // stones of today's exchange number before the reply, then takes the server's count.
+    void SC_CrystalBuyCoin(const SprotoType::CrystalBuyCoin::response& body);
+
+    // ---- rotating markets (type 0 the black market, 1 the purple-coin market) ----
+    // Each sends first, then keeps its callback (replacing the waiting one).
+    void BuyBlackShopItem(int32_t goodsId, BuyResult action_result, int32_t type);
+    void SplashBlackGoods(SplashResult action_result, int32_t shoptype);
+    // 146: the waiting purchase callback, told success for any code but 1, then cleared.
+    void SC_BuyBlackShop(const SprotoType::BuyBlackMarketGoods::response& body);
+
+    // ---- visits, invitations, shares ----
+    // Keeps the id and the callback (replacing a pending visit), then sends GetPlayerInfo (127).
+    void VisitPlayer(int64_t player_id, VisitResult action);
+    // BindFriend (131) with the entered code.
+    void CS_BindFriend(const std::string& inputCode);
+    // 131: a non-zero code binds (m_BindStatus) and credits the items; 0 shows the error tip.
+    void SC_BindFriendResult(const SprotoType::BindFriend::response& body);
+    // GetBindReward (132) for a tier.
+    void CS_GetBindReward(int32_t gradeId, int32_t ert);
+    // 132: code 0 shows "领取失败", other codes but 1 do nothing; 1 opens the chest panel around the
+    // last random chest or credits the items, then runs RewardGetCallBack.
+    void SC_BindRewardResult(const SprotoType::GetBindReward::response& body);
+    // 133: each invited friend entered in m_InviteInfos under its key.
+    void SC_FriendInfo(const SprotoType::GetBindFriendInfo::response& body);
+    // ShareGame (1413) of a finished share.
+    void CSShareGame(int32_t type, int32_t id);
+    // 1413: the awards when the share paid; one point of the share task in every case.
+    void SC_ShareGame(const SprotoType::ShareGame::response& body);
+    // 1416: the awards, one more invitation step, the main screen's social block.
+    void SC_GetFacebookInviteAward(const SprotoType::GetFacebookInviteAward::response& body);
+    // 1418: the awards when the share paid.
+    void SC_GetFaceBookMainShareAward(const SprotoType::GetFacebookMainShareAward::response& body);
+
+    // ---- encyclopedia ----
+    // GetPokedex (120) for the logged-in account.
+    void CSGetPokedex();
+    // UnlockPokedex (121); no reply.
+    void CSUnlockPokedex(int32_t pokedexid);
+    // From the battle screen at its opening and at each wave start: the type ids of a kind (1
+    // enemies, 2 terrain objects, 3 towers) that appear. Only a live campaign battle unlocks.
+    void ShowNewTips(int32_t type, const std::vector<int32_t>& typeIDList);
+    // The first sight of a type id of a kind unlocks its whole group once, in table order.
+    void ChooseToAddTips(int32_t typeId, int32_t pokedexType);
+    // True while the map is empty; otherwise whether the entry is met (an id it lacks: false).
+    bool IsPokedexFirstAppear(int32_t pokedexId) const;
+    // The monster row of an enemy entry, else an empty row.
+    table::MonsterDefine GetMonsterInfo(int32_t pokedexId) const;
+    // The tower row of a tower entry's Typeid, else an empty row.
+    table::TowerDefine GetTowerInfo(int32_t pokedexId) const;
+
+    // ---- the panels refreshed directly (player/PlayerViews.h); nullptr removes ----
+    void SetBuyEnergyView(UIPanel panel, BuyEnergyView* view) { m_buyEnergyViews.Set(panel, view); }
+    void SetBuyCoinView(UIPanel panel, BuyCoinView* view) { m_buyCoinViews.Set(panel, view); }
+    void SetSocialBlockView(UIPanel panel, SocialBlockView* view) { m_socialViews.Set(panel, view); }
+    void SetPokedexTipsView(UIPanel panel, PokedexTipsView* view) { m_pokedexTipsViews.Set(panel, view); }
+    void SetPokedexMarkersView(UIPanel panel, PokedexMarkersView* view) { m_pokedexMarkerViews.Set(panel, view); }
+    void SetPokedexRedPointView(UIPanel panel, PokedexRedPointView* view) { m_pokedexRedPointViews.Set(panel, view); }
 
 private:
-    std::map<UIPanel, PlayerRedTipsView*> m_redTipsViews;
+    PanelViews<PlayerRedTipsView> m_redTipsViews;
+    PanelViews<BuyEnergyView> m_buyEnergyViews;
+    PanelViews<BuyCoinView> m_buyCoinViews;
+    PanelViews<SocialBlockView> m_socialViews;
+    PanelViews<PokedexTipsView> m_pokedexTipsViews;
+    PanelViews<PokedexMarkersView> m_pokedexMarkerViews;
+    PanelViews<PokedexRedPointView> m_pokedexRedPointViews;
 };

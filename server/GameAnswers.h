@@ -17,5 +17,10 @@ void InstallRuneAnswers(TestGameServer& server);
 void InstallTechAnswers(TestGameServer& server);
 // The guide progress (136), kept in the stored player record (server/GuideAnswers.cpp).
 void InstallGuideAnswers(TestGameServer& server);
+// The player's own requests: energy (1410-1412), automatic play (304), the crystal exchange
+// (1424), the markets (146, 147 and the push 148), visits (127), the recruiting code and its
+// tiers (131-133), shares (1413, 1416, 1418) and the encyclopedia (120, 121)
+// (server/PlayerAnswers.cpp).
+void InstallPlayerAnswers(TestGameServer& server);
 
 }  // namespace server

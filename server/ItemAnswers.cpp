@@ -11,6 +11,7 @@
 #include "protocol/meta/shop.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -18,42 +19,6 @@ namespace server {
 namespace {
 
 using Item = SprotoType::player::Item;
-
-int64_t Times(int64_t count, int64_t n) {
-    int64_t out = 0;
-    if (__builtin_mul_overflow(count, n, &out)) return (count < 0) != (n < 0) ? INT64_MIN : INT64_MAX;
-    return out;
-}
-
-int64_t Plus(int64_t a, int64_t b) {
-    int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b < 0 ? INT64_MIN : INT64_MAX;
-    return out;
-}
-
-std::shared_ptr<Item> MakeItem(int64_t id, int64_t count) {
-    auto item = std::make_shared<Item>();
-    item->id(id);
-    item->count(count);
-    return item;
-}
-
-// Adds to the record's stack of the item (made when absent).
-void Credit(SprotoType::player::Player& player, int64_t id, int64_t count) {
-    auto& items = player.mutable_basic().mutable_items();
-    auto it = items.find(id);
-    if (it == items.end() || !it->second) {
-        items[id] = MakeItem(id, count);
-        return;
-    }
-    it->second->count(Plus(it->second->count(), count));
-}
-
-int64_t Held(const SprotoType::player::Player& player, int64_t id) {
-    if (!player.basic()) return 0;
-    auto it = player.basic()->items().find(id);
-    return it == player.basic()->items().end() || !it->second ? 0 : it->second->count();
-}
 
 }  // namespace
 

@@ -22,8 +22,9 @@ namespace {
 using recordjson::JsonError;
 
 // One list of "answers": each element is the rewards record with its key member beside them.
+template <class R>
 void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName,
-                  std::map<int64_t, TemplateAnswers::PveRewards>& out) {
+                  std::map<int64_t, R>& out) {
     if (!list.is_array()) throw JsonError(path + ": an array expected");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
@@ -40,7 +41,8 @@ void ParseRewards(const nlohmann::json& list, const std::string& path, const cha
     }
 }
 
-nlohmann::json RewardsToJson(const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, const char* keyName) {
+template <class R>
+nlohmann::json RewardsToJson(const std::map<int64_t, R>& rewards, const char* keyName) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [key, r] : rewards) {
         nlohmann::json entry = recordjson::ToJson(r);
@@ -57,6 +59,18 @@ void ReadList(const nlohmann::json& list, std::vector<R>& out, const std::string
         recordjson::FromJson(list[i], out.emplace_back(), path + "[" + std::to_string(i) + "]");
 }
 
+// {"buy": n, "advert": n}, each optional.
+void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
+    if (!energy.is_object()) throw JsonError("answers.energy: an object expected, got " + std::string(energy.type_name()));
+    for (auto it = energy.begin(); it != energy.end(); ++it) {
+        const std::string at = "answers.energy." + it.key();
+        if (it.key() != "buy" && it.key() != "advert") throw JsonError(at + ": no such member");
+        if (!it.value().is_number_integer()) throw JsonError(at + ": an integer expected");
+        (it.key() == "buy" ? out.buy : out.advert) = it.value().get<int64_t>();
+    }
+    out.named = true;
+}
+
 void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
     using recordjson::JsonError;
     if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
@@ -71,6 +85,14 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.pve_end", "pve_id", out.pveEnd);
         } else if (it.key() == "pve_sweep") {
             ParseRewards(it.value(), "answers.pve_sweep", "pve_level", out.pveSweep);
+        } else if (it.key() == "energy") {
+            ReadEnergy(it.value(), out.energy);
+        } else if (it.key() == "bind") {
+            ReadList(it.value(), out.bind, "answers.bind");
+        } else if (it.key() == "bindReward") {
+            ParseRewards(it.value(), "answers.bindReward", "rewardGrade", out.bindReward);
+        } else if (it.key() == "share") {
+            ReadList(it.value(), out.share, "answers.share");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -128,6 +150,10 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
         if (!t.answers.pveEnd.empty()) answers["pve_end"] = RewardsToJson(t.answers.pveEnd, "pve_id");
         if (!t.answers.pveSweep.empty()) answers["pve_sweep"] = RewardsToJson(t.answers.pveSweep, "pve_level");
+        if (t.answers.energy.named) answers["energy"] = {{"buy", t.answers.energy.buy}, {"advert", t.answers.energy.advert}};
+        if (!t.answers.bind.empty()) answers["bind"] = ListToJson(t.answers.bind);
+        if (!t.answers.bindReward.empty()) answers["bindReward"] = RewardsToJson(t.answers.bindReward, "rewardGrade");
+        if (!t.answers.share.empty()) answers["share"] = ListToJson(t.answers.share);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

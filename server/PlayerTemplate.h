@@ -15,8 +15,10 @@
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/shop.h"
+#include "protocol/meta/social.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
 
 namespace server {
 
@@ -30,6 +32,16 @@ namespace server {
 //
 //   "pve_end":   [{"pve_id": 1011, "items": [<player.Item>...], "chests": [<player.Chest>...], "statues": [1]}],
 //   "pve_sweep": [{"pve_level": 101, "items": [...], "chests": [...], "statues": [...]}]
+//
+// and the player's own requests (server/PlayerAnswers.cpp): "energy", the energy a purchase (1411)
+// and an advert (1412) add to the stored stack (0 when not named); "bind", the items of a
+// recruiting code that binds (131); "bindReward", the items of each recruiting reward tier by
+// grade (132); "share", the awards of a share and of the invitation step (1413, 1416, 1418):
+//
+//   "energy":     {"buy": 30, "advert": 10},
+//   "bind":       [<player.Item>...],
+//   "bindReward": [{"rewardGrade": 1, "items": [<player.Item>...]}],
+//   "share":      [<player.Item>...]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -38,8 +50,19 @@ struct TemplateAnswers {
     using PveRewards = SprotoType::PveBattleSweep::response;
     std::map<int64_t, PveRewards> pveEnd;    // by check point id
     std::map<int64_t, PveRewards> pveSweep;  // by level
+    struct Energy {
+        int64_t buy = 0;
+        int64_t advert = 0;
+        bool named = false;  // the member was given (written back then)
+    };
+    Energy energy;
+    std::vector<SprotoType::player::Item> bind;
+    // The tier's reply without its code.
+    std::map<int64_t, SprotoType::GetBindReward::response> bindReward;  // by grade
+    std::vector<SprotoType::player::Item> share;
     bool empty() const {
-        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty();
+        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
+               !energy.named && bind.empty() && bindReward.empty() && share.empty();
     }
 };
 

@@ -116,6 +116,7 @@ SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
     // A deep copy (through the wire form): a record copy would share the template's nested records.
     SprotoType::player::Player p(m_options.newPlayer.player.encode());
     p.uid(uid);
+    p.mutable_basic().invite_code("IC" + std::to_string(uid));
     return p;
 }
 
@@ -135,6 +136,15 @@ std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) 
     auto it = m_players.find(uid);
     if (it == m_players.end()) return std::nullopt;
     return SprotoType::player::Player(it->second.encode());
+}
+
+std::vector<int64_t> TestGameServer::FindPlayers(
+    const std::function<bool(int64_t uid, const SprotoType::player::Player&)>& match) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<int64_t> out;
+    for (const auto& [uid, player] : m_players)
+        if (match(uid, player)) out.push_back(uid);
+    return out;
 }
 
 void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {

@@ -75,7 +75,8 @@ public:
     std::optional<Account> FindAccount(int64_t uid) const;
     // Whether the account's last ChangePassword set this password (only its salted digest is kept).
     bool PasswordMatches(int64_t uid, const std::string& password) const;
-    // The record LoadPlayer gives an account the first time: the template with its uid.
+    // The record LoadPlayer gives an account the first time: the template with its uid and an
+    // invitation code of its own ("IC" and the uid).
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
     // Runs `edit` on the stored record of the account the session logged in as (made from the
     // template first when it has none), under the server's lock, so a later LoadPlayer gives it
@@ -86,6 +87,9 @@ public:
     const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
     // A copy of the record the server keeps for a player (made at its first load); none before.
     std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
+    // The uids, ascending, of the stored records `match` accepts (called under the server's lock:
+    // it must not call back into the server).
+    std::vector<int64_t> FindPlayers(const std::function<bool(int64_t uid, const SprotoType::player::Player&)>& match) const;
     // The battles of the players (in progress, stored logs, rank results); safe from any thread.
     BattleStore& Battles() { return m_battles; }
     const BattleStore& Battles() const { return m_battles; }

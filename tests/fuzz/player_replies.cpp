@@ -1,11 +1,13 @@
 // The player managers' replies and pushes as the network hands them over: the first byte picks one
 // of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
-// card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
-// empty), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
+// card, gift offer, head, frame, exchange code, day change, error notice, energy, adverts,
+// automatic play, the crystal exchange, the markets and their push, visits, the recruiting code
+// and tiers, shares and the encyclopedia), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
 // the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
 // (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165), the rest
 // is its body. Whatever decodes goes through the row's generated thunk to its manager's handler on
-// a loaded player, with the managers beside it present; nothing may crash. The next input starts
+// a loaded player, with the managers beside it present and every single-slot callback waiting (a
+// visit of player 8, a market purchase and refresh, a reward tier); nothing may crash. The next input starts
 // from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +38,10 @@
 #include "player/WorkerSysten.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/profile.h"
+#include "protocol/meta/shop.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/social.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/ChannelSdks.h"
@@ -71,6 +75,11 @@ struct World {
         common.DungenMaxCount = 3;
         common.ClimbingTowerMaxCount = 5;
         common.PvpChestBaseCount = 3;
+        // Exchange lists of different lengths: a count past the shorter one reaches the mended
+        // path.
+        common.ADGetPower = 10;
+        common.CrystalGetSilver = {1000, 2000};
+        common.CrystalGetSilverUseCrystal = {10};
         // Three runes of one combination and its golden rune, a weapon of three holes: the rune
         // replies reach their paths for owned runes and known weapons.
         for (auto [id, type] : {std::pair{11, table::RuneType::Red}, {12, table::RuneType::Green},
@@ -156,6 +165,10 @@ struct World {
         crystal->id(1);
         crystal->count(300);
         basic.mutable_items()[1] = crystal;
+        auto energy = std::make_shared<SprotoType::player::Item>();
+        energy->id(9);
+        energy->count(40);
+        basic.mutable_items()[9] = energy;
         for (int64_t id : {11, 12, 13}) {
             auto rune = std::make_shared<SprotoType::player::RuneInfo>();
             rune->id(id);
@@ -172,6 +185,12 @@ struct World {
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
+        // The replies that wait for a caller find one.
+        players->m_visit_player_id = 8;
+        players->on_visit_receive = [](const std::shared_ptr<SprotoType::player::VisiPlayer>&) {};
+        players->Action_BuyRes = [](bool, const SprotoType::BuyBlackMarketGoods::response&) {};
+        players->Action_SplashRes = [](bool) {};
+        players->RewardGetCallBack = [] {};
     }
 
     engine::Engine eng{std::make_shared<engine::ManualClock>()};

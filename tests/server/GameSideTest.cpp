@@ -159,9 +159,11 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_TRUE(first.newborn());
     ASSERT_TRUE(first.player());
     EXPECT_EQ(first.player()->encode(), s.NewPlayerFor(1001).encode());
-    // The template's own record with the account's uid, byte for byte.
+    // The template's own record with the account's uid and an invitation code of its own, byte for
+    // byte.
     SprotoType::player::Player expected = Options().newPlayer.player;
     expected.uid(1001);
+    expected.mutable_basic().invite_code("IC1001");
     EXPECT_EQ(first.player()->encode(), expected.encode());
     EXPECT_EQ(first.player()->basic()->name(), "Returning Ranger");
     SprotoType::LoadMail::request lm;

@@ -88,6 +88,15 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1}, {"pve_id": 1}]}})", "answers.pve_end[1].pve_id: 1 given twice"},
         {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1, "code": 0}]}})", "answers.pve_end[0].code: no such field"},
         {R"({"player": {}, "answers": {"invade": []}})", "answers.invade: no such member"},
+        {R"({"player": {}, "answers": {"energy": {"buy": 1, "free": 2}}})", "answers.energy.free: no such member"},
+        {R"({"player": {}, "answers": {"energy": {"advert": "10"}}})", "answers.energy.advert: an integer expected"},
+        {R"({"player": {}, "answers": {"energy": [30]}})", "answers.energy: an object expected"},
+        {R"({"player": {}, "answers": {"bind": [{"id": 1, "colour": 2}]}})", "answers.bind[0].colour: no such field"},
+        {R"({"player": {}, "answers": {"bindReward": [{"items": []}]}})",
+         "answers.bindReward[0].rewardGrade: an integer expected"},
+        {R"({"player": {}, "answers": {"bindReward": [{"rewardGrade": 1, "code": 1}]}})",
+         "answers.bindReward[0].code: no such field"},
+        {R"({"player": {}, "answers": {"share": {}}})", "answers.share: an array expected"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -287,6 +296,12 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto& goods : t->answers.goods) {
             EXPECT_NE(Shop(goods.goods_id()), nullptr) << "goods " << goods.goods_id();
             for (const auto& item : goods.items()) EXPECT_NE(Item(item->id()), nullptr) << "goods item " << item->id();
+        }
+        for (const auto* list : {&t->answers.bind, &t->answers.share})
+            for (const auto& item : *list) EXPECT_NE(Item(item.id()), nullptr) << "bind or share item " << item.id();
+        for (const auto& [grade, tier] : t->answers.bindReward) {
+            EXPECT_TRUE(Has(C().BindFriendReward, grade, [](const auto& r) { return int64_t{r.Id}; })) << "reward tier " << grade;
+            for (const auto& item : tier.items()) EXPECT_NE(Item(item->id()), nullptr) << "tier item " << item->id();
         }
         for (const auto& [key, hero] : basic.heroes()) {
             EXPECT_TRUE(Has(C().Hero, key, id)) << "hero " << key;

@@ -1,0 +1,360 @@
+// The answers of the player's own requests, as a plausible server gives them, over the stored
+// player record and the template's "answers" (PlayerTemplate.h):
+//
+// - energy: the stack (item 9) kept in the record; a regeneration (1410) adds 1, a purchase (1411)
+//   and an advert (1412) the amounts "energy" names, each answering the stored count (the advert
+//   also the adverts watched and their times, the purchase one purchase fewer left);
+// - automatic play (304): one advert allowance fewer (not below 0) and an end a fixed allowance
+//   from now; the hourglass (299) is only recorded;
+// - the crystal exchange (1424): accepted when the request numbers the next exchange of the day;
+// - the two markets: a purchase (146) takes one of an offer that has purchases left; a refresh
+//   (147) is accepted while the day's refreshes last and followed by a push (148) of the market;
+// - visits (127): each requested player the server keeps, from its stored record;
+// - the recruiting code (131) binds to another stored player's invitation code; its tiers (132)
+//   pay what "bindReward" names; the invited friends (133) are the players bound to this player's
+//   code; shares (1413, 1418) and the invitation step (1416) pay "share";
+// - the encyclopedia (120) is the record's, and an unlock (121) stores the entry as met.
+//
+// The items handed out are not added to the stored record: the client credits them, and this
+// server knows no prices.
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/battle/campaign.h"
+#include "protocol/battle/pvp_result.h"
+#include "protocol/meta/energy.h"
+#include "protocol/meta/profile.h"
+#include "protocol/meta/shop.h"
+#include "protocol/meta/social.h"
+#include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "protocol/player/social.h"
+#include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using sp = SprotoType::player;
+using Response = std::unique_ptr<sproto::SprotoTypeBase>;
+using Request = TestGameServer::Request;
+
+constexpr int64_t kEnergy = 9;
+// Seconds of automatic play one advert gives.
+constexpr int64_t kAiAllowance = 1800;
+// The day's refreshes of the black and the purple-coin market, as the sample configuration
+// script gives them ("total_refresh_count", "total_purple_refresh_count").
+constexpr int64_t kDailyRefreshes[] = {5, 3};
+
+template <class R>
+const R& In(const sproto::SprotoTypeBase* record) {
+    return static_cast<const R&>(*record);
+}
+
+// Fresh records for a reply.
+std::vector<std::shared_ptr<sp::Item>> Items(const std::vector<sp::Item>& items) {
+    std::vector<std::shared_ptr<sp::Item>> out;
+    for (const sp::Item& item : items) out.push_back(MakeItem(item.id(), item.count()));
+    return out;
+}
+std::vector<std::shared_ptr<sp::Item>> Items(const std::vector<std::shared_ptr<sp::Item>>& items) {
+    std::vector<std::shared_ptr<sp::Item>> out;
+    for (const auto& item : items)
+        if (item) out.push_back(MakeItem(item->id(), item->count()));
+    return out;
+}
+
+// The market of a type in the record (made when absent); nullptr for a type that is none.
+sp::BlackMarket* MarketOf(sp::Player& player, int64_t type) {
+    if (type == 0) return &player.mutable_personal().mutable_black_market();
+    if (type == 1) return &player.mutable_personal().mutable_purple_coin_black_market();
+    return nullptr;
+}
+
+int64_t Stars(const sp::Basic& basic) {
+    int64_t stars = 0;
+    for (const auto& [level, point] : basic.check_points())
+        if (point) stars = Plus(stars, point->star());
+    return stars;
+}
+
+// What another player sees of a stored record.
+std::shared_ptr<sp::VisiPlayer> VisitOf(const sp::Player& player) {
+    auto out = std::make_shared<sp::VisiPlayer>();
+    out->uid(player.uid());
+    if (!player.basic()) return out;
+    const sp::Basic& basic = *player.basic();
+    out->name(basic.name());
+    out->star_cnt(Stars(basic));
+    out->medal(basic.medal());
+    out->medal_max(basic.medal_max());
+    out->mutable_check_points() = basic.check_points();
+    if (auto team = basic.card_sets().find(1); team != basic.card_sets().end() && team->second)
+        out->card_sets(team->second);
+    out->mutable_techs() = basic.techs();
+    out->mutable_heroes() = basic.heroes();
+    out->head_portrait(basic.head_portrait());
+    out->head_frame(basic.head_frame());
+    return out;
+}
+
+std::string InviteCodeOf(const sp::Player& player) { return player.basic() ? player.basic()->invite_code() : ""; }
+
+void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
+    // The stored stack after adding `gain`, with `also` run on the record first.
+    auto addEnergy = [&server](const Request& request, int64_t gain, const std::function<void(sp::Player&)>& also) {
+        int64_t count = 0;
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            if (also) also(player);
+            count = Credit(player, kEnergy, gain);
+        });
+        return count;
+    };
+    server.SetTagHandler(SprotoType::RegenEnergy::Tag, [addEnergy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::RegenEnergy::response>();
+        out->count(addEnergy(request, 1, nullptr));
+        return out;
+    });
+    const int64_t buy = answers.energy.buy;
+    server.SetTagHandler(SprotoType::BuyEnergy::Tag, [addEnergy, buy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::BuyEnergy::response>();
+        out->energy(addEnergy(request, buy, [](sp::Player& player) {
+            sp::Energy& energy = player.mutable_personal().mutable_energy();
+            if (energy.left_buy_count() > 0) energy.left_buy_count(energy.left_buy_count() - 1);
+        }));
+        return out;
+    });
+    const int64_t advert = answers.energy.advert;
+    server.SetTagHandler(SprotoType::WatchAdsAddEnergy::Tag,
+                         [addEnergy, advert](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::WatchAdsAddEnergy::response>();
+                             sp::Energy energy;
+                             out->energy(addEnergy(request, advert, [&](sp::Player& player) {
+                                 sp::Energy& stored = player.mutable_personal().mutable_energy();
+                                 stored.watch_ads_count(Plus(stored.watch_ads_count(), 1));
+                                 energy = stored;
+                             }));
+                             out->count(energy.watch_ads_count());
+                             out->start_ads_time(energy.start_ads_time());
+                             out->stop_ads_time(energy.stop_ads_time());
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::AdvProvideAi::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::AdvProvideAi::response>();
+        int64_t remain = 0;
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            sp::Personal& personal = player.mutable_personal();
+            if (personal.advai_remain_count() > 0) personal.advai_remain_count(personal.advai_remain_count() - 1);
+            // The record keeps the time left, as the player load reads it.
+            personal.advai_end_ts(kAiAllowance);
+            remain = personal.advai_remain_count();
+        });
+        out->ai_remain(remain);
+        out->end_ts(Plus(server.Now(), kAiAllowance));
+        return out;
+    });
+}
+
+void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& answers) {
+    server.SetTagHandler(SprotoType::CrystalBuyCoin::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const auto& in = In<SprotoType::CrystalBuyCoin::request>(record);
+        auto out = std::make_unique<SprotoType::CrystalBuyCoin::response>();
+        out->code(1);
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            sp::Personal& personal = player.mutable_personal();
+            const int64_t done = personal.crystal_buy_coin_count();
+            out->current_count(done);
+            if (in.count() != Plus(done, 1)) return;
+            personal.crystal_buy_coin_count(in.count());
+            out->code(0);
+            out->current_count(in.count());
+        });
+        return out;
+    });
+
+    const std::vector<SprotoType::BuyGoods::response> goods = answers.goods;
+    server.SetTagHandler(SprotoType::BuyBlackMarketGoods::Tag,
+                         [&server, goods](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::BuyBlackMarketGoods::request>(record);
+                             auto out = std::make_unique<SprotoType::BuyBlackMarketGoods::response>();
+                             bool sold = false;
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 sp::BlackMarket* market = MarketOf(player, in.market_type());
+                                 if (!market) return;
+                                 for (const auto& offer : market->mutable_black_market_info()) {
+                                     if (!offer || offer->id() != in.goods_id() || offer->limit_count() < 1) continue;
+                                     offer->limit_count(offer->limit_count() - 1);
+                                     sold = true;
+                                     return;
+                                 }
+                             });
+                             out->code(sold ? 0 : 1);
+                             // The goods' items, when the answers name them.
+                             if (sold)
+                                 for (const auto& g : goods)
+                                     if (g.goods_id() == in.goods_id()) out->items(Items(g.items()));
+                             return out;
+                         });
+
+    server.SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::HandleRefreshBlackMarket::request>(record);
+                             auto out = std::make_unique<SprotoType::HandleRefreshBlackMarket::response>();
+                             std::optional<sp::BlackMarket> refreshed;
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 sp::BlackMarket* market = MarketOf(player, in.market_type());
+                                 if (!market || market->refresh_count() >= kDailyRefreshes[in.market_type()]) return;
+                                 market->market_type(in.market_type());
+                                 market->refresh_count(market->refresh_count() + 1);
+                                 // New offers: the first goes last, so the rotation shows.
+                                 auto& offers = market->mutable_black_market_info();
+                                 if (offers.size() > 1) std::rotate(offers.begin(), offers.begin() + 1, offers.end());
+                                 refreshed = sp::BlackMarket(market->encode());
+                             });
+                             out->code(refreshed ? 0 : 1);
+                             if (refreshed) {
+                                 // After the reply: the server thread sends the reply first.
+                                 auto push = std::make_shared<SprotoType::NoticeBlackMarketRefresh::request>();
+                                 push->market_type(in.market_type());
+                                 push->black_market_info(std::make_shared<sp::BlackMarket>(*refreshed));
+                                 const std::string sid = request.sid;
+                                 server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, push] {
+                                     server.Push(sid, SprotoType::NoticeBlackMarketRefresh::Tag, push.get());
+                                 });
+                             }
+                             return out;
+                         });
+}
+
+void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
+    server.SetTagHandler(SprotoType::GetPlayerInfo::Tag, [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+        const auto& in = In<SprotoType::GetPlayerInfo::request>(record);
+        auto out = std::make_unique<SprotoType::GetPlayerInfo::response>();
+        for (int64_t uid : in.uids())
+            if (std::optional<sp::Player> player = server.PlayerOf(uid)) out->mutable_players()[uid] = VisitOf(*player);
+        return out;
+    });
+
+    const std::vector<sp::Item> bind = answers.bind;
+    server.SetTagHandler(SprotoType::BindFriend::Tag, [&server, bind](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const auto& in = In<SprotoType::BindFriend::request>(record);
+        auto out = std::make_unique<SprotoType::BindFriend::response>();
+        const int64_t self = server.UidOf(request.sid);
+        const std::string code = in.bindCode();
+        const bool known = !code.empty() && !server.FindPlayers([&](int64_t uid, const sp::Player& player) {
+                                                  return uid != self && InviteCodeOf(player) == code;
+                                              }).empty();
+        if (!known) {
+            out->code(0);
+            return out;
+        }
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            player.mutable_basic().target_bindcode(code);
+            player.mutable_basic().bind_status(1);
+        });
+        out->code(1);
+        out->items(Items(bind));
+        return out;
+    });
+
+    const auto tiers = answers.bindReward;
+    server.SetTagHandler(SprotoType::GetBindReward::Tag, [tiers](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+        const auto& in = In<SprotoType::GetBindReward::request>(record);
+        auto out = std::make_unique<SprotoType::GetBindReward::response>();
+        auto tier = tiers.find(in.rewardGrade());
+        if (tier == tiers.end()) {
+            out->code(0);
+            return out;
+        }
+        *out = SprotoType::GetBindReward::response(tier->second.encode());
+        out->code(1);
+        return out;
+    });
+
+    server.SetTagHandler(SprotoType::GetBindFriendInfo::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::GetBindFriendInfo::response>();
+        const int64_t self = server.UidOf(request.sid);
+        std::optional<sp::Player> me = server.PlayerOf(self);
+        const std::string code = me ? InviteCodeOf(*me) : "";
+        if (code.empty()) return out;
+        for (int64_t uid : server.FindPlayers([&](int64_t id, const sp::Player& player) {
+                 return id != self && player.basic() && player.basic()->target_bindcode() == code;
+             })) {
+            std::optional<sp::Player> friendRecord = server.PlayerOf(uid);
+            auto info = std::make_shared<SprotoType::rep::BindFriendInfo>();
+            info->playerId(uid);
+            info->star_count(friendRecord && friendRecord->basic() ? Stars(*friendRecord->basic()) : 0);
+            info->heroNumber(friendRecord && friendRecord->basic() ? static_cast<int64_t>(friendRecord->basic()->heroes().size()) : 0);
+            out->mutable_bindFriend_info()[uid] = info;
+        }
+        return out;
+    });
+
+    const std::vector<sp::Item> share = answers.share;
+    server.SetTagHandler(SprotoType::ShareGame::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::ShareGame::response>();
+        out->result(true);
+        out->awards(Items(share));
+        return out;
+    });
+    server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
+        out->result(true);
+        out->awards(Items(share));
+        return out;
+    });
+    server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
+        out->awards(Items(share));
+        return out;
+    });
+}
+
+void InstallPokedex(TestGameServer& server) {
+    server.SetTagHandler(SprotoType::GetPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+        auto out = std::make_unique<SprotoType::GetPokedex::response>();
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            for (const auto& [id, entry] : player.mutable_basic().pokedex())
+                if (entry) out->mutable_pokedex_info().push_back(std::make_shared<sp::PokedexInfo>(entry->encode()));
+        });
+        return out;
+    });
+    server.SetTagHandler(SprotoType::UnlockPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const int64_t id = In<SprotoType::UnlockPokedex::request>(record).pokedexId();
+        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+            auto& entries = player.mutable_basic().mutable_pokedex();
+            auto it = entries.find(id);
+            if (it == entries.end() || !it->second) {
+                auto entry = std::make_shared<sp::PokedexInfo>();
+                entry->id(id);
+                entries[id] = entry;
+                it = entries.find(id);
+            }
+            it->second->status(1);
+        });
+        return nullptr;
+    });
+}
+
+}  // namespace
+
+void InstallPlayerAnswers(TestGameServer& server) {
+    const TemplateAnswers& answers = server.NewPlayerTemplate().answers;
+    InstallEnergy(server, answers);
+    InstallExchangeAndMarkets(server, answers);
+    InstallSocial(server, answers);
+    InstallPokedex(server);
+}
+
+}  // namespace server

@@ -1,0 +1,51 @@
+#pragma once
+// What the areas' answers share when they read and edit a stored player record: item records, the
+// stacks of the basic part, and sums that never wrap.
+#include <cstdint>
+#include <memory>
+
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+
+namespace server {
+
+// a + b, held at the ends of 64 bits.
+inline int64_t Plus(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b < 0 ? INT64_MIN : INT64_MAX;
+    return out;
+}
+
+// count x n, held at the ends of 64 bits.
+inline int64_t Times(int64_t count, int64_t n) {
+    int64_t out = 0;
+    if (__builtin_mul_overflow(count, n, &out)) return (count < 0) != (n < 0) ? INT64_MIN : INT64_MAX;
+    return out;
+}
+
+inline std::shared_ptr<SprotoType::player::Item> MakeItem(int64_t id, int64_t count) {
+    auto item = std::make_shared<SprotoType::player::Item>();
+    item->id(id);
+    item->count(count);
+    return item;
+}
+
+// Adds to the record's stack of the item (made when absent); the stack's new count.
+inline int64_t Credit(SprotoType::player::Player& player, int64_t id, int64_t count) {
+    auto& items = player.mutable_basic().mutable_items();
+    auto it = items.find(id);
+    if (it == items.end() || !it->second) {
+        items[id] = MakeItem(id, count);
+        return count;
+    }
+    it->second->count(Plus(it->second->count(), count));
+    return it->second->count();
+}
+
+inline int64_t Held(const SprotoType::player::Player& player, int64_t id) {
+    if (!player.basic()) return 0;
+    auto it = player.basic()->items().find(id);
+    return it == player.basic()->items().end() || !it->second ? 0 : it->second->count();
+}
+
+}  // namespace server
