@@ -8,6 +8,7 @@
 #include "battle/session/BattleSystem.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
+#include "engine/Gestures.h"
 #include "modes/PveSystem.h"
 
 void GuideManager::Awake() {
@@ -16,6 +17,7 @@ void GuideManager::Awake() {
 }
 
 void GuideManager::Start() {
+    m_touchUp = engine::Gestures::On_UIElementTouchUp().Subscribe([this](const engine::Gesture& g) { On_TouchUp(g); });
     // The campaign and battle managers come after this one in the creation order; all of them
     // exist by the first frame.
     if (PveSystem::Instance)
@@ -28,6 +30,8 @@ void GuideManager::OnDestroy() {
     m_pveChanged.Reset();
     m_pveStart.Reset();
     m_passPveChange.Reset();
+    m_touchUp.Reset();
+    EndClickWait();
     RemoveBranchListeners();
     if (UIManager::Instance && UIManager::Instance->guideListener() == this)
         UIManager::Instance->SetGuideListener(nullptr);
