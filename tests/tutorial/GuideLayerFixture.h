@@ -45,15 +45,16 @@ public:
 
 protected:
     void Awake() override {
-        UIController::Awake();
         if (auto* add = transform()->Find("ButtonAdd")) {
             add->gameObject()->GetComponent<engine::Button>()->onClick.AddListener([this] { OnClickAdd(); }, Life());
         }
+    }
+    // The guide's hero info view while it is shown.
+    void OnEnable() override {
         if (GuideManager::Instance) GuideManager::Instance->SetHeroInfoView(this);
     }
-    void OnDestroy() override {
+    void OnDisable() override {
         if (GuideManager::Instance) GuideManager::Instance->SetHeroInfoView(nullptr);
-        UIController::OnDestroy();
     }
 };
 
