@@ -76,6 +76,21 @@ TEST_F(GuideWidgets, ADialogueAnswersOneClickPerLineWithItsSpeakerFromThePool) {
     EXPECT_NE(guide->Dialogue2()->m_model.Raw(), speaker);
 }
 
+TEST_F(GuideWidgets, TheGraphRunnersShortSayOnlyShowsTheBoxAndTriggersItsIn) {
+    GuideDialogue* box = guide->Dialogue2();
+    ASSERT_NE(box, nullptr);
+    int32_t done = 0;
+    box->Say("leader1", 1, "Guide_Say_1", [&] { ++done; });
+    EXPECT_TRUE(kit.IsActive("Dialogue_right"));
+    EXPECT_EQ(kit.Find("Dialogue_right")->GetComponent<engine::Animator>()->triggerHistory(),
+              std::vector<std::string>{"In"});
+    EXPECT_EQ(kit.TextOf("Dialogue_right/Content"), "") << "its texts are not used";
+    EXPECT_EQ(box->m_model.Get(), nullptr);
+    kit.Step();
+    EXPECT_TRUE(kit.Click("Dialogue_right/ButtonNext"));
+    EXPECT_EQ(done, 0) << "the graph node goes on by itself";
+}
+
 TEST_F(GuideWidgets, TheHighlightCopiesItsTargetsAboveTheMaskUntilItGoesOff) {
     kit.Open(UIPanel::Main);
     kit.Step();
