@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "app/PanelRegistry.h"
+#include "tutorial/GuideLayer.h"
 
 namespace clientapp {
 namespace {
@@ -38,6 +39,8 @@ void BuildGameScene() {
         PanelTemplates::BuildUIRoot();
         sorted = engine::GameObject::Find("UIRoot/SortedPanel");
     }
+    // The guide's dialogue boxes, highlight layer and movie, once with the root.
+    tutorial::BuildGuideLayer();
     // Hidden once the game was entered, and kept: only the first start builds it.
     if (sorted && !sorted->transform()->Find("Loading")) {
         // The loading panel is there before the "uipanel" scene, which the stage machine loads.
@@ -62,6 +65,7 @@ void RegisterComponents() {
     GameApp::RegisterManagerTypes();
     RegisterWidgetComponents();
     RegisterPanelTemplates();
+    tutorial::RegisterGuideAssets();
 }
 
 void RegisterScenes() {

@@ -8,6 +8,8 @@
 #include "battle/session/BattleSystem.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
+#include "engine/Gestures.h"
+#include "engine/ui/EventSystem.h"
 #include "modes/PveSystem.h"
 
 void GuideManager::Awake() {
@@ -16,6 +18,12 @@ void GuideManager::Awake() {
 }
 
 void GuideManager::Start() {
+    // The event system must take each touch before the touch-up forwarding, which hides the
+    // masks: the other way round, a tap begun and ended within one frame would also reach the
+    // awaited control as an ordinary click, once the masks are gone. Engine services take input
+    // in the order they were made.
+    engine::EventSystem::current();
+    m_touchUp = engine::Gestures::On_UIElementTouchUp().Subscribe([this](const engine::Gesture& g) { On_TouchUp(g); });
     // The campaign and battle managers come after this one in the creation order; all of them
     // exist by the first frame.
     if (PveSystem::Instance)
@@ -28,6 +36,8 @@ void GuideManager::OnDestroy() {
     m_pveChanged.Reset();
     m_pveStart.Reset();
     m_passPveChange.Reset();
+    m_touchUp.Reset();
+    EndClickWait();
     RemoveBranchListeners();
     if (UIManager::Instance && UIManager::Instance->guideListener() == this)
         UIManager::Instance->SetGuideListener(nullptr);

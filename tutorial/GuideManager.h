@@ -34,9 +34,11 @@ namespace engine {
 class Button;
 class GameObject;
 class Toggle;
+struct Gesture;
 }  // namespace engine
 
 class GuideDialogue;
+class GuideHeroInfoView;
 class GuidePrologue;
 
 // The event panel's tabs that the entry into the game opens it on when no guide starts. The event
@@ -142,6 +144,8 @@ public:
 
     // nullptr removes it.
     void SetEventPanelView(GuideEventPanelView* view) { m_eventPanel = view; }
+    // The hero info panel, for the press step (nullptr removes it).
+    void SetHeroInfoView(GuideHeroInfoView* view) { m_heroInfo = view; }
 
     // ---- triggers ---------------------------------------------------------------------------
     void OnOpenedUI(UIPanel panel) override;
@@ -176,6 +180,21 @@ public:
     void OnMuseumPickup();
     void OnStatueClick(int32_t statueId);
     void OnClickBattleStart(int32_t checkPointId);
+
+    // ---- the interface steps' widgets and click waits ---------------------------------------
+    // The left and right dialogue boxes ("UIRoot/Guide/Dialogue_Left", ".../Dialogue_right"),
+    // found through the shared lookup (a hidden box too) and kept while they live; nullptr
+    // without the box.
+    GuideDialogue* Dialogue();
+    GuideDialogue* Dialogue2();
+    // The release of a click wait on a button, and on a toggle (only its switching on counts).
+    void Onclick();
+    void Onclick(bool isOn);
+    // A press wait's action: item row 1000 selected on the hero info panel and one book fed.
+    void Onpress();
+    // A touch released over the interface: while check_touch_up is set, a hit on the awaited
+    // button or toggle (or a part of it) ends the wait and clicks it.
+    void On_TouchUp(const engine::Gesture& gesture);
 
     // ---- unlockings and hints ---------------------------------------------------------------
     void LoadUnloking(std::vector<GuideUnlocking> unlockings);
@@ -214,6 +233,46 @@ private:
     void AddBranchListeners(std::string_view keys, int32_t branch);
     int32_t StarOfLevel(int32_t level) const;
 
+    // The interface kinds (GuideInterfaceKinds.cpp) and the click waits (GuideClicks.cpp).
+    float StepHidden(const GuideEvent& e);
+    float StepShow(const GuideEvent& e);
+    float StepClick(const GuideEvent& e);
+    float StepClickOnly(const GuideEvent& e);
+    float StepPress(const GuideEvent& e);
+    float StepClickInvoke(const GuideEvent& e);
+    float StepCanClick(const GuideEvent& e);
+    float StepCanotClick(const GuideEvent& e);
+    float StepFollowTarget(const GuideEvent& e);
+    float StepMoveTarget(const GuideEvent& e);
+    float StepMove(const GuideEvent& e);
+    float StepMoveTween(const GuideEvent& e);
+    float StepPlayAnim(const GuideEvent& e);
+    float StepPlayMusic(const GuideEvent& e);
+    float StepPlaySound(const GuideEvent& e);
+    float StepSwitchScene(const GuideEvent& e);
+    float StepSay(const GuideEvent& e);
+    float StepSay2(const GuideEvent& e);
+    float StepHighLightOn(const GuideEvent& e);
+    float StepHighLightOff(const GuideEvent& e);
+    float StepOpenUI(const GuideEvent& e);
+    float StepCloseUI(const GuideEvent& e);
+    float StepCreatObj(const GuideEvent& e);
+    float StepPlayStartMovie(const GuideEvent& e);
+    float StepText(const GuideEvent& e);
+    float StepCreateGameObject(const GuideEvent& e);
+    float StepRemoveGameObject(const GuideEvent& e);
+    float StepPositionAddition(const GuideEvent& e);
+    float StepMoveTargetUIToWorld(const GuideEvent& e);
+    // A click wait on the object of the key (Click, and ClickOnly after check_touch_up); false,
+    // logged, when it has neither button nor toggle.
+    bool BeginClickWait(const GuideEvent& e, bool masks);
+    // Forgets the awaited control and takes the release's listener off it.
+    void EndClickWait();
+    void SetMasks(bool on);
+    float SayOn(GuideDialogue* box, const GuideEvent& e);
+    GuideDialogue* FindDialogue(engine::Ref<GuideDialogue>& kept, const char* path);
+    void LogStep(const GuideEvent& e, const std::string& why) const;
+
     // The flow kinds of the interpreter.
     float StepSavePoint(const GuideEvent& e);
     float StepFree(const GuideEvent& e);
@@ -233,6 +292,12 @@ private:
     int32_t m_pass_pve_loop = 0;
     std::vector<std::string> m_pending_buttons;  // ButtonClick paths not found yet
     GuideEventPanelView* m_eventPanel = nullptr;
+    GuideHeroInfoView* m_heroInfo = nullptr;
+    // The release listener on wait_button or wait_toggle, and the press action's on its button.
+    base::EventToken m_click_listener = 0;
+    engine::Ref<engine::Button> m_press_button;
+    base::EventToken m_press_listener = 0;
+    base::Subscription m_touchUp;
     base::Subscription m_pveChanged;
     base::Subscription m_pveStart;
     base::Subscription m_passPveChange;

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/GuideObjectLookup.h"
 #include "tutorial/GuideRules.h"
 
 void GuideManager::MatchTriggers(GuideTrigger kind, const std::function<bool(std::string_view parameter)>& sameEvent) {
@@ -105,28 +106,7 @@ void GuideManager::RetryButtons() {
 }
 
 engine::GameObject* GuideManager::GetObj(const std::string& path) {
-    if (auto it = m_objs.find(path); it != m_objs.end()) {
-        if (engine::GameObject* cached = it->second.Get()) return cached;
-        m_objs.erase(it);
-    }
-    using Way = XUtility::PathLookup::Way;
-    const XUtility::PathLookup found = XUtility::FindObjectByPath(path);
-    if (found.way != Way::Active) engine::Debug::Log(std::string(found.root));
-    switch (found.way) {
-        case Way::NoRoot:
-            engine::Debug::Log("ExceptionName:" + path);
-            engine::Debug::LogError("no active object named \"" + std::string(found.root) + "\" to look below for " +
-                                    path);
-            break;
-        case Way::NotBelowRoot: engine::Debug::Log("<color=red>find object is null :</color>   " + path); break;
-        default: break;
-    }
-    if (!found.object) {
-        engine::Debug::Log("Not Fond :" + path);
-        return nullptr;
-    }
-    m_objs[path] = engine::Ref<engine::GameObject>(found.object);
-    return found.object;
+    return tutorial::FindCachedObject(m_objs, path, {"<color=red>find object is null :</color>   ", true});
 }
 
 const std::string* GuideManager::GetNameByKey(std::string_view key) const {

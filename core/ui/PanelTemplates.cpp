@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "core/ui/SwitchSceneController.h"
 #include "core/ui/Tips.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -51,6 +52,21 @@ void FloatingTips(engine::UINode tips) {
     tips.Add<TipsController>()->m_tips_info_model = info;
 }
 
+// The scene-switch curtain: "In" closes it and "Out" opens it again, each ending with the event
+// its controller answers.
+void SwitchCurtain(engine::UINode curtain) {
+    static const auto animation = std::make_shared<engine::AnimatorController>(
+        engine::AnimatorController{"idle",
+                                   {{"idle", "", 0, true, "", {}},
+                                    {"In", "In", 0.5f, false, "closed", {{0.5f, "OnFinishIn"}}},
+                                    {"closed", "", 0, true, "", {}},
+                                    {"Out", "Out", 0.5f, false, "idle", {{0.5f, "OnFinishOut"}}}}});
+    curtain.Add<engine::Image>();
+    curtain.Tint(engine::Color{0, 0, 0, 1});
+    curtain.Add<engine::Animator>()->runtimeAnimatorController = animation;
+    curtain.Add<SwitchSceneController>();
+}
+
 void BuildRoot(engine::UINode& root) {
     engine::UINode uipanel = Layer(root, "UIpanel");
     (void)uipanel;
@@ -62,7 +78,9 @@ void BuildRoot(engine::UINode& root) {
     Overlay(sorted, "Waiting");
     Overlay(sorted, "Waiting2");
     Overlay(sorted, "Masks");
-    Layer(sorted, "SwitchScene").Active(false);
+    engine::UINode curtain = Layer(sorted, "SwitchScene");
+    curtain.Active(false);
+    SwitchCurtain(curtain);
 }
 
 }  // namespace

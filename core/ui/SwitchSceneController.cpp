@@ -4,8 +4,13 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Messages.h"
 
-void SwitchSceneController::Awake() { m_animator = gameObject()->GetComponent<engine::Animator>(); }
+void SwitchSceneController::Awake() {
+    engine::Messages::Register<SwitchSceneController>("OnFinishIn", &SwitchSceneController::OnFinishIn);
+    engine::Messages::Register<SwitchSceneController>("OnFinishOut", &SwitchSceneController::OnFinishOut);
+    m_animator = gameObject()->GetComponent<engine::Animator>();
+}
 
 void SwitchSceneController::PlayIn(Callback on_finish) {
     gameObject()->SetActive(true);

@@ -255,7 +255,7 @@ TEST(SampleCheck, TheSampleBundlesPassWithTheManifestAndTheCommonBundle) {
     const std::vector<samplecheck::BundleSource> bundles = SampleBundles();
     std::vector<std::string> names;
     for (const auto& b : bundles) names.push_back(b.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Res", "common"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Res", "common", "leader1", "startmovie/startmovie"}));
     for (const auto& r : samplecheck::CheckBundles(bundles)) ADD_FAILURE() << r.Text();
 }
 

@@ -603,7 +603,7 @@ TEST_F(SampleData, DataListDigestsEqualTheBuiltFiles) {
         std::replace(name.begin(), name.end(), '/', '~');
         built.insert(name);
     }
-    for (const char* name : {"data_list.dat", "data_version.lua", "server_conf.json"}) {
+    for (const char* name : {"data_list.dat", "data_version.lua", "server_conf.json", "Resources.json"}) {
         EXPECT_TRUE(built.count(name)) << name;
         built.erase(name);
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ std::vector<std::string> FilesIn(const std::string& folder, const std::string& e
     return paths;
 }
 
+// Every file with the extension below a folder, its sub-folders included (target sample_data's
+// bundle sources), in name order.
+std::vector<std::string> FilesBelow(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file() && e.path().extension() == extension) paths.push_back(e.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 // The command line of target sample_data over the given sources, configuration and output.
 struct SampleArgs {
     std::vector<std::string> tables = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/tables", ".json");
@@ -49,7 +60,7 @@ struct SampleArgs {
     std::vector<std::string> maps;
     std::vector<std::string> publish = FilesIn(SAMPLE_STAGE_DIR, "");
     std::string bundleRoot = std::string(SAMPLE_SOURCE_DIR) + "/bundles";
-    std::vector<std::string> bundles = FilesIn(bundleRoot, ".json");
+    std::vector<std::string> bundles = FilesBelow(bundleRoot, ".json");
 
     SampleArgs() {
         maps = FilesIn(std::string(SAMPLE_SOURCE_DIR) + "/maps", ".Text");
@@ -62,7 +73,8 @@ struct SampleArgs {
         a.insert(a.end(), maps.begin(), maps.end());
         a.push_back("--publish");
         a.insert(a.end(), publish.begin(), publish.end());
-        a.insert(a.end(), {"--unlisted", "server_conf.json", "--bundle-root", bundleRoot, "--bundles"});
+        a.insert(a.end(),
+                 {"--unlisted", "server_conf.json", "Resources.json", "--bundle-root", bundleRoot, "--bundles"});
         a.insert(a.end(), bundles.begin(), bundles.end());
         a.insert(a.end(), {"--out", out});
         return a;
@@ -81,9 +93,15 @@ TEST(Samplecheck, ARefusedSetWritesNothingAndLeavesThePublishedFolderAsItWas) {
     auto run = testsupport::RunProgram(SAMPLECHECK_BIN, good.To(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::map<std::string, std::string> published = Snapshot(out);
-    // The bundles go below "Res/" (the folder is one entry of its own).
-    ASSERT_EQ(good.bundles.size(), 2u);
-    EXPECT_EQ(published.size(), good.publish.size() + 1 + good.bundles.size() + 2);
+    // The bundles go below "Res/" (the folder, and each sub-folder of a bundle's name, is one entry
+    // of its own).
+    ASSERT_GE(good.bundles.size(), 2u);
+    std::set<std::string> folders = {"Res"};
+    for (const std::string& path : good.bundles) {
+        const fs::path folder = fs::path(path).lexically_relative(good.bundleRoot).parent_path();
+        if (!folder.empty()) folders.insert("Res/" + folder.generic_string());
+    }
+    EXPECT_EQ(published.size(), good.publish.size() + folders.size() + good.bundles.size() + 2);
     for (const std::string& path : good.publish)
         EXPECT_EQ(published.at(fs::path(path).filename().string()), ReadText(path)) << path;
     EXPECT_EQ(published.at("Res/Res"), ReadText(good.bundleRoot + "/Res.json"));
@@ -160,7 +178,8 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
     const std::string bundles = dir.File("bundles");
     fs::create_directories(bundles + "/hero");
     for (std::string& path : args.bundles) {
-        const std::string copy = bundles + "/" + fs::path(path).filename().string();
+        const std::string copy = bundles + "/" + fs::path(path).lexically_relative(args.bundleRoot).generic_string();
+        fs::create_directories(fs::path(copy).parent_path());
         fs::copy_file(path, copy);
         path = copy;
     }
@@ -173,9 +192,13 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(run.err.ends_with("samplecheck: 1 refusal(s); nothing written\n")) << run.err;
     EXPECT_EQ(Snapshot(out), published);
 
-    // Listed in the manifest, it is published in its sub-folder under its "~" name.
-    std::ofstream(bundles + "/Res.json", std::ios::trunc)
-        << R"({"manifest": [{"name": "common"}, {"name": "hero/ranger", "dependencies": ["common"]}]})";
+    // Listed in the manifest (after the sample's own), it is published in its sub-folder under its
+    // "~" name.
+    std::string manifest = ReadText(bundles + "/Res.json");
+    const size_t end = manifest.rfind(']');
+    ASSERT_NE(end, std::string::npos);
+    manifest.insert(end, R"(, {"name": "hero/ranger", "dependencies": ["common"]})");
+    std::ofstream(bundles + "/Res.json", std::ios::trunc) << manifest;
     run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::map<std::string, std::string> now = Snapshot(out);

@@ -1,7 +1,7 @@
 #pragma once
 // The guide manager among the managers it calls, on the panel test kit (panel manager, network
 // manager with a recording sink, texts): saves in a fresh folder, a small configuration built in
-// code (the campaign rows the unlockings and skips ask about), a player model, the campaign,
+// code (the campaign rows the unlockings and skips ask about, item 1000), a player model, the campaign,
 // battle, sign-in and analytics managers, and a few test panels with buttons to press:
 //
 //   Main      ButtonA, ButtonB, ButtonC, ButtonShop, Real, Lock, Hint
@@ -92,6 +92,8 @@ protected:
                 row.Level = level;
                 row.Difficult = 1;
             }
+            // The experience book of the guided press.
+            t.Item.emplace_back().id = 1000;
         });
         m_logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType) {
             std::lock_guard lock(m_logMutex);
