@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.InitBlackShop(record->personal()->purple_coin_black_market());
             model.InitMonthlyCard(record->personal());
         }
+        engine::Object::DestroyImmediate(managers);
     }
-    engine::Object::DestroyImmediate(managers);
     GameTime::Reset();
     return 0;
 }
