@@ -71,6 +71,12 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.pve_end", "pve_id", out.pveEnd);
         } else if (it.key() == "pve_sweep") {
             ParseRewards(it.value(), "answers.pve_sweep", "pve_level", out.pveSweep);
+        } else if (it.key() == "invade_end") {
+            ParseRewards(it.value(), "answers.invade_end", "invade_id", out.invadeEnd);
+        } else if (it.key() == "climb_end") {
+            ParseRewards(it.value(), "answers.climb_end", "id", out.climbEnd);
+        } else if (it.key() == "dungen_end") {
+            ParseRewards(it.value(), "answers.dungen_end", "wave", out.dungenEnd);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -128,6 +134,9 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
         if (!t.answers.pveEnd.empty()) answers["pve_end"] = RewardsToJson(t.answers.pveEnd, "pve_id");
         if (!t.answers.pveSweep.empty()) answers["pve_sweep"] = RewardsToJson(t.answers.pveSweep, "pve_level");
+        if (!t.answers.invadeEnd.empty()) answers["invade_end"] = RewardsToJson(t.answers.invadeEnd, "invade_id");
+        if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
+        if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -30,6 +30,11 @@ namespace server {
 //
 //   "pve_end":   [{"pve_id": 1011, "items": [<player.Item>...], "chests": [<player.Chest>...], "statues": [1]}],
 //   "pve_sweep": [{"pve_level": 101, "items": [...], "chests": [...], "statues": [...]}]
+//
+// and in the same form the side modes' (server/InvadeAnswers.cpp): "invade_end", the boss chest
+// of a won invasion by `invade_id` (its "chests"); "climb_end", the rewards of a climbing floor by
+// its `id`; "dungen_end", the rewards of a dungeon end by the `wave` it reached (the entry of the
+// greatest wave not above the end's).
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -38,8 +43,12 @@ struct TemplateAnswers {
     using PveRewards = SprotoType::PveBattleSweep::response;
     std::map<int64_t, PveRewards> pveEnd;    // by check point id
     std::map<int64_t, PveRewards> pveSweep;  // by level
+    std::map<int64_t, PveRewards> invadeEnd;  // by invasion row
+    std::map<int64_t, PveRewards> climbEnd;   // by floor
+    std::map<int64_t, PveRewards> dungenEnd;  // by wave reached
     bool empty() const {
-        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty();
+        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
+               invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty();
     }
 };
 
