@@ -129,7 +129,8 @@ public:
     // never paid as a gain) or past 64 bits: the removal is refused.
     static std::optional<int64_t> InvadeRemoveLimitPrice(int64_t ratio, int64_t invasionCount, int64_t limitCount);
     // The same with the common row's InvadeRemoveLimitCostRatio.
-    static std::optional<int64_t> InvadeRemoveLimitPrice(const CommonDefine& c, int64_t invasionCount, int64_t limitCount);
+    static std::optional<int64_t> InvadeRemoveLimitPrice(const CommonDefine& c, int64_t invasionCount,
+                                                         int64_t limitCount);
     // Difficulty merged into the invasion map: element invasion count - 1.
     static std::optional<int32_t> InvadeDifficulty(const CommonDefine& c, int32_t invasionCount);
 

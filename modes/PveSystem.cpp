@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include <functional>
 #include "base/Format.h"
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
@@ -19,7 +20,6 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
-#include <functional>
 
 #include "battle/session/BattleSystem.h"
 #include "core/ResManager.h"
@@ -35,7 +35,6 @@
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
-#include "net/NetManager.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
 #include "player/RecordAccess.h"
@@ -407,7 +406,9 @@ void PveSystem::CSPveBranchBattleEnd(int32_t checkPointId, int32_t wave, int32_t
     Send(BattleRequests::PveSeasonBattleEnd(checkPointId, wave, score, std::move(result)));
 }
 
-void PveSystem::SCPveBattleStart(const S::PveBattleStart::response& reply) { StoreLogId(reply.HasLog_id(), reply.log_id()); }
+void PveSystem::SCPveBattleStart(const S::PveBattleStart::response& reply) {
+    StoreLogId(reply.HasLog_id(), reply.log_id());
+}
 
 void PveSystem::OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items,
                               const Common::ChestRecords& chests, const std::vector<int64_t>* statues) {
@@ -550,7 +551,8 @@ int32_t InvadeDifficulty(const table::CommonDefine* common, int32_t invasionNumb
     }
     if (std::optional<int32_t> value = table::CommonRules::InvadeDifficulty(*common, invasionNumber)) return *value;
     const int32_t first = table::GetArg(common->InvadeDifficultValue, 0);
-    base::LogWarning(base::Format("invasion number {0} has no difficulty value: the list's first, {1}", invasionNumber, first));
+    base::LogWarning(
+        base::Format("invasion number {0} has no difficulty value: the list's first, {1}", invasionNumber, first));
     return first;
 }
 
@@ -662,8 +664,8 @@ void PveSystem::CSInvadeBattleEnd(int32_t checkPointId, bool win, std::string re
     Send(BattleRequests::InvadeBattleEnd(checkPointId, win, std::move(result)));
     if (!win || !TaskSystem::Instance) return;
     TaskSystem::Instance->AddPoint(commerce::kTaskTypeCountInvade, 0, 0);
-    TaskSystem::Instance->AddPoint(m_boss_id > 0 ? commerce::kTaskTypeWinInvadeBoss : commerce::kTaskTypeWinInvadeNormal,
-                                   0, 0);
+    TaskSystem::Instance->AddPoint(
+        m_boss_id > 0 ? commerce::kTaskTypeWinInvadeBoss : commerce::kTaskTypeWinInvadeNormal, 0, 0);
 }
 
 void PveSystem::SCInvadeBattleStart(const S::InvadeBattleStart::response& reply) {
@@ -692,8 +694,8 @@ std::optional<int64_t> PveSystem::InvadeRemoveLimitCost() const {
 
 bool PveSystem::InvadeRemoveLimit(int32_t limitId) {
     if (!InvadeRemoveLimitCost()) {
-        base::LogError(base::Format("limit {0}: the removal has no price (more limits than the invasion's number): refused",
-                                    limitId));
+        base::LogError(base::Format(
+            "limit {0}: the removal has no price (more limits than the invasion's number): refused", limitId));
         return false;
     }
     // Client first: the local state changes whatever the server answers.

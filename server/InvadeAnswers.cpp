@@ -132,36 +132,41 @@ void InstallInvasion(TestGameServer& server) {
 
 void InstallClimbingTower(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::ClimbingTowerBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        auto reply = std::make_unique<S::ClimbingTowerBattleStart::response>();
-        const int64_t uid = srv->UidOf(req.sid);
-        if (uid == 0) return reply;
-        reply->log_id(srv->Battles().Start(uid, SetUp(As<S::ClimbingTowerBattleStart::request>(record))));
-        return reply;
-    });
-    server.SetTagHandler(S::ClimbingTowerBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        return KeepInputs<S::ClimbingTowerBattleUpdate::response>(*srv, req, As<S::ClimbingTowerBattleUpdate::request>(record));
-    });
-    server.SetTagHandler(S::ClimbingTowerBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        Restart(*srv, req, As<S::ClimbingTowerBattleRestart::request>(record).random_seed());
-        return std::unique_ptr<sproto::SprotoTypeBase>();
-    });
-    server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
-        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
-        // The client's rule: a won floor above the best one costs an attempt and becomes the best.
-        srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
-            S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
-            if (in.star() >= 1 && in.id() > tower.id()) {
-                tower.count(tower.count() - 1);
-                tower.id(in.id());
-            }
+    server.SetTagHandler(
+        S::ClimbingTowerBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            auto reply = std::make_unique<S::ClimbingTowerBattleStart::response>();
+            const int64_t uid = srv->UidOf(req.sid);
+            if (uid == 0) return reply;
+            reply->log_id(srv->Battles().Start(uid, SetUp(As<S::ClimbingTowerBattleStart::request>(record))));
+            return reply;
         });
-        auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
-        reply->code(0);
-        AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
-        return reply;
-    });
+    server.SetTagHandler(S::ClimbingTowerBattleUpdate::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             return KeepInputs<S::ClimbingTowerBattleUpdate::response>(
+                                 *srv, req, As<S::ClimbingTowerBattleUpdate::request>(record));
+                         });
+    server.SetTagHandler(S::ClimbingTowerBattleRestart::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             Restart(*srv, req, As<S::ClimbingTowerBattleRestart::request>(record).random_seed());
+                             return std::unique_ptr<sproto::SprotoTypeBase>();
+                         });
+    server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
+                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+                             // The client's rule: a won floor above the best one costs an attempt and becomes the best.
+                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+                                 S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
+                                 if (in.star() >= 1 && in.id() > tower.id()) {
+                                     tower.count(tower.count() - 1);
+                                     tower.id(in.id());
+                                 }
+                             });
+                             auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
+                             reply->code(0);
+                             AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
+                             return reply;
+                         });
 }
 
 void InstallDungeon(TestGameServer& server) {

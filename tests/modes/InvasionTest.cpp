@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <tuple>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Log.h"
@@ -52,7 +52,7 @@ std::shared_ptr<const table::Config> Tables() {
 }
 
 std::shared_ptr<S::player::InvadeBattleInfo> Record(int64_t pveId, int64_t invadeId, int64_t count, int64_t boss,
-                                                     std::vector<int64_t> limits, int64_t path = 1) {
+                                                    std::vector<int64_t> limits, int64_t path = 1) {
     auto info = std::make_shared<S::player::InvadeBattleInfo>(S::player::InvadeBattleInfo::Values{
         .cur_count = count, .map_level_id = pveId, .invade_id = invadeId, .boss_id = boss, .path_idx = path});
     info->limit_id(std::move(limits));
@@ -151,8 +151,8 @@ TEST_F(Invasions, AMergeFinishingForASupersededRecordIsDropped) {
     pve->Invade(Record(1012, 1, 1, 0, {1002}));
     pve->Invade(Record(1011, 2, 1, 0, {1008}));
     EXPECT_EQ(pve->m_invade_map, nullptr) << "none until the invasion in force is merged";
-    ASSERT_TRUE(testsupport::StepUntil([this] { kit.Step(); }, [this] { return Logged("dropped") && pve->m_invade_map; },
-                                       std::chrono::seconds(5)));
+    ASSERT_TRUE(testsupport::StepUntil(
+        [this] { kit.Step(); }, [this] { return Logged("dropped") && pve->m_invade_map; }, std::chrono::seconds(5)));
     EXPECT_EQ(pve->m_invade_map->MapId, 1011);
     EXPECT_EQ(TableLimits(*pve->m_invade_map), std::vector<int64_t>{1008 * 4096});
     EXPECT_EQ(pve->m_invade_heroexp, 42);
@@ -177,8 +177,10 @@ TEST_F(Invasions, ARecordTheTablesCannotReadLeavesNoInvasion) {
     struct Case {
         const char* what;
         int64_t pveId, invadeId;
-    } cases[] = {{"an unknown invasion", 1012, 99}, {"an unknown check point", 9999, 1},
-                 {"a map that is no plain file name", 1012, 3}, {"an id past 32 bits", 1012, int64_t{1} << 32}};
+    } cases[] = {{"an unknown invasion", 1012, 99},
+                 {"an unknown check point", 9999, 1},
+                 {"a map that is no plain file name", 1012, 3},
+                 {"an id past 32 bits", 1012, int64_t{1} << 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pve->Invade(Record(1011, 2, 1, 0, {}));
@@ -219,7 +221,9 @@ TEST_F(Invasions, ALimitIsBoughtOffAtItsPriceAndLeavesTheMergedMap) {
     EXPECT_EQ(pve->m_limits, std::vector<int32_t>{1002});
     EXPECT_EQ(TableLimits(*pve->m_invade_map), std::vector<int64_t>{1002 * 4096}) << "raw 49152 removed";
     ASSERT_EQ(SentOf(S::InvadeRemoveLimit::Tag).size(), 1u);
-    EXPECT_EQ(S::InvadeRemoveLimit::request(std::span<const uint8_t>(SentOf(S::InvadeRemoveLimit::Tag)[0].bytes)).limit_id(), 12);
+    EXPECT_EQ(
+        S::InvadeRemoveLimit::request(std::span<const uint8_t>(SentOf(S::InvadeRemoveLimit::Tag)[0].bytes)).limit_id(),
+        12);
 }
 
 TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenThereIsOne) {
@@ -240,7 +244,8 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
             if (line.starts_with("TaskSystem.AddPoint")) points.push_back(line);
         EXPECT_EQ(points, c.points) << c.boss << " " << c.win;
     }
-    const auto end = S::InvadeBattleEnd::request(std::span<const uint8_t>(SentOf(S::InvadeBattleEnd::Tag).back().bytes));
+    const auto end =
+        S::InvadeBattleEnd::request(std::span<const uint8_t>(SentOf(S::InvadeBattleEnd::Tag).back().bytes));
     EXPECT_EQ(end.map_level_id(), 1012);
     EXPECT_EQ(end.is_win(), 0);
     EXPECT_TRUE(end.HasDetail_score());
@@ -261,7 +266,8 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
         EXPECT_EQ(bag->Contains("chest"), i == 2) << i;
         EXPECT_FALSE(bag->Contains("items"));
     }
-    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(End()->opens[2][0])->NodeAs<std::vector<Chest>>("chest")->at(0).id, 502);
+    EXPECT_EQ(std::any_cast<std::shared_ptr<XTable>>(End()->opens[2][0])->NodeAs<std::vector<Chest>>("chest")->at(0).id,
+              502);
 
     // The end of a declined resume: its reply shows nothing, once.
     pve->CSInvadeBattleEnd(1012, false, "", true);

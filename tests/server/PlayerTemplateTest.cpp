@@ -313,9 +313,12 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep, &t->answers.invadeEnd,
                                     &t->answers.climbEnd, &t->answers.dungenEnd}) {
             for (const auto& [key, r] : *rewards) {
-                if (rewards == &t->answers.pveEnd) EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
-                if (rewards == &t->answers.pveSweep)
-                    EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; })) << "level " << key;
+                if (rewards == &t->answers.pveEnd) {
+                    EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
+                } else if (rewards == &t->answers.pveSweep) {
+                    EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; }))
+                        << "level " << key;
+                }
                 for (const auto& item : r.items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
                 for (const auto& chest : r.chests()) {
                     EXPECT_NE(Item(chest->id()), nullptr) << "chest " << chest->id();
