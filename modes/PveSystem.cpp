@@ -663,9 +663,10 @@ void PveSystem::CSInvadeBattleEnd(int32_t checkPointId, bool win, std::string re
     continueGame = continues;
     Send(BattleRequests::InvadeBattleEnd(checkPointId, win, std::move(result)));
     if (!win || !TaskSystem::Instance) return;
-    TaskSystem::Instance->AddPoint(commerce::kTaskTypeCountInvade, 0, 0);
+    // One won invasion each: these kinds count events, not amounts.
+    TaskSystem::Instance->AddPoint(commerce::kTaskTypeCountInvade, 1, 0);
     TaskSystem::Instance->AddPoint(
-        m_boss_id > 0 ? commerce::kTaskTypeWinInvadeBoss : commerce::kTaskTypeWinInvadeNormal, 0, 0);
+        m_boss_id > 0 ? commerce::kTaskTypeWinInvadeBoss : commerce::kTaskTypeWinInvadeNormal, 1, 0);
 }
 
 void PveSystem::SCInvadeBattleStart(const S::InvadeBattleStart::response& reply) {

@@ -232,8 +232,8 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
         int64_t boss;
         bool win;
         std::vector<std::string> points;
-    } cases[] = {{5004, true, {"TaskSystem.AddPoint(15, 0, 0)", "TaskSystem.AddPoint(17, 0, 0)"}},
-                 {0, true, {"TaskSystem.AddPoint(15, 0, 0)", "TaskSystem.AddPoint(16, 0, 0)"}},
+    } cases[] = {{5004, true, {"TaskSystem.AddPoint(15, 1, 0)", "TaskSystem.AddPoint(17, 1, 0)"}},
+                 {0, true, {"TaskSystem.AddPoint(15, 1, 0)", "TaskSystem.AddPoint(16, 1, 0)"}},
                  {5004, false, {}}};
     for (const Case& c : cases) {
         SdkTrace trace;
