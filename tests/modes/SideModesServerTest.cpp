@@ -2,13 +2,15 @@
 // client booted to Finished with the sample player: an invasion the server puts on the player
 // arrives, merges its map with the pushed limits, and a limit bought off is gone from the stored
 // record too; a dungeon start the server refuses shows it; a climb won on a new floor leaves the
-// client's tower and the server's equal.
+// client's tower and the server's equal; a won boss invasion brings the boss chest, and a dungeon
+// run takes an attempt on both sides and joins the dungeon's rank list.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/session/BattleSystem.h"
 #include "battle/sim/map/MapInfo.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
@@ -22,6 +24,7 @@
 #include "protocol/battle/invasion.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
+#include "server/BattleStore.h"
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
 
@@ -123,6 +126,50 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     EXPECT_EQ(pve.ClimbingTower->count(), stored.count());
     EXPECT_EQ(pve.ClimbingTower->id(), 2);
     EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 1u) << "the climb is kept as a battle log";
+}
+
+TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttemptAndIsRanked) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    PveSystem& pve = *PveSystem::Instance;
+    BattleSystem& battles = *BattleSystem::Instance;
+    const int64_t uid = AccountSystem::Instance->m_user_id;
+    pve.m_map_root = pve.gameObject();
+    pve.ApplyHeldInvasion();
+    ASSERT_EQ(pve.m_boss_id, 5004) << "the sample invasion brings a boss";
+
+    // Start, restart and a won end of the invasion battle.
+    battles.BattleInfo = std::make_shared<BattleInfo>();
+    pve.CSInvadeBattleStart(1012, 31, nullptr);
+    ASSERT_TRUE(kit.StepUntil([&] { return !battles.BattleInfo->LogID.empty(); }));
+    ASSERT_TRUE(kit.game().Battles().InProgress(uid).has_value());
+    EXPECT_EQ(kit.game().Battles().InProgress(uid)->log_id(), battles.BattleInfo->LogID);
+    pve.CSInvadeBattleRestart(1012, 32);
+    EXPECT_TRUE(kit.StepUntil([&] { return kit.game().Battles().InProgress(uid)->random_seed() == 32; }))
+        << "the restart takes the new seed";
+    pve.CSInvadeBattleEnd(1012, true, "won", false);
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::InvadeBattleEnd::Tag).empty(); }));
+    EXPECT_NE(kit.AnswersOf(S::InvadeBattleEnd::Tag)[0].text.find("502"), std::string::npos)
+        << "the boss chest the template names: " << kit.AnswersOf(S::InvadeBattleEnd::Tag)[0].text;
+    EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 1u);
+
+    // The sample player has two dungeon attempts: a start takes one on both sides.
+    const int32_t attempts = pve.DungenAttackRemain;
+    battles.BattleInfo = std::make_shared<BattleInfo>();
+    pve.CSDungenBattleStart({101, 201}, 4242, 1001, "map2011.Text");
+    ASSERT_TRUE(kit.StepUntil([&] { return !battles.BattleInfo->LogID.empty(); }));
+    EXPECT_EQ(pve.DungenAttackRemain, attempts - 1);
+    EXPECT_EQ(kit.game().PlayerOf(uid)->personal()->dungen_attend_remain(), 1);
+    EXPECT_EQ(kit.game().Battles().InProgress(uid)->mode(), 700000);
+    pve.CSDungenBattleEnd(6, 1200, "res");
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::DungenBattleEnd::Tag).empty(); }));
+    const std::vector<server::BattleStore::RankEntry> ranks =
+        kit.game().Battles().Ranks(server::BattleStore::kDungeonRanks);
+    ASSERT_EQ(ranks.size(), 1u);
+    EXPECT_EQ(ranks[0].uid, uid);
+    EXPECT_EQ(ranks[0].wave, 6);
+    EXPECT_EQ(ranks[0].score, 1200);
+    EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 2u);
 }
 
 }  // namespace
