@@ -34,6 +34,10 @@ std::vector<int64_t> ClaimGroupTask(SprotoType::player::Personal& personal, int6
 
 inline constexpr int64_t kTaskTypeWinPvp = 13;
 inline constexpr int64_t kTaskTypeFortifiedTime = 26;
+// The account tasks a won invasion moves: every won one, then by whether it brought a boss.
+inline constexpr int32_t kTaskTypeCountInvade = 15;
+inline constexpr int32_t kTaskTypeWinInvadeNormal = 16;
+inline constexpr int32_t kTaskTypeWinInvadeBoss = 17;
 // The running count of a task type (0 when the server sent none).
 int64_t TaskCacheValue(const SprotoType::player::Personal& personal, int64_t taskType);
 

@@ -195,9 +195,16 @@ std::optional<std::pair<int32_t, int32_t>> CommonRules::InvadeRebornPrice(const 
     return std::pair{c.InvadeRebornCost[0], c.InvadeRebornCost[1]};
 }
 
-int32_t CommonRules::InvadeRemoveLimitPrice(const CommonDefine& c, int32_t invasionCount, int32_t limitCount) {
-    const int64_t v = static_cast<int64_t>(c.InvadeRemoveLimitCostRatio) * (static_cast<int64_t>(invasionCount) - limitCount);
-    return static_cast<int32_t>(v);
+std::optional<int64_t> CommonRules::InvadeRemoveLimitPrice(int64_t ratio, int64_t invasionCount, int64_t limitCount) {
+    // Wide enough for any table value; a product past 64 bits is refused like a negative one.
+    const __int128 price = static_cast<__int128>(ratio) * (static_cast<__int128>(invasionCount) - limitCount);
+    if (price < 0 || price > std::numeric_limits<int64_t>::max()) return std::nullopt;
+    return static_cast<int64_t>(price);
+}
+
+std::optional<int64_t> CommonRules::InvadeRemoveLimitPrice(const CommonDefine& c, int64_t invasionCount,
+                                                           int64_t limitCount) {
+    return InvadeRemoveLimitPrice(c.InvadeRemoveLimitCostRatio, invasionCount, limitCount);
 }
 
 std::optional<int32_t> CommonRules::InvadeDifficulty(const CommonDefine& c, int32_t invasionCount) {

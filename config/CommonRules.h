@@ -124,8 +124,13 @@ public:
     static int32_t ClimbingAttemptsAfterDayChange(const CommonDefine& c, int32_t remaining);
     // Revival in an invasion battle: {item id, count} from InvadeRebornCost.
     static std::optional<std::pair<int32_t, int32_t>> InvadeRebornPrice(const CommonDefine& c);
-    // Price of removing an invasion's limits: ratio x (invasion count - number of limits).
-    static int32_t InvadeRemoveLimitPrice(const CommonDefine& c, int32_t invasionCount, int32_t limitCount);
+    // Price of removing one more of an invasion's limits: ratio x (invasion count - limits still in
+    // force), so each removal makes the next dearer. None when that is below 0 (a removal is
+    // never paid as a gain) or past 64 bits: the removal is refused.
+    static std::optional<int64_t> InvadeRemoveLimitPrice(int64_t ratio, int64_t invasionCount, int64_t limitCount);
+    // The same with the common row's InvadeRemoveLimitCostRatio.
+    static std::optional<int64_t> InvadeRemoveLimitPrice(const CommonDefine& c, int64_t invasionCount,
+                                                         int64_t limitCount);
     // Difficulty merged into the invasion map: element invasion count - 1.
     static std::optional<int32_t> InvadeDifficulty(const CommonDefine& c, int32_t invasionCount);
 

@@ -1,17 +1,25 @@
 #include "modes/PveSystem.h"
 
+#include <algorithm>
 #include <any>
+#include <limits>
 #include <utility>
 
+#include <functional>
 #include "base/Format.h"
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/sim/map/MapInfo.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/TaskRules.h"
+#include "commerce/TaskSystem.h"
+#include "config/CommonRules.h"
+#include "config/PerLevel.h"
 #include "config/XTable.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
-#include <functional>
 
 #include "battle/session/BattleSystem.h"
 #include "core/ResManager.h"
@@ -21,12 +29,12 @@
 #include "modes/ModeRules.h"
 #include "modes/PveRules.h"
 #include "modes/PveViews.h"
+#include "modes/ZoneRules.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
-#include "net/NetManager.h"
 #include "player/PlayerSystem.h"
 #include "player/PossessionRules.h"
 #include "player/RecordAccess.h"
@@ -55,11 +63,45 @@ bool ReportsMissions() {
     return Setting::ChannelType == ChannelType::Kelpra_Android || Setting::ChannelType == ChannelType::Kelpra_Ios;
 }
 
+// A start reply's log id joins the set-up record of the battle it started.
+void StoreLogId(bool hasLogId, const std::string& logId) {
+    BattleSystem* battles = BattleSystem::Instance;
+    if (hasLogId && battles && battles->BattleInfo) battles->BattleInfo->LogID = logId;
+}
+
+// The end panel's argument bag with what every mode puts in it: the battle type and the battle.
+std::shared_ptr<XTable> EndBag(table::BattleType type) {
+    auto bag = std::make_shared<XTable>();
+    bag->Set("type", static_cast<int32_t>(type));
+    const BattleSystem* battles = BattleSystem::Instance;
+    bag->Set("battle", XValue::Of(battles ? battles->m_battle : nullptr));
+    return bag;
+}
+
+void OpenEndPanel(const std::shared_ptr<XTable>& bag) { UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)}); }
+
+// One point of a daily task in the task list and the same in the battle pass's.
+void AddDailyTaskPoint(EnumDailyTaskType task, EnumBattlePassDailyTask pass) {
+    if (TaskSystem::Instance) TaskSystem::Instance->AddDailyTaskPoint(task, 1);
+    if (BattlePassSystem::Instance) BattlePassSystem::Instance->AddDailyTaskPoint(pass, 1);
+}
+
+int32_t Cut(int64_t v) { return static_cast<int32_t>(v); }
+
 }  // namespace
 
 void PveSystem::Awake() {
     BoundManager::Awake();
     if (UIManager::Instance) UIManager::Instance->SetMapTouchSource(this);
+    // Every load brings a new record: the tower of the earlier one must not linger.
+    if (PlayerSystem::Instance) {
+        PlayerSystem::Instance->m_on_player_loaded.Add(
+            [this] {
+                ClimbingTower = nullptr;
+                LiveTower();
+            },
+            Life());
+    }
 }
 
 void PveSystem::OnDestroy() {
@@ -67,14 +109,24 @@ void PveSystem::OnDestroy() {
     BoundManager::OnDestroy();
 }
 
+std::shared_ptr<S::player::ClimbingTower> PveSystem::LiveTower() {
+    const PlayerSystem* players = PlayerSystem::Instance;
+    const PlayerModel* player = players ? players->m_player.get() : nullptr;
+    if (!player || !player->playerData || !player->playerData->personal()) return ClimbingTower;
+    // The record's own tower, so that every change here is a change of the loaded record.
+    ClimbingTower = modes::LiveClimbingTower(*player->playerData->personal());
+    return ClimbingTower;
+}
+
 void PveSystem::ResetClimbingTowerByDay() {
     SdkTrace::Add("PveSystem.ResetClimbingTowerByDay()");
+    const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower();
     const PlayerSystem* players = PlayerSystem::Instance;
-    if (!ClimbingTower || !players || !players->m_player || !players->m_player->playerData) return;
+    if (!tower || !players || !players->m_player || !players->m_player->playerData) return;
     const std::shared_ptr<SprotoType::player::Personal>& personal = players->m_player->playerData->personal();
     const table::CommonDefine* common = ResManager::Config ? ResManager::Config->GetCommon() : nullptr;
     if (!personal || !common) return;
-    modes::ClimbDailyReset(*ClimbingTower, *personal, *common);
+    modes::ClimbDailyReset(*tower, *personal, *common);
 }
 
 // ---- progress queries ------------------------------------------------------------------------
@@ -355,8 +407,7 @@ void PveSystem::CSPveBranchBattleEnd(int32_t checkPointId, int32_t wave, int32_t
 }
 
 void PveSystem::SCPveBattleStart(const S::PveBattleStart::response& reply) {
-    BattleSystem* battles = BattleSystem::Instance;
-    if (reply.HasLog_id() && battles && battles->BattleInfo) battles->BattleInfo->LogID = reply.log_id();
+    StoreLogId(reply.HasLog_id(), reply.log_id());
 }
 
 void PveSystem::OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items,
@@ -364,14 +415,11 @@ void PveSystem::OpenBattleEnd(table::BattleType type, const Common::ItemRecords&
     // The reply of the end a declined resume sent: nothing to show.
     if (TakeContinueGame()) return;
     // The panel opens whatever the reply's code: the server has kept the result either way.
-    auto bag = std::make_shared<XTable>();
-    bag->Set("type", static_cast<int32_t>(type));
-    const BattleSystem* battles = BattleSystem::Instance;
-    bag->Set("battle", XValue::Of(battles ? battles->m_battle : nullptr));
+    std::shared_ptr<XTable> bag = EndBag(type);
     bag->Set("chests", XValue::Of(Common::ConverToChestList(&chests)));
     bag->Set("items", XValue::Of(Common::ConvertToItemModels(&items)));
     if (statues) bag->Set("statue", XValue::Of(*statues));
-    UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+    OpenEndPanel(bag);
 }
 
 void PveSystem::SCPveBattleEnd(const S::PveBattleEnd::response& reply) {
@@ -487,4 +535,226 @@ void PveSystem::CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputM
     request.frame_id(frame);
     request.inputs(inputs);
     NetManager::Instance->Send(request);
+}
+
+// ---- invasions --------------------------------------------------------------------------------
+
+namespace {
+
+// The difficulty merged into the invasion's waves: element (number - 1) of the common row's list.
+// A number outside the list gets the list's first value (0 for an empty list), as every per-level
+// list answers, so that a count the server sends beyond the table still merges.
+int32_t InvadeDifficulty(const table::CommonDefine* common, int32_t invasionNumber) {
+    if (!common) {
+        base::LogError("an invasion without the common row: difficulty 0");
+        return 0;
+    }
+    if (std::optional<int32_t> value = table::CommonRules::InvadeDifficulty(*common, invasionNumber)) return *value;
+    const int32_t first = table::GetArg(common->InvadeDifficultValue, 0);
+    base::LogWarning(
+        base::Format("invasion number {0} has no difficulty value: the list's first, {1}", invasionNumber, first));
+    return first;
+}
+
+}  // namespace
+
+void PveSystem::Invade(const std::shared_ptr<S::player::InvadeBattleInfo>& info) {
+    SdkTrace::Add("PveSystem.Invade(" + std::to_string(info ? info->invade_id() : 0) + ")");
+    if (!info) {
+        base::LogWarning("an invasion without its record: nothing applied");
+        return;
+    }
+    if (!m_map_root) {
+        // Applied once the map is built; a newer record replaces the one held.
+        invadeInfo = info;
+        return;
+    }
+    ApplyInvasion(*info);
+}
+
+void PveSystem::ApplyHeldInvasion() {
+    if (!invadeInfo) return;
+    Invade(std::exchange(invadeInfo, nullptr));
+}
+
+void PveSystem::SCInvadeBattleNotify(const S::InvadeBattleNotify::request& push) {
+    if (!push.invade_info()) {
+        base::LogWarning("an invasion push without its record: ignored");
+        return;
+    }
+    Invade(push.invade_info());
+}
+
+void PveSystem::ApplyInvasion(const S::player::InvadeBattleInfo& info) {
+    invadeInfo = nullptr;
+    // Whatever this record says, a merge still under way for an earlier one is stale now.
+    const uint64_t record = ++m_invade_records;
+    const modes::InvasionView invasion = modes::ReadInvasion(info);
+    m_invade_pve_id = Cut(invasion.map_level_id);
+    m_invade_id = Cut(invasion.invade_id);
+    if (!invasion.active) return;
+
+    const table::Config* config = Config();
+    const std::optional<int32_t> pveKey = player::TableKey(invasion.map_level_id);
+    const std::optional<int32_t> invadeKey = player::TableKey(invasion.invade_id);
+    const table::CheckPointDefine* checkPoint = config && pveKey ? config->GetCheckPointByid(*pveKey) : nullptr;
+    const table::InvadeDefine* row = config && invadeKey ? config->GetInvadeByID(*invadeKey) : nullptr;
+    const std::optional<modes::BattleMapPlan> plan =
+        checkPoint && row ? modes::PlanInvasionBattle(invasion, *checkPoint, *row) : std::nullopt;
+    // Nothing in force beats a level whose window, map or rewards cannot be read.
+    m_invade_map = nullptr;
+    if (!plan) {
+        base::LogError(base::Format("invasion {0} on check point {1} cannot be read: no invasion in force",
+                                    invasion.invade_id, invasion.map_level_id));
+        m_invade_pve_id = 0;
+        m_invade_id = 0;
+        return;
+    }
+    m_boss_id = Cut(invasion.boss_id);
+    m_invade_count = Cut(invasion.cur_count);
+    m_limits.clear();
+    for (int64_t id : invasion.limits) m_limits.push_back(Cut(id));
+    m_path_idx = Cut(invasion.path_idx);
+    m_invade_reward.clear();
+    for (const auto& [id, count] : invasion.rewards) m_invade_reward.emplace_back(Cut(id), Cut(count));
+    m_invade_heroexp = row->WinExp;
+
+    UIManager* ui = UIManager::Instance;
+    if (!ui) {
+        base::LogError("an invasion without the panel manager: its map is not loaded");
+        return;
+    }
+    const int32_t difficulty = InvadeDifficulty(config->GetCommon(), m_invade_count);
+    engine::LifeToken life = Life();
+    ui->LoadMapInfo(
+        plan->groundMap, plan->monsterMap, difficulty, m_limits, m_path_idx,
+        [this, life, record](const MapInfo* merged) {
+            if (!life.Alive() || !merged) return;
+            if (record != m_invade_records) {
+                base::LogInfo("the map of an invasion a newer record replaced finished loading: dropped");
+                return;
+            }
+            // The merged map lives only for this call.
+            m_invade_map = merged->Clone();
+        },
+        m_boss_id);
+}
+
+bool PveSystem::IsInvade(int32_t level) const {
+    if (m_invade_pve_id == 0 || m_invade_id == 0) return false;
+    const table::Config* config = Config();
+    const table::CheckPointDefine* row = config ? config->GetCheckPointByid(m_invade_pve_id) : nullptr;
+    if (!row) return false;
+    modes::InvasionView inForce;
+    inForce.active = true;
+    return modes::CheckPointInvaded(inForce, level, row->Level);
+}
+
+void PveSystem::SetCurInvadeRewards() {
+    m_cur_invade_heroexp = m_invade_heroexp;
+    m_cur_invade_reward = m_invade_reward;
+}
+
+void PveSystem::CSInvadeBattleRestart(int32_t checkPointId, int32_t seed) {
+    Send(S::InvadeBattleRestart::request({.map_level_id = checkPointId, .random_seed = seed}));
+}
+
+void PveSystem::CSInvadeBattleEnd(int32_t checkPointId, bool win, std::string result, bool continues) {
+    continueGame = continues;
+    Send(BattleRequests::InvadeBattleEnd(checkPointId, win, std::move(result)));
+    if (!win || !TaskSystem::Instance) return;
+    // One won invasion each: these kinds count events, not amounts.
+    TaskSystem::Instance->AddPoint(commerce::kTaskTypeCountInvade, 1, 0);
+    TaskSystem::Instance->AddPoint(
+        m_boss_id > 0 ? commerce::kTaskTypeWinInvadeBoss : commerce::kTaskTypeWinInvadeNormal, 1, 0);
+}
+
+void PveSystem::SCInvadeBattleStart(const S::InvadeBattleStart::response& reply) {
+    StoreLogId(reply.HasLog_id(), reply.log_id());
+}
+
+void PveSystem::SCInvadeBattleEnd(const S::InvadeBattleEnd::response& reply) {
+    if (TakeContinueGame()) return;
+    // Shown whatever the reply's code, as every end reply.
+    std::shared_ptr<XTable> bag = EndBag(table::BattleType::Invade);
+    if (reply.HasBoss_chest_item() && !reply.boss_chest_item().empty())
+        bag->Set("chest", XValue::Of(Common::ConverToChestList(&reply.boss_chest_item())));
+    OpenEndPanel(bag);
+}
+
+std::optional<int64_t> PveSystem::InvadeRemoveLimitCost() const {
+    const table::Config* config = Config();
+    const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
+    if (!common) {
+        base::LogError("a limit's price without the common row: refused");
+        return std::nullopt;
+    }
+    return BattleRequests::InvadeRemoveLimitCost(common->InvadeRemoveLimitCostRatio, m_invade_count,
+                                                 static_cast<int64_t>(m_limits.size()));
+}
+
+bool PveSystem::InvadeRemoveLimit(int32_t limitId) {
+    if (!InvadeRemoveLimitCost()) {
+        base::LogError(base::Format(
+            "limit {0}: the removal has no price (more limits than the invasion's number): refused", limitId));
+        return false;
+    }
+    // Client first: the local state changes whatever the server answers.
+    Send(S::InvadeRemoveLimit::request({.limit_id = limitId}));
+    if (auto it = std::find(m_limits.begin(), m_limits.end(), limitId); it != m_limits.end()) m_limits.erase(it);
+    if (m_invade_map) {
+        auto& limits = m_invade_map->MapLimitInfos.LimitDataDic;
+        if (auto table = limits.find(EnumLimitType::ConfigTableLimit); table != limits.end()) {
+            std::vector<Fix64>& ids = table.value().LimitPara;
+            if (auto it = std::find(ids.begin(), ids.end(), Fix64(limitId)); it != ids.end()) ids.erase(it);
+        }
+    }
+    return true;
+}
+
+// ---- climbing tower and card dungeon -------------------------------------------------------
+
+void PveSystem::CSClimbingTowerRestart(int32_t floor, int32_t seed) {
+    Send(S::ClimbingTowerBattleRestart::request({.id = floor, .random_seed = seed}));
+}
+
+void PveSystem::CSClimbingTowerBattleEnd(int32_t floor, int32_t star, int32_t score, std::string result) {
+    Send(S::ClimbingTowerBattleEnd::request({.id = floor, .star = star, .result = std::move(result), .score = score}));
+    if (star > 0) {
+        if (const std::shared_ptr<S::player::ClimbingTower> tower = LiveTower()) {
+            modes::ClimbBattleEnd(*tower, floor, star);
+        } else {
+            base::LogWarning(base::Format("climbing floor {0} won before a player load: no tower to change", floor));
+        }
+        OnClimbingTower.Raise();
+    }
+    AddDailyTaskPoint(EnumDailyTaskType::ClimbingTower, EnumBattlePassDailyTask::ClimbingTower);
+}
+
+void PveSystem::CSDungenBattleEnd(int32_t wave, int32_t score, std::string result) {
+    AddDailyTaskPoint(EnumDailyTaskType::DungenBattleCount, EnumBattlePassDailyTask::DungenBattleCount);
+    Send(S::DungenBattleEnd::request({.wave = wave, .result = std::move(result), .score = score}));
+}
+
+void PveSystem::SCClimbingTowerBattleStart(const S::ClimbingTowerBattleStart::response& reply) {
+    StoreLogId(reply.HasLog_id(), reply.log_id());
+}
+
+void PveSystem::SCClimbingTowerBattleEnd(const S::ClimbingTowerBattleEnd::response& reply) {
+    OpenBattleEnd(table::BattleType::ClimbingTower, reply.items(), reply.chests(), nullptr);
+}
+
+void PveSystem::SCDungenBattleStart(const S::DungenBattleStart::response& reply) {
+    // Lowered for a refusal too, deliberately: the windows check the count before a start, so a
+    // refusal means the server's count is already spent.
+    if (DungenAttackRemain > std::numeric_limits<int32_t>::min()) --DungenAttackRemain;
+    if (reply.code() == 1) {
+        TipsRed("Dungeons_Max");
+        return;
+    }
+    StoreLogId(reply.HasLog_id(), reply.log_id());
+}
+
+void PveSystem::SCDungenBattleEnd(const S::DungenBattleEnd::response& reply) {
+    OpenBattleEnd(table::BattleType::Dungen, reply.items(), reply.chests(), nullptr);
 }

@@ -5,10 +5,13 @@
 // passed level, and the start, input, restart and end messages of campaign, endless and ladder
 // battles with their replies. Client first: a result changes the local progress at once; the
 // server learns it from the end request. Also the campaign map's touch handler, which the panel
-// manager's pop-up queue waits for, and the climbing tower's daily refill.
+// manager's pop-up queue waits for; the invasion the server puts on a campaign level, with its
+// merged battle map and the purchase of its limits; and the daily attempts of the climbing tower
+// and the card dungeon with their battles' replies.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "services/ChannelSdks.h"
 
 class BattleInfo;
+class MapInfo;
 class PveMainScreenView;
 class PveMapCloudView;
 class PvePrepareView;
@@ -64,11 +68,13 @@ public:
     base::OrderedMap<int32_t, Tag> PveCrystal;
     // Check point id -> finished attempts.
     base::OrderedMap<int64_t, int64_t> PveChallengeDict;
+    // Dungeon attempts left: set at the load, raised at the day change and by tickets, lowered by
+    // every dungeon start reply.
     int32_t DungenAttackRemain = 0;
-    // The climbing tower, the record's own object; nullptr before the load.
+    // The climbing tower (id the best floor passed, count the attempts left, unfinish_id an
+    // interrupted floor), the loaded record's own object, made in the record when the server
+    // sent none; nullptr before a load.
     std::shared_ptr<SprotoType::player::ClimbingTower> ClimbingTower;
-    // The invasion of the player record (kept as handed over; its rules come with the invasions).
-    std::shared_ptr<SprotoType::player::InvadeBattleInfo> m_invade;
 
     // The campaign star total: the number of entries of PveStars; the cup total of PveCups.
     int32_t Star() const { return static_cast<int32_t>(PveStars.size()); }
@@ -182,14 +188,85 @@ public:
     void SCPveBranchBattleEnd(const SprotoType::PveSeasonBattleEnd::response& reply) override;
     void SCPveBattleSweep(const SprotoType::PveBattleSweep::response& reply) override;
 
-    // One line of the stand-ins' trace (SdkTrace), "PveSystem.Invade(<invade_id>)".
-    void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info) {
-        m_invade = info;
-        SdkTrace::Add("PveSystem.Invade(" + std::to_string(info ? info->invade_id() : 0) + ")");
-    }
     // The day's refill of the climbing tower: its count at least ClimbingTowerMaxCount, the day's
-    // bought tickets back to 0. Nothing before the player load or without a tower.
+    // bought tickets back to 0. Nothing before the player load.
     void ResetClimbingTowerByDay();
+
+    // ---- invasions ----
+    // The invasion in force: the invaded check point and the invasion's row (either 0: none). A
+    // record without an invasion leaves the fields below as they were; nothing reads them then.
+    int32_t m_invade_pve_id = 0;
+    int32_t m_invade_id = 0;
+    // The boss (0 or less: none), the invasion's number (from 1; it picks the difficulty), the
+    // limits still in force (ids) and the spawn road (from 1).
+    int32_t m_boss_id = 0;
+    int32_t m_invade_count = 0;
+    std::vector<int32_t> m_limits;
+    int32_t m_path_idx = 0;
+    // What winning it gives: the reward shown and the hero experience (the row's WinExp, a boss
+    // or not).
+    std::vector<ItemModel> m_invade_reward;
+    int32_t m_invade_heroexp = 0;
+    // The invaded level's map with the invasion merged into it, the manager's own copy: nullptr
+    // from the record that sets an invasion until its merge has finished (the invasion window and
+    // the battle loader wait for it), so it never shows an earlier invasion's map.
+    std::shared_ptr<MapInfo> m_invade_map;
+    // A record that arrived before the campaign map was built; applied once, by the map build.
+    std::shared_ptr<SprotoType::player::InvadeBattleInfo> invadeInfo;
+    // The reward and hero experience of the invasion battle under way (SetCurInvadeRewards).
+    std::vector<ItemModel> m_cur_invade_reward;
+    int32_t m_cur_invade_heroexp = 0;
+    // The campaign map's root object, set by the map build; nullptr until the map is built.
+    engine::GameObject* m_map_root = nullptr;
+
+    // Applies an invasion record (the player load's, a push's, the map build's held one): before
+    // the map is built it is held in invadeInfo. A record that names no Invade row, no check
+    // point row or a map that is no plain file name is logged and leaves no invasion in force.
+    // Each call writes one line of the stand-ins' trace, "PveSystem.Invade(<invade_id>)".
+    void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info);
+    // The map build's step once its icons are placed: the held record, if any, applied.
+    void ApplyHeldInvasion();
+    // InvadeBattleNotify (157): Invade with the pushed record.
+    void SCInvadeBattleNotify(const SprotoType::InvadeBattleNotify::request& push) override;
+    // An invasion is in force and its check point's level is this one.
+    bool IsInvade(int32_t level) const;
+    // The invasion's reward and hero experience become the current battle's (the starter calls it
+    // after each start or restart of an invasion battle).
+    void SetCurInvadeRewards();
+    // InvadeBattleRestart (161), while the battle runs.
+    void CSInvadeBattleRestart(int32_t checkPointId, int32_t seed);
+    // InvadeBattleEnd (160). `continues` becomes continueGame (the end of a declined resume). A win
+    // counts the account tasks CountInvade, then WinInvadeBoss or WinInvadeNormal.
+    void CSInvadeBattleEnd(int32_t checkPointId, bool win, std::string result, bool continues);
+    void SCInvadeBattleStart(const SprotoType::InvadeBattleStart::response& reply) override;
+    // The end panel with "type" and "battle", and "chest" only for a boss chest list that is
+    // present and not empty.
+    void SCInvadeBattleEnd(const SprotoType::InvadeBattleEnd::response& reply) override;
+    // The price of removing one more limit: InvadeRemoveLimitCostRatio x (invasion number −
+    // limits still in force). None (the removal is refused) when that is below 0.
+    std::optional<int64_t> InvadeRemoveLimitCost() const;
+    // Removes a limit the invasion window has taken the price of: the request (164, its answer
+    // is not read), the id out of m_limits and, as a fixed-point number, out of the merged map's
+    // table limit. Refused (logged, false) while the price is refused.
+    bool InvadeRemoveLimit(int32_t limitId);
+
+    // ---- climbing tower and card dungeon ----
+    // A climbing battle ended with at least one star (a floor passed again too).
+    engine::Event<> OnClimbingTower;
+    // ClimbingTowerBattleRestart (185), while the battle runs.
+    void CSClimbingTowerRestart(int32_t floor, int32_t seed);
+    // ClimbingTowerBattleEnd (184). With a star, a floor above the best one costs one attempt and
+    // becomes the best, and OnClimbingTower is raised; in every case the daily task ClimbingTower
+    // counts in both task lists.
+    void CSClimbingTowerBattleEnd(int32_t floor, int32_t star, int32_t score, std::string result);
+    // DungenBattleEnd (181), after the daily task DungenBattleCount counted in both task lists.
+    void CSDungenBattleEnd(int32_t wave, int32_t score, std::string result);
+    void SCClimbingTowerBattleStart(const SprotoType::ClimbingTowerBattleStart::response& reply) override;
+    void SCClimbingTowerBattleEnd(const SprotoType::ClimbingTowerBattleEnd::response& reply) override;
+    // One attempt fewer for every reply; code 1 (no attempts left on the server) shows
+    // "Dungeons_Max", any other stores the log id.
+    void SCDungenBattleStart(const SprotoType::DungenBattleStart::response& reply) override;
+    void SCDungenBattleEnd(const SprotoType::DungenBattleEnd::response& reply) override;
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).
@@ -203,6 +280,14 @@ private:
     // The end panel with the reply's rewards, unless the suppression takes the reply.
     void OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items, const Common::ChestRecords& chests,
                        const std::vector<int64_t>* statues);
+    // The invasion of a record, applied now (the map is built).
+    void ApplyInvasion(const SprotoType::player::InvadeBattleInfo& info);
+    // The loaded record's climbing tower, made in the record when it has none; nullptr before a
+    // load.
+    std::shared_ptr<SprotoType::player::ClimbingTower> LiveTower();
+
+    // Counts every applied invasion record: a merge that finishes for an older one is dropped.
+    uint64_t m_invade_records = 0;
 
     PveMainScreenView* m_main_view = nullptr;
     PvePrepareView* m_prepare_view = nullptr;
@@ -212,8 +297,6 @@ public:
     // ---- stand-ins until the campaign map's feature ----
     // Shows or hides the campaign map; nothing to show or hide until the map is built.
     void SetMapVisible(bool flag);
-    // Copies the pending invasion rewards into the current ones: nothing to copy yet.
-    void SetCurInvadeRewards() {}
 
 public:
     // ---- the invasion, climbing tower and card dungeon battle messages ----

@@ -27,10 +27,7 @@ const BattleStore::Player* BattleStore::Find(int64_t uid) const {
 }
 
 std::string BattleStore::Start(int64_t uid, const S::PveBattleStart::request& start) {
-    std::lock_guard lock(m_mutex);
-    const std::string logId = "pve-" + std::to_string(uid) + "-" + std::to_string(m_nextLog++);
     S::battle::BattleLog log;
-    log.log_id(logId);
     log.map_id(start.map_id());
     log.random_seed(start.random_seed());
     log.towers(start.towers());
@@ -39,7 +36,14 @@ std::string BattleStore::Start(int64_t uid, const S::PveBattleStart::request& st
     if (start.HasRunes()) log.runes(start.runes());
     log.version(start.version());
     log.mode(start.mode());
-    Of(uid).running = DeepCopy(log);
+    return Start(uid, std::move(log));
+}
+
+std::string BattleStore::Start(int64_t uid, S::battle::BattleLog setup) {
+    std::lock_guard lock(m_mutex);
+    const std::string logId = "pve-" + std::to_string(uid) + "-" + std::to_string(m_nextLog++);
+    setup.log_id(logId);
+    Of(uid).running = DeepCopy(setup);
     return logId;
 }
 

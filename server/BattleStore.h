@@ -26,9 +26,14 @@ public:
         int64_t score = 0;
     };
 
+    // The dungeon's results are kept under its mode number (battle type 7 x 100000).
+    static constexpr int64_t kDungeonRanks = 700000;
+
     // A new battle of the player (replacing one still in progress): its log starts from the
-    // start request's set-up under a log id no other battle of this store has. Returns the id.
+    // set-up (a start request's, or any mode's log without its id) under a log id no other
+    // battle of this store has. Returns the id.
     std::string Start(int64_t uid, const SprotoType::PveBattleStart::request& start);
+    std::string Start(int64_t uid, SprotoType::battle::BattleLog setup);
     // The uploaded frames join the battle in progress (a frame sent again replaces the first copy).
     // False without one.
     bool AddInputs(int64_t uid, int64_t frameId, const sproto::RecordMap<int64_t, SprotoType::rep::Input>& inputs);

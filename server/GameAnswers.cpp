@@ -1,5 +1,6 @@
 #include "server/GameAnswers.h"
 
+#include "server/InvadeAnswers.h"
 #include "server/PveAnswers.h"
 #include "server/TestGameServer.h"
 
@@ -14,6 +15,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallTechAnswers(server);
     InstallItemAnswers(server);
     InstallPveAnswers(server);
+    InstallInvadeAnswers(server);
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
 }

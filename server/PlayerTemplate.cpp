@@ -93,6 +93,12 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.bindReward", "rewardGrade", out.bindReward);
         } else if (it.key() == "share") {
             ReadList(it.value(), out.share, "answers.share");
+        } else if (it.key() == "invade_end") {
+            ParseRewards(it.value(), "answers.invade_end", "invade_id", out.invadeEnd);
+        } else if (it.key() == "climb_end") {
+            ParseRewards(it.value(), "answers.climb_end", "id", out.climbEnd);
+        } else if (it.key() == "dungen_end") {
+            ParseRewards(it.value(), "answers.dungen_end", "wave", out.dungenEnd);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -154,6 +160,9 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.bind.empty()) answers["bind"] = ListToJson(t.answers.bind);
         if (!t.answers.bindReward.empty()) answers["bindReward"] = RewardsToJson(t.answers.bindReward, "rewardGrade");
         if (!t.answers.share.empty()) answers["share"] = ListToJson(t.answers.share);
+        if (!t.answers.invadeEnd.empty()) answers["invade_end"] = RewardsToJson(t.answers.invadeEnd, "invade_id");
+        if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
+        if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

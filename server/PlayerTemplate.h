@@ -42,6 +42,11 @@ namespace server {
 //   "bind":       [<player.Item>...],
 //   "bindReward": [{"rewardGrade": 1, "items": [<player.Item>...]}],
 //   "share":      [<player.Item>...]
+//
+// and in the same form as "pve_end" the side modes' (server/InvadeAnswers.cpp): "invade_end", the
+// boss chest of a won invasion by `invade_id` (its "chests"); "climb_end", the rewards of a
+// climbing floor by its `id`; "dungen_end", the rewards of a dungeon end by the `wave` it reached
+// (the entry of the greatest wave not above the end's).
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -50,6 +55,9 @@ struct TemplateAnswers {
     using PveRewards = SprotoType::PveBattleSweep::response;
     std::map<int64_t, PveRewards> pveEnd;    // by check point id
     std::map<int64_t, PveRewards> pveSweep;  // by level
+    std::map<int64_t, PveRewards> invadeEnd;  // by invasion row
+    std::map<int64_t, PveRewards> climbEnd;   // by floor
+    std::map<int64_t, PveRewards> dungenEnd;  // by wave reached
     struct Energy {
         int64_t buy = 0;
         int64_t advert = 0;
@@ -62,7 +70,8 @@ struct TemplateAnswers {
     std::vector<SprotoType::player::Item> share;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
-               !energy.named && bind.empty() && bindReward.empty() && share.empty();
+               invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
+               bindReward.empty() && share.empty();
     }
 };
 

@@ -131,6 +131,23 @@ bool TestGameServer::EditPlayerOf(const std::string& sid,
     return true;
 }
 
+bool TestGameServer::EditPlayer(int64_t uid, const std::function<void(SprotoType::player::Player&)>& edit) {
+    std::lock_guard lock(m_mutex);
+    if (!m_accounts.Find(uid)) return false;
+    auto pit = m_players.find(uid);
+    if (pit == m_players.end()) pit = m_players.emplace(uid, NewPlayerFor(uid)).first;
+    edit(pit->second);
+    return true;
+}
+
+std::vector<std::string> TestGameServer::SessionsOf(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> out;
+    for (const auto& [sid, who] : m_logins)
+        if (who == uid) out.push_back(sid);
+    return out;
+}
+
 std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) const {
     std::lock_guard lock(m_mutex);
     auto it = m_players.find(uid);

@@ -82,6 +82,10 @@ public:
     // template first when it has none), under the server's lock, so a later LoadPlayer gives it
     // as edited; false, without a call, before a log-in. For the areas' answers.
     bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
+    // The same by the account's uid; false, without a call, for a uid that has no account.
+    bool EditPlayer(int64_t uid, const std::function<void(SprotoType::player::Player&)>& edit);
+    // The sessions logged in as the account (a push reaches the player through each).
+    std::vector<std::string> SessionsOf(int64_t uid) const;
     // The template new players start from (its "answers" the areas' rewards); set for good at
     // construction.
     const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }

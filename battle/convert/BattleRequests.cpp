@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "config/CommonRules.h"
 
 namespace {
 
@@ -207,10 +208,7 @@ S::InvadeBattleEnd::request BattleRequests::InvadeBattleEnd(int64_t mapLevelId, 
 }
 
 std::optional<int64_t> BattleRequests::InvadeRemoveLimitCost(int64_t ratio, int64_t curCount, int64_t limitsInForce) {
-    // Wide enough for any table value; a product past 64 bits is refused like a negative one.
-    const __int128 price = static_cast<__int128>(ratio) * (static_cast<__int128>(curCount) - limitsInForce);
-    if (price < 0 || price > INT64_MAX) return std::nullopt;
-    return static_cast<int64_t>(price);
+    return table::CommonRules::InvadeRemoveLimitPrice(ratio, curCount, limitsInForce);
 }
 
 S::ClimbingTowerBattleStart::request BattleRequests::ClimbingTowerBattleStart(int64_t id, int64_t seed, const Team& team,

@@ -224,10 +224,11 @@ public:
     void LoadMapInfo(const std::string& map_name, MapAction action, bool full);
     // Uncached, side 0.
     void LoadMapInfo(const std::string& map_name, MapAction action);
-    // The map merged with an invading map (none when monsterId is empty); the callback gets the
-    // merged base map.
+    // The map merged with an invading map (none when monsterId is empty), with the invasion's
+    // boss when bossId is above 0; the callback gets the merged base map, which lives only for
+    // the call (a caller that keeps it keeps a Clone).
     void LoadMapInfo(const std::string& pveId, const std::string& monsterId, int32_t difficultValue,
-                     std::vector<int32_t> limits, int32_t doorId, MapAction callback);
+                     std::vector<int32_t> limits, int32_t doorId, MapAction callback, int32_t bossId = 0);
     // One file as both battle sides of a PvP match.
     void LoadPvpMapInfo(const std::string& map_name, std::function<void(const MapInfo*, const MapInfo*)> action,
                         bool full);

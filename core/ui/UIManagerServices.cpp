@@ -254,20 +254,20 @@ void UIManager::LoadPvpMapInfo(const std::string& map_name,
 }
 
 void UIManager::LoadMapInfo(const std::string& pveId, const std::string& monsterId, int32_t difficultValue,
-                            std::vector<int32_t> limits, int32_t doorId, MapAction callback) {
-    LoadMapInfo(pveId, [this, monsterId, difficultValue, limits, doorId, callback](const MapInfo* loaded) {
+                            std::vector<int32_t> limits, int32_t doorId, MapAction callback, int32_t bossId) {
+    LoadMapInfo(pveId, [this, monsterId, difficultValue, limits, doorId, callback, bossId](const MapInfo* loaded) {
         const table::Config* config = ResManager::Config.get();
         if (!config) return;
         std::shared_ptr<MapInfo> map = loaded->Clone();
         if (monsterId.empty()) {
-            MapMerge::MergeMap(*map, nullptr, difficultValue, limits, 0, doorId, *config);
+            MapMerge::MergeMap(*map, nullptr, difficultValue, limits, bossId, doorId, *config);
             if (callback) callback(map.get());
             return;
         }
-        LoadMapInfo(monsterId, [map, difficultValue, limits, doorId, callback](const MapInfo* invade) {
+        LoadMapInfo(monsterId, [map, difficultValue, limits, doorId, callback, bossId](const MapInfo* invade) {
             const table::Config* cfg = ResManager::Config.get();
             if (!cfg) return;
-            MapMerge::MergeMap(*map, invade, difficultValue, limits, 0, doorId, *cfg);
+            MapMerge::MergeMap(*map, invade, difficultValue, limits, bossId, doorId, *cfg);
             if (callback) callback(map.get());
         });
     });

@@ -200,6 +200,9 @@ TEST(CommonRules, CampaignAndModes) {
     EXPECT_EQ(CommonRules::InvadeRebornPrice(c), (std::pair<int32_t, int32_t>{1, 50}));
     c.InvadeRemoveLimitCostRatio = 5;
     EXPECT_EQ(CommonRules::InvadeRemoveLimitPrice(c, 4, 1), 15);
+    EXPECT_EQ(CommonRules::InvadeRemoveLimitPrice(c, 1, 1), 0) << "as many limits as the count: free";
+    EXPECT_FALSE(CommonRules::InvadeRemoveLimitPrice(c, 1, 3)) << "more limits than the count: refused";
+    EXPECT_FALSE(CommonRules::InvadeRemoveLimitPrice(c, INT64_MAX, INT64_MIN)) << "past 64 bits: refused";
     c.InvadeDifficultValue = {100, 120};
     EXPECT_EQ(CommonRules::InvadeDifficulty(c, 2), 120);
     EXPECT_FALSE(CommonRules::InvadeDifficulty(c, 3));

@@ -4,11 +4,12 @@
 // automatic play, the crystal exchange, the markets and their push, visits, the recruiting code
 // and tiers, shares and the encyclopedia), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
 // the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
-// (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165), the rest
-// is its body. Whatever decodes goes through the row's generated thunk to its manager's handler on
-// a loaded player, with the managers beside it present and every single-slot callback waiting (a
-// visit of player 8, a market purchase and refresh, a reward tier); nothing may crash. The next input starts
-// from a freshly loaded player again.
+// (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165, then the
+// invasion push and replies 157, 158, 160, the dungeon's 179, 181 and the climbing tower's 182,
+// 184), the rest is its body. Whatever decodes goes through the row's generated thunk to its
+// manager's handler on a loaded player, with the managers beside it present and every single-slot
+// callback waiting (a visit of player 8, a market purchase and refresh, a reward tier); nothing
+// may crash. The next input starts from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "base/Log.h"
 #include "commerce/BattlePassSystem.h"
+#include "commerce/TaskSystem.h"
 #include "config/Config.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
@@ -62,6 +64,11 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
         if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
             (row.tag == 150 || row.tag == 152 || row.tag == 153 || row.tag == 165))
+            rows.push_back(&row);
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+            (row.tag == 157 || row.tag == 158 || row.tag == 160 || row.tag == 179 || row.tag == 181 || row.tag == 182 ||
+             row.tag == 184))
             rows.push_back(&row);
     return rows;
 }
@@ -145,6 +152,9 @@ struct World {
         techs = root->AddComponent<TechSystem>();
         root->AddComponent<TowerSystem>();
         root->AddComponent<WorkerSysten>();
+        root->AddComponent<TaskSystem>();
+        // The campaign map counts as built, so that a pushed invasion is applied, not held.
+        pve->m_map_root = root;
     }
     netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
         if (row.managerId == netdispatch::RuneSystemHandlers::kManagerId) return *runes;

@@ -322,10 +322,18 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
             EXPECT_TRUE(Has(C().CheckPoint, cp->id(), id)) << "check point " << cp->id();
             EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& r) { return int64_t{r.Level}; })) << "level " << key;
         }
-        for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep}) {
+        for (const auto& [key, r] : t->answers.invadeEnd)
+            EXPECT_TRUE(Has(C().Invade, key, [](const auto& row) { return int64_t{row.ID}; })) << "invasion " << key;
+        for (const auto& [key, r] : t->answers.climbEnd) EXPECT_TRUE(Has(C().ClimbingTower, key, id)) << "floor " << key;
+        for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep, &t->answers.invadeEnd,
+                                    &t->answers.climbEnd, &t->answers.dungenEnd}) {
             for (const auto& [key, r] : *rewards) {
-                if (rewards == &t->answers.pveEnd) EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
-                else EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; })) << "level " << key;
+                if (rewards == &t->answers.pveEnd) {
+                    EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
+                } else if (rewards == &t->answers.pveSweep) {
+                    EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; }))
+                        << "level " << key;
+                }
                 for (const auto& item : r.items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
                 for (const auto& chest : r.chests()) {
                     EXPECT_NE(Item(chest->id()), nullptr) << "chest " << chest->id();

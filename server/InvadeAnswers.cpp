@@ -1,0 +1,228 @@
+// The game side of the invasions, the climbing tower and the card dungeon, as a plausible server
+// answers them: a start gets a log id and becomes the player's battle in progress (a dungeon start
+// only while the stored record has an attempt left, which it takes), uploads and restarts change
+// it, an end stores it as a battle log and answers with the rewards the template names. The stored
+// record follows what the client does locally: the climbing tower's best floor and attempts, the
+// limits bought off an invasion.
+#include "server/InvadeAnswers.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/Log.h"
+#include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/dungeon.h"
+#include "protocol/battle/invasion.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+namespace S = SprotoType;
+using Request = TestGameServer::Request;
+using Rewards = TemplateAnswers::PveRewards;
+
+template <class R>
+const R& As(const sproto::SprotoTypeBase* record) {
+    return static_cast<const R&>(*record);
+}
+
+// A copy of the template's rewards under a key (none when it names none), through the wire form so
+// that the template's records stay the template's.
+std::optional<Rewards> RewardsOf(const std::map<int64_t, Rewards>& rewards, int64_t key) {
+    auto it = rewards.find(key);
+    if (it == rewards.end()) return std::nullopt;
+    return Rewards(it->second.encode());
+}
+
+template <class Reply>
+void AddRewards(Reply& reply, const std::optional<Rewards>& rewards) {
+    if (!rewards) return;
+    if (rewards->HasItems()) reply.items(rewards->items());
+    if (rewards->HasChests()) reply.chests(rewards->chests());
+}
+
+// The set-up of a start request as the battle log keeps it.
+template <class Start>
+S::battle::BattleLog SetUp(const Start& start) {
+    S::battle::BattleLog log;
+    log.random_seed(start.random_seed());
+    log.towers(start.towers());
+    log.heros(start.heros());
+    log.techs(start.techs());
+    if constexpr (requires { start.runes(); }) {
+        if (start.HasRunes()) log.runes(start.runes());
+    }
+    if constexpr (requires { start.mode(); }) log.mode(start.mode());
+    if constexpr (requires { start.map_id(); }) log.map_id(start.map_id());
+    log.version(start.version());
+    return log;
+}
+
+// An upload joins the battle in progress: code 0, or 1 without one.
+template <class Reply, class Update>
+std::unique_ptr<sproto::SprotoTypeBase> KeepInputs(TestGameServer& srv, const Request& req, const Update& in) {
+    auto reply = std::make_unique<Reply>();
+    const bool kept = srv.Battles().AddInputs(srv.UidOf(req.sid), in.frame_id(), in.inputs());
+    if (!kept) base::LogWarning("testserver: side-mode inputs without a battle in progress");
+    reply->code(kept ? 0 : 1);
+    return reply;
+}
+
+void Restart(TestGameServer& srv, const Request& req, int64_t seed) {
+    if (!srv.Battles().Restart(srv.UidOf(req.sid), seed))
+        base::LogWarning("testserver: a side-mode restart without a battle in progress");
+}
+
+void InstallInvasion(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::InvadeBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        auto reply = std::make_unique<S::InvadeBattleStart::response>();
+        const int64_t uid = srv->UidOf(req.sid);
+        if (uid == 0) return reply;
+        reply->log_id(srv->Battles().Start(uid, SetUp(As<S::InvadeBattleStart::request>(record))));
+        return reply;
+    });
+    server.SetTagHandler(S::InvadeBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        return KeepInputs<S::InvadeBattleUpdate::response>(*srv, req, As<S::InvadeBattleUpdate::request>(record));
+    });
+    server.SetTagHandler(S::InvadeBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        Restart(*srv, req, As<S::InvadeBattleRestart::request>(record).random_seed());
+        return std::unique_ptr<sproto::SprotoTypeBase>();
+    });
+    server.SetTagHandler(S::InvadeBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::InvadeBattleEnd::request>(record);
+        srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result());
+        auto reply = std::make_unique<S::InvadeBattleEnd::response>();
+        reply->code(0);
+        int64_t invadeId = 0;
+        int64_t bossId = 0;
+        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+            const auto& personal = player.personal();
+            if (personal && personal->invade_battle_info()) {
+                invadeId = personal->invade_battle_info()->invade_id();
+                bossId = personal->invade_battle_info()->boss_id();
+            }
+        });
+        // Only a won invasion with a boss drops the boss's chest.
+        if (in.is_win() == 1 && bossId > 0) {
+            const std::optional<Rewards> chest = RewardsOf(srv->NewPlayerTemplate().answers.invadeEnd, invadeId);
+            if (chest && chest->HasChests()) reply->boss_chest_item(chest->chests());
+        }
+        return reply;
+    });
+    server.SetTagHandler(S::InvadeRemoveLimit::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const int64_t limit = As<S::InvadeRemoveLimit::request>(record).limit_id();
+        srv->EditPlayerOf(req.sid, [limit](S::player::Player& player) {
+            if (!player.personal() || !player.personal()->invade_battle_info()) return;
+            std::vector<int64_t>& ids = player.personal()->invade_battle_info()->mutable_limit_id();
+            if (auto it = std::find(ids.begin(), ids.end(), limit); it != ids.end()) ids.erase(it);
+        });
+        auto reply = std::make_unique<S::InvadeRemoveLimit::response>();
+        reply->code(0);
+        return reply;
+    });
+}
+
+void InstallClimbingTower(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(
+        S::ClimbingTowerBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            auto reply = std::make_unique<S::ClimbingTowerBattleStart::response>();
+            const int64_t uid = srv->UidOf(req.sid);
+            if (uid == 0) return reply;
+            reply->log_id(srv->Battles().Start(uid, SetUp(As<S::ClimbingTowerBattleStart::request>(record))));
+            return reply;
+        });
+    server.SetTagHandler(S::ClimbingTowerBattleUpdate::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             return KeepInputs<S::ClimbingTowerBattleUpdate::response>(
+                                 *srv, req, As<S::ClimbingTowerBattleUpdate::request>(record));
+                         });
+    server.SetTagHandler(S::ClimbingTowerBattleRestart::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             Restart(*srv, req, As<S::ClimbingTowerBattleRestart::request>(record).random_seed());
+                             return std::unique_ptr<sproto::SprotoTypeBase>();
+                         });
+    server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
+                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+                             // The client's rule: a won floor above the best one costs an attempt and becomes the best.
+                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+                                 S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
+                                 if (in.star() >= 1 && in.id() > tower.id()) {
+                                     tower.count(tower.count() - 1);
+                                     tower.id(in.id());
+                                 }
+                             });
+                             auto reply = std::make_unique<S::ClimbingTowerBattleEnd::response>();
+                             reply->code(0);
+                             AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.climbEnd, in.id()));
+                             return reply;
+                         });
+}
+
+void InstallDungeon(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::DungenBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        auto reply = std::make_unique<S::DungenBattleStart::response>();
+        const int64_t uid = srv->UidOf(req.sid);
+        bool attempt = false;
+        srv->EditPlayerOf(req.sid, [&attempt](S::player::Player& player) {
+            S::player::Personal& personal = player.mutable_personal();
+            attempt = personal.dungen_attend_remain() >= 1;
+            if (attempt) personal.dungen_attend_remain(personal.dungen_attend_remain() - 1);
+        });
+        if (uid == 0 || !attempt) {
+            reply->code(1);
+            return reply;
+        }
+        reply->code(0);
+        reply->log_id(srv->Battles().Start(uid, SetUp(As<S::DungenBattleStart::request>(record))));
+        return reply;
+    });
+    server.SetTagHandler(S::DungenBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        return KeepInputs<S::DungenBattleUpdate::response>(*srv, req, As<S::DungenBattleUpdate::request>(record));
+    });
+    server.SetTagHandler(S::DungenBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::DungenBattleEnd::request>(record);
+        const int64_t uid = srv->UidOf(req.sid);
+        srv->Battles().Finish(uid, in.score(), in.result());
+        srv->Battles().AddRank({uid, BattleStore::kDungeonRanks, in.wave(), in.score()});
+        auto reply = std::make_unique<S::DungenBattleEnd::response>();
+        reply->code(0);
+        // The rewards of the greatest wave the template names that the run reached.
+        const auto& byWave = srv->NewPlayerTemplate().answers.dungenEnd;
+        auto reached = byWave.upper_bound(in.wave());
+        if (reached != byWave.begin()) AddRewards(*reply, RewardsOf(byWave, std::prev(reached)->first));
+        return reply;
+    });
+}
+
+}  // namespace
+
+void InstallInvadeAnswers(TestGameServer& server) {
+    InstallInvasion(server);
+    InstallClimbingTower(server);
+    InstallDungeon(server);
+}
+
+bool SetInvasion(TestGameServer& server, int64_t uid, const S::player::InvadeBattleInfo& invasion) {
+    const bool stored = server.EditPlayer(uid, [&invasion](S::player::Player& player) {
+        player.mutable_personal().invade_battle_info(std::make_shared<S::player::InvadeBattleInfo>(invasion.encode()));
+    });
+    if (!stored) return false;
+    S::InvadeBattleNotify::request push;
+    push.invade_info(std::make_shared<S::player::InvadeBattleInfo>(invasion.encode()));
+    for (const std::string& sid : server.SessionsOf(uid)) server.Push(sid, S::InvadeBattleNotify::Tag, &push);
+    return true;
+}
+
+}  // namespace server
