@@ -205,3 +205,24 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(now.at("Res/hero/ranger"), ReadText(args.bundles.back()));
     EXPECT_NE(now.at("data_list.dat").find("\"Res~hero~ranger\""), std::string::npos) << now.at("data_list.dat");
 }
+
+TEST(Samplecheck, ANodeGraphTutorialItsReaderRefusesIsRefusedWithTheReadersLine) {
+    testsupport::TempFolder dir;
+    SampleArgs args;
+    const auto staged = std::find_if(args.publish.begin(), args.publish.end(),
+                                     [](const std::string& p) { return fs::path(p).filename() == "guide.ue"; });
+    ASSERT_NE(staged, args.publish.end()) << "the sample set publishes guide.ue";
+    std::string text = ReadText(*staged);
+    const std::string from = R"("Source": 7, "SourcePort": "Out", "Target": 2)";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), R"("Source": 7, "SourcePort": "Out", "Target": 12)");
+    const std::string broken = dir.File("guide.ue");
+    std::ofstream(broken, std::ios::binary) << text;
+    *staged = broken;
+    auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(dir.File("published")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(broken + ": graph: guide-graph: Connections[6]: cant find node by id:12"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("published")));
+}

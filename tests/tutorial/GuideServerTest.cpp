@@ -24,6 +24,7 @@
 #include "tests/net/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/graph/GuideAgent.h"
 
 namespace {
 
@@ -152,6 +153,26 @@ TEST_F(GuideServerTest, TheProgressReachesTheServerAndARestartResumesFromIt) {
     ASSERT_TRUE(StepUntil([&] { return Mentions(Received(SprotoType::GuideUpdate::Tag).back(), "current_id:0;"); }));
     kit.Step(5);
     EXPECT_EQ(Received(SprotoType::UpdateNewbieGuide::Tag).size(), 3u);
+}
+
+TEST_F(GuideServerTest, TheGraphRunnersSaveSendsItsFinishedGuidesWithNoRunningOne) {
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+    bool loaded = false;
+    account->LoadPlay([&] { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return loaded && player->m_player; }));
+    // Whatever the record held before (the guide manager's running guide and list).
+    auto progress = std::make_shared<SprotoType::player::GuideProgress>();
+    progress->current_id(5);
+    progress->excuted_ids({1, 2, 3});
+    player->m_player->m_guide_progress = progress;
+    const size_t before = Received(SprotoType::GuideUpdate::Tag).size();
+    auto* agent = kit.root()->AddComponent<XFlow::GuideAgent>();
+    agent->excuted = {7, -8};
+    agent->SaveProgress();
+    ASSERT_TRUE(ReceivedCount(SprotoType::GuideUpdate::Tag, before + 1));
+    const std::string sent = Received(SprotoType::GuideUpdate::Tag).back();
+    EXPECT_TRUE(Mentions(sent, "current_id:0;7;-8;}")) << sent;
 }
 
 }  // namespace

@@ -36,6 +36,9 @@
 //                       the manifest does not list or a listed one that is not there, a dependency
 //                       that is not a listed bundle (or the bundle itself), or no "common" bundle
 //                       (the start-up loads it)
+//
+// The node-graph tutorial's file (CheckGuideGraph):
+//   guide-graph         the graph reader refuses the file (its error line is the detail)
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,6 +74,9 @@ struct SampleInput {
     std::vector<MapSource> maps;
     std::vector<std::string> loadErrors;  // error lines the load wrote
 };
+
+// The refusal of a node-graph tutorial file ("guide.ue"), if its reader refuses it.
+std::vector<Refusal> CheckGuideGraph(const std::string& path, const std::string& text);
 
 // Every refusal of the set, in the order of the rules above and, within a rule, of the rows.
 std::vector<Refusal> CheckSample(const SampleInput& input);

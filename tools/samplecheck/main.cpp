@@ -11,6 +11,8 @@
 // checked with their manifest (the "Res" bundle) and published as "Res/<name>", listed in the data
 // list as "Res~<name>" with "~" for each "/".
 //
+// A published "guide.ue" (the node-graph tutorial) must be a graph its reader takes.
+//
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
 // written then. Otherwise the published files are all read (one that cannot be read ends the run
 // before anything is written) and copied into the output folder, and
@@ -100,6 +102,13 @@ int main(int argc, char** argv) {
             bundles.push_back({name, path});
         }
         for (samplecheck::Refusal& r : samplecheck::CheckBundles(bundles)) refusals.push_back(std::move(r));
+        // The node-graph tutorial's file is published as it is, so its reader checks it here.
+        for (const std::string& path : lists["--publish"]) {
+            if (std::filesystem::path(path).filename() != "guide.ue") continue;
+            const std::vector<uint8_t> bytes = ReadFile(path);
+            for (samplecheck::Refusal& r : samplecheck::CheckGuideGraph(path, std::string(bytes.begin(), bytes.end())))
+                refusals.push_back(std::move(r));
+        }
         for (const auto& r : refusals) std::cerr << r.Text() << "\n";
         if (!refusals.empty()) {
             std::cerr << "samplecheck: " << refusals.size() << " refusal(s); nothing written\n";
