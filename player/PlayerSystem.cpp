@@ -449,3 +449,12 @@ void PlayerSystem::SCRegenEnergy(const SprotoType::RegenEnergy::response& reply)
     if (!reply.HasCount()) return;
     OnRegenEnergyReply(reply.count());
 }
+
+// ---- stand-ins -----------------------------------------------------------------------------
+
+void PlayerSystem::CSShareGame(int32_t type, int32_t id) {
+    SprotoType::ShareGame::request request;
+    request.type(type);
+    request.id(id);
+    Send(request);
+}

@@ -142,6 +142,10 @@ public:
     // The regeneration reply: the server's count replaces the local one when they differ (logged).
     void OnRegenEnergyReply(int64_t count);
 
+    // ---- stand-ins until the social requests are built ----
+    // Reports a finished share for its reward: ShareGame (1413) with the kind and the id.
+    void CSShareGame(int32_t type, int32_t id);
+
 private:
     std::map<UIPanel, PlayerRedTipsView*> m_redTipsViews;
 };
