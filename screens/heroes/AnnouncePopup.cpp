@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "core/UILocalize.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UIBuilder.h"
 
 namespace announce {
@@ -32,7 +33,16 @@ void Build(engine::UINode& root) {
 }
 
 void BuildStars(engine::UINode& root) {
-    root.Child("Stars").Size(400, 50).Pos(0, -130).Image("Star", "icon_star").Size(40, 40);
+    engine::UINode stars = root.Child("Stars");
+    stars.Size(400, 50).Pos(0, -130);
+    LayCells(stars, 40, 40);
+    stars.Image("Star", "icon_star").Size(40, 40);
+}
+
+void LayCells(engine::UINode& node, float width, float height) {
+    auto* grid = node.Add<engine::GridLayoutGroup>();
+    grid->cellSize = {width, height};
+    grid->spacing = {8, 8};
 }
 
 void BuildShare(engine::UINode& root) { root.Button("ButtonShare", "btn_blue", "UI_Share").Size(240, 90).Pos(300, -260); }

@@ -52,6 +52,9 @@ void SetText(engine::Text* text, std::string value);
 void Build(engine::UINode& root);
 // A row "Stars" of star pictures whose template is "Stars/Star".
 void BuildStars(engine::UINode& root);
+// The node's children placed as cells of `width` x `height` side by side, row after row, so that
+// the cells made from a template do not lie on one another.
+void LayCells(engine::UINode& node, float width, float height);
 // "ButtonShare".
 void BuildShare(engine::UINode& root);
 

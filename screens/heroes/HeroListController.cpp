@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/HeroSystem.h"
+#include "screens/heroes/AnnouncePopup.h"
 #include "screens/heroes/InfoHeroController.h"
 
 void HeroListController::Build(engine::UINode& root) {
@@ -17,7 +18,10 @@ void HeroListController::Build(engine::UINode& root) {
     engine::UINode window = root.Child("Window");
     window.Size(1200, 680);
     window.Button("ButtonClose", "btn_close").Size(80, 80).Pos(560, 300);
-    engine::UINode hero = window.Child("Mask").Size(1100, 560).Child("Grid").Size(1100, 560).Button("Hero");
+    engine::UINode grid = window.Child("Mask").Size(1100, 560).Child("Grid");
+    grid.Size(1100, 560);
+    announce::LayCells(grid, 200, 260);
+    engine::UINode hero = grid.Button("Hero");
     hero.Size(200, 260);
     hero.Image("Icon").Size(180, 180).Pos(0, 30).Raycast(false);
     hero.Text("Name", "", 26).Size(200, 40).Pos(0, -100).Raycast(false);

@@ -14,6 +14,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "screens/heroes/AnnouncePopup.h"
 
 namespace {
 
@@ -171,13 +172,19 @@ void InfoHeroController::Build(engine::UINode& root) {
     info.Image("Icon").Size(200, 200).Pos(-140, 0);
     info.Text("Name", "", 36).Size(280, 50).Pos(100, 100);
     info.Text("Level", "", 30).Size(280, 40).Pos(100, 50);
-    info.Child("Stars").Size(280, 40).Pos(100, 0).Image("Star", "icon_star").Size(36, 36);
+    engine::UINode stars = info.Child("Stars");
+    stars.Size(280, 40).Pos(100, 0);
+    announce::LayCells(stars, 36, 36);
+    stars.Image("Star", "icon_star").Size(36, 36);
     engine::UINode bar = info.Child("Layout").Size(300, 60).Pos(100, -70).Slider("ExpBar");
     bar.Size(240, 30);
     bar.Text("Value", "", 20).Size(240, 30).Raycast(false);
     bar.Button("ButtonAdd", "btn_add").Size(50, 50).Pos(150, 0);
 
-    SkillInfo::Build(window.Child("Skills").Size(400, 360).Pos(-380, -150), "Skill");
+    engine::UINode skills = window.Child("Skills");
+    skills.Size(400, 360).Pos(-380, -150);
+    announce::LayCells(skills, 360, 110);
+    SkillInfo::Build(skills, "Skill");
 
     window.Image("ObjNewFeatureTips", "red_point").Size(24, 24).Pos(200, 60).Active(false);
     window.Image("ObjNewSkinTips", "red_point").Size(24, 24).Pos(500, -150).Active(false);
@@ -186,6 +193,7 @@ void InfoHeroController::Build(engine::UINode& root) {
     engine::UINode item = window.Child("Features").Size(560, 260).Pos(300, 120).Child("Item");
     item.Size(560, 260);
     auto icons = [](engine::UINode row) {
+        announce::LayCells(row, 90, 90);
         engine::UINode icon = row.Child("Icon");
         icon.Size(90, 90);
         icon.Button("Icon").Size(80, 80);
@@ -203,7 +211,10 @@ void InfoHeroController::Build(engine::UINode& root) {
     engine::UINode addWindow = add.Child("Window");
     addWindow.Size(700, 300);
     addWindow.Button("ButtonClose", "btn_close").Size(70, 70).Pos(320, 120);
-    engine::UINode book = addWindow.Child("Grid").Size(640, 160).Button("Item");
+    engine::UINode books = addWindow.Child("Grid");
+    books.Size(640, 160);
+    announce::LayCells(books, 120, 140);
+    engine::UINode book = books.Button("Item");
     book.Size(120, 140);
     book.Image("Icon").Size(100, 100).Pos(0, 15).Raycast(false);
     book.Text("Count", "", 22).Size(120, 30).Pos(0, -55).Raycast(false);

@@ -10,6 +10,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
+#include "screens/heroes/AnnouncePopup.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ void SkinIcon::UpdateSkinInfo(bool worn, bool own) {
 void SkinViewController::Build(engine::UINode& parent) {
     engine::UINode view = parent.Child("SkinView");
     view.Size(560, 200).Pos(300, -250);
-    engine::UINode icon = view.Child("Grid").Size(560, 140).Pos(0, 20).Button("SkinIcon");
+    engine::UINode grid = view.Child("Grid");
+    grid.Size(560, 140).Pos(0, 20);
+    announce::LayCells(grid, 120, 120);
+    engine::UINode icon = grid.Button("SkinIcon");
     icon.Size(120, 120);
     icon.Image("Icon").Size(110, 110).Raycast(false);
     icon.Image("Use", "icon_use").Size(40, 40).Pos(40, 40).Raycast(false);
