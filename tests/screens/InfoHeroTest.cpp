@@ -90,6 +90,10 @@ TEST_F(InfoHeroTest, TheHeroListOpensTheHeroPressedAndTheArrowsBrowseTheHeroes) 
     EXPECT_EQ(kit.Stack(), (std::vector<UIPanel>{UIPanel::HeroList}));
     EXPECT_TRUE(kit.Click("HeroList/Window/ButtonClose"));
     EXPECT_TRUE(kit.Stack().empty());
+    ASSERT_NE(kit.Open(UIPanel::HeroList), nullptr);
+    kit.BackKey();
+    kit.Step();
+    EXPECT_TRUE(kit.Stack().empty()) << "the back key closes the list too";
 }
 
 TEST_F(InfoHeroTest, AddFeedsOneBookWhenMoreAreHeldThanPendingAndTheStarDoesNotHoldTheHeroBack) {
