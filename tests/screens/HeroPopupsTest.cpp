@@ -87,6 +87,8 @@ TEST_F(HeroPopupsTest, AnyOtherShapeIsRefusedAndLoggedAndARowThatIsMissingShowsN
         {UIPanel::ShowNewHero, {kRangerStar3, 1}},
         {UIPanel::StardustExchange, {1}},
         {UIPanel::SkinExchange, {10112}},
+        {UIPanel::HeroList, {1}},
+        {UIPanel::InfoHero, {}},
         {UIPanel::InfoHero, {std::string("1001")}},
         {UIPanel::InfoHero, {kRanger, std::string("no set-up")}},
     };
