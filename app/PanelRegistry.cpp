@@ -8,6 +8,10 @@
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
 #include "player/panels/WorkerListController.h"
+#include "screens/heroes/HeroListController.h"
+#include "screens/heroes/HeroPopups.h"
+#include "screens/heroes/InfoHeroController.h"
+#include "screens/heroes/TowerRunePopups.h"
 
 namespace clientapp {
 

@@ -22,4 +22,12 @@ public:
     // After the player load: signs in again when the saved settings say the service was used. So
     // far one line of the stand-ins' trace (SdkTrace), "FBManager.OnPlayerLoad()".
     void OnPlayerLoad();
+
+    // ---- stand-ins until the sharing bridge is built ----
+    // What the share-link dialog answers; nullopt: it never answers.
+    std::optional<bool> m_link_answer = false;
+    // The share-link dialog with a picture; `done` gets whether the link was shared. So far one
+    // line of the stand-ins' trace, "FBManager.LinkImage(link, title, content, image)".
+    void LinkImage(const std::string& link, const std::string& title, const std::string& content,
+                   const std::string& image, std::function<void(bool)> done);
 };

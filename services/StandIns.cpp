@@ -21,6 +21,11 @@ void FBManager::Login(std::function<void(bool)> done) {
     if (done && m_login_answer) done(*m_login_answer);
 }
 void FBManager::Logout() { SdkTrace::Add("FBManager.Logout()"); }
+void FBManager::LinkImage(const std::string& link, const std::string& title, const std::string& content,
+                          const std::string& image, std::function<void(bool)> done) {
+    SdkTrace::Add("FBManager.LinkImage(" + link + ", " + title + ", " + content + ", " + image + ")");
+    if (done && m_link_answer) done(*m_link_answer);
+}
 void GPManager::Login(std::function<void(bool)> done) {
     SdkTrace::Add("GPManager.Login()");
     if (done && m_login_answer) done(*m_login_answer);

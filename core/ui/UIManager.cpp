@@ -247,7 +247,13 @@ void UIManager::AddTipsPanel(UIPanel panel, UIObjects objs) {
 
 void UIManager::OpenTipsEntry(const std::shared_ptr<TipsPanel>& entry) {
     UIController* controller = Open(entry->m_panel, entry->m_objs);
-    if (!controller) return;
+    if (!controller) {
+        // The panel is registered, so it refused the arguments (the open said why): a pop-up that
+        // never opens would never close and hold back every one after it.
+        if (!m_tips_panels.empty() && m_tips_panels.front() == entry) m_tips_panels.erase(m_tips_panels.begin());
+        entry->m_closed = true;
+        return;
+    }
     controller->OnClosed += [this, entry] {
         if (!m_tips_panels.empty()) m_tips_panels.erase(m_tips_panels.begin());
         entry->m_closed = true;

@@ -19,8 +19,8 @@
     LATER(BattleEndInvadeContinue, 3) \
     PANEL(Chest, 4, AutoSorted, ChestController) \
     LATER(Gm, 5) \
-    LATER(HeroList, 6) \
-    LATER(InfoHero, 7) \
+    PANEL(HeroList, 6, AutoSorted, HeroListController) \
+    PANEL(InfoHero, 7, AutoSorted, InfoHeroController) \
     LATER(InfoPlayer, 8) \
     LATER(InfoTower, 9) \
     LATER(Corvane, 10) \
@@ -38,13 +38,13 @@
     LATER(Setting, 22) \
     LATER(Shop, 23) \
     LATER(ShopInfo, 24) \
-    LATER(ShowHeroUp, 25) \
-    LATER(ShowHeroWake, 26) \
-    LATER(ShowNewHero, 27) \
-    LATER(ShowNewTower, 28) \
+    PANEL(ShowHeroUp, 25, AutoSorted, ShowHeroUpController) \
+    PANEL(ShowHeroWake, 26, AutoSorted, ShowHeroWakeController) \
+    PANEL(ShowNewHero, 27, AutoSorted, ShowNewHeroController) \
+    PANEL(ShowNewTower, 28, AutoSorted, ShowNewTowerController) \
     LATER(ShowNewWeapon, 29) \
-    LATER(ShowTowerUp, 30) \
-    LATER(ShowWeaponUp, 31) \
+    PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController) \
+    PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController) \
     LATER(Task, 32) \
     LATER(Tech, 33) \
     PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController) \
@@ -65,10 +65,10 @@
     LATER(PveDailyEvent, 50) \
     LATER(Rune, 51) \
     LATER(InfoRune, 52) \
-    LATER(ShowNewRune, 53) \
-    LATER(ShowRuneUp, 54) \
+    PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController) \
+    PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController) \
     LATER(PvePrepare, 55) \
-    LATER(StardustExchange, 56) \
+    PANEL(StardustExchange, 56, AutoSorted, StardustExchangeController) \
     LATER(ScenesLoad, 57) \
     LATER(Help, 58) \
     LATER(PrepareLadder, 61) \
@@ -81,8 +81,8 @@
     LATER(PrepareClimb, 68) \
     LATER(BattlePass, 69) \
     LATER(WinBuyCoin, 70) \
-    LATER(ShowNewHeroSkin, 71) \
-    LATER(SkinExchange, 72) \
+    PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController) \
+    PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController) \
     LATER(Rank, 73) \
     LATER(RuneWeapon, 74) \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

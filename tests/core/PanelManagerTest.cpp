@@ -392,6 +392,20 @@ TEST_F(Panels, APopUpForAPanelRegisteredLaterWaitsForIt) {
     EXPECT_TRUE(kit.ui().m_tips_panels.empty());
 }
 
+TEST_F(Panels, APopUpThatRefusesItsArgumentsIsDroppedAndTheNextShows) {
+    Load({UIPanel::ShowNewTower, UIPanel::ShowNewRune});
+    base::LogCapture log;
+    kit.ui().AddTipsPanel(UIPanel::ShowNewTower, {std::string("not a number")});
+    kit.ui().AddTipsPanel(UIPanel::ShowNewRune, {int32_t{4}});
+    kit.StepSeconds(0.3);
+    EXPECT_TRUE(log.Contains("ShowNewTower does not open"));
+    EXPECT_EQ(P(UIPanel::ShowNewTower)->opens, 0);
+    EXPECT_EQ(kit.Stack(), (std::vector<UIPanel>{UIPanel::ShowNewRune}));
+    UIManager::Close(UIPanel::ShowNewRune);
+    kit.StepSeconds(0.3);
+    EXPECT_TRUE(kit.ui().m_tips_panels.empty());
+}
+
 class FakeHelp : public HelpWindow {
 public:
     std::string url;
