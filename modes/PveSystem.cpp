@@ -488,3 +488,14 @@ void PveSystem::CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputM
     request.inputs(inputs);
     NetManager::Instance->Send(request);
 }
+
+// ---- stand-in until the campaign map's feature ----
+
+int32_t PveSystem::GetTartgetLevel() const {
+    int32_t level = LastReachLevel();
+    const table::Config* config = Config();
+    const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
+    if (base != nullptr && base->is_endless_level()) --level;
+    base::LogInfo("pve map target level:" + std::to_string(level));
+    return level;
+}

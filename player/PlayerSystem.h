@@ -35,6 +35,15 @@ public:
     virtual void ShowRedTip(RedTipMarker marker, bool shown) = 0;
 };
 
+// The main screen's Facebook panel; the social block of the main screen implements it and
+// registers (PlayerSystem::SetMainFBView).
+class MainFBView {
+public:
+    virtual ~MainFBView() = default;
+    // Shows and fills the main screen's Facebook panel.
+    virtual void UpdateFBShow() = 0;
+};
+
 class PlayerSystem : public BoundManager<PlayerSystem, netdispatch::PlayerSystemHandlers> {
 public:
     // ---- its incoming messages (protocol/dispatch.txt); the others keep their empty defaults ----
@@ -142,6 +151,11 @@ public:
     // The regeneration reply: the server's count replaces the local one when they differ (logged).
     void OnRegenEnergyReply(int64_t count);
 
+    // ---- stand-in until the main screen's views land: its Facebook panel (nullptr removes it) ----
+    void SetMainFBView(MainFBView* view) { m_mainFBView = view; }
+    MainFBView* MainFB() const { return m_mainFBView; }
+
 private:
     std::map<UIPanel, PlayerRedTipsView*> m_redTipsViews;
+    MainFBView* m_mainFBView = nullptr;
 };

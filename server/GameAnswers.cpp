@@ -15,6 +15,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallItemAnswers(server);
     InstallPveAnswers(server);
     InstallGuideAnswers(server);
+    InstallTaskAnswers(server);
 }
 
 }  // namespace server

@@ -17,5 +17,9 @@ void InstallRuneAnswers(TestGameServer& server);
 void InstallTechAnswers(TestGameServer& server);
 // The guide progress (136), kept in the stored player record (server/GuideAnswers.cpp).
 void InstallGuideAnswers(TestGameServer& server);
+// The main tasks' progress (122) and claims (123, with the template's "tasks" rewards), the daily
+// tasks (144) and their stages (143), the achievements (118, 119), kept in the stored player record
+// (server/TaskAnswers.cpp).
+void InstallTaskAnswers(TestGameServer& server);
 
 }  // namespace server

@@ -22,8 +22,9 @@ namespace {
 using recordjson::JsonError;
 
 // One list of "answers": each element is the rewards record with its key member beside them.
+template <class Rewards>
 void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName,
-                  std::map<int64_t, TemplateAnswers::PveRewards>& out) {
+                  std::map<int64_t, Rewards>& out) {
     if (!list.is_array()) throw JsonError(path + ": an array expected");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
@@ -40,7 +41,8 @@ void ParseRewards(const nlohmann::json& list, const std::string& path, const cha
     }
 }
 
-nlohmann::json RewardsToJson(const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, const char* keyName) {
+template <class Rewards>
+nlohmann::json RewardsToJson(const std::map<int64_t, Rewards>& rewards, const char* keyName) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& [key, r] : rewards) {
         nlohmann::json entry = recordjson::ToJson(r);
@@ -71,6 +73,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.pve_end", "pve_id", out.pveEnd);
         } else if (it.key() == "pve_sweep") {
             ParseRewards(it.value(), "answers.pve_sweep", "pve_level", out.pveSweep);
+        } else if (it.key() == "tasks") {
+            ParseRewards(it.value(), "answers.tasks", "task_id", out.tasks);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -128,6 +132,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
         if (!t.answers.pveEnd.empty()) answers["pve_end"] = RewardsToJson(t.answers.pveEnd, "pve_id");
         if (!t.answers.pveSweep.empty()) answers["pve_sweep"] = RewardsToJson(t.answers.pveSweep, "pve_level");
+        if (!t.answers.tasks.empty()) answers["tasks"] = RewardsToJson(t.answers.tasks, "task_id");
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

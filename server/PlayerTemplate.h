@@ -15,6 +15,7 @@
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/shop.h"
+#include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/player.h"
 
@@ -30,6 +31,9 @@ namespace server {
 //
 //   "pve_end":   [{"pve_id": 1011, "items": [<player.Item>...], "chests": [<player.Chest>...], "statues": [1]}],
 //   "pve_sweep": [{"pve_level": 101, "items": [...], "chests": [...], "statues": [...]}]
+//
+// "tasks", the rewards of a claimed main task by its task id, the same way (TaskReceive, 123;
+// server/TaskAnswers.cpp): [{"task_id": 6, "items": [...], "chests": [...]}].
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -38,8 +42,12 @@ struct TemplateAnswers {
     using PveRewards = SprotoType::PveBattleSweep::response;
     std::map<int64_t, PveRewards> pveEnd;    // by check point id
     std::map<int64_t, PveRewards> pveSweep;  // by level
+    using TaskRewards = SprotoType::TaskReceive::response;
+    using TaskRewardsMap = std::map<int64_t, TaskRewards>;
+    TaskRewardsMap tasks;  // by task id
     bool empty() const {
-        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty();
+        return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
+               tasks.empty();
     }
 };
 
