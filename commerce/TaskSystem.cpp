@@ -95,9 +95,7 @@ bool BranchReached(const PlayerModel& player, const table::Config& config, int32
 }
 
 // Whether task progress of that type is a set (UpdateValue) rather than an add (AddValue).
-bool CountingType(int32_t type) {
-    return (type >= 15 && type <= 17) || type == 33 || (type >= 35 && type <= 38);
-}
+bool CountingType(int32_t type) { return (type >= 15 && type <= 17) || type == 33 || (type >= 35 && type <= 38); }
 
 }  // namespace
 
@@ -113,8 +111,8 @@ void TaskSystem::Awake() {
         pve->on_star_changed.Add([this] { OnStarChanged(); }, Life());
         pve->on_pve_changed.Add(
             [this](int32_t) {
-                for (TaskType t : {TaskType::PassBigLevel, TaskType::GetPveStar, TaskType::GetPveCup,
-                                   TaskType::GetPveBranch})
+                for (TaskType t :
+                     {TaskType::PassBigLevel, TaskType::GetPveStar, TaskType::GetPveCup, TaskType::GetPveBranch})
                     Walk(t);
             },
             Life());
@@ -136,8 +134,8 @@ void TaskSystem::Awake() {
                     Walk(t);
             },
             Life());
-        techs->OnSpined.Add([this](std::vector<int32_t>, std::vector<Chest>, int32_t) { Walk(TaskType::FortifiedTime); },
-                            Life());
+        techs->OnSpined.Add(
+            [this](std::vector<int32_t>, std::vector<Chest>, int32_t) { Walk(TaskType::FortifiedTime); }, Life());
         techs->OnSaveWeapon.Add([this](int32_t) { Walk(TaskType::FortifiedWeapon); }, Life());
     }
     if (HeroSystem* heroes = HeroSystem::Instance) {
@@ -180,14 +178,17 @@ void TaskSystem::AddPoint(int32_t type, int64_t unit, int32_t number) {
 void TaskSystem::Walk(int32_t type, int64_t unit) {
     PlayerModel* player = LoadedPlayer();
     if (player != nullptr && type >= 1 && type <= 40) {
-        // A claim or a trigger may change the groups while a task's events run: walk a copy of the
-        // group list, each group kept alive by its handle.
+        // A claim or a trigger may change the groups while a task's events run: walk copies of the
+        // group and task lists, each group kept alive by its handle and each task looked up again
+        // (a claimed one is gone).
         std::vector<std::shared_ptr<TaskGroupModel>> groups;
         for (const auto& [id, group] : player->m_task_groups) groups.push_back(group);
         for (const auto& group : groups) {
-            std::vector<TaskModel*> tasks;
-            for (const auto& [id, task] : group->m_tasks) tasks.push_back(task.get());
-            for (TaskModel* task : tasks) {
+            std::vector<int32_t> ids;
+            for (const auto& [id, task] : group->m_tasks) ids.push_back(id);
+            for (int32_t id : ids) {
+                TaskModel* task = group->Task(id);
+                if (task == nullptr) continue;
                 const table::TaskDefine* row = task->Row();
                 if (row == nullptr || row->Type != type || task->m_finished) continue;
                 ApplyPoint(*task, type, unit);
@@ -222,8 +223,12 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
                 }
             }
             break;
-        case TaskType::GetPveStar: if (pve) value = pve->Star(); break;
-        case TaskType::GetPveCup: if (pve) value = pve->Cup(); break;
+        case TaskType::GetPveStar:
+            if (pve) value = pve->Star();
+            break;
+        case TaskType::GetPveCup:
+            if (pve) value = pve->Cup();
+            break;
         case TaskType::LevelUpTower: value = CountTechs(*player, *config, Action::UpgradeTowerLevel, atLeast); break;
         case TaskType::LevelUpItem: value = CountProps(atLeast); break;
         case TaskType::LevelUpWeapon:
@@ -245,13 +250,19 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
             break;
         case TaskType::CountHero: value = static_cast<int64_t>(player->m_heroes.size()); break;
         case TaskType::Arena: value = player::ArenaGrade(player->m_medal, config->Arena); break;
-        case TaskType::WinPvp: if (PvpSystem::Instance) value = PvpSystem::Instance->WinCount; break;
+        case TaskType::WinPvp:
+            if (PvpSystem::Instance) value = PvpSystem::Instance->WinCount;
+            break;
         case TaskType::GetPveBranch:
             if (BranchReached(*player, *config, condition)) value = 1;
             break;
         case TaskType::JoinFB: value = 1; break;
-        case TaskType::BindFB: if (fb) value = 1; break;
-        case TaskType::BindGP: if (gp) value = 1; break;
+        case TaskType::BindFB:
+            if (fb) value = 1;
+            break;
+        case TaskType::BindGP:
+            if (gp) value = 1;
+            break;
         case TaskType::GetHeroes:
             if (!row.Conditions.empty()) {
                 int64_t n = 0;
@@ -261,7 +272,9 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
             }
             break;
         case TaskType::ReName: value = player->m_rename_count; break;
-        case TaskType::PassPve: if (pve) value = pve->IsPassedPve(row.Value) ? 1 : 0; break;
+        case TaskType::PassPve:
+            if (pve) value = pve->IsPassedPve(row.Value) ? 1 : 0;
+            break;
         case TaskType::ChallengePve:
             if (pve) {
                 auto it = pve->PveChallengeDict.find(row.Value);
@@ -271,7 +284,9 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
         case TaskType::FortifiedWeapon:
             if (TechSystem::Instance) value = TechSystem::Instance->GetHighestWeaponLevel() - 1;
             break;
-        case TaskType::FortifiedTime: if (TechSystem::Instance) value = TechSystem::Instance->ForgeWeaponCount; break;
+        case TaskType::FortifiedTime:
+            if (TechSystem::Instance) value = TechSystem::Instance->ForgeWeaponCount;
+            break;
         case TaskType::RuneNumber:
             value = CountRunes(*player, [](const RuneItemInfo& r) { return r.IsOnUse && !IsGolden(r); });
             break;
@@ -291,9 +306,15 @@ void TaskSystem::ApplyPoint(TaskModel& task, int32_t type, int64_t unit) {
                 if (it != towers.end() && it->second.m_tower_level >= condition) value = 1;
             }
             break;
-        case TaskType::BindFbOrGp: if (fb || gp) value = 1; break;
-        case TaskType::MuseumUpgradeToLevel: if (MuseumSystem::Instance) value = MuseumSystem::Instance->Level(); break;
-        case TaskType::ClimbingTower: if (pve && pve->ClimbingTower) value = pve->ClimbingTower->id(); break;
+        case TaskType::BindFbOrGp:
+            if (fb || gp) value = 1;
+            break;
+        case TaskType::MuseumUpgradeToLevel:
+            if (MuseumSystem::Instance) value = MuseumSystem::Instance->Level();
+            break;
+        case TaskType::ClimbingTower:
+            if (pve && pve->ClimbingTower) value = pve->ClimbingTower->id();
+            break;
         case TaskType::GetGoldRune: value = CountRunes(*player, IsGolden); break;
         case TaskType::AnyGoldRuneToLv:
             for (const auto& [id, rune] : player->m_rune_info) {
@@ -368,8 +389,8 @@ void TaskSystem::GetReward(const TaskModel& claimed) {
                 for (int32_t next : row->AfterGroup) {
                     const table::TaskGroupDefine* nextRow = config->GetTaskGroupByid(next);
                     if (nextRow == nullptr) {
-                        base::LogWarning(base::Format("task group {0} follows {1} without its row: not added", next,
-                                                      groupId));
+                        base::LogWarning(
+                            base::Format("task group {0} follows {1} without its row: not added", next, groupId));
                         continue;
                     }
                     AliyunOssController::Enqueue("UnLockGroupID:" + std::to_string(next));
@@ -411,7 +432,8 @@ void TaskSystem::SCTaskReceive(const SprotoType::TaskReceive::response& reply) {
     engine::GameObject* self = gameObject();
     if (self == nullptr) return;
     ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
-    helper->SetItems(Common::ConvertToItemModels(&reply.items()), {}, Common::ConverToChestList(&reply.chests()), false);
+    helper->SetItems(Common::ConvertToItemModels(&reply.items()), {}, Common::ConverToChestList(&reply.chests()),
+                     false);
     helper->UseNotInChestItems(true);
     helper->OpenChest(true, nullptr, true);
 }
@@ -543,13 +565,13 @@ std::optional<UIPanel> TaskSystem::JumpView(int32_t taskId, bool isMain) {
             if (comma == std::string::npos ||
                 base::ParseInt32(std::string_view(jumpPara).substr(0, comma), level) != base::IntParse::Ok ||
                 base::ParseInt32(std::string_view(jumpPara).substr(comma + 1), difficulty) != base::IntParse::Ok) {
-                base::LogWarning(base::Format("task {0}: JumpPara \"{1}\" is not a level and a difficulty", taskId,
-                                              jumpPara));
+                base::LogWarning(
+                    base::Format("task {0}: JumpPara \"{1}\" is not a level and a difficulty", taskId, jumpPara));
                 return std::nullopt;
             }
             for (const table::CheckPointDefine& row : config->CheckPoint) {
                 if (row.Level != level || row.Difficult != difficulty) continue;
-                const int32_t target = pve == nullptr              ? row.Level
+                const int32_t target = pve == nullptr                    ? row.Level
                                        : pve->IsReachPveLevel(row.Level) ? row.Level
                                                                          : pve->GetTartgetLevel();
                 return open(UIPanel::PvePrepare, {std::any(target)});
@@ -576,7 +598,8 @@ std::optional<UIPanel> TaskSystem::JumpView(int32_t taskId, bool isMain) {
         }
         case 12: return open(UIPanel::PrepareClimb);
         case 13:
-            if (PlayerSystem::Instance && PlayerSystem::Instance->MainFB()) PlayerSystem::Instance->MainFB()->UpdateFBShow();
+            if (PlayerSystem::Instance && PlayerSystem::Instance->MainFB())
+                PlayerSystem::Instance->MainFB()->UpdateFBShow();
             return std::nullopt;
         case 14: return open(UIPanel::WinBuyEnergy);
         default: return std::nullopt;

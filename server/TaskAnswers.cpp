@@ -45,17 +45,18 @@ auto& EntryOf(Map& map, int64_t key, Init init) {
 void InstallTaskAnswers(TestGameServer& server) {
     // A task's progress is stored in its group, both made when the record lacks them (the groups
     // the client unlocked by a claim arrive this way).
-    server.SetTagHandler(SprotoType::TaskUpdate::Tag, [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-        const auto* in = static_cast<const SprotoType::TaskUpdate::request*>(record);
-        if (!in) return nullptr;
-        server.EditPlayerOf(req.sid, [&](Player& player) {
-            TaskGroup& group = EntryOf(player.mutable_personal().mutable_task_groups(), in->group_id(),
+    server.SetTagHandler(
+        SprotoType::TaskUpdate::Tag, [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
+            const auto* in = static_cast<const SprotoType::TaskUpdate::request*>(record);
+            if (!in) return nullptr;
+            server.EditPlayerOf(req.sid, [&](Player& player) {
+                TaskGroup& group = EntryOf(player.mutable_personal().mutable_task_groups(), in->group_id(),
                                            [&](TaskGroup& g) { g.group_id(in->group_id()); });
-            Task& task = EntryOf(group.mutable_tasks(), in->task_id(), [&](Task& t) { t.task_id(in->task_id()); });
-            task.value(in->point());
+                Task& task = EntryOf(group.mutable_tasks(), in->task_id(), [&](Task& t) { t.task_id(in->task_id()); });
+                task.value(in->point());
+            });
+            return nullptr;
         });
-        return nullptr;
-    });
 
     // The rewards the template names for the task (none: empty lists); the task leaves its group,
     // and an emptied group leaves the record.
@@ -114,24 +115,28 @@ void InstallTaskAnswers(TestGameServer& server) {
                          });
 
     // The achievements' points and claimed levels, stored as the client reports them.
-    server.SetTagHandler(SprotoType::AchUpdate::Tag, [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-        const auto* in = static_cast<const SprotoType::AchUpdate::request*>(record);
-        if (!in) return nullptr;
-        server.EditPlayerOf(req.sid, [&](Player& player) {
-            EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) { a.ach_id(in->ach_id()); })
-                .point(in->point());
-        });
-        return nullptr;
-    });
-    server.SetTagHandler(SprotoType::AchReceive::Tag, [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
-        const auto* in = static_cast<const SprotoType::AchReceive::request*>(record);
-        if (!in) return nullptr;
-        server.EditPlayerOf(req.sid, [&](Player& player) {
-            EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) { a.ach_id(in->ach_id()); })
-                .get_level(in->get_level());
-        });
-        return nullptr;
-    });
+    server.SetTagHandler(SprotoType::AchUpdate::Tag,
+                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
+                             const auto* in = static_cast<const SprotoType::AchUpdate::request*>(record);
+                             if (!in) return nullptr;
+                             server.EditPlayerOf(req.sid, [&](Player& player) {
+                                 EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) {
+                                     a.ach_id(in->ach_id());
+                                 }).point(in->point());
+                             });
+                             return nullptr;
+                         });
+    server.SetTagHandler(SprotoType::AchReceive::Tag,
+                         [&server](const Request& req, const sproto::SprotoTypeBase* record) -> Reply {
+                             const auto* in = static_cast<const SprotoType::AchReceive::request*>(record);
+                             if (!in) return nullptr;
+                             server.EditPlayerOf(req.sid, [&](Player& player) {
+                                 EntryOf(player.mutable_personal().mutable_achs(), in->ach_id(), [&](Ach& a) {
+                                     a.ach_id(in->ach_id());
+                                 }).get_level(in->get_level());
+                             });
+                             return nullptr;
+                         });
 }
 
 }  // namespace server

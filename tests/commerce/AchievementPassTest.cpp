@@ -93,8 +93,8 @@ protected:
         Load(Record());
         pass = BattlePassSystem::Instance;
     }
-    static std::shared_ptr<SprotoType::player::Task> Entry(
-        sproto::RecordMap<int64_t, SprotoType::player::Task>& pool, int64_t id) {
+    static std::shared_ptr<SprotoType::player::Task> Entry(sproto::RecordMap<int64_t, SprotoType::player::Task>& pool,
+                                                           int64_t id) {
         auto task = std::make_shared<SprotoType::player::Task>();
         task->task_id(id);
         pool.insert_or_assign(id, task);

@@ -85,8 +85,8 @@ protected:
                 row.AchiIdGpg = r.achiGpg;
             }
             // Group 10 unlocks 11, a group without a row (98) and 12, which the player may hold.
-            auto group = [&](int32_t id, std::vector<int32_t> ids, std::vector<int32_t> after = {},
-                             int32_t trigger = 1, int32_t value = 0) {
+            auto group = [&](int32_t id, std::vector<int32_t> ids, std::vector<int32_t> after = {}, int32_t trigger = 1,
+                             int32_t value = 0) {
                 auto& row = t.TaskGroup.emplace_back();
                 row.id = id;
                 row.Tasks = std::move(ids);
@@ -97,7 +97,7 @@ protected:
             group(10, {kShare}, {11, 98, 12});
             group(11, {kGetRune, kEnergy});
             group(12, {kSweep});
-            group(20, {kStars}, {}, 2, 2);  // two campaign stars
+            group(20, {kStars}, {}, 2, 2);    // two campaign stars
             group(21, {kRobot}, {}, 3, 105);  // the first pass of level 105
             for (auto [id, type, number] : {std::tuple{1, 4, 2}, {2, 4, 2}, {3, 8, 1}}) {
                 auto& row = t.DailyTask.emplace_back();
@@ -110,8 +110,10 @@ protected:
             reward.Rewards1 = {kCoin, 50};
             reward.Rewards2 = {kCoin, 70};
             reward.Rewards3 = {1, 3};
-            for (auto [id, type] : {std::pair{kRed, table::RuneType::Red}, {kGreen, table::RuneType::Green},
-                                    {kGold, table::RuneType::Golden}, {kGoldLow, table::RuneType::Golden}}) {
+            for (auto [id, type] : {std::pair{kRed, table::RuneType::Red},
+                                    {kGreen, table::RuneType::Green},
+                                    {kGold, table::RuneType::Golden},
+                                    {kGoldLow, table::RuneType::Golden}}) {
                 auto& rune = t.Rune.emplace_back();
                 rune.Id = id;
                 rune.RuneEnum = id;
