@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "commerce/AchievementSystem.h"
 #include "commerce/TaskSystem.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
@@ -95,6 +96,23 @@ TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
     ASSERT_TRUE(kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; }));
     EXPECT_EQ(tasks.DailyTaskProcessDic.at(2), 4);
     EXPECT_EQ(tasks.DailyTaskStatusDic.at(1), TaskSystem::DailyTaskStatus::Get) << "its bit was stored";
+}
+
+TEST(TaskServerTest, TheServerKeepsTheAchievementsPointsAndLevels) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    AchievementSystem& achievements = *AchievementSystem::Instance;
+    ASSERT_EQ(achievements.Get(AchType::PassPve)->point(), 3) << "the sample player's";
+    achievements.AddPoint(AchType::PassPve, 7);
+    achievements.Receive(AchType::PassPve);
+    achievements.CSAchUpdate(AchType::PassPve);
+    achievements.CSAchReceive(AchType::PassPve);
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(SprotoType::AchReceive::Tag).empty(); }));
+    const PlayerModel* before = PlayerSystem::Instance->m_player.get();
+    PlayerSystem::Instance->LoadPlayer();
+    ASSERT_TRUE(kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; }));
+    EXPECT_EQ(achievements.Get(AchType::PassPve)->point(), 10);
+    EXPECT_EQ(achievements.Get(AchType::PassPve)->get_level(), 1);
 }
 
 }  // namespace
