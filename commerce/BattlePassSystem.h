@@ -1,15 +1,26 @@
 #pragma once
-// The battle pass. So far it holds its place in the application root's creation order
-// (GameApp) and records the requests other managers make of it; its feature fills it in here.
+// The battle pass: the task points other managers add to its daily tasks and monthly challenges,
+// and the values the main screen reads, all on the one battle pass record it keeps. Its own
+// messages are not known yet: the points move on the client only.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "base/OrderedMap.h"
 #include "core/ManagerComponent.h"
+#include "protocol/player/tasks.h"
 #include "services/ChannelSdks.h"
+
+namespace table {
+struct BattlePassRewardDefine;
+}
 
 // The battle pass's daily task kinds: the numbers of the task list's (EnumDailyTaskType); and its
 // challenge kinds.
 enum class EnumBattlePassDailyTask : int32_t {
+    PvpBattleWon = 1,
+    DailyBattleWon = 2,
+    JoinPvpBattle = 3,
     JoinPveBattle = 4,
     JoinNorPveBattle = 5,
     JoinDifPveBattle = 6,
@@ -22,12 +33,17 @@ enum class EnumBattlePassDailyTask : int32_t {
     Weapon = 13,
     UpgradeHero = 14,
     UpgradeRune = 15,
+    KillEnemy = 16,
+    MuseumCollectCount = 17,
     JoinEndlessLadderBattle = 18,
+    JoinEndlessBattle = 19,
     UseExpBook = 20,
+    MuseumAddStatue = 21,
+    MuseumCollectSilver = 22,
     DungenBattleCount = 23,
     ClimbingTower = 24,
 };
-enum class EnumChallengeTask : int32_t { WeaponUp = 4 };
+enum class EnumChallengeTask : int32_t { PvpWon = 2, WeaponUp = 4 };
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
 public:
@@ -35,10 +51,30 @@ public:
     // of the stand-ins' trace (SdkTrace), "BattlePassSystem.On_CSGetBattlePass()".
     void On_CSGetBattlePass();
 
-    // ---- stand-ins until the battle pass lands ----
-    // Progress of a daily task and of a challenge; so far one line of the stand-ins' trace each,
-    // "BattlePassSystem.AddDailyTaskPoint(kind, amount)" and
-    // "BattlePassSystem.AddChallengeTaskPoint(kind, n)".
+    // Adds num to the last daily entry, in pool order, whose BattlePassDailyTask row has that
+    // Type; nothing without a record or such an entry. Each call is also one line of the trace,
+    // "BattlePassSystem.AddDailyTaskPoint(kind, amount)".
     void AddDailyTaskPoint(EnumBattlePassDailyTask type, int32_t amount);
+    // Adds n to every challenge entry whose BattlePassChallenge row has that Type and the record's
+    // round; one trace line, "BattlePassSystem.AddChallengeTaskPoint(kind, n)".
     void AddChallengeTaskPoint(EnumChallengeTask type, int32_t n);
+
+    // ---- what the main screen reads, from the same record ----
+    struct RewardItem {
+        int32_t id = 0;
+        int32_t Status = 0;  // the position's claims: 1 free, 2 paid, 3 both
+    };
+    // The BattlePassReward rows of the record's round, by position (empty without a record).
+    base::OrderedMap<int32_t, const table::BattlePassRewardDefine*> BattlePassRewardDic() const;
+    // The claimed positions: position -> {position, claims}.
+    base::OrderedMap<int32_t, RewardItem> AlreadyGetRewardPosDic() const;
+    // The furthest position claimed (0 for none).
+    int32_t Pos() const;
+    // The game clock is before the pass's reset time.
+    bool IsActive() const;
+
+    // The battle pass record kept here (the reply of its request sets it once that message
+    // exists); nullptr before.
+    std::shared_ptr<SprotoType::player::BattlePass> m_battle_pass;
+    const std::shared_ptr<SprotoType::player::BattlePass>& Record() const { return m_battle_pass; }
 };

@@ -11,12 +11,17 @@
 
 namespace commerce {
 
-void AddAchievementPoints(SprotoType::player::Ach& ach, int64_t amount) {
+bool AddAchievementPoints(SprotoType::player::Ach& ach, int64_t amount) {
     if (ach.ach_id() == kAchCollectCrystal) {
-        ach.point(std::max(ach.point(), amount));
-    } else {
-        ach.point(ach.point() + amount);
+        if (amount <= ach.point()) return false;
+        ach.point(amount);
+        return true;
     }
+    if (ach.ach_id() == kAchPassPve) {
+        ach.point(ach.point() + amount);
+        return true;
+    }
+    return false;
 }
 
 bool AchievementClaimable(const SprotoType::player::Ach& ach, int64_t maxLevel, int64_t nextLevelCondition) {

@@ -14,8 +14,9 @@ namespace commerce {
 
 inline constexpr int64_t kAchPassPve = 1;
 inline constexpr int64_t kAchCollectCrystal = 2;
-// PassPve adds every amount; CollectCrystal keeps the highest amount given.
-void AddAchievementPoints(SprotoType::player::Ach& ach, int64_t amount);
+// PassPve adds every amount; CollectCrystal keeps the highest amount given; other types take
+// nothing. True when the record changed (CollectCrystal only when raised).
+bool AddAchievementPoints(SprotoType::player::Ach& ach, int64_t amount);
 // Level get_level + 1 can be claimed once point reaches its condition, while below MaxLevel.
 bool AchievementClaimable(const SprotoType::player::Ach& ach, int64_t maxLevel, int64_t nextLevelCondition);
 

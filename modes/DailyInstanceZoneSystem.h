@@ -9,6 +9,7 @@
 
 #include "battle/convert/BattleRequests.h"
 #include "config/gen/TableRecords.h"
+#include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/DailyInstanceZoneSystemHandlers.h"
 #include "protocol/SprotoMap.h"
@@ -58,4 +59,8 @@ public:
     // ---- the zone battle's input updates ----
     // InstanceZoneBattleUpdate (173) for the current zone; nothing before a zone is chosen.
     void SendDailyBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+
+    // ---- stand-in until the daily zones' feature raises it ----
+    // A daily zone was swept.
+    engine::Event<> OnSweep;
 };

@@ -758,3 +758,14 @@ void PveSystem::SCDungenBattleStart(const S::DungenBattleStart::response& reply)
 void PveSystem::SCDungenBattleEnd(const S::DungenBattleEnd::response& reply) {
     OpenBattleEnd(table::BattleType::Dungen, reply.items(), reply.chests(), nullptr);
 }
+
+// ---- stand-in until the campaign map's feature ----
+
+int32_t PveSystem::GetTartgetLevel() const {
+    int32_t level = LastReachLevel();
+    const table::Config* config = Config();
+    const table::CheckPointDefine* base = config ? config->GetBaseCheckPointDefine(level) : nullptr;
+    if (base != nullptr && base->is_endless_level()) --level;
+    base::LogInfo("pve map target level:" + std::to_string(level));
+    return level;
+}

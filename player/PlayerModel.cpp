@@ -242,7 +242,7 @@ void PlayerModel::InitPersonal(const std::shared_ptr<sp::Personal>& personalPtr)
         if (ach) m_achs[Cut(ach->ach_id())] = ach;
     }
     for (const auto& [key, group] : personal.task_groups()) {
-        if (group) m_task_groups[Cut(group->group_id())] = TaskGroupModel(*group);
+        if (group) m_task_groups[Cut(group->group_id())] = std::make_shared<TaskGroupModel>(*group, config);
     }
     if (personal.HasUnfinish_pve_id()) m_unfinish_pve_id = Cut(personal.unfinish_pve_id());
     if (personal.HasUnfinish_invade_id()) m_unfinish_invade_id = Cut(personal.unfinish_invade_id());

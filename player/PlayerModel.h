@@ -112,7 +112,9 @@ public:
     // ---- progress ----
     base::OrderedMap<int32_t, CheckPointModel> m_check_points;
     base::OrderedMap<int32_t, std::shared_ptr<SprotoType::player::Ach>> m_achs;
-    base::OrderedMap<int32_t, TaskGroupModel> m_task_groups;
+    // Group id -> group; the task manager adds and removes groups, and each group stays where it is
+    // (its tasks point at it).
+    base::OrderedMap<int32_t, std::shared_ptr<TaskGroupModel>> m_task_groups;
     int32_t DailyTaskRewardId = 0;
     int32_t DailyTaskReachNumber = 0;
     std::shared_ptr<SprotoType::player::GuideProgress> m_guide_progress;

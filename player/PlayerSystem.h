@@ -277,6 +277,8 @@ public:
     void SetPokedexMarkersView(UIPanel panel, PokedexMarkersView* view) { m_pokedexMarkerViews.Set(panel, view); }
     void SetPokedexRedPointView(UIPanel panel, PokedexRedPointView* view) { m_pokedexRedPointViews.Set(panel, view); }
 
+    SocialBlockView* SocialBlock(UIPanel panel) const { return m_socialViews.Get(panel); }
+
 private:
     PanelViews<PlayerRedTipsView> m_redTipsViews;
     PanelViews<BuyEnergyView> m_buyEnergyViews;

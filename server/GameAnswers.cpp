@@ -18,6 +18,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallInvadeAnswers(server);
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
+    InstallTaskAnswers(server);
 }
 
 }  // namespace server

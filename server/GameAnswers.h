@@ -22,5 +22,9 @@ void InstallGuideAnswers(TestGameServer& server);
 // tiers (131-133), shares (1413, 1416, 1418) and the encyclopedia (120, 121)
 // (server/PlayerAnswers.cpp).
 void InstallPlayerAnswers(TestGameServer& server);
+// The main tasks' progress (122) and claims (123, with the template's "tasks" rewards), the daily
+// tasks (144) and their stages (143), the achievements (118, 119), kept in the stored player record
+// (server/TaskAnswers.cpp).
+void InstallTaskAnswers(TestGameServer& server);
 
 }  // namespace server

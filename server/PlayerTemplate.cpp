@@ -99,6 +99,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.climb_end", "id", out.climbEnd);
         } else if (it.key() == "dungen_end") {
             ParseRewards(it.value(), "answers.dungen_end", "wave", out.dungenEnd);
+        } else if (it.key() == "tasks") {
+            ParseRewards(it.value(), "answers.tasks", "task_id", out.tasks);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -163,6 +165,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.invadeEnd.empty()) answers["invade_end"] = RewardsToJson(t.answers.invadeEnd, "invade_id");
         if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
         if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");
+        if (!t.answers.tasks.empty()) answers["tasks"] = RewardsToJson(t.answers.tasks, "task_id");
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

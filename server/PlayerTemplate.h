@@ -16,6 +16,7 @@
 #include "protocol/meta/mail.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
+#include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
@@ -46,7 +47,9 @@ namespace server {
 // and in the same form as "pve_end" the side modes' (server/InvadeAnswers.cpp): "invade_end", the
 // boss chest of a won invasion by `invade_id` (its "chests"); "climb_end", the rewards of a
 // climbing floor by its `id`; "dungen_end", the rewards of a dungeon end by the `wave` it reached
-// (the entry of the greatest wave not above the end's).
+// (the entry of the greatest wave not above the end's); "tasks", the rewards of a claimed main
+// task by its task id, the same way (TaskReceive, 123; server/TaskAnswers.cpp):
+// [{"task_id": 6, "items": [...], "chests": [...]}].
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -68,10 +71,13 @@ struct TemplateAnswers {
     // The tier's reply without its code.
     std::map<int64_t, SprotoType::GetBindReward::response> bindReward;  // by grade
     std::vector<SprotoType::player::Item> share;
+    using TaskRewards = SprotoType::TaskReceive::response;
+    using TaskRewardsMap = std::map<int64_t, TaskRewards>;
+    TaskRewardsMap tasks;  // by task id
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
-               bindReward.empty() && share.empty();
+               bindReward.empty() && share.empty() && tasks.empty();
     }
 };
 

@@ -16,6 +16,10 @@ void PlatformServiceManager::SetScore(int64_t score) {
     SdkTrace::Add("PlatformServiceManager.SetScore(" + std::to_string(score) + ")");
 }
 
+void PlatformServiceManager::SetAchi(const std::string& achiId, int32_t value) {
+    SdkTrace::Add("PlatformServiceManager.SetAchi(" + achiId + ", " + std::to_string(value) + ")");
+}
+
 void FBManager::Login(std::function<void(bool)> done) {
     SdkTrace::Add("FBManager.Login()");
     if (done && m_login_answer) done(*m_login_answer);

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "core/ManagerComponent.h"
+#include "engine/Event.h"
+#include "player/PropItemInfo.h"
 #include "services/ChannelSdks.h"
 
 class PropSystem : public ManagerComponent<PropSystem> {
@@ -18,4 +22,12 @@ public:
     // A battle item the player has not got yet is added at level 1; one line of the stand-ins'
     // trace, "PropSystem.UpdateProps(<prop id>)".
     void UpdateProps(int32_t propId) { SdkTrace::Add("PropSystem.UpdateProps(" + std::to_string(propId) + ")"); }
+
+    // ---- stand-ins the task manager reads until the battle items land ----
+    // Raised when the battle items change.
+    engine::Event<> EventPropChange;
+    // The ids of the battle items the player has unlocked (none so far).
+    std::vector<int32_t> PropUnLockList;
+    // The player's battle item of that id; nothing so far.
+    const PropItemInfo* GetPropById(int32_t) const { return nullptr; }
 };

@@ -19,9 +19,14 @@ TEST(TaskRules, AchievementPoints) {
     EXPECT_EQ(pass.point(), 8);
     sp::Ach crystal;
     crystal.ach_id(kAchCollectCrystal);
-    AddAchievementPoints(crystal, 50);
-    AddAchievementPoints(crystal, 20);
+    EXPECT_TRUE(AddAchievementPoints(crystal, 50));
+    EXPECT_FALSE(AddAchievementPoints(crystal, 20));
+    EXPECT_FALSE(AddAchievementPoints(crystal, 50)) << "not above: unchanged";
     EXPECT_EQ(crystal.point(), 50);
+    sp::Ach other;
+    other.ach_id(3);
+    EXPECT_FALSE(AddAchievementPoints(other, 7));
+    EXPECT_EQ(other.point(), 0) << "a type without a rule takes nothing";
     crystal.get_level(1);
     EXPECT_TRUE(AchievementClaimable(crystal, 3, 50));
     EXPECT_FALSE(AchievementClaimable(crystal, 3, 51));

@@ -4,12 +4,13 @@
 // automatic play, the crystal exchange, the markets and their push, visits, the recruiting code
 // and tiers, shares and the encyclopedia), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
 // the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
-// (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165, then the
+// (skin put on and bought), the PvE mode manager's battle replies (150, 152, 153, 165, then the
 // invasion push and replies 157, 158, 160, the dungeon's 179, 181 and the climbing tower's 182,
-// 184), the rest is its body. Whatever decodes goes through the row's generated thunk to its
-// manager's handler on a loaded player, with the managers beside it present and every single-slot
-// callback waiting (a visit of player 8, a market purchase and refresh, a reward tier); nothing
-// may crash. The next input starts from a freshly loaded player again.
+// 184) and the task manager's (task claim, daily point, daily stage), the rest is its body.
+// Whatever decodes goes through the row's generated thunk to its manager's handler on a loaded
+// player, with the managers beside it present and every single-slot callback waiting (a visit of
+// player 8, a market purchase and refresh, a reward tier); nothing may crash. The next input
+// starts from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@
 namespace {
 
 // The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
-// replies, each in the manifest's order (so the first byte of the older inputs still picks the row
+// replies, then the task manager's, each in the manifest's order (so the first byte of the older inputs still picks the row
 // it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
@@ -70,6 +71,7 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
             (row.tag == 157 || row.tag == 158 || row.tag == 160 || row.tag == 179 || row.tag == 181 || row.tag == 182 ||
              row.tag == 184))
             rows.push_back(&row);
+        if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) rows.push_back(&row);
     return rows;
 }
 
@@ -132,6 +134,19 @@ struct World {
         goods.PriceType = 1;
         goods.PriceValue = 60;
         goods.Items = {502, 1, 1, 5, 7};  // odd: the last is no pair
+        table::TaskDefine& task = t.Task.emplace_back();
+        task.id = 1;
+        task.Type = 37;
+        task.Number = 1;
+        table::TaskGroupDefine& group = t.TaskGroup.emplace_back();
+        group.id = 1;
+        group.Tasks = {1};
+        group.AfterGroup = {1, 2};  // itself, and one without a row
+        table::DailyTaskRewardDefine& daily = t.DailyTaskReward.emplace_back();
+        daily.id = 1;
+        daily.Rewards1 = {1, 5};
+        daily.Rewards2 = {1};  // odd
+        daily.Rewards3 = {502, 1};
         auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
         if (!loaded) __builtin_trap();  // the fixture's own tables must load
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
@@ -152,7 +167,7 @@ struct World {
         techs = root->AddComponent<TechSystem>();
         root->AddComponent<TowerSystem>();
         root->AddComponent<WorkerSysten>();
-        root->AddComponent<TaskSystem>();
+        tasks = root->AddComponent<TaskSystem>();  // last, as the application root makes it
         // The campaign map counts as built, so that a pushed invasion is applied, not held.
         pve->m_map_root = root;
     }
@@ -162,6 +177,7 @@ struct World {
         if (row.managerId == netdispatch::ItemSystemHandlers::kManagerId) return *items;
         if (row.managerId == netdispatch::HeroSystemHandlers::kManagerId) return *heroes;
         if (row.managerId == netdispatch::PveSystemHandlers::kManagerId) return *pve;
+        if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) return *tasks;
         return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
@@ -192,6 +208,14 @@ struct World {
         hero->hero_id(1001);
         hero->level(3);
         basic.mutable_heroes()[1001] = hero;
+        auto task = std::make_shared<SprotoType::player::Task>();
+        task->task_id(1);
+        task->value(1);
+        auto group = std::make_shared<SprotoType::player::TaskGroup>();
+        group->group_id(1);
+        group->mutable_tasks()[1] = task;
+        personal.mutable_task_groups()[1] = group;
+        personal.mutable_daily_task_progress().task_reward_id(1);
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
@@ -211,6 +235,7 @@ struct World {
     ItemSystem* items = nullptr;
     HeroSystem* heroes = nullptr;
     PveSystem* pve = nullptr;
+    TaskSystem* tasks = nullptr;
 };
 
 }  // namespace
