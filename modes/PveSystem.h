@@ -322,10 +322,6 @@ public:
     // LastReachLevel, minus 1 when that level's base row is an endless level; logged.
     int32_t GetTartgetLevel() const;
 
-    // ---- stand-in until the climbing tower's feature raises it ----
-    // The climbing tower record changed.
-    engine::Event<> OnClimbingTower;
-
 private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
