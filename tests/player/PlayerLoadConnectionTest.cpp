@@ -24,7 +24,7 @@
 #include "server/TestGameServer.h"
 #include "services/ChannelSdks.h"
 #include "support/GameServerConnection.h"
-#include "tests/net/AccountSupport.h"
+#include "tests/net/login/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace {
