@@ -99,12 +99,15 @@ if [ "$quick" -eq 0 ]; then
     build/release/gate-hashes.txt
 
   # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
-  # connection's tests only, so the stage stays short.
+  # connection's tests only, so the stage stays short: it builds only their programs and what they
+  # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
+  # and reads the release build's sample data set instead of building the data tools again.
   stage "connection tests (thread sanitizer)"
   tsan_targets=(test_net_connection test_net test_server)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF \
+    -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
   for t in "${tsan_targets[@]}"; do
     echo "-- $t"
