@@ -2,18 +2,19 @@
 # The test programs are unity builds (tests/CMakeLists.txt): the files of a batch are one unit and
 # share one unnamed namespace, so a helper of one file's unnamed namespace is seen by every later
 # file of the batch. Two helpers of one name and signature fail to compile, but a helper of another
-# signature joins the other file's overload set, and a helper can hide the function or constant of
-# the same name that the other file means to reach through a using-directive: the other file then
-# compiles and tests something else. This check refuses the names that could do that.
+# signature joins the other file's overload set, and a helper can hide the function, constant or
+# type of the same name that the other file means to reach through a using-directive: the other
+# file then compiles and tests something else. Two files clash when one declares a name at the top
+# of an unnamed namespace that the other declares there too, calls unqualified (a function), or
+# spells (a variable it does not declare itself, or a type).
 #
-# Each argument is a list of the files of one program that are compiled in batches (one path a
-# line). For every function or variable declared at the top of an unnamed namespace of one file,
-# another file of the list that calls a function of that name unqualified, or spells a variable of
-# that name that it does not declare itself, is reported as "file: ...". Exit status 1 on a report.
-# A reported file is renamed apart or compiled alone (client_test_alone in its folder's
-# CMakeLists.txt).
-#
-#   scripts/check-unity-names.pl LIST...
+#   scripts/check-unity-names.pl --group N OUT LIST
+#       LIST names the files of one program (one path a line); writes to OUT one line per file,
+#       "<batch number> <path>": batches of at most N files in the list's order, no two files of a
+#       batch clashing.
+#   scripts/check-unity-names.pl --check LIST...
+#       each LIST is one batch; prints "file: ..." for every clash within a batch, exit status 1
+#       when there is one.
 use strict;
 use warnings;
 
@@ -32,22 +33,23 @@ sub code_of {
     return $t;
 }
 
-# The functions and the variables declared at the top level of the file's unnamed namespaces, one
-# declaration a line as the sources are written. Types are left out: two types of one name in one
-# unit never compile.
+# The functions, variables and types declared at the top level of the file's unnamed namespaces,
+# one declaration a line as the sources are written.
 sub unnamed_names {
     my ($code) = @_;
-    my (%functions, %variables);
+    my (%functions, %variables, %types);
     my $depth = 0;
     my @opened_at;    # brace depth outside each open unnamed namespace
+    my $type = qr/(?:\[\[\w+\]\]\s*)?(?:(?:static|inline|constexpr|const)\s+)*
+                  [\w:]+(?:\s*<[^;{}()]*>)?(?:\s*const)?[\s*&]+/x;
     for my $line (split /\n/, $code) {
         next if $line =~ /^\s*#/;
-        if (@opened_at && $depth == $opened_at[-1] + 1
-            && $line !~ /^\s*(?:struct|class|union|enum|using|namespace)\b/
-            && $line !~ /^\s*template\s*<[^>]*>\s*(?:struct|class)\b/) {
-            my $type = qr/(?:\[\[\w+\]\]\s*)?(?:(?:static|inline|constexpr|const)\s+)*
-                          [\w:]+(?:\s*<[^;{}()]*>)?(?:\s*const)?[\s*&]+/x;
-            if ($line =~ /^\s*(?:template\s*<.*>\s*)?$type(\w+)\s*\(/) {
+        if (@opened_at && $depth == $opened_at[-1] + 1) {
+            if ($line =~ /^\s*(?:template\s*<[^>]*>\s*)?(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)/
+                || $line =~ /^\s*using\s+(\w+)\s*=/) {
+                $types{$1} = 1;
+            } elsif ($line =~ /^\s*(?:using|namespace)\b/) {
+            } elsif ($line =~ /^\s*(?:template\s*<.*>\s*)?$type(\w+)\s*\(/) {
                 $functions{$1} = 1 unless $keyword{$1};
             } elsif ($line =~ /^\s*$type(\w+)\s*(?:=|\{|\[|;)/) {
                 $variables{$1} = 1 unless $keyword{$1};
@@ -64,54 +66,94 @@ sub unnamed_names {
             }
         }
     }
-    return (\%functions, \%variables);
+    return { functions => \%functions, variables => \%variables, types => \%types };
 }
 
-# Whether the code calls a function of that name unqualified: not a member (after ".", "->" or
-# "::") and not a declaration (after a type).
+# The names the code uses unqualified (not after ".", "->" or "::"): those it calls (not after a
+# type, which makes it a declaration), those it spells, and those it declares as a variable of
+# its own (a local of that name hides another file's).
 my %before_call = map { $_ => 1 }
   qw(return else co_return co_yield throw case new delete not and or);
-sub calls {
-    my ($code, $name) = @_;
-    while ($code =~ /(\S*?)(\w*)(\s*)\Q$name\E\s*\(/g) {
-        my ($punct, $word) = ($1, $2);
-        next if $word eq '' && $punct =~ /(?:\.|->|::|\w)$/;
-        next if $word ne '' && !$before_call{$word} && $punct !~ /[.:>]$/;
-        next if $word ne '' && $punct =~ /(?:\.|->|::)$/;
-        return 1;
+sub uses_of {
+    my ($code) = @_;
+    my (%called, %spelt, %declared);
+    while ($code =~ /(?<![\w.>:])([A-Za-z_]\w*)/g) {
+        my ($name, $at) = ($1, $-[1]);
+        my $before = substr($code, $at > 40 ? $at - 40 : 0, $at > 40 ? 40 : $at);
+        next if $before =~ /(?:\.|->|::)\s*$/;
+        $spelt{$name} = 1;
+        if (substr($code, $+[1]) =~ /^\s*\(/) {
+            $called{$name} = 1 unless $before =~ /(\w+)\s+$/ && !$before_call{$1};
+        }
     }
-    return 0;
+    $declared{$1} = 1 while $code =~ /[\w>&*]\s+(\w+)\s*(?:=|\{|;|\[|:(?!:)|\))/g;
+    return { called => \%called, spelt => \%spelt, declared => \%declared };
 }
 
+# Why a clashes with b (both ways), or "".
+sub clash {
+    my ($a, $b) = @_;
+    for my $pair ([$a, $b], [$b, $a]) {
+        my ($x, $y) = @$pair;
+        my ($ny, $uy) = ($y->{names}, $y->{uses});
+        for my $kind (qw(functions variables types)) {
+            for my $name (sort keys %{ $x->{names}{$kind} }) {
+                return "\"$name\" is declared in the unnamed namespaces of both"
+                    if $ny->{functions}{$name} || $ny->{variables}{$name} || $ny->{types}{$name};
+                return "the function \"$name\" of $x->{path}'s unnamed namespace is called in $y->{path}"
+                    if $kind eq 'functions' && $uy->{called}{$name};
+                return "\"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
+                    if $kind eq 'variables' && $uy->{spelt}{$name} && !$uy->{declared}{$name};
+                return "the type \"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
+                    if $kind eq 'types' && $uy->{spelt}{$name};
+            }
+        }
+    }
+    return '';
+}
+
+sub read_list {
+    my ($list) = @_;
+    open my $in, '<', $list or die "check-unity-names: $list: $!\n";
+    chomp(my @paths = grep { /\S/ } <$in>);
+    close $in;
+    my @files;
+    for my $path (@paths) {
+        open my $src, '<', $path or die "check-unity-names: $path: $!\n";
+        local $/;
+        my $code = code_of(<$src>);
+        close $src;
+        push @files, { path => $path, names => unnamed_names($code), uses => uses_of($code) };
+    }
+    return @files;
+}
+
+my $mode = shift // '';
+if ($mode eq '--group') {
+    my ($size, $out, $list) = @ARGV;
+    die "usage: check-unity-names.pl --group N OUT LIST\n" unless $list && $size =~ /^[1-9]\d*$/;
+    my @batches;
+    for my $file (read_list($list)) {
+        my ($home) = grep { @$_ < $size && !grep { clash($file, $_) } @$_ } @batches;
+        push @batches, ($home = []) unless $home;
+        push @$home, $file;
+    }
+    open my $o, '>', "$out.new" or die "check-unity-names: $out: $!\n";
+    for my $i (0 .. $#batches) { print $o "$i $_->{path}\n" for @{ $batches[$i] }; }
+    close $o;
+    rename "$out.new", $out or die "check-unity-names: $out: $!\n";
+    exit 0;
+}
+die "usage: check-unity-names.pl --group N OUT LIST | --check LIST...\n" unless $mode eq '--check';
 my $status = 0;
 for my $list (@ARGV) {
-    open my $in, '<', $list or die "check-unity-names: $list: $!\n";
-    chomp(my @files = grep { /\S/ } <$in>);
-    close $in;
-    my (%code, %functions, %variables);
-    for my $f (@files) {
-        open my $src, '<', $f or die "check-unity-names: $f: $!\n";
-        local $/;
-        $code{$f} = code_of(<$src>);
-        close $src;
-        ($functions{$f}, $variables{$f}) = unnamed_names($code{$f});
-    }
-    for my $f (@files) {
-        for my $g (@files) {
-            next if $g eq $f;
-            for my $name (sort keys %{ $functions{$f} }) {
-                next unless calls($code{$g}, $name);
-                print "$f: the function \"$name\" of its unnamed namespace is also called in $g\n";
-                $status = 1;
-            }
-            for my $name (sort keys %{ $variables{$f} }) {
-                next if $variables{$g}{$name};
-                next unless $code{$g} =~ /(?<![\w.>:])\Q$name\E\b/;
-                # A local of that name hides the other file's.
-                next if $code{$g} =~ /[\w>&*]\s+\Q$name\E\s*(?:=|\{|;|\[|:(?!:)|\))/;
-                print "$f: \"$name\" of its unnamed namespace is also spelt in $g\n";
-                $status = 1;
-            }
+    my @files = read_list($list);
+    for my $i (0 .. $#files) {
+        for my $j ($i + 1 .. $#files) {
+            my $why = clash($files[$i], $files[$j]);
+            next unless $why;
+            print "$files[$i]{path}: clashes with $files[$j]{path} in one unit: $why\n";
+            $status = 1;
         }
     }
 }
