@@ -3,6 +3,10 @@ option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the te
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
+# The sanitizer builds of scripts/test.sh compile the libraries in batches too (a unity build,
+# cmake/ClientTargets.cmake); the release build, which the gate and the benchmarks measure, compiles
+# each file alone.
+option(CLIENT_UNITY_LIBRARIES "Compile each library's sources in batches (unity build)" OFF)
 # A build that runs only some test programs may read the sample data set that another build folder
 # wrote (the ThreadSanitizer stage of scripts/test.sh reads the release build's) instead of building
 # and instrumenting the data tools itself.

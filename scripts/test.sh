@@ -82,8 +82,10 @@ if [ "$quick" -eq 0 ]; then
   stage "tests (address + undefined behaviour sanitizers)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Its libraries are compiled in batches (CLIENT_UNITY_LIBRARIES): the sanitizers' instrumentation
+  # makes each unit slow to compile, a batch shares it.
   sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
-    -DCLIENT_BENCHMARKS=OFF)
+    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON)
   use_fuzz=0
   if command -v clang++ >/dev/null; then
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
@@ -106,7 +108,7 @@ if [ "$quick" -eq 0 ]; then
   tsan_targets=(test_net_connection test_net test_server)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
     -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
   for t in "${tsan_targets[@]}"; do
