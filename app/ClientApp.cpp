@@ -7,14 +7,13 @@
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/WidgetRegistry.h"
-#include "core/ui/panels/Dialogs.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
-#include "net/panels/LoginNoticeController.h"
+#include "app/PanelRegistry.h"
 
 namespace clientapp {
 namespace {
@@ -62,8 +61,7 @@ void BuildGameScene() {
 void RegisterComponents() {
     GameApp::RegisterManagerTypes();
     RegisterWidgetComponents();
-    RegisterDialogPanels();
-    RegisterStartupPanels();
+    RegisterPanelTemplates();
 }
 
 void RegisterScenes() {

@@ -5,7 +5,7 @@
 namespace clientapp {
 
 // The managers of the root's creation order and the components added by name, the common
-// widgets, the dialogs and the start-up's panels (again is harmless).
+// widgets and every built panel's template (again is harmless).
 void RegisterComponents();
 // Registers the scenes "main" and "game".
 void RegisterScenes();

@@ -79,6 +79,19 @@ namespace {
 
 constexpr int32_t kRestartAfterSeconds = 31;
 
+// The quality frame of a hero as the item cells show it: the player's own hero, else the one not
+// yet owned, in its current skin.
+class HeroLooks final : public UIHeroLookSource {
+public:
+    std::string HeroQualityFrame(int32_t heroId) const override {
+        const HeroSystem* heroes = HeroSystem::Instance;
+        if (!heroes) return {};
+        std::shared_ptr<HeroModel> hero = heroes->GetHero(heroId);
+        if (!hero) hero = heroes->GetLockHero(heroId);
+        return hero ? hero->GetHeroQuilityName(0) : std::string();
+    }
+};
+
 int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
 
 template <class T>
@@ -190,6 +203,12 @@ void GameApp::LoadUIScene() {
         engine::Component* added = kManagers[i].add(*gameObject());
         onManagerAdded.Raise(i, kManagers[i].name, added);
     }
+    // The dialogs tied to a tech upgrade close when its job ends.
+    if (UIManager::Instance && TechSystem::Instance) UIManager::Instance->SetTechEvents(TechSystem::Instance);
+    if (UIManager::Instance) {
+        m_heroLooks = std::make_unique<HeroLooks>();
+        UIManager::Instance->SetHeroLookSource(m_heroLooks.get());
+    }
 }
 
 void GameApp::StartLoading() {
@@ -297,6 +316,8 @@ void GameApp::Restart() {
 }
 
 void GameApp::OnDestroy() {
+    if (UIManager::Instance && m_heroLooks && UIManager::Instance->heroLookSource() == m_heroLooks.get())
+        UIManager::Instance->SetHeroLookSource(nullptr);
     if (Instance == this) Instance = nullptr;
     if (ClientRoot::Instance == this) ClientRoot::Instance = nullptr;
 }

@@ -9,10 +9,12 @@
 // directly. The libraries below reach it as `ClientRoot` (core/ClientRoot.h).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "core/ClientRoot.h"
+#include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 
@@ -62,4 +64,7 @@ private:
     void LoadUIScene();
     void StartLoading();
     void EnergyStep();
+
+    // The hero manager's looks that the item cells show (installed on the panel manager).
+    std::unique_ptr<UIHeroLookSource> m_heroLooks;
 };

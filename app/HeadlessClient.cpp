@@ -5,6 +5,7 @@
 
 #include "app/ClientApp.h"
 #include "core/GameTime.h"
+#include "core/ProtectedText.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "engine/Application.h"
@@ -31,6 +32,7 @@ void ForgetClientState() {
     NetConnection::ResetReconnectStatistics();
     NetConnection::EnableMessageChecking(false);
     GameAnalytics::Reset();
+    KeyStore::Reset();
 }
 
 }  // namespace

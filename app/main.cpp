@@ -6,7 +6,8 @@
 // with --startup it prints the managers in creation order and the stage the machine waits at.
 // With --boot it runs until the start-up has ended (Finished), printing each stage as the machine
 // enters it and then the loaded player; a start-up that has not ended within --timeout seconds
-// ends the run with exit code 1 and a line naming the stage and the last error line of the log.
+// ends the run with exit code 1 and a line naming the stage and the last error line of the log
+// (kept by a watchdog thread, app/Watchdog.h, so that a stuck main thread cannot delay it).
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
 // reason (its outside bytes escaped, so that a data file can never write to the terminal).
 #include <stdlib.h>
@@ -16,7 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <mutex>
+#include <optional>
 #include <thread>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@
 #include "app/GameApp.h"
 #include "app/GameData.h"
 #include "app/HeadlessClient.h"
+#include "app/Watchdog.h"
 #include "base/TextEscape.h"
 #include "core/GameTime.h"
 #include "engine/Application.h"
@@ -47,7 +49,8 @@ public:
     TemporaryFolder() = default;
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder() {
+    ~TemporaryFolder() { Remove(); }
+    void Remove() {
         if (m_path.empty()) return;
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
@@ -149,45 +152,29 @@ int main(int argc, char** argv) {
             for (const std::string& line : DescribeGameData(data))
                 std::printf("client: %s\n", base::EscapeText(line).c_str());
         }
-        // Every stage as the machine enters it, and the last error line of the log (from any thread).
-        std::mutex errorLock;
-        std::string lastError;
+        // Every stage as the machine enters it, and the last error line of the log (from any thread),
+        // for the watchdog that keeps --timeout.
+        std::optional<StartupWatchdog> watchdog;
+        if (parsed->boot) watchdog.emplace(std::chrono::seconds(parsed->timeout), [&] { temporarySaves.Remove(); });
         engine::LogHandlerScope errors([&](std::string_view message, std::string_view, engine::LogType type) {
             if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
-            std::lock_guard lock(errorLock);
-            lastError.assign(message);
+            if (watchdog) watchdog->ErrorLine(message);
         });
-        // A connection lost for good restarts the client, which runs the stages again: the stage a
-        // run gave up at is the one to name, unless a later run got further.
-        LoadingStage current = LoadingStage::Begin, gaveUpAt = LoadingStage::Begin;
-        int32_t restarts = 0;
         engine::Subscription stages;
         if (parsed->boot)
             stages = machine.onStageEntered.Subscribe([&](LoadingStage stage) {
-                if (stage == LoadingStage::Begin && current != LoadingStage::Begin) {
-                    gaveUpAt = current;
-                    ++restarts;
-                }
-                current = stage;
+                watchdog->StageEntered(stage);
                 std::printf("client: stage %d %s\n", static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str());
                 std::fflush(stdout);
             });
         client.Boot();
         int32_t ran = 0;
         if (parsed->boot) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(parsed->timeout);
-            ran = RunFrames(client, -1, parsed->enter, [&] {
-                return machine.m_current_stage == LoadingStage::Finished || std::chrono::steady_clock::now() >= deadline;
-            });
+            ran = RunFrames(client, -1, parsed->enter, [&] { return machine.m_current_stage == LoadingStage::Finished; });
             stages = engine::Subscription();
+            watchdog->Finish();
             if (machine.m_current_stage != LoadingStage::Finished) {
-                const LoadingStage stage = std::max(machine.m_current_stage, gaveUpAt);
-                std::lock_guard lock(errorLock);
-                std::fprintf(stderr,
-                             "client: the start-up did not end within %d s: it stopped at stage %d %s (%d restarts); "
-                             "last error line: %s\n",
-                             parsed->timeout, static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str(), restarts,
-                             lastError.empty() ? "none" : base::EscapeText(lastError).c_str());
+                std::fprintf(stderr, "client: %s\n", watchdog->Report().c_str());
                 return 1;
             }
             std::printf("client: start-up finished after %d frames\n", ran);

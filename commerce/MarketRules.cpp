@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "core/Common.h"
 
 namespace commerce {
 
@@ -30,34 +31,11 @@ bool BuySlot(SprotoType::player::BlackMarketInfo& slot) {
     return true;
 }
 
-std::vector<ClientChest> ConvertToChestList(const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests) {
-    std::vector<ClientChest> out;
-    for (const auto& c : chests) {
-        if (!c) {
-            continue;
-        }
-        ClientChest chest{c->id(), {}};
-        for (const auto& item : c->items()) {
-            if (item) {
-                chest.items.emplace_back(item->id(), item->count());
-            }
-        }
-        out.push_back(std::move(chest));
-    }
-    return out;
-}
-
-ClientChest MergeIntoOneChest(int64_t chestItemId, const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
-                              const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests) {
-    ClientChest merged{chestItemId, {}};
-    for (const auto& item : items) {
-        if (item) {
-            merged.items.emplace_back(item->id(), item->count());
-        }
-    }
-    for (const auto& c : ConvertToChestList(chests)) {
+::Chest MergeIntoOneChest(int32_t chestItemId, const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
+                          const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests) {
+    ::Chest merged{chestItemId, Common::ConvertToItemModels(&items)};
+    for (const ::Chest& c : Common::ConverToChestList(&chests))
         merged.items.insert(merged.items.end(), c.items.begin(), c.items.end());
-    }
     return merged;
 }
 

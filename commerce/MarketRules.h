@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ItemModel.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/possessions.h"
 
@@ -33,16 +34,10 @@ bool BuySlot(SprotoType::player::BlackMarketInfo& slot);
 
 // ---- chests ----
 
-struct ClientChest {
-    int64_t id = 0;
-    std::vector<std::pair<int64_t, int64_t>> items;  // item id, count, in the server's order
-};
-// One client chest per record, in order (an absent or empty list gives none).
-std::vector<ClientChest> ConvertToChestList(const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests);
 // The purchase replies of the markets and the battle pass: the reply's items and those of all its
-// chests become one chest of the bought chest item.
-ClientChest MergeIntoOneChest(int64_t chestItemId, const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
-                              const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests);
+// chests (Common::ConverToChestList), in that order, become one chest of the bought chest item.
+::Chest MergeIntoOneChest(int32_t chestItemId, const std::vector<std::shared_ptr<SprotoType::player::Item>>& items,
+                          const std::vector<std::shared_ptr<SprotoType::player::Chest>>& chests);
 
 // ---- share lists ----
 

@@ -12,6 +12,26 @@
 #include "net/dispatch/TaskSystemHandlers.h"
 #include "services/ChannelSdks.h"
 
+// The daily tasks' kinds; the battle pass's daily tasks share the numbers (EnumBattlePassDailyTask).
+enum class EnumDailyTaskType : int32_t {
+    JoinPveBattle = 4,
+    JoinNorPveBattle = 5,
+    JoinDifPveBattle = 6,
+    JoinHellPveBattle = 7,
+    WonPveBattle = 8,
+    WonNorPveBattle = 9,
+    WonDifPveBattle = 10,
+    WonHellPveBattle = 11,
+    UpgradeTower = 12,
+    Weapon = 13,
+    UpgradeHero = 14,
+    UpgradeRune = 15,
+    JoinEndlessLadderBattle = 18,
+    UseExpBook = 20,
+    DungenBattleCount = 23,
+    ClimbingTower = 24,
+};
+
 class TaskSystem : public BoundManager<TaskSystem, netdispatch::TaskSystemHandlers> {
 public:
     using DailyTaskStatus = commerce::DailyBoxStatus;
@@ -42,5 +62,13 @@ public:
         DailyTaskStatusDic[tier] = status;
         SdkTrace::Add("TaskSystem.DailyTaskStatusDic[" + std::to_string(tier) +
                       "] = " + StatusName(status));
+    }
+
+    // ---- stand-ins until the daily tasks land ----
+    // Progress of a daily task; so far one line of the stand-ins' trace,
+    // "TaskSystem.AddDailyTaskPoint(kind, amount)".
+    void AddDailyTaskPoint(EnumDailyTaskType type, int32_t amount) {
+        SdkTrace::Add("TaskSystem.AddDailyTaskPoint(" + std::to_string(static_cast<int32_t>(type)) + ", " +
+                      std::to_string(amount) + ")");
     }
 };

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/AsciiCase.h"
 #include "base/Format.h"
 #include "base/IntParse.h"
 #include "base/XMath.h"
@@ -14,17 +15,6 @@ namespace {
 
 constexpr const char* kSyntax = "Error syntax in XTable.";
 constexpr const char* kBadNumber = "Input string was not in a correct format.";
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -169,8 +159,8 @@ bool XTable::Bool(std::string_view name, Names names) const {
     if (const bool* b = v->As<bool>()) return *b;
     std::string text = v->ToText();
     std::string_view s = base::TrimBlanks(text);
-    if (EqualsIgnoreCase(s, "true")) return true;
-    if (EqualsIgnoreCase(s, "false")) return false;
+    if (base::AsciiEqualIgnoringCase(s, "true")) return true;
+    if (base::AsciiEqualIgnoringCase(s, "false")) return false;
     throw XTableValueError("String was not recognized as a valid Boolean.");
 }
 

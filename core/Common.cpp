@@ -228,28 +228,32 @@ std::string Common::PayDiscount(std::string_view pay, int32_t discount) {
     return out;
 }
 
-int32_t Common::TimeToCrystal(int32_t time, int32_t code) {
+int32_t Common::TimeToCrystal(int32_t time, int32_t code) { return TryTimeToCrystal(time, code).value_or(0); }
+
+int32_t Common::GemStoneCostCrystal(int32_t gemStoneNum) { return TryGemStoneCostCrystal(gemStoneNum).value_or(0); }
+
+std::optional<int32_t> Common::TryTimeToCrystal(int32_t time, int32_t code) {
     if (!LuaManager::Instance) {
         base::LogError("TimeToCrystal: no Lua manager");
-        return 0;
+        return std::nullopt;
     }
     auto result = LuaManager::Instance->ConfigCallResult("TimeCostCrystal", {int64_t{time}, int64_t{code}}, 0);
     if (!result) {
         base::LogError("TimeCostCrystal: " + result.Error());
-        return 0;
+        return std::nullopt;
     }
     return *result;
 }
 
-int32_t Common::GemStoneCostCrystal(int32_t gemStoneNum) {
+std::optional<int32_t> Common::TryGemStoneCostCrystal(int32_t gemStoneNum) {
     if (!LuaManager::Instance) {
         base::LogError("GemStoneCostCrystal: no Lua manager");
-        return 0;
+        return std::nullopt;
     }
     auto result = LuaManager::Instance->ConfigCallResult("GemStoneCostCrystal", {int64_t{gemStoneNum}}, 1);
     if (!result) {
         base::LogError("GemStoneCostCrystal: " + result.Error());
-        return 0;
+        return std::nullopt;
     }
     return *result;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // "GemStoneCostCrystal" (count), its second result. 0 when the formula cannot answer (logged).
     static int32_t TimeToCrystal(int32_t time, int32_t code);
     static int32_t GemStoneCostCrystal(int32_t gemStoneNum);
+    // The same prices, nothing when the formula cannot answer (logged): for a payment, where a
+    // price of 0 would give the thing away.
+    static std::optional<int32_t> TryTimeToCrystal(int32_t time, int32_t code);
+    static std::optional<int32_t> TryGemStoneCostCrystal(int32_t gemStoneNum);
 
     // True when old_version is older: the dotted parts compared from the left as 32-bit numbers
     // (a part that is not a number is 0); different part counts give false.

@@ -1,13 +1,13 @@
 #include "core/LuaManager.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 #include <lua.hpp>
 
 #include "base/Log.h"
 #include "config/Lzf.h"
+#include "core/LuaSandbox.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "engine/Files.h"
@@ -16,79 +16,14 @@
 
 namespace {
 
-constexpr int kHookEvery = 1000;  // instructions between budget checks
 constexpr size_t kMaxScriptSize = size_t{16} << 20;
 constexpr int kMaxTableDepth = 32;
 
-// What the allocator and the budget hook share, kept in the interpreter's extra space.
-struct Limits {
-    size_t used = 0;
-    size_t cap = LuaManager::MemoryLimit;
-    int64_t left = 0;  // instructions left in the running call
-};
-
-Limits& LimitsOf(lua_State* L) { return **static_cast<Limits**>(lua_getextraspace(L)); }
-
-void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
-    auto* limits = static_cast<Limits*>(ud);
-    if (!ptr) oldSize = 0;  // Lua passes the object type here for new blocks
-    if (newSize == 0) {
-        std::free(ptr);
-        limits->used -= oldSize;
-        return nullptr;
-    }
-    if (newSize > oldSize && limits->used - oldSize + newSize > limits->cap) return nullptr;
-    void* block = std::realloc(ptr, newSize);
-    if (block) limits->used = limits->used - oldSize + newSize;
-    return block;
-}
-
-void BudgetHook(lua_State* L, lua_Debug*) {
-    Limits& limits = LimitsOf(L);
-    limits.left -= kHookEvery;
-    if (limits.left < 0) luaL_error(L, "instruction budget exceeded");
-}
-
-// `load` that takes text chunks only.
-int TextOnlyLoad(lua_State* L) {
-    const int given = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_pushvalue(L, 1);
-    if (given >= 2) lua_pushvalue(L, 2); else lua_pushnil(L);
-    lua_pushliteral(L, "t");
-    if (given >= 4) lua_pushvalue(L, 4);  // an explicit environment, nil included
-    lua_call(L, given >= 4 ? 4 : 3, LUA_MULTRET);
-    return lua_gettop(L) - given;
-}
-
-int LogPrint(lua_State* L) {
-    std::string line;
-    for (int i = 1; i <= lua_gettop(L); ++i) {
-        if (i > 1) line += '\t';
-        size_t n = 0;
-        const char* s = luaL_tolstring(L, i, &n);
-        line.append(s, n);
-        lua_pop(L, 1);
-    }
-    base::LogInfo(line);
-    return 0;
-}
-
-void OpenSandbox(lua_State* L) {
-    luaL_requiref(L, LUA_GNAME, luaopen_base, 1);
-    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
-    luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-    lua_settop(L, 0);
-    lua_pushnil(L);
-    lua_setglobal(L, "dofile");
-    lua_pushnil(L);
-    lua_setglobal(L, "loadfile");
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, TextOnlyLoad, 1);
-    lua_setglobal(L, "load");
-    lua_pushcfunction(L, LogPrint);
-    lua_setglobal(L, "print");
+// t[k] with the table and the key on the stack, run under the budget: a table the script made
+// may answer through an __index metamethod.
+int Lookup(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
 }
 
 // A result as a 32-bit whole number, or why not.
@@ -162,15 +97,8 @@ nlohmann::json ToJson(lua_State* L, int index, int depth) {
 
 void LuaManager::Awake() {
     Instance = this;
-    auto* limits = new Limits();
-    m_lua = lua_newstate(Allocate, limits);
-    if (!m_lua) {
-        delete limits;
-        base::LogError("No Lua interpreter");
-        return;
-    }
-    *static_cast<Limits**>(lua_getextraspace(m_lua)) = limits;
-    OpenSandbox(m_lua);
+    m_lua = luasandbox::Open(MemoryLimit);
+    if (!m_lua) base::LogError("No Lua interpreter");
 }
 
 void LuaManager::Update() {
@@ -184,22 +112,24 @@ void LuaManager::OnDestroy() {
 
 void LuaManager::Close() {
     if (!m_lua) return;
-    Limits* limits = &LimitsOf(m_lua);
-    lua_close(m_lua);
-    delete limits;
+    luasandbox::Close(m_lua);
     m_lua = nullptr;
     m_configTable = kNoRef;
 }
 
 base::Status LuaManager::ProtectedCall(int argCount, int top, std::string_view what) {
-    LimitsOf(m_lua).left = InstructionBudget;
-    lua_sethook(m_lua, BudgetHook, LUA_MASKCOUNT, kHookEvery);
-    const int status = lua_pcall(m_lua, argCount, LUA_MULTRET, 0);
-    lua_sethook(m_lua, nullptr, 0, 0);
+    const int status = luasandbox::Call(m_lua, argCount, InstructionBudget);
     if (status == LUA_OK) return base::Status();
     std::string error = lua_isstring(m_lua, -1) ? lua_tostring(m_lua, -1) : "an error without a message";
     lua_settop(m_lua, top);
     return base::Status::Fail(std::string(what) + ": " + error);
+}
+
+base::Status LuaManager::PushConfigField(std::string_view name, int top) {
+    lua_pushcfunction(m_lua, Lookup);
+    lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_configTable);
+    lua_pushlstring(m_lua, name.data(), name.size());
+    return ProtectedCall(2, top, "the lookup");
 }
 
 void LuaManager::LoadConfigLua() { StartCoroutine(LoadRoutine()); }
@@ -207,6 +137,7 @@ void LuaManager::LoadConfigLua() { StartCoroutine(LoadRoutine()); }
 engine::Routine LuaManager::LoadRoutine() {
     const std::string address = ResManager::Instance ? ResManager::Instance->GetFilePath(Setting::ConfigLuaFileName) : "";
     auto request = engine::WebRequest::Get(address);
+    request->SetMaxBytes(kMaxScriptSize);
     request->Send();
     co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
@@ -251,9 +182,7 @@ base::Result<std::vector<int32_t>> LuaManager::ConfigCall(std::string_view name,
     };
     if (!m_lua || !ConfigLuaTable()) return fail("the configuration script has not run");
     const int top = lua_gettop(m_lua);
-    lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_configTable);
-    lua_getfield(m_lua, -1, std::string(name).c_str());
-    lua_remove(m_lua, -2);
+    if (base::Status found = PushConfigField(name, top); !found) return fail(found.Error());
     if (!lua_isfunction(m_lua, -1)) {
         lua_settop(m_lua, top);
         return fail("no such function");
@@ -294,8 +223,8 @@ base::Result<int32_t> LuaManager::ConfigCallResult(std::string_view name, const 
 base::Result<int32_t> LuaManager::ConfigValue(std::string_view name) {
     if (!m_lua || !ConfigLuaTable()) return base::Status::Fail("the configuration script has not run");
     const int top = lua_gettop(m_lua);
-    lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_configTable);
-    lua_getfield(m_lua, -1, std::string(name).c_str());
+    if (base::Status found = PushConfigField(name, top); !found)
+        return base::Status::Fail("configuration value " + std::string(name) + ": " + found.Error());
     base::Result<int32_t> v = WholeNumber(m_lua, -1);
     lua_settop(m_lua, top);
     if (!v) return base::Status::Fail("configuration value " + std::string(name) + " is " + v.Error());

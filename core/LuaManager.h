@@ -3,11 +3,11 @@
 // script once per client start and keeps the table it returns; any part calls a function of
 // that table by name.
 //
-// The script is data and may arrive by download, so it runs in a sandbox: only the base, string,
-// math and table libraries, without dofile and loadfile, text chunks only (also through `load`),
-// a budget of instructions per run or call and a cap on the interpreter's memory. Results are
-// whole numbers within 32 bits (a float with a whole value counts); anything else is refused,
-// never cut.
+// The script is data and may arrive by download, so it runs in a sandbox (core/LuaSandbox.h): only
+// the base, string, math and table libraries, without dofile, loadfile and collectgarbage, text
+// chunks only (also through `load`), no finalizers, bounded pattern matching, a budget of
+// instructions per run, call or lookup and a cap on the interpreter's memory. Results are whole
+// numbers within 32 bits (a float with a whole value counts); anything else is refused, never cut.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +65,8 @@ private:
     // Calls the function on top of the stack with the arguments under the budget; the results
     // replace it. The error text on failure (the stack is back to `top`).
     base::Status ProtectedCall(int argCount, int top, std::string_view what);
+    // Pushes the configuration table's field `name` (looked up under the budget).
+    base::Status PushConfigField(std::string_view name, int top);
     void Close();
 
     lua_State* m_lua = nullptr;

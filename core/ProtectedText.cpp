@@ -22,7 +22,6 @@ constexpr size_t kTagSize = 16;
 
 struct KeyState {
     std::mutex mutex;
-    std::string folder;  // set explicitly; empty: beside the persistent folder
     std::string cachedFolder;
     std::vector<uint8_t> key;
 };
@@ -32,11 +31,7 @@ KeyState& Keys() {
     return state;
 }
 
-std::string FolderLocked(const KeyState& s) {
-    if (!s.folder.empty()) return s.folder;
-    const std::string persistent = engine::Paths::PersistentDataPath();
-    return persistent.empty() ? std::string() : persistent + ".keys";
-}
+std::string FolderLocked(const KeyState&) { return engine::Paths::ProtectedStoragePath(); }
 
 base::Status MakeOwnerOnlyFolder(const std::string& folder) {
     std::error_code ec;
@@ -45,6 +40,46 @@ base::Status MakeOwnerOnlyFolder(const std::string& folder) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     if (ec) return base::Status::Fail("Cannot restrict the key store " + folder + ": " + ec.message());
     return base::Status();
+}
+
+base::Result<std::vector<uint8_t>> ReadKeyFile(const std::string& path) {
+    engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
+    if (!stored) return stored.Status();
+    if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
+    return stored;
+}
+
+// The key of the key store's folder (kept once read): the stored one, or, with `make` and none
+// stored, a new one written there.
+base::Result<std::vector<uint8_t>> FolderKey(bool make) {
+    KeyState& s = Keys();
+    std::lock_guard lock(s.mutex);
+    const std::string folder = FolderLocked(s);
+    if (folder.empty()) return base::Status::Fail("no key store folder");
+    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
+    if (make)
+        if (base::Status made = MakeOwnerOnlyFolder(folder); !made) return made;
+    const std::string path = engine::Paths::Join(folder, KeyStore::KeyFileName);
+    std::error_code ec;
+    std::vector<uint8_t> key;
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+        base::Result<std::vector<uint8_t>> stored = ReadKeyFile(path);
+        if (!stored) return stored;
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+        key = std::move(stored).Value();
+    } else if (!make) {
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+            return base::Status::Fail("the key store " + folder + " is not a folder");
+        return base::Status::Fail("the key store has no key (" + path + ")");
+    } else {
+        key.resize(kKeySize);
+        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
+        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
+        if (!written) return written;
+    }
+    s.key = key;
+    s.cachedFolder = folder;
+    return key;
 }
 
 std::string Base64(std::span<const uint8_t> bytes) {
@@ -72,49 +107,19 @@ using Cipher = std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter>;
 
 }  // namespace
 
-void KeyStore::SetFolder(std::string folder) {
-    KeyState& s = Keys();
-    std::lock_guard lock(s.mutex);
-    s.folder = std::move(folder);
-}
-
 std::string KeyStore::Folder() {
     KeyState& s = Keys();
     std::lock_guard lock(s.mutex);
     return FolderLocked(s);
 }
 
-base::Result<std::vector<uint8_t>> KeyStore::SaveKey() {
-    KeyState& s = Keys();
-    std::lock_guard lock(s.mutex);
-    const std::string folder = FolderLocked(s);
-    if (folder.empty()) return base::Status::Fail("no key store folder");
-    if (!s.key.empty() && s.cachedFolder == folder) return s.key;
-    if (base::Status made = MakeOwnerOnlyFolder(folder); !made) return made;
-    const std::string path = engine::Paths::Join(folder, KeyFileName);
-    std::vector<uint8_t> key;
-    if (engine::Files::Exists(path)) {
-        engine::FileResult<std::vector<uint8_t>> stored = engine::Files::ReadBytes(path);
-        if (!stored) return stored.Status();
-        if (stored->size() != kKeySize) return base::Status::Fail("the key in " + path + " has the wrong size");
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-        key = std::move(stored).Value();
-    } else {
-        key.resize(kKeySize);
-        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
-        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
-        if (!written) return written;
-    }
-    s.key = key;
-    s.cachedFolder = folder;
-    return key;
-}
+base::Result<std::vector<uint8_t>> KeyStore::SaveKey() { return FolderKey(true); }
+
+base::Result<std::vector<uint8_t>> KeyStore::StoredKey() { return FolderKey(false); }
 
 void KeyStore::Reset() {
     KeyState& s = Keys();
     std::lock_guard lock(s.mutex);
-    s.folder.clear();
     s.cachedFolder.clear();
     s.key.clear();
 }
@@ -145,7 +150,7 @@ base::Result<std::string> ProtectedText::Unprotect(std::string_view stored, std:
     base::Result<std::vector<uint8_t>> sealed = FromBase64(stored.substr(Prefix.size()));
     if (!sealed) return sealed.Status();
     if (sealed->size() < kNonceSize + kTagSize) return base::Status::Fail("a protected value too short");
-    base::Result<std::vector<uint8_t>> key = KeyStore::SaveKey();
+    base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey();
     if (!key) return key.Status();
     const uint8_t* nonce = sealed->data();
     const uint8_t* body = nonce + kNonceSize;

@@ -7,7 +7,10 @@
 //
 // KeyStore stands in for the platform's protected credential storage: one random 32-byte key in
 // a file readable by its owner only ("save.key"), in a folder of its own (created with owner-only
-// access). Unless set, the folder is the persistent folder's path followed by ".keys", beside it.
+// access): the platform's protected storage, engine::Paths::ProtectedStoragePath() (unless set,
+// the persistent folder's path followed by ".keys", beside it).
+// Sealing makes the key on first use; opening only reads it, so that a missing key is a fault of
+// the key store, never a reason to make another that opens nothing.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,11 +23,14 @@ class KeyStore {
 public:
     static constexpr std::string_view KeyFileName = "save.key";
 
-    static void SetFolder(std::string folder);
     static std::string Folder();
     // The key, made and stored on first use. Fails when the folder cannot be made or the stored
     // key cannot be read or has the wrong size.
     static base::Result<std::vector<uint8_t>> SaveKey();
+    // The stored key, never made: what opens values sealed before. Fails (naming the key file)
+    // when there is none, it cannot be read or it has the wrong size; a new key would open none
+    // of them.
+    static base::Result<std::vector<uint8_t>> StoredKey();
     // Forgets the key read so far (tests that swap folders).
     static void Reset();
 };

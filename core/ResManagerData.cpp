@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/Log.h"
+#include "base/TextEscape.h"
 #include "config/Lzf.h"
 #include "core/FileMD5.h"
 #include "core/JsonRecord.h"
@@ -33,8 +34,10 @@ std::string LoadingError(const std::string& address, const std::string& error) {
     return "Loading error : " + address + "\n" + error;
 }
 
-std::shared_ptr<engine::WebRequest> Fetch(const std::string& address) {
+// `maxBytes`: the most the caller takes (0: the web layer's default).
+std::shared_ptr<engine::WebRequest> Fetch(const std::string& address, uint64_t maxBytes = 0) {
     auto request = engine::WebRequest::Get(address);
+    request->SetMaxBytes(maxBytes);
     request->Send();
     return request;
 }
@@ -124,7 +127,7 @@ void ResManager::LoadTextUrl(std::string url, std::function<void(const std::stri
 engine::Routine ResManager::LoadHttpText(std::string url, std::function<void(const std::string&)> success,
                                          std::function<void(int32_t, const std::string&)> failed) {
     base::LogInfo("LoadText : " + url);
-    auto request = Fetch(url);
+    auto request = Fetch(url, kMaxTextSize);
     co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
         base::LogInfo(LoadingError(url, request->Error()));
@@ -142,7 +145,7 @@ void ResManager::LoadTextUri(std::string uri, std::function<void(const std::stri
 engine::Routine ResManager::LoadLocalText(std::string uri, std::function<void(const std::string&)> success,
                                           std::function<void(const std::string&)> failed, bool needDecrypt) {
     base::LogInfo("LoadLocalText : " + uri);
-    auto request = Fetch(uri);
+    auto request = Fetch(uri, kMaxTextSize);
     co_await engine::WaitForRequest(*request);
     std::string error = request->Error();
     std::string text;
@@ -227,7 +230,8 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
     engine::FileResult<std::string> packagePath = engine::Paths::InFolder(engine::Folder::Package, relative);
     if (!downloadPath || !packagePath) {
         // Only names of files inside the two folders are taken from the list.
-        base::LogError("Data list name refused: " + (downloadPath ? packagePath.Error() : downloadPath.Error()));
+        base::LogError("Data list name refused: \"" + base::EscapeText(name) + "\": " +
+                       (downloadPath ? packagePath.Error() : downloadPath.Error()));
         mark(false);
         ok = false;
         co_return;

@@ -60,16 +60,30 @@ std::string SaveManager::PerServerFileName(std::string_view prefix, int32_t serv
     return std::string(prefix) + std::to_string(serverId) + ".data";
 }
 
-void SaveManager::KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
+bool SaveManager::KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
                               const std::string& then) {
     engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, file);
-    if (!path) return;
+    if (!path) {
+        base::LogError(file + " is not " + what + " (" + why + ") and cannot be moved aside: " + path.Error());
+        return false;
+    }
+    // The first free name: a second broken file must not take the place of the first one's copy.
     std::error_code ec;
-    std::filesystem::rename(*path, *path + ".corrupt", ec);
-    if (ec)
+    std::string suffix = ".corrupt";
+    for (int n = 2; std::filesystem::symlink_status(*path + suffix, ec).type() != std::filesystem::file_type::not_found; ++n) {
+        if (n > 10000) {
+            base::LogError(file + " is not " + what + " (" + why + ") and cannot be moved aside: no free name for a copy");
+            return false;
+        }
+        suffix = ".corrupt." + std::to_string(n);
+    }
+    std::filesystem::rename(*path, *path + suffix, ec);
+    if (ec) {
         base::LogError(file + " is not " + what + " (" + why + ") and cannot be moved aside: " + ec.message());
-    else
-        base::LogError(file + " is not " + what + " (" + why + "); kept as " + file + ".corrupt" + then);
+        return false;
+    }
+    base::LogError(file + " is not " + what + " (" + why + "); kept as " + file + suffix + then);
+    return true;
 }
 
 void SaveManager::Awake() {

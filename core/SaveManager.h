@@ -11,7 +11,8 @@
 //
 // <server> is the device record's ServerId when the record is loaded; a per-server record is
 // always written back under the server it was loaded for. A file that is not a valid record is
-// logged, kept beside as "<name>.corrupt" (replacing an older one) and replaced by defaults.
+// logged, kept beside as "<name>.corrupt" (numbered when an older copy is there) and replaced by
+// defaults.
 // The credentials SwitchToken and BrevikPwd are stored protected (core/ProtectedText.h).
 #include <cstdint>
 #include <optional>
@@ -66,10 +67,11 @@ public:
     // Whether LoadSetting has run (the audio switches read defaults until then).
     bool SettingLoaded() const { return m_settingServer.has_value(); }
     static std::string PerServerFileName(std::string_view prefix, int32_t serverId);
-    // Moves a persistent file that is not WHAT (say "a valid save") aside as "<file>.corrupt", so
+    // Moves a persistent file that is not WHAT (say "a valid save") aside as "<file>.corrupt" (or,
+    // when that is taken, "<file>.corrupt.2", ".3" and on: an older copy is never replaced), so
     // that its readers go on without it and the broken file is still there to look at; logs
-    // "<file> is not WHAT (WHY); kept as <file>.corrupt" and THEN.
-    static void KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
+    // "<file> is not WHAT (WHY); kept as <copy>" and THEN. False (logged) when it cannot be moved.
+    static bool KeepCorrupt(const std::string& file, const std::string& what, const std::string& why,
                             const std::string& then = "");
 
 protected:

@@ -31,18 +31,23 @@ base::Status XFile::CreatePersisitentFile(std::string_view name, std::span<const
 }
 
 std::string XFile::LoadPersisitentFile(std::string_view name) {
-    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, name);
-    if (!path) {
-        base::LogError(path.Error());
-        return std::string();
-    }
-    if (!engine::Files::Exists(*path)) return std::string();
-    engine::FileResult<std::string> text = engine::Files::ReadText(*path, kMaxSaveBytes);
+    base::Result<std::optional<std::string>> text = ReadPersisitentFile(name);
     if (!text) {
         base::LogError(text.Error());
         return std::string();
     }
-    return std::move(text).Value();
+    return std::move(text).Value().value_or(std::string());
+}
+
+base::Result<std::optional<std::string>> XFile::ReadPersisitentFile(std::string_view name) {
+    engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, name);
+    if (!path) return path.Status();
+    std::error_code ec;
+    // A dangling link or a name of another kind is there all the same.
+    if (!engine::Files::Exists(*path) && !fs::is_symlink(*path, ec)) return std::optional<std::string>();
+    engine::FileResult<std::string> text = engine::Files::ReadText(*path, kMaxSaveBytes);
+    if (!text) return text.Status();
+    return std::optional<std::string>(std::move(text).Value());
 }
 
 std::optional<std::vector<uint8_t>> XFile::LoadPersisitentByteFile(std::string_view name) {

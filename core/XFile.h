@@ -19,6 +19,10 @@ public:
     // The whole file as text; "" when it does not exist (or cannot be read or is over 16 MB,
     // which is logged).
     static std::string LoadPersisitentFile(std::string_view name);
+    // The same, telling apart a file that is not there (nullopt) from one that is there but cannot
+    // be read whole (the error, "PATH: REASON": a directory, no permission, over 16 MB). Logs
+    // nothing: for the readers that must not take such a file for none and write over it.
+    static base::Result<std::optional<std::string>> ReadPersisitentFile(std::string_view name);
     // nullopt when the file does not exist, logged "ReadByteFile null : " + path.
     static std::optional<std::vector<uint8_t>> LoadPersisitentByteFile(std::string_view name);
 

@@ -90,6 +90,26 @@ GameObject* XUtility::FindGameObjectInChildrenRecursively(GameObject* root, std:
     return Search(root, [name](GameObject* g) { return g->name() == name; });
 }
 
+XUtility::PathLookup XUtility::FindObjectByPath(std::string_view path) {
+    PathLookup out;
+    if ((out.object = GameObject::Find(path))) return out;
+    const size_t slash = path.find('/');
+    out.root = path.substr(0, slash);
+    if (slash == std::string_view::npos) {
+        out.way = PathLookup::Way::SingleMissed;
+        return out;
+    }
+    GameObject* root = GameObject::Find(out.root);
+    if (!root) {
+        out.way = PathLookup::Way::NoRoot;
+        return out;
+    }
+    Transform* found = root->transform()->Find(path.substr(slash + 1));
+    out.object = found ? found->gameObject() : nullptr;
+    out.way = out.object ? PathLookup::Way::BelowRoot : PathLookup::Way::NotBelowRoot;
+    return out;
+}
+
 GameObject* XUtility::FindOrCreateGameObject(GameObject* root, std::string_view name) {
     if (!root) {
         if (GameObject* found = GameObject::Find(name)) return found;

@@ -94,6 +94,24 @@ public:
     // is searched before the second child's children.
     static engine::GameObject* FindGameObjectInChildrenRecursively(engine::GameObject* root, int64_t instanceId);
     static engine::GameObject* FindGameObjectInChildrenRecursively(engine::GameObject* root, std::string_view name);
+    // An object by its full path "A/B/C", as the tutorial's layers look their targets up, saying
+    // how it was found so that each caller keeps its own cache and log lines: among the active
+    // objects first; else below the first active object named like the first segment, by the rest
+    // of the path (everything after the first '/', so a segment that recurs further down stays),
+    // where inactive descendants count. A single-segment path has no second try.
+    struct PathLookup {
+        enum class Way {
+            Active,        // found among the active objects
+            BelowRoot,     // found below the first segment's object
+            SingleMissed,  // a single segment that names no active object
+            NoRoot,        // the first segment names no active object
+            NotBelowRoot,  // the first segment's object has nothing at the rest of the path
+        };
+        engine::GameObject* object = nullptr;
+        Way way = Way::Active;
+        std::string_view root;  // the first segment (a view into the path)
+    };
+    static PathLookup FindObjectByPath(std::string_view path);
     // The root's child of that name, or a new one at local zero; without a root, the scene-wide
     // find or a new top-level object.
     static engine::GameObject* FindOrCreateGameObject(engine::GameObject* root, std::string_view name);

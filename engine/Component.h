@@ -4,6 +4,7 @@
 // enabled and active), Start (once, before its first Update), Update and LateUpdate every frame
 // while enabled and active, OnDisable, and OnDestroy (once, if Awake ran). Objects become active
 // top-down (parent before children) and exit children first.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace engine {
 
 class CloneMap;
 class GameObject;
+class SlotBase;
 class Transform;
 
 class Component : public Object {
@@ -39,10 +41,19 @@ public:
     void StopCoroutine(const Coroutine& coroutine);
     void StopAllCoroutines();
 
+    // False once a required slot (engine/Slot.h) found nothing at its path when this woke.
+    bool SlotsBound() const { return !m_slotMissing; }
+    // The error line of the first slot that found nothing ("" when all are bound).
+    const std::string& SlotError() const { return m_slotError; }
+    // A slot of this component registers itself when it is made (engine/Slot.h).
+    void RegisterSlot(SlotBase* slot);
+
 protected:
     Component() = default;
-    // Copies keep the enabled flag; life-cycle state starts afresh.
-    Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+    // Copies keep the enabled flag and their slots (remapped by Object::Instantiate); life-cycle
+    // state starts afresh.
+    Component(const Component& other)
+        : Object(other), m_slotOffsets(other.m_slotOffsets), m_enabled(other.m_enabled) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -66,6 +77,16 @@ private:
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+    // Binds the slots not bound yet, just before Awake; remaps them in a copy.
+    void BindSlots();
+    void RemapSlots(const CloneMap& map);
+    SlotBase* SlotAt(std::ptrdiff_t offset);
+
+    // Where each slot lies in this object, from the component's own address: a copy of the same
+    // class has its slots at the same places.
+    std::vector<std::ptrdiff_t> m_slotOffsets;
+    std::string m_slotError;
+    bool m_slotMissing = false;
     GameObject* m_gameObject = nullptr;
     Cloner m_cloner = nullptr;
     size_t m_slot = static_cast<size_t>(-1);  // place in the engine's update list

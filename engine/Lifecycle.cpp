@@ -30,6 +30,7 @@ void Engine::OnComponentAttached(Component* c) {
     if (!go->m_activeInHierarchy || go->m_beingDestroyed) return;
     ++m_walkDepth;
     c->m_awoken = true;
+    c->BindSlots();
     Call(c, "Awake", [c] { c->Awake(); });
     if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);
     --m_walkDepth;
@@ -97,6 +98,7 @@ void Engine::RefreshActive(GameObject* go) {
             if (c->m_isTransform) continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
+                c->BindSlots();
                 Call(c, "Awake", [c] { c->Awake(); });
             }
             if (c->m_enabled && go->m_activeInHierarchy) EnableComponent(c);

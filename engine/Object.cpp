@@ -41,7 +41,11 @@ GameObject* Object::Instantiate(const GameObject* original, Transform* parent) {
     GameObject* copy = e.CloneTree(original, parent, true, &map);
     // Every copy exists before any is redirected, and none has woken yet.
     for (const auto& [source, made] : map.pairs())
-        for (size_t i = 0; i < made->componentCount(); ++i) made->GetComponentAt(i)->OnCloned(map);
+        for (size_t i = 0; i < made->componentCount(); ++i) {
+            Component* c = made->GetComponentAt(i);
+            c->RemapSlots(map);
+            c->OnCloned(map);
+        }
     copy->SetActive(original->activeSelf());
     return copy;
 }

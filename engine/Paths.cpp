@@ -13,6 +13,7 @@ struct Folders {
     std::mutex mutex;
     std::string persistent;
     std::string package;
+    std::string protectedStorage;
 };
 
 Folders& folders() {
@@ -58,6 +59,17 @@ void Paths::SetPersistentDataPath(std::string folder) {
 std::string Paths::PersistentDataPath() {
     std::lock_guard lock(folders().mutex);
     return folders().persistent;
+}
+
+void Paths::SetProtectedStoragePath(std::string folder) {
+    std::lock_guard lock(folders().mutex);
+    folders().protectedStorage = std::move(folder);
+}
+
+std::string Paths::ProtectedStoragePath() {
+    std::lock_guard lock(folders().mutex);
+    if (!folders().protectedStorage.empty()) return folders().protectedStorage;
+    return folders().persistent.empty() ? std::string() : folders().persistent + ".keys";
 }
 
 void Paths::SetStreamingAssetsPath(std::string folder) {

@@ -29,6 +29,10 @@ public:
     // Safe from any thread.
     static void SetPersistentDataPath(std::string folder);
     static std::string PersistentDataPath();
+    // The platform's protected credential storage (where the key store keeps its key); unless
+    // set, the persistent folder's path followed by ".keys", beside it ("" without one).
+    static void SetProtectedStoragePath(std::string folder);
+    static std::string ProtectedStoragePath();
     // The package folder (streaming assets).
     static void SetStreamingAssetsPath(std::string folder);
     static std::string StreamingAssetsPath();

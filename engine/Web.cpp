@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <system_error>
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* kAborted = "Request aborted";
 
-std::atomic<int64_t> g_defaultTimeoutMs{0};
+std::atomic<int64_t> g_defaultTimeoutMs{Web::kDefaultTimeout.count()};
+std::atomic<uint64_t> g_defaultMaxBytes{Web::kDefaultMaxBytes};
 std::atomic<int64_t> g_connectTimeoutMs{30000};
 std::atomic<int64_t> g_stallTimeoutMs{60000};
 std::atomic<int> g_maxWorkers{4};
@@ -62,17 +64,26 @@ AddressKind classify(std::string_view address, std::string& path, std::string& p
     return AddressKind::File;
 }
 
+uint64_t maxBytesOf(const WebWorkers::Access& access) { return access.maxBytes ? access.maxBytes : g_defaultMaxBytes.load(); }
+
 // State of one HTTP transfer as curl's callbacks see it.
 struct Transfer {
     WebRequest::Outcome& outcome;
     WebWorkers::Access request;
     const std::atomic<bool>& stopping;
+    uint64_t maxBytes;
     std::string statusLine;
+    bool overLimit = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
+    // Counted after decoding: a small compressed body that unpacks to gigabytes stops here too.
+    if (n > t->maxBytes - std::min<uint64_t>(t->outcome.bytes.size(), t->maxBytes)) {
+        t->overLimit = true;
+        return 0;  // curl ends the transfer
+    }
     t->outcome.bytes.insert(t->outcome.bytes.end(), data, data + n);
     return n;
 }
@@ -90,6 +101,23 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
         t->outcome.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+        if (startsWithIgnoringCase(line, "content-length:")) {
+            // A length past the limit is refused before its body comes (a compressed body only
+            // grows when it is unpacked).
+            uint64_t length = 0;
+            bool digits = !value.empty();
+            for (char c : value) {
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    break;
+                }
+                length = length > UINT64_MAX / 10 ? UINT64_MAX : length * 10 + static_cast<uint64_t>(c - '0');
+            }
+            if (digits && length > t->maxBytes) {
+                t->overLimit = true;
+                return 0;
+            }
+        }
     }
     return n;
 }
@@ -261,7 +289,7 @@ private:
             o.error = "Cannot send " + access.method + " to a file: " + access.url;
             return o;
         }
-        auto bytes = Files::ReadBytes(path);
+        auto bytes = Files::ReadBytes(path, static_cast<size_t>(std::min<uint64_t>(maxBytesOf(access), SIZE_MAX)));
         if (!bytes) {
             o.error = bytes.Error();
             return o;
@@ -275,7 +303,7 @@ private:
 
     WebRequest::Outcome PerformHttp(Worker& self, CURL* easy, WebWorkers::Access& access) {
         WebRequest::Outcome outcome;
-        Transfer transfer{outcome, access, m_stopping, {}};
+        Transfer transfer{outcome, access, m_stopping, maxBytesOf(access), {}};
         char errorText[CURL_ERROR_SIZE] = {0};
 
         curl_easy_reset(easy);
@@ -367,8 +395,14 @@ private:
         // to this call's buffers.
         curl_easy_reset(easy);
 
-        if (aborted || result == CURLE_ABORTED_BY_CALLBACK) {
+        if (transfer.overLimit) {
+            outcome.error = access.url + ": the body is over its limit of " + std::to_string(transfer.maxBytes) +
+                            " bytes; the transfer was ended";
+            std::vector<uint8_t>().swap(outcome.bytes);
+        } else if (aborted || result == CURLE_ABORTED_BY_CALLBACK) {
             outcome.error = kAborted;
+        } else if (result == CURLE_OPERATION_TIMEDOUT) {
+            outcome.error = access.url + ": " + (!curlError.empty() ? curlError : std::string(curl_easy_strerror(result)));
         } else if (!multiError.empty()) {
             outcome.error = multiError;
         } else if (result != CURLE_OK) {
@@ -427,6 +461,8 @@ void Web::Send(const std::shared_ptr<WebRequest>& request, Callback onSuccess, C
 
 void Web::SetDefaultTimeout(std::chrono::milliseconds timeout) { g_defaultTimeoutMs = timeout.count(); }
 std::chrono::milliseconds Web::DefaultTimeout() { return std::chrono::milliseconds(g_defaultTimeoutMs.load()); }
+void Web::SetDefaultMaxBytes(uint64_t bytes) { g_defaultMaxBytes = bytes ? bytes : kDefaultMaxBytes; }
+uint64_t Web::DefaultMaxBytes() { return g_defaultMaxBytes.load(); }
 void Web::SetConnectTimeout(std::chrono::milliseconds timeout) { g_connectTimeoutMs = timeout.count(); }
 std::chrono::milliseconds Web::ConnectTimeout() { return std::chrono::milliseconds(g_connectTimeoutMs.load()); }
 void Web::SetStallTimeout(std::chrono::milliseconds timeout) { g_stallTimeoutMs = timeout.count(); }

@@ -6,6 +6,7 @@
 // requests beyond that wait in order. Shutdown (also run at process exit) aborts what is queued
 // or running and joins the threads; a later Send starts them again.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,10 +32,17 @@ public:
     // Sends a prepared request with the two callbacks.
     static void Send(const std::shared_ptr<WebRequest>& request, Callback onSuccess, Callback onFailure);
 
-    // Whole-request limit of requests that set none; zero (the default) means none. Stalled
-    // transfers are still ended by the stall limit below.
+    // Whole-request limit of requests that set none (10 minutes unless changed; zero: none): a
+    // body that never ends at a good speed is ended by it, a stalled one sooner by the stall
+    // limit below. Past it the error names the address.
+    static constexpr std::chrono::milliseconds kDefaultTimeout{600000};
     static void SetDefaultTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds DefaultTimeout();
+    // Body limit of requests that set none (256 MiB unless changed), counted as decoded: past it
+    // the transfer is ended and the error names the address. A file read refuses a larger file.
+    static constexpr uint64_t kDefaultMaxBytes = uint64_t{256} << 20;
+    static void SetDefaultMaxBytes(uint64_t bytes);
+    static uint64_t DefaultMaxBytes();
     // Limit for opening a connection (30 s by default).
     static void SetConnectTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds ConnectTimeout();

@@ -7,8 +7,9 @@
 //
 // A request has failed when Error() is not empty: the address could not be read (the error names
 // the path), curl failed (its error text: connection refused, time-out, ...), the HTTP status was
-// 400 or more (the status line, e.g. "HTTP/1.1 404 Not Found"; the body is still kept) or the
-// request was aborted ("Request aborted").
+// 400 or more (the status line, e.g. "HTTP/1.1 404 Not Found"; the body is still kept), the body
+// passed its limit or the whole request its time (both "<address>: ..."), or the request was
+// aborted ("Request aborted").
 //
 // The result accessors are for the main thread; Abort and the progress figures are safe anywhere.
 #include <atomic>
@@ -46,6 +47,9 @@ public:
 
     // Before Send. Zero means no limit for the whole request; without a call, Web's default holds.
     void SetTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // Before Send: the most body bytes taken (as decoded, so a compressed body counts unpacked);
+    // past it the transfer is ended with an error naming the address. Zero: Web's default.
+    void SetMaxBytes(uint64_t bytes) { m_maxBytes = bytes; }
     void SetRequestHeader(std::string name, std::string value) { m_requestHeaders.emplace_back(std::move(name), std::move(value)); }
 
     // Starts the request (once; a second call is logged and ignored). The completion, when given,
@@ -95,6 +99,7 @@ private:
     std::string m_body;
     Headers m_requestHeaders;
     std::optional<std::chrono::milliseconds> m_timeout;
+    uint64_t m_maxBytes = 0;
 
     // Shared with the worker.
     std::atomic<bool> m_abort{false};

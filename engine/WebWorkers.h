@@ -27,13 +27,14 @@ public:
         const std::string& body;
         const WebRequest::Headers& headers;
         std::optional<std::chrono::milliseconds> timeout;
+        uint64_t maxBytes;  // 0: the default
         std::atomic<bool>& abort;
         std::atomic<uint64_t>& downloaded;
         std::atomic<uint64_t>& expected;
     };
     static Access Of(WebRequest& request) {
-        return {request.m_method,  request.m_url,   request.m_body,       request.m_requestHeaders,
-                request.m_timeout, request.m_abort, request.m_downloaded, request.m_expected};
+        return {request.m_method,   request.m_url,   request.m_body,       request.m_requestHeaders, request.m_timeout,
+                request.m_maxBytes, request.m_abort, request.m_downloaded, request.m_expected};
     }
     static void Finish(WebRequest& request, WebRequest::Outcome outcome) { request.Finish(std::move(outcome)); }
 };

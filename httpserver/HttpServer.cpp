@@ -1,8 +1,13 @@
 #include "httpserver/HttpServer.h"
 
+#include "httpserver/AcceptRetry.h"
+#include "httpserver/RequestHead.h"
+
 #include <asio.hpp>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -14,18 +19,6 @@ namespace {
 
 using asio::ip::tcp;
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
-
 std::string reasonPhrase(int status) {
     switch (status) {
         case 200: return "OK";
@@ -36,6 +29,7 @@ std::string reasonPhrase(int status) {
         case 400: return "Bad Request";
         case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 408: return "Request Timeout";
         case 411: return "Length Required";
         case 413: return "Payload Too Large";
         case 500: return "Internal Server Error";
@@ -44,8 +38,9 @@ std::string reasonPhrase(int status) {
     }
 }
 
-constexpr size_t kMaxHead = 64 * 1024;
-constexpr size_t kMaxBody = 64 * 1024 * 1024;
+// What a refused peer may still send is read and dropped for this long, so that it reads the
+// answer rather than a reset.
+constexpr std::chrono::milliseconds kLinger{2000};
 
 }  // namespace
 
@@ -92,7 +87,7 @@ HttpFields DecodeForm(std::string_view text) {
 
 std::string HttpRequestRecord::Header(std::string_view name) const {
     for (auto& [key, value] : headers)
-        if (sameName(key, name)) return value;
+        if (SameHeaderName(key, name)) return value;
     return "";
 }
 
@@ -102,91 +97,90 @@ HttpFields HttpRequestRecord::FormFields() const { return DecodeForm(body); }
 struct HttpServer::Impl {
     asio::io_context io;
     tcp::acceptor acceptor{io};
+    AcceptRetry retry{io, "http server"};
     std::thread thread;
     uint16_t port = 0;
+    Options options;
 
     mutable std::mutex mutex;
     mutable std::condition_variable received;
     std::map<std::string, Handler> handlers;
     Handler fallback;
-    std::string address;
-    std::vector<HttpRequestRecord> requests;
+    std::deque<HttpRequestRecord> requests;  // the last options.records
+    size_t requestCount = 0;
     bool stopped = false;
 
     struct Connection : std::enable_shared_from_this<Connection> {
         Impl& server;
         tcp::socket socket;
-        asio::streambuf buffer;
-        asio::steady_timer timer;
+        // The head is read into a buffer that cannot grow past the head limit.
+        asio::streambuf buffer{kMaxHead};
+        asio::steady_timer timer;     // the reply's delay
+        asio::steady_timer deadline;  // the head's, then the body's time
         HttpRequestRecord request;
+        size_t bodyLength = 0;
         std::string reply;
+        bool refused = false;  // answered without reading the whole request
+        std::array<char, 4096> drain{};
 
-        Connection(Impl& s, tcp::socket sock) : server(s), socket(std::move(sock)), timer(s.io) {}
+        Connection(Impl& s, tcp::socket sock) : server(s), socket(std::move(sock)), timer(s.io), deadline(s.io) {}
 
         void Start() {
             auto self = shared_from_this();
+            Expire(server.options.headTimeout);
             asio::async_read_until(socket, buffer, "\r\n\r\n", [self](std::error_code ec, size_t headLength) {
-                if (!ec) self->OnHead(headLength);
+                if (!ec) return self->OnHead(headLength);
+                // The buffer filled up before the empty line: a head over the limit.
+                if (ec == asio::error::not_found) return self->Fail(400);
+                self->deadline.cancel();
+            });
+        }
+
+        // A peer that has not sent what it owes (or read what it is sent) by then is closed.
+        void Expire(std::chrono::milliseconds after) {
+            deadline.expires_after(after);
+            auto self = shared_from_this();
+            deadline.async_wait([self](std::error_code ec) {
+                if (ec) return;
+                std::error_code ignored;
+                self->socket.close(ignored);
             });
         }
 
         void OnHead(size_t headLength) {
-            if (headLength > kMaxHead) return Fail(400);
-            std::string head(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(headLength));
+            const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(headLength));
             buffer.consume(headLength);
-            size_t lineEnd = head.find("\r\n");
-            std::string_view requestLine(head.data(), lineEnd);
-            size_t sp1 = requestLine.find(' ');
-            size_t sp2 = requestLine.rfind(' ');
-            if (sp1 == std::string_view::npos || sp2 == sp1) return Fail(400);
-            request.method = std::string(requestLine.substr(0, sp1));
-            std::string_view target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-            size_t q = target.find('?');
-            request.path = std::string(target.substr(0, q));
-            if (q != std::string_view::npos) request.query = std::string(target.substr(q + 1));
-            size_t pos = lineEnd + 2;
-            while (pos < head.size()) {
-                size_t end = head.find("\r\n", pos);
-                if (end == std::string::npos || end == pos) break;
-                std::string_view line(head.data() + pos, end - pos);
-                size_t colon = line.find(':');
-                if (colon != std::string_view::npos)
-                    request.headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
-                pos = end + 2;
-            }
-            size_t length = 0;
-            std::string lengthText = request.Header("Content-Length");
-            if (!lengthText.empty()) {
-                try {
-                    length = static_cast<size_t>(std::stoull(lengthText));
-                } catch (...) {
-                    return Fail(400);
-                }
-            }
-            if (length > kMaxBody) return Fail(413);
-            // Bodies are read by their length only.
-            if (!request.Header("Transfer-Encoding").empty()) return Fail(411);
-            if (sameName(request.Header("Expect"), "100-continue")) {
+            const RequestHead taken = ReadRequestHead(head, request);
+            if (taken.refusal != 0) return Fail(taken.refusal);
+            Expire(server.options.bodyTimeout);
+            // What came behind the head is the body's start; the rest grows as it arrives, so a
+            // length that is never sent costs nothing.
+            bodyLength = taken.bodyLength;
+            const size_t early = std::min(buffer.size(), bodyLength);
+            request.body.assign(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(early));
+            buffer.consume(buffer.size());
+            if (taken.expectContinue) {
                 auto self = shared_from_this();
                 auto text = std::make_shared<std::string>("HTTP/1.1 100 Continue\r\n\r\n");
-                asio::async_write(socket, asio::buffer(*text), [self, text, length](std::error_code ec, size_t) {
-                    if (!ec) self->ReadBody(length);
+                asio::async_write(socket, asio::buffer(*text), [self, text](std::error_code ec, size_t) {
+                    if (!ec) return self->ReadBody();
+                    self->deadline.cancel();
                 });
                 return;
             }
-            ReadBody(length);
+            ReadBody();
         }
 
-        void ReadBody(size_t length) {
-            if (buffer.size() >= length) {
-                request.body.assign(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(length));
-                buffer.consume(length);
+        void ReadBody() {
+            if (request.body.size() >= bodyLength) {
+                deadline.cancel();
                 return OnRequest();
             }
             auto self = shared_from_this();
-            asio::async_read(socket, buffer, asio::transfer_exactly(length - buffer.size()),
-                             [self, length](std::error_code ec, size_t) {
-                                 if (!ec) self->ReadBody(length);
+            asio::async_read(socket, asio::dynamic_buffer(request.body, bodyLength), asio::transfer_exactly(bodyLength - request.body.size()),
+                             [self](std::error_code ec, size_t) {
+                                 if (!ec) return self->ReadBody();
+                                 self->deadline.cancel();
                              });
         }
 
@@ -194,7 +188,13 @@ struct HttpServer::Impl {
             Handler handler;
             {
                 std::lock_guard lock(server.mutex);
-                server.requests.push_back(request);
+                std::string body = std::move(request.body);
+                HttpRequestRecord kept = request;
+                kept.body = body.substr(0, std::min(body.size(), server.options.recordBodyBytes));
+                request.body = std::move(body);
+                server.requests.push_back(std::move(kept));
+                while (server.requests.size() > server.options.records) server.requests.pop_front();
+                ++server.requestCount;
                 if (auto it = server.handlers.find(request.path); it != server.handlers.end())
                     handler = it->second;
                 else
@@ -207,10 +207,16 @@ struct HttpServer::Impl {
             } catch (const std::exception& e) {
                 answer = HttpReply::Text(std::string("handler failed: ") + e.what(), 500);
             }
+            std::string().swap(request.body);  // answered: the body is no longer needed
             Write(answer);
         }
 
-        void Fail(int status) { Write(HttpReply::Text(reasonPhrase(status), status)); }
+        // A refused request is answered at once; what the peer still sends is dropped unread.
+        void Fail(int status) {
+            deadline.cancel();
+            refused = true;
+            Write(HttpReply::Text(reasonPhrase(status), status));
+        }
 
         void Write(const HttpReply& answer) {
             reply = "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) + "\r\n";
@@ -232,9 +238,29 @@ struct HttpServer::Impl {
 
         void Send() {
             auto self = shared_from_this();
+            if (!refused) Expire(server.options.bodyTimeout);
             asio::async_write(socket, asio::buffer(reply), [self](std::error_code, size_t) {
                 std::error_code ignored;
-                self->socket.shutdown(tcp::socket::shutdown_both, ignored);
+                if (!self->refused) {
+                    self->deadline.cancel();
+                    self->socket.shutdown(tcp::socket::shutdown_both, ignored);
+                    self->socket.close(ignored);
+                    return;
+                }
+                // Closing with unread bytes would reset the connection, and the peer could lose the
+                // answer: the sending side is closed, the rest read and dropped for a while.
+                self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                self->Expire(kLinger);
+                self->Drain();
+            });
+        }
+
+        void Drain() {
+            auto self = shared_from_this();
+            socket.async_read_some(asio::buffer(drain), [self](std::error_code ec, size_t) {
+                if (!ec) return self->Drain();
+                self->deadline.cancel();
+                std::error_code ignored;
                 self->socket.close(ignored);
             });
         }
@@ -242,7 +268,11 @@ struct HttpServer::Impl {
 
     void Accept() {
         acceptor.async_accept([this](std::error_code ec, tcp::socket socket) {
-            if (ec) return;
+            if (ec) {
+                retry.Failed(ec, [this] { Accept(); });
+                return;
+            }
+            retry.Succeeded();
             std::make_shared<Connection>(*this, std::move(socket))->Start();
             Accept();
         });
@@ -252,7 +282,7 @@ struct HttpServer::Impl {
 HttpServer::HttpServer() : HttpServer(Options{}) {}
 
 HttpServer::HttpServer(Options options) : m_impl(std::make_unique<Impl>()) {
-    m_impl->address = options.address;
+    m_impl->options = options;
     std::string where = options.address + ":" + std::to_string(options.port);
     try {
         tcp::endpoint endpoint(asio::ip::make_address(options.address), options.port);
@@ -284,7 +314,7 @@ void HttpServer::Stop() {
 
 uint16_t HttpServer::Port() const { return m_impl->port; }
 std::string HttpServer::BaseUrl() const {
-    const std::string& a = m_impl->address;
+    const std::string& a = m_impl->options.address;
     std::string host = a.find(':') != std::string::npos ? "[" + a + "]" : a;
     return "http://" + host + ":" + std::to_string(m_impl->port);
 }
@@ -306,17 +336,17 @@ void HttpServer::SetFallback(Handler handler) {
 
 std::vector<HttpRequestRecord> HttpServer::Requests() const {
     std::lock_guard lock(m_impl->mutex);
-    return m_impl->requests;
+    return {m_impl->requests.begin(), m_impl->requests.end()};
 }
 
 size_t HttpServer::RequestCount() const {
     std::lock_guard lock(m_impl->mutex);
-    return m_impl->requests.size();
+    return m_impl->requestCount;
 }
 
 bool HttpServer::WaitForRequests(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(m_impl->mutex);
-    return m_impl->received.wait_for(lock, timeout, [&] { return m_impl->requests.size() >= count; });
+    return m_impl->received.wait_for(lock, timeout, [&] { return m_impl->requestCount >= count; });
 }
 
 uint16_t HttpServer::UnusedPort() {

@@ -1,9 +1,14 @@
 #pragma once
 // A small real HTTP/1.1 server for tests and the local test server: listens (on 127.0.0.1 and an
 // ephemeral port unless told otherwise) from construction to destruction, answers each path with
-// a canned reply (or a handler), records every request it received, and can hold a reply back to
-// test time-outs. One request per connection ("Connection: close"). Runs on its own thread; all
+// a canned reply (or a handler), records the last requests it received, and can hold a reply back
+// to test time-outs. One request per connection ("Connection: close"). Runs on its own thread; all
 // methods are thread-safe.
+//
+// A peer cannot make it hold more than its bounds: a head over 64 KiB is answered 400, a body over
+// 64 MiB 413 (both read no further), a head that has not arrived whole within the head timeout or
+// a body within the body timeout closes the connection, and the records keep the last `records`
+// requests with their bodies cut.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -59,7 +64,16 @@ public:
     struct Options {
         std::string address = "127.0.0.1";
         uint16_t port = 0;  // 0: any free port
+        // From the connection's start to the end of its head; from there to the end of its body.
+        std::chrono::milliseconds headTimeout{10000};
+        std::chrono::milliseconds bodyTimeout{60000};
+        // How many requests Requests() keeps (the last ones), each body cut at recordBodyBytes.
+        size_t records = 1000;
+        size_t recordBodyBytes = 4096;
     };
+
+    static constexpr size_t kMaxHead = 64 * 1024;
+    static constexpr size_t kMaxBody = 64 * 1024 * 1024;
 
     // Listens at once; throws std::runtime_error naming the address when it cannot be bound.
     HttpServer();
@@ -81,7 +95,9 @@ public:
     // The handler of every path that has none of its own (404 without one).
     void SetFallback(Handler handler);
 
+    // The last Options::records requests, in order (bodies cut at Options::recordBodyBytes).
     std::vector<HttpRequestRecord> Requests() const;
+    // Every request received so far, also those no longer kept.
     size_t RequestCount() const;
     // Waits until at least count requests have been received; false on time-out.
     bool WaitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;

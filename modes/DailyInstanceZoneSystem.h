@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/convert/BattleRequests.h"
+#include "config/gen/TableRecords.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/DailyInstanceZoneSystemHandlers.h"
 #include "protocol/SprotoMap.h"
+#include "player/CardSetModel.h"
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 
@@ -36,4 +39,23 @@ public:
         m_unfinish = info;
         SdkTrace::Add("DailyInstanceZoneSystem.InitUnfinishDailyInfo(" + std::to_string(info ? info->id() : 0) + ")");
     }
+
+    // ---- stand-ins until the daily zones' feature ----
+    // The zone chosen for the next battle.
+    struct OneDailyData {
+        int32_t DailyZoneId = 0;
+        std::string MapName;
+        int32_t Grade = 0;
+        int32_t PlayTimes = 0;
+    };
+    std::shared_ptr<OneDailyData> m_cur_daily_data;
+    // The current zone, or nullptr before one is chosen.
+    const OneDailyData* CurDailyData() const { return m_cur_daily_data.get(); }
+    // Sends InstanceZoneBattleStart (172) for the current zone with the line-up of the battle
+    // starter's record (no runes with a fixed configuration).
+    void SendDailyStart(int32_t seed, const table::BattleConfig* config, const CardSetModel* team);
+
+    // ---- the zone battle's input updates ----
+    // InstanceZoneBattleUpdate (173) for the current zone; nothing before a zone is chosen.
+    void SendDailyBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
 };

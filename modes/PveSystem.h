@@ -1,20 +1,39 @@
 #pragma once
-// The campaign manager. So far: its place in the application root's creation order, the
-// campaign map's touch handler, which the panel manager's pop-up queue waits for, the progress the
-// player load hands it and the climbing tower's daily refill.
+// The manager of every PvE-like mode: the campaign progress (stars, cups, crystals, attempts)
+// that the player load hands it and the battle results change, the questions every screen asks of
+// it (passed, reachable, open), the tap gate of the check point icons, the tutorial's wait for a
+// passed level, and the start, input, restart and end messages of campaign, endless and ladder
+// battles with their replies. Client first: a result changes the local progress at once; the
+// server learns it from the end request. Also the campaign map's touch handler, which the panel
+// manager's pop-up queue waits for, and the climbing tower's daily refill.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/OrderedMap.h"
+#include "battle/convert/BattleRequests.h"
 #include "battle/sim/units/TagMrg.h"
+#include "config/Config.h"
+#include "core/Common.h"
+#include "core/ItemModel.h"
+#include "engine/Event.h"
+#include "modes/CheckPointModel.h"
+#include "config/gen/TableRecords.h"
 #include "core/ui/UIHooks.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
+
+class BattleInfo;
+class PveMainScreenView;
+class PveMapCloudView;
+class PvePrepareView;
 
 class PveSystem : public BoundManager<PveSystem, netdispatch::PveSystemHandlers>, public UIMapTouchSource {
 public:
@@ -44,15 +63,125 @@ public:
     // Crystal check point id -> the crystal grades already received (bit g - 1 for grade g).
     base::OrderedMap<int32_t, Tag> PveCrystal;
     // Check point id -> finished attempts.
-    base::OrderedMap<int32_t, int32_t> PveChallengeDict;
+    base::OrderedMap<int64_t, int64_t> PveChallengeDict;
     int32_t DungenAttackRemain = 0;
     // The climbing tower, the record's own object; nullptr before the load.
     std::shared_ptr<SprotoType::player::ClimbingTower> ClimbingTower;
     // The invasion of the player record (kept as handed over; its rules come with the invasions).
     std::shared_ptr<SprotoType::player::InvadeBattleInfo> m_invade;
 
-    // The campaign star total: the number of entries of PveStars.
+    // The campaign star total: the number of entries of PveStars; the cup total of PveCups.
     int32_t Star() const { return static_cast<int32_t>(PveStars.size()); }
+    int32_t Cup() const { return static_cast<int32_t>(PveCups.size()); }
+
+    // ---- events ----
+    // A level's progress row changed (the level).
+    engine::Event<int32_t> on_pve_changed;
+    // A campaign star was added.
+    engine::Event<> on_star_changed;
+    // For listeners of a first pass (check point id); nothing raises it.
+    engine::Event<int32_t> on_pve_fist_changed;
+    // A campaign battle's result screen was shown (check point id, win).
+    engine::Event<int32_t, bool> on_pve_end;
+    // A check point icon was tapped: the level and the can-click flag, which a handler may set to
+    // false to refuse the tap.
+    using ClickPve = std::function<void(int32_t level, bool& canClick)>;
+    engine::Event<int32_t, bool&> OnClickPve;
+    // Raised by DispatchClickBattleStart (the level).
+    engine::Event<int32_t> OnClickBattleStart;
+    // A season of the endless levels, the ladder or the dungeon changed.
+    engine::Event<> BranchSeasonReseted;
+
+    // ---- progress queries ----
+    // The check point id is in the star or the cup table.
+    bool IsPassedPve(int32_t checkPointId) const;
+    bool IsPassPve(int32_t level, int32_t difficulty) const;
+    // 1 without stars, else the level of the greatest check point id of the star table.
+    int32_t LastPassLevel() const;
+    // The level the chapter gate lets the player reach, walking from the last passed level.
+    int32_t LastReachLevel() const;
+    // The chapter gate walk from a row (modes::LastReachRow with the player's stars and museum
+    // level).
+    const table::CheckPointDefine& LastReachLevel(const table::CheckPointDefine& row) const;
+    bool IsReachPveLevel(int32_t level) const { return LastReachLevel() >= level; }
+    // Chapters below 2 are open; the others as the campaign map's cloud layer reports them (none
+    // before the map is built: closed).
+    bool IsOpenedBigLevel(int32_t chapter) const;
+    // Whether a wave reward of the level is still ahead: true without a progress row, false for a
+    // level without wave rewards.
+    bool CanGetBranchReward(int32_t level) const;
+    bool HasReceivedCrystal(int32_t checkPointId, int32_t grade) const;
+    bool HasReceivedAllCrystal(int32_t checkPointId) const;
+    bool CanReceiveCrystal(int32_t level) const;
+
+    // ---- progress changes ----
+    // A finished campaign battle (not a replay): returns whether the level's best difficulty rose.
+    // Score, result, wave and full life travel in the end request only.
+    bool UpdatePveProgress(const table::CheckPointDefine& row, bool win, int32_t score, const std::string& result,
+                           int32_t wave, bool fullHp);
+    // A finished endless or ladder battle (not a replay): the wave rewards newly reached, for the
+    // caller to show (they are not credited here).
+    base::OrderedMap<int32_t, ItemModel> UpdatePveBranchProgress(const table::CheckPointDefine& row, int32_t wave,
+                                                                 int32_t score, const std::string& result);
+    // Every campaign battle's end screen, replays included: the attempt is counted, then on_pve_end.
+    void DispatchPveEnd(int32_t checkPointId, bool win);
+    // Claims a crystal grade: the request, the grade's bit, its items with the gain tips, the map's
+    // icons redrawn. The crystal window offers only claimable grades, so no threshold is checked;
+    // a grade the row has no reward for is refused (logged).
+    void ReceiveCrystal(int32_t checkPointId, int32_t grade);
+    // CrystalPointObtain (175); no reply is handled.
+    void CSReceiveCrystal(int32_t checkPointId, int32_t grade);
+    void DispatchPveChanged(int32_t level) { on_pve_changed.Raise(level); }
+    void DispatchStarChanged() { on_star_changed.Raise(); }
+    // One tutorial wait at a time (a new one replaces it), checked at once and after every campaign
+    // result: the action runs once when the level's best difficulty passes the wait.
+    void WaitPassPve(int32_t level, int32_t difficulty, std::function<void()> action);
+    void CheckGuide();
+    int32_t m_wait_level = 0;
+    int32_t m_wait_difficult = 0;
+    std::function<void()> m_wait_action;
+    // The tap gate: the OnClickPve handlers with the caller's flag (left true without handlers).
+    void DispatchClickPve(int32_t level, bool& canClick) { OnClickPve.Raise(level, canClick); }
+    void DispatchClickBattleStart(int32_t level) { OnClickBattleStart.Raise(level); }
+    // Refreshes the side-mode entrances of the campaign map; nothing to refresh until the map is
+    // built. The calls are counted.
+    void UpdateGamePlayEnterIcon() { ++m_update_enter_icon_calls; }
+    int32_t m_update_enter_icon_calls = 0;
+
+    // ---- the screens refreshed directly (modes/PveViews.h); nullptr removes one ----
+    void SetMainScreenView(PveMainScreenView* view) { m_main_view = view; }
+    void SetPrepareView(PvePrepareView* view) { m_prepare_view = view; }
+    void SetMapCloudView(PveMapCloudView* view) { m_cloud_view = view; }
+
+    // ---- campaign, endless and ladder battle messages ----
+    // When set, the next reply to an end request of any PvE mode shows nothing and clears it (the
+    // end of a battle the player declined to resume).
+    bool continueGame = false;
+    // Takes the one-shot suppression: true (and cleared) when it was set.
+    bool TakeContinueGame();
+    // A new battle (150): the player's own Default line-up, or with a fixed configuration the
+    // branch line-up on it. Channels 4 and 6 report a mission begin.
+    void CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
+                          std::string mapId);
+    // The same battle again after it ended, from its set-up record (150).
+    void CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type, const ::BattleInfo& info);
+    // A restart while the battle runs (154).
+    void CSPveBattleRestart(int32_t checkPointId, int32_t seed);
+    // The inputs recorded since the last upload (151), for the running battle's check point.
+    void CSPveBattleUpdate(int32_t frameId, const BattleRequests::InputMap& inputs);
+    // The campaign's end (152); channels 4 and 6 report a mission completed or failed.
+    void CSPveBattleEnd(int32_t checkPointId, bool win, int32_t score, std::string result, int32_t wave, bool fullHp,
+                        bool robotUsed);
+    // The end of an endless or ladder battle (153).
+    void CSPveBranchBattleEnd(int32_t checkPointId, int32_t wave, int32_t score, std::string result);
+    // The line-up payload of a new start (the fixed configuration's when one is given).
+    BattleRequests::Team StartTeam(const table::BattleConfig* config) const;
+
+    void SCPveBattleStart(const SprotoType::PveBattleStart::response& reply) override;
+    void SCPveBattleEnd(const SprotoType::PveBattleEnd::response& reply) override;
+    void SCPveBranchBattleEnd(const SprotoType::PveSeasonBattleEnd::response& reply) override;
+    void SCPveBattleSweep(const SprotoType::PveBattleSweep::response& reply) override;
+
     // One line of the stand-ins' trace (SdkTrace), "PveSystem.Invade(<invade_id>)".
     void Invade(const std::shared_ptr<SprotoType::player::InvadeBattleInfo>& info) {
         m_invade = info;
@@ -66,4 +195,47 @@ protected:
     // Installs itself as the panel manager's map touch source (created after it).
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // The loaded player's progress rows by level; nullptr before a load.
+    base::OrderedMap<int32_t, CheckPointModel>* CheckPoints() const;
+    const CheckPointModel* CheckPointOf(int32_t level) const;
+    // The end panel with the reply's rewards, unless the suppression takes the reply.
+    void OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items, const Common::ChestRecords& chests,
+                       const std::vector<int64_t>* statues);
+
+    PveMainScreenView* m_main_view = nullptr;
+    PvePrepareView* m_prepare_view = nullptr;
+    PveMapCloudView* m_cloud_view = nullptr;
+
+public:
+    // ---- stand-ins until the campaign map's feature ----
+    // Shows or hides the campaign map; nothing to show or hide until the map is built.
+    void SetMapVisible(bool flag);
+    // Copies the pending invasion rewards into the current ones: nothing to copy yet.
+    void SetCurInvadeRewards() {}
+
+public:
+    // ---- the invasion, climbing tower and card dungeon battle messages ----
+    // The line-up is the battle starter's record when it holds one (the record the battle plays),
+    // else one built as the starter builds it: from the configuration or the Default line-up
+    // (invasion), from the Default line-up (climbing tower).
+    // InvadeBattleStart (158): no runes, no mode.
+    void CSInvadeBattleStart(int32_t pveId, int32_t seed, const table::BattleConfig* config);
+    // InvadeBattleUpdate (159) for the battle starter's check point.
+    void CSInvadeBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+    // ClimbingTowerBattleStart (182), mode 9 x 100000 + the floor.
+    void CSClimbingTowerBattleStart(int32_t floor, int32_t seed);
+    // ClimbingTowerBattleUpdate (183).
+    void CSClimbingTowerBattleUpdate(int32_t floor, int32_t frame, const BattleRequests::InputMap& inputs);
+    // DungenBattleStart (179): the base tower of each type, every owned hero in the player's order
+    // (main 1 for the main hero), the runes in battle use, every tech with its forge values.
+    void CSDungenBattleStart(const std::vector<int32_t>& towerTypes, int32_t seed, int32_t mainHeroId,
+                             const std::string& mapId);
+    // DungenBattleUpdate (180).
+    void CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
+
+private:
+    // The battle starter's check point id; 0, logged, without one.
+    static int32_t CheckPointOfBattle();
 };

@@ -20,3 +20,12 @@ void MuseumSystem::DailyReset() {
     museum->pickup_silver_count(0);
     museum->pickup_props_count(0);
 }
+
+void MuseumSystem::AddExp(int32_t exp, std::string_view description, bool isTech, bool showTips) {
+    SdkTrace::Add("MuseumSystem.AddExp(" + std::to_string(exp) + ", " + std::string(description) + ", " +
+                  (isTech ? "true" : "false") + ", " + (showTips ? "true" : "false") + ")");
+}
+
+void MuseumSystem::CheckAchievement(int32_t time, bool force) {
+    SdkTrace::Add("MuseumSystem.CheckAchievement(" + std::to_string(time) + ", " + (force ? "true" : "false") + ")");
+}

@@ -23,9 +23,9 @@ constexpr std::string_view kHandleError = "Error when parse data or handle messa
 // The panel report and the ping go out all the time; logging them would drown everything else.
 bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
 
-// Login, Bind and ChangePassword carry tokens and passwords: their bytes never reach the client
-// log, which is uploaded for support.
-bool BytesHidden(int64_t tag) { return tag == 2 || tag == 4 || tag == 5; }
+// Login, Bind and ChangePassword carry tokens and passwords, CreateAccount the device's id: their
+// bytes never reach the client log, which is uploaded for support.
+bool BytesHidden(int64_t tag) { return tag == 2 || tag == 3 || tag == 4 || tag == 5; }
 
 std::string Hex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

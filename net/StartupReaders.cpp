@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/TextEscape.h"
+
 
 namespace {
 
@@ -50,7 +52,7 @@ base::Result<int64_t> IntMember(const json& object, const char* key) {
     return it->get<int64_t>();
 }
 
-base::Result<DataUpdateList> ListFromJson(const json& doc) {
+base::Result<DataUpdateList> ListFromJson(const json& doc, std::string* refusedName) {
     using R = base::Result<DataUpdateList>;
     if (!doc.is_object()) return R::Fail("the data list is not an object");
     DataUpdateList list;
@@ -68,7 +70,11 @@ base::Result<DataUpdateList> ListFromJson(const json& doc) {
             if (!it.value().is_string()) return R::Fail("data." + it.key() + ": not a text");
             std::string md5 = it.value().get<std::string>();
             if (!IsMd5(md5)) return R::Fail("data." + it.key() + ": not an MD5 digest");
-            if (!IsListedName(it.key())) return R::Fail("data: a name that is not a relative file name");
+            if (!IsListedName(it.key())) {
+                if (refusedName) *refusedName = it.key();
+                return R::Fail("data: the name \"" + base::EscapeText(it.key()) +
+                               "\" is not a relative file name inside its folder");
+            }
             list.data[it.key()] = md5;
         }
     }
@@ -98,7 +104,7 @@ base::Result<DataVersionFields> ParseDataVersion(std::string_view text) {
 base::Result<DataUpdateList> ParseDataList(std::string_view text) {
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return base::Result<DataUpdateList>::Fail("the data list is not JSON");
-    return ListFromJson(doc);
+    return ListFromJson(doc, nullptr);
 }
 
 std::string DataListToText(const DataUpdateList& list) {
@@ -114,7 +120,7 @@ std::string DataListToText(const DataUpdateList& list) {
     return doc.dump(1) + "\n";
 }
 
-base::Result<CheckReply> ParseCheckReply(std::string_view text) {
+base::Result<CheckReply> ParseCheckReply(std::string_view text, std::string* refusedName) {
     using R = base::Result<CheckReply>;
     json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return R::Fail("the check reply is not JSON");
@@ -133,7 +139,7 @@ base::Result<CheckReply> ParseCheckReply(std::string_view text) {
     }
     auto list = doc.find("data_list");
     if (list != doc.end() && !list->is_null()) {
-        base::Result<DataUpdateList> parsed = ListFromJson(*list);
+        base::Result<DataUpdateList> parsed = ListFromJson(*list, refusedName);
         if (!parsed) return R::Fail("data_list: " + parsed.Error());
         reply.hasDataList = true;
         reply.data_list = std::move(parsed).Value();

@@ -35,8 +35,10 @@ struct CheckReply {
     bool hasDataList = false;
     DataUpdateList data_list;
 };
-// Not JSON, not an object, or a member of the wrong type: an error (counts as no reply).
-base::Result<CheckReply> ParseCheckReply(std::string_view text);
+// Not JSON, not an object, or a member of the wrong type: an error (counts as no reply). A data
+// list that names a file outside its folders is an error too, and `refusedName` (when given) gets
+// that name: asking again would only give the same list.
+base::Result<CheckReply> ParseCheckReply(std::string_view text, std::string* refusedName = nullptr);
 
 // "host:port" with a port of 1 to 65535 and a host without spaces or colons.
 struct HostPort {

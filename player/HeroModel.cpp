@@ -1,8 +1,11 @@
 #include "player/HeroModel.h"
 
 #include <algorithm>
+#include <climits>
 
+#include "battle/sim/setup/BattleInfo.h"
 #include "config/PerLevel.h"
+#include "player/ItemSystem.h"
 
 namespace {
 
@@ -108,4 +111,75 @@ void HeroModel::UpdateSkin(const std::function<bool(int32_t)>& holds) {
         if (row.InitialSkin || (holds && holds(row.ItemId))) AddOnce(m_ownSkin, row.ItemId);
         AddOnce(m_heroAllSkin, row.ItemId);
     }
+}
+
+void HeroModel::UpdateSkin() {
+    const ItemSystem* items = ItemSystem::Instance;
+    UpdateSkin([items](int32_t itemId) { return items != nullptr && items->GetItemCount(itemId) >= 1; });
+}
+
+namespace {
+
+// The whole part of the first argument, rounding down as the battle's reads do.
+int32_t WholeFirst(const std::vector<Fix64>& args) {
+    return args.empty() ? 0 : static_cast<int32_t>(args[0].RawValue() >> 12);
+}
+
+}  // namespace
+
+namespace {
+
+// The sum over rows 1 .. n of one hero's index (stage or star number -> row) that `reached` admits,
+// of the first arguments of their actions of `type` (`action` looks an action id up).
+template <class Index, class Reached, class Action>
+int64_t SumSlots(const Index& index, int32_t heroId, table::HeroFeatureType type, Reached reached, Action action) {
+    int64_t slots = 0;
+    auto rows = index.find(heroId);
+    if (rows == index.end()) return 0;
+    for (int32_t k = 1; k <= static_cast<int32_t>(rows->second.size()); ++k) {
+        auto row = rows->second.find(k);
+        if (row == rows->second.end() || row->second == nullptr || !reached(*row->second)) continue;
+        for (int32_t actionId : row->second->ActionList) {
+            const auto* found = action(actionId);
+            if (found != nullptr && found->HeroFeatureType == type) slots += WholeFirst(found->ActionArgs1);
+        }
+    }
+    return slots;
+}
+
+}  // namespace
+
+int32_t HeroModel::SlotsOf(table::HeroFeatureType type) const {
+    const table::Config& config = *m_config;
+    const int64_t slots =
+        SumSlots(config._feature_hero_stage, m_hero_id, type,
+                 [this](const table::HeroFeatureDefine& row) { return row.TriggerLevel <= m_level; },
+                 [&config](int32_t id) { return config.GetHeroFeatureActionByid(id); }) +
+        SumSlots(config._herowake_star, m_hero_id, type, [this](const table::HeroWakeDefine& row) { return row.Star <= m_star; },
+                 [&config](int32_t id) { return config.GetHeroWakeActionByid(id); });
+    return static_cast<int32_t>(std::clamp<int64_t>(slots, INT32_MIN, INT32_MAX));
+}
+
+int32_t HeroModel::GetAddSlotNumber() const { return SlotsOf(table::HeroFeatureType::AddTowerSlot); }
+
+int32_t HeroModel::GetAddGodTowerSlotNumber() const { return SlotsOf(table::HeroFeatureType::AddGodTowerSlot); }
+
+SprotoType::rep::Hero HeroModel::GetRepHero() const {
+    SprotoType::rep::Hero hero;
+    hero.id(m_hero_id);
+    hero.level(m_level);
+    hero.star(m_star);
+    hero.skin(m_skinId);
+    return hero;
+}
+
+std::string HeroModel::GetHeroQuilityName(int32_t skin) const {
+    const BattleInfo::Hero hero(m_hero_id, m_level, m_star, skin == 0 ? m_skinId : skin, true, m_config);
+    return hero.GetHeroQuality(*m_config);
+}
+
+void HeroModel::InvokeChanged() {
+    if (!on_changed) return;
+    on_changed();
+    m_stage = GetCurrentStage();
 }

@@ -4,10 +4,12 @@
 // the hero tables of the configuration it is built with.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "protocol/battle/rep.h"
 
 // One feature (talent) the hero has: its row id and the stage at which the hero gets it.
 struct HeroFeatureModel {
@@ -58,7 +60,45 @@ public:
     // Adds every skin of the hero to the full list and those that are initial or held (`holds`
     // tells whether the player holds at least one of an item) to the owned list; never removes.
     void UpdateSkin(const std::function<bool(int32_t itemId)>& holds);
+    // The same with the item manager's counts (only the initial skins without one).
+    void UpdateSkin();
+
+    // Extra tower slots and god-tower slots of a team that this hero grants: the whole parts of the
+    // first arguments of its AddTowerSlot / AddGodTowerSlot actions, of the features its level
+    // reaches and the wakes its star reaches (read from the tables by level and star).
+    int32_t GetAddSlotNumber() const;
+    int32_t GetAddGodTowerSlotNumber() const;
+    // {id, level, star, skin} for the battle start and ready requests.
+    SprotoType::rep::Hero GetRepHero() const;
+    // The text key of the hero's quality with a skin (0: the worn one): its base quality raised by
+    // the features, wakes and skin actions that raise it.
+    std::string GetHeroQuilityName(int32_t skin) const;
+    // Every skill's level is the hero's.
+    int32_t Skill_1_level() const { return m_level; }
+    int32_t Skill_2_level() const { return m_level; }
+    int32_t Skill_3_level() const { return m_level; }
+    int32_t GetSkillLevel(int32_t index) const {
+        (void)index;
+        return m_level;
+    }
+    // Calls on_changed when set, then recomputes the stage; nothing without a listener.
+    void InvokeChanged();
+
+    // The rune and feature slots of heroes are not used: empty and never free.
+    std::vector<int32_t> GetHeroSlotRune() const { return {}; }
+    bool HasEmptySlot(int32_t index) const {
+        (void)index;
+        return false;
+    }
+    bool IsFeatureSlotEmpty(int32_t index) const {
+        (void)index;
+        return false;
+    }
+    void UpdateFeatureSlotInfo() {}
+    void UpdateWakeSlotInfo() {}
 
 private:
+    int32_t SlotsOf(table::HeroFeatureType type) const;
+
     const table::Config* m_config = nullptr;
 };

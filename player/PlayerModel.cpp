@@ -58,6 +58,8 @@ void RaiseOnPlayerSystem(engine::Event<> PlayerSystem::*event) {
 
 }  // namespace
 
+const table::Config& PlayerModel::Tables() const { return m_config != nullptr ? *m_config : EmptyConfig(); }
+
 int64_t PlayerModel::IntroduceGift::EndTime() const {
     return commerce::OfferEnd(create_ts, packDef != nullptr ? int64_t{packDef->during_time} : 0);
 }
@@ -221,11 +223,13 @@ void PlayerModel::InitBasic(const sp::Basic& basic, const sp::Personal* personal
     for (const auto& [key, rune] : basic.runes()) {
         if (!rune) continue;
         std::optional<int32_t> id = player::TableKey(rune->id());
-        if (!id || config.GetRuneById(*id) == nullptr) {
+        const table::RuneDefine* row = id ? config.GetRuneById(*id) : nullptr;
+        if (row == nullptr) {
             base::LogWarning(base::Format("rune {0} without its row: skipped", rune->id()));
             continue;
         }
-        m_rune_info[*id] = RuneItemInfo(*id, Cut(rune->level()), Cut(rune->status()), Cut(rune->extra_percent()));
+        m_rune_info[*id] =
+            RuneItemInfo(*id, Cut(rune->level()), Cut(rune->status()), Cut(rune->extra_percent()), row->RuneType);
     }
 }
 
@@ -278,7 +282,7 @@ void PlayerModel::InitPersonal(const std::shared_ptr<sp::Personal>& personalPtr)
     }
     if (pve != nullptr) {
         for (const auto& challenge : personal.pve_challenge()) {
-            if (challenge) pve->PveChallengeDict[Cut(challenge->pve_id())] = Cut(challenge->count());
+            if (challenge) pve->PveChallengeDict[challenge->pve_id()] = challenge->count();
         }
     }
     InitDailyTasks(personal);

@@ -97,7 +97,9 @@ public:
     base::OrderedMap<int32_t, std::shared_ptr<HeroModel>> m_heroesForShow;
     base::OrderedMap<int32_t, TechModel> m_techs;
     Tower m_tower;
-    base::OrderedMap<CardSetType, CardSetModel> m_card_set;  // filled by the line-up manager
+    // Filled by the line-up manager. Each line-up is shared: the manager hands the stored object out,
+    // and a value of the map would move when another type is added.
+    base::OrderedMap<CardSetType, std::shared_ptr<CardSetModel>> m_card_set;
     std::vector<WorkingModel> m_wokers;
     std::vector<int32_t> m_worker_list;
     base::OrderedMap<int32_t, PropItemInfo> m_prop_info;
@@ -186,6 +188,10 @@ public:
     // Seconds from now to the earliest offer end; 0 without offers.
     int64_t GetLatestTime();
     bool payedFirstRecharge() const { return m_first_recharge_id > 0; }
+
+    // The configuration Init read (an empty one before Init): the models the managers add to
+    // this player later (an unlocked hero) read the same tables the loaded ones do.
+    const table::Config& Tables() const;
 
     // The player record itself, kept beside the model (the museum level and the dungeon purchase
     // counter are read from its personal part later).

@@ -1,6 +1,18 @@
 #pragma once
-// The towers of the player. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
-#include "core/ManagerComponent.h"
+// The tower manager: the player's buildable towers (PlayerModel::m_tower), derived from the owned
+// tower techs. The tech manager rebuilds them whenever its techs change.
+#include <cstdint>
 
-class TowerSystem : public ManagerComponent<TowerSystem> {};
+#include "base/OrderedMap.h"
+#include "core/ManagerComponent.h"
+#include "player/TowerModel.h"
+
+class TowerSystem : public ManagerComponent<TowerSystem> {
+public:
+    using TowerMap = base::OrderedMap<int32_t, TowerModel>;
+    // The loaded player's towers by tower type (empty before a load).
+    const TowerMap& m_towers() const;
+    // One tower per tower type, at the level of the first owned tower tech of that type (the
+    // techs' map order); weapons never.
+    void UpdateTowers();
+};

@@ -2,6 +2,8 @@
 // The server's notices. So far it holds its place in the application root's creation order
 // (GameApp), its incoming messages, as the empty defaults of its generated handler set, and the
 // notice request; its feature fills them in here.
+#include <cstdint>
+
 #include "net/BoundManager.h"
 #include "net/dispatch/NoticeSystemHandlers.h"
 
@@ -9,4 +11,8 @@ class NoticeSystem : public BoundManager<NoticeSystem, netdispatch::NoticeSystem
 public:
     // Sends the notice request (GameNotice, 500) for the loaded player (uid 0 before the load).
     void OnCSGetNoticeInfo();
+
+    // ---- stand-in for the notice shop until the notices' feature lands ----
+    // Sends BuyNoticeSell (1428) {id, notice_id}; applies nothing locally.
+    void OnCSBuyNoticeSell(int32_t id, int32_t noticeId);
 };

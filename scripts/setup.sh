@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   liblzf-dev liblua5.4-dev nlohmann-json3-dev libasio-dev libcurl4-openssl-dev libssl-dev
-  libzip-dev libfmt-dev libtsl-ordered-map-dev
+  libzip-dev zlib1g-dev libfmt-dev libtsl-ordered-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang ccache
 )

@@ -41,6 +41,24 @@ std::string Accounts::Digest(const std::string& text) {
     return out;
 }
 
+std::string Accounts::SaltedDigest(const std::string& salt, const std::string& text) { return salt + "$" + Digest(salt + text); }
+
+namespace {
+
+std::string RandomSalt() {
+    unsigned char raw[16];
+    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("no random bytes for a salt");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : raw) {
+        out.push_back(kHex[b >> 4]);
+        out.push_back(kHex[b & 15]);
+    }
+    return out;
+}
+
+}  // namespace
+
 base::Status Accounts::Load() {
     if (m_path.empty()) return {};
     std::error_code ec;
@@ -57,7 +75,11 @@ base::Status Accounts::Load() {
             acc.accountType = a.at("account_type").get<int64_t>();
             acc.accountId = a.value("account_id", "");
             acc.checkDigest = a.value("check_digest", "");
-            acc.password = a.value("password", "");
+            acc.passwordDigest = a.value("password_digest", "");
+            // A file of an older server kept the password itself: it is digested here and the
+            // clear copy is gone with the next write.
+            if (const std::string plain = a.value("password", ""); !plain.empty() && acc.passwordDigest.empty())
+                acc.passwordDigest = SaltedDigest(RandomSalt(), plain);
             acc.changeTokenCount = a.value("change_token_count", int64_t{0});
             acc.loaded = a.value("loaded", false);
             if (acc.uid >= m_nextUid) m_nextUid = acc.uid + 1;
@@ -77,7 +99,7 @@ base::Status Accounts::Save() const {
                         {"account_type", a.accountType},
                         {"account_id", a.accountId},
                         {"check_digest", a.checkDigest},
-                        {"password", a.password},
+                        {"password_digest", a.passwordDigest},
                         {"change_token_count", a.changeTokenCount},
                         {"loaded", a.loaded}});
     }
@@ -122,6 +144,22 @@ std::optional<Account> Accounts::CheckLogin(int64_t uid, const std::string& chec
     if (it == m_accounts.end() || it->second.accountType != 0 || checkString.empty()) return std::nullopt;
     if (Digest(checkString) != it->second.checkDigest) return std::nullopt;
     return it->second;
+}
+
+base::Status Accounts::ChangePassword(int64_t uid, const std::string& password) {
+    std::optional<Account> acc = Find(uid);
+    if (!acc) return base::Status::Fail("no account " + std::to_string(uid));
+    acc->passwordDigest = SaltedDigest(RandomSalt(), password);
+    ++acc->changeTokenCount;
+    return Update(*acc);
+}
+
+bool Accounts::PasswordMatches(int64_t uid, const std::string& password) const {
+    auto it = m_accounts.find(uid);
+    if (it == m_accounts.end()) return false;
+    const std::string& stored = it->second.passwordDigest;
+    const size_t cut = stored.find('$');
+    return cut != std::string::npos && SaltedDigest(stored.substr(0, cut), password) == stored;
 }
 
 std::optional<Account> Accounts::Find(int64_t uid) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The local test server's accounts: in memory, or kept in a JSON file that every change rewrites
 // whole through base's atomic writer (owner-only). A check string is kept only as its SHA-256
-// digest, so neither the file nor a log line can give it away; tokens are never kept at all.
+// digest and a changed password only as a salted one, so neither the file nor a log line can give
+// them away; tokens are never kept at all.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,7 +18,7 @@ struct Account {
     int64_t accountType = 0;
     std::string accountId;        // the SDK's account id (account type 0: empty)
     std::string checkDigest;      // hex SHA-256 of the check string (account type 0)
-    std::string password;         // the last ChangePassword, "" before one
+    std::string passwordDigest;   // the last ChangePassword: "<salt>$<hex SHA-256 of salt and password>", "" before one
     int64_t changeTokenCount = 0; // ChangePassword calls so far
     bool loaded = false;          // LoadPlayer answered once
 };
@@ -41,10 +42,15 @@ public:
     std::optional<Account> Find(int64_t uid) const;
     // Stores a changed account (and rewrites the file).
     base::Status Update(const Account& account);
+    // A ChangePassword: the password kept as a freshly salted digest, the count of changes up.
+    base::Status ChangePassword(int64_t uid, const std::string& password);
+    // Whether the account's last ChangePassword set this password.
+    bool PasswordMatches(int64_t uid, const std::string& password) const;
     size_t size() const { return m_accounts.size(); }
 
     static std::string RandomCheckString();
     static std::string Digest(const std::string& text);
+    static std::string SaltedDigest(const std::string& salt, const std::string& text);
 
 private:
     base::Status Save() const;

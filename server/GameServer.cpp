@@ -8,8 +8,6 @@
 
 namespace server {
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
 
 template <class F>
@@ -24,6 +22,7 @@ auto RunOn(asio::io_context& io, F&& f) {
 
 GameServer::GameServer(Options options) : m_options(std::move(options)), m_net(std::make_unique<netconn::NetworkThread>()) {
     m_tick = std::make_unique<asio::steady_timer>(m_net->io());
+    m_acceptRetry = std::make_unique<httpserver::AcceptRetry>(m_net->io(), "server: game side");
     m_port = m_options.port;
     RunOn(m_net->io(), [this] { Tick(); });
 }
@@ -31,6 +30,7 @@ GameServer::GameServer(Options options) : m_options(std::move(options)), m_net(s
 GameServer::~GameServer() {
     RunOn(m_net->io(), [this] {
         m_tick->cancel();
+        m_acceptRetry->Cancel();
         if (m_acceptor) m_acceptor->close();
         std::lock_guard lock(m_mutex);
         for (auto& [sid, s] : m_sessions) s->channel.Detach();
@@ -69,8 +69,16 @@ bool GameServer::Listen() {
 
 void GameServer::Accept() {
     if (!m_acceptor) return;
-    m_acceptor->async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
-        if (ec) return;  // closed
+    m_acceptor->async_accept([this, acceptor = m_acceptor.get()](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+        // A retry planned for an acceptor that StopListening has taken away does nothing.
+        auto again = [this, acceptor] {
+            if (m_acceptor.get() == acceptor) Accept();
+        };
+        if (ec) {
+            if (m_acceptor.get() == acceptor) m_acceptRetry->Failed(ec, again);
+            return;
+        }
+        m_acceptRetry->Succeeded();
         auto s = netconn::Socket::Adopt(*m_net, std::move(socket));
         s->SetOnActivity([this] { PumpSoon(); });
         {
@@ -84,6 +92,7 @@ void GameServer::Accept() {
 
 void GameServer::StopListening() {
     RunOn(m_net->io(), [this] {
+        m_acceptRetry->Cancel();
         if (m_acceptor) m_acceptor->close();
         m_acceptor.reset();
         std::lock_guard lock(m_mutex);
@@ -180,9 +189,25 @@ bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> pa
     return true;
 }
 
+void GameServer::FeedStream(std::span<const uint8_t> bytes) {
+    RunOn(m_net->io(), [this, bytes] {
+        std::string sid = netconn::NewSessionId();
+        {
+            std::lock_guard lock(m_mutex);
+            auto s = std::make_unique<Session>(m_options.settings.resendRingBytes, m_sessionsMade++, Clock::now());
+            s->channel.SetSid(sid);
+            s->channel.TakeBytes(bytes);
+            m_sessions[sid] = std::move(s);
+        }
+        Pump();
+        std::lock_guard lock(m_mutex);
+        m_sessions.erase(sid);
+    });
+}
+
 std::vector<GameServer::Received> GameServer::ReceivedFrames() const {
     std::lock_guard lock(m_mutex);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 std::vector<std::string> GameServer::Sessions() const {
@@ -237,7 +262,8 @@ void GameServer::Answer(Pending& p) {
     if (!hello) return refuse("bad line");
     Session* session = nullptr;
     if (!hello->resume) {
-        auto s = std::make_unique<Session>(m_options.settings.resendRingBytes);
+        MakeRoom();
+        auto s = std::make_unique<Session>(m_options.settings.resendRingBytes, m_sessionsMade++, Clock::now());
         s->channel.SetSid(netconn::NewSessionId());
         s->channel.SetWriteChunk(m_writeChunk);
         session = s.get();
@@ -257,7 +283,60 @@ void GameServer::Answer(Pending& p) {
     const std::string line = netconn::FormatServerLine(netconn::ServerLine{true, ch.sid(), ch.receivedTotal(), {}});
     socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
     session->dropAt = UINT64_MAX;
+    session->heard = Clock::now();
+    session->detachedSince.reset();
     ch.Attach(socket, hello->received, p.handshake->rest());
+}
+
+void GameServer::MakeRoom() {
+    if (m_options.maxSessions == 0 || m_sessions.size() < m_options.maxSessions) return;
+    // The session detached longest ago, else the oldest: a client that is gone before one that
+    // may still be playing.
+    auto pick = m_sessions.end();
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (pick == m_sessions.end()) {
+            pick = it;
+            continue;
+        }
+        const Session& a = *it->second;
+        const Session& b = *pick->second;
+        if (a.detachedSince.has_value() != b.detachedSince.has_value()) {
+            if (a.detachedSince) pick = it;
+        } else if (a.detachedSince ? *a.detachedSince < *b.detachedSince : a.order < b.order) {
+            pick = it;
+        }
+    }
+    const bool detached = pick->second->detachedSince.has_value();
+    base::LogWarning("server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
+                     (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
+    pick->second->channel.Detach();
+    m_sessions.erase(pick);
+}
+
+void GameServer::Expire(Clock::time_point now) {
+    size_t forgotten = 0;
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        Session& s = *it->second;
+        netconn::Channel& ch = s.channel;
+        if (ch.socket() && now - s.heard > m_options.settings.livenessTimeout) {
+            base::LogInfo("server: a client silent for " + std::to_string(m_options.settings.livenessTimeout.count()) +
+                          " ms is detached; its session is kept for a resume");
+            ch.Detach();
+        }
+        if (ch.socket()) {
+            s.detachedSince.reset();
+        } else if (!s.detachedSince) {
+            s.detachedSince = now;
+        } else if (now - *s.detachedSince > m_options.resumeWindow) {
+            ++forgotten;
+            it = m_sessions.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    if (forgotten > 0)
+        base::LogInfo("server: " + std::to_string(forgotten) + " session(s) without a socket for " +
+                      std::to_string(m_options.resumeWindow.count()) + " ms forgotten");
 }
 
 void GameServer::Pump() {
@@ -302,7 +381,7 @@ void GameServer::Pump() {
         }
         for (auto& [sid, s] : m_sessions) {
             netconn::Channel& ch = s->channel;
-            ch.Receive();
+            if (ch.Receive() > 0) s->heard = now;
             std::span<const uint8_t> payload;
             while (ch.NextPayload(payload)) {
                 Received r;
@@ -317,10 +396,12 @@ void GameServer::Pump() {
                     break;
                 }
                 m_received.push_back(r);
+                while (m_received.size() > m_options.records) m_received.pop_front();
                 if (m_handler) deliveries.emplace_back(m_handler, std::move(r));
             }
             if (ch.socket() && !ch.socket()->IsOpen()) ch.Detach();
         }
+        Expire(now);
     }
     CloseMarked();
     for (auto& [h, r] : deliveries) h(*this, r);

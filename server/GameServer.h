@@ -6,13 +6,17 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "httpserver/AcceptRetry.h"
 #include "net/connection/Channel.h"
 #include "net/connection/Settings.h"
 #include "protocol/SprotoFrame.h"
@@ -27,8 +31,18 @@ public:
     struct Options {
         std::string address = "127.0.0.1";
         uint16_t port = 0;  // 0: any free port
+        // A socket that receives nothing for settings.livenessTimeout is detached (the client's own
+        // pings come twice as often); its session is kept for the resume.
         netconn::ConnectionSettings settings;
         Greeting greeting = Greeting::Normal;
+        // A session without a socket for this long is forgotten: a client gives up its resume well
+        // before (three attempts after 0.5, 1 and 2 s, each within the connect and handshake times).
+        std::chrono::milliseconds resumeWindow{60000};
+        // The most sessions kept; a new one makes room by forgetting the session detached longest
+        // ago, else the oldest one (logged either way).
+        size_t maxSessions = 1024;
+        // How many received frames ReceivedFrames keeps (the last ones).
+        size_t records = 1000;
     };
 
     struct Received {
@@ -78,17 +92,25 @@ public:
     bool Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body);
     // Queues a payload as it stands (the tests' broken frames); false past the frame limit.
     bool SendPayload(const std::string& sid, std::span<const uint8_t> payload, int64_t type = 0, int64_t session = 0);
-    // Frames received so far, in order, from every session.
+    // For the fuzz target of the frame handling: `bytes` as the stream of a new session without a
+    // socket, cut, decoded and handed to the handler as Pump does for a socket's bytes, on the
+    // server thread; the session is forgotten afterwards.
+    void FeedStream(std::span<const uint8_t> bytes);
+    // The last Options::records frames received, in order, from every session.
     std::vector<Received> ReceivedFrames() const;
     std::vector<std::string> Sessions() const;
     // Handshake lines received, in order (sids included: the tests check them).
     std::vector<std::string> Lines() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Session {
-        explicit Session(size_t ring) : channel(ring) {}
+        Session(size_t ring, uint64_t order, Clock::time_point now) : channel(ring), order(order), heard(now) {}
         netconn::Channel channel;
         uint64_t dropAt = UINT64_MAX;  // stream total at which the socket is closed
+        uint64_t order;                // when it was made, among the sessions
+        Clock::time_point heard;       // the last byte received (or the attach)
+        std::optional<Clock::time_point> detachedSince;
     };
     struct Pending {
         std::unique_ptr<netconn::Handshake> handshake;
@@ -96,6 +118,10 @@ private:
 
     void Accept();
     void Pump();  // server thread
+    // Idle sockets detached, sessions past the resume window forgotten (m_mutex held).
+    void Expire(Clock::time_point now);
+    // A free place for one more session (m_mutex held).
+    void MakeRoom();
     void PumpSoon();
     void Answer(Pending& p);  // server thread
     void Tick();
@@ -105,6 +131,7 @@ private:
     std::unique_ptr<netconn::NetworkThread> m_net;
     std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
     std::unique_ptr<asio::steady_timer> m_tick;
+    std::unique_ptr<httpserver::AcceptRetry> m_acceptRetry;
     uint16_t m_port = 0;
     std::atomic<bool> m_pumpPosted{false};
 
@@ -112,9 +139,10 @@ private:
     std::string m_error;
     Handler m_handler;
     std::map<std::string, std::unique_ptr<Session>> m_sessions;
+    uint64_t m_sessionsMade = 0;
     std::vector<Pending> m_pending;
     std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
-    std::vector<Received> m_received;
+    std::deque<Received> m_received;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_toDrop;   // by DropConnection, done on the next pump
     std::vector<std::string> m_toClose;  // by CloseSession or a frame that does not decode

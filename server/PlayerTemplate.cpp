@@ -17,8 +17,76 @@
 
 namespace server {
 
-base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
+namespace {
+
+using recordjson::JsonError;
+
+// One list of "answers": each element is the rewards record with its key member beside them.
+void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName,
+                  std::map<int64_t, TemplateAnswers::PveRewards>& out) {
+    if (!list.is_array()) throw JsonError(path + ": an array expected");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = list[i];
+        if (!entry.is_object()) throw JsonError(at + ": an object expected");
+        if (!entry.contains(keyName) || !entry[keyName].is_number_integer())
+            throw JsonError(at + "." + keyName + ": an integer expected");
+        nlohmann::json rewards = entry;
+        rewards.erase(keyName);
+        if (rewards.contains("code")) throw JsonError(at + ".code: no such field");
+        const int64_t key = entry[keyName].get<int64_t>();
+        if (out.contains(key)) throw JsonError(at + "." + keyName + ": " + std::to_string(key) + " given twice");
+        recordjson::FromJson(rewards, out[key], at);
+    }
+}
+
+nlohmann::json RewardsToJson(const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, const char* keyName) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [key, r] : rewards) {
+        nlohmann::json entry = recordjson::ToJson(r);
+        entry[keyName] = key;
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+template <class R>
+void ReadList(const nlohmann::json& list, std::vector<R>& out, const std::string& path) {
+    if (!list.is_array()) throw recordjson::JsonError(path + ": an array expected, got " + std::string(list.type_name()));
+    for (size_t i = 0; i < list.size(); ++i)
+        recordjson::FromJson(list[i], out.emplace_back(), path + "[" + std::to_string(i) + "]");
+}
+
+void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
     using recordjson::JsonError;
+    if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
+    for (auto it = answers.begin(); it != answers.end(); ++it) {
+        if (it.key() == "chests") {
+            ReadList(it.value(), out.chests, "answers.chests");
+        } else if (it.key() == "goods") {
+            ReadList(it.value(), out.goods, "answers.goods");
+        } else if (it.key() == "forges") {
+            ReadList(it.value(), out.forges, "answers.forges");
+        } else if (it.key() == "pve_end") {
+            ParseRewards(it.value(), "answers.pve_end", "pve_id", out.pveEnd);
+        } else if (it.key() == "pve_sweep") {
+            ParseRewards(it.value(), "answers.pve_sweep", "pve_level", out.pveSweep);
+        } else {
+            throw JsonError("answers." + it.key() + ": no such member");
+        }
+    }
+}
+
+template <class R>
+nlohmann::json ListToJson(const std::vector<R>& list) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const R& r : list) out.push_back(recordjson::ToJson(r));
+    return out;
+}
+
+}  // namespace
+
+base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const std::string& name) {
     try {
         nlohmann::json doc;
         try {
@@ -28,11 +96,13 @@ base::Result<PlayerTemplate> ParsePlayerTemplate(const std::string& text, const 
         }
         if (!doc.is_object()) throw JsonError("an object expected");
         for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "player" && it.key() != "mails") throw JsonError(it.key() + ": no such member");
+            if (it.key() != "player" && it.key() != "mails" && it.key() != "answers")
+                throw JsonError(it.key() + ": no such member");
         if (!doc.contains("player")) throw JsonError("player: missing");
         PlayerTemplate t;
         recordjson::FromJson(doc["player"], t.player, "player");
         if (doc.contains("mails")) recordjson::FromJson(nlohmann::json{{"mails", doc["mails"]}}, t.mails, "");
+        if (doc.contains("answers")) ReadAnswers(doc["answers"], t.answers);
         return t;
     } catch (const std::exception& e) {
         std::string what = e.what();
@@ -51,6 +121,15 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
     nlohmann::json doc = nlohmann::json::object();
     doc["player"] = recordjson::ToJson(t.player);
     if (t.mails.HasMails()) doc["mails"] = recordjson::ToJson(t.mails)["mails"];
+    if (!t.answers.empty()) {
+        nlohmann::json answers = nlohmann::json::object();
+        if (!t.answers.chests.empty()) answers["chests"] = ListToJson(t.answers.chests);
+        if (!t.answers.goods.empty()) answers["goods"] = ListToJson(t.answers.goods);
+        if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
+        if (!t.answers.pveEnd.empty()) answers["pve_end"] = RewardsToJson(t.answers.pveEnd, "pve_id");
+        if (!t.answers.pveSweep.empty()) answers["pve_sweep"] = RewardsToJson(t.answers.pveSweep, "pve_level");
+        doc["answers"] = answers;
+    }
     return doc.dump(2) + "\n";
 }
 

@@ -1,11 +1,14 @@
 #include "server/TestGameServer.h"
 
+#include <cstdint>
+
 #include "base/IntParse.h"
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
+#include "server/GameAnswers.h"
 
 namespace server {
 
@@ -18,6 +21,7 @@ const sproto::MessageInfo* Info(int tag) { return sproto::FindMessage(protocol::
 TestGameServer::TestGameServer(Options options)
     : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
     m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
+    InstallGameAnswers(*this);
 }
 
 TestGameServer::~TestGameServer() { m_server.SetHandler({}); }
@@ -65,7 +69,23 @@ void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
 
 std::vector<TestGameServer::Request> TestGameServer::Requests() const {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
+}
+
+std::vector<TestGameServer::Request> TestGameServer::Answers() const {
+    std::lock_guard lock(m_mutex);
+    return {m_answers.begin(), m_answers.end()};
+}
+
+void TestGameServer::KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body) {
+    Request kept{sid, tag, session, body ? body->LogForm() : std::string()};
+    if (kept.text.size() > kRecordText) {
+        kept.text.resize(kRecordText);
+        kept.text += "...";
+    }
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(std::move(kept));
+    while (m_answers.size() > m_options.game.records) m_answers.pop_front();
 }
 
 std::vector<TestGameServer::Request> TestGameServer::RequestsOf(const std::string& sid) const {
@@ -87,11 +107,34 @@ std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
     return m_accounts.Find(uid);
 }
 
+bool TestGameServer::PasswordMatches(int64_t uid, const std::string& password) const {
+    std::lock_guard lock(m_mutex);
+    return m_accounts.PasswordMatches(uid, password);
+}
+
 SprotoType::player::Player TestGameServer::NewPlayerFor(int64_t uid) const {
     // A deep copy (through the wire form): a record copy would share the template's nested records.
     SprotoType::player::Player p(m_options.newPlayer.player.encode());
     p.uid(uid);
     return p;
+}
+
+bool TestGameServer::EditPlayerOf(const std::string& sid,
+                                  const std::function<void(SprotoType::player::Player&)>& edit) {
+    std::lock_guard lock(m_mutex);
+    auto login = m_logins.find(sid);
+    if (login == m_logins.end()) return false;
+    auto pit = m_players.find(login->second);
+    if (pit == m_players.end()) pit = m_players.emplace(login->second, NewPlayerFor(login->second)).first;
+    edit(pit->second);
+    return true;
+}
+
+std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_players.find(uid);
+    if (it == m_players.end()) return std::nullopt;
+    return SprotoType::player::Player(it->second.encode());
 }
 
 void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
@@ -118,7 +161,13 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     }
     {
         std::lock_guard lock(m_mutex);
-        m_requests.push_back(req);
+        Request kept = req;
+        if (kept.text.size() > kRecordText) {
+            kept.text.resize(kRecordText);
+            kept.text += "...";
+        }
+        m_requests.push_back(std::move(kept));
+        while (m_requests.size() > m_options.game.records) m_requests.pop_front();
     }
     if (!info) {
         base::LogWarning("testserver: unknown tag " + std::to_string(req.tag));
@@ -162,10 +211,9 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         auto r = std::make_unique<SprotoType::Login::response>();
         std::optional<Account> acc;
         if (in.account_type() == 0) {
-            int64_t uid = 0;
-            int32_t v = 0;
-            if (base::ParseInt32(in.account_id(), v) == base::IntParse::Ok) uid = v;
-            acc = m_accounts.CheckLogin(uid, in.token());
+            // The uid exactly as the client writes it: digits only, no sign, no blanks.
+            int32_t uid = 0;
+            if (base::ParseCount(in.account_id(), INT32_MAX, uid)) acc = m_accounts.CheckLogin(uid, in.token());
         } else if (!in.account_id().empty() && !in.token().empty()) {
             // A local server cannot verify an SDK's token: any non-empty one is taken.
             auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
@@ -181,8 +229,8 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         r->uid(acc->uid);
         r->account_type(acc->accountType);
         r->timestamp(now);
+        // The password is kept only as a salted digest, so the reply cannot carry it back.
         r->change_token_count(acc->changeTokenCount);
-        if (!acc->password.empty()) r->password(acc->password);
         return r;
     }
     case SprotoType::LoadPlayer::Tag: {
@@ -215,11 +263,7 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
         const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
         auto login = m_logins.find(req.sid);
         if (login == m_logins.end()) return nullptr;
-        if (std::optional<Account> acc = m_accounts.Find(login->second)) {
-            acc->password = in.password();
-            ++acc->changeTokenCount;
-            if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
-        }
+        if (auto s = m_accounts.ChangePassword(login->second, in.password()); !s) base::LogError("testserver: " + s.Error());
         return nullptr;
     }
     case SprotoType::Ping::Tag: {
@@ -239,6 +283,7 @@ void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, c
     h.session(session);
     h.timestamp(Now());
     std::vector<uint8_t> payload = sproto::EncodeFrame(h, body);
+    KeepAnswer(sid, tag, session, body);
     {
         std::lock_guard lock(m_mutex);
         if (m_withheld.contains(tag)) {
@@ -260,6 +305,7 @@ bool TestGameServer::Push(const std::string& sid, int tag, const sproto::SprotoT
     SprotoType::package h;
     h.type(tag);
     h.timestamp(Now());
+    KeepAnswer(sid, tag, 0, record);
     return m_server.Send(sid, h, record);
 }
 

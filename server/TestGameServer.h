@@ -5,6 +5,7 @@
 // the client's tests need to make it misbehave. Several clients at once; one network thread.
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
+#include "server/BattleStore.h"
 #include "server/GameServer.h"
 #include "server/PlayerTemplate.h"
 
@@ -61,13 +63,32 @@ public:
     void SetBindErrcode(int64_t code);
     void SetTagHandler(int tag, TagHandler handler);
 
+    // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
+    static constexpr size_t kRecordText = 4096;
     std::vector<Request> Requests() const;
     std::vector<Request> RequestsOf(const std::string& sid) const;
+    // The last Options::game.records answers as the server made them, in order: the responses
+    // (the request's session) and the pushes (session 0), each with its record's log form.
+    std::vector<Request> Answers() const;
     // The uid a session logged in as, 0 before.
     int64_t UidOf(const std::string& sid) const;
     std::optional<Account> FindAccount(int64_t uid) const;
+    // Whether the account's last ChangePassword set this password (only its salted digest is kept).
+    bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid.
     SprotoType::player::Player NewPlayerFor(int64_t uid) const;
+    // Runs `edit` on the stored record of the account the session logged in as (made from the
+    // template first when it has none), under the server's lock, so a later LoadPlayer gives it
+    // as edited; false, without a call, before a log-in. For the areas' answers.
+    bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
+    // The template new players start from (its "answers" the areas' rewards); set for good at
+    // construction.
+    const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
+    // A copy of the record the server keeps for a player (made at its first load); none before.
+    std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
+    // The battles of the players (in progress, stored logs, rank results); safe from any thread.
+    BattleStore& Battles() { return m_battles; }
+    const BattleStore& Battles() const { return m_battles; }
 
     // ---- Hooks ----
     // A push (session 0) of a message's request record to one client; false if it is unknown.
@@ -88,6 +109,7 @@ private:
     void OnFrame(GameServer& server, const GameServer::Received& frame);
     std::unique_ptr<sproto::SprotoTypeBase> Handle(const Request& request, const sproto::SprotoTypeBase* record);
     void Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
+    void KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
 
     Options m_options;
     std::string m_error;
@@ -100,7 +122,8 @@ private:
     std::map<int, TagHandler> m_handlers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
-    std::vector<Request> m_requests;
+    std::deque<Request> m_requests;
+    std::deque<Request> m_answers;
     struct Held {
         std::string sid;
         int64_t session;
@@ -109,6 +132,7 @@ private:
     std::set<int> m_withheld;
     std::map<int, std::chrono::milliseconds> m_delays;
     std::map<int, std::vector<Held>> m_held;
+    BattleStore m_battles;  // its own lock
 
     // Last: its thread stops first.
     GameServer m_server;

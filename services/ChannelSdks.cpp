@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/Format.h"
 #include "engine/SystemInfo.h"
 
 namespace {
@@ -129,6 +130,29 @@ void MobileAnalytics::SetAccount(std::string_view accountId, std::string_view ac
                                  int64_t level) {
     SdkTrace::Add("MobileAnalytics.SetAccount(" + std::string(accountId) + ", " + std::string(accountName) + ", " +
                   std::string(gameServer) + ", " + std::to_string(level) + ")");
+}
+
+void MobileAnalytics::OnReward(int64_t amount, std::string_view reason) {
+    SdkTrace::Add("MobileAnalytics.OnReward(" + std::to_string(amount) + ", " + std::string(reason) + ")");
+}
+
+void MobileAnalytics::OnPurchase(std::string_view item, int32_t number, double price) {
+    SdkTrace::Add("MobileAnalytics.OnPurchase(" + std::string(item) + ", " + std::to_string(number) + ", " +
+                  base::Format("{0}", price) + ")");
+}
+
+void MobileAnalytics::OnUse(std::string_view item, int32_t number) {
+    SdkTrace::Add("MobileAnalytics.OnUse(" + std::string(item) + ", " + std::to_string(number) + ")");
+}
+
+void MobileAnalytics::OnMissionBegin(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionBegin(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionCompleted(std::string_view missionId) {
+    SdkTrace::Add("MobileAnalytics.OnMissionCompleted(" + std::string(missionId) + ")");
+}
+void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_view cause) {
+    SdkTrace::Add("MobileAnalytics.OnMissionFailed(" + std::string(missionId) + ", " + std::string(cause) + ")");
 }
 
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {

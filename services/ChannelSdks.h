@@ -119,6 +119,14 @@ public:
     // The player's account record: account id, name, game server, level.
     static void SetAccount(std::string_view accountId, std::string_view accountName, std::string_view gameServer,
                            int64_t level);
+    // A virtual-currency reward, an item purchase and an item use.
+    static void OnReward(int64_t amount, std::string_view reason);
+    static void OnPurchase(std::string_view item, int32_t number, double price);
+    static void OnUse(std::string_view item, int32_t number);
+    // The campaign battle reports, by mission id (the check point id in decimal).
+    static void OnMissionBegin(std::string_view missionId);
+    static void OnMissionCompleted(std::string_view missionId);
+    static void OnMissionFailed(std::string_view missionId, std::string_view cause);
 };
 
 // The channel-aggregator SDK (channels 4 to 7).

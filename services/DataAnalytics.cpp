@@ -1,5 +1,7 @@
 #include "services/DataAnalytics.h"
 
+#include <string>
+
 #include "services/ChannelSdks.h"
 
 #include "base/Format.h"
@@ -48,4 +50,39 @@ std::string DataAnalytics::LoadingTimeBucket(double seconds) {
 void DataAnalytics::OnNewAccount(std::string_view uid) {
     events.push_back("OnNewAccount:" + std::string(uid));
     SdkTrace::Add("DataAnalytics.OnNewAccount(" + std::string(uid) + ")");
+}
+
+void DataAnalytics::AdsStatistic(int32_t id) { SdkTrace::Add("DataAnalytics.AdsStatistic(" + std::to_string(id) + ")"); }
+void DataAnalytics::GuideExcute(int32_t guide_id, int32_t step) {
+    if (guide_id < 1 || !SaveManager::Instance) return;
+    std::vector<int32_t>& steps = SaveManager::Instance->m_setting.GstepSave;
+    while (steps.size() <= static_cast<size_t>(guide_id)) steps.push_back(0);
+    int32_t& reported = steps[static_cast<size_t>(guide_id) - 1];
+    if (reported >= step) return;
+    events.push_back(base::Format("GuideStep:{0:00}_{1:000}", guide_id, step));
+    reported = step;
+    m_has_save = true;
+    m_save_time = 2;
+}
+
+void DataAnalytics::GuidePass(int32_t guide_id) {
+    if (!SaveManager::Instance || SaveManager::Instance->m_setting.GidSave >= guide_id) return;
+    events.push_back(base::Format("GuidePass:{0:00}", guide_id));
+    SaveManager::Instance->m_setting.GidSave = guide_id;
+    m_has_save = true;
+    m_save_time = 2;
+}
+
+void DataAnalytics::Update() {
+    m_save_time -= engine::Time::deltaTime();
+    if (m_save_time < 0 && m_has_save) {
+        m_has_save = false;
+        if (SaveManager::Instance) SaveManager::Instance->Save();
+    }
+}
+
+void DataAnalytics::OnApplicationQuit() {
+    if (!m_has_save) return;
+    m_has_save = false;
+    if (SaveManager::Instance) SaveManager::Instance->Save();
 }

@@ -25,6 +25,17 @@ public:
     static std::string LoadingTimeBucket(double seconds);
     // A new account's user id (as text): "OnNewAccount:" + uid.
     void OnNewAccount(std::string_view uid);
+    // "GuideStep:{0:00}_{1:000}" once per guide and step, in ascending steps: only a step above the
+    // highest one stored for the guide (the settings' GstepSave, entry guide - 1) is sent and stored.
+    // A guide id below 1 has no entry and sends nothing.
+    void GuideExcute(int32_t guide_id, int32_t step);
+    // "GuidePass:{0:00}" only for a guide id above the settings' GidSave, which it becomes.
+    void GuidePass(int32_t guide_id);
+
+    // ---- stand-ins until the advert reports land ----
+    // The advert reports by id; so far one line of the stand-ins' trace,
+    // "DataAnalytics.AdsStatistic(id)".
+    void AdsStatistic(int32_t id);
 
     std::vector<std::string> events;
     // Real time since start at which the loading began.
@@ -33,7 +44,14 @@ public:
     // order among the funnel steps can be read; -1 before the first.
     int64_t m_start_mark = -1;
 
+    // The settings hold guide reports not written yet; they are written once m_save_time (set to 2
+    // by each report, lowered by every frame's time) is below 0, or at quit.
+    bool m_has_save = false;
+    float m_save_time = 0;
+
 protected:
     void Awake() override;
+    void Update() override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 };

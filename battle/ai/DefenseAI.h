@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/BattleGrid.h"
@@ -139,6 +140,14 @@ public:
     static constexpr std::array<int32_t, 12> CircleSkillIDs{100240, 100130, 100210, 100310, 100320, 100510,
                                                             100610, 100620, 100710, 100810, 100910, 101110};
     static constexpr std::array<int32_t, 5> SummonSearchSkillIDs{60100, 60200, 62200, 60600, 61800};
+    // The rectangle group's hero skills: their R1 is read for the failure line of a cast at the
+    // origin.
+    static constexpr std::array<int32_t, 5> RectSkillIDs{100730, 100330, 100820, 101010, 101130};
+    // A skill's R1 as the aiming reads it (hundredths of a unit, the diameter): one plain number,
+    // an optional minus, digits and an optional fraction, to the nearest float; none for any other
+    // text ("600,700,800", "12abc", blanks, hex, exponents, a number past the float range). The
+    // aiming raises NumberFormatError for none, which ends the frame.
+    static std::optional<float> CircleSizeOf(std::string_view r1);
     // The recorded form of a coordinate: its raw value divided by 100, truncated toward zero.
     static int32_t E(Fix64 v);
 
@@ -229,6 +238,8 @@ private:
     // HeroSkillAttackAI, which moves nothing, it is worked out once for all its skill and monster
     // pairs.
     int32_t NearestDistance() const;
+    // The walked road's cells but its two ends and the cells towers stand on.
+    std::vector<BattleGrid> FreeRoadCells() const;
     // Off-road candidate cells beside the walked road.
     void CollectRoadSide(int32_t towerRowID, std::vector<BattleGrid>& list, Fix64 r1, Fix64 r2);
     void SetRanges(const table::ActiveSkillDefine* attack);

@@ -19,19 +19,7 @@ constexpr int32_t kRoadY = 5;
 
 std::unique_ptr<table::Config> BuildConfig() {
     auto config = std::make_unique<table::Config>();
-    table::BrushDefine ground;
-    ground.id = 0;
-    ground.CanWalk = true;
-    ground.CanSetTroops = true;
-    ground.Priority = 1;
-    ground.MovePoint = 1;
-    config->Brush.push_back(ground);
-    table::CommonDefine common;
-    common.MaxReduceMoveSpeed = -80;
-    common.MaxReduceBuffRate = -50;
-    common.MaxReduceDeBuffRate = -50;
-    common.MaxReduceAttackSpeed = -50;
-    config->Common.push_back(common);
+    FixtureSide::AddGroundRows(*config);
     table::TowerDefine tower;
     tower.id = FixtureSide::TowerRowID;
     tower.TowerType = 1;
@@ -49,6 +37,11 @@ std::unique_ptr<table::Config> BuildConfig() {
         if (id == FixtureSide::BossRowID) monster.MonsterType = table::MonsterType::boss;
         config->Monster.push_back(monster);
     }
+    // Of no bullet kind: the strike of FixtureOptions::UnknownBullet fires it.
+    table::BulletDefine unknown;
+    unknown.id = FixtureSide::UnknownBulletRowID;
+    unknown.BulletType = table::BulletType::None;
+    config->Bullet.push_back(unknown);
     table::HeroDefine hero;
     hero.id = FixtureSide::HeroRowID;
     hero.Life = {20};
@@ -68,7 +61,7 @@ std::unique_ptr<table::Config> BuildConfig() {
 // frame ended by an error still strikes on the next one.
 class Strike : public std::enable_shared_from_this<Strike> {
 public:
-    explicit Strike(Battle& battle) : m_battle(battle) {}
+    Strike(Battle& battle, bool unknownBullet) : m_battle(battle), m_unknownBullet(unknownBullet) {}
 
     void Schedule() {
         std::shared_ptr<Strike> self = shared_from_this();
@@ -79,6 +72,8 @@ private:
     void Run() {
         Schedule();
         Battle& b = m_battle;
+        if (m_unknownBullet && ++m_strikes % 7 == 0)
+            b.BulletManager->CreateBullet(b.Hero, nullptr, nullptr, FixtureSide::UnknownBulletRowID);
         if (b.Monsters.empty()) return;
         const int32_t index = b.Random->Next(static_cast<int32_t>(b.Monsters.size()));
         auto* monster = static_cast<Monster*>(b.Monsters[static_cast<size_t>(index)]);
@@ -103,10 +98,83 @@ private:
     }
 
     Battle& m_battle;
+    bool m_unknownBullet = false;
+    int32_t m_strikes = 0;
     bool m_checking = false;
 };
 
 }  // namespace
+
+void FixtureSide::AddGroundRows(table::Config& config, int32_t maxReduceAttackSpeed) {
+    table::BrushDefine ground;
+    ground.id = 0;
+    ground.CanWalk = true;
+    ground.CanSetTroops = true;
+    ground.Priority = 1;
+    ground.MovePoint = 1;
+    config.Brush.push_back(ground);
+    table::CommonDefine common;
+    common.MaxReduceMoveSpeed = -80;
+    common.MaxReduceBuffRate = -50;
+    common.MaxReduceDeBuffRate = -50;
+    common.MaxReduceAttackSpeed = maxReduceAttackSpeed;
+    config.Common.push_back(common);
+}
+
+table::GridsDefine FixtureSide::OneCellFootprint() {
+    table::GridsDefine one;
+    one.ID = 1;
+    one.Grid = {0, 0};
+    return one;
+}
+
+table::TowerDefine FixtureSide::ArcherTower(int32_t id, int32_t normalAttack) {
+    table::TowerDefine tower;
+    tower.id = id;
+    tower.TowerType = 1;
+    tower.Level = 1;
+    tower.HP = 100;
+    tower.GridID = 1;
+    tower.Tag = {11};
+    tower.NormalAttack = normalAttack;
+    tower.AttackMin = {20};
+    tower.AttackMax = {30};
+    tower.DamageType = table::DamageType::Physic;
+    tower.Model = "archer";
+    return tower;
+}
+
+table::ActiveSkillDefine FixtureSide::NormalAttack(int32_t id, int32_t hitAction, const table::TargetArgs& targets) {
+    table::ActiveSkillDefine attack;
+    attack.id = id;
+    attack.ActionList = {hitAction};
+    attack.AnimAttackTime = Fix64::FromRaw(2048);
+    attack.SkillTime = Fix64(1);
+    attack.cd = Fix64(1);
+    attack.TargetArgs = targets;
+    return attack;
+}
+
+table::TargetArgs FixtureSide::Area(const std::string& r1, const std::string& team, int32_t count,
+                                    table::TargetRule rule) {
+    table::TargetArgs a;
+    a.Target = table::TargetType::None;
+    a.Center = table::TargetType::Caster;
+    a.RangeType = table::TargetRangeType::Circle;
+    a.Rule = rule;
+    a.R1 = r1;
+    a.Team = team;
+    a.Count = count;
+    return a;
+}
+
+std::unique_ptr<BattleRun> FixtureSide::MakeOn(const table::Config& config, std::shared_ptr<BattleInfo> info,
+                                               const BattleSystems& systems, const std::string& mapText) {
+    std::shared_ptr<const MapInfo> map = MapInfoLoad(config).StringToData(mapText, 0);
+    auto made = BattleRun::Make(config, BattleRun::SideSetup{std::move(info), map, {}}, systems);
+    if (!made) throw std::runtime_error(made.Error());
+    return std::move(*made);
+}
 
 const table::Config& FixtureSide::Config() {
     static const std::unique_ptr<table::Config> config = BuildConfig();
@@ -153,7 +221,7 @@ void FixtureSide::Populate(BattleRun& run, const FixtureOptions& o, size_t side)
         run.PlaceMonster(i % 17 == 16 ? BossRowID : MonsterRowID,
                          FixVector2(Fix64(i % kMapX), Fix64(kRoadY + 1 + (i / kMapX) % (kMapY - kRoadY - 1))), side);
     if (o.FarMonster) run.PlaceMonster(MonsterRowID, FixVector2(Fix64(1000000), Fix64(kRoadY + 1)), side);
-    std::make_shared<Strike>(run.Side(side))->Schedule();
+    std::make_shared<Strike>(run.Side(side), o.UnknownBullet)->Schedule();
 }
 
 base::Result<std::unique_ptr<BattleRun>> FixtureSide::Make(const FixtureOptions& o, const BattleSystems& systems) {

@@ -61,10 +61,10 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISw
          BattleMaker<IMapEventManager>([](Battle& b) { return std::make_unique<MapEventManager>(LogicalMap(b)); }));
     Fill(r.MapLimit, BattleMaker<IMapLimit>([](Battle& b) { return std::make_unique<MapLimit>(LogicalMap(b)); }));
     Fill(r.DefenseAI, BattleMaker<IDefenseAI>([ai](Battle& b) { return std::make_unique<DefenseAI>(b, ai); }));
-
-    // ---- stand-ins until their systems land -----------------------------------------------------
-    // Hero features, battle items and the card dungeon's deck.
     Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
     Fill(r.PropController, BattleMaker<IPropController>([](Battle& b) { return std::make_unique<PropController>(b); }));
+
+    // ---- stand-ins until their systems land -----------------------------------------------------
+    // The card dungeon's deck.
     Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
 }

@@ -22,7 +22,3 @@ const table::TipsDefine* EnterBattleTips::GetTips(int32_t type) const {
     engine::Debug::LogError("EnterBattleTips: no tips row of type " + std::to_string(type));
     return nullptr;
 }
-
-void BattleLog::Log(std::string_view message) { engine::Debug::Log(message); }
-
-void BattleLog::LogError(std::string_view message) { engine::Debug::LogError(message); }

@@ -3,7 +3,6 @@
 // tip of a type, and the first battle-entry tip. The battle-tips feature fills in the picker of
 // newly obtained, owned towers and passed check points here.
 #include <cstdint>
-#include <string_view>
 
 #include "config/gen/TableRecords.h"
 #include "core/ManagerComponent.h"
@@ -15,11 +14,4 @@ public:
     const table::TipsDefine* GetTips() const;
     // The first row of the tips table of that type; nullptr (logged) when there is none.
     const table::TipsDefine* GetTips(int32_t type) const;
-};
-
-// Battle log lines: plain or error lines of the engine log, nothing else.
-class BattleLog {
-public:
-    static void Log(std::string_view message);
-    static void LogError(std::string_view message);
 };

@@ -216,8 +216,17 @@ ActiveSkillAction* ActiveSkill::AddSkillAction(int32_t actionID, int32_t level) 
     }
     std::unique_ptr<ActiveSkillAction> action = NewActiveSkillAction(row->SkillAction);
     ActiveSkillAction* made = action.get();
+    // Made ready before it joins the list: the handlers of its init event (hero features) see the
+    // skill's actions without it.
+    try {
+        made->Init(*battle, unit, this, row, level);
+    } catch (...) {
+        // Its subscriptions stay (they are never taken back), so it lives as long as the skill,
+        // unlisted, while the error ends the frame.
+        m_unlistedActions.push_back(std::move(action));
+        throw;
+    }
     activeSkillActions.push_back(std::move(action));
-    made->Init(*battle, unit, this, row, level);
     return made;
 }
 

@@ -90,6 +90,10 @@ public:
 protected:
     // The rows' cooldown types: the only ones whose cooldown runs.
     bool HasCooldown() const;
+
+private:
+    // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
+    std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
 };
 
 class NormalAttack final : public ActiveSkill, public NormalAttackBase {

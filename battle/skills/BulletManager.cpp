@@ -1,7 +1,10 @@
 #include "battle/skills/BulletManager.h"
 
+#include <string>
+
 #include "base/Format.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/ArcingBullets.h"
@@ -37,16 +40,19 @@ bool NeedsTarget(BulletType type) { return type != BulletType::Linear && type !=
 
 Bullet* BulletManager::CreateBullet(Unit* host, Unit* target, ActiveSkillBase* skillBase, int32_t bulletID) {
     const table::BulletDefine* row = battle.Config().GetBulletByid(bulletID);
-    // The lookup logged the missing row.
-    if (!row) return nullptr;
-    // What cannot fly is refused here, the same on every peer, instead of failing inside the step.
-    auto* skill = dynamic_cast<ActiveSkill*>(skillBase);
+    // A missing row and a type that is none of the eight kinds raise the battle's error, as the
+    // rules do: the frame ends at the one catch point, the same on every peer. The lookup logged
+    // the missing row.
+    if (!row) throw KeyNotFoundError(base::Format("no bullet row {0}", bulletID));
     const BulletType type = row->BulletType;
     const auto typeValue = static_cast<int32_t>(type);
     if (typeValue < 1 || typeValue > 8) {
-        BattleLog::LogError(base::Format("bullet {0} of type {1} not created", bulletID, typeValue));
-        return nullptr;
+        const char* name = table::EnumName(type);
+        throw ArgumentError(name ? std::string(name) : std::to_string(typeValue));
     }
+    // What the rules leave open (no skill to report to, no target for a kind that aims at one) is
+    // refused here instead of failing inside the step.
+    auto* skill = dynamic_cast<ActiveSkill*>(skillBase);
     if (!skill || !host) {
         BattleLog::LogError(base::Format("bullet {0} without a skill to report to not created", bulletID));
         return nullptr;

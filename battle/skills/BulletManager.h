@@ -3,7 +3,7 @@
 // made during the step is stepped in the same frame, after the ones before it), removed at the end
 // of the step in which they ended, drawn between frames by the view step.
 //
-//   Bullet* b = battle.BulletManager->CreateBullet(tower, monster, skill, 3001);   // none: refused
+//   Bullet* b = battle.BulletManager->CreateBullet(tower, monster, skill, 3001);
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,8 +18,9 @@ public:
     explicit BulletManager(Battle& battle) : battle(battle) {}
 
     // Looks up the row, makes the kind, lists it, schedules its lifetime end and logs "bullet
-    // create". Refused, with a log line, when the row is missing, its type is none of the eight
-    // kinds, there is no active skill to report to, or a kind that aims at a unit has no target.
+    // create". A missing row (KeyNotFoundError) or a type that is none of the eight kinds
+    // (ArgumentError, named after the type) raises the battle's error; refused with a log line
+    // (none) when there is no active skill to report to or a kind that aims at a unit has no target.
     Bullet* CreateBullet(Unit* host, Unit* target, ActiveSkillBase* skill, int32_t bulletID) override;
     void Update() override;
     bool RecordLastPos() override;

@@ -1,9 +1,11 @@
 #include "battle/skills/HeroFeature.h"
 
+#include <array>
 #include <memory>
 #include <string_view>
 
 #include "base/Format.h"
+#include "base/Wrap32.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -68,6 +70,15 @@ int32_t UnitRowID(const Unit* unit) {
         default:
             return 0;
     }
+}
+
+// Whether a list of unit row ids (ActionArgs1 of the skill kinds; empty for every unit) holds the
+// unit's own row id.
+bool AdmitsRow(const std::vector<Fix64>* rows, const Unit* unit) {
+    if (ListOf(rows).empty()) return true;
+    bool held = false;
+    for (Fix64 r : ListOf(rows)) held = held || r == Fix64(UnitRowID(unit));
+    return held;
 }
 
 bool MatchesTags(const Unit* unit, const table::TargetArgs* args) {
@@ -200,120 +211,126 @@ void HeroFeature::AddRune(int32_t runeId) {
     }
 }
 
+// ---- the kind table ----------------------------------------------------------------------------
+
+HeroFeature::KindHandler HeroFeature::HandlerOf(table::HeroFeatureType kind) {
+    struct Entry {
+        Kind kind;
+        KindHandler handler;
+    };
+    // The kinds without an entry change nothing in the battle: None, ReplaceUnit (read by the
+    // battle's construction), the slot kinds and UpgradeHeroQuility.
+    static constexpr Entry kEntries[] = {
+        {Kind::AddGold, &HeroFeature::ApplyAddGold},
+        {Kind::KillGold, &HeroFeature::ApplyKillGold},
+        {Kind::AddBuff, &HeroFeature::ApplyAddBuff},
+        {Kind::ReduceBuildCost, &HeroFeature::ApplyTagsValue},
+        {Kind::AddSellGold, &HeroFeature::ApplyTagsValue},
+        {Kind::MoreMystery, &HeroFeature::ApplyMoreMystery},
+        {Kind::AmplifyDamage, &HeroFeature::ApplyAmplifyDamage},
+        {Kind::AddSkill, &HeroFeature::ApplyAddSkill},
+        {Kind::ModifyActionArgs, &HeroFeature::ApplyModifyActionArgs},
+        {Kind::ModifyTargetArgs, &HeroFeature::ApplyModifyTargetArgs},
+        {Kind::AddSkillAction, &HeroFeature::ApplyAddSkillAction},
+        {Kind::UnlockSkill, &HeroFeature::ApplyUnlockSkill},
+        {Kind::ModifyActiveSkillTriggerProb, &HeroFeature::ApplyModifyActiveSkillTriggerProb},
+        {Kind::ModifyPassiveSkillActionTriggerProb, &HeroFeature::ApplyModifyPassiveSkillActionTriggerProb},
+        {Kind::HeroProtection, &HeroFeature::ApplyHeroProtection},
+        {Kind::SkillCDRate, &HeroFeature::ApplySkillCDRate},
+        {Kind::ModifyProp, &HeroFeature::ApplyModifyProp},
+        {Kind::RemoveSkillAction, &HeroFeature::ApplyRemoveSkillAction},
+        {Kind::AddGoldIntervals, &HeroFeature::ApplyAddGoldIntervals},
+        {Kind::AddInitMovePoint, &HeroFeature::ApplyAddInitMovePoint},
+        {Kind::AddInitLife, &HeroFeature::ApplyAddInitLife},
+        {Kind::TreasureMap, &HeroFeature::ApplyTreasureMap},
+        {Kind::ResetHeroSkillCD, &HeroFeature::ApplyResetHeroSkillCD},
+        {Kind::AddMaxPlaceCount, &HeroFeature::ApplyAddMaxPlaceCount},
+        {Kind::ClearDefenseOnSheep, &HeroFeature::ApplyClearDefenseOnSheep},
+        {Kind::AddGoldPercent, &HeroFeature::ApplyAddGoldPercent},
+        {Kind::AddGoldIntervalsByValue, &HeroFeature::ApplyAddGoldIntervalsByValue},
+        {Kind::PropPriceDown, &HeroFeature::ApplyPropPriceDown},
+        {Kind::AddBuffToMonster, &HeroFeature::ApplyAddBuffToMonster},
+        {Kind::ReplaceBullet, &HeroFeature::ApplyReplaceBullet},
+        {Kind::ReplaceEffect, &HeroFeature::ApplyReplaceEffect},
+        {Kind::RemoveSkill, &HeroFeature::ApplyRemoveSkill},
+        {Kind::ReplaceSpriteTowerModel, &HeroFeature::ApplyReplaceSpriteTowerModel},
+        {Kind::ReplaceSkill, &HeroFeature::ApplyReplaceSkill},
+    };
+    static constexpr size_t kKinds = static_cast<size_t>(Kind::UpgradeHeroQuility) + 1;
+    static constexpr std::array<KindHandler, kKinds> kTable = [] {
+        std::array<KindHandler, kKinds> table{};
+        for (const Entry& e : kEntries) table[static_cast<size_t>(e.kind)] = e.handler;
+        return table;
+    }();
+    const auto value = static_cast<int64_t>(kind);
+    return value >= 0 && value < static_cast<int64_t>(kKinds) ? kTable[static_cast<size_t>(value)] : nullptr;
+}
+
 void HeroFeature::InitFeature(FeatureArg arg) {
     m_args.push_back(arg);
     FeatureArg* a = &m_args.back();
+    // A kind without a handler (or a value that names no kind) changes nothing.
+    if (const KindHandler apply = HandlerOf(a->featureType)) (this->*apply)(a);
+}
+
+// ---- kinds that act at once --------------------------------------------------------------------
+
+void HeroFeature::ApplyAddGold(FeatureArg* a) {
+    // Table data can carry the sum past the 32-bit range: it wraps, as the battle's sums do.
     ::BattleProperty& property = *m_battle.BattleProperty;
-    const int32_t level = a->Level;
-    switch (a->featureType) {
-        case Kind::AddGold:
-            property.InitGold += ToInt(LevelValue(a->ActionArgs1, level));
-            break;
-        case Kind::KillGold:
-            property.KillGoldRate = property.KillGoldRate + LevelValue(a->ActionArgs1, level);
-            break;
-        case Kind::ReduceBuildCost:
-        case Kind::AddSellGold: {
-            ::BattleProperty::TagsValue entry;
-            entry.Tags = BattleFunc::ConvertListItemsFromString<int32_t>(a->TargetArgs ? a->TargetArgs->Tags : "", ',');
-            entry.Value = LevelValue(a->ActionArgs1, level);
-            (a->featureType == Kind::ReduceBuildCost ? property.TowerBuidlCostRate : property.TowerSellGoldRate)
-                .push_back(std::move(entry));
-            break;
-        }
-        case Kind::AddGoldPercent: {
-            const Fix64 gold = Fix64(m_battle.Map->InitGold());
-            const Fix64 p = LevelValue(a->ActionArgs1, level);
-            const Fix64 cap = LevelValue(a->ActionArgs2, level);
-            const Fix64 share = gold * Fix64::FromRaw(p.RawValue() / 100);
-            property.InitGold += ToInt(share < cap ? share : cap);
-            break;
-        }
-        case Kind::PropPriceDown:
-            property.PropPriceDown = LevelValue(a->ActionArgs1, level);
-            break;
-        case Kind::AddMaxPlaceCount:
-            property.AddMaxPlaceCount(ToInt(First(a->ActionArgs1)), ToInt(LevelValue(a->ActionArgs2, level)));
-            break;
-        case Kind::ModifyProp: {
-            if (m_battle.BattleInfo->PropList.empty()) break;
-            const int32_t item = ToInt(First(a->ActionArgs1));
-            m_propFeatureDict[item].push_back(PropFeatureArg{level, IdsOf(a->ActionArgs2)});
-            for (BattleInfo::Prop& prop : m_battle.BattleInfo->PropList)
-                if (prop.ID == item) prop.Level = level;
-            break;
-        }
-        case Kind::UnlockSkill: {
-            const int32_t skill = ToInt(LevelValue(a->ActionArgs1, level));
-            m_unlocked.push_back(skill);
-            if (m_battle.Hero) UnlockSkill(skill);
-            break;
-        }
-        case Kind::ReplaceEffect:
-            SplitPairsInto(a->ReplaceEffect, m_replaceEffectDict);
-            break;
-        case Kind::ReplaceSpriteTowerModel:
-            SplitPairsInto(a->ReplaceEffect, m_replaceSpriteTowerModelDict);
-            break;
-        case Kind::AddBuff:
-            ApplyAddBuff(a);
-            break;
-        case Kind::AddBuffToMonster:
-            ApplyAddBuffToMonster(a);
-            break;
-        case Kind::MoreMystery:
-            ApplyMoreMystery(a);
-            break;
-        case Kind::AmplifyDamage:
-            ApplyAmplifyDamage(a);
-            break;
-        case Kind::AddSkill:
-            ApplyAddSkill(a);
-            break;
-        case Kind::RemoveSkill:
-            ApplyRemoveSkill(a);
-            break;
-        case Kind::ReplaceSkill:
-            ApplyAddSkill(a);
-            // Handlers read ActionArgs2 when they run: from here on they add the ActionArgs4 skill,
-            // which the removal handlers subscribed next take away again on heroes and god towers.
-            // Kept so: the server's verifier replays with the same rule.
-            a->ActionArgs2 = a->ActionArgs4;
-            ApplyRemoveSkill(a);
-            break;
-        case Kind::ModifyActionArgs:
-        case Kind::ModifyTargetArgs:
-        case Kind::AddSkillAction:
-        case Kind::RemoveSkillAction:
-        case Kind::ModifyActiveSkillTriggerProb:
-        case Kind::ModifyPassiveSkillActionTriggerProb:
-        case Kind::SkillCDRate:
-        case Kind::ReplaceBullet:
-            ApplySkillRowKinds(a);
-            break;
-        case Kind::HeroProtection:
-        case Kind::AddInitLife:
-        case Kind::AddInitMovePoint:
-            ApplyHeroKinds(a);
-            break;
-        case Kind::ResetHeroSkillCD:
-            ApplyResetHeroSkillCD(a);
-            break;
-        case Kind::ClearDefenseOnSheep:
-            ApplyClearDefenseOnSheep();
-            break;
-        case Kind::AddGoldIntervals:
-            ApplyAddGoldIntervals(a);
-            break;
-        case Kind::AddGoldIntervalsByValue:
-            ApplyAddGoldIntervalsByValue(a);
-            break;
-        case Kind::TreasureMap:
-            ApplyTreasureMap(a);
-            break;
-        default:
-            break;  // None, ReplaceUnit (read by the battle's construction), the slot kinds, UpgradeHeroQuility
-    }
+    property.InitGold = base::WrapAdd(property.InitGold, ToInt(LevelValue(a->ActionArgs1, a->Level)));
+}
+
+void HeroFeature::ApplyKillGold(FeatureArg* a) {
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    property.KillGoldRate = property.KillGoldRate + LevelValue(a->ActionArgs1, a->Level);
+}
+
+void HeroFeature::ApplyTagsValue(FeatureArg* a) {
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    ::BattleProperty::TagsValue entry;
+    entry.Tags = BattleFunc::ConvertListItemsFromString<int32_t>(a->TargetArgs ? a->TargetArgs->Tags : "", ',');
+    entry.Value = LevelValue(a->ActionArgs1, a->Level);
+    (a->featureType == Kind::ReduceBuildCost ? property.TowerBuidlCostRate : property.TowerSellGoldRate)
+        .push_back(std::move(entry));
+}
+
+void HeroFeature::ApplyAddGoldPercent(FeatureArg* a) {
+    const Fix64 gold = Fix64(m_battle.Map->InitGold());
+    const Fix64 p = LevelValue(a->ActionArgs1, a->Level);
+    const Fix64 cap = LevelValue(a->ActionArgs2, a->Level);
+    const Fix64 share = gold * Fix64::FromRaw(p.RawValue() / 100);
+    ::BattleProperty& property = *m_battle.BattleProperty;
+    property.InitGold = base::WrapAdd(property.InitGold, ToInt(share < cap ? share : cap));
+}
+
+void HeroFeature::ApplyPropPriceDown(FeatureArg* a) {
+    m_battle.BattleProperty->PropPriceDown = LevelValue(a->ActionArgs1, a->Level);
+}
+
+void HeroFeature::ApplyAddMaxPlaceCount(FeatureArg* a) {
+    m_battle.BattleProperty->AddMaxPlaceCount(ToInt(First(a->ActionArgs1)), ToInt(LevelValue(a->ActionArgs2, a->Level)));
+}
+
+void HeroFeature::ApplyModifyProp(FeatureArg* a) {
+    // The set-up record always carries its item list, so the feature is recorded even when the
+    // list is empty (no item then reads it).
+    const int32_t item = ToInt(First(a->ActionArgs1));
+    m_propFeatureDict[item].push_back(PropFeatureArg{a->Level, IdsOf(a->ActionArgs2)});
+    for (BattleInfo::Prop& prop : m_battle.BattleInfo->PropList)
+        if (prop.ID == item) prop.Level = a->Level;
+}
+
+void HeroFeature::ApplyUnlockSkill(FeatureArg* a) {
+    const int32_t skill = ToInt(LevelValue(a->ActionArgs1, a->Level));
+    m_unlocked.push_back(skill);
+    if (m_battle.Hero) UnlockSkill(skill);
+}
+
+void HeroFeature::ApplyReplaceEffect(FeatureArg* a) { SplitPairsInto(a->ReplaceEffect, m_replaceEffectDict); }
+
+void HeroFeature::ApplyReplaceSpriteTowerModel(FeatureArg* a) {
+    SplitPairsInto(a->ReplaceEffect, m_replaceSpriteTowerModelDict);
 }
 
 std::string HeroFeature::ReplaceEffect(const std::string& effect) const {
@@ -350,9 +367,12 @@ void HeroFeature::InnerAddBuff(FeatureArg* a, Unit* unit) {
 }
 
 void HeroFeature::ApplyAddBuff(FeatureArg* a) {
-    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddBuff(a, tower);
+    // The builder's lists, in build order: a tower under construction gets the buff, a sprite
+    // tower at work does not.
+    const IBuildManager& builder = *m_battle.BuildManager;
+    for (Tower* tower : std::vector<Tower*>(builder.towers())) InnerAddBuff(a, tower);
     if (m_battle.Hero) InnerAddBuff(a, m_battle.Hero);
-    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddBuff(a, god);
+    for (GodTower* god : std::vector<GodTower*>(builder.godTowers())) InnerAddBuff(a, god);
     ::BattleEvent& e = *m_battle.BattleEvent;
     e.TowerSpawn.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
     e.TowerPrebuild.Add([this, a](Tower* t) { InnerAddBuff(a, t); });
@@ -403,13 +423,7 @@ void HeroFeature::ApplyAmplifyDamage(FeatureArg* a) {
 // ---- skills on units ---------------------------------------------------------------------------
 
 void HeroFeature::InnerAddSkill(FeatureArg* a, Unit* unit) {
-    if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
-    const std::vector<Fix64>& rows = ListOf(a->ActionArgs1);
-    if (!rows.empty()) {
-        bool held = false;
-        for (Fix64 r : rows) held = held || r == Fix64(UnitRowID(unit));
-        if (!held) return;
-    }
+    if (!unit || !MatchesTags(unit, a->TargetArgs) || !AdmitsRow(a->ActionArgs1, unit)) return;
     const int32_t skill = ToInt(LevelValue(a->ActionArgs2, a->Level));
     if (ActiveFlag(a->ActionArgs3))
         unit->AddActiveSkill(skill, a->Level, false);
@@ -418,20 +432,15 @@ void HeroFeature::InnerAddSkill(FeatureArg* a, Unit* unit) {
 }
 
 void HeroFeature::InnerRemoveSkill(FeatureArg* a, Unit* unit) {
-    if (!unit || !MatchesTags(unit, a->TargetArgs)) return;
-    const std::vector<Fix64>& rows = ListOf(a->ActionArgs1);
-    if (!rows.empty()) {
-        bool held = false;
-        for (Fix64 r : rows) held = held || r == Fix64(UnitRowID(unit));
-        if (!held) return;
-    }
+    if (!unit || !MatchesTags(unit, a->TargetArgs) || !AdmitsRow(a->ActionArgs1, unit)) return;
     unit->RemoveActiveSkill(ToInt(LevelValue(a->ActionArgs2, a->Level)));
 }
 
 void HeroFeature::ApplyAddSkill(FeatureArg* a) {
-    for (Unit* tower : std::vector<Unit*>(m_battle.Towers)) InnerAddSkill(a, tower);
+    const IBuildManager& builder = *m_battle.BuildManager;
+    for (Tower* tower : std::vector<Tower*>(builder.towers())) InnerAddSkill(a, tower);
     if (m_battle.Hero) InnerAddSkill(a, m_battle.Hero);
-    for (Unit* god : std::vector<Unit*>(m_battle.GodTowers)) InnerAddSkill(a, god);
+    for (GodTower* god : std::vector<GodTower*>(builder.godTowers())) InnerAddSkill(a, god);
     ::BattleEvent& e = *m_battle.BattleEvent;
     e.TowerSpawn.Add([this, a](Tower* t) { InnerAddSkill(a, t); });
     e.HeroSpawn.Add([this, a](::Hero* h) { InnerAddSkill(a, h); });
@@ -444,150 +453,148 @@ void HeroFeature::ApplyRemoveSkill(FeatureArg* a) {
     e.GodTowerSpawn.Add([this, a](GodTower* g) { InnerRemoveSkill(a, g); });
 }
 
+void HeroFeature::ApplyReplaceSkill(FeatureArg* a) {
+    ApplyAddSkill(a);
+    // Handlers read ActionArgs2 when they run: from here on they add the ActionArgs4 skill, which
+    // the removal handlers subscribed next take away again on heroes and god towers. Kept so: the
+    // server's verifier replays with the same rule.
+    a->ActionArgs2 = a->ActionArgs4;
+    ApplyRemoveSkill(a);
+}
+
 // ---- skill rows and actions --------------------------------------------------------------------
 
-void HeroFeature::ApplySkillRowKinds(FeatureArg* a) {
+void HeroFeature::ApplyAddSkillAction(FeatureArg* a) {
     ::BattleEvent& e = *m_battle.BattleEvent;
     const int32_t level = a->Level;
-    switch (a->featureType) {
-        case Kind::AddSkillAction: {
-            const std::vector<int32_t> skills = IdsOf(a->ActionArgs1);
-            const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
-            if (ActiveFlag(a->ActionArgs3)) {
-                e.ActiveSkillInited.Add([skills, actions, level](ActiveSkillBase* s) {
-                    auto* skill = dynamic_cast<ActiveSkill*>(s);
-                    if (!skill || !Holds(skills, ActiveSkillRowID(s))) return;
-                    for (int32_t id : actions) skill->AddSkillAction(id, level);
-                });
-            } else {
-                e.PassiveSkillInited.Add([skills, actions, level](PassiveSkillBase* s) {
-                    auto* skill = dynamic_cast<PassiveSkill*>(s);
-                    if (!skill || !Holds(skills, PassiveSkillRowID(s))) return;
-                    for (int32_t id : actions) skill->AddSkillAction(id, level);
-                });
-            }
-            break;
-        }
-        case Kind::RemoveSkillAction: {
-            const int32_t id = ToInt(LevelValue(a->ActionArgs1, level));
-            const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
-            if (ActiveFlag(a->ActionArgs3)) {
-                e.ActiveSkillInited.Add([id, actions](ActiveSkillBase* s) {
-                    auto* skill = dynamic_cast<ActiveSkill*>(s);
-                    if (!skill || ActiveSkillRowID(s) != id) return;
-                    for (int32_t action : actions) skill->RemoveSkillAction(action);
-                });
-            } else {
-                e.PassiveSkillInited.Add([id, actions](PassiveSkillBase* s) {
-                    auto* skill = dynamic_cast<PassiveSkill*>(s);
-                    if (!skill || PassiveSkillRowID(s) != id) return;
-                    for (int32_t action : actions) skill->RemoveSkillAction(action);
-                });
-            }
-            break;
-        }
-        case Kind::ModifyActionArgs: {
-            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
-            const bool active = ActiveFlag(a->ActionArgs3);
-            const int32_t k = ToInt(First(a->ActionArgs4));
-            e.SkillActionInited.Add([a, ids, active, k](BaseSkillAction* action) {
-                const bool isActive = action->Active() != nullptr;
-                if (isActive != active) return;
-                int32_t rowID = 0;
-                if (isActive) {
-                    rowID = action->Active()->ActionDefine ? action->Active()->ActionDefine->id : 0;
-                } else if (auto* passive = dynamic_cast<PassiveSkillAction*>(action)) {
-                    rowID = passive->ActionDefine ? passive->ActionDefine->id : 0;
-                }
-                if (!Holds(ids, rowID) || k < 1 || k > 4) return;
-                const Fix64 v = LevelValue(a->ActionArgs2, a->Level);
-                const Fix64 factor = Fix64::FromRaw((Fix64(100) + v).RawValue() / 100);
-                Fix64& arg = action->ActionArgs[static_cast<size_t>(k - 1)];
-                arg = arg * factor;
-            });
-            break;
-        }
-        case Kind::ModifyTargetArgs: {
-            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
-            e.ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
-                if (Holds(ids, ActiveSkillRowID(s)) && a->ExtendTargetArgs) s->TargetArgs = *a->ExtendTargetArgs;
-            });
-            e.SkillActionInited.Add([a, ids](BaseSkillAction* action) {
-                auto* passive = dynamic_cast<PassiveSkillAction*>(action);
-                if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
-                passive->TargetArgs = a->ExtendTargetArgs;
-            });
-            break;
-        }
-        case Kind::ModifyActiveSkillTriggerProb: {
-            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
-            e.ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
-                auto* skill = dynamic_cast<ActiveSkill*>(s);
-                if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
-                skill->SkillTriggerProp = Amplify(skill->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
-            });
-            break;
-        }
-        case Kind::ModifyPassiveSkillActionTriggerProb: {
-            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
-            e.SkillActionInited.Add([a, ids](BaseSkillAction* action) {
-                auto* passive = dynamic_cast<PassiveSkillAction*>(action);
-                if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
-                passive->SkillTriggerProp = Amplify(passive->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
-            });
-            break;
-        }
-        case Kind::SkillCDRate: {
-            const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
-            auto raise = [a, ids](ActiveSkillBase* s) {
-                auto* skill = dynamic_cast<ActiveSkill*>(s);
-                if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
-                skill->SkillCDRate = skill->SkillCDRate + LevelValue(a->ActionArgs2, a->Level);
-            };
-            for (Unit* tower : std::vector<Unit*>(m_battle.Towers))
-                for (ActiveSkillBase* s : std::vector<ActiveSkillBase*>(tower->ActiveSkills)) raise(s);
-            e.ActiveSkillInited.Add(raise);
-            break;
-        }
-        case Kind::ReplaceBullet: {
-            const int32_t id = ToInt(LevelValue(a->ActionArgs1, level));
-            const int32_t bullet = ToInt(LevelValue(a->ActionArgs2, level));
-            e.ActiveSkillInited.Add([id, bullet](ActiveSkillBase* s) {
-                if (ActiveSkillRowID(s) == id) s->BulletId = bullet;
-            });
-            break;
-        }
-        default:
-            break;
+    const std::vector<int32_t> skills = IdsOf(a->ActionArgs1);
+    const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
+    if (ActiveFlag(a->ActionArgs3)) {
+        e.ActiveSkillInited.Add([skills, actions, level](ActiveSkillBase* s) {
+            auto* skill = dynamic_cast<ActiveSkill*>(s);
+            if (!skill || !Holds(skills, ActiveSkillRowID(s))) return;
+            for (int32_t id : actions) skill->AddSkillAction(id, level);
+        });
+    } else {
+        e.PassiveSkillInited.Add([skills, actions, level](PassiveSkillBase* s) {
+            auto* skill = dynamic_cast<PassiveSkill*>(s);
+            if (!skill || !Holds(skills, PassiveSkillRowID(s))) return;
+            for (int32_t id : actions) skill->AddSkillAction(id, level);
+        });
     }
+}
+
+void HeroFeature::ApplyRemoveSkillAction(FeatureArg* a) {
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    const int32_t id = ToInt(LevelValue(a->ActionArgs1, a->Level));
+    const std::vector<int32_t> actions = IdsOf(a->ActionArgs2);
+    if (ActiveFlag(a->ActionArgs3)) {
+        e.ActiveSkillInited.Add([id, actions](ActiveSkillBase* s) {
+            auto* skill = dynamic_cast<ActiveSkill*>(s);
+            if (!skill || ActiveSkillRowID(s) != id) return;
+            for (int32_t action : actions) skill->RemoveSkillAction(action);
+        });
+    } else {
+        e.PassiveSkillInited.Add([id, actions](PassiveSkillBase* s) {
+            auto* skill = dynamic_cast<PassiveSkill*>(s);
+            if (!skill || PassiveSkillRowID(s) != id) return;
+            for (int32_t action : actions) skill->RemoveSkillAction(action);
+        });
+    }
+}
+
+void HeroFeature::ApplyModifyActionArgs(FeatureArg* a) {
+    const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+    const bool active = ActiveFlag(a->ActionArgs3);
+    const int32_t k = ToInt(First(a->ActionArgs4));
+    m_battle.BattleEvent->SkillActionInited.Add([a, ids, active, k](BaseSkillAction* action) {
+        const bool isActive = action->Active() != nullptr;
+        if (isActive != active) return;
+        int32_t rowID = 0;
+        if (isActive) {
+            rowID = action->Active()->ActionDefine ? action->Active()->ActionDefine->id : 0;
+        } else if (auto* passive = dynamic_cast<PassiveSkillAction*>(action)) {
+            rowID = passive->ActionDefine ? passive->ActionDefine->id : 0;
+        }
+        if (!Holds(ids, rowID) || k < 1 || k > 4) return;
+        const Fix64 v = LevelValue(a->ActionArgs2, a->Level);
+        const Fix64 factor = Fix64::FromRaw((Fix64(100) + v).RawValue() / 100);
+        Fix64& arg = action->ActionArgs[static_cast<size_t>(k - 1)];
+        arg = arg * factor;
+    });
+}
+
+void HeroFeature::ApplyModifyTargetArgs(FeatureArg* a) {
+    ::BattleEvent& e = *m_battle.BattleEvent;
+    const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+    e.ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
+        if (Holds(ids, ActiveSkillRowID(s)) && a->ExtendTargetArgs) s->TargetArgs = *a->ExtendTargetArgs;
+    });
+    e.SkillActionInited.Add([a, ids](BaseSkillAction* action) {
+        auto* passive = dynamic_cast<PassiveSkillAction*>(action);
+        if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
+        passive->TargetArgs = a->ExtendTargetArgs;
+    });
+}
+
+void HeroFeature::ApplyModifyActiveSkillTriggerProb(FeatureArg* a) {
+    const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+    m_battle.BattleEvent->ActiveSkillInited.Add([a, ids](ActiveSkillBase* s) {
+        auto* skill = dynamic_cast<ActiveSkill*>(s);
+        if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
+        skill->SkillTriggerProp = Amplify(skill->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
+    });
+}
+
+void HeroFeature::ApplyModifyPassiveSkillActionTriggerProb(FeatureArg* a) {
+    const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+    m_battle.BattleEvent->SkillActionInited.Add([a, ids](BaseSkillAction* action) {
+        auto* passive = dynamic_cast<PassiveSkillAction*>(action);
+        if (!passive || !passive->ActionDefine || !Holds(ids, passive->ActionDefine->id)) return;
+        passive->SkillTriggerProp = Amplify(passive->SkillTriggerProp, LevelValue(a->ActionArgs2, a->Level));
+    });
+}
+
+void HeroFeature::ApplySkillCDRate(FeatureArg* a) {
+    const std::vector<int32_t> ids = IdsOf(a->ActionArgs1);
+    auto raise = [a, ids](ActiveSkillBase* s) {
+        auto* skill = dynamic_cast<ActiveSkill*>(s);
+        if (!skill || !Holds(ids, ActiveSkillRowID(s))) return;
+        skill->SkillCDRate = skill->SkillCDRate + LevelValue(a->ActionArgs2, a->Level);
+    };
+    for (Tower* tower : std::vector<Tower*>(m_battle.BuildManager->towers()))
+        for (ActiveSkillBase* s : std::vector<ActiveSkillBase*>(tower->ActiveSkills)) raise(s);
+    m_battle.BattleEvent->ActiveSkillInited.Add(raise);
+}
+
+void HeroFeature::ApplyReplaceBullet(FeatureArg* a) {
+    const int32_t id = ToInt(LevelValue(a->ActionArgs1, a->Level));
+    const int32_t bullet = ToInt(LevelValue(a->ActionArgs2, a->Level));
+    m_battle.BattleEvent->ActiveSkillInited.Add([id, bullet](ActiveSkillBase* s) {
+        if (ActiveSkillRowID(s) == id) s->BulletId = bullet;
+    });
 }
 
 // ---- the hero ----------------------------------------------------------------------------------
 
-void HeroFeature::ApplyHeroKinds(FeatureArg* a) {
-    ::BattleEvent& e = *m_battle.BattleEvent;
-    switch (a->featureType) {
-        case Kind::HeroProtection:
-            e.HeroSpawn.Add([a](::Hero* hero) {
-                hero->Prop->Protection = ToInt(LevelValue(a->ActionArgs1, a->Level));
-                hero->Prop->ProtectionMin = ToInt(LevelValue(a->ActionArgs2, a->Level));
-            });
-            break;
-        case Kind::AddInitLife:
-            e.HeroSpawn.Add([this, a](::Hero* hero) {
-                if (!m_battle.BattleProperty->CanLifeRecover) return;
-                hero->Prop->MaxLife += ToInt(LevelValue(a->ActionArgs1, a->Level));
-                hero->Prop->Life = hero->Prop->MaxLife;
-            });
-            break;
-        case Kind::AddInitMovePoint: {
-            const int32_t points = ToInt(LevelValue(a->ActionArgs1, a->Level));
-            e.HeroSpawn.Add([points](::Hero* hero) { hero->Prop->MovePoint(hero->Prop->MovePoint() + points); });
-            break;
-        }
-        default:
-            break;
-    }
+void HeroFeature::ApplyHeroProtection(FeatureArg* a) {
+    m_battle.BattleEvent->HeroSpawn.Add([a](::Hero* hero) {
+        hero->Prop->Protection = ToInt(LevelValue(a->ActionArgs1, a->Level));
+        hero->Prop->ProtectionMin = ToInt(LevelValue(a->ActionArgs2, a->Level));
+    });
+}
+
+void HeroFeature::ApplyAddInitLife(FeatureArg* a) {
+    m_battle.BattleEvent->HeroSpawn.Add([this, a](::Hero* hero) {
+        if (!m_battle.BattleProperty->CanLifeRecover) return;
+        hero->Prop->MaxLife = base::WrapAdd(hero->Prop->MaxLife, ToInt(LevelValue(a->ActionArgs1, a->Level)));
+        hero->Prop->Life = hero->Prop->MaxLife;
+    });
+}
+
+void HeroFeature::ApplyAddInitMovePoint(FeatureArg* a) {
+    const int32_t points = ToInt(LevelValue(a->ActionArgs1, a->Level));
+    m_battle.BattleEvent->HeroSpawn.Add([points](::Hero* hero) { hero->Prop->MovePoint(hero->Prop->MovePoint() + points); });
 }
 
 void HeroFeature::ResetHeroSkillCD() {
@@ -612,7 +619,7 @@ void HeroFeature::ApplyResetHeroSkillCD(FeatureArg* a) {
 
 // ---- monsters turned into sheep ----------------------------------------------------------------
 
-void HeroFeature::ApplyClearDefenseOnSheep() {
+void HeroFeature::ApplyClearDefenseOnSheep(FeatureArg*) {
     // Each application subscribes the handler once more, so two features apply it twice.
     m_battle.BattleEvent->ShapeChanged.Add([](Monster* monster, bool beSheep) {
         MonsterProperty& p = *monster->Prop;

@@ -78,17 +78,40 @@ private:
     void InitHeroWake(const BattleInfo::Hero& entry, bool mainHero);
     void InitHeroSkin(const BattleInfo::Hero& entry, bool mainHero);
 
-    // The kinds acting through events and timers.
+    // One handler per kind (HandlerOf, a table indexed by the kind's value): the kinds that change
+    // rule numbers at once, then those acting through events and timers.
+    using KindHandler = void (HeroFeature::*)(FeatureArg* a);
+    static KindHandler HandlerOf(table::HeroFeatureType kind);
+    void ApplyAddGold(FeatureArg* a);
+    void ApplyKillGold(FeatureArg* a);
+    void ApplyTagsValue(FeatureArg* a);
+    void ApplyAddGoldPercent(FeatureArg* a);
+    void ApplyPropPriceDown(FeatureArg* a);
+    void ApplyAddMaxPlaceCount(FeatureArg* a);
+    void ApplyModifyProp(FeatureArg* a);
+    void ApplyUnlockSkill(FeatureArg* a);
+    void ApplyReplaceEffect(FeatureArg* a);
+    void ApplyReplaceSpriteTowerModel(FeatureArg* a);
     void ApplyAddBuff(FeatureArg* a);
     void ApplyAddBuffToMonster(FeatureArg* a);
     void ApplyMoreMystery(FeatureArg* a);
     void ApplyAmplifyDamage(FeatureArg* a);
     void ApplyAddSkill(FeatureArg* a);
     void ApplyRemoveSkill(FeatureArg* a);
-    void ApplySkillRowKinds(FeatureArg* a);
-    void ApplyHeroKinds(FeatureArg* a);
+    void ApplyReplaceSkill(FeatureArg* a);
+    void ApplyAddSkillAction(FeatureArg* a);
+    void ApplyRemoveSkillAction(FeatureArg* a);
+    void ApplyModifyActionArgs(FeatureArg* a);
+    void ApplyModifyTargetArgs(FeatureArg* a);
+    void ApplyModifyActiveSkillTriggerProb(FeatureArg* a);
+    void ApplyModifyPassiveSkillActionTriggerProb(FeatureArg* a);
+    void ApplySkillCDRate(FeatureArg* a);
+    void ApplyReplaceBullet(FeatureArg* a);
+    void ApplyHeroProtection(FeatureArg* a);
+    void ApplyAddInitLife(FeatureArg* a);
+    void ApplyAddInitMovePoint(FeatureArg* a);
     void ApplyResetHeroSkillCD(FeatureArg* a);
-    void ApplyClearDefenseOnSheep();
+    void ApplyClearDefenseOnSheep(FeatureArg* a);
     void ApplyAddGoldIntervals(FeatureArg* a);
     void ApplyAddGoldIntervalsByValue(FeatureArg* a);
     void ApplyTreasureMap(FeatureArg* a);

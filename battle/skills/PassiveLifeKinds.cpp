@@ -3,6 +3,7 @@
 // reference; neither rolls a chance nor starts the shared cooldown.
 #include <string>
 
+#include "base/Wrap32.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/PassiveSkillKinds.h"
 #include "battle/sim/battle/Battle.h"
@@ -24,7 +25,8 @@ void LifeProtect::Create() {
 
 void LifeProtect::OnLifeChanged(int32_t& life, int32_t maxLife) {
     if (IsDead) return;
-    if (IntOf(ActionArgs[0]) >= life) life += IntOf(ActionArgs[1]);
+    // The sum wraps past the 32-bit range, as the battle's sums do (table data can carry it there).
+    if (IntOf(ActionArgs[0]) >= life) life = base::WrapAdd(life, IntOf(ActionArgs[1]));
     // Clamped also when nothing was added.
     life = BattleFunc::Clamp(life, 0, maxLife);
 }

@@ -1,8 +1,11 @@
 #include "battle/skills/PropController.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/Format.h"
+#include "base/ValueConvert.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleEvent.h"
@@ -35,6 +38,15 @@ int32_t IntOf(Fix64 v) { return static_cast<int32_t>(v); }
 const Fix64 kEffectHeight = Fix64::FromRaw(819);
 
 Fix64 Hundredth(Fix64 v) { return Fix64::FromRaw(v.RawValue() / 100); }
+
+// Toward zero; a value past the 32-bit range (a price no arena row should name) saturates and NaN
+// is 0, instead of the undefined conversion.
+int32_t TruncateToInt32(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
 
 void SetOverlay(BuffBase* buff, int32_t count) {
     if (auto* real = dynamic_cast<Buff*>(buff)) real->SetOverlay(count);
@@ -150,8 +162,6 @@ void PropItemData::WriteSyncState(BattleStateWriter& w) const {
 
 // ---- PropController ----------------------------------------------------------------------------
 
-int32_t PropController::MaxSlot = 3;
-
 PropController::PropController(Battle& battle) : SelfBattle(battle) {
     for (const BattleInfo::Prop& prop : battle.BattleInfo->PropList) PropDict[prop.ID] = prop.Level;
     ArenaDefine = BattleFunc::GetGrade(battle.Config(), battle.BattleInfo->Playerinfo.medal);
@@ -168,7 +178,6 @@ void PropController::Init() {
     SelfBattle.BattleEvent->UseItem.Add([this](PropItemData* item) { OnUseItem(item); });
     if (Battle* opponent = SelfBattle.Opponent())
         opponent->BattleEvent->MonsterSpawn.Add([this](Monster* monster) { OnMonsterSpawn(monster); });
-    // Shared by both sides: each Init overwrites it (kept so).
     MaxSlot = ArenaDefine ? static_cast<int32_t>(ArenaDefine->CostSlot.size()) : 0;
 }
 
@@ -242,9 +251,14 @@ Fix64 PropController::BuyCdCost() const {
     if (!ArenaDefine || ArenaDefine->CostCD.empty()) return Fix64();
     const int32_t count = static_cast<int32_t>(ArenaDefine->CostCD.size());
     const int32_t index = TotalBuyCount < count ? TotalBuyCount : count - 1;
-    Fix64 price;
-    if (!Fix64::TryParseDecimal(ArenaDefine->CostCD[static_cast<size_t>(index)], price)) return Fix64();
-    return Fix64(static_cast<int32_t>(factor * static_cast<float>(price)));
+    // The decimal text goes straight to single precision: through Fix64 first its fraction would
+    // be cut to 1/4096, and the truncated product can then fall one short.
+    const std::string& text = ArenaDefine->CostCD[static_cast<size_t>(index)];
+    Fix64 decimal;
+    if (!Fix64::TryParseDecimal(text, decimal)) return Fix64();
+    const base::Result<float> price = base::ConvertValue<float>(text);
+    if (!price) return Fix64();
+    return Fix64(TruncateToInt32(factor * *price));
 }
 
 bool PropController::BuySlot() {
@@ -309,9 +323,10 @@ Battle* PropController::ActionBattle(const PropItemData& item) const {
 }
 
 void PropController::UseItem(const std::vector<int32_t>& args) {
-    // An input carries the slot number alone or with both coordinates; any other shape would read
-    // past its list, so it is refused before anything changes.
-    if (args.size() != 1 && args.size() != 3) {
+    // An input carries the slot number alone or with both coordinates (values past them are not
+    // read). With no value, or a slot number and one coordinate, the coordinates' read would pass
+    // the end of the list: refused before anything changes.
+    if (args.empty() || args.size() == 2) {
         BattleLog::LogError(base::Format("UseItem refused: {0} arguments", args.size()));
         return;
     }

@@ -90,9 +90,10 @@ public:
     Fix64 BuyCdCost() const;
     void WriteSyncState(BattleStateWriter& writer) const override;
 
-    // One value for the whole process: each side's Init overwrites it. Kept so; the HUD bar of the
-    // local player reads it and the verifier never does.
-    static int32_t MaxSlot;
+    // How many slots the HUD bar lets the player buy up to: the count of the arena row's slot
+    // prices, set by Init. Each side keeps its own (a verifier steps sides on threads of their own);
+    // the HUD bar of the local player reads its side's, the battle's own rules never do.
+    int32_t MaxSlot = 3;
 
     Battle& SelfBattle;
     base::OrderedMap<int32_t, int32_t> PropDict;

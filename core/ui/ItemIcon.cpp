@@ -15,27 +15,12 @@
 
 namespace {
 
-const table::ItemDefine* ItemRow(int32_t id) {
-    const table::Config* config = ResManager::Config.get();
-    return config ? config->GetItemByid(id) : nullptr;
-}
-
 std::shared_ptr<engine::Sprite> SpriteOf(std::string_view name) {
     return UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
 }
 
 void Show(engine::Component* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
-}
-
-// A picture on the cell's own object is switched by its graphic, so hiding it never hides the
-// whole cell; any other picture by its object.
-void ShowPicture(const engine::Component* cell, engine::Graphic* picture, bool show) {
-    if (!picture) return;
-    if (picture->gameObject() == cell->gameObject())
-        picture->SetEnabled(show);
-    else
-        picture->gameObject()->SetActive(show);
 }
 
 engine::Text* TextAt(engine::GameObject* go, std::string_view path) {
@@ -47,16 +32,9 @@ engine::Text* TextAt(engine::GameObject* go, std::string_view path) {
 
 // ---- ItemIconTips -----------------------------------------------------------------------------
 
-void ItemIconTips::OnCloned(const engine::CloneMap& map) {
-    ItemName = map.Map(ItemName);
-    ItemContent = map.Map(ItemContent);
-    TotalGo = map.Map(TotalGo);
-    IncludeGo = map.Map(IncludeGo);
-}
-
 void ItemIconTips::UpdateTips(int32_t itemId, int32_t) {
     if (itemId == 0) return;
-    const table::ItemDefine* item = ItemRow(itemId);
+    const table::ItemDefine* item = ItemRowOf(itemId);
     if (!item) return;
     if (ItemName) ItemName->SetText(Corvane::UILocalize::Get(item->Name));
     if (ItemContent) {
@@ -90,50 +68,17 @@ void ItemIcon::Awake() {
     }
 }
 
-void ItemIcon::OnCloned(const engine::CloneMap& map) {
-    m_image_icon = map.Map(m_image_icon);
-    Image_Hero = map.Map(Image_Hero);
-    m_text_count = map.Map(m_text_count);
-    m_text_name = map.Map(m_text_name);
-    m_text_info = map.Map(m_text_info);
-    HeadImage = map.Map(HeadImage);
-    HeroStarGo = map.Map(HeroStarGo);
-    Image_HeroQuility = map.Map(Image_HeroQuility);
-    ItemIconTips = map.Map(ItemIconTips);
-}
-
 void ItemIcon::UpdateIcon(int32_t item_id, int32_t count) {
     m_item_id = item_id;
     m_item_count = count;
-    const table::ItemDefine* item = ItemRow(item_id);
-    ShowPicture(this, m_image_icon, false);
-    ShowPicture(this, Image_Hero, false);
-    ShowPicture(this, HeadImage, false);
-    ShowPicture(this, Image_HeroQuility, false);
+    const table::ItemDefine* item = ItemRowOf(item_id);
+    ShowItemPicture(*this, {m_image_icon, Image_Hero, Image_HeroQuility, HeroStarGo, HeadImage}, item);
     if (m_text_count) m_text_count->SetText(std::to_string(count));
     if (!item) {
         base::LogWarning("item cell: item " + std::to_string(item_id) + " has no row, shown without a picture");
         if (m_text_name) m_text_name->SetText("");
         if (m_text_info) m_text_info->SetText("");
         return;
-    }
-    const auto type = static_cast<ItemIconType>(item->item_type);
-    if (type == ItemIconType::StarHero && Image_Hero) {
-        Image_Hero->SetSprite(SpriteOf(item->Icon));
-        ShowPicture(this, Image_Hero, true);
-        if (Image_HeroQuility) {
-            UIHeroLookSource* looks = UIManager::Instance ? UIManager::Instance->heroLookSource() : nullptr;
-            Image_HeroQuility->SetSprite(looks ? SpriteOf(looks->HeroQualityFrame(item->param_int)) : nullptr);
-            ShowPicture(this, Image_HeroQuility, true);
-        }
-        if (HeroStarGo)
-            UIManager::ClonePrefab(HeroStarGo, item->param_int_list.empty() ? 0 : item->param_int_list.front());
-    } else if ((type == ItemIconType::Head || type == ItemIconType::Frame) && HeadImage) {
-        HeadImage->SetSprite(SpriteOf(item->Icon));
-        ShowPicture(this, HeadImage, true);
-    } else if (m_image_icon) {
-        m_image_icon->SetSprite(SpriteOf(item->Icon));
-        ShowPicture(this, m_image_icon, true);
     }
     if (m_text_name) m_text_name->SetText(Corvane::UILocalize::Get(item->Name));
     if (m_text_info) m_text_info->SetText(Corvane::UILocalize::Get(item->Desc));
@@ -154,15 +99,6 @@ void CommonIcon::Awake() {
             if (on_click_button) on_click_button();
         },
         Life());
-}
-
-void CommonIcon::OnCloned(const engine::CloneMap& map) {
-    m_image_icon = map.Map(m_image_icon);
-    Image_Quality = map.Map(Image_Quality);
-    Image_Lock = map.Map(Image_Lock);
-    m_text_name = map.Map(m_text_name);
-    m_text_info = map.Map(m_text_info);
-    m_button_icon = map.Map(m_button_icon);
 }
 
 void CommonIcon::Init(std::string_view icon_name, std::string_view text, std::string_view info,

@@ -10,7 +10,12 @@
 #include <string_view>
 
 #include "core/ItemModel.h"
+#include "core/ui/ItemPicture.h"
 #include "engine/Component.h"
+#include "engine/Slot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/LifeToken.h"
 
 namespace engine {
@@ -20,25 +25,19 @@ class Image;
 class Text;
 }  // namespace engine
 
-// The item types whose cells show something other than the normal picture.
-enum class ItemIconType : int32_t { StarHero = 13, Head = 14, Frame = 15 };
-
 class ItemIconTips : public engine::MonoBehaviour {
 public:
     ItemIconTips() = default;
     ItemIconTips(const ItemIconTips&) = default;
 
-    engine::Text* ItemName = nullptr;
-    engine::Text* ItemContent = nullptr;
-    engine::GameObject* TotalGo = nullptr;
-    engine::GameObject* IncludeGo = nullptr;
+    engine::Slot<engine::Text> ItemName{this};
+    engine::Slot<engine::Text> ItemContent{this};
+    engine::Slot<engine::GameObject> TotalGo{this};
+    engine::Slot<engine::GameObject> IncludeGo{this};
 
     // Item 0 and items without a row change nothing; the amount is not shown.
     void UpdateTips(int32_t itemId, int32_t count = 0);
     void UpdateTips(const ItemModel& model) { UpdateTips(model.m_id, model.m_count); }
-
-protected:
-    void OnCloned(const engine::CloneMap& map) override;
 };
 
 class ItemIcon : public engine::MonoBehaviour {
@@ -46,15 +45,15 @@ public:
     ItemIcon() = default;
     ItemIcon(const ItemIcon&) = default;
 
-    engine::Image* m_image_icon = nullptr;
-    engine::Image* Image_Hero = nullptr;
-    engine::Text* m_text_count = nullptr;
-    engine::Text* m_text_name = nullptr;
-    engine::Text* m_text_info = nullptr;
-    engine::Image* HeadImage = nullptr;
-    engine::GameObject* HeroStarGo = nullptr;
-    engine::Image* Image_HeroQuility = nullptr;
-    ::ItemIconTips* ItemIconTips = nullptr;
+    engine::Slot<engine::Image> m_image_icon{this};
+    engine::Slot<engine::Image> Image_Hero{this};
+    engine::Slot<engine::Text> m_text_count{this};
+    engine::Slot<engine::Text> m_text_name{this};
+    engine::Slot<engine::Text> m_text_info{this};
+    engine::Slot<engine::Image> HeadImage{this};
+    engine::Slot<engine::GameObject> HeroStarGo{this};
+    engine::Slot<engine::Image> Image_HeroQuility{this};
+    engine::Slot<::ItemIconTips> ItemIconTips{this};
     int32_t m_item_id = 0;
     int32_t m_item_count = 0;
 
@@ -67,7 +66,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 };
 
 class CommonIcon : public engine::MonoBehaviour {
@@ -75,12 +73,12 @@ public:
     CommonIcon() = default;
     CommonIcon(const CommonIcon&) = default;
 
-    engine::Image* m_image_icon = nullptr;
-    engine::Image* Image_Quality = nullptr;
-    engine::Image* Image_Lock = nullptr;
-    engine::Text* m_text_name = nullptr;
-    engine::Text* m_text_info = nullptr;
-    engine::Button* m_button_icon = nullptr;
+    engine::Slot<engine::Image> m_image_icon{this};
+    engine::Slot<engine::Image> Image_Quality{this};
+    engine::Slot<engine::Image> Image_Lock{this};
+    engine::Slot<engine::Text> m_text_name{this};
+    engine::Slot<engine::Text> m_text_info{this};
+    engine::Slot<engine::Button> m_button_icon{this};
     std::function<void()> on_click_button;
 
     // `name` is the quality frame's sprite; "" leaves the frame as it is.
@@ -89,5 +87,4 @@ public:
 
 protected:
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 };

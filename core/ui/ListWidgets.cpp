@@ -25,13 +25,6 @@ using engine::GameObject;
 
 // ---- LoopListView -----------------------------------------------------------------------------
 
-void LoadMoreTips::OnCloned(const engine::CloneMap& map) {
-    root = map.Map(root);
-    text = map.Map(text);
-    arrow = map.Map(arrow);
-    waitingIcon = map.Map(waitingIcon);
-}
-
 void LoopListView::Init(engine::RecycleListView* listView, DataSourceMgr* source) {
     loopListView2 = listView;
     dataSourceMgr = source;

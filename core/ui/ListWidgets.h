@@ -14,6 +14,8 @@
 #include "core/ui/WidgetSupport.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
+#include "engine/Slot.h"
+#include "engine/ui/Text.h"
 #include "engine/LifeToken.h"
 #include "engine/Vector3.h"
 
@@ -33,13 +35,10 @@ public:
     LoadMoreTips() = default;
     LoadMoreTips(const LoadMoreTips&) = default;
 
-    engine::GameObject* root = nullptr;
-    engine::Text* text = nullptr;
-    engine::GameObject* arrow = nullptr;
-    engine::GameObject* waitingIcon = nullptr;
-
-protected:
-    void OnCloned(const engine::CloneMap& map) override;
+    engine::Slot<engine::GameObject> root{this};
+    engine::Slot<engine::Text> text{this};
+    engine::Slot<engine::GameObject> arrow{this};
+    engine::Slot<engine::GameObject> waitingIcon{this};
 };
 
 class LoopListView {
@@ -104,7 +103,7 @@ class UIToggleHidden : public engine::MonoBehaviour {
 public:
     UIToggleHidden() = default;
     UIToggleHidden(const UIToggleHidden&) = default;
-    engine::GameObject* m_check_mark = nullptr;
+    engine::Slot<engine::GameObject> m_check_mark{this};
 
 protected:
     void Start() override;
@@ -155,7 +154,7 @@ class AnimationEventCtrl : public engine::MonoBehaviour {
 public:
     AnimationEventCtrl() = default;
     AnimationEventCtrl(const AnimationEventCtrl&) = default;
-    engine::GameObject* Obj = nullptr;
+    engine::Slot<engine::GameObject> Obj{this};
     void HideObj();
 
 protected:

@@ -10,25 +10,26 @@
 //
 // Panels are templates registered by their UIPanel value: the "uipanel" scene places an object
 // of each registered panel, named after the value and inactive, under its root; the panel
-// manager's registration pass then finds it there.
+// manager's registration pass then finds it there. A panel of the list (core/ui/UIPanelList.h)
+// registers by its controller class, which the template gets and whose Build makes the children
+// its slots name:
 //
-//     PanelTemplates::Register(UIPanel::WinOneButton, PanelRootKind::Sorted, [](engine::UINode& root) {
-//         root.Add<WinOneButtonController>();
-//         root.Text("Title");
+//     PanelTemplates::Register<WinOneButtonController>();   // the list's value and root
+//
+//     void WinOneButtonController::Build(engine::UINode& root) {
+//         root.Text("Content");
 //         root.Button("ButtonOK", "btn_yellow", "UI_OK");
-//     });
+//     }
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/ui/UIPanel.h"
+#include "engine/ui/UIBuilder.h"
 
 namespace engine {
 class GameObject;
-class UINode;
 }  // namespace engine
-
-enum class PanelRootKind { AutoSorted, Sorted };
 
 class PanelTemplates {
 public:
@@ -44,6 +45,15 @@ public:
     // Lists the panel for the "uipanel" scene (a later registration of a value replaces the
     // earlier) and registers its builder as the template named after the value.
     static void Register(UIPanel panel, PanelRootKind root, Build build);
+    // A panel of the list by its controller class: the template's object carries the controller,
+    // and C::Build(root) makes the rest.
+    template <class C>
+    static void Register() {
+        Register(PanelOf<C>::value, PanelOf<C>::root, [](engine::UINode& root) {
+            root.Add<C>();
+            C::Build(root);
+        });
+    }
     static const std::vector<Entry>& Entries();
     // Forgets the listed panels (tests).
     static void Clear();

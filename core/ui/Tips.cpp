@@ -32,13 +32,6 @@ void SetText(engine::Text* t, std::string_view text) {
 
 void TipsInfo::Awake() { engine::Messages::Register<TipsInfo>("OnPlayEnd", &TipsInfo::OnPlayEnd); }
 
-void TipsInfo::OnCloned(const engine::CloneMap& map) {
-    m_text_red = map.Map(m_text_red);
-    m_text_normal = map.Map(m_text_normal);
-    m_text_get_value = map.Map(m_text_get_value);
-    m_image_get = map.Map(m_image_get);
-}
-
 void TipsInfo::FireIn() {
     if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger("in");
 }
@@ -86,9 +79,7 @@ void TipsInfo::OnPlayEnd() { engine::Object::Destroy(gameObject()); }
 
 // ---- TipsController ---------------------------------------------------------------------------
 
-void TipsController::OnCloned(const engine::CloneMap& map) { m_tips_info_model = map.Map(m_tips_info_model); }
-
-TipsInfo* TipsController::NewLine() { return UIManager::CloneChildren(m_tips_info_model); }
+TipsInfo* TipsController::NewLine() { return UIManager::CloneChildren(m_tips_info_model.get()); }
 
 void TipsController::TipsRed(std::string_view text) {
     TipsInfo* line = NewLine();

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Slot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/LifeToken.h"
 #include "engine/Routine.h"
 
@@ -31,10 +34,10 @@ public:
     TipsInfo() = default;
     TipsInfo(const TipsInfo&) = default;
 
-    engine::Text* m_text_red = nullptr;
-    engine::Text* m_text_normal = nullptr;
-    engine::Text* m_text_get_value = nullptr;
-    engine::Image* m_image_get = nullptr;
+    engine::Slot<engine::Text> m_text_red{this};
+    engine::Slot<engine::Text> m_text_normal{this};
+    engine::Slot<engine::Text> m_text_get_value{this};
+    engine::Slot<engine::Image> m_image_get{this};
 
     void InitRed(std::string_view text);
     void InitNormal(std::string_view text);
@@ -48,7 +51,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     void FireIn();
@@ -62,7 +64,7 @@ public:
     TipsController() = default;
     TipsController(const TipsController&) = default;
 
-    TipsInfo* m_tips_info_model = nullptr;
+    engine::Slot<TipsInfo> m_tips_info_model{this};
     int32_t Num = 0;
     std::vector<engine::Ref<TipsInfo>> m_list_tips;
 
@@ -71,9 +73,6 @@ public:
     void TipsGet(int32_t item_id, int32_t count);
     // Drops destroyed lines, then moves every line but the newest up one step.
     void UpdatePosition();
-
-protected:
-    void OnCloned(const engine::CloneMap& map) override;
 
 private:
     TipsInfo* NewLine();
@@ -86,8 +85,8 @@ public:
     TipsImage(const TipsImage&) = default;
 
     const table::TipsDefine* tipsDefine = nullptr;
-    engine::Text* Text_Tips = nullptr;
-    engine::RawImage* Image = nullptr;
+    engine::Slot<engine::Text> Text_Tips{this};
+    engine::Slot<engine::RawImage> Image{this};
 
     // A tip chosen by the battle-entry tips service (UILoadingTipsSource), of a type, or given.
     void Load();

@@ -25,9 +25,13 @@ void UIController::OnClickEscape() {
 
 void UIController::CloseSelf() { UIManager::Close(this); }
 
-const UIArgs* UIController::UiArgs() const {
-    if (Contexts.empty()) return nullptr;
-    return std::any_cast<UIArgs>(&Contexts.front());
+bool UIController::TakeArgs(const UIObjects& objs, std::string& why) {
+    for (const std::any& value : objs)
+        if (value.has_value() && value.type() != typeid(std::nullptr_t)) {
+            why = "it takes no arguments";
+            return false;
+        }
+    return true;
 }
 
 void UIModelController::Open() {

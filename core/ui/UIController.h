@@ -1,13 +1,15 @@
 #pragma once
-// The base of every panel controller: how the panel was found, its open arguments, one-shot open
-// and close callbacks, an optional blurred backdrop, and the seven operations through which the
-// panel manager drives it (core/ui/UIManager.h).
+// The base of every panel controller: how the panel was found, how it takes its open arguments
+// (core/ui/PanelArgs.h), one-shot open and close callbacks, an optional blurred backdrop, and the
+// seven operations through which the panel manager drives it (core/ui/UIManager.h). Its widget
+// references are slots (engine/Slot.h), bound by path when the panel object first wakes.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/ui/UIArgs.h"
 #include "engine/Component.h"
+#include "engine/Slot.h"
 
 namespace engine {
 class GameObject;
@@ -37,14 +39,12 @@ class UIController : public engine::MonoBehaviour {
 public:
     // True when registered under "UIRoot/UIpanel" (brought to the front at each open).
     bool IsAutoSort = false;
-    // The arguments of the latest open.
-    UIObjects Contexts;
     OneShotAction OnOpened;
     OneShotAction OnClosed;
     // Shown only while this is the topmost open panel that has one.
     engine::GameObject* BlurGo = nullptr;
 
-    // Runs OnOpened, then refreshes the backdrops. Subclasses read Contexts here.
+    // Runs OnOpened, then refreshes the backdrops. Subclasses read their arguments here.
     virtual void Open();
     // Runs OnClosed, hides BlurGo, refreshes the backdrops (the panel is still on the stack).
     virtual void Close();
@@ -59,8 +59,10 @@ public:
     virtual void OnClickEscape();
     virtual void CloseSelf();
 
-    // The first open argument when it is a UIArgs; nullptr otherwise (and with no arguments).
-    const UIArgs* UiArgs() const;
+    // The by-value road's arguments (UIManager::Open(panel, objs)): a panel with arguments takes
+    // them into its typed Args (ArgsPanel, core/ui/PanelArgs.h); false, with the reason, when they
+    // are not what it declares. A panel without arguments takes none.
+    virtual bool TakeArgs(const UIObjects& objs, std::string& why);
 };
 
 // A panel with a base behaviour only.

@@ -61,17 +61,34 @@ bool UIManager::TryGetPanel(const UIController* controller, UIPanel& panel) cons
 // ---- open -------------------------------------------------------------------------------
 
 UIController* UIManager::Open(UIPanel panel, UIObjects objs) {
+    auto shared = std::make_shared<UIObjects>(std::move(objs));
+    return OpenWithTaker(panel, [shared](UIController& c, std::string& why) { return c.TakeArgs(*shared, why); });
+}
+
+UIController* UIManager::OpenWithTaker(UIPanel panel, ArgsTaker take) {
     UIManager* self = Instance;
     if (!self) return nullptr;
     auto it = self->m_panelControllerMap.find(panel);
     if (it == self->m_panelControllerMap.end()) {
-        self->StartCoroutine(self->DeferredOpen(panel, std::move(objs)));
+        self->StartCoroutine(self->DeferredOpen(panel, std::move(take)));
         return nullptr;
     }
     UIController* controller = it->second;
     GameObject* go = controller->gameObject();
-    if (!go->activeSelf()) SubMitWinInfo(panel, true);
+    auto refuse = [panel](const std::string& why) {
+        base::LogError("UIManager: " + std::string(UIPanelName(panel)) + " does not open: " + why);
+        return nullptr;
+    };
+    std::string why;
+    if (!take(*controller, why)) return refuse(why);
+    const bool wasActive = go->activeSelf();
+    // The first activation wakes the panel and binds its slots.
     go->SetActive(true);
+    if (!controller->SlotsBound()) {
+        go->SetActive(wasActive);
+        return refuse(controller->SlotError());
+    }
+    if (!wasActive) SubMitWinInfo(panel, true);
     if (auto* group = go->GetComponent<engine::CanvasGroup>()) {
         if (auto* animator = go->GetComponent<engine::Animator>()) animator->SetEnabled(true);
         group->alpha = 1;
@@ -82,7 +99,6 @@ UIController* UIManager::Open(UIPanel panel, UIObjects objs) {
     } else if (auto* animation = go->GetComponent<engine::Animation>()) {
         if ((*animation)["WinInLegacy"]) animation->Play("WinInLegacy");
     }
-    controller->Contexts = std::move(objs);
     auto& stack = self->opentable;
     stack.erase(std::remove(stack.begin(), stack.end(), panel), stack.end());
     stack.push_back(panel);
@@ -94,10 +110,10 @@ UIController* UIManager::Open(UIPanel panel, UIObjects objs) {
     return controller;
 }
 
-engine::Routine UIManager::DeferredOpen(UIPanel panel, UIObjects objs) {
+engine::Routine UIManager::DeferredOpen(UIPanel panel, ArgsTaker take) {
     base::LogWarning("not loaded ui");
     while (!IsRegistered(panel)) co_await engine::WaitForSeconds(0.5f);
-    Open(panel, std::move(objs));
+    OpenWithTaker(panel, std::move(take));
 }
 
 // ---- close ------------------------------------------------------------------------------

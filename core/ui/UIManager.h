@@ -96,12 +96,31 @@ public:
     std::vector<std::shared_ptr<TipsPanel>> m_tips_panels;
     std::function<void()> on_tips_over;
 
-    // The controller, or nullptr when the panel is not registered yet: the open then waits for
-    // its registration (checked every 0.5 s) and happens then.
+    // Opens by value (the road of code that does not know the controller: managers, guides,
+    // the console, server notices): the controller takes the arguments into its typed Args
+    // (core/ui/PanelArgs.h). The controller, or nullptr when the panel is not registered yet (the
+    // open then waits for its registration, checked every 0.5 s, and happens then), or when the
+    // arguments are not of the types the panel declares or one of its slots found nothing: then
+    // an error line names the panel and why, and nothing opens.
     static UIController* Open(UIPanel panel, UIObjects objs = {});
     template <class... Args>
     static UIController* OpenWith(UIPanel panel, Args&&... args) {
         return Open(panel, UIObjects{std::any(std::forward<Args>(args))...});
+    }
+    // Opens a panel of the list by its controller class with its typed arguments.
+    template <class C>
+    static C* Open(typename C::Args args = {}) {
+        auto set = std::make_shared<typename C::Args>(std::move(args));
+        UIController* opened = OpenWithTaker(PanelOf<C>::value, [set](UIController& c, std::string& why) {
+            auto* typed = dynamic_cast<C*>(&c);
+            if (!typed) {
+                why = "its controller is of another class";
+                return false;
+            }
+            typed->SetArgs(*set);
+            return true;
+        });
+        return static_cast<C*>(opened);
     }
     // Sends a close report, then closes by controller (which sends another).
     static void Close(UIPanel panel);
@@ -229,7 +248,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Routine DeferredOpen(UIPanel panel, UIObjects objs);
+    // How an open hands a controller its arguments: false, with the reason, refuses the open.
+    using ArgsTaker = std::function<bool(UIController& controller, std::string& why)>;
+    static UIController* OpenWithTaker(UIPanel panel, ArgsTaker take);
+    engine::Routine DeferredOpen(UIPanel panel, ArgsTaker take);
     engine::Routine TipsRoutine();
     engine::Routine WaitRoutine(float time, int32_t slot);
     void OpenTipsEntry(const std::shared_ptr<TipsPanel>& entry);

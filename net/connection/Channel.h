@@ -51,6 +51,12 @@ public:
     uint64_t Attach(std::shared_ptr<Socket> socket, uint64_t peerReceived, std::span<const uint8_t> early);
     // Takes the bytes the socket received into the cutter; returns how many.
     size_t Receive();
+    // Stream bytes that came some other way (the test server's fuzz target feeds them): counted
+    // and cut as received ones.
+    void TakeBytes(std::span<const uint8_t> bytes) {
+        m_cutter.Append(bytes);
+        m_received += bytes.size();
+    }
     bool NextPayload(std::span<const uint8_t>& payload) { return m_cutter.Next(payload); }
     // Moves queued frames to the socket (into the ring first). Nothing moves without a live
     // socket. With `clientLog` each frame writes its "NOPBYTE Send" line.

@@ -123,8 +123,11 @@ struct ParsedAccount {
     bool plain = false;  // the check string was stored in the clear
 };
 
-// The account record of a text; the error says why it is none (never the check string).
-base::Result<ParsedAccount> ParseAccount(const std::string& text) {
+// The account record of a text; the error says why it is none (never the check string). A sealed
+// check string that does not open because the key store fails sets `keyStoreFault`: the record
+// is sound, and opens again once the key is back.
+base::Result<ParsedAccount> ParseAccount(const std::string& text, bool& keyStoreFault) {
+    keyStoreFault = false;
     using Json = nlohmann::json;
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return base::Result<ParsedAccount>::Fail("not a JSON object");
@@ -139,7 +142,13 @@ base::Result<ParsedAccount> ParseAccount(const std::string& text) {
     const std::string stored = check->get<std::string>();
     if (ProtectedText::IsProtected(stored)) {
         base::Result<std::string> open = ProtectedText::Unprotect(stored, kCheckStringField);
-        if (!open) return base::Result<ParsedAccount>::Fail("its check string does not open: " + open.Error());
+        if (!open) {
+            if (base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey(); !key) {
+                keyStoreFault = true;
+                return base::Result<ParsedAccount>::Fail("the key store fails: " + key.Error());
+            }
+            return base::Result<ParsedAccount>::Fail("its check string does not open: " + open.Error());
+        }
         parsed.account.checkString = std::move(open).Value();
     } else {
         parsed.account.checkString = stored;
@@ -216,6 +225,8 @@ void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
         m_user_id = account->userId;
         m_check_string = std::move(account->checkString);
         Login();
+    } else if (!m_account_file_fault.empty()) {
+        EndLogin(-1);  // a new account would be written over the old one
     } else {
         CreateAccount();
     }
@@ -224,15 +235,42 @@ void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
 std::string AccountSystem::AccountFileName(int32_t serverId) { return SaveManager::PerServerFileName("AccountInfo", serverId); }
 
 std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo() {
+    m_account_file_fault.clear();
     const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
     const std::string file = AccountFileName(server);
+    // A file that is there but cannot be used as it stands is left alone, byte for byte, and the
+    // log-in stops: taken for none, it would be written over by a new account.
+    auto leaveAlone = [this](const std::string& why) {
+        m_account_file_fault = why;
+        base::LogError(why + "; the file is left as it is and the log-in stops");
+        return std::nullopt;
+    };
+    auto read = [](const std::string& name) -> base::Result<std::optional<std::string>> {
+        base::Result<std::optional<std::string>> text = XFile::ReadPersisitentFile(name);
+        // Only a file holds an account: anything else in its place (a folder) is none, and no
+        // write replaces it either.
+        engine::FileResult<std::string> path = engine::Paths::InFolder(engine::Folder::Persistent, name);
+        std::error_code ec;
+        if (!text && path && !std::filesystem::is_regular_file(*path, ec)) {
+            base::LogError(text.Error());
+            return std::optional<std::string>();
+        }
+        return text;
+    };
     std::string source = file;
-    std::string text = XFile::LoadPersisitentFile(file);
+    base::Result<std::optional<std::string>> own = read(file);
+    if (!own) return leaveAlone("the account file cannot be read: " + own.Error());
+    std::string text = own->value_or(std::string());
     // A text of the old debug form is no account.
     if (text.find("{UserId=") != std::string::npos) text.clear();
     bool fromLauncher = false;
     if (text.empty()) {
-        std::string launcher = server == 100 ? XFile::LoadPersisitentFile(LauncherAccountFileName) : std::string();
+        std::string launcher;
+        if (server == 100) {
+            base::Result<std::optional<std::string>> launched = read(std::string(LauncherAccountFileName));
+            if (!launched) return leaveAlone("the account file cannot be read: " + launched.Error());
+            launcher = launched->value_or(std::string());
+        }
         if (launcher.empty()) {
             base::LogInfo("accountInfo.data file not exist or empty");
             return std::nullopt;
@@ -241,11 +279,14 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
         source = std::string(LauncherAccountFileName);
         fromLauncher = true;
     }
-    base::Result<ParsedAccount> parsed = ParseAccount(text);
+    bool keyStoreFault = false;
+    base::Result<ParsedAccount> parsed = ParseAccount(text, keyStoreFault);
     if (!parsed) {
+        if (keyStoreFault) return leaveAlone(source + ": the account's check string cannot be opened: " + parsed.Error());
         // Moved out of the way, so that the log-in goes on without it and the old account can
         // still be recovered by hand.
-        SaveManager::KeepCorrupt(source, "an account file", parsed.Error());
+        if (!SaveManager::KeepCorrupt(source, "an account file", parsed.Error()))
+            return leaveAlone(source + ": a broken account file cannot be moved aside");
         return std::nullopt;
     }
     // The launcher's account becomes server 100's own; a check string found in the clear is
@@ -313,6 +354,10 @@ void AccountSystem::Login() {
 
 void AccountSystem::LoginLocalTavroAccount() {
     std::optional<LocalAccount> account = LoadLocalAccountInfo();
+    if (!account && !m_account_file_fault.empty()) {
+        EndLogin(-1);  // a new guest would be written over the old one
+        return;
+    }
     if (!account) {
         Funnel(1.1f, "1.1f");
         LocalAccount made{RandomGuestId(), RandomCheckString()};

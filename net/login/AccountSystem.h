@@ -11,7 +11,9 @@
 // id>, "CheckString": <the check string>}. The check string is written only in the protected form
 // of the saved credentials (core/ProtectedText.h); a plain one (older files, the developer
 // launcher's "AccountInfo.data") is still read. A file that is no such record is kept as
-// "<name>.corrupt" and the log-in goes on as without one.
+// "<name>.corrupt" (numbered when an older copy is there) and the log-in goes on as without one; a
+// file that cannot be read, or whose check string the key store cannot open, is left as it is
+// and the log-in fails.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,6 +78,8 @@ public:
     std::function<void(int32_t)> m_bind_callback;
     // How often LoginAccount ran on this instance.
     int32_t m_login_calls = 0;
+    // Why the last LoadLocalAccountInfo left the account file alone ("" when it did not).
+    std::string m_account_file_fault;
 
     // True when the account is bound to a platform account: a saved LoginFB, LoginGP, LoginGC or
     // LoginTavro of 1.
@@ -87,7 +91,10 @@ public:
     // account switch first); 8 and 9 the first publisher's choices; 10 and 11 the attribution
     // events' query, then the end with -1 (the second publisher's log-in or its choices).
     void LoginAccount(std::function<void(int32_t)> callback);
-    // The account file of the device's server; nullopt when there is none to use.
+    // The account file of the device's server; nullopt when there is none to use. A file that is
+    // there but cannot be used as it stands (it cannot be read, or the key store that opens it
+    // fails) is left untouched: nullopt with the reason in m_account_file_fault, and the log-in
+    // ends with -1 instead of making a new account over it.
     struct LocalAccount {
         int64_t userId = 0;
         std::string checkString;

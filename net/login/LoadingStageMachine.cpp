@@ -34,6 +34,7 @@
 #include "services/ChannelSdks.h"
 #include "services/SdkEventHandles.h"
 #include "tutorial/GuideManager.h"
+#include "tutorial/GuideRules.h"
 
 namespace {
 
@@ -43,12 +44,13 @@ void ShowRetry(std::string text, std::function<void()> retry) {
     if (UIManager::Instance) UIManager::OpenWith(UIPanel::WinOneButton, std::move(text), std::move(retry));
 }
 
-// The player's server guide progress holds this guide.
-bool GuideHeld(int64_t guide) {
+// Whether the entry opens the main screen: guides off, progress kept on the device, or the first
+// battle's guide finished by the player's server record.
+bool EnterOnMainScreen() {
+    if (Setting::CloseGuide || Setting::GuideLocal) return true;
     const PlayerSystem* players = PlayerSystem::Instance;
-    if (!players || !players->m_player || !players->m_player->m_guide_progress) return false;
-    const std::vector<int64_t>& done = players->m_player->m_guide_progress->excuted_ids();
-    return std::find(done.begin(), done.end(), guide) != done.end();
+    const PlayerModel* player = players ? players->m_player.get() : nullptr;
+    return tutorial::FirstGuideFinished(player ? player->m_guide_progress : nullptr);
 }
 
 // Channels 10 and 11: the partner SDK's report of the entry into the game.
@@ -200,7 +202,7 @@ engine::Routine LoadingStageMachine::EnterGameRoutine() {
     if (PveSystem::Instance) co_await PveSystem::Instance->LoadMap();
     LoginManager::Funnel(LoadingStage::EnterGame, 3, "3");
     LoginManager::Funnel(LoadingStage::EnterGame, 4, "4");
-    if (GuideHeld(2) || Setting::CloseGuide) {
+    if (EnterOnMainScreen()) {
         // The main screen registers itself with its own work; until then the entry goes on without it.
         if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main))
             UIManager::Open(UIPanel::Main);

@@ -120,12 +120,16 @@ engine::Routine LoginManager::DataVersionRoutine() {
         co_return;
     }
     std::optional<DataUpdateList> saved;
-    if (engine::FileResult<std::string> text = engine::Files::ReadText(engine::Folder::Persistent, DataListFileName)) {
-        base::Result<DataUpdateList> parsed = ParseDataList(*text);
+    const std::string savedPath = engine::Paths::Join(engine::Paths::PersistentDataPath(), DataListFileName);
+    base::Result<std::optional<std::string>> savedText = XFile::ReadPersisitentFile(DataListFileName);
+    if (!savedText) {
+        base::LogWarning(savedText.Error() + "; the saved data list cannot be read and is replaced");
+    } else if (*savedText) {
+        base::Result<DataUpdateList> parsed = ParseDataList(**savedText);
         if (parsed)
             saved = std::move(parsed).Value();
         else
-            base::LogWarning("the saved data list is unreadable and is replaced: " + parsed.Error());
+            base::LogWarning(savedPath + ": the saved data list is no data list (" + parsed.Error() + ") and is replaced");
     }
     Funnel(LoadingStage::DataVersion, 1, "1");
     if (!saved || saved->data.empty()) {
@@ -180,6 +184,7 @@ engine::Routine LoginManager::HttpCheckRoutine() {
     struct Answer {
         bool received = false;
         CheckReply reply;
+        bool refused = false;  // its data list names a file outside its folders
     };
     auto answer = std::make_shared<Answer>();
     engine::WebForm query;
@@ -194,8 +199,16 @@ engine::Routine LoginManager::HttpCheckRoutine() {
         base::LogInfo("HttpCheckVersion : " + url);
         engine::Web::Get(
             url, query,
-            [answer](const engine::WebRequest& request) {
-                base::Result<CheckReply> parsed = ParseCheckReply(request.Text());
+            [answer, url](const engine::WebRequest& request) {
+                std::string refusedName;
+                base::Result<CheckReply> parsed = ParseCheckReply(request.Text(), &refusedName);
+                if (!parsed && !refusedName.empty()) {
+                    if (!answer->refused)
+                        base::LogError("HttpCheckVersion : " + url + ": the data list is refused, " + parsed.Error() +
+                                       "; the start-up stops here");
+                    answer->refused = true;
+                    return;
+                }
                 if (!parsed) {
                     base::LogError("check reply ignored: " + parsed.Error());
                     return;
@@ -220,6 +233,7 @@ engine::Routine LoginManager::HttpCheckRoutine() {
             first = false;
         }
         if (answer->received) break;
+        if (answer->refused) co_return;  // the same list would come again
         send();
     }
     Funnel(LoadingStage::HttpCheckVersion, 2.3f, "2.3f");

@@ -25,29 +25,23 @@ int32_t ChannelNumber() { return static_cast<int32_t>(Setting::ChannelType); }
 }  // namespace
 
 void LoadingController::Build(engine::UINode& root) {
-    auto* c = root.Add<LoadingController>();
-    c->m_text_version = root.Text("Version", "", 24).Pos(-800, -500).Get<engine::Text>();
-    c->m_text_stage = root.Text("Stage", "", 24).Pos(0, -440).Get<engine::Text>();
-    c->m_text_progress = root.Text("Progress", "", 24).Pos(0, -480).Get<engine::Text>();
-    engine::UINode enter = root.Button("ButtonEnterGame", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -300);
-    enter.Active(false);
-    c->m_button_enter = enter.Get<engine::Button>();
+    root.Text("Version", "", 24).Pos(-800, -500);
+    root.Text("Stage", "", 24).Pos(0, -440);
+    root.Text("Progress", "", 24).Pos(0, -480);
+    root.Button("ButtonEnterGame", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -300).Active(false);
     // Invisible, in a corner: only someone who knows of it taps it.
-    c->m_button_hide_ads = root.Button("ButtonHideAds").Size(120, 120).Pos(880, 460).Tint({0, 0, 0, 0}).Get<engine::Button>();
-    c->m_toggle_fringe = root.Toggle("ToggleFringe").Size(80, 80).Pos(880, -460).Get<engine::Toggle>();
+    root.Button("ButtonHideAds").Size(120, 120).Pos(880, 460).Tint({0, 0, 0, 0});
+    root.Toggle("ToggleFringe").Size(80, 80).Pos(880, -460);
     engine::UINode tavro = root.Child("Obj_Tavro").Active(false);
-    c->Obj_Tavro = tavro.gameObject();
-    c->m_button_tavro_guest = tavro.Button("ButtonGuest", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, 0).Get<engine::Button>();
-    c->m_button_dorvel = tavro.Button("ButtonDorvel", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    tavro.Button("ButtonGuest", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, 0);
+    tavro.Button("ButtonDorvel", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -140);
     engine::UINode japan = root.Child("Obj_Japan").Active(false);
-    c->Obj_Japan = japan.gameObject();
-    c->m_button_brevik_enter = japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0).Get<engine::Button>();
-    c->m_button_brevik_login = japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140).Get<engine::Button>();
+    japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0);
+    japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140);
     engine::UINode brevik = root.Child("Obj_BrevikLogin").Active(false);
-    c->Obj_BrevikLogin = brevik.gameObject();
-    c->m_input_brevik_account = brevik.Input("InputAccount").Size(600, 80).Pos(0, 80).Get<engine::InputField>();
-    c->m_input_brevik_pwd = brevik.Input("InputPassword").Size(600, 80).Pos(0, -20).Get<engine::InputField>();
-    c->m_button_brevik_confirm = brevik.Button("ButtonConfirm", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -140).Get<engine::Button>();
+    brevik.Input("InputAccount").Size(600, 80).Pos(0, 80);
+    brevik.Input("InputPassword").Size(600, 80).Pos(0, -20);
+    brevik.Button("ButtonConfirm", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -140);
 }
 
 void LoadingController::Awake() {
@@ -103,7 +97,7 @@ void LoadingController::ShowStart() {
     gameObject()->SetActive(true);
     if (m_text_version) m_text_version->SetText(Setting::ClientVersion);
     ShowEnterButton(false);
-    for (engine::GameObject* group : {Obj_Tavro, Obj_Japan, Obj_BrevikLogin})
+    for (engine::GameObject* group : {Obj_Tavro.get(), Obj_Japan.get(), Obj_BrevikLogin.get()})
         if (group) group->SetActive(false);
     // The account manager is made anew with every start.
     if (AccountSystem::Instance) AccountSystem::Instance->SetLoginView(this);

@@ -12,12 +12,12 @@
 #include "net/login/AccountViews.h"
 #include "net/login/LoadingStageMachine.h"
 
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
 namespace engine {
-class Button;
-class GameObject;
-class InputField;
-class Text;
-class Toggle;
 class UINode;
 }  // namespace engine
 
@@ -26,22 +26,22 @@ public:
     // The panel's place.
     static constexpr std::string_view kPath = "UIRoot/SortedPanel/Loading";
 
-    engine::Text* m_text_version = nullptr;
-    engine::Text* m_text_stage = nullptr;
-    engine::Text* m_text_progress = nullptr;
-    engine::Button* m_button_enter = nullptr;
-    engine::Button* m_button_hide_ads = nullptr;
-    engine::Toggle* m_toggle_fringe = nullptr;
-    engine::GameObject* Obj_Tavro = nullptr;
-    engine::GameObject* Obj_Japan = nullptr;
-    engine::GameObject* Obj_BrevikLogin = nullptr;
-    engine::Button* m_button_tavro_guest = nullptr;
-    engine::Button* m_button_dorvel = nullptr;
-    engine::Button* m_button_brevik_enter = nullptr;
-    engine::Button* m_button_brevik_login = nullptr;
-    engine::InputField* m_input_brevik_account = nullptr;
-    engine::InputField* m_input_brevik_pwd = nullptr;
-    engine::Button* m_button_brevik_confirm = nullptr;
+    engine::Slot<engine::Text> m_text_version{this, "Version"};
+    engine::Slot<engine::Text> m_text_stage{this, "Stage"};
+    engine::Slot<engine::Text> m_text_progress{this, "Progress"};
+    engine::Slot<engine::Button> m_button_enter{this, "ButtonEnterGame"};
+    engine::Slot<engine::Button> m_button_hide_ads{this, "ButtonHideAds"};
+    engine::Slot<engine::Toggle> m_toggle_fringe{this, "ToggleFringe"};
+    engine::Slot<engine::GameObject> Obj_Tavro{this, "Obj_Tavro"};
+    engine::Slot<engine::GameObject> Obj_Japan{this, "Obj_Japan"};
+    engine::Slot<engine::GameObject> Obj_BrevikLogin{this, "Obj_BrevikLogin"};
+    engine::Slot<engine::Button> m_button_tavro_guest{this, "Obj_Tavro/ButtonGuest"};
+    engine::Slot<engine::Button> m_button_dorvel{this, "Obj_Tavro/ButtonDorvel"};
+    engine::Slot<engine::Button> m_button_brevik_enter{this, "Obj_Japan/ButtonEnter"};
+    engine::Slot<engine::Button> m_button_brevik_login{this, "Obj_Japan/ButtonLogin"};
+    engine::Slot<engine::InputField> m_input_brevik_account{this, "Obj_BrevikLogin/InputAccount"};
+    engine::Slot<engine::InputField> m_input_brevik_pwd{this, "Obj_BrevikLogin/InputPassword"};
+    engine::Slot<engine::Button> m_button_brevik_confirm{this, "Obj_BrevikLogin/ButtonConfirm"};
     int32_t m_hide_ads_count = 0;
 
     // The machine this panel shows (the application root sets it, and the machine's view).
@@ -66,7 +66,7 @@ public:
     void OnClickButtonBrevikLogin();
     void OnClickBrevikLoginConfirm();
 
-    // The panel's layout (the template registered for Loading).
+    // The panel's layout (the template of Loading): the children its slots name.
     static void Build(engine::UINode& root);
 
 protected:

@@ -8,13 +8,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/login/LoginManager.h"
-#include "net/panels/LoadingController.h"
 
 void LoginNoticeController::Build(engine::UINode& root) {
-    auto* c = root.Add<LoginNoticeController>();
-    c->m_text_title = root.Text("Title", "", 36).Pos(0, 380).Get<engine::Text>();
-    c->m_text_content = root.Text("Content", "", 24).Size(1400, 600).Get<engine::Text>();
-    c->m_button_close = root.Button("ButtonClose", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -420).Get<engine::Button>();
+    root.Text("Title", "", 36).Pos(0, 380);
+    root.Text("Content", "", 24).Size(1400, 600);
+    root.Button("ButtonClose", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -420);
 }
 
 void LoginNoticeController::Awake() {
@@ -30,9 +28,4 @@ void LoginNoticeController::OnEnable() {
     }
     if (m_text_title) m_text_title->SetText(title);
     if (m_text_content) m_text_content->SetText(content);
-}
-
-void RegisterStartupPanels() {
-    PanelTemplates::Register(UIPanel::Loading, PanelRootKind::Sorted, LoadingController::Build);
-    PanelTemplates::Register(UIPanel::LoginNotice, PanelRootKind::Sorted, LoginNoticeController::Build);
 }

@@ -3,17 +3,18 @@
 // manager fetched, one after another; the close button closes it.
 #include "core/ui/UIController.h"
 
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
 namespace engine {
-class Button;
-class Text;
 class UINode;
 }  // namespace engine
 
 class LoginNoticeController : public UIController {
 public:
-    engine::Text* m_text_title = nullptr;
-    engine::Text* m_text_content = nullptr;
-    engine::Button* m_button_close = nullptr;
+    engine::Slot<engine::Text> m_text_title{this, "Title"};
+    engine::Slot<engine::Text> m_text_content{this, "Content"};
+    engine::Slot<engine::Button> m_button_close{this, "ButtonClose"};
 
     static void Build(engine::UINode& root);
 
@@ -21,6 +22,3 @@ protected:
     void Awake() override;
     void OnEnable() override;
 };
-
-// The templates of the start-up's two panels, Loading and LoginNotice (core/ui/PanelTemplates.h).
-void RegisterStartupPanels();

@@ -90,7 +90,7 @@ protected:
             if (stage == LoadingStage::Finished) {
                 auto* panel = Panel();
                 panelOpenAtFinished = !panel || panel->gameObject()->activeSelf();
-                guidesAtFinished = GuideManager::Instance ? GuideManager::Instance->m_load_guide_calls : -1;
+                guidesAskedAtFinished = GuideManager::Instance && GuideManager::Instance->LoadGuideAsked();
             }
         });
         // Every error line counts, from the scene load on: the sample set holds all that the
@@ -168,7 +168,7 @@ protected:
     engine::Subscription stagesSeen;
     std::vector<LoadingStage> stages;
     bool panelOpenAtFinished = true;
-    int32_t guidesAtFinished = -1;
+    bool guidesAskedAtFinished = false;
     std::mutex logMutex;
     std::vector<std::string> log;
     std::vector<std::string> errors;
@@ -228,14 +228,14 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     Enter();
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     ASSERT_GE(shownAt, 0);
-    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 0) << "the guides wait for the icons";
+    EXPECT_FALSE(GuideManager::Instance->LoadGuideAsked()) << "the guides wait for the icons";
     ASSERT_TRUE(Advance(Finished, 12));
     // Checks at 0, 3.5, 7 and 10.5 s: the icons of 8 s are seen at the fourth.
     EXPECT_NEAR(engine::Time::time() - shownAt, 10.5, 0.15);
-    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+    EXPECT_TRUE(GuideManager::Instance->LoadGuideAsked());
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     EXPECT_FALSE(panelOpenAtFinished);
-    EXPECT_EQ(guidesAtFinished, 1);
+    EXPECT_TRUE(guidesAskedAtFinished);
     EXPECT_EQ(PveSystem::Instance->m_load_map_calls, 1);
     const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame, LoadingStage::Finished};
     EXPECT_EQ(stages, order);
@@ -259,9 +259,9 @@ TEST_F(EnterGameTest, WithoutItNoPanelStaysOpenAndTheGuidesLoadAtOnce) {
     EXPECT_EQ(PveSystem::Instance->m_hide_map_calls, 1);
     EXPECT_TRUE(UIManager::Instance->opentable.empty());
     EXPECT_FALSE(Panel()->gameObject()->activeSelf());
-    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+    EXPECT_TRUE(GuideManager::Instance->LoadGuideAsked());
     EXPECT_FALSE(panelOpenAtFinished);
-    EXPECT_EQ(guidesAtFinished, 1);
+    EXPECT_TRUE(guidesAskedAtFinished);
     machine->SetMainScreenView(nullptr);
 }
 
@@ -271,7 +271,10 @@ TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
     BootToTheEntry();
     ASSERT_TRUE(Advance(Finished, 1));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
-    EXPECT_EQ(GuideManager::Instance->m_load_guide_calls, 1);
+    // Asked, and nothing loaded.
+    EXPECT_TRUE(LogHas("LoadGuide"));
+    EXPECT_FALSE(GuideManager::Instance->LoadGuideAsked());
+    EXPECT_FALSE(GuideManager::Instance->GuidesLoaded());
 }
 
 TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAndTheOldLogs) {
@@ -456,7 +459,18 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     const std::vector<std::string> events = Events();
     EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)), events.end());
     EXPECT_FALSE(panelOpenAtFinished);
-    EXPECT_EQ(guidesAtFinished, 1);
+    EXPECT_TRUE(guidesAskedAtFinished);
+    // The guides load after the entry (the package has no content file: the built-in content);
+    // the sample player's stored guide 2 is executed already, so it is reset and saved to the
+    // server.
+    ASSERT_TRUE(RunUntil([] { return GuideManager::Instance->GuidesLoaded(); }));
+    EXPECT_EQ(GuideManager::Instance->excute_id, 0);
+    EXPECT_EQ(GuideManager::Instance->excuted, (std::vector<int32_t>{1, 2}));
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& r : game->Requests())
+            if (r.tag == 136 && r.text.find("current_id:0;") != std::string::npos) return true;
+        return false;
+    }));
     // The sample player, loaded as a new one (the player manager logs "loadplayer" for a known one).
     ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
     EXPECT_EQ(PlayerSystem::Instance->m_player->m_player_id, account->m_user_id);

@@ -10,8 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include <asio.hpp>
+#include <nlohmann/json.hpp>
+
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
+#include "config/Lzf.h"
+#include "core/XFile.h"
 #include "net/login/LoadingStageMachine.h"
 #include "net/panels/LoadingController.h"
 #include "battle/session/BattleSystem.h"
@@ -74,6 +79,14 @@
 #include "tutorial/GuideManager.h"
 
 namespace {
+
+// An LZF-packed text file of the data set, unpacked (without a byte-order mark).
+std::string UnpackedText(const std::string& path) {
+    auto packed = engine::Files::ReadBytes(path);
+    if (!packed) return {};
+    const std::vector<uint8_t> bytes = table::LzfDecompress(*packed);
+    return std::string(engine::Files::StripBom(std::string(bytes.begin(), bytes.end())));
+}
 
 struct Slot {
     std::string_view name;
@@ -284,7 +297,7 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found;
     }
-    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 9 item stacks"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 10 item stacks"), std::string::npos) << run.out;
     // The log goes to the error stream, each line after its level: not one error from the first
     // stage to the last.
     EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;
@@ -293,14 +306,44 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
     EXPECT_TRUE(created);
 }
 
+// A configuration script (it may come by hot update) that would hold the main thread where the
+// instruction budget cannot reach: a looping finalizer and a pattern that backtracks for ever. Both
+// are refused inside the script, which goes on, and the start-up finishes.
+TEST_F(ClientProgramBootTest, AConfigScriptThatWouldHangTheStartUpIsRefusedAndTheBootFinishes) {
+    const std::string script = std::string(R"(
+local ok, why = pcall(setmetatable, {}, {__gc = function() while true do end end})
+print("refused: " .. tostring(why))
+ok, why = pcall(string.find, string.rep("a", 5000), string.rep("a*", 12) .. "b")
+print("refused: " .. tostring(why))
+)") + UnpackedText(package.File("ClientConfig.lua"));
+    const std::vector<uint8_t> packed =
+        table::LzfCompress(std::span(reinterpret_cast<const uint8_t*>(script.data()), script.size()));
+    ASSERT_TRUE(engine::Files::WriteBytes(package.File("ClientConfig.lua"), packed));
+    // The package's list, and the server that serves it, know the script as it is now: it is not
+    // downloaded over.
+    const std::string listPath = package.File("data_list.dat");
+    nlohmann::json list = nlohmann::json::parse(*engine::Files::ReadText(listPath));
+    list["data"]["ClientConfig.lua"] = XFile::GetFileMD5(packed);
+    ASSERT_TRUE(engine::Files::WriteText(listPath, list.dump(1)));
+    web = apptest::StartWebServer(package.Path());
+    ASSERT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
+    server::TestGameServer game(server::TestGameServer::Options{});
+    ASSERT_TRUE(game.Start()) << game.error();
+    testsupport::ProgramRun run = Run(game.port(), "60");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("client: stage 13 Finished"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("refused: setmetatable: __gc metamethods are not allowed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("refused: string.find: the pattern could backtrack too long"), std::string::npos) << run.err;
+}
+
 TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionStage) {
-    uint16_t port = 0;
-    {
-        // A port that was free a moment ago and is closed now.
-        server::TestGameServer gone(server::TestGameServer::Options{});
-        ASSERT_TRUE(gone.Start()) << gone.error();
-        port = gone.port();
-    }
+    // A port held by a socket that never listens, so that no other test's server can take it while
+    // the client tries it: every connection is refused.
+    asio::io_context io;
+    asio::ip::tcp::socket holder(io);
+    holder.open(asio::ip::tcp::v4());
+    holder.bind(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    const uint16_t port = holder.local_endpoint().port();
     testsupport::ProgramRun run = Run(port, "8");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("it stopped at stage 7 CreateConnect"), std::string::npos) << run.err;

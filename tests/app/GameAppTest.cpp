@@ -90,6 +90,7 @@ TEST_F(GameAppTest, WakingRunsItsStepsInOrder) {
     EXPECT_EQ(engine::Screen::sleepTimeout(), -1);
     EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 16);
     EXPECT_EQ(ClientRoot::Instance, GameApp::Instance);
+    EXPECT_NE(UIManager::Instance->heroLookSource(), nullptr) << "the hero manager's looks for the item cells";
 }
 
 TEST_F(GameAppTest, ResumeRestartsOnlyAfterALongPauseWithUnsentMessagesOnceLoggedIn) {

@@ -354,9 +354,9 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
     }
 }
 
-// An account made, logged in, bound and its password changed through the manager: the token the
-// server hands out, the password and the bound token never reach an engine-log or client-log
-// line, in either direction; the account manager's handlers get the exact records.
+// An account made, logged in, bound and its password changed through the manager: the device's id,
+// the token the server hands out, the password and the bound token never reach an engine-log or
+// client-log line, in either direction; the account manager's handlers get the exact records.
 TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine) {
     AddManagers();
     ConnectLive();
@@ -382,7 +382,8 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     base::LogCapture capture;
     base::SetLogEcho(false);
     SprotoType::CreateAccount::request ca;
-    ca.device_id("dev-1");
+    const std::string deviceId = "DEVICE-5e71aa";
+    ca.device_id(deviceId);
     net->Send(ca);
     ASSERT_TRUE(FramesUntil([&] { return made != nullptr; }));
     const std::string token = made->check_string();
@@ -407,6 +408,15 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     SprotoType::ChangePassword::request change;
     change.password(password);
     net->Send(change);
+    // The test server keeps only a digest of the password: a game server that sends it back is
+    // played by a handler of the test's own.
+    srv->SetTagHandler(SprotoType::Login::Tag, [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+        auto r = std::make_unique<SprotoType::Login::response>();
+        r->errcode(0);
+        r->uid(made->uid());
+        r->password(password);
+        return r;
+    });
     login();
     ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
     FramesFor(20ms);
@@ -419,17 +429,17 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     for (const auto& l : lines) {
         sentLogin |= l.text.starts_with("<color=green>Send : Login 2 ") && l.text.find("token:***;") != std::string::npos;
         receivedLogin |= l.text.starts_with("<color=green>Receive : Login 2 ") && l.text.find("password:***;") != std::string::npos;
-        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
     }
     EXPECT_TRUE(sentLogin);
     EXPECT_TRUE(receivedLogin);
     const auto sends = ClientLogStarting("[sendMsg]");
     int hidden = 0;
     for (const auto& l : sends) hidden += l.ends_with(" data:<hidden>");
-    EXPECT_EQ(hidden, 4) << "two log-ins, the binding and the password change";
+    EXPECT_EQ(hidden, 5) << "the account's creation, two log-ins, the binding and the password change";
     std::lock_guard lock(logMutex);
     for (const auto& l : clientLog)
-        for (const std::string& secret : {token, bindToken, password}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
 }
 
 // Within one frame a received message is dispatched before the queue goes to the socket: a

@@ -153,6 +153,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a summoned skill the circle search reads, at the integer limit",
          [](auto& t) { Row(t.ActiveSkill, 60100).TargetArgs.R1 = "2147483647"; }, nullptr, "skills.json",
          "ActiveSkill 60100", "circle-search-size"},
+        {"a circle skill of the automatic player with a size per level",
+         [](auto& t) { Row(t.ActiveSkill, 100130).TargetArgs.R1 = "300,400,500"; }, nullptr, "skills.json",
+         "ActiveSkill 100130", "aim-size-number"},
+        {"a rectangle skill of the automatic player with a size per level",
+         [](auto& t) { Row(t.ActiveSkill, 100730).TargetArgs.R1 = "600,700"; }, nullptr, "skills.json",
+         "ActiveSkill 100730", "aim-size-number"},
         {"an event text with a part that is not a number", nullptr,
          [](auto& m) {
              std::string& t = m["map2011.Text"];

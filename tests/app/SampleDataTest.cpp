@@ -339,6 +339,9 @@ TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {
     for (const auto& m : data->Maps) maps[m.FileName] = m.Info.get();
     EXPECT_EQ(maps.size(), 7u);
     for (const auto& cp : C().CheckPoint) {
+        for (const std::string& branch : cp.BranchMap) EXPECT_TRUE(maps.count(branch)) << "check point " << cp.id << " map " << branch;
+        // A crystal check point is not played; a side-mode entrance plays its branch maps.
+        if (cp.MapInfo.empty() && (cp.is_crystal_level() || cp.IsEnter())) continue;
         ASSERT_TRUE(maps.count(cp.MapInfo)) << "check point " << cp.id << " map " << cp.MapInfo;
         EXPECT_EQ(cp.WaveCount, static_cast<int32_t>(maps[cp.MapInfo]->MapEnemyInfos->EnemyInfoList.size()))
             << "check point " << cp.id;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -377,6 +379,58 @@ TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
         ASSERT_TRUE(RunUntil([&] { return Checks(*web) >= before + 3; }));
         EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
         EXPECT_FALSE(DialogOpen());
+    }
+}
+
+// Asking again would give the same list: a name that climbs out of its folder stops the check at
+// its stage, once, with the name in the error line.
+TEST_F(StartupStagesTest, ADataListNameOutsideItsFolderStopsTheCheckWithTheNameInTheErrorLine) {
+    const std::string body = R"({"code": 0, "data_list": {"data": {"..~escape.txt": "0123456789abcdef0123456789abcdef"}}})";
+    web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
+    base::LogCapture log;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("the data list is refused"); }));
+    // Three repeats' time: no check goes out again, and the stage stays.
+    RunUntil([] { return false; }, std::chrono::milliseconds(1500));
+    EXPECT_EQ(Checks(*web), 1u);
+    EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
+    size_t lines = 0;
+    for (const auto& l : log.Lines())
+        if (l.text.find("the data list is refused") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(l.text.find("\"..~escape.txt\""), std::string::npos) << l.text;
+            EXPECT_NE(l.text.find(web->BaseUrl() + "/check"), std::string::npos) << l.text;
+        }
+    EXPECT_EQ(lines, 1u);
+}
+
+// A saved list that cannot be read, or is no list, is replaced by the package's with a line that
+// names the file and why.
+TEST_F(StartupStagesTest, ASavedDataListThatCannotBeReadOrIsNoListIsReplacedWithALineNamingIt) {
+    const std::string saved = persistent.File("data_list.dat");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"over the read bound",
+         [&] {
+             std::ofstream(saved) << "{}";
+             fs::resize_file(saved, (size_t{16} << 20) + 1);
+         },
+         saved + ": the file is 16777217 bytes, more than the 16777216 bytes allowed; the saved data list cannot be read and is replaced"},
+        {"garbage", [&] { std::ofstream(saved) << "garbage"; },
+         saved + ": the saved data list is no data list (the data list is not JSON) and is replaced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        base::LogCapture log;
+        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::HttpCheckVersion; }));
+        EXPECT_TRUE(log.Contains(c.line)) << c.line;
+        EXPECT_TRUE(ParseDataList(*engine::Files::ReadText(saved)).Ok()) << "replaced by the package's";
     }
 }
 

@@ -50,22 +50,16 @@ std::shared_ptr<sp::Item> Item(int64_t id, int64_t count) {
     return i;
 }
 
-TEST(MarketRules, ChestLists) {
-    EXPECT_TRUE(ConvertToChestList({}).empty());
+TEST(MarketRules, APurchaseRepliesItemsAndChestsBecomeOneChest) {
     auto a = std::make_shared<sp::Chest>();
     a->id(301);
     a->mutable_items() = {Item(5, 100), Item(8, 2)};
     auto b = std::make_shared<sp::Chest>();
     b->id(302);  // no items
-    auto chests = ConvertToChestList({a, b});
-    ASSERT_EQ(chests.size(), 2u);
-    EXPECT_EQ(chests[0].id, 301);
-    EXPECT_EQ(chests[0].items, (std::vector<std::pair<int64_t, int64_t>>{{5, 100}, {8, 2}}));
-    EXPECT_TRUE(chests[1].items.empty());
-
-    ClientChest merged = MergeIntoOneChest(300, {Item(1, 10)}, {a});
+    ::Chest merged = MergeIntoOneChest(300, {Item(1, 10), nullptr}, {a, nullptr, b});
     EXPECT_EQ(merged.id, 300);
-    EXPECT_EQ(merged.items, (std::vector<std::pair<int64_t, int64_t>>{{1, 10}, {5, 100}, {8, 2}}));
+    EXPECT_EQ(merged.items, (std::vector<ItemModel>{{1, 10}, {5, 100}, {8, 2}}));
+    EXPECT_TRUE(MergeIntoOneChest(300, {}, {}).items.empty());
 }
 
 TEST(MarketRules, ShareListsOfferEachHeroOnce) {

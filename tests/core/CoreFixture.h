@@ -36,7 +36,7 @@ protected:
     CoreTest() : clock(std::make_shared<engine::ManualClock>()), eng(std::make_unique<engine::Engine>(clock)) {
         engine::Paths::SetPersistentDataPath(persistent.Path());
         engine::Paths::SetStreamingAssetsPath(package.Path());
-        KeyStore::SetFolder(keys.Path() + "/store");
+        engine::Paths::SetProtectedStoragePath(keys.Path() + "/store");
         Setting::ResetDefaults();
         engine::SystemInfo::Reset();
         GameTime::Reset();
@@ -51,6 +51,7 @@ protected:
         engine::Paths::SetPersistentDataPath("");
         engine::Paths::SetStreamingAssetsPath("");
         KeyStore::Reset();
+        engine::Paths::SetProtectedStoragePath("");
         Setting::ResetDefaults();
         engine::SystemInfo::Reset();
         ResManager::Config = nullptr;

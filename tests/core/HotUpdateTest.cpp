@@ -183,7 +183,8 @@ TEST_F(HotUpdate, NamesOutsideTheDataFoldersAreRefusedAndNothingIsWritten) {
     base::LogCapture log;
     EXPECT_FALSE(Update());
     EXPECT_EQ(failedNames, (std::vector<std::string>{"..~escape.txt", "~etc~passwd", "", "Res~~x", "a~.~b"}));
-    EXPECT_TRUE(log.Contains("Data list name refused"));
+    EXPECT_TRUE(log.Contains("Data list name refused: \"..~escape.txt\": "));
+    EXPECT_TRUE(log.Contains("Data list name refused: \"a~.~b\": "));
     EXPECT_FALSE(engine::Files::Exists(persistent.Path() + "/../escape.txt"));
     EXPECT_EQ(server.RequestCount(), 1u) << "only the good name is fetched";
     EXPECT_EQ(login.map["..~escape.txt"], false);

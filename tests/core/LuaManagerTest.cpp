@@ -8,6 +8,7 @@
 
 #include "CoreFixture.h"
 #include "core/LuaManager.h"
+#include "core/LuaSandbox.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ protected:
     void Load() {
         lua->LoadConfigLua();
         ASSERT_TRUE(RunUntil([&] { return eng->routines().RunningCount(lua) == 0; }));
+    }
+    // Each script fails to run, its error naming the reason, and no configuration table is kept.
+    void ExpectRefused(const std::vector<std::pair<std::string, std::string>>& scripts) {
+        for (const auto& [script, why] : scripts) {
+            base::Status run = lua->RunConfigScript(script);
+            EXPECT_FALSE(run) << script;
+            EXPECT_NE(run.Error().find(why), std::string::npos) << script << ": " << run.Error();
+            EXPECT_FALSE(lua->ConfigLuaTable());
+        }
     }
     LuaManager* lua = nullptr;
 };
@@ -124,12 +134,7 @@ TEST_F(Lua, TheScriptRunsWithoutFilesModulesBinaryChunksOrEndlessWork) {
         {"local t = {} for i = 1, 1e9 do t[i] = i end", ""},
         {"return string.rep('x', 1 << 30)", "not enough memory"},
     };
-    for (const auto& [script, why] : refused) {
-        base::Status run = lua->RunConfigScript(script);
-        EXPECT_FALSE(run) << script;
-        EXPECT_NE(run.Error().find(why), std::string::npos) << run.Error();
-        EXPECT_FALSE(lua->ConfigLuaTable());
-    }
+    ExpectRefused(refused);
     // After all that the interpreter still works, and a loop inside a formula is stopped too.
     ASSERT_TRUE(lua->RunConfigScript("return {spin = function() while true do end end, ok = function() return 7 end}"));
     base::Result<std::vector<int32_t>> spin = lua->ConfigCall("spin", {});
@@ -139,6 +144,70 @@ TEST_F(Lua, TheScriptRunsWithoutFilesModulesBinaryChunksOrEndlessWork) {
     // Text chunks are still loaded by `load`.
     ASSERT_TRUE(lua->RunConfigScript("return load('return {v = 3}')()"));
     EXPECT_EQ(*lua->ConfigValue("v"), 3);
+}
+
+// Where Lua runs without the budget's hook (finalizers, pattern matching and the libraries' own C
+// loops) the sandbox refuses or bounds the work; a pcall cannot catch the budget's end for good.
+TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"setmetatable({}, {__gc = function() while true do end end})", "__gc metamethods are not allowed"},
+        {"collectgarbage()", "collectgarbage"},
+        {"return string.find(string.rep('a', 5000), string.rep('a*', 12) .. 'b')", "could backtrack too long"},
+        {"local s = string.rep('a', 5000) return s:match(string.rep('a-', 12) .. 'b')", "string.match: the pattern could backtrack"},
+        {"for w in string.gmatch(string.rep('a', 3000), '^a*a*b') do end", "string.gmatch: the pattern could backtrack"},
+        {"return string.gsub(string.rep('(', 3000), '%b()%b()', '')", "string.gsub: the pattern could backtrack"},
+        {"return string.find(string.rep('a', (1 << 20) + 1), 'a', 1, true)", "string.find: a subject of 1048577 bytes"},
+        {"return string.find('a', string.rep('a', 257))", "string.find: a pattern of 257 bytes"},
+        // Each call fits, the loop does not.
+        {"local s = string.rep('a', 1000) for i = 1, 1e6 do s:find('a*b') end", "instruction budget exceeded"},
+        {"for i = 1, 1e6 do string.rep('ab', 1e5) end", "instruction budget exceeded"},
+        {"while true do pcall(function() while true do end end) end", "instruction budget exceeded"},
+        {"while true do pcall(error) end", "instruction budget exceeded"},
+        {"return table.move({}, 1, 1 << 40, 2)", "table.move: a span over the sandbox's"},
+        {"table.insert(setmetatable({}, {__len = function() return 1 << 62 end}), 1, 5)", "table.insert: a table with a __len"},
+        {"table.remove(setmetatable({}, {__len = function() return 1 << 62 end}), 1)", "table.remove: a table with a __len"},
+    };
+    ExpectRefused(refused);
+    // What stays within the bounds works as the library has it.
+    ASSERT_TRUE(lua->RunConfigScript(R"(return {
+        empty = #string.rep('', 1 << 62) + #string.rep('', 1 << 62, ''),
+        found = string.find('level 42 of 60', '%d+'),
+        count = select(2, string.gsub('a,b,,c', ',', ';')),
+        words = (function() local n = 0 for _ in ('one two three'):gmatch('%a+') do n = n + 1 end return n end)(),
+        moved = #table.move({1, 2, 3}, 1, 3, 2),
+        meta = getmetatable(setmetatable({}, {__index = {}})) and 1 or 0})"));
+    for (const auto& [name, value] : std::vector<std::pair<std::string, int32_t>>{
+             {"empty", 0}, {"found", 7}, {"count", 3}, {"words", 3}, {"moved", 4}, {"meta", 1}}) {
+        EXPECT_EQ(*lua->ConfigValue(name), value) << name;
+    }
+    // The script's table may answer through __index; a looping one is stopped by the budget.
+    ASSERT_TRUE(lua->RunConfigScript("return setmetatable({}, {__index = function(t, k) if k == 'v' then return 5 end while true do end end})"));
+    EXPECT_EQ(*lua->ConfigValue("v"), 5);
+    base::Result<std::vector<int32_t>> stuck = lua->ConfigCall("spin", {});
+    EXPECT_FALSE(stuck);
+    EXPECT_NE(stuck.Error().find("instruction budget exceeded"), std::string::npos) << stuck.Error();
+}
+
+TEST(LuaPatternWork, GrowsWithTheItemsThatCanBacktrack) {
+    struct Case {
+        const char* pattern;
+        size_t subject;
+        bool plain;
+        double work;
+    };
+    const Case cases[] = {
+        {"abc", 9, false, 30},          // no specials: a plain search, every start
+        {"a.c", 9, true, 30},           // plain
+        {"^abc", 9, false, 4},          // one start, no repetition
+        {"a*b", 9, false, 3 * 10 * 10}, // the starts, and a repetition
+        {"^a*b*$", 9, false, 6 * 10 * 10},
+        {"^a?b?c?", 9, false, 7 * 8},
+        {"[%]]*x", 9, false, 6 * 10 * 10},
+        {"%bxy", 9, false, 4 * 10 * 10},
+        {"^(a)%1", 9, false, 6 * 10},
+        {"^%f[%w]%w", 9, false, 9},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(luasandbox::PatternWork(c.pattern, c.subject, c.plain), c.work) << c.pattern;
 }
 
 TEST_F(Lua, ResultsOutside32BitsOrNotWholeAreRefusedNotCut) {

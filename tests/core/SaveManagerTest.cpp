@@ -103,12 +103,15 @@ TEST_F(SaveManagerTest, AFileThatIsNotItsRecordIsKeptAsCorruptAndReplacedByDefau
     };
     for (const std::string& text : broken) {
         SCOPED_TRACE(text);
+        std::filesystem::remove(persistent.File("Device.data.corrupt.2"));
         WriteFile(persistent.File("Device.data.corrupt"), std::string_view("an older one"));
         WriteFile(persistent.File("Device.data"), std::string_view(text));
         base::LogCapture log;
         auto* saves = Add<SaveManager>();
         EXPECT_TRUE(log.Contains("Device.data is not a valid save"));
-        EXPECT_EQ(Saved("Device.data.corrupt"), text) << "the broken file replaces the older copy";
+        EXPECT_TRUE(log.Contains("kept as Device.data.corrupt.2"));
+        EXPECT_EQ(Saved("Device.data.corrupt"), "an older one") << "an older copy is never replaced";
+        EXPECT_EQ(Saved("Device.data.corrupt.2"), text);
         EXPECT_EQ(saves->m_device.ServerId, 0);
         EXPECT_TRUE(saves->m_device.AutoQuality);
         EXPECT_EQ(Json("Device.data")["ServerId"], 0) << "defaults are written in its place";
@@ -117,6 +120,7 @@ TEST_F(SaveManagerTest, AFileThatIsNotItsRecordIsKeptAsCorruptAndReplacedByDefau
     // Past the read limit the file cannot be read at all: it is kept all the same.
     {
         const std::string huge((size_t{16} << 20) + 1, ' ');
+        std::filesystem::remove(persistent.File("Device.data.corrupt"));
         WriteFile(persistent.File("Device.data"), std::string_view(huge));
         base::LogCapture log;
         auto* saves = Add<SaveManager>();
@@ -266,7 +270,7 @@ TEST_F(SaveManagerTest, AProtectedValueOpensOnlyWithItsKeyAndItsField) {
     // A save whose key is gone (another device) loses the credential, not the rest.
     WriteFile(persistent.File("Device.data"),
               std::string_view(R"({"ServerId": 5, "QualityLevel": 3, "SwitchToken": ")" + *sealed + "\"}"));
-    KeyStore::SetFolder(keys.Path() + "/other");
+    engine::Paths::SetProtectedStoragePath(keys.Path() + "/other");
     base::LogCapture log;
     auto* saves = Add<SaveManager>();
     EXPECT_EQ(saves->m_device.ServerId, 5);

@@ -56,6 +56,40 @@ TEST_F(XUtilityTest, SearchesTestEveryDirectChildBeforeAnyGrandchild) {
     EXPECT_EQ(XUtility::FindAllChildren(top->transform()).size(), 4u);
 }
 
+TEST_F(XUtilityTest, APathIsFoundAmongTheActiveObjectsElseBelowItsFirstSegment) {
+    using Way = XUtility::PathLookup::Way;
+    GameObject* root = GameObject::Create("UIRoot");
+    GameObject* shown = Child(Child(root, "UIpanel"), "Main");
+    GameObject* hiddenPanel = Child(root->transform()->Find("UIpanel")->gameObject(), "Shop");
+    GameObject* hidden = Child(hiddenPanel, "ButtonBuy");
+    hiddenPanel->SetActive(false);
+    // A first segment that recurs below: only the leading one is the root.
+    GameObject* recurring = Child(Child(hiddenPanel, "UIRoot"), "Tip");
+    GameObject* hiddenTop = GameObject::Create("Hidden");
+    Child(hiddenTop, "Inner");
+    hiddenTop->SetActive(false);
+    struct Case {
+        const char* path;
+        GameObject* object;
+        Way way;
+        const char* root;
+    } cases[] = {
+        {"UIRoot/UIpanel/Main", shown, Way::Active, ""},
+        {"UIRoot/UIpanel/Shop/ButtonBuy", hidden, Way::BelowRoot, "UIRoot"},
+        {"UIRoot/UIpanel/Shop/UIRoot/Tip", recurring, Way::BelowRoot, "UIRoot"},
+        {"UIRoot/UIpanel/Shop/Missing", nullptr, Way::NotBelowRoot, "UIRoot"},
+        {"Hidden/Inner", nullptr, Way::NoRoot, "Hidden"},
+        {"Hidden", nullptr, Way::SingleMissed, "Hidden"},
+        {"Main", shown, Way::Active, ""},
+    };
+    for (const Case& c : cases) {
+        const XUtility::PathLookup found = XUtility::FindObjectByPath(c.path);
+        EXPECT_EQ(found.object, c.object) << c.path;
+        EXPECT_EQ(found.way, c.way) << c.path;
+        EXPECT_EQ(found.root, c.root) << c.path;
+    }
+}
+
 TEST_F(XUtilityTest, AWalkStopsBelowANodeItsVisitorTurnsDown) {
     GameObject* top = GameObject::Create("Top");
     GameObject* a = Child(top, "A");

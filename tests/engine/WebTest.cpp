@@ -1,5 +1,10 @@
 #include "engine/Web.h"
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -56,7 +61,8 @@ protected:
     void TearDown() override {
         Web::Shutdown();
         engine::MainThreadQueue::RunPending();
-        Web::SetDefaultTimeout(0ms);
+        Web::SetDefaultTimeout(Web::kDefaultTimeout);
+        Web::SetDefaultMaxBytes(Web::kDefaultMaxBytes);
         Web::SetMaxWorkers(4);
     }
 
@@ -211,6 +217,129 @@ TEST_F(WebTest, HeldReplyRunsIntoTheTimeout) {
         EXPECT_EQ(c->successes, 0);
         EXPECT_NE(c->error.find("timed out"), std::string::npos) << c->error;
     }
+}
+
+// A peer of the test's own on 127.0.0.1 that answers one request with a body that never ends:
+// as fast as it can, or a byte every 20 ms (too slow for the cap, too fast for the stall limit).
+class EndlessServer {
+public:
+    explicit EndlessServer(bool trickle) : m_acceptor(m_io, {asio::ip::make_address("127.0.0.1"), 0}) {
+        m_port = m_acceptor.local_endpoint().port();
+        m_thread = std::thread([this, trickle] {
+            std::error_code ec;
+            asio::ip::tcp::socket sock(m_io);
+            m_acceptor.accept(sock, ec);
+            if (ec || m_stop) return;
+            char head[4096];
+            sock.read_some(asio::buffer(head), ec);
+            asio::write(sock, asio::buffer(std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")), ec);
+            const std::vector<char> chunk(trickle ? 1 : 65536, 'x');
+            while (!ec && !m_stop) {
+                asio::write(sock, asio::buffer(chunk), ec);
+                if (trickle) std::this_thread::sleep_for(20ms);
+            }
+        });
+    }
+    ~EndlessServer() {
+        m_stop = true;
+        std::error_code ec;
+        asio::ip::tcp::socket wake(m_io);  // in case nobody came
+        wake.connect({asio::ip::make_address("127.0.0.1"), m_port}, ec);
+        m_thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/endless"; }
+
+private:
+    asio::io_context m_io;
+    asio::ip::tcp::acceptor m_acceptor;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Raw deflate of `input` with the given flush, every byte of output taken.
+std::string Deflate(z_stream& z, std::vector<unsigned char>& input, int flush) {
+    std::string out;
+    unsigned char buf[1 << 16];
+    z.next_in = input.data();
+    z.avail_in = static_cast<uInt>(input.size());
+    int r = Z_OK;
+    do {
+        z.next_out = buf;
+        z.avail_out = sizeof buf;
+        r = deflate(&z, flush);
+        out.append(reinterpret_cast<char*>(buf), sizeof buf - z.avail_out);
+    } while (z.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
+    return out;
+}
+
+// A gzip body that unpacks to `mebibytes` MiB of zeros, about a thousandth of that packed. After a
+// full flush the compressor starts afresh, so each mebibyte packs to the same bytes: packed once,
+// repeated.
+std::string GzipOfZeros(size_t mebibytes) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::vector<unsigned char> zeros(size_t{1} << 20, 0), none;
+    const std::string piece = Deflate(z, zeros, Z_FULL_FLUSH);
+    const std::string end = Deflate(z, none, Z_FINISH);
+    deflateEnd(&z);
+    const uLong pieceCrc = crc32(0, zeros.data(), static_cast<uInt>(zeros.size()));
+    uLong crc = crc32(0, nullptr, 0);
+    std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    for (size_t i = 0; i < mebibytes; ++i) {
+        out += piece;
+        crc = crc32_combine(crc, pieceCrc, static_cast<z_off_t>(zeros.size()));
+    }
+    out += end;
+    const uint64_t size = uint64_t{mebibytes} << 20;
+    for (uint64_t v : {uint64_t{crc}, size}) // the trailer: CRC-32 and size mod 2^32, little-endian
+        for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
+    return out;
+}
+
+TEST_F(WebTest, AnEndlessBodyOrACompressedBombEndsAtItsCapWithTheAddressInTheError) {
+    // The caller's own cap, then the default for requests that set none.
+    {
+        EndlessServer endless(false);
+        auto request = WebRequest::Get(endless.Url());
+        request->SetMaxBytes(size_t{1} << 20);
+        Calls calls;
+        Web::Send(request, calls.Success(), calls.Failure());
+        ASSERT_TRUE(RunMainThreadUntil([&] { return calls.Done(); }, 30s));
+        EXPECT_EQ(calls.successes, 0);
+        EXPECT_EQ(calls.error, endless.Url() + ": the body is over its limit of 1048576 bytes; the transfer was ended");
+        EXPECT_TRUE(request->Bytes().empty());
+    }
+    {
+        EndlessServer endless(false);
+        Web::SetDefaultMaxBytes(size_t{2} << 20);
+        Calls calls = FetchToEnd(endless.Url());
+        EXPECT_EQ(calls.error, endless.Url() + ": the body is over its limit of 2097152 bytes; the transfer was ended");
+    }
+    // 2 GiB of zeros in about 2 MB of gzip, decoded on the way: it stops at the cap all the same,
+    // and a length past the cap is refused before its body.
+    HttpReply bomb = HttpReply::Text(GzipOfZeros(2048));
+    bomb.headers.emplace_back("Content-Encoding", "gzip");
+    m_server.SetReply("/bomb", bomb);
+    m_server.SetReply("/long", HttpReply::Text(std::string((size_t{2} << 20) + 1, 'x')));
+    for (const char* path : {"/bomb", "/long"}) {
+        Calls calls = FetchToEnd(m_server.Url(path));
+        EXPECT_EQ(calls.error, m_server.Url(path) + ": the body is over its limit of 2097152 bytes; the transfer was ended");
+    }
+    // The same form within the cap is decoded whole.
+    HttpReply small = HttpReply::Text(GzipOfZeros(1));
+    small.headers.emplace_back("Content-Encoding", "gzip");
+    m_server.SetReply("/small", small);
+    auto within = Web::Fetch(m_server.Url("/small"), {}, {});
+    ASSERT_TRUE(RunMainThreadUntil([&] { return within->IsDone(); }));
+    EXPECT_TRUE(within->Succeeded()) << within->Error();
+    EXPECT_EQ(within->Bytes(), std::vector<uint8_t>(size_t{1} << 20, 0));
+    // A body that never ends, too slowly for the cap, ends with the whole request's time.
+    EndlessServer trickle(true);
+    Web::SetDefaultTimeout(300ms);
+    Calls calls = FetchToEnd(trickle.Url());
+    EXPECT_TRUE(calls.error.starts_with(trickle.Url() + ": ")) << calls.error;
+    EXPECT_NE(calls.error.find("timed out"), std::string::npos) << calls.error;
 }
 
 TEST_F(WebTest, ClosedPortReportsCurlsError) {

@@ -1,13 +1,18 @@
-// The player manager's replies and pushes as the network hands them over: the first byte picks one
-// of its rows of the dispatch manifest (the player load, rename, monthly card, gift offer, head,
-// frame, exchange code, day change, error notice, energy and the rows still empty), the rest is
-// its body. Whatever decodes goes through the row's generated thunk to the manager's handler on a
-// loaded player, with the managers beside it present; nothing may crash. The next input starts
+// The player managers' replies and pushes as the network hands them over: the first byte picks one
+// of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
+// card, gift offer, head, frame, exchange code, day change, error notice, energy and the rows still
+// empty), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
+// the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
+// (skin put on and bought) and the PvE mode manager's battle replies (150, 152, 153, 165), the rest
+// is its body. Whatever decodes goes through the row's generated thunk to its manager's handler on
+// a loaded player, with the managers beside it present; nothing may crash. The next input starts
 // from a freshly loaded player again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -21,8 +26,14 @@
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/dispatch/DispatchTable.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "player/TowerSystem.h"
+#include "player/WorkerSysten.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/profile.h"
 #include "protocol/player/player.h"
@@ -30,38 +41,109 @@
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/ChannelSdks.h"
+#include "tools/tablewriter/ConfigFile.h"
 
 namespace {
 
-// The player manager's rows, in the manifest's order.
+// The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
+// replies, each in the manifest's order (so the first byte of the older inputs still picks the row
+// it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
+    for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId,
+                        netdispatch::TechSystemHandlers::kManagerId, netdispatch::ItemSystemHandlers::kManagerId,
+                        netdispatch::HeroSystemHandlers::kManagerId})
+        for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+            if (row.managerId == manager) rows.push_back(&row);
     for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        if (row.managerId == netdispatch::PlayerSystemHandlers::kManagerId) rows.push_back(&row);
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+            (row.tag == 150 || row.tag == 152 || row.tag == 153 || row.tag == 165))
+            rows.push_back(&row);
     return rows;
 }
 
 struct World {
     World() {
         base::SetLogEcho(false);
-        auto config = std::make_shared<table::Config>();
-        table::CommonDefine common;
+        // Written and read back as the client loads its tables, so that the lookups are built.
+        table::ConfigTables t;
+        table::CommonDefine& common = t.Common.emplace_back();
         common.DungenMaxCount = 3;
         common.ClimbingTowerMaxCount = 5;
         common.PvpChestBaseCount = 3;
-        config->Common.push_back(common);
-        ResManager::Config = config;
+        // Three runes of one combination and its golden rune, a weapon of three holes: the rune
+        // replies reach their paths for owned runes and known weapons.
+        for (auto [id, type] : {std::pair{11, table::RuneType::Red}, {12, table::RuneType::Green},
+                                {13, table::RuneType::Blue}, {20, table::RuneType::Golden}}) {
+            table::RuneDefine& rune = t.Rune.emplace_back();
+            rune.Id = rune.RuneEnum = id;
+            rune.RuneType = type;
+            rune.MaxLevel = 5;
+            rune.ItemId = id + 100;
+            table::ItemDefine& piece = t.Item.emplace_back();
+            piece.id = id + 100;
+            piece.item_type = 12;
+            piece.param_int = id;
+        }
+        table::RuneFormulaDefine& formula = t.RuneFormula.emplace_back();
+        formula.Id = 1;
+        formula.Goldenid = 20;
+        formula.Runeid = {11, 12, 13};
+        formula.Unlock_1 = formula.Unlock_2 = formula.Unlock_3 = {1, 2};
+        table::RuneGodWeaponDefine& weapon = t.RuneGodWeapon.emplace_back();
+        weapon.Id = 1;
+        weapon.Holes = 3;
+        // The Ranger with a skin, a random chest and goods for the item and hero replies to reach.
+        t.Hero.emplace_back().id = 1001;
+        t.Hero.back().LevelMax = 5;
+        for (auto [id, type, param] : {std::tuple{10012, 23, 100192}, {502, 6, 0}, {5, 0, 0}, {1, 0, 0}}) {
+            table::ItemDefine& item = t.Item.emplace_back();
+            item.id = id;
+            item.item_type = type;
+            item.param_int = param;
+            item.StackCount = 99999;
+        }
+        table::HeroSkinDefine& skin = t.HeroSkin.emplace_back();
+        skin.id = 100192;
+        skin.HeroId = 1001;
+        skin.ItemId = 10012;
+        skin.ItemPieceId = 10112;
+        skin.ItemPieceNumber = 30;
+        skin.CostType = 1;
+        skin.CostNumber = 680;
+        table::ShopDefine& goods = t.Shop.emplace_back();
+        goods.id = 102;
+        goods.PriceType = 1;
+        goods.PriceValue = 60;
+        goods.Items = {502, 1, 1, 5, 7};  // odd: the last is no pair
+        auto loaded = table::ConfigFromBin(table::WriteConfigBin(t));
+        if (!loaded) __builtin_trap();  // the fixture's own tables must load
+        ResManager::Config = std::shared_ptr<const table::Config>(std::move(loaded).Value());
         root = engine::GameObject::Create("GameApp");
         root->AddComponent<LuaManager>()->RunConfigScript(
             "return { total_refresh_count = 5, total_purple_refresh_count = 3,"
             " RenameCost = function(n) return 1, 100 end, DailyoGemUpperLimit = function(s) return 50 end }");
         players = root->AddComponent<PlayerSystem>();
-        root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
+        items = root->AddComponent<ItemSystem>();
+        heroes = root->AddComponent<HeroSystem>();
+        pve = root->AddComponent<PveSystem>();
         root->AddComponent<PvpSystem>();
         root->AddComponent<MuseumSystem>();
         root->AddComponent<NoticeSystem>();
         root->AddComponent<BattlePassSystem>();
+        root->AddComponent<CardSetSystem>();
+        runes = root->AddComponent<RuneSystem>();
+        techs = root->AddComponent<TechSystem>();
+        root->AddComponent<TowerSystem>();
+        root->AddComponent<WorkerSysten>();
+    }
+    netdispatch::ManagerHandlers& HandlersOf(const netdispatch::DispatchRow& row) {
+        if (row.managerId == netdispatch::RuneSystemHandlers::kManagerId) return *runes;
+        if (row.managerId == netdispatch::TechSystemHandlers::kManagerId) return *techs;
+        if (row.managerId == netdispatch::ItemSystemHandlers::kManagerId) return *items;
+        if (row.managerId == netdispatch::HeroSystemHandlers::kManagerId) return *heroes;
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId) return *pve;
+        return *players;
     }
     // A small returning player, loaded as the reply of 100 would load it.
     void LoadFixture() {
@@ -74,9 +156,19 @@ struct World {
         crystal->id(1);
         crystal->count(300);
         basic.mutable_items()[1] = crystal;
+        for (int64_t id : {11, 12, 13}) {
+            auto rune = std::make_shared<SprotoType::player::RuneInfo>();
+            rune->id(id);
+            rune->level(1);
+            basic.mutable_runes()[id] = rune;
+        }
         SprotoType::player::Personal& personal = player->mutable_personal();
         personal.mutable_museum().level(2);
         personal.mutable_climbing_tower().count(1);
+        auto hero = std::make_shared<SprotoType::player::Hero>();
+        hero->hero_id(1001);
+        hero->level(3);
+        basic.mutable_heroes()[1001] = hero;
         SprotoType::LoadPlayer::response reply;
         reply.player(player);
         players->OnLoadPlayer(reply);
@@ -85,6 +177,11 @@ struct World {
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     engine::GameObject* root = nullptr;
     PlayerSystem* players = nullptr;
+    RuneSystem* runes = nullptr;
+    TechSystem* techs = nullptr;
+    ItemSystem* items = nullptr;
+    HeroSystem* heroes = nullptr;
+    PveSystem* pve = nullptr;
 };
 
 }  // namespace
@@ -108,9 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     world.LoadFixture();
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     // A second reply of the same kind on whatever the first one left.
-    row.call(*world.players, record.get());
+    row.call(world.HandlersOf(row), record.get());
     world.eng.RunFrame();
     return 0;
 }

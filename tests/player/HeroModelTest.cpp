@@ -101,4 +101,102 @@ TEST(HeroModel, StageFeaturesSkillsAndSkins) {
     EXPECT_TRUE(plain.m_features.empty());
 }
 
+// Hero 5: its first stage at level 5; wakes at stars 2 and 4 add 1.0 and 2.0 tower slots, its
+// stage-1 feature 1.5 god-tower slots; two initial skins; the stage-1 feature and the wake of star
+// 2 each raise the quality by one.
+std::unique_ptr<table::Config> SlotTables() {
+    return tabletest::Prepared([](table::ConfigTables& t) {
+        table::HeroDefine& hero = t.Hero.emplace_back();
+        hero.id = 5;
+        hero.BaseQuility = 2;
+        table::HeroFeatureDefine& feature = t.HeroFeature.emplace_back();
+        feature.id = 501;
+        feature.HeroId = 5;
+        feature.Stage = 1;
+        feature.TriggerLevel = 5;
+        feature.ActionList = {5011, 5012};
+        for (auto [id, type, arg] : {std::tuple{5011, table::HeroFeatureType::AddGodTowerSlot, 1.5},
+                                     {5012, table::HeroFeatureType::UpgradeHeroQuility, 1.0}}) {
+            table::HeroFeatureActionDefine& action = t.HeroFeatureAction.emplace_back();
+            action.id = id;
+            action.HeroFeatureType = type;
+            action.ActionArgs1 = {Fix64(arg)};
+        }
+        for (int32_t star = 1; star <= 4; ++star) {
+            table::HeroWakeDefine& wake = t.HeroWake.emplace_back();
+            wake.id = 550 + star;
+            wake.HeroId = 5;
+            wake.Star = star;
+            if (star == 2) wake.ActionList = {5521, 5522};
+            if (star == 4) wake.ActionList = {5541};
+        }
+        for (auto [id, type, arg] : {std::tuple{5521, table::HeroFeatureType::AddTowerSlot, 1.0},
+                                     {5522, table::HeroFeatureType::UpgradeHeroQuility, 1.0},
+                                     {5541, table::HeroFeatureType::AddTowerSlot, 2.0}}) {
+            table::HeroWakeActionDefine& action = t.HeroWakeAction.emplace_back();
+            action.id = id;
+            action.HeroFeatureType = type;
+            action.ActionArgs1 = {Fix64(arg)};
+        }
+        for (auto [id, item] : {std::pair{591, 9001}, {592, 9002}}) {
+            table::HeroSkinDefine& skin = t.HeroSkin.emplace_back();
+            skin.id = id;
+            skin.HeroId = 5;
+            skin.ItemId = item;
+            skin.ItemPieceId = item + 100;
+            skin.InitialSkin = true;
+        }
+    });
+}
+
+TEST(HeroModel, StageByLevelSlotsByLevelAndStarAndTheProtocolForm) {
+    auto config = SlotTables();
+    ASSERT_NE(config, nullptr);
+    HeroModel hero(*config, 5, 1, 0, 1, 0);
+    EXPECT_EQ(hero.m_stage, 0);
+    EXPECT_TRUE(hero.m_features.empty());
+    EXPECT_EQ(hero.m_skinId, 9002) << "the later of two initial skins";
+    hero.m_level = 5;
+    hero.UpdateFeatureOwn();
+    EXPECT_EQ(hero.m_stage, 1);
+    EXPECT_EQ(Features(hero), std::vector<int32_t>{501});
+    EXPECT_EQ(hero.m_features.at(501).m_stage, 1);
+
+    // Tower slots by star (the wakes reached), god-tower slots by level (1.5 counts 1).
+    struct Case {
+        int32_t star, slots;
+    };
+    for (const Case& c : {Case{1, 0}, {3, 1}, {4, 3}}) {
+        hero.m_star = c.star;
+        EXPECT_EQ(hero.GetAddSlotNumber(), c.slots) << "star " << c.star;
+    }
+    EXPECT_EQ(hero.GetAddGodTowerSlotNumber(), 1);
+    hero.m_level = 4;
+    EXPECT_EQ(hero.GetAddGodTowerSlotNumber(), 0);
+
+    hero.m_level = 5;
+    hero.m_star = 2;
+    EXPECT_EQ(hero.GetHeroQuilityName(0), "quality4");
+    const SprotoType::rep::Hero rep = hero.GetRepHero();
+    EXPECT_EQ(rep.id(), 5);
+    EXPECT_EQ(rep.level(), 5);
+    EXPECT_EQ(rep.star(), 2);
+    EXPECT_EQ(rep.skin(), 9002);
+    EXPECT_EQ(hero.GetSkillLevel(2), 5);
+
+    hero.InitFeatures({7, 2, 9, 3});
+    EXPECT_EQ(hero.m_features.at(7).m_stage, 2);
+    EXPECT_EQ(hero.m_features.at(9).m_stage, 3);
+
+    // Without a listener nothing happens; with one it is called and the stage follows the level.
+    hero.m_level = 1;
+    hero.InvokeChanged();
+    EXPECT_EQ(hero.m_stage, 1);
+    int calls = 0;
+    hero.on_changed = [&] { ++calls; };
+    hero.InvokeChanged();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(hero.m_stage, 0);
+}
+
 }  // namespace

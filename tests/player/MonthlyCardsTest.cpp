@@ -21,7 +21,11 @@ protected:
         // Cards 2030 to 2033 are goods whose rows name the card rules 1 to 4.
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back().PvpChestBaseCount = 3;
-            for (int32_t id : {1, 5}) t.Item.emplace_back().id = id;
+            for (int32_t id : {1, 5}) {
+                auto& item = t.Item.emplace_back();
+                item.id = id;
+                item.StackCount = 9999999;  // gem stones are held at it
+            }
             for (int32_t n : {0, 1, 2, 3}) {
                 auto& goods = t.Shop.emplace_back();
                 goods.id = kCardGoods + n;
@@ -227,7 +231,7 @@ TEST_F(MonthlyCardsTest, APurchaseOnAModelWithoutARecordIsStillCounted) {
     EXPECT_EQ(players->m_player->m_purchaseRecords.at(7), 1);
 }
 
-TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests) {
+TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardCreditsItsItemsAndKeepsItsChestsForTheChestScreen) {
     Cards({{1, 5}});
     int changes = 0;
     players->on_monthly_card_change.Add([&] { ++changes; });
@@ -258,8 +262,11 @@ TEST_F(MonthlyCardsTest, TheDailyRewardStoresTheCardAndCreditsItsItemsAndChests)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->state(), 2);
     EXPECT_EQ(players->m_player->monthlyCardDict->at(kCardGoods)->left_count(), 4);
-    EXPECT_EQ(items->GetItemCount(5), 13);
-    EXPECT_NE(kit.root()->GetComponent<ChestHelper>(), nullptr);
+    EXPECT_EQ(items->GetItemCount(5), 10) << "the chest's contents wait for the chest screen's OK";
+    ChestHelper* helper = kit.root()->GetComponent<ChestHelper>();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_EQ(helper->chests.size(), 1u);
+    EXPECT_EQ(helper->chests[0].items, (std::vector<ItemModel>{{5, 3}}));
 }
 
 TEST_F(MonthlyCardsTest, AGiftPushIsIgnoredBeforeTheLoadAndWithoutItsOffer) {

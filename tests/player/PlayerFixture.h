@@ -90,6 +90,14 @@ public:
     std::vector<Sent> sent;
 };
 
+// The texts of the red tips shown so far, oldest first (the got-item lines left out).
+inline std::vector<std::string> RedTipsOf(const TipsController& tips) {
+    std::vector<std::string> out;
+    for (const auto& line : tips.m_list_tips)
+        if (line && line->m_text_red->gameObject()->activeSelf()) out.push_back(line->m_text_red->text());
+    return out;
+}
+
 class PlayerFixture : public ::testing::Test {
 protected:
     PlayerFixture() {
@@ -106,7 +114,11 @@ protected:
                 arena.Level = level;
                 arena.LimitMedalNumber = medals;
             }
-            for (int32_t id : {1, 5, 9, 14001, 15001}) t.Item.emplace_back().id = id;
+            for (int32_t id : {1, 5, 9, 14001, 15001}) {
+                auto& item = t.Item.emplace_back();
+                item.id = id;
+                item.StackCount = 9999999;  // gem stones are held at it
+            }
             auto& server = t.Servers.emplace_back();
             server.id = 7;
             server.Name = "Harbour";
@@ -160,12 +172,7 @@ protected:
         if (!tipsController) tipsController = tips.Add<TipsController>();
         tipsController->m_tips_info_model = info;
     }
-    std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line) out.push_back(line->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTips() const { return RedTipsOf(*tipsController); }
 
     // A returning player: uid 4242 named "Ann", 30 medals, rename count `renames`, 500 crystals,
     // a museum of level 3, created at 1700000000.

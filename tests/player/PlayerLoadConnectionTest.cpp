@@ -2,77 +2,17 @@
 // road (a fresh device creates its account and logs in), then the loading stage's LoadPlay: the
 // player manager's load builds the model of the sample player (data/sample/player/sample.json)
 // from the server's reply, with the tables of the sample data set, and the stage's callback runs.
+// Line-ups and rune weapons changed through the server come back with a reload.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "config/Config.h"
-#include "core/LuaManager.h"
-#include "modes/PveSystem.h"
-#include "museum/MuseumSystem.h"
-#include "net/NetConnection.h"
-#include "player/ItemSystem.h"
-#include "player/PlayerSystem.h"
-#include "pvp/PvpSystem.h"
-#include "server/PlayerTemplate.h"
-#include "server/TestGameServer.h"
-#include "services/ChannelSdks.h"
-#include "support/GameServerConnection.h"
-#include "tests/net/login/AccountSupport.h"
-#include "tests/player/PlayerFixture.h"
+#include "tests/player/PlayerConnectionFixture.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::shared_ptr<const table::Config> SampleConfig() {
-    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
-    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto loaded = table::LoadConfigFile(bytes);
-    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
-    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
-}
-
-class PlayerLoadConnectionTest : public accounttest::AccountFixture {
-protected:
-    PlayerLoadConnectionTest() {
-        base::SetLogEcho(false);
-        bridges.Clear();
-        ResManager::Config = SampleConfig();
-        engine::GameObject* root = kit.root();
-        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(
-            playertest::ReadSource("data/sample/ClientConfig.lua")));
-        players = player;
-        items = root->AddComponent<ItemSystem>();
-        root->AddComponent<PveSystem>();
-        root->AddComponent<PvpSystem>();
-        museum = root->AddComponent<MuseumSystem>();
-
-        auto sample = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/sample.json"));
-        EXPECT_TRUE(sample.Ok()) << sample.Error();
-        server::TestGameServer::Options o;
-        if (sample) o.newPlayer = std::move(sample).Value();
-        srv = testsupport::StartFastGameServer(std::move(o));
-        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
-    }
-    ~PlayerLoadConnectionTest() override {
-        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
-        ResManager::Config = nullptr;
-        bridges.Clear();
-        base::SetLogEcho(true);
-    }
-    std::unique_ptr<server::TestGameServer> srv;
-    PlayerSystem* players = nullptr;
-    ItemSystem* items = nullptr;
-    MuseumSystem* museum = nullptr;
-};
+using PlayerLoadConnectionTest = playertest::PlayerConnectionFixture;
 
 TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersModel) {
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
@@ -108,6 +48,43 @@ TEST_F(PlayerLoadConnectionTest, ALogInAndThePlayerLoadBuildTheSamplePlayersMode
         return false;
     }));
     for (const std::string& line : bridges.trace.Lines()) EXPECT_EQ(line.find("CreateRole"), std::string::npos) << line;
+}
+
+TEST_F(PlayerLoadConnectionTest, ALineUpSentWith102ComesBackAfterAReload) {
+    ASSERT_TRUE(LogInAndLoad());
+    const std::vector<int32_t> sampleTowers = {101, 201, 301, 401};
+    ASSERT_EQ(sets->GetDefaultCardSet()->m_towers, sampleTowers);
+    sets->SetTower(402, false);
+    sets->CSRefreshCardSet(2);  // the number form changes nothing kept
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(sets->GetDefaultCardSet()->m_towers, (std::vector<int32_t>{101, 201, 301, 401, 402}));
+    EXPECT_EQ(sets->GetDefaultCardSet()->m_heros, std::vector<int32_t>{1001});
+    EXPECT_EQ(sets->GetCardSet(CardSetType::Assistant)->m_towers, (std::vector<int32_t>{103, 202, 302, 402, 501}));
+}
+
+// The sample player owns runes 1601010 and 1603010, not 1602030; weapon 1 has three holes.
+TEST_F(PlayerLoadConnectionTest, RunesEmbeddedAndRemovedThroughTheServerComeBackAfterAReload) {
+    ASSERT_TRUE(LogInAndLoad());
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() != "-"; })) << "the load asks for the weapons";
+    EXPECT_EQ(FirstWeapon(), "0,0,0");
+
+    runes->CSEmbedRune(1, 1, 1601010);
+    runes->CSEmbedRune(1, 2, 1603010);
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() == "1601010,1603010,0"; })) << FirstWeapon();
+    runes->CSEmbedRune(1, 3, 1602030);  // refused: not the player's
+    runes->CS_RemoveRune(1, 1, 1601010);
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() == "0,1603010,0"; })) << FirstWeapon();
+    EXPECT_EQ(runes->AllRuneWeaponList.at(1), std::vector<int32_t>{1603010});
+    runes->CSRuneUpgrade(1601010);
+    ASSERT_TRUE(StepUntil([&] { return players->m_player->m_rune_info.at(1601010).Level == 3; }));
+
+    ASSERT_TRUE(Reload());
+    EXPECT_EQ(FirstWeapon(), "-") << "none until the reply";
+    ASSERT_TRUE(StepUntil([&] { return FirstWeapon() != "-"; }));
+    EXPECT_EQ(FirstWeapon(), "0,1603010,0");
+    EXPECT_EQ(runes->AllUsedRuneInBattle(), std::vector<int32_t>{1603010});
+    EXPECT_EQ(players->m_player->m_rune_info.at(1601010).Level, 3);
+    EXPECT_EQ(players->m_player->m_rune_info.at(1601010).ExtraPercent, 0);
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST(MetaMessages, LogFormMasksEverySecretTheExactFormKeepsThem) {
     login.token("tok-123");
     login.mutable_client_info().device_id("dev-9");
     EXPECT_EQ(login.ToString(), "{account_type:2;account_id:player@example;token:tok-123;client_info:{device_id:dev-9;};}");
-    EXPECT_EQ(login.LogForm(), "{account_type:2;account_id:player@example;token:***;client_info:{device_id:dev-9;};}");
+    EXPECT_EQ(login.LogForm(), "{account_type:2;account_id:player@example;token:***;client_info:{device_id:***;};}");
     const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), SprotoType::Login::Tag);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->request.log(login), login.LogForm());

@@ -207,9 +207,12 @@ TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
             if (f.secret) secrets.insert(t->FullName() + "." + f.name);
         }
     }
+    // Tokens, passwords and the ids of the device.
     EXPECT_EQ(secrets, (std::set<std::string>{"Bind.request.token", "ChangePassword.request.password",
                                               "CreateAccount.response.check_string", "Login.request.token",
-                                              "Login.response.password"}));
+                                              "Login.response.password", "CreateAccount.request.device_id",
+                                              "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei",
+                                              "OstrelFlow.adId"}));
 
     files.push_back("# a newer message\n\nLoadProfile 100 {\n\trequest {\n\t}\n}\n");
     try {

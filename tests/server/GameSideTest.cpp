@@ -17,10 +17,16 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "net/NetConnection.h"
+#include "protocol/battle/campaign.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
+#include "protocol/player/possessions.h"
+#include "protocol/player/markets.h"
 #include "protocol/player/social.h"
 #include "protocol/meta/profile.h"
+#include "protocol/meta/techs.h"
+#include "protocol/player/possessions.h"
 #include "server/TestGameServer.h"
 #include "base/FileRead.h"
 #include "support/TempFolder.h"
@@ -35,7 +41,7 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1, 2, 3, 4, 100, 108, 130, 1000, 1010}) {
+        for (int tag : {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 1000, 1010, 1506}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -129,6 +135,12 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_FALSE(wrong.HasUid());
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, "")).errcode(), -1);
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(4242, made.check_string())).errcode(), -1);
+    // A type-0 account id is the uid as a plain number: no blanks, no sign, nothing else.
+    for (const char* id : {" 1001", "1001 ", "+1001", "01001x", "", "1001\n"}) {
+        SprotoType::Login::request odd = LoginOf(1001, made.check_string());
+        odd.account_id(id);
+        EXPECT_EQ(c.Call<SprotoType::Login::response>(2, odd).errcode(), -1) << "\"" << id << "\"";
+    }
 
     s.SetClockOffset(1000);
     const int64_t before = s.Now();
@@ -160,13 +172,17 @@ TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
     EXPECT_FALSE(again.newborn());
     EXPECT_EQ(again.player()->encode(), first.player()->encode());
 
-    // The password comes back on the next log-in, and the count of changes with it.
+    // A changed password is kept only as a salted digest: the next log-in counts the change but
+    // cannot give the password back.
     SprotoType::ChangePassword::request cp;
     cp.password("pw-1");
     c.conn.SendToServer(&cp, 5);
-    ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->password == "pw-1"; }));
+    ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->changeTokenCount == 1; }));
+    EXPECT_TRUE(s.PasswordMatches(1001, "pw-1"));
+    EXPECT_FALSE(s.PasswordMatches(1001, "pw-2"));
+    EXPECT_EQ(s.FindAccount(1001)->passwordDigest.find("pw-1"), std::string::npos);
     auto after = c.Call<SprotoType::Login::response>(2, LoginOf(1001, made.check_string()));
-    EXPECT_EQ(after.password(), "pw-1");
+    EXPECT_FALSE(after.HasPassword());
     EXPECT_EQ(after.change_token_count(), 1);
 
     // The ping's lag is the server's clock less the request's stamp.
@@ -245,6 +261,73 @@ TEST_F(GameSideTest, SetCodesOtherTagsAndHandlersAnswerAsTold) {
         return r;
     });
     EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 42);
+}
+
+// The PvE answers keep each player's battle in progress and its stored logs; the rewards come
+// from the template's "answers" (the sample player's: check point 1011 and level 101).
+TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord) {
+    namespace S = SprotoType;
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    const int64_t uid = made.uid();
+
+    auto start = [&](int64_t pveId, int64_t seed) {
+        return c.Call<S::PveBattleStart::response>(
+            150, S::PveBattleStart::request({.pve_id = pveId, .random_seed = seed, .towers = std::vector<int64_t>{10101},
+                                             .version = "7", .mode = 200000 + pveId, .map_id = "map1011.Text"}));
+    };
+    const std::string first = start(1071, 5).log_id();
+    const std::string second = start(1071, 6).log_id();
+    EXPECT_FALSE(first.empty());
+    EXPECT_NE(first, second) << "a new start replaces the battle in progress under a new id";
+
+    S::PveBattleUpdate::request update({.pve_id = 1071, .frame_id = 20});
+    auto input = std::make_shared<S::rep::Input>(S::rep::Input::Values{.frame_id = 15});
+    update.mutable_inputs().insert_or_assign(15, input);
+    EXPECT_EQ(c.Call<S::PveBattleUpdate::response>(151, update).code(), 0);
+    ASSERT_EQ(s.Battles().InProgress(uid)->inputs().size(), 1u);
+    S::PveBattleRestart::request restart({.pve_id = 1071, .random_seed = 9});
+    c.conn.SendToServer(&restart, 154);
+    ASSERT_TRUE(c.PumpUntil([&] { return s.Battles().InProgress(uid)->random_seed() == 9; }));
+    EXPECT_TRUE(s.Battles().InProgress(uid)->inputs().empty()) << "a restart drops the inputs";
+
+    auto season = c.Call<S::PveSeasonBattleEnd::response>(
+        153, S::PveSeasonBattleEnd::request({.pve_id = 1071, .wave = 6, .score = 1500, .result = "r"}));
+    EXPECT_EQ(season.code(), 0);
+    EXPECT_FALSE(season.HasItems()) << "the template names no rewards for 1071";
+    ASSERT_EQ(s.Battles().Ranks(1071).size(), 1u);
+    EXPECT_EQ(s.Battles().Ranks(1071)[0].wave, 6);
+    EXPECT_EQ(s.Battles().Ranks(1071)[0].score, 1500);
+    ASSERT_EQ(s.Battles().Logs(uid).size(), 1u);
+    EXPECT_EQ(s.Battles().Logs(uid)[0].log_id(), second);
+    EXPECT_EQ(s.Battles().Logs(uid)[0].random_seed(), 9);
+    EXPECT_EQ(c.Call<S::PveBattleUpdate::response>(151, update).code(), 1) << "no battle in progress";
+
+    start(1011, 3);
+    auto end = c.Call<S::PveBattleEnd::response>(152, S::PveBattleEnd::request({.pve_id = 1011, .star = 1}));
+    EXPECT_EQ(end.code(), 0);
+    ASSERT_EQ(end.items().size(), 2u);
+    EXPECT_EQ(end.items()[0]->count(), 100);
+    ASSERT_EQ(end.chests().size(), 1u);
+    EXPECT_EQ(end.statues(), std::vector<int64_t>{1});
+
+    // The sample record has won level 101 at difficulty 3.
+    struct Sweep {
+        int64_t level, difficulty, code;
+        size_t items;
+    } sweeps[] = {{101, 3, 0, 1}, {101, 1, 0, 1}, {101, 4, 1, 0}, {102, 2, 0, 0}, {102, 3, 1, 0}, {999, 1, 1, 0}, {101, 0, 1, 0}};
+    for (const Sweep& w : sweeps) {
+        auto r = c.Call<S::PveBattleSweep::response>(
+            165, S::PveBattleSweep::request({.pve_level = w.level, .diffculty_level = w.difficulty}));
+        EXPECT_EQ(r.code(), w.code) << w.level << " at " << w.difficulty;
+        EXPECT_EQ(r.items().size(), w.items) << w.level << " at " << w.difficulty;
+    }
+    EXPECT_EQ(c.Call<S::CrystalPointObtain::response>(175, S::CrystalPointObtain::request({.pve_id = 1081, .progress = 1})).code(), 0);
 }
 
 TEST_F(GameSideTest, TwoClientsKeepTheirOwnSessionsAndAPushArrives) {
@@ -347,9 +430,14 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
         check = made.check_string();
         c.Call<SprotoType::Login::response>(2, LoginOf(1001, check));
         EXPECT_TRUE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
+        SprotoType::ChangePassword::request cp;
+        cp.password("secret-pw-7");
+        c.conn.SendToServer(&cp, 5);
+        ASSERT_TRUE(c.PumpUntil([&] { return s.FindAccount(1001)->changeTokenCount == 1; }));
     }
     const std::string text = *base::ReadFileText(o.accountsFile);
     EXPECT_EQ(text.find(check), std::string::npos) << text;
+    EXPECT_EQ(text.find("secret-pw-7"), std::string::npos) << text;
     server::TestGameServer s(o);
     ASSERT_TRUE(s.Start()) << s.error();
     Client c;
@@ -357,6 +445,7 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
     EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, check)).errcode(), 0);
     EXPECT_FALSE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
     EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(), 1002);
+    EXPECT_TRUE(s.PasswordMatches(1001, "secret-pw-7")) << "the digest survives the restart";
 
     // A broken file is a clear error.
     {
@@ -370,3 +459,45 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
 }
 
 }  // namespace
+
+TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValuesForAWeaponItHolds) {
+    server::TestGameServer::Options o = Options();
+    o.newPlayer.answers.forges.emplace_back().slot_info({1, 2, 3, 4});
+    auto weapon = std::make_shared<SprotoType::player::Tech>();
+    weapon->tech_type(3011);
+    weapon->tech_level(1);
+    o.newPlayer.player.mutable_basic().mutable_techs()[3011] = weapon;
+    server::TestGameServer s(std::move(o));
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    ASSERT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+
+    // Three values a spin, round the template's list; the slot's level comes back.
+    SprotoType::ForgeWeapon::request forge({.weapon_id = 3011, .slot_pos = 2});
+    auto first = c.Call<SprotoType::ForgeWeapon::response>(139, forge);
+    EXPECT_EQ(first.code(), 0);
+    EXPECT_EQ(first.slot_info(), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(first.weapon_level(), 2);
+    EXPECT_FALSE(first.HasChests());
+    EXPECT_EQ(c.Call<SprotoType::ForgeWeapon::response>(139, forge).slot_info(), (std::vector<int64_t>{4, 1, 2}));
+    auto lacking = c.Call<SprotoType::ForgeWeapon::response>(139, SprotoType::ForgeWeapon::request({.weapon_id = 3012}));
+    EXPECT_NE(lacking.code(), 0);
+    EXPECT_FALSE(lacking.HasSlot_info());
+
+    // An upgrade has no response; the next load shows it (a tech the record lacks starts at 1).
+    for (int64_t type : {101, 101, 777}) {
+        SprotoType::UpgradeTech::request up({.tech_type = type, .start_ts = 1700000000});
+        c.conn.SendToServer(&up, SprotoType::UpgradeTech::Tag);
+    }
+    auto loaded = c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    const auto& techs = loaded.player()->basic()->techs();
+    EXPECT_EQ(techs.find(101)->second->tech_level(), 3);
+    EXPECT_EQ(techs.find(777)->second->tech_level(), 2);
+
+    SprotoType::ExchangeTowerPiece::request exchange({.exchange_to_common = true, .tower_piece_id = 3101, .common_piece_cnt = 1});
+    auto exchanged = c.Call<SprotoType::ExchangeTowerPiece::response>(1506, exchange);
+    EXPECT_TRUE(exchanged.HasCode());
+    EXPECT_EQ(exchanged.code(), 0);
+}

@@ -77,6 +77,17 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {"basic": {"items": {"id": 1}}}})", "player.basic.items: an array expected"},
         {R"({"player": {}, "mails": [{"mail_id": 3}]})", "mails[0].mail_id: a string expected"},
         {R"({"player": {}, "extra": 1})", "extra: no such member"},
+        {R"({"player": {}, "answers": [1]})", "answers: an object expected"},
+        {R"({"player": {}, "answers": {"shops": []}})", "answers.shops: no such member"},
+        {R"({"player": {}, "answers": {"goods": {}}})", "answers.goods: an array expected"},
+        {R"({"player": {}, "answers": {"chests": [{"item_id": 502, "items": [{"id": 5, "colour": 1}]}]}})",
+         "answers.chests[0].items[0].colour: no such field"},
+        {R"({"player": {}, "answers": {"pve_end": [{"items": []}]}})", "answers.pve_end[0].pve_id: an integer expected"},
+        {R"({"player": {}, "answers": {"pve_sweep": [{"pve_level": 1, "items": [{"id": 1, "colour": 2}]}]}})",
+         "answers.pve_sweep[0].items[0].colour: no such field"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1}, {"pve_id": 1}]}})", "answers.pve_end[1].pve_id: 1 given twice"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1, "code": 0}]}})", "answers.pve_end[0].code: no such field"},
+        {R"({"player": {}, "answers": {"invade": []}})", "answers.invade: no such member"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -86,6 +97,17 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         EXPECT_NE(t.Error().find(c.error), std::string::npos) << t.Error();
         EXPECT_NE(t.Error().find("t.json"), std::string::npos) << t.Error();
     }
+}
+
+TEST(PlayerTemplate, TheForgeAnswersAreKeptAsWrittenAndWrittenBack) {
+    auto t = server::ParsePlayerTemplate(R"({"player": {}, "answers": {"forges": [{"slot_info": [4, 5, 6]}]}})", "t");
+    ASSERT_TRUE(t) << t.Error();
+    ASSERT_EQ(t->answers.forges.size(), 1u);
+    EXPECT_EQ(t->answers.forges[0].slot_info(), (std::vector<int64_t>{4, 5, 6}));
+    auto back = server::ParsePlayerTemplate(server::PlayerTemplateToJson(*t), "back");
+    ASSERT_TRUE(back) << back.Error();
+    ASSERT_EQ(back->answers.forges.size(), 1u);
+    EXPECT_EQ(back->answers.forges[0].slot_info(), (std::vector<int64_t>{4, 5, 6}));
 }
 
 TEST(PlayerTemplate, IntegersAtTheEdgesOfTheirWidthAreKeptAndBeyondThemRefused) {
@@ -256,6 +278,16 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         const auto& basic = *t->player.basic();
         const auto& personal = *t->player.personal();
         for (const auto& [key, item] : basic.items()) EXPECT_NE(Item(key), nullptr) << "item " << key;
+        // The answers' chests are random chests, their goods shop rows, everything they hand out items.
+        for (const auto& chest : t->answers.chests) {
+            ASSERT_NE(Item(chest.item_id()), nullptr) << "chest " << chest.item_id();
+            EXPECT_EQ(Item(chest.item_id())->item_type, 6) << "chest " << chest.item_id();
+            for (const auto& item : chest.items()) EXPECT_NE(Item(item->id()), nullptr) << "chest content " << item->id();
+        }
+        for (const auto& goods : t->answers.goods) {
+            EXPECT_NE(Shop(goods.goods_id()), nullptr) << "goods " << goods.goods_id();
+            for (const auto& item : goods.items()) EXPECT_NE(Item(item->id()), nullptr) << "goods item " << item->id();
+        }
         for (const auto& [key, hero] : basic.heroes()) {
             EXPECT_TRUE(Has(C().Hero, key, id)) << "hero " << key;
             EXPECT_TRUE(Has(C().HeroSkin, hero->skin(), id)) << "skin " << hero->skin();
@@ -274,6 +306,17 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto& [key, cp] : basic.check_points()) {
             EXPECT_TRUE(Has(C().CheckPoint, cp->id(), id)) << "check point " << cp->id();
             EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& r) { return int64_t{r.Level}; })) << "level " << key;
+        }
+        for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep}) {
+            for (const auto& [key, r] : *rewards) {
+                if (rewards == &t->answers.pveEnd) EXPECT_TRUE(Has(C().CheckPoint, key, id)) << "check point " << key;
+                else EXPECT_TRUE(Has(C().CheckPoint, key, [](const auto& row) { return int64_t{row.Level}; })) << "level " << key;
+                for (const auto& item : r.items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
+                for (const auto& chest : r.chests()) {
+                    EXPECT_NE(Item(chest->id()), nullptr) << "chest " << chest->id();
+                    for (const auto& item : chest->items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
+                }
+            }
         }
         if (basic.HasHead_portrait()) {
             ASSERT_NE(Item(basic.head_portrait()), nullptr);

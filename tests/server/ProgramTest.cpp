@@ -9,6 +9,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@
 #include "net/NetConnection.h"
 #include "protocol/meta/account.h"
 #include "support/ChildProcess.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -180,13 +182,23 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
         std::string error;
     };
     const std::string player = Source("data/sample/player/new.json");
+    // A template whose answers name a member the reply has not: the start stops at it.
+    testsupport::TempFolder folder;
+    const std::string badAnswers = folder.File("bad.json");
+    {
+        std::ofstream out(badAnswers);
+        out << R"({"player": {}, "answers": {"goods": [{"goods_id": 101, "items": [{"id": 5, "colour": 1}]}]}})";
+    }
     const Case cases[] = {
         {{"--bogus"}, 2, "unknown option \"--bogus\""},
         {{"--port"}, 2, "--port needs a value"},
         {{"--port", "70000"}, 2, "is not a port"},
         {{"--port", "x1"}, 2, "is not a port"},
+        {{"--records", "-1"}, 2, "is not a count"},
         {{"--port", "0", "--new-player", player, "--data", "/nonexistent/sample"}, 1, "/nonexistent/sample/data_list.dat"},
         {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", "/nonexistent/new.json"}, 1, "/nonexistent/new.json"},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", badAnswers}, 1,
+         badAnswers + "\": answers.goods[0].items[0].colour: no such field"},
     };
     for (const Case& c : cases) {
         auto run = testsupport::RunProgram(TESTSERVER_BIN, c.args, {.addressSpace = 0, .hangSeconds = 30});
@@ -196,6 +208,7 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
     auto help = testsupport::RunProgram(TESTSERVER_BIN, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: testserver"), std::string::npos);
+    EXPECT_NE(help.out.find("--records N"), std::string::npos);
 }
 
 }  // namespace

@@ -202,3 +202,25 @@ TEST(BattlerunRuns, ABattleStillOpenEndsWithItsOwnCode) {
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(Lines(run.out, "battle still open at 10 frames").size(), 1u) << run.out;
 }
+
+TEST(BattlerunRuns, TheDeveloperSwitchesReachTheAutomaticPlayer) {
+    // On seed 3 each switch changes the meadow's battle, which still replays frame by frame.
+    const auto plain = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--seed", "3"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    for (const std::vector<std::string>& switches :
+         {std::vector<std::string>{"--ai-random-build"}, std::vector<std::string>{"--appoint-tower", "30101"}}) {
+        std::vector<std::string> args = {"play", kMeadow, "--seed", "3", "--verify"};
+        args.insert(args.end(), switches.begin(), switches.end());
+        const auto run = RunProgram(BATTLERUN_BIN, args);
+        EXPECT_EQ(run.exitCode, 0) << switches[0] << ": " << run.out << run.err;
+        ASSERT_EQ(Lines(run.out, "battle ").size(), 1u) << run.out;
+        EXPECT_NE(Lines(run.out, "battle "), Lines(plain.out, "battle ")) << switches[0];
+        EXPECT_EQ(Lines(run.out, "verify: replay matches at every one of ").size(), 1u) << run.out;
+    }
+    const auto unknown = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--appoint-tower", "999"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("option --appoint-tower 999: the data folder has no tower row 999"), std::string::npos)
+        << unknown.err;
+    EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+}

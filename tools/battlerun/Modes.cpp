@@ -1,5 +1,6 @@
 #include "tools/battlerun/Modes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -176,6 +177,12 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     if (!setup) return Bad(setup.Error());
     auto data = DataFolder::Load(o.data);
     if (!data) return Bad(data.Error());
+    const int32_t appointed = o.play.ai.AppointTowerID;
+    const auto& towers = (*data)->Config().Tower;
+    if (appointed != 0 &&
+        std::none_of(towers.begin(), towers.end(), [&](const table::TowerDefine& t) { return t.id == appointed; }))
+        return Bad("option --appoint-tower " + std::to_string(appointed) + ": the data folder has no tower row " +
+                   std::to_string(appointed));
 
     int code = 0;
     int64_t totalFrames = 0;  // played and replayed

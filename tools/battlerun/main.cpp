@@ -5,14 +5,15 @@
 //   battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] ... (see kUsage)
 //   battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
-//             [--verify] [--compare-seed S2] [--far-monster] [--fx] [--help]
+//             [--verify] [--compare-seed S2] [--far-monster] [--unknown-bullet] [--fx] [--help]
 //
 // Every K frames (and at the end) it prints "frame <n> hash <16 hex digits>". The side is the
 // facade's fixture side (battle/run/FixtureSide.h): towers in rows, monsters by the road, and a
 // scripted strike each frame on a monster chosen by the battle's own random source, so the run
 // draws random numbers, moves and kills monsters and ends with a win once the field is clear.
 // --far-monster adds a monster whose step toward the hero raises an error inside the frames that
-// pick it (the battle ends those frames and goes on). --verify runs the same battle twice (or
+// pick it, --unknown-bullet a bullet of no known type fired every seventh frame (the battle ends
+// those frames and goes on). --verify runs the same battle twice (or
 // against --compare-seed) and, at the first frame whose hashes differ, prints the first differing
 // line of the two readable states and exits with 1. --fx prints what the battle asked of its views.
 // A side that cannot be made, or options that are not understood, are reported with exit code 2
@@ -61,7 +62,7 @@ const char* const kUsage =
     "                 [--check-every K] [--fx]\n"
     "       battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]\n"
     "       battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
-    "                 [--verify] [--compare-seed S2] [--far-monster] [--fx]\n"
+    "                 [--verify] [--compare-seed S2] [--far-monster] [--unknown-bullet] [--fx]\n"
     "       battlerun --help\n"
     "\n"
     "play: the set-up's battle (one side, or both sides of a PvP pair, stepped in ascending uid\n"
@@ -71,7 +72,10 @@ const char* const kUsage =
     "  --seed S     play seed S instead of the set-up's; --seeds N plays N seeds from there and\n"
     "               prints battles and logic frames per second (one thread).\n"
     "  --max-frames N  stop a battle still open after N frames (default 108000, an hour).\n"
-    "  --ai-random-build, --appoint-tower ID  the automatic player's developer switches.\n"
+    "  --ai-random-build  the automatic player's developer switch: every tower it picks is a plain\n"
+    "               random pick of the set-up's towers.\n"
+    "  --appoint-tower ID  the other developer switch: where its scoring or style bands choose, it\n"
+    "               builds tower row ID (a row the data folder lacks is refused).\n"
     "  --save DIR   write the run to DIR (DIR/seed-S with --seeds): setup.json, inputs.json (input\n"
     "               type names and arguments per frame), battlelog-<side>.bin (the sproto battle\n"
     "               log), result.txt (the lines and the final hash); each file written to a\n"
@@ -88,7 +92,8 @@ const char* const kUsage =
     "--fx: print the battle's view requests with their frames (the hashes are the same without).\n"
     "Without a mode word: the facade's fixture side, a hash line every K frames (--every); --dump\n"
     "prints the final state; --verify runs it twice (or against --compare-seed) and prints the\n"
-    "first differing state line.\n"
+    "first differing state line; --far-monster and --unknown-bullet add frames that end by an\n"
+    "error (a step toward the hero past the number range, a bullet of no known type).\n"
     "Exit codes: 0 done; 1 a replay or verification diverged; 2 bad options or input (one line\n"
     "naming the file and the fault, nothing written); 3 a battle still open at --max-frames.\n";
 
@@ -131,6 +136,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             o.verify = true;
         } else if (a == "--far-monster") {
             o.fixture.FarMonster = true;
+        } else if (a == "--unknown-bullet") {
+            o.fixture.UnknownBullet = true;
         } else if (a == "--fx") {
             o.fx = true;
         } else if (a == "--help" || a == "-h") {

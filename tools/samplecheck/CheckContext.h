@@ -24,6 +24,7 @@ inline constexpr const char* kBulletSpeed = "bullet-speed";
 inline constexpr const char* kPerLevelList = "per-level-list";
 inline constexpr const char* kDoActionCycle = "do-action-cycle";
 inline constexpr const char* kCircleSearchSize = "circle-search-size";
+inline constexpr const char* kAimSizeNumber = "aim-size-number";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -70,5 +71,6 @@ void CheckSkillRules(Checker& k);
 void CheckPerLevelLists(Checker& k);
 void CheckDoActionCycles(Checker& k);
 void CheckCircleSearchSizes(Checker& k);
+void CheckAimSizeNumbers(Checker& k);
 
 }  // namespace samplecheck

@@ -1,5 +1,5 @@
 // The rules on numbers: assessments, first cooldowns, attack ranges, bullet speeds, per-level lists
-// read by index, and DoAction chains.
+// read by index, DoAction chains, and the sizes the automatic player's aiming reads.
 #include <algorithm>
 #include <functional>
 
@@ -270,6 +270,21 @@ void CheckCircleSearchSizes(Checker& k) {
             k.Refuse("ActiveSkill", Str(s.id), kCircleSearchSize,
                      "R1 " + Str(r1) + " is beyond the " + Str(static_cast<int32_t>(DefenseAI::MaxCircleSearchSize)) +
                          " the automatic player's circle search covers");
+    }
+}
+
+void CheckAimSizeNumbers(Checker& k) {
+    // The aiming reads R1 as one number (DefenseAI::CircleSizeOf): the circle group's skills of a
+    // circle range, the rectangle group's of a rectangle range (for its failure line) and the
+    // summoned skills the summon group searches with. Any other text ends the frame it is read in.
+    for (const auto& s : k.c.ActiveSkill) {
+        const table::TargetRangeType range = s.TargetArgs.RangeType;
+        const bool read = (Contains(DefenseAI::CircleSkillIDs, s.id) && range == table::TargetRangeType::Circle) ||
+                          (Contains(DefenseAI::RectSkillIDs, s.id) && range == table::TargetRangeType::Rect) ||
+                          Contains(DefenseAI::SummonSearchSkillIDs, s.id);
+        if (read && !DefenseAI::CircleSizeOf(s.TargetArgs.R1))
+            k.Refuse("ActiveSkill", Str(s.id), kAimSizeNumber,
+                     "R1 \"" + s.TargetArgs.R1 + "\" is not one plain number, which the automatic player's aiming reads");
     }
 }
 

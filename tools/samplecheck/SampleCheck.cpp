@@ -51,6 +51,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckPerLevelLists(k);
     CheckDoActionCycles(k);
     CheckCircleSearchSizes(k);
+    CheckAimSizeNumbers(k);
     return std::move(k.refusals);
 }
 

@@ -25,6 +25,8 @@
 //   do-action-cycle     a DoAction chain of one skill that reaches itself
 //   circle-search-size  a skill the automatic player aims with its circle search whose R1 is beyond
 //                       what the search covers (it would search nothing instead)
+//   aim-size-number     a skill whose R1 the automatic player's aiming reads that is not one plain
+//                       number (its parse would end the battle's frame)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case

@@ -1,14 +1,15 @@
 // testserver: the local test server (server/) as a program, for the run command and by hand.
 //
 //   testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]
-//              [--new-player FILE] [--help]
+//              [--new-player FILE] [--records N] [--help]
 //
 // The game side listens on port 9320 and the web side on 9380 of 127.0.0.1 by default; --port 0
 // takes free ports for both (unless --web-port names one). It prints one line per listening
 // address ("game 127.0.0.1:9320", "web http://127.0.0.1:9380"), serves until SIGINT or SIGTERM,
 // then stops both sides and exits 0. --data is the built data folder the web side serves
 // (default build/release/sample), --accounts keeps the accounts in a JSON file, --new-player is
-// the template of a new account's player (default data/sample/player/new.json). Options that are
+// the template of a new account's player (default data/sample/player/new.json), --records how many
+// requests each side keeps for inspection (the last ones, default 1000). Options that are
 // not understood exit 2 with the reason; a side that cannot start (a missing data folder or
 // template, a port in use) exits 1 with the reason.
 #include <pthread.h>
@@ -37,13 +38,15 @@ struct Options {
     std::string data = "build/release/sample";
     std::string accounts;
     std::string newPlayer = "data/sample/player/new.json";
+    int32_t records = 1000;
     bool help = false;
 };
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
-    "                  [--new-player FILE] [--help]\n"
-    "  --port 0 takes free ports for the game and the web side.\n";
+    "                  [--new-player FILE] [--records N] [--help]\n"
+    "  --port 0 takes free ports for the game and the web side.\n"
+    "  --records N: each side keeps the last N requests it received (default 1000, bodies cut).\n";
 
 base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
     Options o;
@@ -54,7 +57,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             o.help = true;
             continue;
         }
-        if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" && a != "--new-player")
+        if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" && a != "--new-player" &&
+            a != "--records")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -67,6 +71,9 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
                 o.webPort = n;
                 o.webPortGiven = true;
             }
+        } else if (a == "--records") {
+            if (!base::ParseCount(v, 1000000, o.records))
+                return fail("--records: \"" + std::string(v) + "\" is not a count (0 to 1000000)");
         } else if (v.empty()) {
             return fail(std::string(a) + " needs a value");
         } else if (a == "--address") {
@@ -119,6 +126,7 @@ int main(int argc, char** argv) {
     server::TestGameServer::Options go;
     go.game.address = o.address;
     go.game.port = static_cast<uint16_t>(o.port);
+    go.game.records = static_cast<size_t>(o.records);
     go.accountsFile = o.accounts;
     go.newPlayer = std::move(tmpl).Value();
     auto game = std::make_unique<server::TestGameServer>(std::move(go));
@@ -129,6 +137,7 @@ int main(int argc, char** argv) {
     server::TestWebServer::Options wo;
     wo.http.address = o.address;
     wo.http.port = static_cast<uint16_t>(o.webPort);
+    wo.http.records = static_cast<size_t>(o.records);
     wo.dataDir = o.data;
     wo.gameAddress = HostPort(o.address, game->port());
     auto web = server::TestWebServer::Start(std::move(wo));

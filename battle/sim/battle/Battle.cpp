@@ -36,6 +36,12 @@ std::unique_ptr<T> MakeView(const BattleMaker<T>& maker, Battle& battle) {
 
 }  // namespace
 
+bool Battle::HasDefenseAI(const ::BattleInfo& info) {
+    // Every side but the card dungeon's, and a dungeon side whose set-up asks for it (the loader
+    // marks a dungeon whose map replaces the hero).
+    return info.BattleType != table::BattleType::Dungen || info.UseDefenseAI;
+}
+
 void Battle::CheckRules(const ::BattleInfo& info, const BattleRules& r) {
     const std::pair<bool, const char*> slots[] = {
         {static_cast<bool>(r.Inputs), "Inputs"},
@@ -50,7 +56,7 @@ void Battle::CheckRules(const ::BattleInfo& info, const BattleRules& r) {
         {static_cast<bool>(r.QuadTreeManager), "QuadTreeManager"},
         {info.BattleType != table::BattleType::Dungen || r.DungenCard, "DungenCard"},
         {!info.IsPvp() || r.PropController, "PropController"},
-        {info.BattleType == table::BattleType::Dungen || r.DefenseAI, "DefenseAI"},
+        {!HasDefenseAI(info) || r.DefenseAI, "DefenseAI"},
         {static_cast<bool>(r.BattleResult), "BattleResult"},
         {static_cast<bool>(r.Skills), "Skills"},
         {static_cast<bool>(r.States), "States"},
@@ -99,6 +105,7 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     SpawnManager = MakeRule(rules.SpawnManager, *this, "SpawnManager");
     BattleTimer = std::make_unique<::BattleTimer>();
     BattleLog = std::make_unique<::BattleLog>([this] { return battleFrame; });
+    OpenLogFile(systems.Views.LogFile);
     BulletManager = MakeRule(rules.BulletManager, *this, "BulletManager");
     Actions = MakeRule(rules.Actions, *this, "Actions");
     Random = std::make_unique<BattleRandom>(BattleLog.get(), static_cast<uint32_t>(info.RandomSeed));
@@ -113,11 +120,23 @@ void Battle::Build(::BattleInfo& info, BattleSystems& systems) {
     // 5. The mode's own parts.
     if (info.BattleType == table::BattleType::Dungen) DungenCard = MakeRule(rules.DungenCard, *this, "DungenCard");
     if (info.IsPvp()) PropController = MakeRule(rules.PropController, *this, "PropController");
-    if (info.BattleType != table::BattleType::Dungen) DefenseAI = MakeRule(rules.DefenseAI, *this, "DefenseAI");
+    if (HasDefenseAI(info)) DefenseAI = MakeRule(rules.DefenseAI, *this, "DefenseAI");
     // 6. End statistics, result counters and the tutorial hooks.
     StatBattleEnd = MakeView(systems.Views.StatBattleEnd, *this);
     BattleResult = MakeRule(rules.BattleResult, *this, "BattleResult");
     BattleGuide = MakeView(systems.Views.BattleGuide, *this);
+}
+
+void Battle::OpenLogFile(const BattleMaker<BattleLogFile>& maker) {
+    if (!maker) return;
+    std::unique_ptr<BattleLogFile> file = maker(*this);
+    if (!file) return;
+    BattleLog->OpenFile(std::move(file));
+    // The file ends with the side's result.
+    BattleEvent->GameResult.Add([this](int32_t code) {
+        BattleLog->LogFile(base::Format("over {0}", code));
+        BattleLog->Stop();
+    });
 }
 
 Battle::~Battle() {

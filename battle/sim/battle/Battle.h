@@ -154,7 +154,7 @@ public:
     std::unique_ptr<IQuadTreeManager> QuadTreeManager;
     std::unique_ptr<IDungenCard> DungenCard;          // card-dungeon battles only
     std::unique_ptr<IPropController> PropController;  // player-versus-player only
-    std::unique_ptr<IDefenseAI> DefenseAI;            // none in card-dungeon battles
+    std::unique_ptr<IDefenseAI> DefenseAI;            // none in card-dungeon battles without UseDefenseAI
     std::unique_ptr<IStatBattleEnd> StatBattleEnd;
     std::unique_ptr<IBattleResult> BattleResult;
     std::unique_ptr<IBattleGuide> BattleGuide;
@@ -180,8 +180,11 @@ public:
     bool playingBossBgm = false;
 
 private:
+    // Whether the side gets the automatic player.
+    static bool HasDefenseAI(const ::BattleInfo& info);
     static void CheckRules(const ::BattleInfo& info, const BattleRules& rules);
     void Build(::BattleInfo& info, BattleSystems& systems);
+    void OpenLogFile(const BattleMaker<BattleLogFile>& maker);
     void ReplaceTower(::BattleInfo& info);
     void RunFrame();
     void RegisterGameOver();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/StateRegistry.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/setup/BattleViewSlots.h"
@@ -53,6 +54,9 @@ struct BattleViews {
     std::shared_ptr<IBattlePresentation> Presentation;
     BattleMaker<IStatBattleEnd> StatBattleEnd;
     BattleMaker<IBattleGuide> BattleGuide;
+    // The side's debug log file, asked once while the side is made, before its first line; it may
+    // make none (debug logging off, a robot's side). None: no file.
+    BattleMaker<BattleLogFile> LogFile;
 };
 
 struct BattleSystems {

@@ -36,6 +36,8 @@ public:
     void UpgradeTower(int32_t towerID) override;
     void UpgradeTower(Tower* tower, Fix64 cost) override;
     Unit* HasPlacedUnit(int32_t x, int32_t y) const override;
+    const std::vector<Tower*>& towers() const override { return m_towers; }
+    const std::vector<GodTower*>& godTowers() const override { return m_godTowers; }
     void WriteSyncState(BattleStateWriter& writer) const override;
 
     // ---- checks ------------------------------------------------------------------------------------
@@ -56,9 +58,6 @@ public:
     Tower* GetTowerByTowerID(int32_t towerID) const;
     bool HasGodTower(int32_t defID) const;
     void AddTower(Tower* tower) { m_towers.push_back(tower); }
-
-    const std::vector<Tower*>& towers() const { return m_towers; }
-    const std::vector<GodTower*>& godTowers() const { return m_godTowers; }
 
     // The footprint of a tower row (its GridID) or of god towers.
     const table::GridsDefine& TowerFootprint(int32_t gridID) const;

@@ -23,3 +23,9 @@ class ArgumentError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
+
+// A text that is not the number the rules read from it (the runtime's format error).
+class NumberFormatError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};

@@ -47,22 +47,22 @@ public:
 
     // One initialised state object per value; no current state.
     static std::unique_ptr<StateMachine> Create(const StateEnumInfo& type, const StateArgs& args,
-                                                const StateRegistry& registry = StateRegistry::Global());
+                                                const StateRegistry& registry);
     // Create, then the guarded change to startState with no arguments.
     static std::unique_ptr<StateMachine> CreateWithInitState(
         const StateEnumInfo& type, int32_t startState, const StateArgs& args,
-        const StateRegistry& registry = StateRegistry::Global());
+        const StateRegistry& registry);
 
     template <class E>
         requires std::is_enum_v<E>
     static std::unique_ptr<StateMachine> Create(const StateArgs& args,
-                                                const StateRegistry& registry = StateRegistry::Global()) {
+                                                const StateRegistry& registry) {
         return Create(StateEnumOf<E>(), args, registry);
     }
     template <class E>
         requires std::is_enum_v<E>
     static std::unique_ptr<StateMachine> CreateWithInitState(
-        E startState, const StateArgs& args, const StateRegistry& registry = StateRegistry::Global()) {
+        E startState, const StateArgs& args, const StateRegistry& registry) {
         return CreateWithInitState(StateEnumOf<E>(), static_cast<int32_t>(startState), args, registry);
     }
 

@@ -1,10 +1,5 @@
 #include "battle/sim/core/StateRegistry.h"
 
-StateRegistry& StateRegistry::Global() {
-    static StateRegistry registry;
-    return registry;
-}
-
 bool StateRegistry::Register(std::string className, Maker maker) {
     return m_makers.emplace(std::move(className), std::move(maker)).second;
 }

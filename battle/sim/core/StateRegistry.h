@@ -2,8 +2,9 @@
 // Makers of state objects by class name. The state machine looks up the class of each enumeration
 // value here ("Stand" -> "StandState"). State families register their classes explicitly (a static
 // library drops files that nothing references, so self-registering objects would be lost). A
-// battle takes its units' registry from its rules (one per instance); Global serves the state
-// machines outside battles.
+// battle takes its units' registry from its rules; a state machine outside a battle (the touch
+// input's) is given the registry of its owner. There is no process-wide registry: two battles or
+// two clients in one process share no writable state.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,9 +16,6 @@
 class StateRegistry {
 public:
     using Maker = std::function<std::unique_ptr<IState>()>;
-
-    // The shared registry of state machines outside battles (the touch input's).
-    static StateRegistry& Global();
 
     // Adds a maker; a name that is already registered keeps its first maker (answers false).
     bool Register(std::string className, Maker maker);

@@ -209,6 +209,10 @@ public:
     virtual void UpgradeTower(Tower* tower, Fix64 cost) = 0;
     // The tower, else the god tower, one of whose footprint cells is (x, y).
     virtual Unit* HasPlacedUnit(int32_t x, int32_t y) const = 0;
+    // The towers and god towers the builder registered, in build order: towers still under
+    // construction are in, sprite towers (never built) are not. The hero features walk these.
+    virtual const std::vector<Tower*>& towers() const = 0;
+    virtual const std::vector<GodTower*>& godTowers() const = 0;
     // The builder's tower and god-tower lists, as tower numbers.
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 };

@@ -144,12 +144,12 @@ void MonsterRunState::UpdateMove() {
     const FixVector2 pos = PlanePos();
     if (way->IsOnCorner(pos, *wayPoint)) MonsterOf(unit).DispatchAcrossCorner();
     const int32_t idx = way->InPathIndex(pos);
-    if (const Hero* hero = battle->Hero()) {
-        const int32_t heroIdx = way->InPathIndex(HeroPlanePos(*hero));
-        if (idx > heroIdx || idx == way->ValidEndIndex()) {
-            HitHero();
-            return;
-        }
+    // Without a hero only the road's valid end finishes the walk (otherwise the monster would
+    // turn there for ever and its wave never clear).
+    const Hero* hero = battle->Hero();
+    if ((hero && idx > way->InPathIndex(HeroPlanePos(*hero))) || idx == way->ValidEndIndex()) {
+        HitHero();
+        return;
     }
     if (idx == 0) {
         if (unit->BuffManager) unit->BuffManager->RemoveBuff({GobackTag}, 1000);
@@ -185,9 +185,13 @@ void MonsterRunState::FlyToHero() {
     else if (hero)
         targetPos = HeroPlanePos(*hero);
     const bool arrived = unit->MoveToTarget(targetPos);
-    if (!CheckHitHero() && IsGoingBack && arrived) {
+    if (CheckHitHero()) return;
+    if (IsGoingBack && arrived) {
         Prop->goingBack = 0;
         IsGoingBack = false;
+    } else if (!hero && !IsGoingBack && arrived) {
+        // Nothing to fly to: the flight ends where it is, instead of hovering for ever.
+        HitHero();
     }
 }
 

@@ -1,41 +1,26 @@
 #include "core/ui/panels/Dialogs.h"
 
-#include <any>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "base/Log.h"
 #include "config/XTable.h"
 #include "core/GameTime.h"
-#include "core/ItemModel.h"
 #include "core/UILocalize.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/WidgetHooks.h"
-#include "engine/CloneMap.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
-#include "protocol/player/markets.h"
 
 namespace {
 
 using Action = std::function<void()>;
-
-// An action argument: a callable, or nothing (an empty argument, nullptr).
-Action ActionOf(const std::any& arg) {
-    if (const auto* f = std::any_cast<Action>(&arg)) return *f;
-    return nullptr;
-}
-
-std::string MessageOf(const std::any& arg) {
-    if (const auto* s = std::any_cast<std::string>(&arg)) return *s;
-    if (const auto* c = std::any_cast<const char*>(&arg)) return *c ? *c : "";
-    return "";
-}
 
 void Run(Action& action) {
     Action a = std::move(action);
@@ -51,25 +36,42 @@ void Show(engine::GameObject* go, bool show) {
     if (go) go->SetActive(show);
 }
 
+engine::GameObject* ParentOf(const ItemIcon* cell) {
+    if (!cell) return nullptr;
+    engine::Transform* parent = cell->transform()->parent();
+    return parent ? parent->gameObject() : nullptr;
+}
+
+engine::UINode TextIn(engine::UINode parent, std::string name, float y) {
+    return parent.Text(std::move(name)).Size(800, 80).Pos(0, y).Raycast(false);
+}
+
+void Cell(engine::UINode parent, std::string name) {
+    engine::UINode cell = parent.Image(std::move(name)).Size(100, 100);
+    cell.Text("Count").Size(100, 30).Pos(0, -35).Raycast(false);
+    cell.Add<ItemIcon>();
+}
+
 }  // namespace
 
 // ---- one-button dialogs -----------------------------------------------------------------------
 
-void WinOneButtonController::Awake() {
-    if (m_button_ok) m_button_ok->onClick.AddListener([this] { OnclickOk(); }, Life());
+void WinOneButtonController::Build(engine::UINode& root) {
+    root.Image("Bg").Size(900, 500).Tint({0, 0, 0, 0.8f});
+    TextIn(root, "Content", 60);
+    root.Button("ButtonOK", "btn_yellow", "Common_Button_Yes").Size(240, 90).Pos(0, -160);
 }
 
-void WinOneButtonController::OnCloned(const engine::CloneMap& map) {
-    m_text_content = map.Map(m_text_content);
-    m_button_ok = map.Map(m_button_ok);
+void WinOneButtonController::Awake() {
+    if (m_button_ok) m_button_ok->onClick.AddListener([this] { OnclickOk(); }, Life());
 }
 
 void WinOneButtonController::Open() {
     UIController::Open();
     // An open without an action clears the one an earlier open left (a dialog closed by
     // CloseAll never ran it).
-    m_action_ok = Contexts.size() >= 2 ? ActionOf(Contexts[1]) : nullptr;
-    SetText(m_text_content, Contexts.empty() ? std::string() : MessageOf(Contexts[0]));
+    m_action_ok = args.ok;
+    SetText(m_text_content, args.message);
 }
 
 void WinOneButtonController::OnclickOk() {
@@ -77,17 +79,106 @@ void WinOneButtonController::OnclickOk() {
     UIManager::Close(this);
 }
 
-void WinOopsController::OnCloned(const engine::CloneMap& map) {
-    WinOneButtonController::OnCloned(map);
-    m_mail_to = map.Map(m_mail_to);
-}
-
 void WinOopsController::Open() {
     WinOneButtonController::Open();
-    if (m_mail_to) m_mail_to->SetAttribute({Contexts.empty() ? std::string() : MessageOf(Contexts[0])});
+    if (m_mail_to) m_mail_to->SetAttribute({args.message});
 }
 
 // ---- WinTwoButton -----------------------------------------------------------------------------
+
+namespace {
+
+// One key of the by-value table into its field: false, with the reason, when it holds what the
+// field cannot take.
+bool TakeInt(const XTable& table, std::string_view key, int32_t& field, std::string& why) {
+    if (!table.Contains(key)) return true;
+    try {
+        field = table.Int(key);
+        return true;
+    } catch (const XTableValueError& e) {
+        why = "argument 0 key \"" + std::string(key) + "\" is not a whole number: " + e.what();
+        return false;
+    }
+}
+
+template <class T>
+bool TakeNode(const XTable& table, std::string_view key, std::optional<T>& field, std::string& why,
+              std::string_view expected) {
+    if (!table.Contains(key) || table.Node(key).IsNull()) return true;
+    if (const T* v = table.NodeAs<T>(key)) {
+        field = *v;
+        return true;
+    }
+    why = "argument 0 key \"" + std::string(key) + "\" is " + table.Node(key).ToText() + ", expected " +
+          std::string(expected);
+    return false;
+}
+
+bool TakeAction(const XTable& table, std::string_view key, Action& field, std::string& why) {
+    if (!table.Contains(key) || table.Node(key).IsNull()) return true;
+    if (const auto* v = table.NodeAs<Action>(key)) {
+        field = *v;
+        return true;
+    }
+    why = "argument 0 key \"" + std::string(key) + "\" is " + table.Node(key).ToText() + ", expected an action";
+    return false;
+}
+
+}  // namespace
+
+bool WinTwoButtonArgs::FromObjects(const UIObjects& objs, WinTwoButtonArgs& out, std::string& why) {
+    std::shared_ptr<XTable> table;
+    if (objs.size() != 1 || !panelargs::Take(objs[0], table) || !table) {
+        why = objs.empty() ? std::string("argument 0 is missing, expected a table (XTable)")
+                           : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
+                                             : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
+        return false;
+    }
+    WinTwoButtonArgs taken;
+    if (!TakeInt(*table, "type", taken.type, why)) return false;
+    taken.info = table->String("info");
+    taken.title = table->String("title");
+    if (table->Contains("ok_text")) taken.ok_text = table->String("ok_text");
+    if (table->Contains("cancel_text")) taken.cancel_text = table->String("cancel_text");
+    std::optional<std::vector<ItemModel>> items;
+    if (table->Contains("items") && !table->Node("items").IsNull()) {
+        if (const auto* list = table->NodeAs<std::vector<ItemModel>>("items")) {
+            taken.items = *list;
+        } else {
+            why = "argument 0 key \"items\" is " + table->Node("items").ToText() + ", expected a list of items";
+            return false;
+        }
+    }
+    if (!TakeNode(*table, "item", taken.item, why, "an item")) return false;
+    if (table->Contains("number")) {
+        int32_t number = 0;
+        if (!TakeInt(*table, "number", number, why)) return false;
+        taken.number = number;
+    }
+    if (!TakeAction(*table, "ok", taken.ok, why) || !TakeAction(*table, "cancel", taken.cancel, why)) return false;
+    for (auto [key, field] : {std::pair{"p_type", &taken.p_type}, std::pair{"p_value", &taken.p_value}}) {
+        if (!table->Contains(key)) continue;
+        int32_t value = 0;
+        if (!TakeInt(*table, key, value, why)) return false;
+        *field = value;
+    }
+    out = std::move(taken);
+    return true;
+}
+
+void WinTwoButtonController::Build(engine::UINode& root) {
+    root.Image("Bg").Size(900, 560).Tint({0, 0, 0, 0.8f});
+    engine::UINode t1 = root.Child("Type1"), t2 = root.Child("Type2"), t3 = root.Child("Type3");
+    TextIn(t1, "Info", 60);
+    TextIn(t2, "Title", 180);
+    TextIn(t2, "Info", 60);
+    TextIn(t3, "Title", 180);
+    Cell(t3.Child("Grid").Size(800, 120).Pos(0, 40), "Item");
+    Cell(root.Child("Type4").Pos(0, -50), "Item");
+    engine::UINode buttons = root.Child("Buttons").Size(800, 100).Pos(0, -200);
+    TextIn(buttons.Button("ButtonOK", "btn_yellow").Size(240, 90).Pos(-160, 0), "Label", 0);
+    TextIn(buttons.Button("ButtonCancel", "btn_blue").Size(240, 90).Pos(160, 0), "Label", 0);
+}
 
 void WinTwoButtonController::Awake() {
     if (ButtonOK) ButtonOK->onClick.AddListener([this] { OnclickOk(); }, Life());
@@ -97,125 +188,64 @@ void WinTwoButtonController::Awake() {
             m_techFinish = tech->on_tech_finish().Subscribe([this](int32_t t) { OnTechFinish(t); }, Life());
 }
 
-void WinTwoButtonController::OnCloned(const engine::CloneMap& map) {
-    Type1 = map.Map(Type1);
-    Type2 = map.Map(Type2);
-    Type3 = map.Map(Type3);
-    Info1 = map.Map(Info1);
-    Title2 = map.Map(Title2);
-    Info2 = map.Map(Info2);
-    Title3 = map.Map(Title3);
-    Grid = map.Map(Grid);
-    Item = map.Map(Item);
-    Type4ItemIcon = map.Map(Type4ItemIcon);
-    ButtonOK = map.Map(ButtonOK);
-    ButtonCancel = map.Map(ButtonCancel);
-    OKText = map.Map(OKText);
-    CancelText = map.Map(CancelText);
-}
-
 void WinTwoButtonController::ShowButtons(bool show) {
     if (ButtonOK) ButtonOK->gameObject()->SetActive(show);
     if (ButtonCancel) ButtonCancel->gameObject()->SetActive(show);
 }
 
-namespace {
-
-engine::GameObject* ParentOf(const ItemIcon* cell) {
-    if (!cell) return nullptr;
-    engine::Transform* parent = cell->transform()->parent();
-    return parent ? parent->gameObject() : nullptr;
-}
-
-// A whole number argument; an argument that is not one is the caller's fault: logged, absent.
-std::optional<int32_t> IntArg(const XTable& table, std::string_view key) {
-    if (!table.Contains(key)) return std::nullopt;
-    try {
-        return table.Int(key);
-    } catch (const XTableValueError& e) {
-        base::LogError("WinTwoButton: \"" + std::string(key) + "\" is not a whole number: " + e.what());
-        return std::nullopt;
-    }
-}
-
-}  // namespace
-
 void WinTwoButtonController::Open() {
     UIController::Open();
-    std::shared_ptr<XTable> table;
-    if (!Contexts.empty())
-        if (const auto* t = std::any_cast<std::shared_ptr<XTable>>(&Contexts[0])) table = *t;
     ShowButtons(true);
     Show(Type1, false);
     Show(Type2, false);
     Show(Type3, false);
     Show(ParentOf(Type4ItemIcon), false);
-    action_ok = nullptr;
-    action_cancel = nullptr;
     if (ButtonOK) ButtonOK->transform()->SetAsLastSibling();
-    if (!table) {
-        base::LogError("WinTwoButton opened without its table");
-        table = std::make_shared<XTable>();
-    }
-    Fill(*table);
-}
-
-void WinTwoButtonController::Fill(const XTable& table) {
-    const std::string cancelKey = table.Contains("cancel_text") ? table.String("cancel_text") : "Common_Button_No";
-    const std::string okKey = table.Contains("ok_text") ? table.String("ok_text") : "Common_Button_Yes";
-    SetText(CancelText, Corvane::UILocalize::Get(cancelKey));
-    SetText(OKText, Corvane::UILocalize::Get(okKey));
-
-    const int32_t type = IntArg(table, "type").value_or(0);
-    switch (type) {
+    SetText(CancelText, Corvane::UILocalize::Get(args.cancel_text));
+    SetText(OKText, Corvane::UILocalize::Get(args.ok_text));
+    switch (args.type) {
         case 1:
             Show(Type1, true);
-            SetText(Info1, Corvane::UILocalize::Get(table.String("info")));
+            SetText(Info1, Corvane::UILocalize::Get(args.info));
             break;
         case 2:
             Show(Type2, true);
-            SetText(Title2, Corvane::UILocalize::Get(table.String("title")));
-            SetText(Info2, Corvane::UILocalize::Get(table.String("info")));
+            SetText(Title2, Corvane::UILocalize::Get(args.title));
+            SetText(Info2, Corvane::UILocalize::Get(args.info));
             break;
         case 3: {
             Show(Type3, true);
-            SetText(Title3, Corvane::UILocalize::Get(table.String("title")));
-            std::vector<ItemModel> items;
-            if (const auto* list = table.NodeAs<std::vector<ItemModel>>("items")) items = *list;
+            SetText(Title3, Corvane::UILocalize::Get(args.title));
             if (Item) {
-                UIManager::ClonePrefab(Item->gameObject(), static_cast<int32_t>(items.size()));
+                UIManager::ClonePrefab(Item->gameObject(), static_cast<int32_t>(args.items.size()));
                 engine::Transform* parent = Item->transform()->parent();
-                for (size_t i = 0; parent && i < items.size(); ++i) {
+                for (size_t i = 0; parent && i < args.items.size(); ++i) {
                     engine::Transform* cell = parent->GetChild(static_cast<int32_t>(i));
                     if (auto* icon = cell ? cell->gameObject()->GetComponent<ItemIcon>() : nullptr)
-                        icon->UpdateIcon(items[i]);
+                        icon->UpdateIcon(args.items[i]);
                 }
             }
             break;
         }
-        case 4: {
+        case 4:
             Show(Type2, true);
-            SetText(Title2, Corvane::UILocalize::Get(table.String("title")));
-            const std::optional<int32_t> number = IntArg(table, "number");
-            SetText(Info2, number ? Corvane::UILocalize::Get(table.String("info"), *number)
-                                  : Corvane::UILocalize::Get(table.String("info")));
+            SetText(Title2, Corvane::UILocalize::Get(args.title));
+            SetText(Info2, args.number ? Corvane::UILocalize::Get(args.info, *args.number) : Corvane::UILocalize::Get(args.info));
             Show(ParentOf(Type4ItemIcon), true);
-            if (Type4ItemIcon)
-                if (const auto* item = table.NodeAs<ItemModel>("item")) Type4ItemIcon->UpdateIcon(*item);
+            if (Type4ItemIcon && args.item) Type4ItemIcon->UpdateIcon(*args.item);
             break;
-        }
         case 5:
             Show(Type1, true);
-            SetText(Info1, Corvane::UILocalize::Get(table.String("info")));
+            SetText(Info1, Corvane::UILocalize::Get(args.info));
             if (ButtonCancel) ButtonCancel->transform()->SetAsLastSibling();
             break;
         default:
             break;
     }
-    if (const auto* ok = table.NodeAs<Action>("ok")) action_ok = *ok;
-    if (const auto* cancel = table.NodeAs<Action>("cancel")) action_cancel = *cancel;
-    if (auto v = IntArg(table, "p_type")) m_type = *v;
-    if (auto v = IntArg(table, "p_value")) m_value = *v;
+    action_ok = args.ok;
+    action_cancel = args.cancel;
+    if (args.p_type) m_type = *args.p_type;
+    if (args.p_value) m_value = *args.p_value;
 }
 
 void WinTwoButtonController::OnclickOk() {
@@ -236,16 +266,32 @@ void WinTwoButtonController::OnTechFinish(int32_t tech_type) {
 
 // ---- Warning ----------------------------------------------------------------------------------
 
-void WarningController::OnCloned(const engine::CloneMap& map) { ContentText = map.Map(ContentText); }
+bool WarningArgs::FromObjects(const UIObjects& objs, WarningArgs& out, std::string& why) {
+    if (objs.size() != 1) {
+        why = objs.empty() ? std::string("argument 0 is missing, expected a Tips record")
+                           : std::to_string(objs.size()) + " arguments given, it takes 1";
+        return false;
+    }
+    if (const auto* shared = std::any_cast<std::shared_ptr<SprotoType::player::Tips>>(&objs[0]); shared && *shared) {
+        out = WarningArgs{**shared, true};
+        return true;
+    }
+    if (const auto* tips = std::any_cast<SprotoType::player::Tips>(&objs[0])) {
+        out = WarningArgs{*tips, true};
+        return true;
+    }
+    why = "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a Tips record";
+    return false;
+}
+
+void WarningController::Build(engine::UINode& root) {
+    engine::UINode bar = root.Image("Bar").Size(1280, 60).Anchors({0, 1}, {1, 1}).Pos(0, -30).Raycast(false);
+    TextIn(bar, "Content", 0);
+}
 
 void WarningController::Open() {
     UIController::Open();
-    if (Contexts.empty()) return;
-    if (const auto* shared = std::any_cast<std::shared_ptr<SprotoType::player::Tips>>(&Contexts[0])) {
-        if (*shared) SetTips(**shared);
-    } else if (const auto* tips = std::any_cast<SprotoType::player::Tips>(&Contexts[0])) {
-        SetTips(*tips);
-    }
+    if (args.given) SetTips(args.tips);
 }
 
 void WarningController::SetTips(const SprotoType::player::Tips& tips) {
@@ -260,60 +306,12 @@ void WarningController::Update() {
     if (GameTime::GameSystemTime() > endTime) CloseSelf();
 }
 
-// ---- default layouts --------------------------------------------------------------------------
-
-namespace {
-
-engine::Text* TextIn(engine::UINode parent, std::string name, float y) {
-    return parent.Text(std::move(name)).Size(800, 80).Pos(0, y).Raycast(false).Get<engine::Text>();
-}
-
-ItemIcon* Cell(engine::UINode parent, std::string name) {
-    engine::UINode cell = parent.Image(std::move(name)).Size(100, 100);
-    cell.Text("Count").Size(100, 30).Pos(0, -35).Raycast(false);
-    return cell.Add<ItemIcon>();
-}
-
-template <class T>
-void OneButtonLayout(engine::UINode& root) {
-    root.Image("Bg").Size(900, 500).Tint({0, 0, 0, 0.8f});
-    auto* c = root.Add<T>();
-    c->m_text_content = TextIn(root, "Content", 60);
-    c->m_button_ok = root.Button("ButtonOK", "btn_yellow", "Common_Button_Yes").Size(240, 90).Pos(0, -160).Get<engine::Button>();
-}
-
-}  // namespace
+// ---- registration -----------------------------------------------------------------------------
 
 void RegisterDialogPanels() {
-    PanelTemplates::Register(UIPanel::WinOneButton, PanelRootKind::AutoSorted, OneButtonLayout<WinOneButtonController>);
-    PanelTemplates::Register(UIPanel::WinTipsOneButton, PanelRootKind::AutoSorted,
-                             OneButtonLayout<WinTipsOneButtonController>);
-    PanelTemplates::Register(UIPanel::WinOops, PanelRootKind::AutoSorted, OneButtonLayout<WinOopsController>);
-    PanelTemplates::Register(UIPanel::WinTwoButton, PanelRootKind::AutoSorted, [](engine::UINode& root) {
-        root.Image("Bg").Size(900, 560).Tint({0, 0, 0, 0.8f});
-        auto* c = root.Add<WinTwoButtonController>();
-        engine::UINode t1 = root.Child("Type1"), t2 = root.Child("Type2"), t3 = root.Child("Type3");
-        c->Type1 = t1.gameObject();
-        c->Type2 = t2.gameObject();
-        c->Type3 = t3.gameObject();
-        c->Info1 = TextIn(t1, "Info", 60);
-        c->Title2 = TextIn(t2, "Title", 180);
-        c->Info2 = TextIn(t2, "Info", 60);
-        c->Title3 = TextIn(t3, "Title", 180);
-        engine::UINode grid = t3.Child("Grid").Size(800, 120).Pos(0, 40);
-        c->Grid = grid.gameObject();
-        c->Item = Cell(grid, "Item");
-        c->Type4ItemIcon = Cell(root.Child("Type4").Pos(0, -50), "Item");
-        engine::UINode buttons = root.Child("Buttons").Size(800, 100).Pos(0, -200);
-        engine::UINode ok = buttons.Button("ButtonOK", "btn_yellow").Size(240, 90).Pos(-160, 0);
-        engine::UINode cancel = buttons.Button("ButtonCancel", "btn_blue").Size(240, 90).Pos(160, 0);
-        c->ButtonOK = ok.Get<engine::Button>();
-        c->ButtonCancel = cancel.Get<engine::Button>();
-        c->OKText = TextIn(ok, "Label", 0);
-        c->CancelText = TextIn(cancel, "Label", 0);
-    });
-    PanelTemplates::Register(UIPanel::Warning, PanelRootKind::Sorted, [](engine::UINode& root) {
-        engine::UINode bar = root.Image("Bar").Size(1280, 60).Anchors({0, 1}, {1, 1}).Pos(0, -30).Raycast(false);
-        root.Add<WarningController>()->ContentText = TextIn(bar, "Content", 0);
-    });
+    PanelTemplates::Register<WinOneButtonController>();
+    PanelTemplates::Register<WinTipsOneButtonController>();
+    PanelTemplates::Register<WinOopsController>();
+    PanelTemplates::Register<WinTwoButtonController>();
+    PanelTemplates::Register<WarningController>();
 }

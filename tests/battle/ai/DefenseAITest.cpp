@@ -186,6 +186,27 @@ TEST(DefenseAITicks, TheRobotSwitchOnAHeroReplacingMap) {
     EXPECT_TRUE(ai.OnlyWalk);
 }
 
+TEST(DefenseAIInit, ADungeonSideIsPlayedOnlyWhenItsSetUpAsksForTheAutomaticPlayer) {
+    for (bool asked : {false, true}) {
+        AIWorld w;
+        w.map.Waves.push_back(AIWorld::Wave({kWalker}, {0}, {1}, {100}));
+        w.info->BattleType = table::BattleType::Dungen;
+        w.info->UseDefenseAI = asked;
+        w.Make();
+        ASSERT_EQ(w.battle().DefenseAI != nullptr, asked);
+        if (!asked) continue;
+        // Played through the facade: the robot switch on, the hero without move points.
+        w.hero().Prop->movePoint = 0;
+        w.ai().SetStartAI(true);
+        int32_t waveCalls = 0;
+        for (int32_t i = 0; i < 300 && waveCalls == 0; ++i) {
+            w.Steps(1);
+            waveCalls += AIWorld::CountOf(w.TakeRecorded(), InputType::SpawnWave);
+        }
+        EXPECT_EQ(waveCalls, 1);
+    }
+}
+
 TEST(DefenseAIInit, ATestBattleOnADoorMapPlacesTheDoorAtADrawnCell) {
     struct Case {
         const char* name;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "base/Log.h"
 #include "battle/sim/units/Monster.h"
@@ -249,5 +251,50 @@ TEST(DefenseAIMends, ACircleSkillOfAnUncoveredSizeCastsAtTheMonster) {
         ASSERT_EQ(cast.size(), 1u) << r1;
         EXPECT_EQ(cast[0].args, (std::vector<int32_t>{kCircle, 36864, 20480})) << r1;  // (9, 5) x 100
         EXPECT_TRUE(log.Contains("AI: circle search size")) << r1;
+    }
+}
+
+TEST(DefenseAIAim, R1IsReadAsOnePlainNumber) {
+    struct Case {
+        const char* r1;
+        std::optional<float> size;
+    };
+    const Case cases[] = {
+        {"600", 600.0f}, {"-20", -20.0f}, {"12.5", 12.5f}, {"0.1", 0.1f},
+        {"600,700,800", std::nullopt}, {"12abc", std::nullopt}, {" 600", std::nullopt}, {"600 ", std::nullopt},
+        {"0x10", std::nullopt}, {"1e3", std::nullopt}, {"+5", std::nullopt}, {"5.", std::nullopt},
+        {".5", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {"1000000000000000000000000000000000000000", std::nullopt},  // past the float range
+    };
+    for (const Case& c : cases) EXPECT_EQ(DefenseAI::CircleSizeOf(c.r1), c.size) << c.r1;
+}
+
+TEST(DefenseAIMends, AnR1OfSeveralNumbersEndsTheFrameThatAimsWithIt) {
+    // Played through the facade: the automatic player aims in its tick, inside a logic frame. The
+    // hero has no movement points, so the ticks do not walk it instead, and the monster stands.
+    for (const char* r1 : {"600", "600,700,800"}) {
+        SkillWorld w;
+        for (auto& s : w.config->ActiveSkill)
+            if (s.id == kCircle) s.TargetArgs.R1 = r1;
+        for (auto& m : w.config->Monster)
+            if (m.id == kWalker) m.MoveSpeed = Fix64::Zero;
+        w.Make();
+        w.Give({kCircle});
+        w.hero().Prop->MovePoint(0);
+        w.At(1);
+        w.ai().SetStartAI(true);
+        base::SetLogEcho(false);
+        base::LogCapture log;
+        size_t casts = 0;
+        for (int32_t i = 0; i < 60; ++i) {
+            w.Steps(1);
+            casts += w.Skills().size();
+        }
+        base::SetLogEcho(true);
+        const bool plain = std::string(r1) == "600";
+        // Every tick aims again (the test takes the recorded casts away before they apply).
+        EXPECT_EQ(casts > 0, plain) << r1;
+        EXPECT_EQ(w.battle().FrameErrors() > 0, !plain) << r1;
+        EXPECT_EQ(log.Contains("R1 \"600,700,800\" is not a number"), !plain) << r1;
     }
 }

@@ -68,6 +68,37 @@ TEST(DefenseAIWholeBattle, ARobotSidePlaysToItsEndAndItsLogReplaysFrameByFrame) 
     EXPECT_EQ(replay.run->Result(), live.run->Result());
 }
 
+TEST(DefenseAIWholeBattle, ACoolingChanceSkillItAsksAboutPlaysAsItReplays) {
+    // The hero's chance skill cools for 30 s with a chance of 37 drawn: the automatic player's
+    // readiness test rewrites the chance of a cooling chance skill and puts it back, so its ticks,
+    // which a replay does not run, leave the state as the replay has it at every frame.
+    constexpr int32_t kChanceSkill = 7001;
+    const auto prepare = [](AIWorld& w, bool replay, const BattleRecord::InputLog& log) -> ActiveSkillBase* {
+        Prepare(w);
+        table::ActiveSkillDefine chance;
+        chance.id = kChanceSkill;
+        chance.cd = Fix64(10);
+        chance.TriggerProbability = {Fix64(50)};
+        w.config->ActiveSkill.push_back(chance);
+        w.info->IsRobot = true;
+        w.info->IsReplay = replay;
+        w.Make({}, log);
+        ActiveSkillBase* skill = w.hero().AddActiveSkill(kChanceSkill, 1, false);
+        skill->CD = Fix64(30);
+        skill->SkillRandomRate = 37;
+        return skill;
+    };
+    AIWorld live;
+    ActiveSkillBase* asked = prepare(live, false, {});
+    ASSERT_EQ(asked->SkillTriggerType, SkillTriggerType::CDRandom);
+    const std::vector<uint64_t> played = Play(*live.run);
+    EXPECT_TRUE(live.run->IsOver());
+    const BattleRecord::InputLog log = live.info->BattleRecord->Inputs;
+    AIWorld replay;
+    prepare(replay, true, log);
+    EXPECT_EQ(Play(*replay.run), played);
+}
+
 TEST(DefenseAIWholeBattle, ARobotPvpPairWithBothSidesPlayedReplaysFrameByFrame) {
     auto makePair = [](AIWorld& w, bool replay, const BattleRecord::InputLog* own,
                        const BattleRecord::InputLog* other) -> std::pair<std::unique_ptr<BattleRun>,

@@ -38,6 +38,27 @@ TEST(MonsterWalk, AWalkerReachesTheHeroAndTakesItsDamageFromHisLife) {
     EXPECT_EQ(w.Logged("move end").size(), 1u);
 }
 
+TEST(MonsterWalk, OnASideWithoutAHeroTheWaveFinishesAndClears) {
+    // Walkers finish at the road's valid end, flyers where their flight ends; nobody's life
+    // changes and the wave clears.
+    for (int32_t monster : {flowtest::kWalker, flowtest::kFlyer}) {
+        FlowWorld w;
+        w.info->hero.ID = 0;
+        w.map.Waves.push_back(FlowWorld::Wave({monster}, {0}, {2}, {1000}));
+        w.Make();
+        ASSERT_EQ(w.battle().Hero, nullptr);
+        w.Record(InputType::SpawnWave, {});
+        int32_t frames = 0;
+        while (w.Logged("move end").size() < 2 && frames < 1000) {
+            w.Steps(1);
+            ++frames;
+        }
+        EXPECT_EQ(w.Logged("move end").size(), 2u) << monster;
+        EXPECT_TRUE(w.battle().Monsters.empty()) << monster;
+        EXPECT_EQ(w.battle().FrameErrors(), 0) << monster;
+    }
+}
+
 TEST(MonsterWalk, FlyersAndMonstersWithoutARoadGoStraightForTheHero) {
     FlowWorld w;
     w.Make();

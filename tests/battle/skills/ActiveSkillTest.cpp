@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SkillsFixture.h"
+#include "battle/sim/core/BattleEvent.h"
 #include "battle/skills/SkillAction.h"
 
 namespace skilltest {
@@ -244,6 +245,22 @@ TEST(ActiveSkill, NormalAttackCountSkillsCountTheUnitsAttacks) {
     ActiveSkill* lonely = AddSkill(w, bare);
     EXPECT_EQ(lonely->SkillTriggerType, SkillTriggerType::NormalAttackCount);
     EXPECT_FALSE(lonely->IsValid(false));
+}
+
+TEST(ActiveSkill, AnAddedActionIsReadyBeforeItJoinsItsSkillsList) {
+    SkillWorld w;
+    w.skill(kSkill).cd = Fix64(2);
+    w.action(700).SkillAction = table::SkillAction::Damage;
+    w.Make();
+    ActiveSkill* s = AddSkill(w, w.SpawnTower(kTower, 2, 2));
+    ASSERT_NE(s, nullptr);
+    std::vector<bool> listedAtInit;
+    w.battle().BattleEvent->SkillActionInited.Add(
+        [&](BaseSkillAction* action) { listedAtInit.push_back(s->GetAction(action->Active()->ActionDefine->id) != nullptr); });
+    ActiveSkillAction* added = s->AddSkillAction(700, 1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(listedAtInit, (std::vector<bool>{false}));
+    EXPECT_EQ(s->GetAction(700), added);
 }
 
 TEST(ActiveSkill, LevelUpKeepsTheInitChanceAndSyncedFieldsAreWritten) {

@@ -5,6 +5,7 @@
 
 #include "SkillsFixture.h"
 #include "base/Format.h"
+#include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/BulletManager.h"
@@ -65,17 +66,20 @@ struct BulletWorld {
     std::vector<std::shared_ptr<Bullet>> held;
 };
 
-TEST(BulletManager, RefusesWhatCannotFly) {
+TEST(BulletManager, RaisesForAnUnknownTypeAndRefusesWhatCannotFly) {
+    enum Outcome { Made, Refused, Raises };
     struct Case {
         int32_t type;
         bool withTarget;
         bool withSkill;
-        bool made;
+        Outcome outcome;
+        const char* error;  // the error's text when it raises
     };
     const Case cases[] = {
-        {0, true, true, false},  {9, true, true, false},  {2, true, false, false}, {1, false, true, false},
-        {2, false, true, false}, {3, false, true, false}, {4, false, true, false}, {5, false, true, false},
-        {6, false, true, false}, {7, false, true, true},  {8, false, true, true},  {2, true, true, true},
+        {0, true, true, Raises, "None"}, {9, true, false, Raises, "9"}, {2, true, false, Refused, ""},
+        {1, false, true, Refused, ""},   {2, false, true, Refused, ""}, {3, false, true, Refused, ""},
+        {4, false, true, Refused, ""},   {5, false, true, Refused, ""}, {6, false, true, Refused, ""},
+        {7, false, true, Made, ""},      {8, false, true, Made, ""},    {2, true, true, Made, ""},
     };
     for (const Case& c : cases) {
         BulletWorld b;
@@ -84,14 +88,26 @@ TEST(BulletManager, RefusesWhatCannotFly) {
         b.bullet().BulletParam.FlyDist = Fix64(3);
         b.Make();
         Unit* m = b.Spawn(6);
-        Bullet* made =
-            b.manager().CreateBullet(b.tower, c.withTarget ? m : nullptr, c.withSkill ? b.skill : nullptr, kBullet);
-        EXPECT_EQ(made != nullptr, c.made) << c.type << " " << c.withTarget << c.withSkill;
-        EXPECT_EQ(b.manager().Bullets.size(), c.made ? 1u : 0u);
+        const auto fire = [&] {
+            return b.manager().CreateBullet(b.tower, c.withTarget ? m : nullptr, c.withSkill ? b.skill : nullptr,
+                                            kBullet);
+        };
+        if (c.outcome == Raises) {
+            try {
+                fire();
+                ADD_FAILURE() << "type " << c.type << " made a bullet";
+            } catch (const ArgumentError& e) {
+                EXPECT_EQ(std::string(e.what()), c.error);
+            }
+        } else {
+            EXPECT_EQ(fire() != nullptr, c.outcome == Made) << c.type << " " << c.withTarget << c.withSkill;
+        }
+        EXPECT_EQ(b.manager().Bullets.size(), c.outcome == Made ? 1u : 0u);
     }
     BulletWorld b;
     b.Make();
-    EXPECT_EQ(b.Fire(b.Spawn(6), 999), nullptr);
+    EXPECT_THROW(b.Fire(b.Spawn(6), 999), KeyNotFoundError);
+    EXPECT_TRUE(b.manager().Bullets.empty());
 }
 
 TEST(HomingBullets, EmptyBulletReportsBeforeItsFirePosAndIsNeverDestroyed) {

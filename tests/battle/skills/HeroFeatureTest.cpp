@@ -12,6 +12,7 @@
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleProperty.h"
+#include "battle/skills/Actions.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Buff.h"
 #include "battle/skills/HeroFeature.h"
@@ -175,6 +176,8 @@ TEST(HeroFeature, KindsThatActAtOnce) {
         {"AddGold per level", {{Kind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
         {"two PropPriceDown: the last wins", {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}}, 1, 0, 10 * 4096, 0},
         {"KillGold adds up", {{Kind::KillGold, {Fx({0.5})}}, {Kind::KillGold, {Fx({0.25})}}}, 1, 0, 0, 3072},
+        {"AddGold past the 32-bit range wraps", {{Kind::AddGold, {Fx({2147483647})}}, {Kind::AddGold, {Fx({2})}}}, 1,
+         -2147483647, 0, 0},
     };
     for (const Case& c : cases) {
         FlowWorld w;
@@ -190,6 +193,18 @@ TEST(HeroFeature, KindsThatActAtOnce) {
         EXPECT_EQ(p.PropPriceDown.RawValue(), c.priceDownRaw) << c.name;
         const BattleProperty plain(w.info->BattleType, w.config.get());
         EXPECT_EQ((p.KillGoldRate - plain.KillGoldRate).RawValue(), c.killGoldRaw) << c.name;
+    }
+}
+
+TEST(HeroFeature, AddInitLifeRaisesAndFillsTheLifeAndWrapsPastThe32BitRange) {
+    for (auto [added, life] : {std::pair{5.0, 25}, std::pair{2147483647.0, -2147483629}}) {
+        FlowWorld w;
+        Features f(w);
+        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddInitLife, Fx({added}))});
+        w.info->hero.heroFeatures.insert({30, 1});
+        w.Make();
+        EXPECT_EQ(w.hero().Prop->MaxLife, life) << added;
+        EXPECT_EQ(w.hero().Prop->Life, life) << added;
     }
 }
 
@@ -269,6 +284,17 @@ TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
     EXPECT_EQ(w.info->PropList[1].Level, 1);
 }
 
+TEST(HeroFeature, ModifyPropIsListedWithAnEmptyItemListToo) {
+    FlowWorld w;
+    Features f(w);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11}))});
+    w.info->hero.heroFeatures.insert({30, 1});
+    w.Make();
+    const std::vector<PropFeatureArg>* list = f.Of().PropFeature(2000100);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->front().IDList, (std::vector<int32_t>{11}));
+}
+
 // ---- kinds driven by events and timers ----------------------------------------------------------
 
 TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
@@ -311,6 +337,76 @@ TEST(HeroFeature, AddBuffReachesTheHeroAtSpawnAndTowersWhenTheyStart) {
     EXPECT_EQ(flowtest::BuffsOf(w.hero()).buffs[0]->Source, &w.hero());
     Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
     EXPECT_TRUE(flowtest::BuffsOf(*monster).Ids().empty());
+}
+
+// Buff managers that also note, for the whole side, the unit each buff went to, in order.
+class NotedBuffs : public flowtest::KeptBuffs {
+public:
+    explicit NotedBuffs(std::vector<Unit*>& noted) : noted(noted) {}
+    BuffBase* AddBuff(Unit* source, int32_t buffID, Fix64 duration, int32_t level, Fix64 rate) override {
+        noted.push_back(unit);
+        return KeptBuffs::AddBuff(source, buffID, duration, level, rate);
+    }
+    std::vector<Unit*>& noted;
+};
+
+class NotingBuffFactory : public flowtest::KeptBuffFactory {
+public:
+    std::unique_ptr<BuffManagerBase> NewBuffManager() override {
+        auto m = std::make_unique<NotedBuffs>(noted);
+        m->rows = rows;
+        return m;
+    }
+    std::vector<Unit*> noted;
+};
+
+TEST(HeroFeature, KindsAppliedDuringTheBattleWalkTheBuildersTowersInBuildOrder) {
+    // Built in this order: a tower that takes 5 s to build, one at work at once, then a sprite
+    // tower at work. The builder lists the first two in build order; the battle's working towers
+    // are the second and the sprite tower.
+    FlowWorld w;
+    Features f(w);
+    constexpr int32_t kSlowTower = 105, kSprite = 106, kAdded = 910;
+    w.Tower(kSlowTower, 1, 1, 10, 1).CostTime = 5;
+    w.Tower(kSprite, 7, 1, 10, 1);
+    table::ActiveSkillDefine added;
+    added.id = kAdded;
+    w.config->ActiveSkill.push_back(added);
+    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddBuff, Fx({4001}))});
+    f.Talent(31, flowtest::kHero, {f.Action(Kind::AddSkill, {}, Fx({kAdded}), Fx({1}))});
+    f.Talent(32, flowtest::kHero, {f.Action(Kind::SkillCDRate, Fx({kAdded}), Fx({25}))});
+    auto factory = std::make_shared<NotingBuffFactory>();
+    factory->rows = w.config.get();
+    BattleSystems systems;
+    systems.Rules.Skills = factory;
+    w.Make(systems);
+    auto& hub = static_cast<Actions&>(*w.battle().Actions);
+    Tower* slow = hub.SpawnTower(kSlowTower, FixVector2(Fix64(2), Fix64(3)), Fix64(), Fix64(), false, true);
+    Tower* working = hub.SpawnTower(flowtest::kTower, FixVector2(Fix64(4), Fix64(3)), Fix64(), Fix64(), false, false);
+    Tower* sprite = hub.SpawnSpriteTower(kSprite, nullptr, FixVector2(Fix64(6), Fix64(3)), Fix64(), {Fix64(100)});
+    ASSERT_TRUE(slow && working && sprite);
+    ASSERT_FALSE(slow->IsStartWork());
+    ASSERT_EQ(w.battle().Towers, (std::vector<Unit*>{working, sprite}));
+
+    factory->noted.clear();
+    f.Of().AddFeature(30, 1);
+    EXPECT_EQ(factory->noted, (std::vector<Unit*>{slow, working, &w.hero()}));
+
+    const auto addedOf = [](Unit& u) -> ActiveSkill* {
+        for (ActiveSkillBase* s : u.ActiveSkills)
+            if (s->ActiveSkillDefine && s->ActiveSkillDefine->id == kAdded) return dynamic_cast<ActiveSkill*>(s);
+        return nullptr;
+    };
+    f.Of().AddFeature(31, 1);
+    ASSERT_NE(addedOf(*slow), nullptr);
+    ASSERT_NE(addedOf(*working), nullptr);
+    EXPECT_EQ(addedOf(*sprite), nullptr);
+    f.Of().AddFeature(32, 1);
+    EXPECT_EQ(addedOf(*slow)->SkillCDRate, Fix64(25));
+    EXPECT_EQ(addedOf(*working)->SkillCDRate, Fix64(25));
+    // The hero's skills present when the rate is applied keep theirs.
+    ASSERT_NE(addedOf(w.hero()), nullptr);
+    EXPECT_EQ(addedOf(w.hero())->SkillCDRate, Fix64());
 }
 
 TEST(HeroFeature, ClearDefenseOnSheepAppliedTwiceSubtractsTwice) {
@@ -618,7 +714,7 @@ TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
         return std::make_pair(w.battle().StateHash(), w.battle().BattleProperty->InitGold);
     };
     const auto plain = run(std::nullopt);
-    for (int32_t value : {0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
+    for (int32_t value : {-1, 0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
         EXPECT_EQ(run(static_cast<Kind>(value)), plain) << "kind " << value;
     }
 }

@@ -303,6 +303,18 @@ TEST(PassiveKinds, LifeProtectTopsTheLifeUpAtItsThreshold) {
     EXPECT_EQ(hero->Prop->Life, 2);
 }
 
+TEST(PassiveKinds, LifeProtectsAdditionPastThe32BitRangeWrapsBeforeTheClamp) {
+    OneKind k(table::SkillAction::LifeProtect);
+    k.row->ActionArgs1 = {Fix64(3)};
+    k.row->ActionArgs2 = {Fix64(2147483647)};
+    k.Make();
+    Hero* hero = k.w.battle().Hero;
+    ASSERT_NE(hero, nullptr);
+    AddPassive(k.w.SpawnTower(kBareTower, 2, 2), kPassive);
+    hero->ChangeLife(-17, true);  // 3 + 2147483647 wraps negative, then the clamp gives 0
+    EXPECT_EQ(hero->Prop->Life, 0);
+}
+
 TEST(PassiveKinds, SoulBalanceGivesOneLayerPerMissingLife) {
     OneKind k(table::SkillAction::SoulBalance);
     k.row->ActionArgs1 = {Fix64(kBuff)};

@@ -140,7 +140,7 @@ TEST(PropController, PricesFollowTheArenaRowAndThePriceCut) {
     PropWorld p;
     p.Make();
     PropController& bar = p.bar(0);
-    EXPECT_EQ(PropController::MaxSlot, 3);
+    EXPECT_EQ(bar.MaxSlot, 3);
     EXPECT_EQ(bar.BuySlotCost(), 100);
     EXPECT_EQ(bar.BuyCdCost(), Fix64(150));
     p.side(0).Gold(Fix64(1000));
@@ -230,6 +230,20 @@ TEST(PropController, ABanOverwritesABan) {
     EXPECT_EQ(p.bar(1).ForBiddenTime, Fix64(3));
     EXPECT_EQ(p.bar(1).ForBiddenTimeCountDown, Fix64(3));
     EXPECT_EQ(p.bar(0).ForBiddenTime, Fix64());
+}
+
+TEST(PropController, AUseWithMoreThanItsThreeValuesApplies) {
+    // Recorded as inputs on a key frame: the fourth value is not read.
+    PropWorld p;
+    BattleRecord::InputLog own;
+    own[3] = {{InputType::UseItem, {1, 4 * 4096, 4 * 4096, 77}}};
+    p.Make(std::move(own));
+    p.bar(0).CreatPropImmediately(kSteal);
+    p.side(1).Gold(Fix64(1000));
+    p.Steps(3);
+    EXPECT_EQ(p.bar(0).PropUseCount[kSteal], 1);
+    EXPECT_EQ(p.side(1).Gold(), Fix64(700));
+    EXPECT_TRUE(p.bar(0).PropItemList[0]->IsEmpty());
 }
 
 TEST(PropController, MalformedAndUnknownUsesChangeNothing) {
@@ -557,10 +571,42 @@ TEST(PropController, WithoutAnArenaRowPricesAreZeroAndTheBarNeverFills) {
     PropController& bar = p.bar(0);
     EXPECT_EQ(bar.BuySlotCost(), 0);
     EXPECT_EQ(bar.BuyCdCost(), Fix64());
-    EXPECT_EQ(PropController::MaxSlot, 0);
+    EXPECT_EQ(bar.MaxSlot, 0);
     p.Steps(2000);
     EXPECT_TRUE(bar.PropItemList[0]->IsEmpty());
     EXPECT_GT(bar.PropItemList[0]->CD, Fix64(1000000));
+}
+
+TEST(PropController, EachSideKeepsTheSlotLimitOfItsOwnArenaRow) {
+    // A second grade of two slot prices for 100 medals: the opponent's bar is made second and
+    // must not change the first side's limit.
+    PropWorld p;
+    table::ArenaDefine grade = p.w.config->Arena.front();
+    grade.id = 2;
+    grade.Level = 1;
+    grade.LimitMedalNumber = 100;
+    grade.CostSlot = {"100", "200"};
+    p.w.config->Arena.push_back(grade);
+    p.opponent->Playerinfo.medal = 100;
+    p.Make();
+    EXPECT_EQ(p.bar(0).MaxSlot, 3);
+    EXPECT_EQ(p.bar(1).MaxSlot, 2);
+}
+
+TEST(PropController, TheCutPriceReadsItsTextStraightToSinglePrecision) {
+    // 94.03 x 0.67f is 63.0001 from the text; from Fix64 (94.0297852) it would be 62.9999.
+    struct Case {
+        std::string cost;
+        int32_t priceDown;
+        int32_t price;
+    } cases[] = {{"94.03", 33, 63}, {"150", 0, 150}, {"3000000000", 0, 2147483647}, {"many", 0, 0}};
+    for (const Case& c : cases) {
+        PropWorld p;
+        p.w.config->Arena.front().CostCD = {c.cost};
+        p.Make();
+        p.side(0).BattleProperty->PropPriceDown = Fix64(c.priceDown);
+        EXPECT_EQ(p.bar(0).BuyCdCost(), Fix64(c.price)) << c.cost;
+    }
 }
 
 TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
@@ -587,7 +633,7 @@ TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
         p.side(0).BattleProperty->PropPriceDown = Fix64(c.priceDown);
         EXPECT_EQ(bar.BuySlotCost(), c.slotPrice) << c.slotsBought << " slots, " << c.priceDown << " %";
         EXPECT_EQ(bar.BuyCdCost(), Fix64(c.cutPrice)) << c.cutsBought << " cuts, " << c.priceDown << " %";
-        EXPECT_EQ(PropController::MaxSlot, 3);
+        EXPECT_EQ(bar.MaxSlot, 3);
         EXPECT_EQ(bar.SlotFull(), c.slotsBought == 2);
         EXPECT_EQ(bar.TotalBuySlotCount, 2 + c.slotsBought);
     }

@@ -12,21 +12,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "battle/run/BattleRun.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Actions.h"
-#include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "config/Config.h"
-#include "config/ConfigPresets.h"
 
 namespace skilltest {
 
@@ -50,15 +46,7 @@ Row& FindOrAdd(std::vector<Row>& rows, int32_t id) {
 
 inline table::TargetArgs Area(const std::string& r1, const std::string& team, int32_t count,
                               table::TargetRule rule = table::TargetRule::Nearest) {
-    table::TargetArgs a;
-    a.Target = table::TargetType::None;
-    a.Center = table::TargetType::Caster;
-    a.RangeType = table::TargetRangeType::Circle;
-    a.Rule = rule;
-    a.R1 = r1;
-    a.Team = team;
-    a.Count = count;
-    return a;
+    return FixtureSide::Area(r1, team, count, rule);
 }
 
 inline table::TargetArgs OptionTargets(const std::string& team) {
@@ -72,51 +60,18 @@ inline table::TargetArgs OptionTargets(const std::string& team) {
 class SkillWorld {
 public:
     SkillWorld() {
-        table::BrushDefine ground;
-        ground.id = 0;
-        ground.CanWalk = true;
-        ground.CanSetTroops = true;
-        ground.Priority = 1;
-        ground.MovePoint = 1;
-        config->Brush.push_back(ground);
-        table::CommonDefine common;
-        common.MaxReduceMoveSpeed = -80;
-        common.MaxReduceBuffRate = -50;
-        common.MaxReduceDeBuffRate = -50;
-        common.MaxReduceAttackSpeed = -100;
-        config->Common.push_back(common);
-        table::GridsDefine one;
-        one.ID = 1;
-        one.Grid = {0, 0};
-        config->Grids.push_back(one);
+        FixtureSide::AddGroundRows(*config, -100);
+        config->Grids.push_back(FixtureSide::OneCellFootprint());
         table::GridsDefine four;
         four.ID = 4;
         four.Grid = {0, 0, 1, 0, 0, 1, 1, 1};
         config->Grids.push_back(four);
 
-        table::TowerDefine tower;
-        tower.id = kTower;
-        tower.TowerType = 1;
-        tower.Level = 1;
-        tower.HP = 100;
-        tower.GridID = 1;
-        tower.Tag = {11};
-        tower.NormalAttack = kTowerAttack;
-        tower.AttackMin = {20};
-        tower.AttackMax = {30};
-        tower.DamageType = table::DamageType::Physic;
-        tower.Model = "archer";
+        table::TowerDefine tower = FixtureSide::ArcherTower(kTower, kTowerAttack);
         tower.Scale = 1.5f;
         config->Tower.push_back(tower);
 
-        table::ActiveSkillDefine attack;
-        attack.id = kTowerAttack;
-        attack.ActionList = {kHitAction};
-        attack.AnimAttackTime = Fix64::FromRaw(2048);
-        attack.SkillTime = Fix64(1);
-        attack.cd = Fix64(1);
-        attack.TargetArgs = Area("600", "12", 1);
-        config->ActiveSkill.push_back(attack);
+        config->ActiveSkill.push_back(FixtureSide::NormalAttack(kTowerAttack, kHitAction, Area("600", "12", 1)));
         table::ActiveSkillActionDefine hit;
         hit.id = kHitAction;
         hit.TriggerTime = table::TriggerTime::OnActionStart;
@@ -179,10 +134,7 @@ public:
     void Make(const BattleSystems& systems = {}) {
         config->BuildIndexes();
         config->PreSet();
-        map = MapInfoLoad(*config).StringToData(mapText, 0);
-        auto made = BattleRun::Make(*config, BattleRun::SideSetup{info, map, {}}, systems);
-        if (!made) throw std::runtime_error(made.Error());
-        run = std::move(*made);
+        run = FixtureSide::MakeOn(*config, info, systems, mapText);
         battle().BattleLog->OpenFile([this](std::string_view line) { log.emplace_back(line); });
     }
 
@@ -207,7 +159,6 @@ public:
     // The map the side is made on (the fixture's straight road unless a test writes another).
     std::string mapText = FixtureSide::MapText();
     std::shared_ptr<BattleInfo> info;
-    std::shared_ptr<const MapInfo> map;
     std::unique_ptr<BattleRun> run;
     std::vector<std::string> log;
 

@@ -9,17 +9,13 @@
 // the spring, linear and path bullets).
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "battle/run/BattleRun.h"
 #include "battle/run/FixtureSide.h"
-#include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
-#include "config/ConfigPresets.h"
 
 namespace wholefight {
 
@@ -34,57 +30,17 @@ inline constexpr int32_t kSlow = 3002;
 inline constexpr int32_t kKnockback = 3003;
 inline constexpr int32_t kKinds = 8;
 
-inline table::TargetArgs Area(const std::string& r1, int32_t count, table::TargetRule rule) {
-    table::TargetArgs a;
-    a.Center = table::TargetType::Caster;
-    a.RangeType = table::TargetRangeType::Circle;
-    a.Rule = rule;
-    a.R1 = r1;
-    a.Team = "12";
-    a.Count = count;
-    return a;
-}
-
 inline std::unique_ptr<table::Config> MakeConfig() {
     auto config = std::make_unique<table::Config>();
-    table::BrushDefine ground;
-    ground.CanWalk = true;
-    ground.CanSetTroops = true;
-    ground.Priority = 1;
-    ground.MovePoint = 1;
-    config->Brush.push_back(ground);
-    table::CommonDefine common;
-    common.MaxReduceMoveSpeed = -80;
-    common.MaxReduceAttackSpeed = -100;
-    common.MaxReduceBuffRate = -50;
-    common.MaxReduceDeBuffRate = -50;
-    config->Common.push_back(common);
-    table::GridsDefine one;
-    one.ID = 1;
-    one.Grid = {0, 0};
-    config->Grids.push_back(one);
+    FixtureSide::AddGroundRows(*config, -100);
+    config->Grids.push_back(FixtureSide::OneCellFootprint());
     for (int32_t k = 0; k < kKinds; ++k) {
-        table::TowerDefine tower;
-        tower.id = kTowerBase + k;
+        table::TowerDefine tower = FixtureSide::ArcherTower(kTowerBase + k, kAttackBase + k);
         tower.TowerType = 1 + k;
-        tower.Level = 1;
-        tower.HP = 100;
-        tower.GridID = 1;
-        tower.Tag = {11};
-        tower.NormalAttack = kAttackBase + k;
-        tower.AttackMin = {20};
-        tower.AttackMax = {30};
-        tower.DamageType = table::DamageType::Physic;
-        tower.Model = "archer";
         config->Tower.push_back(tower);
-        table::ActiveSkillDefine attack;
-        attack.id = kAttackBase + k;
-        attack.ActionList = {kHitAction};
-        attack.AnimAttackTime = Fix64::FromRaw(2048);
-        attack.SkillTime = Fix64(1);
-        attack.cd = Fix64(1);
+        table::ActiveSkillDefine attack = FixtureSide::NormalAttack(
+            kAttackBase + k, kHitAction, FixtureSide::Area("800", "12", 1, table::TargetRule::Nearest));
         attack.BulletID = kBulletBase + k;
-        attack.TargetArgs = Area("800", 1, table::TargetRule::Nearest);
         config->ActiveSkill.push_back(attack);
         table::BulletDefine bullet;
         bullet.id = kBulletBase + k;
@@ -176,12 +132,9 @@ inline std::unique_ptr<table::Config> MakeConfig() {
 // fight keeps one tower of each kind at least.
 inline std::unique_ptr<BattleRun> MakeSide(const table::Config& config, const BattleSystems& systems = {},
                                            int32_t towers = 20, int32_t monsters = 100, int32_t seed = 7) {
-    std::shared_ptr<const MapInfo> map = MapInfoLoad(config).StringToData(FixtureSide::MapText(), 0);
     std::shared_ptr<BattleInfo> info = FixtureSide::Info(seed);
     info->hero.ID = kHero;
-    auto made = BattleRun::Make(config, BattleRun::SideSetup{info, map, {}}, systems);
-    if (!made) throw std::runtime_error(made.Error());
-    std::unique_ptr<BattleRun> run = std::move(*made);
+    std::unique_ptr<BattleRun> run = FixtureSide::MakeOn(config, info, systems);
     Battle& b = run->Side();
     for (int32_t i = 0; i < towers; ++i) {
         Tower* tower = b.Actions->SpawnTower(kTowerBase + i % kKinds, FixVector2(Fix64(i), Fix64(3)), Fix64(), Fix64(),

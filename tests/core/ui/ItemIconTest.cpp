@@ -11,6 +11,7 @@
 #include "config/ConfigFixture.h"
 #include "core/ResManager.h"
 #include "core/ui/ItemIcon.h"
+#include "core/ui/ItemPicture.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
@@ -169,6 +170,25 @@ TEST_F(ItemCells, FrameItemUsesTheHeadPictureAndAmountsAreTexts) {
     EXPECT_TRUE(kit.Find("Shop/Plain")->activeSelf());
 }
 
+TEST_F(ItemCells, TheRuleWithoutTheHeadPictureAndAReusedCell) {
+    full->UpdateIcon(50, 1);
+    ASSERT_EQ(ActiveStars(), 3);
+    // A cell that showed a hero keeps none of its stars for the next item.
+    full->UpdateIcon(1, 1);
+    EXPECT_EQ(ActiveStars(), 0);
+    EXPECT_FALSE(Shown(full->Image_HeroQuility));
+    // The sign-in days show a frame by its plain icon.
+    const ItemPictureParts parts{full->m_image_icon, full->Image_Hero, full->Image_HeroQuility, full->HeroStarGo,
+                                 full->HeadImage};
+    ShowItemPicture(*full, parts, ItemRowOf(901), false);
+    EXPECT_TRUE(Shown(full->m_image_icon));
+    EXPECT_EQ(full->m_image_icon->spriteName(), "frame_901");
+    EXPECT_FALSE(Shown(full->HeadImage));
+    ShowItemPicture(*full, parts, ItemRowOf(901));
+    EXPECT_TRUE(Shown(full->HeadImage));
+    EXPECT_FALSE(Shown(full->m_image_icon));
+}
+
 TEST_F(ItemCells, ItemWithoutARowShowsNoPictureAndLogs) {
     full->UpdateIcon(1, 5);
     base::LogCapture log;
@@ -181,7 +201,7 @@ TEST_F(ItemCells, ItemWithoutARowShowsNoPictureAndLogs) {
     EXPECT_EQ(full->m_item_id, 4242);
     EXPECT_TRUE(log.Contains("item 4242 has no row"));
     // The box ignores it too.
-    auto* box = full->ItemIconTips;
+    auto* box = full->ItemIconTips.get();
     box->UpdateTips(1);
     box->UpdateTips(4242);
     box->UpdateTips(0);

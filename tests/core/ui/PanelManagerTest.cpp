@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "core/ui/PanelArgs.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIModelController.h"
 #include "engine/Animator.h"
@@ -24,8 +25,15 @@ namespace {
 using testsupport::PanelKit;
 using Report = PanelKit::Report;
 
+// A number argument, optional.
+struct ProbeArgs {
+    int32_t value = 0;
+    static constexpr size_t kRequired = 0;
+    static constexpr auto Fields() { return std::make_tuple(&ProbeArgs::value); }
+};
+
 // Counts what the manager calls on it.
-class Probe : public UIController {
+class Probe : public ArgsPanel<ProbeArgs> {
 public:
     int opens = 0, closes = 0, popUps = 0, pushDowns = 0, escapes = 0;
     void Open() override {
@@ -46,21 +54,25 @@ public:
 
 class ModelProbe : public UIModelController {};
 
-// A one-button dialog: its title shows the first argument, its button closes it.
-class OkDialog : public UIController {
+// A one-button dialog: its title shows the argument, its button closes it.
+struct OkArgs {
+    std::string title;
+    static constexpr size_t kRequired = 0;
+    static constexpr auto Fields() { return std::make_tuple(&OkArgs::title); }
+};
+class OkDialog : public ArgsPanel<OkArgs> {
 public:
     int clicks = 0;
+    engine::Slot<engine::Text> Title{this, "Title"};
+    engine::Slot<engine::Button> ButtonOK{this, "ButtonOK"};
     void Open() override {
         UIController::Open();
-        if (!Contexts.empty())
-            if (const auto* title = std::any_cast<std::string>(&Contexts[0]))
-                gameObject()->transform()->Find("Title")->gameObject()->GetComponent<engine::Text>()->SetText(*title);
+        if (!args.title.empty()) Title->SetText(args.title);
     }
 
 protected:
     void Awake() override {
-        auto* button = gameObject()->transform()->Find("ButtonOK")->gameObject()->GetComponent<engine::Button>();
-        button->onClick.AddListener(
+        ButtonOK->onClick.AddListener(
             [this] {
                 ++clicks;
                 CloseSelf();
@@ -113,7 +125,7 @@ TEST_F(Panels, OpeningStacksPanelsAndReportsOnlyAnInactiveObject) {
     kit.Open(UIPanel::Shop, {int32_t{7}});
     EXPECT_EQ(kit.Stack(), (std::vector<UIPanel>{UIPanel::Main, UIPanel::Shop}));
     EXPECT_EQ(P(UIPanel::Main)->pushDowns, 1);
-    EXPECT_EQ(std::any_cast<int32_t>(P(UIPanel::Shop)->Contexts.at(0)), 7);
+    EXPECT_EQ(P(UIPanel::Shop)->args.value, 7);
     // Auto-sorted panels come to the front of their siblings.
     EXPECT_GT(kit.SiblingIndex("Shop"), kit.SiblingIndex("Main"));
 
@@ -121,7 +133,7 @@ TEST_F(Panels, OpeningStacksPanelsAndReportsOnlyAnInactiveObject) {
     kit.Open(UIPanel::Shop, {int32_t{8}});
     EXPECT_EQ(P(UIPanel::Shop)->opens, 2);
     EXPECT_EQ(P(UIPanel::Main)->pushDowns, 2);
-    EXPECT_EQ(std::any_cast<int32_t>(P(UIPanel::Shop)->Contexts.at(0)), 8);
+    EXPECT_EQ(P(UIPanel::Shop)->args.value, 8);
     EXPECT_EQ(kit.Reports(), (std::vector<Report>{{1, 12}, {1, 23}}));
     EXPECT_EQ(kit.GuideCalls().size(), 3u);
 
@@ -317,7 +329,7 @@ TEST_F(Panels, AnOpenOfAnUnregisteredPanelWaitsForItsRegistration) {
     kit.LoadPanels();
     kit.StepSeconds(0.6);
     EXPECT_EQ(kit.Stack(), (std::vector<UIPanel>{UIPanel::Shop}));
-    EXPECT_EQ(std::any_cast<int32_t>(P(UIPanel::Shop)->Contexts.at(0)), 3);
+    EXPECT_EQ(P(UIPanel::Shop)->args.value, 3);
 }
 
 TEST_F(Panels, PopUpsAppearOneAtATimeInOrderOnceTheMapExists) {

@@ -128,14 +128,6 @@ TEST(UIArgsTest, TryGetMatchesTheExactTypeOnly) {
     EXPECT_FALSE(args.TryGet("none", b, true));
     EXPECT_TRUE(b);
     EXPECT_FALSE(args.TryGet("missing", b, false));
-
-    PanelA panel;
-    EXPECT_EQ(panel.UiArgs(), nullptr);
-    panel.Contexts = {args, int32_t{1}};
-    ASSERT_NE(panel.UiArgs(), nullptr);
-    EXPECT_EQ(panel.UiArgs()->size(), 4u);
-    panel.Contexts = {int32_t{1}, args};
-    EXPECT_EQ(panel.UiArgs(), nullptr);
 }
 
 class Items : public Registry {

@@ -102,8 +102,13 @@ TEST(ResendRing, GivesBackWhatThePeerLacksWithinItsBounds) {
     netconn::ResendRing ring(10);
     Bytes all(25);
     std::iota(all.begin(), all.end(), uint8_t{0});
-    ring.Append(std::span<const uint8_t>(all.data(), 7));
+    EXPECT_EQ(ring.held(), 0u) << "nothing is held before a byte is sent";
+    ring.Append(std::span<const uint8_t>(all.data(), 3));
+    ring.Append(std::span<const uint8_t>(all.data() + 3, 4));
+    EXPECT_LE(ring.held(), 8u) << "it grows with the stream";
+    EXPECT_EQ(ring.Since(2), Bytes(all.begin() + 2, all.begin() + 7));
     ring.Append(std::span<const uint8_t>(all.data() + 7, 18));  // wraps, and overflows the ring
+    EXPECT_EQ(ring.held(), 10u);
     EXPECT_EQ(ring.total(), 25u);
     struct Case {
         uint64_t peer;
@@ -123,6 +128,9 @@ TEST(ResendRing, GivesBackWhatThePeerLacksWithinItsBounds) {
     small.Append(all);
     EXPECT_EQ(small.Since(21), Bytes(all.begin() + 21, all.end()));
     EXPECT_FALSE(small.CanResendFrom(20));
+    small.Clear();
+    EXPECT_EQ(small.held(), 0u);
+    EXPECT_EQ(small.total(), 0u);
 }
 
 TEST(HandshakeLine, ParsesOnlyTheExactForms) {

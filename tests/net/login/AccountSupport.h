@@ -164,7 +164,7 @@ class AccountFixture : public ::testing::Test {
 protected:
     AccountFixture() {
         engine::Paths::SetPersistentDataPath(saves.Path());
-        KeyStore::SetFolder(keys.Path());
+        engine::Paths::SetProtectedStoragePath(keys.Path());
         KeyStore::Reset();
         GameTime::Reset();
         AccountSystem::s_uid.clear();
@@ -190,7 +190,7 @@ protected:
         Setting::ResetDefaults();
         GameTime::Reset();
         KeyStore::Reset();
-        KeyStore::SetFolder("");
+        engine::Paths::SetProtectedStoragePath("");
         engine::Paths::SetPersistentDataPath("");
     }
 

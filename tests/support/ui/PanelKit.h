@@ -16,10 +16,7 @@
 //     kit.Step();
 //     EXPECT_EQ(kit.Reports().back(), (PanelKit::Report{2, 34}));
 //
-// Paths are searched from "UIRoot/UIpanel" and "UIRoot/SortedPanel" (so "Shop/ButtonBuy"), or
-// from the top when they start with "UIRoot/" (inactive objects are found too). A click, hold or
-// drag by path presses the centre of the object's rectangle: whatever the ray cast finds topmost
-// there takes the press, so a covered or inactive widget takes none.
+// The finger's paths and presses are Finger's (support/ui/Finger.h).
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -35,6 +32,7 @@
 #include "engine/Engine.h"
 #include "engine/Vector2.h"
 #include "net/NetManager.h"
+#include "support/ui/Finger.h"
 
 namespace engine {
 class GameObject;
@@ -64,7 +62,7 @@ public:
     bool IsSendCacheEmpty() const override { return !waiting; }
 };
 
-class PanelKit : public UIGuideListener, public UIMapTouchSource {
+class PanelKit : public Finger, public UIGuideListener, public UIMapTouchSource {
 public:
     // The panel report as sent: operate 1 opened, 2 closed; w_id the panel's value.
     struct Report {
@@ -94,33 +92,10 @@ public:
     // The campaign map's touch handler (present by default).
     void SetMapBuilt(bool built) { m_mapBuilt = built; }
 
-    // ---- driving -------------------------------------------------------------------------
+    // ---- driving and reading: Finger's (Click, Drag, TextOf, Stack...) -------------------
     UIController* Open(UIPanel panel, UIObjects objs = {});
     void Close(UIPanel panel);
-    // Press and release at the object's centre, then one frame. True when the ray cast found the
-    // object (or something inside it) topmost there.
-    bool Click(std::string_view path);
-    void ClickAt(engine::Vector2 screen);
-    // Down, the seconds in frames of 50 ms, up.
-    bool Hold(std::string_view path, float seconds);
-    // Down at the centre, moved by `delta` in `steps` frames, up.
-    bool Drag(std::string_view path, engine::Vector2 delta, int32_t steps = 5);
-    // Focuses the input field at the path and types the text. The characters taken.
-    int32_t Type(std::string_view path, std::string_view text);
-    void BackKey();
-    // Frames of `seconds` each (default 50 ms) / whole seconds in such frames.
-    void Step(int32_t frames = 1, double seconds = 0.05);
-    void StepSeconds(double seconds, double frame = 0.05);
-
-    // ---- reading -------------------------------------------------------------------------
-    engine::GameObject* Find(std::string_view path) const;
-    engine::Vector2 ScreenCenter(std::string_view path) const;
-    // The topmost object the UI ray cast finds at a screen point (nullptr: none).
-    engine::GameObject* TopAt(engine::Vector2 screen) const;
-    std::string TextOf(std::string_view path) const;
-    bool IsActive(std::string_view path) const;
-    int32_t SiblingIndex(std::string_view path) const;
-    std::vector<UIPanel> Stack() const;
+    // The panel reports sent to the sink.
     std::vector<Report> Reports() const;
     const std::vector<UIPanel>& GuideCalls() const { return m_guideCalls; }
 
@@ -128,9 +103,10 @@ public:
     void OnOpenedUI(UIPanel panel) override { m_guideCalls.push_back(panel); }
     bool HasMapTouch() const override { return m_mapBuilt; }
 
-private:
-    engine::GameObject* Require(std::string_view path) const;
+protected:
+    void StepFrame(double seconds) override;
 
+private:
     std::shared_ptr<engine::ManualClock> m_clock;
     std::unique_ptr<engine::Engine> m_engine;
     RecordingSink m_sink;

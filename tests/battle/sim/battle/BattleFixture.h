@@ -150,7 +150,11 @@ public:
     void UpgradeTower(int32_t) override {}
     void UpgradeTower(Tower*, Fix64) override {}
     Unit* HasPlacedUnit(int32_t, int32_t) const override { return nullptr; }
+    const std::vector<Tower*>& towers() const override { return none; }
+    const std::vector<GodTower*>& godTowers() const override { return noGods; }
     void WriteSyncState(BattleStateWriter&) const override {}
+    std::vector<Tower*> none;
+    std::vector<GodTower*> noGods;
 };
 
 class RecMapEvents : public IMapEventManager {

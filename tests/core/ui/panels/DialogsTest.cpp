@@ -42,15 +42,6 @@ public:
     base::Event<int32_t>& on_tech_finish() override { return finished; }
 };
 
-template <class T>
-void OneButton(engine::UINode& root) {
-    auto* c = root.Add<T>();
-    c->m_text_content = root.Text("Content").Get<engine::Text>();
-    c->m_button_ok = root.Button("ButtonOK", "", "OK").Size(200, 80).Pos(0, -200).template Get<engine::Button>();
-}
-
-engine::Text* TextIn(engine::UINode parent, const std::string& name) { return parent.Text(name).Get<engine::Text>(); }
-
 class Dialogs : public ::testing::Test {
 protected:
     Dialogs() {
@@ -58,39 +49,12 @@ protected:
             for (int32_t id : {1, 2, 3}) t.Item.emplace_back().id = id;
         });
         kit.ui().SetTechEvents(&tech);
-        kit.Register(UIPanel::WinOneButton, PanelRootKind::Sorted, OneButton<WinOneButtonController>);
-        kit.Register(UIPanel::WinOops, PanelRootKind::Sorted, [](engine::UINode& root) {
-            OneButton<WinOopsController>(root);
-            root.Get<WinOopsController>()->m_mail_to = root.Child("Mail").Add<FakeMail>();
-        });
-        kit.Register(UIPanel::WinTwoButton, PanelRootKind::Sorted, [](engine::UINode& root) {
-            auto* c = root.Add<WinTwoButtonController>();
-            engine::UINode t1 = root.Child("Type1"), t2 = root.Child("Type2"), t3 = root.Child("Type3");
-            c->Type1 = t1.gameObject();
-            c->Type2 = t2.gameObject();
-            c->Type3 = t3.gameObject();
-            c->Info1 = TextIn(t1, "Info");
-            c->Title2 = TextIn(t2, "Title");
-            c->Info2 = TextIn(t2, "Info");
-            c->Title3 = TextIn(t3, "Title");
-            engine::UINode grid = t3.Child("Grid");
-            c->Grid = grid.gameObject();
-            engine::UINode cell = grid.Image("Item");
-            cell.Text("Count");
-            c->Item = cell.Add<ItemIcon>();
-            engine::UINode one = root.Child("Type4").Image("Item");
-            one.Text("Count");
-            c->Type4ItemIcon = one.Add<ItemIcon>();
-            engine::UINode buttons = root.Child("Buttons");
-            engine::UINode ok = buttons.Button("ButtonOK").Size(200, 80).Pos(-150, -200);
-            engine::UINode cancel = buttons.Button("ButtonCancel").Size(200, 80).Pos(150, -200);
-            c->ButtonOK = ok.Get<engine::Button>();
-            c->ButtonCancel = cancel.Get<engine::Button>();
-            c->OKText = TextIn(ok, "Label");
-            c->CancelText = TextIn(cancel, "Label");
-        });
-        kit.Register(UIPanel::Warning, PanelRootKind::Sorted, [](engine::UINode& root) {
-            root.Add<WarningController>()->ContentText = TextIn(root, "Content");
+        // The dialogs' own templates; the oops box gets a mail link of the test's.
+        RegisterDialogPanels();
+        kit.Register(UIPanel::WinOops, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+            root.Add<WinOopsController>();
+            WinOopsController::Build(root);
+            root.Child("MailTo").Add<FakeMail>();
         });
         kit.LoadPanels();
         kit.SetTexts({{"Common_Button_Yes", "Yes"}, {"Common_Button_No", "No"}, {"UI_Buy", "Buy?"},
@@ -147,7 +111,7 @@ TEST_F(Dialogs, OneButtonRunsItsOwnActionOnce) {
 TEST_F(Dialogs, OopsHandsItsMessageToTheMailLink) {
     kit.Open(UIPanel::WinOops, {std::any(std::string("Connection lost"))});
     kit.Step();
-    auto* mail = kit.Find("WinOops/Mail")->GetComponent<FakeMail>();
+    auto* mail = kit.Find("WinOops/MailTo")->GetComponent<FakeMail>();
     EXPECT_EQ(mail->attributes, (std::vector<std::string>{"Connection lost"}));
     EXPECT_EQ(kit.TextOf("WinOops/Content"), "Connection lost");
 }
@@ -262,7 +226,7 @@ TEST_F(Dialogs, WarningStaysUntilTheClockPassesItsEnd) {
     tips->EndTime(1010);
     kit.Open(UIPanel::Warning, {std::any(tips)});
     kit.Step();
-    EXPECT_EQ(kit.TextOf("Warning/Content"), "Maintenance at 12:00");
+    EXPECT_EQ(kit.TextOf("Warning/Bar/Content"), "Maintenance at 12:00");
     GameTime::SetGameSystemTime(1010);
     kit.Step();
     EXPECT_TRUE(Opened(UIPanel::Warning));

@@ -1,0 +1,22 @@
+#include "app/PanelRegistry.h"
+
+#include "core/ui/PanelTemplates.h"
+// Each panel floor's header declares its controllers.
+#include "commerce/panels/ChestController.h"
+#include "commerce/panels/ShopInfo2Controller.h"
+#include "core/ui/panels/Dialogs.h"
+#include "net/panels/LoadingController.h"
+#include "net/panels/LoginNoticeController.h"
+#include "player/panels/WorkerListController.h"
+
+namespace clientapp {
+
+void RegisterPanelTemplates() {
+#define CLIENT_REGISTER_PANEL(Name, Value, Root, Controller) PanelTemplates::Register<Controller>();
+#define CLIENT_SKIP_PANEL(Name, Value)
+    CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
+#undef CLIENT_REGISTER_PANEL
+#undef CLIENT_SKIP_PANEL
+}
+
+}  // namespace clientapp

@@ -1,0 +1,88 @@
+#pragma once
+// The one list of panels: a line per UIPanel value, from which the enumeration (core/ui/UIPanel.h),
+// the list of every value, the name lookup, the root each panel goes under and its controller
+// class are made. A value's name is also the name of the UI object that holds the panel.
+//
+//   PANEL(Name, value, root, Controller)   a built panel: under "UIRoot/UIpanel" (AutoSorted) or
+//                                          "UIRoot/SortedPanel" (Sorted), shown by Controller,
+//                                          whose static Build(engine::UINode&) makes its template
+//                                          and whose Args (if it has any) are its open arguments
+//   LATER(Name, value)                     a panel whose screen is not built yet
+//
+// Adding a panel is changing its LATER line into a PANEL line (and writing the controller and
+// its builder); the client's registration of the templates (app/PanelRegistry.cpp) takes every
+// PANEL line. 38, 59 and 60 are not used.
+#define CLIENT_PANEL_LIST(PANEL, LATER) \
+    LATER(Battle, 0) \
+    LATER(BattleEnd, 1) \
+    LATER(BattleEndPvPReplay, 2) \
+    LATER(BattleEndInvadeContinue, 3) \
+    PANEL(Chest, 4, AutoSorted, ChestController) \
+    LATER(Gm, 5) \
+    LATER(HeroList, 6) \
+    LATER(InfoHero, 7) \
+    LATER(InfoPlayer, 8) \
+    LATER(InfoTower, 9) \
+    LATER(Corvane, 10) \
+    LATER(Mail, 11) \
+    LATER(Main, 12) \
+    LATER(Matching, 13) \
+    LATER(Pve, 14) \
+    LATER(PveBranch, 15) \
+    LATER(PveCrystal, 16) \
+    LATER(Pvp, 17) \
+    LATER(PvpPair, 18) \
+    LATER(PvpPrepare, 19) \
+    LATER(PvpGradeUp, 20) \
+    LATER(Rename, 21) \
+    LATER(Setting, 22) \
+    LATER(Shop, 23) \
+    LATER(ShopInfo, 24) \
+    LATER(ShowHeroUp, 25) \
+    LATER(ShowHeroWake, 26) \
+    LATER(ShowNewHero, 27) \
+    LATER(ShowNewTower, 28) \
+    LATER(ShowNewWeapon, 29) \
+    LATER(ShowTowerUp, 30) \
+    LATER(ShowWeaponUp, 31) \
+    LATER(Task, 32) \
+    LATER(Tech, 33) \
+    PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController) \
+    PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController) \
+    PANEL(WinOops, 36, AutoSorted, WinOopsController) \
+    PANEL(WorkerList, 37, AutoSorted, WorkerListController) \
+    LATER(BattleReplayLoad, 39) \
+    LATER(BattleLoad, 40) \
+    PANEL(Loading, 41, Sorted, LoadingController) \
+    PANEL(LoginNotice, 42, Sorted, LoginNoticeController) \
+    LATER(BadNet, 43) \
+    LATER(Pokedex, 44) \
+    PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
+    LATER(PveInvade, 46) \
+    LATER(Event, 47) \
+    LATER(Package, 48) \
+    LATER(DailyEvent, 49) \
+    LATER(PveDailyEvent, 50) \
+    LATER(Rune, 51) \
+    LATER(InfoRune, 52) \
+    LATER(ShowNewRune, 53) \
+    LATER(ShowRuneUp, 54) \
+    LATER(PvePrepare, 55) \
+    LATER(StardustExchange, 56) \
+    LATER(ScenesLoad, 57) \
+    LATER(Help, 58) \
+    LATER(PrepareLadder, 61) \
+    LATER(Museum, 62) \
+    LATER(MuseumUp, 63) \
+    LATER(StatueGet, 64) \
+    PANEL(Warning, 65, Sorted, WarningController) \
+    LATER(MuseumMov, 66) \
+    LATER(WinBuyEnergy, 67) \
+    LATER(PrepareClimb, 68) \
+    LATER(BattlePass, 69) \
+    LATER(WinBuyCoin, 70) \
+    LATER(ShowNewHeroSkin, 71) \
+    LATER(SkinExchange, 72) \
+    LATER(Rank, 73) \
+    LATER(RuneWeapon, 74) \
+    PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

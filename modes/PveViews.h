@@ -1,0 +1,30 @@
+#pragma once
+// The screens the PvE mode manager refreshes directly. Each screen implements its view and
+// registers it with PveSystem for the whole life of its object (panels exist while closed);
+// nullptr removes it. Without a view the manager refreshes nothing.
+#include <cstdint>
+
+#include "protocol/battle/campaign.h"
+
+// The main screen over the campaign map.
+class PveMainScreenView {
+public:
+    virtual ~PveMainScreenView() = default;
+    // Redraws every check point icon of the campaign map.
+    virtual void RefreshCheckPoint() = 0;
+};
+
+// The prepare window of a campaign level.
+class PvePrepareView {
+public:
+    virtual ~PvePrepareView() = default;
+    // A sweep reply other than a refusal, whole.
+    virtual void OnSweepDone(const SprotoType::PveBattleSweep::response& reply) = 0;
+};
+
+// The cloud layer of the campaign map, which knows which chapters the player has seen unlocked.
+class PveMapCloudView {
+public:
+    virtual ~PveMapCloudView() = default;
+    virtual bool IsUnlockedByChapterId(int32_t chapter) const = 0;
+};

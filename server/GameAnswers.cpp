@@ -1,0 +1,20 @@
+#include "server/GameAnswers.h"
+
+#include "server/PveAnswers.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+// Each area's installer, in its server/<Area>Answers.cpp.
+void InstallItemAnswers(TestGameServer& server);
+
+void InstallGameAnswers(TestGameServer& server) {
+    // One line per area, in any order: no two areas answer the same tag.
+    InstallRuneAnswers(server);
+    InstallTechAnswers(server);
+    InstallItemAnswers(server);
+    InstallPveAnswers(server);
+    InstallGuideAnswers(server);
+}
+
+}  // namespace server

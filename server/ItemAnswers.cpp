@@ -1,0 +1,142 @@
+// The answers of items, chests, shop goods and hero skins, as a plausible server gives them: a
+// random chest named in the template's answers is taken from the stored record and its contents
+// credited there; goods named there are sold; a skin put on is stored on the record's hero; a skin
+// bought is added unless held. The experience books (113), fixed chests (114) and piece exchanges
+// (1505) are only recorded.
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "protocol/meta/items.h"
+#include "protocol/meta/shop.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using Item = SprotoType::player::Item;
+
+int64_t Times(int64_t count, int64_t n) {
+    int64_t out = 0;
+    if (__builtin_mul_overflow(count, n, &out)) return (count < 0) != (n < 0) ? INT64_MIN : INT64_MAX;
+    return out;
+}
+
+int64_t Plus(int64_t a, int64_t b) {
+    int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b < 0 ? INT64_MIN : INT64_MAX;
+    return out;
+}
+
+std::shared_ptr<Item> MakeItem(int64_t id, int64_t count) {
+    auto item = std::make_shared<Item>();
+    item->id(id);
+    item->count(count);
+    return item;
+}
+
+// Adds to the record's stack of the item (made when absent).
+void Credit(SprotoType::player::Player& player, int64_t id, int64_t count) {
+    auto& items = player.mutable_basic().mutable_items();
+    auto it = items.find(id);
+    if (it == items.end() || !it->second) {
+        items[id] = MakeItem(id, count);
+        return;
+    }
+    it->second->count(Plus(it->second->count(), count));
+}
+
+int64_t Held(const SprotoType::player::Player& player, int64_t id) {
+    if (!player.basic()) return 0;
+    auto it = player.basic()->items().find(id);
+    return it == player.basic()->items().end() || !it->second ? 0 : it->second->count();
+}
+
+}  // namespace
+
+void InstallItemAnswers(TestGameServer& server) {
+    const TemplateAnswers answers = server.NewPlayerTemplate().answers;
+
+    server.SetTagHandler(SprotoType::UseItemChestRandom::Tag,
+                         [&server, answers](const TestGameServer::Request& request,
+                                            const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                             const auto& in = static_cast<const SprotoType::UseItemChestRandom::request&>(*record);
+                             auto out = std::make_unique<SprotoType::UseItemChestRandom::response>();
+                             out->item_id(in.item_id());
+                             const SprotoType::UseItemChestRandom::response* chest = nullptr;
+                             for (const auto& c : answers.chests)
+                                 if (c.item_id() == in.item_id()) chest = &c;
+                             if (!chest || in.count() < 1) return out;
+                             bool opened = false;
+                             std::vector<std::shared_ptr<Item>> given;
+                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                                 if (Held(player, in.item_id()) < in.count()) return;
+                                 Credit(player, in.item_id(), -in.count());
+                                 for (const auto& item : chest->items()) {
+                                     if (!item) continue;
+                                     const int64_t n = Times(item->count(), in.count());
+                                     Credit(player, item->id(), n);
+                                     given.push_back(MakeItem(item->id(), n));
+                                 }
+                                 opened = true;
+                             });
+                             if (opened) out->items(std::move(given));
+                             return out;
+                         });
+
+    server.SetTagHandler(SprotoType::BuyGoods::Tag,
+                         [answers](const TestGameServer::Request&,
+                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                             const auto& in = static_cast<const SprotoType::BuyGoods::request&>(*record);
+                             auto out = std::make_unique<SprotoType::BuyGoods::response>();
+                             out->goods_id(in.goods_id());
+                             for (const auto& goods : answers.goods) {
+                                 if (goods.goods_id() != in.goods_id()) continue;
+                                 std::vector<std::shared_ptr<Item>> items;
+                                 for (const auto& item : goods.items())
+                                     if (item) items.push_back(MakeItem(item->id(), item->count()));
+                                 out->code(0);
+                                 out->items(std::move(items));
+                                 return out;
+                             }
+                             out->code(1);
+                             return out;
+                         });
+
+    server.SetTagHandler(SprotoType::ChangeHeroSkin::Tag,
+                         [&server](const TestGameServer::Request& request,
+                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                             const auto& in = static_cast<const SprotoType::ChangeHeroSkin::request&>(*record);
+                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                                 auto& heroes = player.mutable_basic().mutable_heroes();
+                                 auto it = heroes.find(in.heroid());
+                                 if (it != heroes.end() && it->second) it->second->skin(in.skinid());
+                             });
+                             auto out = std::make_unique<SprotoType::ChangeHeroSkin::response>();
+                             out->code(0);
+                             out->skinid(in.skinid());
+                             out->heroid(in.heroid());
+                             return out;
+                         });
+
+    server.SetTagHandler(SprotoType::BuyHeroSkin::Tag,
+                         [&server](const TestGameServer::Request& request,
+                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                             const auto& in = static_cast<const SprotoType::BuyHeroSkin::request&>(*record);
+                             bool sold = false;
+                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                                 if (Held(player, in.skinid()) >= 1) return;
+                                 Credit(player, in.skinid(), 1);
+                                 sold = true;
+                             });
+                             auto out = std::make_unique<SprotoType::BuyHeroSkin::response>();
+                             out->code(sold ? 0 : 1);
+                             out->skinid(in.skinid());
+                             return out;
+                         });
+}
+
+}  // namespace server

@@ -1,0 +1,111 @@
+// The game side of campaign, endless and ladder battles, as a plausible server answers them: a
+// start gets a log id and becomes the player's battle in progress, uploads and restarts change
+// it, an end stores it as a battle log and answers with the rewards the template names for the
+// check point; an endless or ladder end also keeps its result for the rank list. A sweep is
+// granted only for a difficulty the player's record has won; the crystal claim is recorded.
+#include "server/PveAnswers.h"
+
+#include "base/Log.h"
+#include "protocol/battle/campaign.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+namespace S = SprotoType;
+using Request = TestGameServer::Request;
+
+template <class R>
+const R& As(const sproto::SprotoTypeBase* record) {
+    return static_cast<const R&>(*record);
+}
+
+// The template's rewards of a key, copied into a reply (nothing when it names none).
+template <class Reply>
+void AddRewards(Reply& reply, const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, int64_t key,
+                bool withStatues) {
+    auto it = rewards.find(key);
+    if (it == rewards.end()) return;
+    // Through the wire form: the template's records stay the template's.
+    const TemplateAnswers::PveRewards copy(it->second.encode());
+    if (copy.HasItems()) reply.items(copy.items());
+    if (copy.HasChests()) reply.chests(copy.chests());
+    if constexpr (requires { reply.statues(copy.statues()); }) {
+        if (withStatues && copy.HasStatues()) reply.statues(copy.statues());
+    }
+}
+
+// The best difficulty the kept record has won on a level (0 when none).
+int64_t BestDifficulty(const std::optional<S::player::Player>& player, int64_t level) {
+    if (!player || !player->basic()) return 0;
+    const auto& points = player->basic()->check_points();
+    auto it = points.find(level);
+    return it != points.end() && it->second ? it->second->star() : 0;
+}
+
+}  // namespace
+
+void InstallPveAnswers(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::PveBattleStart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        auto reply = std::make_unique<S::PveBattleStart::response>();
+        const int64_t uid = srv->UidOf(req.sid);
+        if (uid == 0) return reply;  // not logged in: no battle to keep
+        reply->log_id(srv->Battles().Start(uid, As<S::PveBattleStart::request>(record)));
+        return reply;
+    });
+    server.SetTagHandler(S::PveBattleUpdate::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PveBattleUpdate::request>(record);
+        auto reply = std::make_unique<S::PveBattleUpdate::response>();
+        const bool kept = srv->Battles().AddInputs(srv->UidOf(req.sid), in.frame_id(), in.inputs());
+        if (!kept) base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+        reply->code(kept ? 0 : 1);
+        return reply;
+    });
+    server.SetTagHandler(S::PveBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PveBattleRestart::request>(record);
+        if (!srv->Battles().Restart(srv->UidOf(req.sid), in.random_seed()))
+            base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+        return std::unique_ptr<sproto::SprotoTypeBase>();
+    });
+    server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PveBattleEnd::request>(record);
+        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+        auto reply = std::make_unique<S::PveBattleEnd::response>();
+        reply->code(0);
+        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
+        return reply;
+    });
+    server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PveSeasonBattleEnd::request>(record);
+        const int64_t uid = srv->UidOf(req.sid);
+        srv->Battles().Finish(uid, in.score(), in.result());
+        srv->Battles().AddRank({uid, in.pve_id(), in.wave(), in.score()});
+        auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
+        reply->code(0);
+        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);
+        return reply;
+    });
+    server.SetTagHandler(S::PveBattleSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PveBattleSweep::request>(record);
+        auto reply = std::make_unique<S::PveBattleSweep::response>();
+        const int64_t best = BestDifficulty(srv->PlayerOf(srv->UidOf(req.sid)), in.pve_level());
+        if (in.diffculty_level() < 1 || best < in.diffculty_level()) {
+            reply->code(1);
+            return reply;
+        }
+        reply->code(0);
+        AddRewards(*reply, srv->NewPlayerTemplate().answers.pveSweep, in.pve_level(), true);
+        return reply;
+    });
+    server.SetTagHandler(S::CrystalPointObtain::Tag, [](const Request&, const sproto::SprotoTypeBase*) {
+        auto reply = std::make_unique<S::CrystalPointObtain::response>();
+        reply->code(0);
+        return reply;
+    });
+}
+
+}  // namespace server

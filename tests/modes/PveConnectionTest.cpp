@@ -1,0 +1,187 @@
+// A campaign battle's messages against the local test server over real TCP on 127.0.0.1: a log-in
+// and the load of the sample player (data/sample/player/sample.json) with the sample tables, then
+// the start, two input uploads and the end as the battle sessions send them; the server keeps the
+// run as a battle log and answers the end with the rewards its template names. A sweep is
+// answered by the player's record on the server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/session/BattleSystem.h"
+#include "config/Config.h"
+#include "config/XTable.h"
+#include "core/LuaManager.h"
+#include "core/ui/Tips.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "protocol/battle/campaign.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
+#include "support/GameServerConnection.h"
+#include "support/ui/TipsLine.h"
+#include "tests/modes/PveSystemFixture.h"
+#include "tests/net/login/AccountSupport.h"
+
+namespace {
+
+namespace S = SprotoType;
+
+std::string SourcePath(const std::string& relative) {
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/" + relative;
+}
+
+std::shared_ptr<const table::Config> SampleConfig() {
+    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
+    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto loaded = table::ConfigFromBin(bytes);
+    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
+}
+
+class PveConnection : public accounttest::AccountFixture {
+protected:
+    PveConnection() {
+        base::SetLogEcho(false);
+        ResManager::Config = SampleConfig();
+        kit.Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted,
+                     [](engine::UINode& root) { root.Add<pvetest::EndPanel>(); });
+        kit.LoadPanels();
+        kit.SetTexts({{"error", "Sweep refused"}});
+        engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
+        TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
+        tipsController = tips.gameObject()->GetComponent<TipsController>();
+        if (!tipsController) tipsController = tips.Add<TipsController>();
+        tipsController->m_tips_info_model = line;
+
+        engine::GameObject* root = kit.root();
+        std::ifstream script(SourcePath("data/sample/ClientConfig.lua"));
+        std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(text));
+        pve = root->AddComponent<PveSystem>();
+        cards = root->AddComponent<CardSetSystem>();
+        root->AddComponent<ItemSystem>();
+        root->AddComponent<HeroSystem>();
+        root->AddComponent<RuneSystem>();
+        root->AddComponent<MuseumSystem>();
+        battles = root->AddComponent<BattleSystem>();
+        pve->SetPrepareView(&views);
+
+        auto sample = server::LoadPlayerTemplate(SourcePath("data/sample/player/sample.json"));
+        EXPECT_TRUE(sample.Ok()) << sample.Error();
+        server::TestGameServer::Options o;
+        if (sample) o.newPlayer = std::move(sample).Value();
+        srv = testsupport::StartFastGameServer(std::move(o));
+        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
+    }
+    ~PveConnection() override {
+        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
+        ResManager::Config = nullptr;
+        base::SetLogEcho(true);
+    }
+    // Logs in as a new account and loads the sample player.
+    void LogInAndLoad() {
+        LoadingStageMachine::Next(LoadingStage::LoginAccount);
+        ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+        ASSERT_EQ(driver->outcomes, std::vector<int32_t>{0});
+        account->LoadPlay([] {});
+        ASSERT_TRUE(StepUntil([&] { return player->m_player != nullptr; }));
+    }
+    pvetest::EndPanel* End() const { return UIManager::Instance->GetUI<pvetest::EndPanel>(UIPanel::BattleEnd); }
+    bool RedTipShown(const std::string& text) const {
+        for (const auto& line : tipsController->m_list_tips)
+            if (line && line->m_text_red->text() == text) return true;
+        return false;
+    }
+
+    std::unique_ptr<server::TestGameServer> srv;
+    pvetest::Views views;
+    TipsController* tipsController = nullptr;
+    PveSystem* pve = nullptr;
+    CardSetSystem* cards = nullptr;
+    BattleSystem* battles = nullptr;
+};
+
+TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsItsLog) {
+    LogInAndLoad();
+    const int64_t uid = account->m_user_id;
+    // The line-up manager's Default line-up of the sample player.
+    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{101, 201, 301, 401}));
+    const table::CheckPointDefine* row = ResManager::Config->GetCheckPointByid(1011);
+    ASSERT_NE(row, nullptr);
+    // As the battle starter has it before its start request.
+    battles->BattleInfo = std::make_shared<BattleInfo>();
+    battles->m_check_point_battle = row;
+    battles->m_battle_type = table::BattleType::Pve;
+
+    pve->CSPveBattleStart(row->id, 4242, table::BattleType::Pve, nullptr, row->MapInfo);
+    ASSERT_TRUE(StepUntil([&] { return !battles->BattleInfo->LogID.empty(); })) << "the start reply's log id";
+    const std::string logId = battles->BattleInfo->LogID;
+
+    // Two uploads as the recorder makes them: each the frames after the last one sent.
+    BattleRecord::InputLog log;
+    log[10] = {BattleRecord::Input{InputType::BuildingTower, {3, 4, 10101}}};
+    log[25] = {BattleRecord::Input{InputType::MoveHero, {5, 6}}};
+    pve->CSPveBattleUpdate(30, BattleRequests::UpdateInputs(log, -1));
+    log[40] = {BattleRecord::Input{InputType::SpawnWave, {}}};
+    pve->CSPveBattleUpdate(45, BattleRequests::UpdateInputs(log, 30));
+    pve->CSPveBattleEnd(row->id, true, 900, "win-result", 3, true, false);
+
+    ASSERT_TRUE(StepUntil([&] { return End() && End()->opens.size() == 1; })) << "the end reply opens the end panel";
+    auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0].at(0));
+    EXPECT_EQ(bag->Int("type"), 1);
+    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"), (std::vector<ItemModel>{ItemModel(5, 100), ItemModel(1, 5)}))
+        << "the rewards the sample template names for check point 1011";
+    ASSERT_EQ(bag->NodeAs<std::vector<Chest>>("chests")->size(), 1u);
+    EXPECT_EQ(*bag->NodeAs<std::vector<int64_t>>("statue"), std::vector<int64_t>{1});
+
+    const auto logs = srv->Battles().Logs(uid);
+    ASSERT_EQ(logs.size(), 1u);
+    const S::battle::BattleLog& kept = logs[0];
+    EXPECT_EQ(kept.log_id(), logId);
+    EXPECT_EQ(kept.random_seed(), 4242);
+    EXPECT_EQ(kept.map_id(), "map1011.Text");
+    EXPECT_EQ(kept.mode(), 101011);
+    EXPECT_EQ(kept.towers(), (std::vector<int64_t>{10101, 20101, 30101, 40101}));
+    ASSERT_EQ(kept.heros().size(), 1u);
+    EXPECT_EQ(kept.heros()[0]->id(), 1001);
+    EXPECT_EQ(kept.heros()[0]->level(), 10);
+    std::vector<int64_t> frames;
+    for (const auto& [frame, input] : kept.inputs()) frames.push_back(frame);
+    EXPECT_EQ(frames, (std::vector<int64_t>{10, 25, 40})) << "both uploads";
+    EXPECT_EQ(kept.inputs().at(10)->one_input()[0]->args(), (std::vector<int64_t>{3, 4, 10101}));
+    EXPECT_EQ(kept.result(), "win-result");
+    EXPECT_EQ(kept.score(), 900);
+    EXPECT_FALSE(srv->Battles().InProgress(uid)) << "the end closes the run";
+
+    std::vector<int> tags;
+    for (const auto& r : srv->RequestsOf(srv->Requests().back().sid))
+        if (r.tag >= 150 && r.tag <= 154) tags.push_back(r.tag);
+    EXPECT_EQ(tags, (std::vector<int>{150, 151, 151, 152}));
+}
+
+TEST_F(PveConnection, ASweepIsRefusedForADifficultyTheRecordHasNotWon) {
+    LogInAndLoad();
+    // As the prepare window sends it: level 101 is won at difficulty 3 in the sample record.
+    NetManager::Instance->Send(S::PveBattleSweep::request({.pve_level = 101, .diffculty_level = 4}));
+    ASSERT_TRUE(StepUntil([&] { return RedTipShown("Sweep refused"); }));
+    EXPECT_TRUE(views.sweepCodes.empty());
+    NetManager::Instance->Send(S::PveBattleSweep::request({.pve_level = 101, .diffculty_level = 2}));
+    ASSERT_TRUE(StepUntil([&] { return views.sweepCodes.size() == 1; }));
+    EXPECT_EQ(views.sweepCodes[0], 0);
+    ASSERT_EQ(views.lastSweep.items().size(), 1u) << "the rewards the sample template names for level 101";
+    EXPECT_EQ(views.lastSweep.items()[0]->count(), 50);
+}
+
+}  // namespace

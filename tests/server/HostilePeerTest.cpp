@@ -1,0 +1,303 @@
+// The local test server under a hostile peer, over real sockets on 127.0.0.1: what a peer can make
+// it hold stays bounded (sessions, head, records), it accepts again after running out of file
+// descriptors, and silent connections are let go.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <asio.hpp>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Log.h"
+#include "httpserver/HttpServer.h"
+#include "protocol/meta/account.h"
+#include "server/GameServer.h"
+#include "server/TestGameServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using asio::ip::tcp;
+
+// The process's resident memory in bytes (the second field of /proc/self/statm, in pages).
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+tcp::endpoint Local(uint16_t port) { return {asio::ip::make_address("127.0.0.1"), port}; }
+
+// Reads up to the first newline (or the end); "" when the peer closed first.
+std::string ReadLine(tcp::socket& sock) {
+    std::string line;
+    char c = 0;
+    std::error_code ec;
+    while (asio::read(sock, asio::buffer(&c, 1), ec) == 1 && !ec) {
+        line.push_back(c);
+        if (c == '\n') break;
+    }
+    return line;
+}
+
+// Everything until the peer closes.
+std::string ReadAll(tcp::socket& sock) {
+    std::string all;
+    char buf[4096];
+    std::error_code ec;
+    while (true) {
+        const size_t n = sock.read_some(asio::buffer(buf), ec);
+        if (ec) break;
+        all.append(buf, n);
+    }
+    return all;
+}
+
+// Whether a new client that sends `request` gets an answer that starts with `answer` (its first
+// line only when `oneLine`: the game side keeps the connection open).
+bool Answers(asio::io_context& io, uint16_t port, const std::string& request, const std::string& answer, bool oneLine) {
+    tcp::socket sock(io);
+    std::error_code ec;
+    sock.connect(Local(port), ec);
+    if (!ec) asio::write(sock, asio::buffer(request), ec);
+    return !ec && (oneLine ? ReadLine(sock) : ReadAll(sock)).starts_with(answer);
+}
+
+bool GameServes(asio::io_context& io, uint16_t port) { return Answers(io, port, "NEW\n", "OK ", true); }
+bool WebServes(asio::io_context& io, uint16_t port) {
+    return Answers(io, port, "GET /x HTTP/1.1\r\nHost: a\r\n\r\n", "HTTP/1.1 200", false);
+}
+
+// Whether the peer closed the connection within `limit` (reads until the end).
+bool ClosedWithin(tcp::socket& sock, std::chrono::milliseconds limit) {
+    std::atomic<bool> closed{false};
+    std::thread reader([&] {
+        ReadAll(sock);
+        closed = true;
+    });
+    const bool ok = WaitFor([&] { return closed.load(); }, limit);
+    if (!ok) {
+        std::error_code ignored;
+        sock.shutdown(tcp::socket::shutdown_both, ignored);
+    }
+    reader.join();
+    return ok;
+}
+
+TEST(HostilePeer, TwoThousandNewSessionsKeepTheServersMemoryBounded) {
+    // Each NEW used to make a session whose resend ring zero-filled 1 MiB at once and that was never
+    // forgotten: these cycles took 2 GB. The bound stated here: the whole process grows by less
+    // than 64 MiB over the 2,000 cycles, and the table holds at most maxSessions sessions.
+    base::SetLogEcho(false);
+    const server::GameServer::Options o;
+    server::GameServer srv(o);
+    ASSERT_TRUE(srv.Listen()) << srv.error();
+    asio::io_context io;
+    ASSERT_TRUE(GameServes(io, srv.port()));
+    const size_t before = ResidentBytes();
+    for (int i = 0; i < 2000; ++i) ASSERT_TRUE(GameServes(io, srv.port())) << "cycle " << i;
+    const size_t after = ResidentBytes();
+    base::SetLogEcho(true);
+    EXPECT_LT(after, before + (size_t{64} << 20)) << "grew by " << (after - before) / 1024 << " KiB";
+    EXPECT_LE(srv.Sessions().size(), o.maxSessions);
+}
+
+TEST(HostilePeer, TheSessionTableForgetsTheDetachedFirstAndSessionsPastTheResumeWindow) {
+    base::LogCapture log;
+    base::SetLogEcho(false);
+    server::GameServer::Options o;
+    o.maxSessions = 3;
+    o.resumeWindow = 300ms;
+    server::GameServer srv(o);
+    ASSERT_TRUE(srv.Listen()) << srv.error();
+    asio::io_context io;
+    tcp::socket live(io);
+    live.connect(Local(srv.port()));
+    asio::write(live, asio::buffer(std::string("NEW\n")));
+    const std::string ok = ReadLine(live);
+    ASSERT_TRUE(ok.starts_with("OK "));
+    const std::string liveSid = ok.substr(3, 32);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(GameServes(io, srv.port()));
+        std::this_thread::sleep_for(50ms);  // lets the server see the close before the next one
+    }
+    EXPECT_EQ(srv.Sessions().size(), 3u);
+    const auto sessions = srv.Sessions();
+    EXPECT_NE(std::find(sessions.begin(), sessions.end(), liveSid), sessions.end());
+    EXPECT_TRUE(log.Contains("the session table is full (3 sessions): the session detached longest ago is forgotten"));
+    EXPECT_FALSE(log.Contains("the oldest session is closed")) << "the live client keeps its session";
+    // Once past the resume window only the live client's session is left.
+    EXPECT_TRUE(WaitFor([&] { return srv.Sessions().size() == 1; }));
+    EXPECT_TRUE(log.Contains("session(s) without a socket for 300 ms forgotten"));
+    base::SetLogEcho(true);
+}
+
+TEST(HostilePeer, AfterTheOpenFileLimitBothSidesServeANewClient) {
+    base::LogCapture log;
+    base::SetLogEcho(false);
+    server::GameServer game(server::GameServer::Options{});
+    ASSERT_TRUE(game.Listen()) << game.error();
+    httpserver::HttpServer web;
+    web.SetReply("/x", httpserver::HttpReply::Text("fine"));
+    asio::io_context io;
+
+    // A low limit, filled up to the last descriptor; a client whose socket was made before waits
+    // in each side's backlog, whose accept then fails for want of a descriptor.
+    tcp::socket waitingGame(io), waitingWeb(io);
+    waitingGame.open(tcp::v4());
+    waitingWeb.open(tcp::v4());
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    size_t open = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) (void)entry, ++open;
+    rlimit low = old;
+    low.rlim_cur = open + 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> filler;
+    while (true) {
+        const int fd = ::open("/dev/null", O_RDONLY);
+        if (fd < 0) break;
+        filler.push_back(fd);
+    }
+    waitingGame.connect(Local(game.port()));
+    waitingWeb.connect(Local(web.Port()));
+    const bool bothFailed = WaitFor([&] {
+        return log.Contains("server: game side: accepting failed (Too many open files)") &&
+               log.Contains("http server: accepting failed (Too many open files)");
+    });
+    for (int fd : filler) ::close(fd);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+    ASSERT_TRUE(bothFailed) << "the accepts did not run out of descriptors";
+
+    // The waiting clients are taken once descriptors are free, and new ones too.
+    asio::write(waitingGame, asio::buffer(std::string("NEW\n")));
+    EXPECT_TRUE(ReadLine(waitingGame).starts_with("OK "));
+    asio::write(waitingWeb, asio::buffer(std::string("GET /x HTTP/1.1\r\n\r\n")));
+    EXPECT_TRUE(ReadAll(waitingWeb).starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(GameServes(io, game.port()));
+    EXPECT_TRUE(WebServes(io, web.Port()));
+    EXPECT_TRUE(log.Contains("server: game side: accepting again after"));
+    base::SetLogEcho(true);
+}
+
+TEST(HostilePeer, SilentConnectionsAreLetGo) {
+    // The web side: no head, or a body that stops after 14 of its 100 bytes, is closed after its
+    // timeout (the deadlines here only bound the wait for that close).
+    httpserver::HttpServer::Options wo;
+    wo.headTimeout = 200ms;
+    wo.bodyTimeout = 200ms;
+    httpserver::HttpServer web(wo);
+    asio::io_context io;
+    tcp::socket silent(io);
+    silent.connect(Local(web.Port()));
+    EXPECT_TRUE(ClosedWithin(silent, 10s));
+    tcp::socket partial(io);
+    partial.connect(Local(web.Port()));
+    asio::write(partial, asio::buffer(std::string("POST /x HTTP/1.1\r\nContent-Length: 100\r\n\r\n14 bytes only.")));
+    EXPECT_TRUE(ClosedWithin(partial, 10s));
+    EXPECT_EQ(web.RequestCount(), 0u);
+
+    // The game side: a socket silent past the liveness window is detached; its session stays.
+    base::LogCapture log;
+    server::GameServer::Options go;
+    go.settings.livenessTimeout = 200ms;
+    server::GameServer game(go);
+    ASSERT_TRUE(game.Listen());
+    tcp::socket quiet(io);
+    quiet.connect(Local(game.port()));
+    asio::write(quiet, asio::buffer(std::string("NEW\n")));
+    ASSERT_TRUE(ReadLine(quiet).starts_with("OK "));
+    EXPECT_TRUE(ClosedWithin(quiet, 10s));
+    EXPECT_TRUE(log.Contains("a client silent for 200 ms is detached"));
+    EXPECT_EQ(game.Sessions().size(), 1u) << "kept for the resume";
+}
+
+TEST(HostilePeer, AHeadOverTheLimitIsAnswered400WithoutBeingHeld) {
+    httpserver::HttpServer web;
+    asio::io_context io;
+    tcp::socket sock(io);
+    sock.connect(Local(web.Port()));
+    // 1 MiB of header line and no end of head: answered as soon as the 64 KiB bound is passed.
+    std::thread writer([&] {
+        std::string head = "GET /x HTTP/1.1\r\nX-Long: " + std::string(size_t{1} << 20, 'a');
+        std::error_code ignored;
+        asio::write(sock, asio::buffer(head), ignored);
+    });
+    const std::string answer = ReadAll(sock);
+    writer.join();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 400 Bad Request")) << answer.substr(0, 40);
+    EXPECT_EQ(web.RequestCount(), 0u);
+}
+
+TEST(HostilePeer, OnlyTheLastRecordsAreKeptWithTheirBodiesCut) {
+    httpserver::HttpServer::Options wo;
+    wo.records = 2;
+    wo.recordBodyBytes = 16;
+    httpserver::HttpServer web(wo);
+    std::vector<size_t> seen;
+    std::mutex seenLock;
+    web.SetHandler("/post", [&](const httpserver::HttpRequestRecord& r) {
+        std::lock_guard lock(seenLock);
+        seen.push_back(r.body.size());
+        return httpserver::HttpReply::Text("ok");
+    });
+    asio::io_context io;
+    for (char c : std::string("abcd")) {
+        tcp::socket sock(io);
+        sock.connect(Local(web.Port()));
+        const std::string body(size_t{1} << 20, c);
+        asio::write(sock, asio::buffer("POST /post HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+        ASSERT_TRUE(ReadAll(sock).starts_with("HTTP/1.1 200"));
+    }
+    EXPECT_EQ(seen, std::vector<size_t>(4, size_t{1} << 20)) << "the handler gets the whole body";
+    const auto kept = web.Requests();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].body, std::string(16, 'c'));
+    EXPECT_EQ(kept[1].body, std::string(16, 'd'));
+    EXPECT_EQ(web.RequestCount(), 4u);
+
+    // The game side keeps its last frames and requests the same way.
+    server::TestGameServer::Options go;
+    go.game.records = 3;
+    server::TestGameServer game(go);
+    ASSERT_TRUE(game.Start()) << game.error();
+    tcp::socket sock(io);
+    sock.connect(Local(game.port()));
+    asio::write(sock, asio::buffer(std::string("NEW\n")));
+    ASSERT_TRUE(ReadLine(sock).starts_with("OK "));
+    for (int i = 0; i < 5; ++i) {
+        SprotoType::package h;
+        h.type(SprotoType::SyncTime::Tag);
+        SprotoType::SyncTime::request r;
+        r.timestamp(1000 + i);
+        const std::vector<uint8_t> payload = sproto::EncodeFrame(h, &r);
+        const uint8_t length[2] = {static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size() & 0xff)};
+        asio::write(sock, asio::buffer(length));
+        asio::write(sock, asio::buffer(payload));
+    }
+    ASSERT_TRUE(WaitFor([&] { return game.Requests().size() == 3 && game.Requests().back().text.find("1004") != std::string::npos; }));
+    EXPECT_NE(game.Requests().front().text.find("1002"), std::string::npos);
+    EXPECT_EQ(game.raw().ReceivedFrames().size(), 3u);
+}
+
+}  // namespace

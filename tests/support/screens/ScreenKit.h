@@ -1,0 +1,80 @@
+#pragma once
+// The screens' test kit: a whole client booted in the test process to the end of its start-up
+// (Finished) against the local test server, as `./scripts/run.sh client` boots it: a copy of the
+// built sample set whose server configuration points at the test's web side, saves in a fresh
+// folder, channel 1, the enter-game button pressed as a finger would, a new account whose player
+// is the sample player. The real managers, the real panels; a test opens a screen, presses, drags
+// and reads texts through the UI toolkit (Finger), and reads the requests the server received and
+// the answers it gave.
+//
+//     ScreenKit kit;
+//     ASSERT_TRUE(kit.Boot()) << kit.BootError();
+//     kit.Open(UIPanel::LoginNotice);
+//     EXPECT_TRUE(kit.Click("LoginNotice/ButtonClose"));
+//     EXPECT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(149).size() == 2; }));
+//
+// Frames run on a manual clock advanced 50 ms a frame (so waits of seconds pass quickly), with a
+// short real pause between frames for the network's replies.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ui/UIArgs.h"
+#include "server/TestGameServer.h"
+#include "support/TempFolder.h"
+#include "support/ui/Finger.h"
+
+namespace engine {
+class ManualClock;
+}
+namespace server {
+class TestWebServer;
+}
+class HeadlessClient;
+class UIController;
+
+namespace testsupport {
+
+class ScreenKit : public Finger {
+public:
+    ScreenKit();
+    ~ScreenKit() override;
+    ScreenKit(const ScreenKit&) = delete;
+    ScreenKit& operator=(const ScreenKit&) = delete;
+
+    // Runs the start-up to Finished (at most `limit` of real time); false with the reason in
+    // BootError().
+    bool Boot(std::chrono::seconds limit = std::chrono::seconds(30));
+    const std::string& BootError() const { return m_bootError; }
+
+    HeadlessClient& client() { return *m_client; }
+    server::TestGameServer& game() { return *m_game; }
+
+    UIController* Open(UIPanel panel, UIObjects objs = {});
+    // Frames until done() holds or `limit` of real time passed.
+    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+    // What the server received from this client and what it answered it, by tag (0: every tag): the
+    // sessions logged in as the client's account, so another program that reached the port counts
+    // for nothing.
+    std::vector<server::TestGameServer::Request> RequestsOf(int tag = 0) const;
+    std::vector<server::TestGameServer::Request> AnswersOf(int tag = 0) const;
+
+protected:
+    void StepFrame(double seconds) override;
+
+private:
+    bool Mine(const std::string& sid) const;
+
+    TempFolder m_package;
+    TempFolder m_saves;
+    std::unique_ptr<server::TestGameServer> m_game;
+    std::unique_ptr<server::TestWebServer> m_web;
+    std::shared_ptr<engine::ManualClock> m_clock;
+    std::unique_ptr<HeadlessClient> m_client;
+    std::string m_bootError;
+};
+
+}  // namespace testsupport

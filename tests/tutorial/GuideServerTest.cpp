@@ -1,0 +1,157 @@
+// The guide progress against the local test server over real TCP on 127.0.0.1: a new account of
+// the new player's template logs in and loads; its guides' starts, save points and ends reach the
+// server, which keeps the progress in the player's record, so that a restart on the same account
+// resumes an interrupted guide from its first step and leaves an executed one alone.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/Config.h"
+#include "core/LuaManager.h"
+#include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/guide.h"
+#include "pvp/PvpSystem.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
+#include "support/GameServerConnection.h"
+#include "tests/net/login/AccountSupport.h"
+#include "tests/player/PlayerFixture.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+std::shared_ptr<const table::Config> SampleConfig() {
+    std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
+    EXPECT_TRUE(in) << "Config.bin of the built sample data set";
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto loaded = table::LoadConfigFile(bytes);
+    EXPECT_TRUE(loaded.Ok()) << loaded.Error();
+    return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
+}
+
+// Guide 5 starts at the first check and runs to its end without waiting; guide 6 follows it and
+// waits before its save point and again after it.
+GuideConfig Content() {
+    GuideConfig config;
+    GuideModel* five = config.NewGuide(5);
+    five->SetTrigger(GuideTrigger::FirstGame);
+    five->AddEvent(GuideEventType::AddGuideEventPoint, {"g5001"});
+    five->AddEvent(GuideEventType::SavePoint);
+    GuideModel* six = config.NewGuide(6);
+    six->SetTrigger(GuideTrigger::FinishGuide, {5});
+    six->AddEvent(GuideEventType::AddGuideEventPoint, {"g6001"});
+    six->AddEvent(GuideEventType::StartWhile, {GuideWhileStarType::HeroSkill});
+    six->AddEvent(GuideEventType::EndWhile);
+    six->AddEvent(GuideEventType::SavePoint);
+    six->AddEvent(GuideEventType::StartWhile, {GuideWhileStarType::HeroSkill});
+    six->AddEvent(GuideEventType::EndWhile);
+    return config;
+}
+
+class GuideServerTest : public accounttest::AccountFixture {
+protected:
+    GuideServerTest() {
+        base::SetLogEcho(false);
+        bridges.Clear();
+        ResManager::Config = SampleConfig();
+        engine::GameObject* root = kit.root();
+        EXPECT_TRUE(
+            root->AddComponent<LuaManager>()->RunConfigScript(playertest::ReadSource("data/sample/ClientConfig.lua")));
+        root->AddComponent<ItemSystem>();
+        root->AddComponent<PveSystem>();
+        root->AddComponent<PvpSystem>();
+        root->AddComponent<MuseumSystem>();
+        auto fresh = server::LoadPlayerTemplate(playertest::SourcePath("data/sample/player/new.json"));
+        EXPECT_TRUE(fresh.Ok()) << fresh.Error();
+        server::TestGameServer::Options o;
+        if (fresh) o.newPlayer = std::move(fresh).Value();
+        srv = testsupport::StartFastGameServer(std::move(o));
+        EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
+    }
+    ~GuideServerTest() override {
+        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
+        ResManager::Config = nullptr;
+        bridges.Clear();
+        base::SetLogEcho(true);
+    }
+
+    // The player (re)loaded from the server, then a guide manager as a fresh client start makes it.
+    GuideManager* LoadPlayerAndGuides() {
+        if (guide) engine::Object::DestroyImmediate(guide);
+        const PlayerModel* before = player->m_player.get();
+        bool loaded = false;
+        account->LoadPlay([&] { loaded = true; });
+        EXPECT_TRUE(StepUntil([&] { return loaded && player->m_player && player->m_player.get() != before; }));
+        guide = kit.root()->AddComponent<GuideManager>();
+        guide->LoadGuideConfig(Content());
+        return guide;
+    }
+    std::vector<std::string> Received(int tag) const {
+        std::vector<std::string> out;
+        for (const auto& r : srv->Requests())
+            if (r.tag == tag) out.push_back(r.text);
+        return out;
+    }
+    // Frames until the server has received `count` requests of the tag.
+    bool ReceivedCount(int tag, size_t count) {
+        return StepUntil([&] { return Received(tag).size() >= count; }) && Received(tag).size() == count;
+    }
+    static bool Mentions(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+
+    std::unique_ptr<server::TestGameServer> srv;
+    GuideManager* guide = nullptr;
+};
+
+TEST_F(GuideServerTest, TheProgressReachesTheServerAndARestartResumesFromIt) {
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+    ASSERT_EQ(driver->outcomes, std::vector<int32_t>{0});
+
+    // A new player: no progress. Guide 5's start, save point and end, one GuideUpdate each, and its
+    // event point; then guide 6's start and event point.
+    LoadPlayerAndGuides();
+    ASSERT_EQ(guide->excute_id, 6);
+    ASSERT_TRUE(ReceivedCount(SprotoType::GuideUpdate::Tag, 4));
+    ASSERT_TRUE(ReceivedCount(SprotoType::UpdateNewbieGuide::Tag, 2));
+    const std::vector<std::string> updates = Received(SprotoType::GuideUpdate::Tag);
+    // The record's text: the running id, then each executed id.
+    EXPECT_TRUE(Mentions(updates[0], "current_id:5;}")) << updates[0];
+    EXPECT_TRUE(Mentions(updates[1], "current_id:5;5;}")) << updates[1];
+    EXPECT_TRUE(Mentions(updates[2], "current_id:0;5;}")) << updates[2];
+    EXPECT_TRUE(Mentions(updates[3], "current_id:6;5;}")) << updates[3];
+    const std::vector<std::string> points = Received(SprotoType::UpdateNewbieGuide::Tag);
+    EXPECT_TRUE(Mentions(points[0], "type:g5001;")) << points[0];
+    EXPECT_TRUE(Mentions(points[1], "type:g6001;")) << points[1];
+
+    // A restart while guide 6 waits before its save point: it runs again from its first step.
+    LoadPlayerAndGuides();
+    ASSERT_NE(player->m_player->m_guide_progress, nullptr);
+    EXPECT_EQ(guide->excuted, std::vector<int32_t>{5});
+    EXPECT_EQ(guide->excute_id, 6);
+    ASSERT_TRUE(ReceivedCount(SprotoType::UpdateNewbieGuide::Tag, 3));
+    EXPECT_TRUE(Mentions(Received(SprotoType::UpdateNewbieGuide::Tag)[2], "type:g6001;"));
+    // On past its save point, where it waits again.
+    const size_t saved = Received(SprotoType::GuideUpdate::Tag).size();
+    guide->OnEndWhileInvoke();
+    ASSERT_TRUE(StepUntil([&] { return guide->Executed(6); }));
+    ASSERT_TRUE(ReceivedCount(SprotoType::GuideUpdate::Tag, saved + 1));
+
+    // A restart now: guide 6 is executed, so it is not run again; the running id is reset and saved.
+    LoadPlayerAndGuides();
+    EXPECT_EQ(guide->excute_id, 0);
+    EXPECT_EQ(guide->excuted, (std::vector<int32_t>{5, 6}));
+    ASSERT_TRUE(StepUntil([&] { return Mentions(Received(SprotoType::GuideUpdate::Tag).back(), "current_id:0;"); }));
+    kit.Step(5);
+    EXPECT_EQ(Received(SprotoType::UpdateNewbieGuide::Tag).size(), 3u);
+}
+
+}  // namespace
