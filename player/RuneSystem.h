@@ -17,7 +17,7 @@
 #include "protocol/meta/techs.h"
 
 namespace table {
-struct Config;
+class Config;
 }
 
 // One rune weapon: slot index (from 1) -> rune id, 0 for an empty slot.
