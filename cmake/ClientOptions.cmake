@@ -3,6 +3,14 @@ option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the te
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
+# The sanitizer builds of scripts/test.sh compile the libraries in batches too (a unity build,
+# cmake/ClientTargets.cmake); the release build, which the gate and the benchmarks measure, compiles
+# each file alone.
+option(CLIENT_UNITY_LIBRARIES "Compile each library's sources in batches (unity build)" OFF)
+# A build that runs only some test programs may read the sample data set that another build folder
+# wrote (the ThreadSanitizer stage of scripts/test.sh reads the release build's) instead of building
+# and instrumenting the data tools itself.
+set(CLIENT_SAMPLE_DATA "" CACHE PATH "A sample data set built elsewhere (empty: this build writes its own)")
 
 # Same floating-point bits in every build: no contraction into fused multiply-add, no fast-math,
 # no -march=native. The battle relies on this.
@@ -26,9 +34,11 @@ if(CLIENT_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# Fuzz builds: the libraries get libFuzzer's coverage instrumentation (client_library adds it), the
-# fuzz targets link libFuzzer. Tests of the same build stay uninstrumented: clang 14 cannot emit
-# coverage tables for some coroutine code, and tests gain nothing from them.
+# Fuzz builds: the libraries that fuzz targets are named after get libFuzzer's coverage
+# instrumentation (tests/fuzz/CMakeLists.txt adds it; the others, which no target explores, are
+# spared its compile time), the fuzz targets link libFuzzer. Tests of the same build stay
+# uninstrumented: clang 14 cannot emit coverage tables for some coroutine code, and tests gain
+# nothing from them.
 set(CLIENT_FUZZ_FLAGS "")
 if(CLIENT_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -52,11 +52,55 @@ function(client_library)
   add_library(${ARG_NAME} STATIC ${srcs} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
-  target_compile_options(${ARG_NAME} PRIVATE ${CLIENT_FUZZ_FLAGS})
+  if(CLIENT_UNITY_LIBRARIES)
+    client_unity_batches(${ARG_NAME} ${PROJECT_SOURCE_DIR})
+  endif()
   set_property(GLOBAL APPEND PROPERTY CLIENT_LIBRARIES ${ARG_NAME})
   foreach(d IN LISTS ARG_DIRS)
     set_property(GLOBAL PROPERTY CLIENT_LIBRARY_OF_${d} ${ARG_NAME})
   endforeach()
+endfunction()
+
+# client_unity_batches(<target> <root>): the target's .cpp sources under <root> (generated ones left
+# out) are compiled a batch at a time as one unit (a unity build), the others alone. The files of a batch share one unnamed
+# namespace, so a helper of one could clash with, or silently stand in for, a name another file
+# uses: scripts/check-unity-names.pl puts the files in batches of at most CLIENT_UNITY_BATCH in
+# which no two files clash, at configure time (a changed file configures again).
+set(CLIENT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(client_unity_batches target root)
+  find_program(PERL_PROGRAM perl REQUIRED)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(own "")
+  foreach(src IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${source_dir})
+    string(FIND "${src}" "${root}/" at)
+    string(FIND "${src}" "${PROJECT_BINARY_DIR}/" generated)
+    if(at EQUAL 0 AND NOT generated EQUAL 0 AND src MATCHES "\\.cpp$")
+      list(APPEND own ${src})
+    endif()
+  endforeach()
+  set(dir ${PROJECT_BINARY_DIR}/unity)
+  list(JOIN own "\n" text)
+  file(CONFIGURE OUTPUT ${dir}/${target}.files CONTENT "${text}\n" @ONLY)
+  execute_process(COMMAND ${PERL_PROGRAM} ${PROJECT_SOURCE_DIR}/scripts/check-unity-names.pl
+      --group ${CLIENT_UNITY_BATCH} ${dir}/${target}.batches ${dir}/${target}.files
+    RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "scripts/check-unity-names.pl could not batch the files of ${target}")
+  endif()
+  file(STRINGS ${dir}/${target}.batches lines)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([0-9]+) (.*)$" matched "${line}")
+    set_source_files_properties(${CMAKE_MATCH_2} DIRECTORY ${source_dir}
+      PROPERTIES UNITY_GROUP ${target}_${CMAKE_MATCH_1})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${own})
+  # GCC warns of a class in an unnamed namespace that a later file of the batch derives from.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # The library that holds a source folder: "battle/sim" -> "battle_sim"; a floor of the managers or

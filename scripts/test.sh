@@ -24,6 +24,34 @@ done
 jobs=${JOBS:-$(nproc)}
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# Each stage ends with its wall time and the processor time of everything it ran (compilers,
+# tests, tools), so that a slow stage shows where it is slow. `times` runs in this shell (not in a
+# command substitution, whose children are not ours).
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+children_cpu() {
+  times >"$times_file"
+  awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+                 printf "%.1f", t }' "$times_file"
+}
+stage_name=""
+stage_wall=$SECONDS
+stage_cpu=0
+stage() {
+  local cpu
+  children_cpu >"$times_file.cpu"
+  cpu=$(cat "$times_file.cpu")
+  rm -f "$times_file.cpu"
+  if [ -n "$stage_name" ]; then
+    echo "-- $stage_name: $((SECONDS - stage_wall)) s wall, $(awk -v a="$cpu" -v b="$stage_cpu" \
+      'BEGIN { printf "%.0f", a - b }') s processor"
+  fi
+  stage_name=$1
+  stage_wall=$SECONDS
+  stage_cpu=$cpu
+  if [ -n "$1" ]; then echo "== $1"; fi
+}
+
 run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCLIENT_WERROR=ON "$@" >/dev/null
@@ -31,11 +59,11 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --timeout 300
 }
 
-echo "== layer table and determinism list (scripts/layers.txt, scripts/determinism.txt)"
+stage "layer table and determinism list (scripts/layers.txt, scripts/determinism.txt)"
 ./scripts/check-rules.sh --self-test >/dev/null || ./scripts/check-rules.sh --self-test
 ./scripts/check-rules.sh
 
-echo "== tests (release)"
+stage "tests (release)"
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 
 # The determinism gate: every sample set-up played and verified by its replays, release seeds
@@ -43,7 +71,7 @@ run_suite build/release -DCMAKE_BUILD_TYPE=Release
 # a change meant to leave battles alone is proven to; the sanitizer build below plays seeds 1..2 and
 # must give the same final hashes. A change that is meant to change battles rewrites the file:
 #   scripts/battle-gate.sh build/release 10 data/sample/battles/expected-hashes.txt
-echo "== battle gate (release)"
+stage "battle gate (release)"
 JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt 1 \
   data/sample/battles/expected-hashes.txt
 
@@ -51,11 +79,13 @@ if [ "$quick" -eq 0 ]; then
   # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
   # (libFuzzer needs it, and it builds this tree much faster than g++ at -O0); without clang the
   # sanitizer tests still run under g++ and fuzzing is skipped.
-  echo "== tests (address + undefined behaviour sanitizers)"
+  stage "tests (address + undefined behaviour sanitizers)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Its libraries are compiled in batches (CLIENT_UNITY_LIBRARIES): the sanitizers' instrumentation
+  # makes each unit slow to compile, a batch shares it.
   sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
-    -DCLIENT_BENCHMARKS=OFF)
+    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON)
   use_fuzz=0
   if command -v clang++ >/dev/null; then
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
@@ -66,17 +96,20 @@ if [ "$quick" -eq 0 ]; then
 
   # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
   # compared every 30th frame (a divergence is narrowed to its first frame).
-  echo "== battle gate (address + undefined behaviour sanitizers)"
+  stage "battle gate (address + undefined behaviour sanitizers)"
   JOBS=$jobs ./scripts/battle-gate.sh build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 \
     build/release/gate-hashes.txt
 
   # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
-  # connection's tests only, so the stage stays short.
-  echo "== connection tests (thread sanitizer)"
+  # connection's tests only, so the stage stays short: it builds only their programs and what they
+  # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
+  # and reads the release build's sample data set instead of building the data tools again.
+  stage "connection tests (thread sanitizer)"
   tsan_targets=(test_net_connection test_net test_server)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF >/dev/null
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
+    -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
   for t in "${tsan_targets[@]}"; do
     echo "-- $t"
@@ -88,7 +121,7 @@ if [ "$quick" -eq 0 ]; then
     # memory stays bounded; each one's last lines are printed in a fixed order afterwards, and the
     # whole log of any that failed.
     fuzz_jobs=$(( jobs < 8 ? jobs : 8 ))
-    echo "== fuzz targets (short runs, $fuzz_jobs at a time)"
+    stage "fuzz targets (short runs, $fuzz_jobs at a time)"
     fuzz_logs=$(mktemp -d)
     run_fuzz() {
       local src=$1 t corpus work rc=0
@@ -120,4 +153,5 @@ if [ "$quick" -eq 0 ]; then
     [ "$fuzz_failed" -eq 0 ]
   fi
 fi
+stage ""
 echo "== all test stages passed"

@@ -30,7 +30,7 @@
 #include "support/GameServerConnection.h"
 #include "support/ui/TipsLine.h"
 #include "tests/modes/PveSystemFixture.h"
-#include "tests/net/AccountSupport.h"
+#include "tests/net/login/AccountSupport.h"
 
 namespace {
 

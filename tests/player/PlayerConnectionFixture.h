@@ -29,7 +29,7 @@
 #include "services/ChannelSdks.h"
 #include "support/GameServerConnection.h"
 #include "support/ui/TipsLine.h"
-#include "tests/net/AccountSupport.h"
+#include "tests/net/login/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
 
 namespace playertest {

@@ -21,7 +21,7 @@
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "support/GameServerConnection.h"
-#include "tests/net/AccountSupport.h"
+#include "tests/net/login/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/graph/GuideAgent.h"

@@ -1,0 +1,171 @@
+// The state hash and readable dump of a battle side: the byte encoding of the hash, the dump's
+// lines, and two runs of the same fixture battle giving the same hash at every frame.
+#include <gtest/gtest.h>
+
+#include "battle/sim/battle/StateHash.h"
+#include "tests/battle/sim/battle/BattleFixture.h"
+
+using battletest::Side;
+
+namespace {
+
+const table::Config& EmptyConfig() {
+    static const table::Config config;
+    return config;
+}
+
+// FNV-1a 64 written out independently of the writer.
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+void Le(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The fixture battle: a side whose spawner draws one number per frame and adds it to the gold.
+std::vector<uint64_t> RunHashes(int32_t seed, int32_t frames) {
+    Side side(EmptyConfig());
+    side.info.RandomSeed = seed;
+    side.knobs.spawnerDraws = true;
+    side.Build();
+    side->Init();
+    std::vector<uint64_t> hashes{side->StateHash()};
+    for (int32_t i = 0; i < frames; ++i) {
+        side->InnerUpdate();
+        hashes.push_back(side->StateHash());
+    }
+    return hashes;
+}
+
+}  // namespace
+
+TEST(StateHash, EncodesKindsAndValuesByteByByte) {
+    StateHash empty;
+    EXPECT_EQ(empty.Value(), 14695981039346656037ull);
+
+    StateHash h;
+    h.Begin("Ab");
+    h.Int("n", -2);
+    h.Fix("f", Fix64::FromRaw(6144));
+    h.Bool("b", true);
+    h.End();
+    std::vector<uint8_t> bytes{0x01};
+    Le(bytes, 2);
+    bytes.push_back('A');
+    bytes.push_back('b');
+    bytes.push_back(0x03);
+    Le(bytes, static_cast<uint64_t>(int64_t{-2}));
+    bytes.push_back(0x04);
+    Le(bytes, 6144);
+    bytes.push_back(0x03);
+    Le(bytes, 1);
+    bytes.push_back(0x02);
+    EXPECT_EQ(h.Value(), Fnv(bytes));
+}
+
+TEST(StateHash, NamesDoNotCountButKindsAndOrderDo) {
+    auto hashOf = [](auto write) {
+        StateHash h;
+        write(h);
+        return h.Value();
+    };
+    const uint64_t base = hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("a", 1); h.Int("b", 2); h.End(); });
+    EXPECT_EQ(base, hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("x", 1); h.Int("y", 2); h.End(); }));
+    EXPECT_NE(base, hashOf([](StateHash& h) { h.Begin("Monster"); h.Int("a", 1); h.Int("b", 2); h.End(); }));
+    EXPECT_NE(base, hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("b", 2); h.Int("a", 1); h.End(); }));
+    // An integer and a Fix64 with the same bits are different fields.
+    EXPECT_NE(hashOf([](StateHash& h) { h.Int("a", 4096); }), hashOf([](StateHash& h) { h.Fix("a", Fix64(1)); }));
+}
+
+TEST(StateDigest, TellsApartWhatTheHashTellsApart) {
+    auto digestOf = [](auto write) {
+        StateDigest d;
+        write(d);
+        return d.Value();
+    };
+    const auto base = [](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); };
+    const uint64_t value = digestOf(base);
+    EXPECT_EQ(value, digestOf(base));
+    EXPECT_EQ(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("x", 1); d.Fix("y", Fix64(2)); d.Text("z", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Monster"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 2); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64::FromRaw(8193)); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ba"); d.End(); }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Fix("b", Fix64(2)); d.Int("a", 1); d.Text("t", "ab"); d.End(); }));
+    EXPECT_NE(digestOf([](StateDigest& d) { d.Int("a", 4096); }), digestOf([](StateDigest& d) { d.Fix("a", Fix64(1)); }));
+}
+
+TEST(StateDump, WritesOneLinePerFieldWithItsPath) {
+    StateDump d;
+    d.Begin("Battle");
+    d.Int("Frame", 3);
+    d.Fix("Gold", Fix64::FromRaw(6144));
+    d.Vec("Pos", FixVector2(Fix64(1), Fix64(-2)));
+    d.End();
+    EXPECT_EQ(d.Text(),
+              "Battle.Frame = 3\n"
+              "Battle.Gold = 1.5 (6144)\n"
+              "Battle.Pos.x = 1 (4096)\n"
+              "Battle.Pos.y = -2 (-8192)\n");
+}
+
+TEST(StateDump, FirstDifferenceNamesTheFirstDivergingLine) {
+    EXPECT_EQ(FirstDifference("a = 1\nb = 2\n", "a = 1\nb = 2\n"), "");
+    EXPECT_EQ(FirstDifference("a = 1\nb = 2\nc = 3\n", "a = 1\nb = 5\nc = 4\n"), "line 2:\n- b = 2\n+ b = 5\n");
+    EXPECT_EQ(FirstDifference("a = 1\n", "a = 1\nb = 2\n"), "line 2:\n- \n+ b = 2\n");
+}
+
+TEST(BattleStateHash, CoversFrameRandomStateGoldAndResult) {
+    Side side(EmptyConfig());
+    side.Build();
+    side->Init();
+    const std::string dump = side->StateDump();
+    for (const char* field : {"Battle.Frame = 0\n", "Battle.RandSeed = 12345\n", "Battle.Gold = 100 (409600)\n",
+                              "Battle.IsOver = 0\n", "Battle.Monsters.Count = 0\n", "Battle.Hero.Present = 0\n"})
+        EXPECT_NE(dump.find(field), std::string::npos) << field << "\n" << dump;
+
+    uint64_t last = side->StateHash();
+    auto changed = [&] {
+        const uint64_t now = side->StateHash();
+        const bool differs = now != last;
+        last = now;
+        return differs;
+    };
+    side->InnerUpdate();
+    EXPECT_TRUE(changed());  // frame
+    side->Random->Next(10);
+    EXPECT_TRUE(changed());  // random state
+    side->Gold(Fix64(101));
+    EXPECT_TRUE(changed());
+    side->GameResult(1);
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());  // reading changes nothing
+}
+
+TEST(BattleStateHash, SameFixtureGivesTheSameHashAtEveryFrame) {
+    const auto a = RunHashes(777, 300);
+    const auto b = RunHashes(777, 300);
+    ASSERT_EQ(a.size(), 301u);
+    EXPECT_EQ(a, b);
+    // Pinned: changed only on purpose, when the battle's synced state or its rules change.
+    EXPECT_EQ(a.back(), 0x813ffcd3dc2d3316ull) << std::hex << a.back();
+}
+
+TEST(BattleStateHash, AnotherSeedDivergesAtItsFirstDrawAndTheDumpSaysWhere) {
+    const auto a = RunHashes(777, 3);
+    const auto b = RunHashes(778, 3);
+    EXPECT_NE(a[0], b[0]);  // the seed is part of the state from the start
+    Side x(EmptyConfig()), y(EmptyConfig());
+    x.info.RandomSeed = 777;
+    y.info.RandomSeed = 778;
+    x.Build();
+    y.Build();
+    const std::string diff = FirstDifference(x->StateDump(), y->StateDump());
+    EXPECT_NE(diff.find("Battle.RandSeed = 777"), std::string::npos) << diff;
+}

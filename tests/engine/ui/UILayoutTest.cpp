@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/UIFixture.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+
+TEST_F(UITest, AnchorsPivotAndSizeMakeTheRectangle) {
+    UINode panel = root.Child("P").Size(400, 200);
+    UINode child = panel.Child("C");
+    RectTransform* rt = child.rect();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 0});
+    rt->SetPivot({0, 0});
+    rt->SetSizeDelta({-20, 50});
+    rt->SetAnchoredPosition({10, 5});
+    EXPECT_EQ(rt->rect(), (Rect{0, 0, 380, 50}));
+    // Bottom-left corner: panel's (-200, -100) + (10, 5), on screen from the middle.
+    const auto corners = rt->GetWorldCorners();
+    EXPECT_EQ(corners[0], (Vector3{640 - 190, 360 - 95, 0}));
+    EXPECT_EQ(corners[2], (Vector3{640 + 190, 360 - 45, 0}));
+    // A stretched child keeps its anchored place when the parent grows.
+    panel.rect()->SetSizeDelta({600, 200});
+    EXPECT_EQ(rt->rect().width, 580);
+    EXPECT_EQ(rt->GetWorldCorners()[0].x, 640 - 290);
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{10, 5}));
+    // Moving the transform directly moves the anchored position.
+    child.transform()->SetLocalPosition(child.transform()->localPosition() + Vector3{7, 0, 0});
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{17, 5}));
+    rt->SetOffsetMax({-30, 60});
+    EXPECT_EQ(rt->offsetMax(), (Vector2{-30, 60}));
+}
+
+TEST_F(UITest, ScreenPointsAndRectanglesConvertBothWays) {
+    root.Get<CanvasScaler>()->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    root.Get<CanvasScaler>()->referenceResolution = {640, 360};  // scale 2
+    Canvas::ForceUpdateCanvases();
+    UINode b = root.Child("B").Size(100, 50).Pos(100, 0);
+    Vector2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(b.rect(), {640 + 200 + 10, 360 + 4}, nullptr, local));
+    EXPECT_NEAR(local.x, 5, 1e-4);
+    EXPECT_NEAR(local.y, 2, 1e-4);
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(b.rect(), {640 + 200 + 99, 360}, nullptr));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(b.rect(), {640 + 200 + 101, 360}, nullptr));
+    EXPECT_EQ(root.rect()->rect().size(), (Vector2{640, 360}));
+}
+
+TEST_F(UITest, VerticalGroupStacksActiveChildren) {
+    UINode list = root.Child("L").Size(200, 500);
+    auto* g = list.Add<VerticalLayoutGroup>();
+    g->spacing = 10;
+    g->padding.top = 5;
+    g->childForceExpandHeight = false;
+    g->childForceExpandWidth = false;
+    list.Child("A").Size(100, 40);
+    UINode b = list.Child("B").Size(100, 60);
+    list.Child("C").Size(100, 40);
+    Tick();
+    auto top = [](UINode n) { return n.rect()->GetWorldCorners()[1].y; };
+    const float listTop = top(list);
+    EXPECT_FLOAT_EQ(listTop - top(list.Find("A")), 5);
+    EXPECT_FLOAT_EQ(listTop - top(b), 55);
+    EXPECT_FLOAT_EQ(listTop - top(list.Find("C")), 125);
+    b.Active(false);
+    Tick();
+    EXPECT_FLOAT_EQ(listTop - top(list.Find("C")), 55);
+    // A fitter sizes the list to its rows.
+    list.Add<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    Tick();
+    EXPECT_FLOAT_EQ(list.rect()->rect().height, 5 + 40 + 10 + 40);
+}
+
+TEST_F(UITest, GridFillsRowsOfFixedColumns) {
+    UINode grid = root.Child("G").Size(300, 300);
+    auto* g = grid.Add<GridLayoutGroup>();
+    g->cellSize = {100, 50};
+    g->spacing = {0, 10};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 3;
+    for (int i = 0; i < 5; ++i) grid.Child("I" + std::to_string(i)).Size(1, 1);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid.rect());
+    const auto c4 = grid.Find("I4").rect()->GetWorldCorners();
+    const auto gc = grid.rect()->GetWorldCorners();
+    EXPECT_FLOAT_EQ(c4[1].x - gc[1].x, 100);  // second column
+    EXPECT_FLOAT_EQ(gc[1].y - c4[1].y, 60);   // second row
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 110);
+}
+
+TEST_F(UITest, GridWithATinyCellStillCountsItsColumns) {
+    UINode grid = root.Child("G").Size(300, 300);
+    auto* g = grid.Add<GridLayoutGroup>();
+    g->cellSize = {1e-30f, 1e-30f};
+    for (int i = 0; i < 3; ++i) grid.Child("I" + std::to_string(i));
+    LayoutRebuilder::ForceRebuildLayoutImmediate(grid.rect());
+    EXPECT_FLOAT_EQ(g->PreferredSize(1), 1e-30f);  // one row of three
+}
