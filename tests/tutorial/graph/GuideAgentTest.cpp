@@ -16,7 +16,7 @@
 #include "player/PlayerSystem.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
-#include "tests/tutorial/GraphSupport.h"
+#include "tests/tutorial/graph/GraphSupport.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/graph/GuideAgent.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/meta/social.h"
-#include "tests/screens/HeroScreensFixture.h"
+#include "tests/screens/heroes/HeroScreensFixture.h"
 
 namespace screenstest {
 namespace {

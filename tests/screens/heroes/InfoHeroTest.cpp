@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/meta/items.h"
-#include "tests/screens/HeroScreensFixture.h"
+#include "tests/screens/heroes/HeroScreensFixture.h"
 
 namespace screenstest {
 namespace {

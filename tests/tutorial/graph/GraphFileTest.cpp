@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "engine/Files.h"
 #include "support/TempFolder.h"
-#include "tests/tutorial/GraphSupport.h"
+#include "tests/tutorial/graph/GraphSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "tests/tutorial/GraphSupport.h"
+#include "tests/tutorial/graph/GraphSupport.h"
 
 namespace {
 
