@@ -7,6 +7,7 @@
 #include "battle/session/EnterBattleTips.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
+#include "battle/view/render/MapPreviewBuilder.h"
 #include "commerce/AchievementSystem.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/DownloadTexture.h"
@@ -192,6 +193,8 @@ void GameApp::LoadUIScene() {
     }
     // The dialogs tied to a tech upgrade close when its job ends.
     if (UIManager::Instance && TechSystem::Instance) UIManager::Instance->SetTechEvents(TechSystem::Instance);
+    // The level windows' map previews are built by the battle view's map builder.
+    if (!gameObject()->GetComponent<MapPreviewBuilder>()) gameObject()->AddComponent<MapPreviewBuilder>();
 }
 
 void GameApp::StartLoading() {

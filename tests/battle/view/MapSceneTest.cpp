@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/view/render/MapElementCombine.h"
+#include "battle/view/render/MapPreviewBuilder.h"
 #include "battle/view/render/MapSceneBuilder.h"
 #include "battle/view/render/MapSceneObject.h"
 #include "battle/view/render/MapWeatherController.h"
 #include "config/Config.h"
 #include "core/CoreFixture.h"
+#include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/LayerMask.h"
 #include "engine/ParticleSystem.h"
@@ -434,6 +436,26 @@ TEST_F(MapScene, CellObjectsAreTheFirstPieceOfTheCellOrANewInactiveObject) {
         EXPECT_EQ(made->transform()->parent(), mapRoot);
     }
     EXPECT_EQ(MapSceneBuilder::FindCellObject(*mif, mapRoot, 40, 41)->transform()->localPosition(), engine::Vector3(40, 0, 41));
+}
+
+TEST_F(MapScene, ThePanelManagersPreviewBuildsWithItsEventModelsThroughTheInstalledBuilder) {
+    auto* ui = Add<UIManager>();
+    auto* builder = Add<MapPreviewBuilder>();
+    EXPECT_EQ(ui->mapBuilder(), builder);
+    auto mif = GrassMap();
+    auto box = std::make_shared<ObjEventInfo>();
+    box->BrushType = EnumBrushType::Treasurebox;
+    box->EventStr = "2";
+    mif->EventInfos.ObjEventInfoList = {box};
+    bool finished = false;
+    ui->MapGenerate(*mif, mapRoot, [&] { finished = true; });
+    ASSERT_TRUE(RunUntil([&] { return finished; }));
+    EXPECT_NE(Child("treasurebox^treasurebox2(Clone)"), nullptr);
+    EXPECT_NE(PieceAt(*mif, 2, 2), nullptr);
+    ui->MapGenerate(*mif, engine::GameObject::Create("Map")->transform(), {});
+    EXPECT_EQ(builder->RunCount(), 1u);
+    engine::Object::DestroyImmediate(builder);
+    EXPECT_EQ(ui->mapBuilder(), nullptr);
 }
 
 }  // namespace
