@@ -2,6 +2,7 @@
 
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
+#include "battle/session/panels/BattleLoadController.h"
 #include "core/ui/panels/Dialogs.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
