@@ -18,6 +18,7 @@ class SpawnPool;
 class Transform;
 }  // namespace engine
 class MapInfo;
+class MapView;
 class MapWeatherController;
 
 struct BattleScene {
@@ -27,6 +28,9 @@ struct BattleScene {
     engine::Camera* GameCamera = nullptr;
     engine::GameObject* BattleGo = nullptr;
     engine::GameObject* OpponentGo = nullptr;
+    // The sides' map views, on "Self" and "Opponent".
+    MapView* OwnView = nullptr;
+    MapView* OpponentView = nullptr;
     engine::GameObject* MapGo = nullptr;
     engine::GameObject* DummyGo = nullptr;
     engine::Transform* PoolTr = nullptr;

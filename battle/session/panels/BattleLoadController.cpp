@@ -10,10 +10,17 @@
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/input/BattleInput.h"
+#include "battle/view/input/BattleRegion.h"
+#include "battle/view/render/MapView.h"
+#include "battle/view/render/MeshCombine.h"
+#include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/ShadowProjector.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
+#include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "engine/Animator.h"
@@ -25,6 +32,7 @@
 #include "engine/SpawnPool.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "engine/Waits.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
@@ -114,7 +122,11 @@ void BattleLoadController::MakeSceneRoots() {
     UIController* screen = UIManager::Instance ? UIManager::Instance->GetUI(UIPanel::Battle) : nullptr;
     scene->UITr = screen ? FindChildRecursively(screen->transform(), "Bar") : nullptr;
     scene->BattleGo = Child("Self", root->transform());
-    if (opponentInfo) scene->OpponentGo = Child("Opponent", root->transform());
+    scene->OwnView = scene->BattleGo->AddComponent<MapView>();
+    if (opponentInfo) {
+        scene->OpponentGo = Child("Opponent", root->transform());
+        scene->OpponentView = scene->OpponentGo->AddComponent<MapView>();
+    }
     scene->PoolTr = Child("Pool", root->transform())->transform();
     scene->MapGo = Child("Map", root->transform());
     scene->DummyGo = Child("Dummy", root->transform());
@@ -182,11 +194,22 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
     if (load != m_load) co_return;
     progress = 100;
     state = "loading over";
+    if (MapSceneBuilder::DeviceQuality() != Quality::VeryLow) {
+        const MapInfo& m = *scene->OwnMap;
+        InitShadow(engine::Vector2(static_cast<float>(m.MapLeft) + static_cast<float>(m.MapX) * 0.5f,
+                                   static_cast<float>(m.MapDown) + static_cast<float>(m.MapY) * 0.5f),
+                   static_cast<float>(m.MapX), static_cast<float>(m.MapY));
+    }
 
     engine::WaitUntil loaded([] { return !ResManager::Instance || ResManager::Instance->IsLoadFinish(); });
     co_await loaded;
     if (load != m_load) co_return;
     if (!MakeSides()) co_return;
+    auto* input = scene->RootGo->GetOrAddComponent<BattleInput>();
+    input->Init(&scene->Run->Side(0));
+    if (scene->Run->SideCount() > 1)
+        scene->RootGo->GetOrAddComponent<BattleRegion>()->Init(&scene->Run->Side(0), &scene->Run->Side(1));
+    SetUpCamera();
 
     const bool pvp = battleInfo->BattleType == table::BattleType::Pvp;
     const bool relogin = PvpSystem::Instance && PvpSystem::Instance->ReloginPushPvp;
@@ -284,14 +307,14 @@ bool BattleLoadController::MakeSides() {
     BattleRun::SideSetup own;
     own.Info = battleInfo;
     own.Map = scene->OwnMap;
-    own.Shown = MapPresentation{nullptr, true, true};
+    own.Shown = MapPresentation{scene->OwnView, true, true};
     base::Result<std::unique_ptr<BattleRun>> run = base::Status::Fail("no side");
     if (opponentInfo) {
         BattleSenders::Install(*opponentInfo);
         BattleRun::SideSetup other;
         other.Info = opponentInfo;
         other.Map = scene->OpponentMap;
-        other.Shown = MapPresentation{nullptr, true, false};
+        other.Shown = MapPresentation{scene->OpponentView, true, false};
         run = BattleRun::MakePair(*m_config, std::move(own), std::move(other), systems);
     } else {
         run = BattleRun::Make(*m_config, std::move(own), systems);
@@ -324,6 +347,59 @@ void BattleLoadController::OpenScreen() {
     Battle* own = &scene->Run->Side(0);
     Battle* opponent = scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr;
     UIManager::Open(UIPanel::Battle, {own, opponent});
+    if (!scene->OwnMap->IsPlaceDoor(*m_config)) scene->MapGo->GetOrAddComponent<MeshCombine>();
+}
+
+void BattleLoadController::InitShadow(engine::Vector2 center, float sizeX, float sizeY) {
+    engine::Transform* root = scene->RootGo->transform();
+    if (engine::Transform* projector = root->FindDeep("ShadowProjector"))
+        if (auto* shadow = projector->gameObject()->GetComponent<ShadowProjector>()) shadow->Init(center, sizeX, sizeY);
+    if (engine::Transform* receiver = root->FindDeep("ShadowReceiver")) {
+        receiver->SetLocalPosition(engine::Vector3(center.x, 0.03f, center.y));
+        receiver->SetLocalScale(engine::Vector3(sizeX * 0.125f, 1, sizeY * 0.125f));
+    }
+}
+
+void BattleLoadController::StartSmoothing() {
+    if (RtsCamera* camera = Camera()) camera->Smoothing = true;
+}
+
+RtsCamera* BattleLoadController::Camera() const {
+    return scene && scene->GameCamera ? scene->GameCamera->gameObject()->GetComponent<RtsCamera>() : nullptr;
+}
+
+void BattleLoadController::SetUpCamera() {
+    RtsCamera* camera = Camera();
+    if (!camera) {
+        base::LogError("the battle camera has no RtsCamera");
+        return;
+    }
+    BattleGrid min = scene->OwnMap->MinBounds;
+    BattleGrid max = scene->OwnMap->MaxBounds;
+    if (scene->OpponentMap) {
+        min = BattleGrid(std::min(min.x, scene->OpponentMap->MinBounds.x), std::min(min.y, scene->OpponentMap->MinBounds.y));
+        max = BattleGrid(std::max(max.x, scene->OpponentMap->MaxBounds.x), std::max(max.y, scene->OpponentMap->MaxBounds.y));
+    }
+    camera->MinBounds = engine::Vector3(static_cast<float>(min.x), 0, static_cast<float>(min.y));
+    camera->MaxBounds = engine::Vector3(static_cast<float>(max.x), 0, static_cast<float>(max.y));
+    camera->Smoothing = false;
+    const BattleGrid hero = scene->OwnMap->GetHeroPathPos();
+    camera->LookAt.x = static_cast<float>(hero.x);
+    camera->LookAt.z = static_cast<float>(hero.y);
+    camera->BoundsWithEdge = false;
+    camera->Rotation = (camera->MaxRotation + camera->MinRotaion) * 0.5f;
+    if (SaveManager* saves = SaveManager::Instance) {
+        camera->ZoomDampening = saves->rtsCameraSave.BattleZoomDampening;
+        camera->RotationDampening = saves->rtsCameraSave.BattleRotationDampening;
+    }
+    camera->Distance = 62;
+    camera->Tilt = 80;
+    engine::LifeToken life = camera->Life();
+    engine::Tweens::To([camera] { return camera->Distance; }, [camera, life](float v) { if (life.Alive()) camera->Distance = v; }, 45, 2.0f)
+        .OnComplete([this, life, me = Life()] {
+            if (life.Alive() && me.Alive()) StartSmoothing();
+        });
+    engine::Tweens::To([camera] { return camera->Tilt; }, [camera, life](float v) { if (life.Alive()) camera->Tilt = v; }, 35, 2.0f);
 }
 
 void BattleLoadController::Fail(const std::string& why) {

@@ -22,6 +22,7 @@
 
 #include "core/ui/PanelArgs.h"
 #include "engine/Routine.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 class UINode;
@@ -32,6 +33,7 @@ struct MonsterDefine;
 }  // namespace table
 class BattleInfo;
 class MapInfo;
+class RtsCamera;
 class XTable;
 struct BattleScene;
 
@@ -62,6 +64,10 @@ public:
     void OnClickEscape() override {}
     // The server started the live match.
     void OnPvpBattleStart();
+    // The camera follows smoothly (once its opening tween has ended).
+    void StartSmoothing();
+    // The shadow of the map area around `center`.
+    void InitShadow(engine::Vector2 center, float sizeX, float sizeY);
 
     // The guide's boss spawn: the monster row and the rows it spawns.
     static void GetMonsterModel(int32_t monsterId, std::vector<const table::MonsterDefine*>& monsterList);
@@ -77,6 +83,8 @@ private:
     void MakeSceneRoots();
     bool MakeSides();
     void OpenScreen();
+    void SetUpCamera();
+    RtsCamera* Camera() const;
     // Ends the load on an error dialog and the main screen.
     void Fail(const std::string& why);
 

@@ -3,6 +3,7 @@
 // the main screen with the stage back at UnBattle.
 #include <any>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,13 +16,22 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/input/BattleInput.h"
+#include "battle/view/input/BattleRegion.h"
+#include "battle/view/render/MeshCombine.h"
+#include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/ShadowProjector.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "base/Log.h"
 #include "core/ResManager.h"
+#include "pvp/PvpSystem.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
+#include "engine/Asset.h"
+#include "engine/Camera.h"
 #include "engine/Files.h"
+#include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/SpawnPool.h"
@@ -52,6 +62,25 @@ public:
     }
 };
 class Plain : public UIController {};
+// The pair panel: takes the two records.
+class PairPanel : public UIController {
+public:
+    bool TakeArgs(const UIObjects& objs, std::string&) override { return objs.size() == 2; }
+};
+
+// "Battle/battle": a camera with the battle camera, the shadow's projector and receiver.
+void BattleRootTemplate(engine::GameObject& go) {
+    auto child = [&](const char* name) {
+        engine::GameObject* c = engine::GameObject::Create(name);
+        c->transform()->SetParent(go.transform(), false);
+        return c;
+    };
+    engine::GameObject* camera = child("Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<RtsCamera>();
+    child("ShadowProjector")->AddComponent<ShadowProjector>();
+    child("ShadowReceiver");
+}
 
 class BattleLoad : public ::testing::Test {
 protected:
@@ -68,19 +97,24 @@ protected:
             root.Add<WinOneButtonController>();
             WinOneButtonController::Build(root);
         });
-        for (UIPanel p : {UIPanel::Main, UIPanel::PvpPair})
-            kit.Register(p, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Plain>(); });
+        kit.Register(UIPanel::Main, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Plain>(); });
+        kit.Register(UIPanel::PvpPair, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<PairPanel>(); });
         kit.LoadPanels();
         auto bytes = engine::Files::ReadBytes(kSample + "/Config.bin");
         EXPECT_TRUE(bytes);
         auto loaded = table::LoadConfigFile(*bytes);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(*loaded));
-        auto map = engine::Files::ReadBytes(kSample + "/map1011.Text");
-        EXPECT_TRUE(map);
-        EXPECT_TRUE(engine::Files::WriteBytes(package.File("map1011.Text"), *map, engine::MissingFolders::Create));
+        for (const char* name : {"map1011.Text", "map3001.Text"}) {
+            auto map = engine::Files::ReadBytes(kSample + "/" + name);
+            EXPECT_TRUE(map);
+            EXPECT_TRUE(engine::Files::WriteBytes(package.File(name), *map, engine::MissingFolders::Create));
+        }
         EXPECT_TRUE(engine::Files::WriteBytes(package.File("broken.Text"), std::vector<uint8_t>{1, 2, 3},
                                               engine::MissingFolders::Create));
+        engine::TemplateBuilders::Register("BattleRoot", BattleRootTemplate);
+        rootTemplate = std::make_shared<engine::PrefabAsset>("battle", engine::TemplateBuilders::Build("BattleRoot", "battle"));
+        engine::Resources::Add("Battle/battle", rootTemplate);
         res = kit.root()->AddComponent<ResManager>();
         battles = kit.root()->AddComponent<BattleSystem>();
     }
@@ -90,6 +124,7 @@ protected:
         ResManager::Config = nullptr;
         engine::Paths::SetStreamingAssetsPath("");
         engine::Paths::SetPersistentDataPath("");
+        engine::Resources::Clear();
     }
 
     // The sample campaign's first check point.
@@ -120,6 +155,41 @@ protected:
         return true;
     }
 
+    RtsCamera* Camera() const { return BattleScene::Current->GameCamera->gameObject()->GetComponent<RtsCamera>(); }
+    // A sample match: the player on side 1 against the robot on side 2 of map3001.
+    std::pair<std::shared_ptr<BattleInfo>, std::shared_ptr<BattleInfo>> Match() {
+        auto own = Campaign("map3001.Text");
+        auto robot = Campaign("map3001.Text");
+        for (auto* side : {own.get(), robot.get()}) {
+            side->BattleType = table::BattleType::Pvp;
+            side->Mode = 400001;
+            side->RandomSeed = 3001;
+        }
+        own->Side = 1;
+        robot->Side = 2;
+        robot->IsRobot = true;
+        robot->Playerinfo.uid = 2;
+        robot->hero = BattleInfo::Hero(1002, 15, 2, 10021, true, ResManager::Config.get());
+        return {own, robot};
+    }
+    void OpenMatch(const std::shared_ptr<BattleInfo>& own, const std::shared_ptr<BattleInfo>& opponent) {
+        auto table = std::make_shared<XTable>();
+        table->Set("self", XValue::Of(own));
+        table->Set("opponent", XValue::Of(opponent));
+        kit.Open(UIPanel::BattleLoad, {table});
+    }
+    // Frames (50 ms each, the fetch on a thread) until `done`.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            kit.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::shared_ptr<engine::PrefabAsset> rootTemplate;
     testsupport::TempFolder package;
     testsupport::TempFolder persistent;
     testsupport::PanelKit kit;
@@ -160,6 +230,83 @@ TEST_F(BattleLoad, AOneSidedBattleGoesFromItsMapFileToTheBattleScreen) {
     bool timed = false;
     for (const auto& line : log.Lines()) timed = timed || line.text.rfind("loading time ", 0) == 0;
     EXPECT_TRUE(timed);
+    EXPECT_EQ(root->GetComponent<BattleInput>()->battle, own);
+    EXPECT_EQ(root->GetComponent<BattleRegion>(), nullptr);
+    // No hero-born limit: the map's pieces are combined.
+    EXPECT_NE(scene->MapGo->GetComponent<MeshCombine>(), nullptr);
+    const MapInfo& m = *scene->OwnMap;
+    auto* shadow = root->FindDeep("ShadowProjector")->gameObject()->GetComponent<ShadowProjector>();
+    EXPECT_TRUE(shadow->initialised);
+    EXPECT_EQ(shadow->center, engine::Vector2(m.MapLeft + m.MapX * 0.5f, m.MapDown + m.MapY * 0.5f));
+    EXPECT_EQ(root->FindDeep("ShadowReceiver")->localScale(), engine::Vector3(m.MapX * 0.125f, 1, m.MapY * 0.125f));
+
+    // The camera opens at 62 / 80 and reaches 45 / 35 after 2.0 s; smoothing starts then.
+    RtsCamera* camera = Camera();
+    EXPECT_FALSE(camera->Smoothing);
+    EXPECT_GT(camera->Distance, 45);
+    EXPECT_FALSE(camera->BoundsWithEdge);
+    const BattleGrid hero = m.GetHeroPathPos();
+    EXPECT_EQ(camera->LookAt.x, static_cast<float>(hero.x));
+    EXPECT_EQ(camera->LookAt.z, static_cast<float>(hero.y));
+    EXPECT_EQ(camera->MaxBounds, engine::Vector3(static_cast<float>(m.MaxBounds.x), 0, static_cast<float>(m.MaxBounds.y)));
+    kit.StepSeconds(1.0);
+    EXPECT_FALSE(camera->Smoothing);
+    EXPECT_GT(camera->Tilt, 35);
+    kit.StepSeconds(1.1);
+    EXPECT_TRUE(camera->Smoothing);
+    EXPECT_FLOAT_EQ(camera->Distance, 45);
+    EXPECT_FLOAT_EQ(camera->Tilt, 35);
+}
+
+TEST_F(BattleLoad, ARobotMatchShowsThePairPanelBuildsThreeWorldsAndOpensTheScreenHalfASecondAfterTheClip) {
+    auto [own, robot] = Match();
+    OpenMatch(own, robot);
+    kit.Step(2);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::PvpPair));
+    EXPECT_EQ(BattleScene::Current, nullptr);  // the roots wait for the pair panel's 2 s
+    ASSERT_TRUE(RunUntil([] { return !ScreenRecorder::opened.empty(); }));
+    auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
+    EXPECT_TRUE(load->failure.empty()) << load->failure;
+    auto scene = BattleScene::Current;
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->Builders.size(), 3u);
+    EXPECT_NE(scene->RootGo->transform()->Find("Opponent"), nullptr);
+    auto* region = scene->RootGo->GetComponent<BattleRegion>();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(ScreenRecorder::opened[0].first, region->own);
+    EXPECT_EQ(ScreenRecorder::opened[0].second, region->opponent);
+    EXPECT_NE(region->opponent, nullptr);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::PvpPair));
+    for (const auto& sent : kit.sink().sent) EXPECT_NE(sent.tag, 205);
+}
+
+TEST_F(BattleLoad, ALiveMatchReportsItsLoadOnceAndWaitsPausedForTheStartSignal) {
+    auto* pvp = kit.root()->AddComponent<PvpSystem>();
+    auto [own, opponent] = Match();
+    opponent->IsRobot = false;
+    own->lastFrameID = 3;
+    OpenMatch(own, opponent);
+    ASSERT_TRUE(RunUntil([] { return BattleScene::Current && BattleScene::Current->Run; }));
+    kit.StepSeconds(3.0);
+    int reports = 0;
+    for (const auto& sent : kit.sink().sent) reports += sent.tag == 205;
+    EXPECT_EQ(reports, 1);
+    auto scene = BattleScene::Current;
+    EXPECT_TRUE(scene->Run->Side(0).Pause());
+    EXPECT_TRUE(scene->Run->Side(1).Pause());
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleLoad));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::PvpPair));
+    EXPECT_TRUE(ScreenRecorder::opened.empty());
+
+    ASSERT_TRUE(pvp->OnPvpBattleStart);
+    pvp->OnPvpBattleStart();
+    kit.StepSeconds(0.3);
+    EXPECT_TRUE(ScreenRecorder::opened.empty());
+    kit.StepSeconds(0.3);
+    ASSERT_EQ(ScreenRecorder::opened.size(), 1u);
+    EXPECT_FALSE(scene->Run->Side(0).Pause());
+    EXPECT_FALSE(scene->Run->Side(1).Pause());
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleLoad));
 }
 
 TEST_F(BattleLoad, AMapThatCannotBeHadEndsOnTheErrorDialogAndTheMainScreen) {
