@@ -23,6 +23,7 @@
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
+#include "devtools/console/GMSystem.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
@@ -210,6 +211,8 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
     if (scene->Run->SideCount() > 1)
         scene->RootGo->GetOrAddComponent<BattleRegion>()->Init(&scene->Run->Side(0), &scene->Run->Side(1));
     SetUpCamera();
+    if (GMSystem::Instance)
+        GMSystem::Instance->InitBattle(&scene->Run->Side(0), scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr);
 
     const bool pvp = battleInfo->BattleType == table::BattleType::Pvp;
     const bool relogin = PvpSystem::Instance && PvpSystem::Instance->ReloginPushPvp;

@@ -24,7 +24,9 @@
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "base/Log.h"
+#include "core/Quality.h"
 #include "core/ResManager.h"
+#include "core/SaveManager.h"
 #include "pvp/PvpSystem.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
@@ -105,7 +107,7 @@ protected:
         auto loaded = table::LoadConfigFile(*bytes);
         EXPECT_TRUE(loaded.Ok()) << loaded.Error();
         ResManager::Config = std::shared_ptr<const table::Config>(std::move(*loaded));
-        for (const char* name : {"map1011.Text", "map3001.Text"}) {
+        for (const char* name : {"map1011.Text", "map1031.Text", "map1041.Text", "map3001.Text"}) {
             auto map = engine::Files::ReadBytes(kSample + "/" + name);
             EXPECT_TRUE(map);
             EXPECT_TRUE(engine::Files::WriteBytes(package.File(name), *map, engine::MissingFolders::Create));
@@ -256,6 +258,46 @@ TEST_F(BattleLoad, AOneSidedBattleGoesFromItsMapFileToTheBattleScreen) {
     EXPECT_TRUE(camera->Smoothing);
     EXPECT_FLOAT_EQ(camera->Distance, 45);
     EXPECT_FLOAT_EQ(camera->Tilt, 35);
+}
+
+TEST_F(BattleLoad, TheMapsLimitsAndTheDevicesQualityShapeTheLoad) {
+    struct Case {
+        const char* what;
+        const char* map;
+        table::BattleType type;
+        Quality quality;
+        bool automatic;     // UseDefenseAI after the load, and an automatic player
+        bool combined;      // MeshCombine on "Map"
+        bool shadow;
+    };
+    const Case cases[] = {
+        {"a hero-replacing map in a card dungeon", "map1041.Text", table::BattleType::Dungen, Quality::High, true, true, true},
+        {"a hero-replacing campaign map keeps its automatic player", "map1041.Text", table::BattleType::Pve, Quality::High,
+         true, true, true},
+        {"doors can be placed", "map1031.Text", table::BattleType::Pve, Quality::High, false, false, true},
+        {"a very low device", "map1011.Text", table::BattleType::Pve, Quality::VeryLow, false, true, false},
+    };
+    auto* saves = kit.root()->AddComponent<SaveManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        saves->m_device.QualityLevel = static_cast<int32_t>(c.quality);
+        ScreenRecorder::opened.clear();
+        auto info = Campaign(c.map);
+        info->BattleType = c.type;
+        OpenLoad(info);
+        ASSERT_TRUE(RunLoad());
+        auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
+        ASSERT_TRUE(load->failure.empty()) << load->failure;
+        ASSERT_EQ(ScreenRecorder::opened.size(), 1u);
+        auto scene = BattleScene::Current;
+        EXPECT_EQ(info->UseDefenseAI, c.automatic);
+        if (c.automatic) {
+            EXPECT_NE(scene->Run->Side(0).DefenseAI, nullptr);
+        }
+        EXPECT_EQ(scene->MapGo->GetComponent<MeshCombine>() != nullptr, c.combined);
+        auto* shadow = scene->RootGo->transform()->FindDeep("ShadowProjector")->gameObject()->GetComponent<ShadowProjector>();
+        EXPECT_EQ(shadow->initialised, c.shadow);
+    }
 }
 
 TEST_F(BattleLoad, ARobotMatchShowsThePairPanelBuildsThreeWorldsAndOpensTheScreenHalfASecondAfterTheClip) {
