@@ -21,6 +21,7 @@
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
+#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "devtools/console/GMSystem.h"
@@ -311,6 +312,8 @@ bool BattleLoadController::MakeSides() {
     own.Info = battleInfo;
     own.Map = scene->OwnMap;
     own.Shown = MapPresentation{scene->OwnView, true, true};
+    // The developer switches of the automatic player.
+    own.AI = DefenseAISwitches{Setting::ISAIRandomCreat, Setting::AppointTowerID};
     base::Result<std::unique_ptr<BattleRun>> run = base::Status::Fail("no side");
     if (opponentInfo) {
         BattleSenders::Install(*opponentInfo);
@@ -318,6 +321,7 @@ bool BattleLoadController::MakeSides() {
         other.Info = opponentInfo;
         other.Map = scene->OpponentMap;
         other.Shown = MapPresentation{scene->OpponentView, true, false};
+        other.AI = own.AI;
         run = BattleRun::MakePair(*m_config, std::move(own), std::move(other), systems);
     } else {
         run = BattleRun::Make(*m_config, std::move(own), systems);
