@@ -7,6 +7,7 @@
 #include "battle/session/EnterBattleTips.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
+#include "battle/view/render/MapPreviewBuilder.h"
 #include "commerce/AchievementSystem.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/DownloadTexture.h"
@@ -209,6 +210,8 @@ void GameApp::LoadUIScene() {
         m_heroLooks = std::make_unique<HeroLooks>();
         UIManager::Instance->SetHeroLookSource(m_heroLooks.get());
     }
+    // The level windows' map previews are built by the battle view's map builder.
+    if (!gameObject()->GetComponent<MapPreviewBuilder>()) gameObject()->AddComponent<MapPreviewBuilder>();
 }
 
 void GameApp::StartLoading() {

@@ -14,6 +14,8 @@
 #include "net/dispatch/DailyInstanceZoneSystemHandlers.h"
 #include "protocol/SprotoMap.h"
 #include "player/CardSetModel.h"
+
+class MapInfo;
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 
@@ -48,6 +50,8 @@ public:
         std::string MapName;
         int32_t Grade = 0;
         int32_t PlayTimes = 0;
+        // Stand-in until the daily zones' feature: the zone's map, once prepared.
+        std::shared_ptr<::MapInfo> MapInfo;
     };
     std::shared_ptr<OneDailyData> m_cur_daily_data;
     // The current zone, or nullptr before one is chosen.

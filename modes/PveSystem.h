@@ -30,6 +30,8 @@
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
 #include "protocol/player/mode_state.h"
+
+class MapInfo;
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 
@@ -325,4 +327,9 @@ public:
 private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
+
+public:
+    // ---- stand-ins until the invasions' feature ----
+    // The merged invasion map the next invasion battle is played on; none before one is prepared.
+    std::shared_ptr<MapInfo> m_invade_map;
 };

@@ -3,6 +3,7 @@
 // (GameApp), its incoming messages, as the empty defaults of its generated handler set, and what
 // the player load hands it; its feature fills them in here.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -31,4 +32,10 @@ public:
         WinCount = wins;
         SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
     }
+
+    // ---- stand-ins until the PvP matches' feature ----
+    // The single start handler of a live match (the loading panel installs its own).
+    std::function<void()> OnPvpBattleStart;
+    // The match was pushed after a new log-in (not asked for in this one).
+    bool ReloginPushPvp = false;
 };

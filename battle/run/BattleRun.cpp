@@ -11,9 +11,9 @@
 namespace {
 
 // The side's systems: the ones named, the standard rules for the rest, over its own map clone.
-BattleSystems SideSystems(const BattleSystems& named, const MapInfo& map, const DefenseAISwitches& ai) {
+BattleSystems SideSystems(const BattleSystems& named, const BattleRun::SideSetup& side) {
     BattleSystems systems = named;
-    FillStandardRules(systems.Rules, std::shared_ptr<MapInfo>(map.Clone()), ai);
+    FillStandardRules(systems.Rules, std::shared_ptr<MapInfo>(side.Map->Clone()), side.AI, side.Shown);
     return systems;
 }
 
@@ -47,7 +47,7 @@ base::Result<std::unique_ptr<BattleRun>> BattleRun::Make(const table::Config& co
     try {
         AddInputs(*side.Info, std::move(side.Inputs));
         run->m_infos.push_back(side.Info);
-        run->m_battles.push_back(std::make_unique<Battle>(*side.Info, config, SideSystems(systems, *side.Map, side.AI)));
+        run->m_battles.push_back(std::make_unique<Battle>(*side.Info, config, SideSystems(systems, side)));
         run->m_battles[0]->Init();
     } catch (const std::exception& e) {
         return base::Status::Fail(std::string("the side could not be made: ") + e.what());
@@ -66,7 +66,7 @@ base::Result<std::unique_ptr<BattleRun>> BattleRun::MakePair(const table::Config
         for (SideSetup* side : {&own, &opponent}) {
             AddInputs(*side->Info, std::move(side->Inputs));
             run->m_infos.push_back(side->Info);
-            run->m_battles.push_back(std::make_unique<Battle>(*side->Info, config, SideSystems(systems, *side->Map, side->AI)));
+            run->m_battles.push_back(std::make_unique<Battle>(*side->Info, config, SideSystems(systems, *side)));
         }
         own.Info->OpponentBattle = run->m_battles[1].get();
         opponent.Info->OpponentBattle = run->m_battles[0].get();

@@ -28,6 +28,7 @@
 #include "base/Result.h"
 #include "battle/ai/DefenseAI.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleMap.h"
 #include "battle/sim/battle/BattleSystems.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/setup/BattleRecord.h"
@@ -52,6 +53,9 @@ public:
         BattleRecord::InputLog Inputs;
         // The developer switches of the side's automatic player.
         DefenseAISwitches AI{};
+        // How a screen shows the side's map (its view, owned by the scene; shown; the local
+        // player's side); headless by default. Views never change the battle.
+        MapPresentation Shown{};
     };
 
     // One side. `config` must outlive the run.

@@ -44,9 +44,10 @@ Map& LogicalMap(Battle& b) {
 
 // A system joins the standard rules here: its line replaces the stand-in's (see
 // battle/run/README.md).
-void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISwitches ai) {
+void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISwitches ai, MapPresentation shown) {
     // ---- the real systems ---------------------------------------------------------------------
-    Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
+    Fill(r.Map, BattleMaker<IBattleMap>(
+                    [map, shown](Battle& b) { return std::make_unique<BattleMap>(b, map, nullptr, shown); }));
     Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
     Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
     Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));

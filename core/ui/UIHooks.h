@@ -3,12 +3,17 @@
 // the screens). Each is an interface the upper layer implements and installs on the manager; with
 // none installed the call does nothing (the map touch source: the queue waits).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/ui/UIPanel.h"
 #include "engine/Component.h"
 #include "engine/SystemInfo.h"
 
+class MapInfo;
+namespace engine {
+class Transform;
+}
 namespace sproto {
 class SprotoTypeBase;
 }
@@ -33,6 +38,16 @@ class UIMapTouchSource {
 public:
     virtual ~UIMapTouchSource() = default;
     virtual bool HasMapTouch() const = 0;
+};
+
+// The builder of a map's scene objects (the battle view's map scene builder installs itself): the
+// level windows' previews reach it through UIManager::MapGenerate.
+class UIMapBuilder {
+public:
+    virtual ~UIMapBuilder() = default;
+    // Builds the map's objects under the root over frames, with the models of its events, then
+    // calls `finish` (when given).
+    virtual void MapGenerate(MapInfo& map, engine::Transform* root, std::function<void()> finish) = 0;
 };
 
 // The help window on "HelpObj/HelpCanvas/Help", outside the panel registry; the screens'

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/OrderedMap.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIController.h"
@@ -152,6 +153,8 @@ public:
     UILoadingTipsSource* loadingTipsSource() const { return m_loadingTips; }
     void SetTechEvents(UITechEvents* events) { m_techEvents = events; }
     UITechEvents* techEvents() const { return m_techEvents; }
+    void SetMapBuilder(UIMapBuilder* builder) { m_mapBuilder = builder; }
+    UIMapBuilder* mapBuilder() const { return m_mapBuilder; }
 
     // ---- overlays and the tutorial layer -------------------------------------------------
     void SetActiveWaiting(bool active);
@@ -233,6 +236,14 @@ public:
     void LoadPvpMapInfo(const std::string& map_name, std::function<void(const MapInfo*, const MapInfo*)> action,
                         bool full);
     size_t CachedMapCount(bool full) const { return full ? m_map_infoes.size() : m_map_ui_infoes.size(); }
+    // Raised with the file name when a map file asked for by one of the loads above cannot be read
+    // or does not parse (the load then calls nothing back): whoever waits for a map learns that it
+    // will not come.
+    base::Event<const std::string&> on_map_failed;
+    // Builds the map's scene objects under the root with the installed map builder (with its
+    // event models), then calls `finish`; without a builder nothing is built (logged) and `finish`
+    // is called at once.
+    void MapGenerate(MapInfo& map, engine::Transform* root, std::function<void()> finish);
 
     // ---- other ---------------------------------------------------------------------------
     void OpenGameobject(UIPanel panel);
@@ -270,6 +281,7 @@ private:
     UIHeroLookSource* m_heroLooks = nullptr;
     UILoadingTipsSource* m_loadingTips = nullptr;
     UITechEvents* m_techEvents = nullptr;
+    UIMapBuilder* m_mapBuilder = nullptr;
     bool m_tipsRunning = false;
 
     engine::Canvas* m_canvas = nullptr;

@@ -189,9 +189,13 @@ void UIManager::LoadMapText(const std::string& map_name, std::function<void(cons
     ResManager* res = ResManager::Instance;
     if (!res) {
         base::LogError("LoadMapInfo: no resource manager for " + map_name);
+        on_map_failed.Raise(map_name);
         return;
     }
-    res->LoadTextUri(res->GetFilePath(map_name), std::move(done), {}, true);
+    engine::LifeToken life = Life();
+    res->LoadTextUri(res->GetFilePath(map_name), std::move(done), [this, life, map_name](const std::string&) {
+        if (life.Alive()) on_map_failed.Raise(map_name);
+    }, true);
 }
 
 namespace {
@@ -225,7 +229,10 @@ void UIManager::LoadMapInfo(const std::string& map_name, MapAction action, bool 
     LoadMapText(map_name, [this, life, map_name, full](const std::string& text) {
         if (!life.Alive()) return;
         auto info = Parse(GetMapInfoLoad(), map_name, text, 0, !full);
-        if (!info) return;
+        if (!info) {
+            on_map_failed.Raise(map_name);
+            return;
+        }
         auto& into = full ? m_map_infoes : m_map_ui_infoes;
         const MapInfo* kept = (into[map_name] = std::move(info)).get();
         if (m_action_load_map_info) m_action_load_map_info(kept);
@@ -237,6 +244,7 @@ void UIManager::LoadMapInfo(const std::string& map_name, MapAction action) {
     LoadMapText(map_name, [this, life, map_name, action = std::move(action)](const std::string& text) {
         if (!life.Alive()) return;
         auto info = Parse(GetMapInfoLoad(), map_name, text, 0, false);
+        if (!info) on_map_failed.Raise(map_name);
         if (info && action) action(info.get());
     });
 }
@@ -271,4 +279,13 @@ void UIManager::LoadMapInfo(const std::string& pveId, const std::string& monster
             if (callback) callback(map.get());
         });
     });
+}
+
+void UIManager::MapGenerate(MapInfo& map, engine::Transform* root, std::function<void()> finish) {
+    if (m_mapBuilder) {
+        m_mapBuilder->MapGenerate(map, root, std::move(finish));
+        return;
+    }
+    base::LogError("MapGenerate: no map builder installed");
+    if (finish) finish();
 }

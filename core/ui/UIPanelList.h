@@ -52,7 +52,7 @@
     PANEL(WinOops, 36, AutoSorted, WinOopsController) \
     PANEL(WorkerList, 37, AutoSorted, WorkerListController) \
     LATER(BattleReplayLoad, 39) \
-    LATER(BattleLoad, 40) \
+    PANEL(BattleLoad, 40, Sorted, BattleLoadController) \
     PANEL(Loading, 41, Sorted, LoadingController) \
     PANEL(LoginNotice, 42, Sorted, LoginNoticeController) \
     LATER(BadNet, 43) \

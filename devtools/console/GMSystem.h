@@ -5,6 +5,14 @@
 #include "net/BoundManager.h"
 #include "net/dispatch/GMSystemHandlers.h"
 
+class Battle;
+
 class GMSystem : public BoundManager<GMSystem, netdispatch::GMSystemHandlers> {
 public:
+    // ---- stand-ins until the developer console's feature ----
+    // The battle sides loading has made (the opponent none in a one-sided battle).
+    void InitBattle(Battle* battle, Battle* opponentBattle) {
+        (void)battle;
+        (void)opponentBattle;
+    }
 };

@@ -9,6 +9,7 @@
 #include "engine/Camera.h"
 #include "engine/FindObjects.h"
 #include "engine/LayerMask.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/QualitySettings.h"
 #include "engine/Random.h"
@@ -171,4 +172,19 @@ TEST_F(EngineTest, QualityLevelsAreHeldToTheDefinedOnes) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 5);
     QualitySettings::SetQualityLevel(-1);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+}
+
+TEST_F(EngineTest, ParticleDataIsCopiedWithItsObject) {
+    GameObject* weather = GameObject::Create("Rain");
+    auto* ps = weather->AddComponent<ParticleSystem>();
+    ps->main.maxParticles = 20;
+    ps->emission.rateOverTime = 5;
+    ps->emission.enabled = false;
+    ps->shape.scale = {30, 8, 2};
+    const ParticleSystem* copy = Object::Instantiate(weather)->GetComponent<ParticleSystem>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->main.maxParticles, 20);
+    EXPECT_FLOAT_EQ(copy->emission.rateOverTime, 5);
+    EXPECT_FALSE(copy->emission.enabled);
+    ExpectNear(copy->shape.scale, {30, 8, 2});
 }

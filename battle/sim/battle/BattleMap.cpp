@@ -4,9 +4,14 @@
 #include "battle/sim/battle/BattleMapHost.h"
 #include "battle/sim/core/BattleStateWriter.h"
 
-BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host)
-    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()) {
-    if (!host) m_ownHost = std::make_unique<BattleMapHost>(battle);
+BattleMap::BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host, MapPresentation presentation)
+    : m_battle(battle), m_info(mapInfo ? std::move(mapInfo) : std::make_shared<MapInfo>()), m_view(presentation.View) {
+    if (!host) {
+        auto own = std::make_unique<BattleMapHost>(battle);
+        own->Shown = presentation.Shown;
+        own->LocalPlayerSide = presentation.LocalPlayerSide;
+        m_ownHost = std::move(own);
+    }
     m_host = host ? host : m_ownHost.get();
 }
 
@@ -16,6 +21,7 @@ BattleMap::~BattleMap() = default;
     m_map = std::make_unique<::Map>(*m_battle.BattleInfo, *m_battle.BattleProperty, m_battle.Config(),
                                     m_battle.BattleLog.get(), m_host);
     m_map->mapInfo = m_info;
+    m_map->View = m_view;
     return *m_map;
 }
 

@@ -9,11 +9,21 @@
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 
+// How a shown side's map is presented: its view (owned by the scene that shows it), and, for the
+// battle's own host, whether a screen shows the side and whether it is the local player's. The
+// default is a headless side. Nothing here changes the battle.
+struct MapPresentation {
+    IMapView* View = nullptr;
+    bool Shown = false;
+    bool LocalPlayerSide = true;
+};
+
 class BattleMap final : public IBattleMap {
 public:
     // `host` answers for placed units, the hero and the unit work of the map's rules; none means
-    // the battle itself (BattleMapHost).
-    BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host = nullptr);
+    // the battle itself (BattleMapHost), which takes the presentation's two switches.
+    BattleMap(Battle& battle, std::shared_ptr<MapInfo> mapInfo, IMapHost* host = nullptr,
+              MapPresentation presentation = {});
     ~BattleMap() override;
 
     void Init() override { Get().Init(); }
@@ -64,5 +74,6 @@ private:
     std::shared_ptr<MapInfo> m_info;
     std::unique_ptr<IMapHost> m_ownHost;
     IMapHost* m_host;
+    IMapView* m_view;
     mutable std::unique_ptr<::Map> m_map;
 };

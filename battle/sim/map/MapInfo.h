@@ -19,9 +19,6 @@ namespace table {
 class Config;
 }
 
-// Weather particle controllers are made by scene building; the battle only keeps them.
-class MapWeatherController;
-
 using GridPath = std::vector<BattleGrid>;
 
 class MapInfo {
@@ -47,7 +44,6 @@ public:
     std::shared_ptr<GridPath> PathList;
     ::MapLimitInfos MapLimitInfos;
     std::map<int32_t, Fix64> WaveDifficultDic;
-    std::vector<MapWeatherController*> WeatherList;
     std::map<BattleGrid, std::shared_ptr<MapGridInfo>> PosMgifDic;
     std::vector<std::shared_ptr<BrushInfo>> MapBrushInfoList;
     MapEventInfos EventInfos;

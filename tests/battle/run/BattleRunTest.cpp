@@ -187,3 +187,28 @@ TEST(BattleRun, TheDumpNamesTheFirstDifferingElementByItsIndex) {
                              "Battle.Map.Waves[0].TimeToAppear[0] = 2 (8192)\n", "Battle.Hero.HeroProp.Life = 20\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line;
 }
+
+TEST(BattleRun, AShownSideGetsItsMapViewAndRunsAsTheHeadlessOne) {
+    struct View : IMapView {
+        int inits = 0;
+        void Init() override { ++inits; }
+    } view;
+    BattleRun::SideSetup shown = FixtureSetup();
+    shown.Shown = MapPresentation{&view, true, false};
+    auto run = BattleRun::Make(FixtureSide::Config(), std::move(shown));
+    ASSERT_TRUE(run.Ok()) << run.Error();
+    Map* map = (*run)->Side().Map->Logical();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->View, &view);
+    EXPECT_EQ(view.inits, 1);
+    ASSERT_NE(map->Host(), nullptr);
+    EXPECT_TRUE(map->Host()->IsShown());
+    EXPECT_FALSE(map->Host()->IsLocalPlayerSide());
+
+    auto headless = BattleRun::Make(FixtureSide::Config(), FixtureSetup());
+    ASSERT_TRUE(headless.Ok());
+    EXPECT_EQ((*headless)->Side().Map->Logical()->View, nullptr);
+    (*run)->RunToEnd(300);
+    (*headless)->RunToEnd(300);
+    EXPECT_EQ((*run)->StateHash(), (*headless)->StateHash());
+}

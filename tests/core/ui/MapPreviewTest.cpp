@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,23 @@ TEST_F(MapPreview, UncachedAndMergedLoadsReadEachTime) {
     ASSERT_TRUE(RunUntil([&] { return loads == 1 && merged && twoSides; }));
     EXPECT_EQ(ui->CachedMapCount(true), 0u);
     EXPECT_EQ(merged->MapId, 1011);
+}
+
+TEST_F(MapPreview, AMapThatCannotBeHadIsNamedInsteadOfAnsweredAndNoBuilderStillFinishes) {
+    WriteFile(package.File("broken.Text"), std::string_view("not compressed"));
+    std::vector<std::string> failed;
+    auto sub = ui->on_map_failed.Subscribe([&](const std::string& name) { failed.push_back(name); });
+    bool answered = false;
+    ui->LoadMapInfo("nowhere.Text", "", 1, {}, 1, [&](const MapInfo*) { answered = true; });
+    ui->LoadMapInfo("map1011.Text", "broken.Text", 1, {}, 1, [&](const MapInfo*) { answered = true; });
+    ASSERT_TRUE(RunUntil([&] { return failed.size() == 2; }));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(failed, (std::vector<std::string>{"nowhere.Text", "broken.Text"}));
+
+    MapInfo map;
+    bool finished = false;
+    ui->MapGenerate(map, nullptr, [&] { finished = true; });
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace

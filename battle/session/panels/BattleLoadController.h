@@ -1,0 +1,95 @@
+#pragma once
+// The loading panel (BattleLoad): turns one or two set-up records into running battle sides with
+// their scene, then hands them to the battle screen. Its open argument is a table with "self"
+// (the own BattleInfo) and, for a two-sided battle, "opponent".
+//
+// Load runs over frames: the pair panel (two-sided), the scene roots and pools (BattleScene), the
+// map of every side (InitMap: the invasion's or daily zone's prepared map, the climbing floor
+// through the panel manager, else the map file of the record), the preloading steps, then the
+// sides through the facade (BattleRun::Make / MakePair, which also initialises them) and the
+// battle screen. A live PvP match instead reports its load to the server, pauses both sides and
+// waits for the start signal (OnPvpBattleStart).
+//
+// A map that cannot be had (a refused name, a failed fetch, a broken file, a text that does not
+// parse, a climbing floor the panel manager cannot read) or a side the facade refuses ends the
+// load: the panel closes, an error dialog tells the player, the battle stage goes back to
+// UnBattle and the client returns to the main screen. No battle runs on a partial map.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/ui/PanelArgs.h"
+#include "engine/Routine.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+class UINode;
+}
+namespace table {
+class Config;
+struct MonsterDefine;
+}  // namespace table
+class BattleInfo;
+class MapInfo;
+class RtsCamera;
+class XTable;
+struct BattleScene;
+
+struct BattleLoadArgs {
+    std::shared_ptr<XTable> table{};
+    static constexpr size_t kRequired = 1;
+    static constexpr auto Fields() { return std::make_tuple(&BattleLoadArgs::table); }
+};
+
+class BattleLoadController : public ArgsPanel<BattleLoadArgs> {
+public:
+    BattleLoadController() = default;
+    BattleLoadController(const BattleLoadController&) = delete;
+
+    // The last finished step, for nothing but the eye: 10 "InitMap" ... 100 "loading over".
+    int32_t progress = 0;
+    std::string state;
+    std::shared_ptr<BattleInfo> battleInfo;
+    std::shared_ptr<BattleInfo> opponentInfo;
+    // This load's scene; also BattleScene::Current.
+    std::shared_ptr<BattleScene> scene;
+    // Why the last load stopped; empty while it goes well.
+    std::string failure;
+
+    void Open() override;
+    void Close() override;
+    // The back key is ignored while loading.
+    void OnClickEscape() override {}
+    // The server started the live match.
+    void OnPvpBattleStart();
+    // The camera follows smoothly (once its opening tween has ended).
+    void StartSmoothing();
+    // The shadow of the map area around `center`.
+    void InitShadow(engine::Vector2 center, float sizeX, float sizeY);
+
+    // The guide's boss spawn: the monster row and the rows it spawns.
+    static void GetMonsterModel(int32_t monsterId, std::vector<const table::MonsterDefine*>& monsterList);
+
+    // An empty panel: the tip widget is optional.
+    static void Build(engine::UINode& root);
+
+private:
+    engine::Routine Load(uint64_t load);
+    engine::Routine InitMap(uint64_t load);
+    engine::Routine WaitOneMoment();
+    engine::Routine ClosePair();
+    void MakeSceneRoots();
+    bool MakeSides();
+    void OpenScreen();
+    void SetUpCamera();
+    RtsCamera* Camera() const;
+    // Ends the load on an error dialog and the main screen.
+    void Fail(const std::string& why);
+
+    const table::Config* m_config = nullptr;
+    double m_openedAt = 0;
+    // Each open starts a new load; a routine of an earlier one stops at its next step.
+    uint64_t m_load = 0;
+};
