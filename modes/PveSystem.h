@@ -328,8 +328,4 @@ private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
 
-public:
-    // ---- stand-ins until the invasions' feature ----
-    // The merged invasion map the next invasion battle is played on; none before one is prepared.
-    std::shared_ptr<MapInfo> m_invade_map;
 };
