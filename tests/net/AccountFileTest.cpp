@@ -155,7 +155,7 @@ TEST_F(AccountFileTest, EveryBrokenAccountFileIsKeptAsideNoneReplacesAnother) {
         created.errcode(0);
         created.uid(newUid);
         created.check_string("qwertyuiopasdfgh");
-        account->SCCreateAccount(Reply(created));
+        account->SCCreateAccount(created);
         ASSERT_EQ(account->LoadLocalAccountInfo()->userId, newUid);
     };
     breakAndLogIn("{\"UserId\":12,\"CheckString\":5}", 1001);
