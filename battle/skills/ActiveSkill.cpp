@@ -121,10 +121,11 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
     return false;
 }
 
-std::vector<Unit*> ActiveSkill::FindTarget(FixVector2 pos) {
+const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        Targets = TargetSearch::FindTarget(*battle, unit, TargetArgs, Level, &Targets, true, pos);
+        TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
+        Targets.swap(m_found);
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }

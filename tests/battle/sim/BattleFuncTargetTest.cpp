@@ -6,6 +6,7 @@
 
 #include "UnitFixture.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/SRandom.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -173,6 +174,54 @@ TEST_F(TargetTest, RoundShapesKeepExactlyTheLivingUnitsWithinReachInListOrder) {
             EXPECT_FALSE(expected.empty());
         }
     }
+}
+
+// The round searches reach the monsters through the side's cell index: whatever the units do
+// between two searches (walk, die, join the list anywhere, leave it, stand far off the field or
+// have no property), each search finds the same units in the same order as the plain scan.
+TEST_F(TargetTest, RoundSearchesThroughTheCellIndexFindWhatTheScanFinds) {
+    SRandom r(44);
+    auto coordinate = [&r] { return Fix64::FromRaw(r.Range(-4 * 4096, 44 * 4096)); };
+    auto place = [&](Monster* m) {
+        // Now and then far away, as a unit walking back from off the field.
+        const bool far = r.Next(30) == 0;
+        m->Prop->Pos(FixVector3(far ? Fix64(990) : coordinate(), Fix64::Zero, far ? Fix64(990) : coordinate()));
+    };
+    for (int32_t i = 0; i < 150; ++i) place(AddMonster(0, 0));
+    auto plain = std::make_shared<Unit>(b);  // no property: the full area test decides
+    keep.push_back(plain);
+    int32_t compared = 0, found = 0;
+    for (int32_t round = 0; round < 400; ++round) {
+        // Some walk, some die, and the list changes in the ways the battle changes it.
+        for (Unit* u : b.monsters)
+            if (u->Prop && r.Next(3) == 0) place(static_cast<Monster*>(u));
+        if (r.Next(4) == 0) b.monsters[static_cast<size_t>(r.Next(static_cast<int32_t>(b.monsters.size())))]->IsDead = true;
+        if (r.Next(5) == 0) std::erase_if(b.monsters, [](Unit* u) { return u->IsDead; });
+        if (r.Next(5) == 0) {
+            Monster* summon = AddMonster(0, 0);  // appended; then moved in front of another
+            place(summon);
+            b.monsters.pop_back();
+            b.monsters.insert(b.monsters.begin() + r.Next(static_cast<int32_t>(b.monsters.size()) + 1), summon);
+        }
+        if (round == 100) b.monsters.insert(b.monsters.begin() + 7, plain.get());
+        if (round == 300) std::erase(b.monsters, plain.get());
+        const bool ring = r.Next(3) == 0;
+        const TargetRule rule = r.Next(2) == 0 ? TargetRule::All : TargetRule::Random;
+        table::TargetArgs a = Args(rule, ring ? TargetRangeType::Ring : TargetRangeType::Circle,
+                                   r.Next(2400), rule == TargetRule::Random ? 1 + r.Next(4) : 1000);
+        a.R2List = {r.Next(800)};
+        const FixVector2 centre(coordinate(), coordinate());
+        b.useMonsterIndex = true;
+        const std::vector<int32_t> indexed = Find(a, centre);
+        b.useMonsterIndex = false;
+        const std::vector<int32_t> scanned = Find(a, centre);
+        b.useMonsterIndex = true;  // it hears of every move again
+        ASSERT_EQ(indexed, scanned) << "round " << round;
+        ++compared;
+        found += static_cast<int32_t>(scanned.size());
+    }
+    EXPECT_EQ(compared, 400);
+    EXPECT_GT(found, 2000);  // the searches do find units
 }
 
 TEST_F(TargetTest, RectangleRunsFromTheCentreTowardTheAimedPointWithEdgesIncluded) {
