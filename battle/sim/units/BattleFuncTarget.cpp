@@ -171,6 +171,7 @@ private:
     // IsInRange's answer. Most candidates of a search are far away: the round shapes' cell
     // pre-check and the rectangle's turn are done here with the numbers of this search, computed
     // once (the same operations on the same values as IsInRange does per unit).
+    // The shape's row and the map's tiles are looked up once per search too.
     bool InRange(const Unit& u) const {
         switch (args.RangeType) {
             case TargetRangeType::Circle:
@@ -178,9 +179,23 @@ private:
                 return NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach) && InRoundShape(u);
             case TargetRangeType::Rect:
                 return BattleFunc::IsInTurnedRect(center, PlanePos(u), rectCos, rectSin, rectLength, rectWidth);
+            case TargetRangeType::Grid:
+                if (!gridRow) break;  // the lookup of each unit logs the missing row
+                return InGridShape(u.Prop->GridPos);
+            case TargetRangeType::MapSlowTile:
+            case TargetRangeType::MapPoisonTile:
+            case TargetRangeType::MapSilenceTile:
+            case TargetRangeType::MapDecreaseDEFTile:
+                return std::find(tileCells->begin(), tileCells->end(), u.Prop->GridPos) != tileCells->end();
             default: break;
         }
         return BattleFunc::IsInRange(*map, center, centerGrid, u, args, level, radius, angle);
+    }
+    bool InGridShape(BattleGrid g) const {
+        const std::vector<int32_t>& grid = gridRow->Grid;
+        for (size_t i = 0; i + 1 < grid.size(); i += 2)
+            if (centerGrid.x + grid[i] == g.x && centerGrid.y + grid[i + 1] == g.y) return true;
+        return false;
     }
     // The round shapes' distance test, for a unit already past the cell pre-check.
     bool InRoundShape(const Unit& u) const {
@@ -196,6 +211,14 @@ private:
             const Fix64 q = Fix64(args.GetR2ByLevel(level)) / 200;
             innerSqr = q * q;
         }
+        if (args.RangeType == TargetRangeType::Grid) {
+            // Looked up without the miss's log line: a missing row is looked up (and logged) per
+            // unit, as before.
+            static const table::GridsDefine missing;
+            const table::GridsDefine* row = battle.Config().GetGridsByID(args.GetR1ByLevel(level), &missing);
+            gridRow = row == &missing ? nullptr : row;
+        }
+        if (const int32_t brush = BrushOfTile(args.RangeType); brush >= 0) tileCells = &map->GetFunctionGridsOnPath(brush);
         if (args.RangeType != TargetRangeType::Rect) return;
         rectCos = Fix64::Cos(-angle);
         rectSin = Fix64::Sin(-angle);
@@ -209,7 +232,14 @@ private:
         switch (args.RangeType) {
             case TargetRangeType::Circle:
             case TargetRangeType::Ring:
-            case TargetRangeType::Rect: break;
+            case TargetRangeType::Rect:
+            case TargetRangeType::MapSlowTile:
+            case TargetRangeType::MapPoisonTile:
+            case TargetRangeType::MapSilenceTile:
+            case TargetRangeType::MapDecreaseDEFTile: break;
+            case TargetRangeType::Grid:
+                if (!gridRow) return false;
+                break;
             default: return false;
         }
         for (int32_t tag : args.TeamList)
@@ -243,6 +273,8 @@ private:
     Fix64 rectSin;
     Fix64 rectLength;
     Fix64 rectWidth;
+    const table::GridsDefine* gridRow = nullptr;          // Grid: the shape's row, when there is one
+    const std::vector<BattleGrid>* tileCells = nullptr;  // the tile shapes: the map's cells of the tile
 };
 
 void Search::Run(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
@@ -287,13 +319,34 @@ void Search::Run(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTa
         angle = Fix64::Atan2(firePos.y - s.y, firePos.x - s.x);
     }
     radius = Fix64(args.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
-    rangeFirst = RangeFirst();
     PrepareArea();
+    rangeFirst = RangeFirst();
     Scan(targets);
     ApplyRule(targets);
 }
 
 void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount) {
+    auto take = [&](Unit* u) {
+        targets.push_back(u);
+        return !(maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount);
+    };
+    MonsterCellIndex* index = rangeFirst && &list == &battle.Monsters() ? battle.MonsterIndex() : nullptr;
+    if (index && (tileCells || gridRow)) {
+        // The monsters of the shape's cells through the side's cell index: the cells' box, the
+        // area test deciding as before.
+        MonsterCellIndex::CellBox box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+        auto add = [&box](int64_t x, int64_t y) {
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        };
+        if (tileCells) {
+            for (const BattleGrid& g : *tileCells) add(g.x, g.y);
+        } else {
+            const std::vector<int32_t>& grid = gridRow->Grid;
+            for (size_t i = 0; i + 1 < grid.size(); i += 2) add(int64_t{centerGrid.x} + grid[i], int64_t{centerGrid.y} + grid[i + 1]);
+        }
+        index->ForEachIn(list, box, [](BattleGrid) { return true; }, [&](Unit* u) { return !AreaTest(u) || take(u); });
+        return;
+    }
     if (!rangeFirst || !roundShape) {
         BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
@@ -308,16 +361,19 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
     // test: the truncated squares lose less than 2^-12, so a passing distance is below the
     // radius + 1/64 and each cell is within a cell of its point; reach + 2 leaves a margin. That
     // holds while no square of a cell distance the pre-check lets through can wrap.
-    if (MonsterCellIndex* index = &list == &battle.Monsters() ? battle.MonsterIndex() : nullptr) {
+    if (index) {
         const int64_t half = cellReach >= 0 && cellReach < (int64_t{1} << 16) ? cellReach + 2 : limit;
-        index->ForEachNear(list, cx, cy, limit, half, [&](Unit* u) {
+        const auto near = [cx, cy, limit](BattleGrid g) {
+            const int64_t dx = cx - g.x, dy = cy - g.y;
+            return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit;
+        };
+        index->ForEachIn(list, {cx - half, cy - half, cx + half, cy + half}, near, [&](Unit* u) {
             if (u->Prop) {
                 if (!InRoundShape(*u) || !u->IsMatchTags(args, source)) return true;
             } else if (!AreaTest(u)) {
                 return true;
             }
-            targets.push_back(u);
-            return !(maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount);
+            return take(u);
         });
         return;
     }

@@ -1,5 +1,6 @@
 #include "battle/sim/units/MonsterCellIndex.h"
 
+#include <cstdint>
 #include <cstring>
 
 bool MonsterCellIndex::Current(const std::vector<Unit*>& list) const {
@@ -12,7 +13,7 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
     m_list = list;
     m_boxes.resize((list.size() + kRun - 1) / kRun);
     for (size_t r = 0; r < m_boxes.size(); ++r) {
-        Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN, false};
+        Box box{{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, false};
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
             const Unit* u = list[i];
@@ -22,10 +23,11 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
                 continue;
             }
             const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
-            box.x0 = x < box.x0 ? x : box.x0;
-            box.x1 = x > box.x1 ? x : box.x1;
-            box.y0 = y < box.y0 ? y : box.y0;
-            box.y1 = y > box.y1 ? y : box.y1;
+            CellBox& c = box.cells;
+            c.x0 = x < c.x0 ? x : c.x0;
+            c.x1 = x > c.x1 ? x : c.x1;
+            c.y0 = y < c.y0 ? y : c.y0;
+            c.y1 = y > c.y1 ? y : c.y1;
         }
         m_boxes[r] = box;
     }
