@@ -152,6 +152,17 @@ Fix64 Fix64::Sqrt(Fix64 f) {
     return Sqrt(f, iterations);
 }
 
+bool Fix64::SqrtAtMost(Fix64 f, Fix64 limit) {
+    const int64_t raw = f.m_rawValue, lim = limit.m_rawValue;
+    if (raw >= 0 && raw <= kExactRootLimit && lim >= 0 && lim < (int64_t{1} << 31)) {
+        // In that range Sqrt gives the integer root s of n = raw << 12, or s + 1 where the steps
+        // swing, n = (s + 1)^2 - 1: below that n the root is at most lim, above it more.
+        const int64_t n = raw << 12, swing = (lim + 1) * (lim + 1) - 1;
+        if (n != swing) return n < swing;
+    }
+    return Sqrt(f) <= limit;
+}
+
 Fix64 Fix64::Sin(Fix64 x) {
     int64_t raw = x.m_rawValue;
     if (raw < 0) {

@@ -94,6 +94,10 @@ protected:
 private:
     // The last search's list before it becomes Targets: the two trade buffers.
     std::vector<Unit*> m_found;
+    // The cooldown's step per frame and the rate it was worked out for.
+    bool m_cdStepKnown = false;
+    Fix64 m_cdStepRate;
+    Fix64 m_cdStep;
     // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
     std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
 };

@@ -76,6 +76,41 @@ TEST(Fix64SqrtTest, MillionsOfRandomValuesGiveTheLoopsBits) {
     }
 }
 
+// The comparison of a root with a limit, decided from the radicand where the root is exact: the
+// same answer (and the same exception) as taking the root, around every limit's edge.
+TEST(Fix64SqrtTest, SqrtAtMostAnswersAsTheRootComparedWithTheLimit) {
+    auto expected = [](int64_t raw, int64_t lim) {
+        try {
+            return Fix64::Sqrt(R(raw)) <= R(lim) ? 1 : 0;
+        } catch (const ArithmeticException&) {
+            return -1;
+        }
+    };
+    auto got = [](int64_t raw, int64_t lim) {
+        try {
+            return Fix64::SqrtAtMost(R(raw), R(lim)) ? 1 : 0;
+        } catch (const ArithmeticException&) {
+            return -1;
+        }
+    };
+    std::mt19937_64 random(4);
+    std::vector<int64_t> limits = {-1, 0, 1, 64, 4096, 40960, 129526, (int64_t{1} << 31) - 1, int64_t{1} << 31};
+    for (int32_t i = 0; i < 200; ++i) limits.push_back(static_cast<int64_t>(random() % (uint64_t{1} << (1 + i % 31))));
+    // Limits whose edge radicand swings: (lim + 1)^2 - 1 divisible by 4096.
+    for (int64_t q = 1; q < 3000; q = q * 3 / 2 + 1) limits.insert(limits.end(), {2048 * q - 2, 2048 * q});
+    for (int64_t lim : limits) {
+        // The radicands whose root lies next to the limit, the swinging one among them.
+        const int64_t edge = lim >= 0 && lim < (int64_t{1} << 31) ? ((lim + 1) * (lim + 1) - 1) / 4096 : 0;
+        for (int64_t d = -3; d <= 3; ++d) ASSERT_EQ(got(edge + d, lim), expected(edge + d, lim)) << edge + d << " " << lim;
+        for (int32_t j = 0; j < 200; ++j) {
+            const auto raw = static_cast<int64_t>(random() % (uint64_t{1} << (1 + j % 45)));
+            ASSERT_EQ(got(raw, lim), expected(raw, lim)) << raw << " " << lim;
+        }
+    }
+    EXPECT_EQ(got(-5, 10), -1);
+    EXPECT_EQ(got(kExactRootLimit + 1, 1 << 20), expected(kExactRootLimit + 1, 1 << 20));
+}
+
 TEST(Fix64SqrtTest, TheRealNewtonBoundHoldsAtTheExactRangesEnd) {
     // Relative error e of the real Newton steps from the loop's start (1 + raw) / 2 in raw units,
     // against sqrt(n) = 64 sqrt(raw): it grows with raw, and the integer steps sit at the root once

@@ -1,5 +1,7 @@
 #include "battle/sim/quadtree/QuadTreeManager.h"
 
+#include <cstdint>
+
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitProperty.h"
 
@@ -15,10 +17,20 @@ void QuadTreeManager::Init(int32_t mapX, int32_t mapY, int32_t mapLeft, int32_t 
 
 void QuadTreeManager::Update(const std::vector<Unit*>& towers) {
     if (!towerQuadTree) return;
+    // Most frames nothing changed: compared with the last rebuild's bodies first.
+    size_t same = 0;
+    for (Unit* tower : towers) {
+        if (!tower || !tower->Prop) continue;
+        if (same >= m_inserted.size() || !(m_inserted[same] == Inserted{tower->Prop, tower->Prop->Pos()})) {
+            same = SIZE_MAX;
+            break;
+        }
+        ++same;
+    }
+    if (same == m_inserted.size()) return;
     m_next.clear();
     for (Unit* tower : towers)
         if (tower && tower->Prop) m_next.push_back({tower->Prop, tower->Prop->Pos()});
-    if (m_next == m_inserted) return;
     towerQuadTree->Clear();
     for (const Inserted& body : m_next) towerQuadTree->Insert(body.body);
     std::swap(m_inserted, m_next);
