@@ -11,6 +11,7 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/SRandom.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Hero.h"
@@ -119,33 +120,6 @@ int32_t BrushOfTile(TargetRangeType type) {
         default: return -1;
     }
 }
-
-// Lists the searches borrow for their candidates, kept per thread so that their buffers stay.
-class ScratchList {
-public:
-    ScratchList() {
-        std::vector<std::vector<Unit*>>& spare = Spare();
-        if (!spare.empty()) {
-            m_list = std::move(spare.back());
-            spare.pop_back();
-        }
-    }
-    ~ScratchList() {
-        m_list.clear();
-        Spare().push_back(std::move(m_list));
-    }
-    ScratchList(const ScratchList&) = delete;
-    ScratchList& operator=(const ScratchList&) = delete;
-    std::vector<Unit*>& operator*() { return m_list; }
-    std::vector<Unit*>* operator->() { return &m_list; }
-
-private:
-    static std::vector<std::vector<Unit*>>& Spare() {
-        thread_local std::vector<std::vector<Unit*>> spare;
-        return spare;
-    }
-    std::vector<Unit*> m_list;
-};
 
 class Search {
 public:
@@ -406,7 +380,7 @@ void Search::Scan(std::vector<Unit*>& targets) {
         if (Unit* unit = battle.Hero(); unit && AreaTest(unit)) targets.push_back(unit);
     }
     if (tower) {
-        ScratchList candidates;
+        ScratchList<Unit*> candidates;
         BattleFunc::GetFilteredUnit(battle, center, args, level, radius, *candidates);
         Collect(targets, *candidates, 0);
     }
@@ -486,7 +460,7 @@ void Search::TwoCircle(std::vector<Unit*>& targets, const std::vector<Unit*>* op
                        FixVector2 firePos) {
     table::TargetArgs first = args;
     first.RangeType = TargetRangeType::Circle;
-    ScratchList stage1;
+    ScratchList<Unit*> stage1;
     Search(battle, source, first, level, random).Run(*stage1, optionTargets, addRangeBuff, firePos);
     if (stage1->empty() || static_cast<int64_t>(stage1->size()) < args.NeedCount) return;
 
@@ -523,7 +497,7 @@ void BattleFunc::FindTargetInto(std::vector<Unit*>& targets, UnitBattle& battle,
     SRandom& generator = random ? *random : battle.Random().Random();
     if (optionTargets == &targets) {
         // The option targets are read while the targets are written: a copy of them is read.
-        ScratchList given;
+        ScratchList<Unit*> given;
         *given = targets;
         Search(battle, source, targetArgs, level, generator).Run(targets, &*given, addRangeBuff, firePos);
         return;
