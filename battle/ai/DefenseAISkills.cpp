@@ -43,8 +43,8 @@ class CircleCounter {
 public:
     CircleCounter(const std::vector<FixVector2>& points, Fix64 reach, int32_t sx, int32_t sy, int32_t l)
         : m_points(points), m_reach(reach) {
-        constexpr int64_t kNoWrap = int64_t{1} << 30;  // raw: differences stay below 2^31
-        const auto small = [kNoWrap](int64_t raw) { return raw > -kNoWrap && raw < kNoWrap; };
+        static constexpr int64_t kNoWrap = int64_t{1} << 30;  // raw: differences stay below 2^31
+        const auto small = [](int64_t raw) { return raw > -kNoWrap && raw < kNoWrap; };
         m_windowed = small(reach.RawValue()) && small(Fix64(sx).RawValue()) && small(Fix64(sy).RawValue()) &&
                      small(Fix64(l).RawValue());
         for (const FixVector2& p : points) m_windowed = m_windowed && small(p.x.RawValue()) && small(p.y.RawValue());
