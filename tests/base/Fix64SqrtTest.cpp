@@ -52,9 +52,10 @@ TEST(Fix64SqrtTest, EveryBoundaryClassGivesTheLoopsBits) {
     // Radicands next to squares: raw j^2 is the square (64 j)^2 of the shifted radicand.
     for (int64_t j = 2; j * j < (int64_t{1} << 40); j = j * 3 / 2 + 1) around(j * j);
     // The radicands where the steps swing between s and s + 1: n = t^2 - 1 divisible by 4096,
-    // that is t = 2048 q +- 1.
+    // that is t = 2048 q +- 1 (t below 2^31, so that t^2 stays in range; the exact range ends at
+    // t near 2^24).
     int64_t swings = 0;
-    for (int64_t q = 1; q < (int64_t{1} << 21); q = q * 5 / 4 + 1)
+    for (int64_t q = 1; q < (int64_t{1} << 20); q = q * 5 / 4 + 1)
         for (int64_t t : {2048 * q - 1, 2048 * q + 1}) {
             const int64_t raw = (t * t - 1) / 4096;
             ASSERT_EQ(raw * 4096, t * t - 1);
