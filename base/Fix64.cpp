@@ -121,7 +121,28 @@ Fix64 Fix64::Sqrt(Fix64 f, int32_t numberIterations) {
     return Fix64(k);
 }
 
+// Where the capped loop below is known to end on the integer root s = floor(sqrt(raw << 12)),
+// that root is computed directly. The loop's steps k -> floor((n / k + k) / 2) start at or above
+// sqrt(n), never fall below s, fall strictly while above s and stay at s once there, except when
+// n = (s + 1)^2 - 1, where they swing between s and s + 1 for ever (those n take the loop). So the
+// loop gives s exactly when it reaches s within its cap. Up to raw 4096000 (caps 8 and 12) its
+// test compares every raw value with the loop. Above, with the cap of 16: each integer step lies
+// at or below the real Newton step from the same start, whose relative error after 16 steps grows
+// with raw while the error that still rounds down to s, 1 / (n + sqrt(n)), shrinks; the first
+// stays below the second at kExactRootLimit (the test checks it), hence on the whole range.
+namespace {
+constexpr int64_t kExactRootLimit = int64_t{1} << 36;
+}  // namespace
+
 Fix64 Fix64::Sqrt(Fix64 f) {
+    const int64_t raw = f.m_rawValue;
+    if (raw > 0 && raw <= kExactRootLimit) {
+        const int64_t n = raw << 12;  // below 2^49: exact as a double, so the guess is off by one at most
+        auto s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+        while (s * s > n) --s;
+        while ((s + 1) * (s + 1) <= n) ++s;
+        if (n != (s + 1) * (s + 1) - 1) return Fix64(s);
+    }
     int32_t iterations = 16;
     if (f.m_rawValue <= 409600) {
         iterations = 8;
@@ -129,6 +150,17 @@ Fix64 Fix64::Sqrt(Fix64 f) {
         iterations = 12;
     }
     return Sqrt(f, iterations);
+}
+
+bool Fix64::SqrtAtMost(Fix64 f, Fix64 limit) {
+    const int64_t raw = f.m_rawValue, lim = limit.m_rawValue;
+    if (raw >= 0 && raw <= kExactRootLimit && lim >= 0 && lim < (int64_t{1} << 31)) {
+        // In that range Sqrt gives the integer root s of n = raw << 12, or s + 1 where the steps
+        // swing, n = (s + 1)^2 - 1: below that n the root is at most lim, above it more.
+        const int64_t n = raw << 12, swing = (lim + 1) * (lim + 1) - 1;
+        if (n != swing) return n < swing;
+    }
+    return Sqrt(f) <= limit;
 }
 
 Fix64 Fix64::Sin(Fix64 x) {

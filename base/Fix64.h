@@ -179,6 +179,9 @@ public:
     static Fix64 Sqrt(Fix64 f, int32_t numberIterations);
     // 8 steps up to 100, 12 up to 1000, 16 above.
     static Fix64 Sqrt(Fix64 f);
+    // Sqrt(f) <= limit, and the same exceptions, without the root wherever the answer follows from
+    // the radicand alone (a search that compares many distances with one limit).
+    static bool SqrtAtMost(Fix64 f, Fix64 limit);
     static Fix64 Sin(Fix64 x);
     static Fix64 Cos(Fix64 x);
     static Fix64 Tan(Fix64 x);

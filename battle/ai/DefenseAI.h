@@ -23,6 +23,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "base/OrderedMap.h"
+#include "battle/sim/core/CellSet.h"
 #include "battle/sim/core/SRandom.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
@@ -246,6 +247,15 @@ private:
     void UpgradeFallback();
     void RecordSkillAt(int32_t skillID, Fix64 x, Fix64 y);
     void LogSkillFailure(float r, int32_t minTargetNum, bool flag) const;
+
+    // While CollectRoadSide asks about many cells (it builds nothing): the cells towers stand on
+    // and the two roads' cells, looked up instead of searched.
+    struct RoadSideCells {
+        CellSet placed;
+        CellSet roads;
+    };
+    bool OnARoad(BattleGrid cell) const;
+    const RoadSideCells* m_roadSide = nullptr;
 
     Battle& battle;
     bool keepNearest = false;

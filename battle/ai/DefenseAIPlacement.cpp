@@ -127,8 +127,10 @@ void DefenseAI::Check4DirAddPos(int32_t id, BattleGrid cell, std::vector<BattleG
     for (int i = 0; i < 4; ++i) {
         if (!inside[i]) continue;
         const BattleGrid c = around[i];
-        if (!builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk)) continue;
-        if (Contains(WalkPath, c) || Contains(AlreadyWalkedPath, c)) continue;
+        if (!(m_roadSide ? builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk, m_roadSide->placed)
+                         : builder->CheckBuildPoint(grid, c.x, c.y, row->CanSetWalk)))
+            continue;
+        if (OnARoad(c)) continue;
         if (!(d * 100 < attackRange)) continue;
         if (!CheckGridNumLeague(grid.Grid, c)) continue;
         list.push_back(c);
@@ -139,9 +141,14 @@ bool DefenseAI::CheckGridNumLeague(const std::vector<int32_t>& grid, BattleGrid 
     if (grid.size() <= 2) return true;
     for (size_t i = 2; i + 1 < grid.size(); i += 2) {
         const BattleGrid g(c.x + grid[i], c.y + grid[i + 1]);
-        if (Contains(WalkPath, g) || Contains(AlreadyWalkedPath, g)) return false;
+        if (OnARoad(g)) return false;
     }
     return true;
+}
+
+bool DefenseAI::OnARoad(BattleGrid cell) const {
+    if (m_roadSide) return m_roadSide->roads.Contains(cell);
+    return Contains(WalkPath, cell) || Contains(AlreadyWalkedPath, cell);
 }
 
 std::vector<BattleGrid> DefenseAI::GetAllPosPoint(std::vector<BattleGrid>& cells) {
@@ -195,6 +202,15 @@ BattleGrid DefenseAI::SelectHeroPoint(const std::vector<BattleGrid>& points, con
 
 void DefenseAI::CollectRoadSide(int32_t id, std::vector<BattleGrid>& list, Fix64 r1, Fix64 r2) {
     const int32_t n = static_cast<int32_t>(AlreadyWalkedPath.size());
+    RoadSideCells cells;
+    if (const BuildManager* builder = Builder()) cells.placed = builder->PlacedCells();
+    cells.roads.Assign(WalkPath);
+    for (BattleGrid c : AlreadyWalkedPath) cells.roads.Add(c);
+    struct Asking {
+        const RoadSideCells*& slot;
+        Asking(const RoadSideCells*& s, const RoadSideCells& c) : slot(s) { slot = &c; }
+        ~Asking() { slot = nullptr; }
+    } asking(m_roadSide, cells);
     if (r2 == Fix64::Zero)
         for (int32_t i = 1; i <= n - 2; ++i)
             Check4DirAddPos(id, AlreadyWalkedPath[static_cast<size_t>(i)], list, static_cast<int32_t>(r1), 1);

@@ -33,6 +33,63 @@ struct SearchPointHash {
     }
 };
 
+// How many points lie within reach of a search point, Distance(point, s) <= reach, as the circle
+// search counts them. A count does not depend on the points' order: they are sorted by x, and
+// each column of search points looks only at those within reach + 2 along x (then along y): a
+// point whose squared distance passes has |dx| below reach + 1, as the truncated squares lose less
+// than 2^-12. That holds while no square wraps, so where a coordinate could make one wrap every
+// point is looked at.
+class CircleCounter {
+public:
+    CircleCounter(const std::vector<FixVector2>& points, Fix64 reach, int32_t sx, int32_t sy, int32_t l)
+        : m_points(points), m_reach(reach) {
+        static constexpr int64_t kNoWrap = int64_t{1} << 30;  // raw: differences stay below 2^31
+        const auto small = [](int64_t raw) { return raw > -kNoWrap && raw < kNoWrap; };
+        m_windowed = small(reach.RawValue()) && small(Fix64(sx).RawValue()) && small(Fix64(sy).RawValue()) &&
+                     small(Fix64(l).RawValue());
+        for (const FixVector2& p : points) m_windowed = m_windowed && small(p.x.RawValue()) && small(p.y.RawValue());
+        if (!m_windowed) return;
+        m_width = reach + Fix64(2);
+        m_byX = points;
+        // Insertion sort by x: the lists are short, and the order only serves the windows.
+        for (size_t i = 1; i < m_byX.size(); ++i)
+            for (size_t j = i; j > 0 && m_byX[j].x < m_byX[j - 1].x; --j) std::swap(m_byX[j], m_byX[j - 1]);
+    }
+
+    // The points near the column x (a column's x never falls from one call to the next).
+    void Column(int32_t x) const {
+        if (!m_windowed) return;
+        const Fix64 fx(x);
+        while (m_from < m_byX.size() && m_byX[m_from].x < fx - m_width) ++m_from;
+        if (m_to < m_from) m_to = m_from;
+        while (m_to < m_byX.size() && m_byX[m_to].x <= fx + m_width) ++m_to;
+    }
+
+    int32_t Count(int32_t x, int32_t y) const {
+        const FixVector2 point{Fix64(x), Fix64(y)};
+        int32_t k = 0;
+        if (!m_windowed) {
+            for (const FixVector2& s : m_points)
+                if (Fix64::SqrtAtMost(FixVector2::SqrMagnitude(point - s), m_reach)) ++k;
+            return k;
+        }
+        for (size_t i = m_from; i < m_to; ++i) {
+            const FixVector2& s = m_byX[i];
+            if (s.y < point.y - m_width || s.y > point.y + m_width) continue;
+            if (Fix64::SqrtAtMost(FixVector2::SqrMagnitude(point - s), m_reach)) ++k;
+        }
+        return k;
+    }
+
+private:
+    const std::vector<FixVector2>& m_points;
+    Fix64 m_reach;
+    bool m_windowed = false;
+    Fix64 m_width;
+    std::vector<FixVector2> m_byX;
+    mutable size_t m_from = 0, m_to = 0;
+};
+
 std::string FloatText(float v) {
     std::string s = base::Format("{0}", v);
     return s;
@@ -272,14 +329,14 @@ FixVector2 DefenseAI::GetCircleCenter(FixVector2 p, float r, int32_t n) const {
         scaled.emplace_back(pos.x * Fix64(100), pos.z * Fix64(100));
     }
     base::OrderedMap<BattleGrid, int32_t, SearchPointHash> candidates;
-    for (int32_t x = sx; x < l; x += 20)
+    const CircleCounter counter(scaled, reach, sx, sy, l);
+    for (int32_t x = sx; x < l; x += 20) {
+        counter.Column(x);
         for (int32_t y = sy; y < l; y += 20) {
-            const FixVector2 point{Fix64(x), Fix64(y)};
-            int32_t k = 0;
-            for (const FixVector2& s : scaled)
-                if (FixVector2::Distance(point, s) <= reach) ++k;
+            const int32_t k = counter.Count(x, y);
             if (k >= n && k > 0) candidates[BattleGrid(x, y)] = k;
         }
+    }
     if (candidates.empty()) return FixVector2();
     int32_t best = 0;
     for (const auto& [pt, k] : candidates) best = std::max(best, k);

@@ -121,10 +121,11 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
     return false;
 }
 
-std::vector<Unit*> ActiveSkill::FindTarget(FixVector2 pos) {
+const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        Targets = TargetSearch::FindTarget(*battle, unit, TargetArgs, Level, &Targets, true, pos);
+        TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
+        Targets.swap(m_found);
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }
@@ -137,20 +138,28 @@ std::vector<Unit*> ActiveSkill::FindTarget(FixVector2 pos) {
 
 void ActiveSkill::Update() {
     if (!HasCooldown()) return;
-    Fix64 r;
-    if (IsNormalAttack()) {
-        Fix64 x = unit->Prop->NormalAttackCDRateBuff() + SkillCDRate;
-        if (x == Fix64(-100)) x = Fix64(-80);
-        r = x / Fix64(100);
-    } else {
-        Fix64 x = unit->Prop->SkillCDRateBuff() + SkillCDRate;
-        if (x == Fix64(100)) x = Fix64(99);
-        const Fix64 y = x / Fix64(100);
-        // Where 1 - y is zero the quotient is raw 0 (the battle's rule for a zero divisor), so
-        // r = -1 and the cooldown stands still.
-        r = Fix64::One / (Fix64::One - y) - Fix64::One;
+    const bool normal = IsNormalAttack();
+    const Fix64 rate = (normal ? unit->Prop->NormalAttackCDRateBuff() : unit->Prop->SkillCDRateBuff()) + SkillCDRate;
+    // The step is a function of the rate alone, which changes only with buffs: worked out again
+    // only when the rate differs from the last frame's.
+    if (!m_cdStepKnown || rate != m_cdStepRate) {
+        Fix64 r;
+        Fix64 x = rate;
+        if (normal) {
+            if (x == Fix64(-100)) x = Fix64(-80);
+            r = x / Fix64(100);
+        } else {
+            if (x == Fix64(100)) x = Fix64(99);
+            const Fix64 y = x / Fix64(100);
+            // Where 1 - y is zero the quotient is raw 0 (the battle's rule for a zero divisor), so
+            // r = -1 and the cooldown stands still.
+            r = Fix64::One / (Fix64::One - y) - Fix64::One;
+        }
+        m_cdStep = BattleDefine::FrameLen * (Fix64::One + r);
+        m_cdStepRate = rate;
+        m_cdStepKnown = true;
     }
-    CD = CD - BattleDefine::FrameLen * (Fix64::One + r);
+    CD = CD - m_cdStep;
 }
 
 void ActiveSkill::StartSkill(const std::vector<std::any>&, const std::vector<std::any>& skillArgs) {

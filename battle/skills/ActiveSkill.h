@@ -37,7 +37,7 @@ public:
     void Init(UnitBattle& battle, Unit* unit, const table::ActiveSkillDefine* row, int32_t level) override;
     bool IsValid(bool forceTrigger) override;
     bool IsStateValid(bool forceTrigger) override;
-    std::vector<Unit*> FindTarget(FixVector2 pos) override;
+    const std::vector<Unit*>& FindTarget(FixVector2 pos) override;
     // The cooldown of one logic frame (CD, CDRandom and CDMP skills only); no lower bound.
     void Update() override;
     // `skill` (the state's own arguments) is not read; skillArgs is kept.
@@ -92,6 +92,12 @@ protected:
     bool HasCooldown() const;
 
 private:
+    // The last search's list before it becomes Targets: the two trade buffers.
+    std::vector<Unit*> m_found;
+    // The cooldown's step per frame and the rate it was worked out for.
+    bool m_cdStepKnown = false;
+    Fix64 m_cdStepRate;
+    Fix64 m_cdStep;
     // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
     std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
 };

@@ -147,12 +147,28 @@ void BuffManager::RemoveBuffByID(int32_t buffID) {
 }
 
 void BuffManager::Update() {
-    for (size_t i = 0; i < buffs.size(); ++i) {
-        const std::shared_ptr<Buff> buff = buffs[i];
-        buff->Update();
-    }
+    if (buffs.empty()) return;
+    // Plain pointers: only this step drops buffs from the list, so each stays alive while its
+    // Update runs; an update of this manager nested in it keeps what it drops until this one
+    // ends.
+    struct Depth {
+        BuffManager& m;
+        explicit Depth(BuffManager& manager) : m(manager) { ++m.m_updating; }
+        ~Depth() {
+            if (--m.m_updating == 0) m.m_dropped.clear();
+        }
+    } depth(*this);
+    for (size_t i = 0; i < buffs.size(); ++i) buffs[i]->Update();
     // Stable: the others keep their order.
-    bool dirty = std::erase_if(buffs, [](const std::shared_ptr<Buff>& buff) { return buff->IsDead; }) > 0;
+    bool dirty = false;
+    for (const std::shared_ptr<Buff>& buff : buffs) dirty = dirty || buff->IsDead;
+    if (dirty) {
+        if (m_updating > 1) {
+            for (std::shared_ptr<Buff>& buff : buffs)
+                if (buff->IsDead) m_dropped.push_back(buff);
+        }
+        std::erase_if(buffs, [](const std::shared_ptr<Buff>& buff) { return buff->IsDead; });
+    }
     for (size_t i = 0; i < buffs.size() && !dirty; ++i) dirty = buffs[i]->overlayEffectDirty;
     if (dirty) RefreshEffect();
 }

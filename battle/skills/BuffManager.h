@@ -61,6 +61,10 @@ public:
     bool IsSheep = false;
 
 private:
+    // Nested updates of this manager, and what the inner ones dropped from the list while an
+    // outer one may still be in a buff's Update.
+    int32_t m_updating = 0;
+    std::vector<std::shared_ptr<Buff>> m_dropped;
     // The first live buff of the same rule and type.
     Buff* FindSame(const table::BuffDefine& buffDefine) const;
 };

@@ -10,6 +10,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -188,11 +189,11 @@ void PassiveSkillAction::DoAction(bool ignoreDead, const std::vector<Unit*>* opt
     NestedScope scope(*passiveSkill);
     if (!HitTriggerProbability()) return;
     if (ActionDefine->NeedTarget) {
-        const std::vector<Unit*> list =
-            TargetSearch::FindTarget(*battle, unit, *TargetArgs, Level, optionTarget, true, FixVector2());
+        ScratchList<Unit*> list;
+        TargetSearch::FindTargetInto(*list, *battle, unit, *TargetArgs, Level, optionTarget, true, FixVector2());
         // Nobody found: the draw is spent, the cooldown does not start.
-        if (list.empty()) return;
-        for (Unit* target : list) battle->Actions->DoSkillAction(unit, target, this);
+        if (list->empty()) return;
+        for (Unit* target : *list) battle->Actions->DoSkillAction(unit, target, this);
     } else {
         battle->Actions->DoSkillAction(unit, unit, this);
     }
@@ -206,12 +207,12 @@ void PassiveSkillAction::DoAttackAction(Unit* attackCaster, Unit* attackTarget) 
     NestedScope scope(*passiveSkill);
     if (!HitTriggerProbability()) return;
     if (ActionDefine->NeedTarget) {
-        const std::vector<Unit*> option{attackTarget};
+        ScratchList<Unit*> option, list;
+        option->push_back(attackTarget);
         // The search runs from the attacker, which need not be this action's unit.
-        const std::vector<Unit*> list =
-            TargetSearch::FindTarget(*battle, attackCaster, *TargetArgs, Level, &option, true, FixVector2());
-        if (list.empty()) return;
-        for (Unit* target : list) battle->Actions->DoSkillAction(unit, target, this);
+        TargetSearch::FindTargetInto(*list, *battle, attackCaster, *TargetArgs, Level, &*option, true, FixVector2());
+        if (list->empty()) return;
+        for (Unit* target : *list) battle->Actions->DoSkillAction(unit, target, this);
     } else {
         battle->Actions->DoSkillAction(unit, attackTarget, this);
     }

@@ -5,6 +5,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/Bullet.h"
@@ -89,9 +90,10 @@ void ActiveSkillAction::InnerDoAction(const std::vector<Unit*>& optionTargetList
     if (p > Fix64::Zero && !battle->Random->IsHit(p)) return;
     if (ActionDefine->NeedTarget) {
         // The row's own target arguments, not a copy; no range buff.
-        const std::vector<Unit*> list = TargetSearch::FindTarget(*battle, unit, ActionDefine->TargetArgs, Level,
-                                                                 &optionTargetList, false, activeSkill->FirePos);
-        for (Unit* target : list)
+        ScratchList<Unit*> list;
+        TargetSearch::FindTargetInto(*list, *battle, unit, ActionDefine->TargetArgs, Level, &optionTargetList, false,
+                                     activeSkill->FirePos);
+        for (Unit* target : *list)
             if (!target->IsDead) battle->Actions->DoSkillAction(unit, target, this);
     } else {
         battle->Actions->DoSkillAction(unit, nullptr, this);

@@ -20,6 +20,10 @@ public:
     static std::vector<Unit*> FindTarget(Battle& battle, Unit* source, const table::TargetArgs& targetArgs,
                                          int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
                                          FixVector2 firePos);
+    // The same into `targets` (emptied first), whose buffer the next search reuses.
+    static void FindTargetInto(std::vector<Unit*>& targets, Battle& battle, Unit* source,
+                               const table::TargetArgs& targetArgs, int32_t level,
+                               const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
     // Whether the current targets may stand without a new search.
     static bool CheckTarget(Battle& battle, Unit* source, const table::TargetArgs& targetArgs, int32_t level,
                             const std::vector<Unit*>* current, bool addRangeBuff);

@@ -16,6 +16,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
+#include "engine/Time.h"
 #include "engine/Waits.h"
 #include "engine/Web.h"
 #include "engine/WebRequest.h"
@@ -227,7 +228,11 @@ engine::Routine LoginManager::HttpCheckRoutine() {
     send();
     bool first = true;
     while (true) {
-        co_await engine::WaitForSeconds(CheckRepeat);
+        // A reply ends the wait at once; the check is asked again only after a repeat without one.
+        const double repeatAt = engine::Time::time() + CheckRepeat;
+        engine::WaitUntil replyOrRepeat(
+            [answer, repeatAt] { return answer->received || answer->refused || engine::Time::time() >= repeatAt; });
+        co_await replyOrRepeat;
         if (first) {
             Funnel(LoadingStage::HttpCheckVersion, 2.2f, "2.2f");
             first = false;

@@ -200,7 +200,7 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
 
 
 // The check's reply held back 2.4 repeats (12 s at the client's 5 s): requests at 0, 1 and 2
-// repeats, the step 2.2 one repeat after the first request and 2.3 at the third check.
+// repeats, the step 2.2 one repeat after the first request and 2.3 as soon as the first reply came.
 TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
     web->SetCheckDelay(std::chrono::milliseconds(1200));
     std::vector<double> requestAt;
@@ -219,7 +219,7 @@ TEST_F(StartupStagesTest, AHeldBackReplyIsAskedForAgainEveryRepeatUntilItCame) {
     const double repeat = LoginManager::CheckRepeat, slack = 0.2;
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(requestAt[i] - firstAt, repeat * i, slack) << i;
     EXPECT_NEAR(step22 - firstAt, repeat, slack);
-    EXPECT_NEAR(step23 - firstAt, 3 * repeat, slack);
+    EXPECT_NEAR(step23 - firstAt, 2.4 * repeat, slack);
 }
 
 // A game server that takes the socket and never answers its line: the connection stays

@@ -3,6 +3,8 @@
 // misbehave, and the addresses.
 #include <gtest/gtest.h>
 
+#include <asio.hpp>
+
 #include "base/Log.h"
 #include "engine/GameObject.h"
 #include "net/connection/Frames.h"
@@ -414,13 +416,13 @@ TEST_F(ConnectionTest, WithTheServerGoneThreeAttemptsAndOneEvent) {
 }
 
 TEST_F(ConnectionTest, AStartsFirstConnectionIsRetriedLikeALostOne) {
-    // A port nothing listens on: taken from a server that is then destroyed.
-    uint16_t port = 0;
-    {
-        server::GameServer s({});
-        ASSERT_TRUE(s.Listen());
-        port = s.port();
-    }
+    // A port nothing listens on, held for the whole test by a bound socket that never listens
+    // (a connection to it is refused), so no other test's server can take it meanwhile.
+    asio::io_context io;
+    asio::ip::tcp::socket held(io);
+    held.open(asio::ip::tcp::v4());
+    held.bind({asio::ip::make_address("127.0.0.1"), 0});
+    const uint16_t port = held.local_endpoint().port();
     Client c;
     c.conn.Start("127.0.0.1", port);
     c.Echo(5);

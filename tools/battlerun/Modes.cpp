@@ -31,6 +31,7 @@ struct ModeOptions {
     bool verify = false;
     int32_t seeds = 1;
     bool fromSproto = false;  // replay: from the battle log bytes instead of inputs.json
+    int32_t checkEvery = 1;   // --verify: the frames whose digests are compared
     PlayOptions play;
 };
 
@@ -82,7 +83,7 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
         } else if (play && a == "--verify") {
             o.verify = true;
         } else if (play && a == "--check-every") {
-            ok = number(o.play.digestEvery, 1, 100000);
+            ok = number(o.checkEvery, 1, 100000);
         } else if (!play && a == "--from") {
             std::string form;
             ok = value(form);
@@ -192,6 +193,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     for (int32_t n = 0; n < o.seeds; ++n) {
         PlayOptions play = o.play;
         play.traceHashes = o.trace;
+        // Digests only where a replay is compared with this run.
+        play.digestEvery = o.verify ? o.checkEvery : 0;
         if (o.seeds > 1 || o.play.hasSeed) {
             play.hasSeed = true;
             play.seed = static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
@@ -363,10 +366,11 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
             return kDiverged;
         }
     }
-    if (saved.size() == replayed->digests.size())
+    const size_t states = static_cast<size_t>(replayed->frames) + 1;  // frame 0 included
+    if (saved.size() == states)
         std::printf("replay matches at every one of %zu frames\n", saved.size());
     else
-        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), replayed->digests.size());
+        std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), states);
     return 0;
 }
 

@@ -151,9 +151,9 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
         for (; fxPrinted < made->fx->Lines.size(); ++fxPrinted)
             std::printf("fx %d %s\n", run.Frame(), made->fx->Lines[fxPrinted].c_str());
     };
-    const int32_t every = std::max(options.digestEvery, 1);
+    const int32_t every = options.digestEvery;
     auto stateOfFrame = [&] {
-        record.digests.push_back(record.frames % every == 0 ? run.StateDigest() : 0);
+        if (every > 0) record.digests.push_back(record.frames % every == 0 ? run.StateDigest() : 0);
         if (options.traceHashes) record.hashes.push_back(run.StateHash());
     };
     printFx();
@@ -164,7 +164,7 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
         printFx();
         stateOfFrame();
     }
-    if (record.frames % every != 0) record.digests.back() = run.StateDigest();
+    if (every > 0 && record.frames % every != 0) record.digests.back() = run.StateDigest();
     if (!options.traceHashes) record.hashes.push_back(run.StateHash());
     record.timedOut = !run.IsOver();
     for (size_t i = 0; i < run.SideCount(); ++i) {

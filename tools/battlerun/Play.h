@@ -37,7 +37,9 @@ struct PlayOptions {
     int32_t maxFrames = 30 * 3600;  // an hour of battle time at 30 logic frames a second
     bool fx = false;                // print the recorder's lines with their frames
     bool traceHashes = false;       // the state hash of every frame, not only the last
-    int32_t digestEvery = 1;        // the quick digest of every K-th frame and the last (0 between)
+    // The quick digest of every K-th frame and the last (0 between), for a run compared with
+    // another; 0: no digest at all (a run nothing is compared with).
+    int32_t digestEvery = 0;
 };
 
 // One played or replayed run: the set-up (with the seed it ran), its logs, its hashes and the
@@ -48,7 +50,7 @@ struct RunRecord {
     // Each side's set-up and log as the plain sproto bytes of a battle log (SerializeBattleInfo).
     std::vector<std::vector<uint8_t>> battleLogs;
     // The state hash of every frame (frame 0 first) when traced, else of the last frame only;
-    // the quick digest of every frame, for comparing runs in this process.
+    // the quick digests (PlayOptions::digestEvery), for comparing runs in this process.
     std::vector<uint64_t> hashes;
     std::vector<uint64_t> digests;
     uint64_t FinalHash() const { return hashes.back(); }

@@ -15,6 +15,10 @@ void BattleUnitBattle::UpdateTowerQuadTree() { m_battle.QuadTreeManager->Update(
 std::vector<Unit*> BattleUnitBattle::RetrieveTowers(const XRect& rect) const {
     return m_battle.QuadTreeManager->RetrieveTowers(rect);
 }
+
+void BattleUnitBattle::RetrieveTowersInto(const XRect& rect, std::vector<Unit*>& towers) const {
+    m_battle.QuadTreeManager->RetrieveTowersInto(rect, towers);
+}
 std::vector<Unit*>& BattleUnitBattle::Monsters() { return m_battle.Monsters; }
 std::vector<Unit*>& BattleUnitBattle::Dummys() { return m_battle.Dummys; }
 std::vector<Unit*>& BattleUnitBattle::Robbers() { return m_battle.Robbers; }

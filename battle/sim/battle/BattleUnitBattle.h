@@ -1,6 +1,7 @@
 #pragma once
 // The side as its units see it: every call answers from the battle object and its systems.
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 
 class Battle;
 
@@ -20,7 +21,9 @@ public:
     std::vector<Unit*>& GodTowers() override;
     void UpdateTowerQuadTree() override;
     std::vector<Unit*> RetrieveTowers(const XRect& rect) const override;
+    void RetrieveTowersInto(const XRect& rect, std::vector<Unit*>& towers) const override;
     std::vector<Unit*>& Monsters() override;
+    MonsterCellIndex* MonsterIndex() override { return &m_monsterIndex; }
     std::vector<Unit*>& Dummys() override;
     std::vector<Unit*>& Robbers() override;
     ::Hero* Hero() override;
@@ -44,4 +47,5 @@ public:
 
 private:
     Battle& m_battle;
+    MonsterCellIndex m_monsterIndex;
 };

@@ -99,6 +99,30 @@ bool BuildManager::IsSamePlatform(const table::GridsDefine& gridDefine, int32_t 
 }
 
 bool BuildManager::CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const {
+    return CheckBuildPointWith(gridDefine, x, y, isOnRoad, [this](int32_t cx, int32_t cy) { return HasPlacedUnit(cx, cy) != nullptr; });
+}
+
+bool BuildManager::CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
+                                   const CellSet& placed) const {
+    return CheckBuildPointWith(gridDefine, x, y, isOnRoad,
+                               [&placed](int32_t cx, int32_t cy) { return placed.Contains(BattleGrid(cx, cy)); });
+}
+
+CellSet BuildManager::PlacedCells() const {
+    CellSet cells;
+    auto add = [&cells](const table::GridsDefine& footprint, BattleGrid at) {
+        const std::vector<int32_t>& grid = footprint.Grid;
+        for (size_t i = 0; i + 1 < grid.size(); i += 2) cells.Add(BattleGrid(at.x + grid[i], at.y + grid[i + 1]));
+    };
+    for (const Tower* tower : m_towers) add(TowerFootprint(tower->Prop->TowerDefine->GridID), tower->Prop->GridPos);
+    const table::GridsDefine& godFootprint = TowerFootprint(BattleDefine::GodTowerGird);
+    for (const GodTower* godTower : m_godTowers) add(godFootprint, godTower->Prop->GridPos);
+    return cells;
+}
+
+template <class Placed>
+bool BuildManager::CheckBuildPointWith(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
+                                       Placed&& placed) const {
     if (!IsSamePlatform(gridDefine, x, y)) return false;
     const Map& m = *map();
     const std::vector<int32_t>& grid = gridDefine.Grid;
@@ -108,10 +132,10 @@ bool BuildManager::CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t
         if (isOnRoad) {
             const bool door = !m.Path.empty() && m.Path.front() == BattleGrid(cx, cy);
             const bool last = !m.Path.empty() && m.Path.back() == BattleGrid(cx, cy);
-            accepted = m.IsWay(cx, cy) && !last && !door && !HasPlacedUnit(cx, cy);
+            accepted = m.IsWay(cx, cy) && !last && !door && !placed(cx, cy);
         } else {
             const MapGridInfo* cell = m.GetGridInfo(cx, cy);
-            accepted = cell->CanSetTroops && cell->Polluted < 1 && !HasPlacedUnit(cx, cy) && !m.IsWay(cx, cy) &&
+            accepted = cell->CanSetTroops && cell->Polluted < 1 && !placed(cx, cy) && !m.IsWay(cx, cy) &&
                        m.CanSetTroops(cx, cy, false);
         }
         if (!accepted) return false;

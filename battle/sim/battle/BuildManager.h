@@ -11,6 +11,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/Fix64.h"
+#include "battle/sim/core/CellSet.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 
 class Battle;
@@ -53,6 +54,12 @@ public:
     bool HasEnoughMovePointToBuild(int32_t godTowerId) const;
     bool IsSamePlatform(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const;
     bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const;
+    // The same with the cells HasPlacedUnit finds a unit on taken from `placed` (PlacedCells, for
+    // a search over many points while nothing is built, sold or upgraded).
+    bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
+                         const CellSet& placed) const;
+    // Every cell a tower or god tower of the side covers now.
+    CellSet PlacedCells() const;
     bool CheckBuildRoad(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const;
     void SellTower(Tower* tower);
     Tower* GetTowerByTowerID(int32_t towerID) const;
@@ -64,6 +71,9 @@ public:
 
 private:
     Map* map() const;
+    template <class Placed>
+    bool CheckBuildPointWith(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
+                             Placed&& placed) const;
 
     std::vector<Tower*> m_towers;
     std::vector<GodTower*> m_godTowers;

@@ -10,6 +10,9 @@ public:
     void Init() override;
     void Update() override;
     std::vector<Unit*> RetrieveTowers(const XRect& rect) const override { return Tree.RetrieveTowers(rect); }
+    void RetrieveTowersInto(const XRect& rect, std::vector<Unit*>& towers) const override {
+        Tree.RetrieveTowers(rect, towers);
+    }
 
     ::QuadTreeManager Tree;
 

@@ -148,6 +148,11 @@ public:
     static std::vector<Unit*> FindTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs,
                                          int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
                                          FixVector2 firePos, SRandom* random = nullptr);
+    // The same into `targets` (emptied first), whose buffer the next search reuses.
+    static void FindTargetInto(std::vector<Unit*>& targets, UnitBattle& battle, Unit* source,
+                               const table::TargetArgs& targetArgs, int32_t level,
+                               const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos,
+                               SRandom* random = nullptr);
     // Whether the previous targets may stand without a new search (single-target, caster-centred
     // Random searches whose targets still pass the area test).
     static bool CheckTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs, int32_t level,
@@ -165,6 +170,8 @@ public:
     // tower of the side.
     static std::vector<Unit*> GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args,
                                               int32_t level, Fix64 raduis);
+    static void GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args, int32_t level,
+                                Fix64 raduis, std::vector<Unit*>& towers);
     // Appends the units of list that pass the test; after an append, stops once the targets hold
     // more than maxCount units (maxCount >= 1).
     template <class Predicate>

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "battle/sim/core/BattleDefine.h"
+#include "battle/sim/core/BlockPool.h"
+
+TimerNodePtr BattleTimer::NewNode() { return std::allocate_shared<TimerNode>(BlockAllocator<TimerNode>()); }
 
 TimerNodePtr BattleTimer::AddTimer(uint32_t time, OnTimeOutWithArgs callback, TimerUserData userData) {
-    auto node = std::make_shared<TimerNode>();
+    auto node = NewNode();
     node->ExpireTick = index + (time == 0 ? 1u : time);
     node->CallbackWithArgs = std::move(callback);
     node->UserData = std::make_shared<const TimerUserData>(std::move(userData));
@@ -14,7 +17,7 @@ TimerNodePtr BattleTimer::AddTimer(uint32_t time, OnTimeOutWithArgs callback, Ti
 }
 
 TimerNodePtr BattleTimer::AddTimer(uint32_t time, OnTimeOut callback) {
-    auto node = std::make_shared<TimerNode>();
+    auto node = NewNode();
     node->ExpireTick = index + (time == 0 ? 1u : time);
     node->Callback = std::move(callback);
     AddTimerNode(node);
@@ -67,12 +70,30 @@ void BattleTimer::Update() {
     Execute();
 }
 
+namespace {
+
+// Empties the taken list when the firing or cascading ends, also by an exception (the nodes not
+// fired yet are lost, as they were taken from their slot).
+struct ClearOnExit {
+    std::vector<TimerNodePtr>& list;
+    ~ClearOnExit() { list.clear(); }
+};
+
+}  // namespace
+
 void BattleTimer::Execute() {
     NodeList& slot = nearTimerNodes[index & TimeNearMask];
     if (slot.empty()) return;
     // Taken out first: whatever the callbacks schedule goes to later ticks, never into this list.
-    const NodeList list = std::exchange(slot, NodeList{});
-    Dispatch(list);
+    if (!m_taken.empty()) {
+        // A callback stepping its own wheel: the outer list is still being fired.
+        const NodeList list = std::exchange(slot, NodeList{});
+        Dispatch(list);
+        return;
+    }
+    m_taken.swap(slot);
+    const ClearOnExit clear{m_taken};
+    Dispatch(m_taken);
 }
 
 void BattleTimer::Shift() {
@@ -91,14 +112,21 @@ void BattleTimer::Shift() {
 }
 
 void BattleTimer::Cascade(NodeList& slot) {
-    NodeList list = std::exchange(slot, NodeList{});
-    for (TimerNodePtr& node : list) AddTimerNode(std::move(node));
+    if (!m_taken.empty()) {
+        NodeList list = std::exchange(slot, NodeList{});
+        for (TimerNodePtr& node : list) AddTimerNode(std::move(node));
+        return;
+    }
+    m_taken.swap(slot);
+    const ClearOnExit clear{m_taken};
+    for (TimerNodePtr& node : m_taken) AddTimerNode(std::move(node));
 }
 
 void BattleTimer::Dispatch(const NodeList& list) {
     static const TimerUserData noUserData;
     for (const TimerNodePtr& node : list) {
-        // Local copies: a callback may cancel its own node while it runs.
+        // Shares of the callback, not copies of it: a callback may cancel its own node while it
+        // runs.
         if (node->Callback) {
             const OnTimeOut callback = node->Callback;
             callback();

@@ -7,20 +7,25 @@
 // the near slots directly or arrived there by cascade: every slot is appended at its end and a
 // cascade keeps slot order. A node scheduled during frame F with time d >= 1 fires in the Update
 // of frame F + d. Nothing repeats: a callback that wants to run again schedules a new node.
+//
+// Nodes come from the block pool and their callbacks live in shared blocks of it (TimerCallback),
+// and the slots keep their buffers, so a battle's steady stream of timers allocates nothing once
+// the wheel has seen its busiest ticks.
 #include <any>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/Fix64.h"
+#include "battle/sim/core/TimerCallback.h"
 
 using TimerUserData = std::vector<std::any>;
-using OnTimeOut = std::function<void()>;
-using OnTimeOutWithArgs = std::function<void(const TimerUserData& userData)>;
+using OnTimeOut = TimerCallback<void()>;
+using OnTimeOutWithArgs = TimerCallback<void(const TimerUserData& userData)>;
 
-// One scheduled callback, shared by the wheel and the caller (who may keep it to cancel it).
+// One scheduled callback, shared by the wheel and the caller (who may keep it to cancel it). A
+// fired node keeps its callback: it reads as set until it is cancelled.
 struct TimerNode {
     uint32_t ExpireTick = 0;
     OnTimeOutWithArgs CallbackWithArgs;
@@ -69,8 +74,12 @@ private:
     void Shift();
     void Cascade(NodeList& slot);
     static void Dispatch(const NodeList& list);
+    static TimerNodePtr NewNode();
 
     std::array<NodeList, TimeNearNum> nearTimerNodes;
     std::array<std::array<NodeList, TimeLevelNum>, LevelCount> levelTimerNodes;
     uint32_t index = 0;
+    // The list being fired or cascaded: a slot's nodes are swapped into it, so both keep their
+    // buffers.
+    NodeList m_taken;
 };

@@ -69,6 +69,7 @@ void StateMachine::ChangeState(int32_t state, bool force, const StateArgs& args)
     if (currentState) currentState->OnExit();
     currentState = target;
     currentValue = state;
+    currentRate = RateOf(state);
     target->OnEnter(args);
     DispatchStateChanged(state);
 }
@@ -100,23 +101,26 @@ void StateMachine::Configure(const std::vector<Trigger>& triggers) {
 void StateMachine::Configure(const std::vector<UpdateRate>& updateRates) {
     if (!updateRateMap) updateRateMap.emplace();
     for (const UpdateRate& rate : updateRates) {
-        if (!updateRateMap->emplace(rate.state, rate).second)
+        const bool added = updateRateMap->emplace(rate.state, rate).second;
+        if (currentState) currentRate = RateOf(currentValue);
+        if (!added)
             throw ArgumentError(base::Format("An item with the same key has already been added. Key: {0}", rate.state));
     }
 }
 
+StateMachine::UpdateRate* StateMachine::RateOf(int32_t state) {
+    if (!updateRateMap) return nullptr;
+    const auto it = updateRateMap->find(state);
+    return it == updateRateMap->end() ? nullptr : &it->second;
+}
+
 void StateMachine::Update() {
     if (Pause || !currentState) return;
-    const int32_t v = CurrentState();
-    if (updateRateMap) {
-        const auto it = updateRateMap->find(v);
-        if (it != updateRateMap->end()) {
-            UpdateRate& rate = it->second;
-            rate.nowTime = rate.nowTime + BattleDefine::FrameLen;
-            if (rate.nowTime < rate.time) return;
-            // Any excess over the rate is dropped on purpose.
-            rate.nowTime = Fix64::Zero;
-        }
+    if (UpdateRate* rate = currentRate) {
+        rate->nowTime = rate->nowTime + BattleDefine::FrameLen;
+        if (rate->nowTime < rate->time) return;
+        // Any excess over the rate is dropped on purpose.
+        rate->nowTime = Fix64::Zero;
     }
     currentState->OnUpdate();
 }

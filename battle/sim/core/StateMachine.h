@@ -127,6 +127,7 @@ public:
 private:
     StateMachine() = default;
     std::string ValueName(int32_t state) const;
+    UpdateRate* RateOf(int32_t state);
     void DispatchStateChanged(int32_t state);
 
     std::map<int32_t, std::unique_ptr<IState>> stateClassMap;
@@ -136,5 +137,8 @@ private:
     std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
     IState* currentState = nullptr;
     int32_t currentValue = 0;  // the value of currentState (read by CurrentState every frame)
+    // The current state's update rate, none without one: looked up at each change (the map's
+    // entries stay where they are once configured).
+    UpdateRate* currentRate = nullptr;
     std::map<int32_t, std::string_view> valueNames;
 };

@@ -49,10 +49,26 @@ void QuadTree::Split() {
     const Fix64 x = XRect.X;
     const Fix64 y = XRect.Y;
     const int32_t next = Level + 1;
-    Nodes.push_back(std::make_unique<QuadTree>(::XRect(x - qw, y + qh, sw, sh), next, MaxObjects, MaxLevels));
-    Nodes.push_back(std::make_unique<QuadTree>(::XRect(x + qw, y + qh, sw, sh), next, MaxObjects, MaxLevels));
-    Nodes.push_back(std::make_unique<QuadTree>(::XRect(x - qw, y - qh, sw, sh), next, MaxObjects, MaxLevels));
-    Nodes.push_back(std::make_unique<QuadTree>(::XRect(x + qw, y - qh, sw, sh), next, MaxObjects, MaxLevels));
+    auto child = [this, next](const ::XRect& bounds) {
+        if (!Spare || Spare->empty()) {
+            auto made = std::make_unique<QuadTree>(bounds, next, MaxObjects, MaxLevels);
+            made->Spare = Spare;
+            return made;
+        }
+        // A cleared node: no bodies, no children, its buffers kept.
+        std::unique_ptr<QuadTree> reused = std::move(Spare->back());
+        Spare->pop_back();
+        reused->XRect = bounds;
+        reused->Level = next;
+        reused->MaxObjects = MaxObjects;
+        reused->MaxLevels = MaxLevels;
+        reused->Spare = Spare;
+        return reused;
+    };
+    Nodes.push_back(child(::XRect(x - qw, y + qh, sw, sh)));
+    Nodes.push_back(child(::XRect(x + qw, y + qh, sw, sh)));
+    Nodes.push_back(child(::XRect(x - qw, y - qh, sw, sh)));
+    Nodes.push_back(child(::XRect(x + qw, y - qh, sw, sh)));
 }
 
 void QuadTree::Insert(IQuadTreeBody* body) {
@@ -95,6 +111,12 @@ void QuadTree::Retrieve(const ::XRect& rect, std::vector<IQuadTreeBody*>& result
 
 void QuadTree::Clear() {
     Objects.clear();
+    if (Spare) {
+        for (std::unique_ptr<QuadTree>& node : Nodes) {
+            node->Clear();
+            Spare->push_back(std::move(node));
+        }
+    }
     Nodes.clear();
     Total = 0;
 }

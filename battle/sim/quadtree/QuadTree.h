@@ -22,6 +22,10 @@ public:
     std::vector<IQuadTreeBody*> Objects;
     std::vector<std::unique_ptr<QuadTree>> Nodes;
     int32_t Total = 0;
+    // Where Clear puts the children and Split takes new ones from, so that a tree rebuilt again
+    // and again reuses its nodes (their buffers included); none: children are made and freed.
+    // Children share their parent's.
+    std::vector<std::unique_ptr<QuadTree>>* Spare = nullptr;
 
     QuadTree(const ::XRect& bounds, int32_t level, int32_t maxObjects, int32_t maxLevels);
 

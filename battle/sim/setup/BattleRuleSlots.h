@@ -304,6 +304,10 @@ public:
     virtual void Update() = 0;
     // The towers whose bodies the index gives for rect, in the index's order.
     virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
+    // The same into `towers`, whose buffer stays.
+    virtual void RetrieveTowersInto(const XRect& rect, std::vector<Unit*>& towers) const {
+        towers = RetrieveTowers(rect);
+    }
 };
 
 // Per-battle counters that skills write (the end report reads them). Sums wrap as 32-bit

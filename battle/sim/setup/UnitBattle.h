@@ -26,6 +26,7 @@ class IBattleMap;
 class IBattleResult;
 class ISkillFactory;
 class IBattleFx;
+class MonsterCellIndex;
 class Unit;
 namespace table {
 class Config;
@@ -53,9 +54,16 @@ public:
     virtual void UpdateTowerQuadTree() = 0;
     // The towers the quad tree gives for a rectangle, in its retrieval order.
     virtual std::vector<Unit*> RetrieveTowers(const XRect& rect) const = 0;
+    // The same into `towers`, whose buffer stays.
+    virtual void RetrieveTowersInto(const XRect& rect, std::vector<Unit*>& towers) const {
+        towers = RetrieveTowers(rect);
+    }
 
     // The side's other unit lists and its hero (none on a side without one).
     virtual std::vector<Unit*>& Monsters() = 0;
+    // The cell index of Monsters() for the round target searches, told of every cell change of a
+    // unit of the side; none where the searches scan the list.
+    virtual MonsterCellIndex* MonsterIndex() { return nullptr; }
     virtual std::vector<Unit*>& Dummys() = 0;
     virtual std::vector<Unit*>& Robbers() = 0;
     virtual ::Hero* Hero() = 0;

@@ -70,8 +70,8 @@ public:
     // Fires the skill's actions once.
     virtual void StartAction() {}
     virtual void EndSkill() {}
-    // Chooses the skill's targets around a ground point.
-    virtual std::vector<Unit*> FindTarget(FixVector2 pos) {
+    // Chooses the skill's targets around a ground point; answers Targets.
+    virtual const std::vector<Unit*>& FindTarget(FixVector2 pos) {
         (void)pos;
         return Targets;
     }

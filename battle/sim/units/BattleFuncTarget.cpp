@@ -11,10 +11,12 @@
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/SRandom.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/Unit.h"
 #include "config/Config.h"
@@ -135,12 +137,15 @@ public:
         return TargetTest(u) && InRange(*u);
     }
 
-    std::vector<Unit*> Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
+    // The targets into `targets` (emptied first; not optionTargets).
+    void Run(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+             FixVector2 firePos);
 
 private:
     // IsInRange's answer. Most candidates of a search are far away: the round shapes' cell
     // pre-check and the rectangle's turn are done here with the numbers of this search, computed
     // once (the same operations on the same values as IsInRange does per unit).
+    // The shape's row and the map's tiles are looked up once per search too.
     bool InRange(const Unit& u) const {
         switch (args.RangeType) {
             case TargetRangeType::Circle:
@@ -148,9 +153,23 @@ private:
                 return NearEnoughCells(centerGrid, u.Prop->GridPos, cellReach) && InRoundShape(u);
             case TargetRangeType::Rect:
                 return BattleFunc::IsInTurnedRect(center, PlanePos(u), rectCos, rectSin, rectLength, rectWidth);
+            case TargetRangeType::Grid:
+                if (!gridRow) break;  // the lookup of each unit logs the missing row
+                return InGridShape(u.Prop->GridPos);
+            case TargetRangeType::MapSlowTile:
+            case TargetRangeType::MapPoisonTile:
+            case TargetRangeType::MapSilenceTile:
+            case TargetRangeType::MapDecreaseDEFTile:
+                return std::find(tileCells->begin(), tileCells->end(), u.Prop->GridPos) != tileCells->end();
             default: break;
         }
         return BattleFunc::IsInRange(*map, center, centerGrid, u, args, level, radius, angle);
+    }
+    bool InGridShape(BattleGrid g) const {
+        const std::vector<int32_t>& grid = gridRow->Grid;
+        for (size_t i = 0; i + 1 < grid.size(); i += 2)
+            if (centerGrid.x + grid[i] == g.x && centerGrid.y + grid[i + 1] == g.y) return true;
+        return false;
     }
     // The round shapes' distance test, for a unit already past the cell pre-check.
     bool InRoundShape(const Unit& u) const {
@@ -166,6 +185,14 @@ private:
             const Fix64 q = Fix64(args.GetR2ByLevel(level)) / 200;
             innerSqr = q * q;
         }
+        if (args.RangeType == TargetRangeType::Grid) {
+            // Looked up without the miss's log line: a missing row is looked up (and logged) per
+            // unit, as before.
+            static const table::GridsDefine missing;
+            const table::GridsDefine* row = battle.Config().GetGridsByID(args.GetR1ByLevel(level), &missing);
+            gridRow = row == &missing ? nullptr : row;
+        }
+        if (const int32_t brush = BrushOfTile(args.RangeType); brush >= 0) tileCells = &map->GetFunctionGridsOnPath(brush);
         if (args.RangeType != TargetRangeType::Rect) return;
         rectCos = Fix64::Cos(-angle);
         rectSin = Fix64::Sin(-angle);
@@ -179,7 +206,14 @@ private:
         switch (args.RangeType) {
             case TargetRangeType::Circle:
             case TargetRangeType::Ring:
-            case TargetRangeType::Rect: break;
+            case TargetRangeType::Rect:
+            case TargetRangeType::MapSlowTile:
+            case TargetRangeType::MapPoisonTile:
+            case TargetRangeType::MapSilenceTile:
+            case TargetRangeType::MapDecreaseDEFTile: break;
+            case TargetRangeType::Grid:
+                if (!gridRow) return false;
+                break;
             default: return false;
         }
         for (int32_t tag : args.TeamList)
@@ -187,7 +221,8 @@ private:
         return true;
     }
 
-    std::vector<Unit*> TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos);
+    void TwoCircle(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                   FixVector2 firePos);
     void Scan(std::vector<Unit*>& targets);
     // Appends the units of list that pass AreaTest, as BattleFunc::FindTarget does.
     void Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount);
@@ -212,35 +247,38 @@ private:
     Fix64 rectSin;
     Fix64 rectLength;
     Fix64 rectWidth;
+    const table::GridsDefine* gridRow = nullptr;          // Grid: the shape's row, when there is one
+    const std::vector<BattleGrid>* tileCells = nullptr;  // the tile shapes: the map's cells of the tile
 };
 
-std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos) {
-    std::vector<Unit*> targets;
+void Search::Run(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                 FixVector2 firePos) {
+    targets.clear();
     if (args.Target == TargetType::Target) {
         if (!optionTargets) {
             BattleLog::LogError("optionTargets is null");
-            return targets;
+            return;
         }
         for (Unit* u : *optionTargets)
             if (TargetTest(u)) targets.push_back(u);
-        return targets;
+        return;
     }
     if (args.Target == TargetType::Caster) {
         // No dead check: the caster targets itself as long as it matches.
         if (source && source->IsMatchTags(args, source)) targets.push_back(source);
-        return targets;
+        return;
     }
-    if (args.RangeType == TargetRangeType::TwoCircle) return TwoCircle(optionTargets, addRangeBuff, firePos);
+    if (args.RangeType == TargetRangeType::TwoCircle) return TwoCircle(targets, optionTargets, addRangeBuff, firePos);
 
     // A search whose data breaks its preconditions (no source for a caster centre or a
     // rectangle, no option target for a target centre) finds nothing.
     if (args.Center == TargetType::Caster) {
-        if (!source) return targets;
+        if (!source) return;
         center = PlanePos(*source);
     } else if (args.Center == TargetType::Target) {
         if (!optionTargets || optionTargets->empty() || !(*optionTargets)[0]) {
             BattleLog::LogError("center target is null");
-            return targets;
+            return;
         }
         center = PlanePos(*(*optionTargets)[0]);
     } else {
@@ -249,20 +287,40 @@ std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool add
     centerGrid = BattleFunc::GetGridPos(center);
     angle = Fix64::Zero;
     if (args.RangeType == TargetRangeType::Rect) {
-        if (!source) return targets;
+        if (!source) return;
         // The direction always comes from the aimed point, whatever the centre.
         const FixVector2 s = PlanePos(*source);
         angle = Fix64::Atan2(firePos.y - s.y, firePos.x - s.x);
     }
     radius = Fix64(args.GetR1ByLevel(level)) / 200 * RangeFactor(source, addRangeBuff);
-    rangeFirst = RangeFirst();
     PrepareArea();
+    rangeFirst = RangeFirst();
     Scan(targets);
     ApplyRule(targets);
-    return targets;
 }
 
 void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount) {
+    auto take = [&](Unit* u) {
+        targets.push_back(u);
+        return !(maxCount >= 1 && static_cast<int32_t>(targets.size()) > maxCount);
+    };
+    MonsterCellIndex* index = rangeFirst && &list == &battle.Monsters() ? battle.MonsterIndex() : nullptr;
+    if (index && (tileCells || gridRow)) {
+        // The monsters of the shape's cells through the side's cell index: the cells' box, the
+        // area test deciding as before.
+        MonsterCellIndex::CellBox box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+        auto add = [&box](int64_t x, int64_t y) {
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        };
+        if (tileCells) {
+            for (const BattleGrid& g : *tileCells) add(g.x, g.y);
+        } else {
+            const std::vector<int32_t>& grid = gridRow->Grid;
+            for (size_t i = 0; i + 1 < grid.size(); i += 2) add(int64_t{centerGrid.x} + grid[i], int64_t{centerGrid.y} + grid[i + 1]);
+        }
+        index->ForEachIn(list, box, [](BattleGrid) { return true; }, [&](Unit* u) { return !AreaTest(u) || take(u); });
+        return;
+    }
     if (!rangeFirst || !roundShape) {
         BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
@@ -272,6 +330,27 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
     // from the centre. Half the cell distance beyond the reach, (s / 2 > reach) for the sum s >= 0
     // of the two distances, is s > 2 * reach + 1 (for a negative reach both hold for every s).
     const int64_t cx = centerGrid.x, cy = centerGrid.y, limit = 2 * cellReach + 1;
+    // The side's monsters through their cell index: the same units in the same order, without
+    // the far ones. No unit more than reach + 1 cells away along an axis passes the distance
+    // test: the truncated squares lose less than 2^-12, so a passing distance is below the
+    // radius + 1/64 and each cell is within a cell of its point; reach + 2 leaves a margin. That
+    // holds while no square of a cell distance the pre-check lets through can wrap.
+    if (index) {
+        const int64_t half = cellReach >= 0 && cellReach < (int64_t{1} << 16) ? cellReach + 2 : limit;
+        const auto near = [cx, cy, limit](BattleGrid g) {
+            const int64_t dx = cx - g.x, dy = cy - g.y;
+            return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) <= limit;
+        };
+        index->ForEachIn(list, {cx - half, cy - half, cx + half, cy + half}, near, [&](Unit* u) {
+            if (u->Prop) {
+                if (!InRoundShape(*u) || !u->IsMatchTags(args, source)) return true;
+            } else if (!AreaTest(u)) {
+                return true;
+            }
+            return take(u);
+        });
+        return;
+    }
     Unit* const* const end = list.data() + list.size();
     for (Unit* const* it = NextNearUnit(list.data(), end, cx, cy, limit); it != end;
          it = NextNearUnit(it + 1, end, cx, cy, limit)) {
@@ -297,10 +376,14 @@ void Search::Scan(std::vector<Unit*>& targets) {
         otherHeros = otherHeros || tag == TagOf(table::Tag::OtherHeros);
     }
     if (hero) {
-        // A side without a hero has no hero to find.
-        if (Unit* unit = battle.Hero()) Collect(targets, std::vector<Unit*>{unit}, 0);
+        // A side without a hero has no hero to find; the one unit passes the area test or not.
+        if (Unit* unit = battle.Hero(); unit && AreaTest(unit)) targets.push_back(unit);
     }
-    if (tower) Collect(targets, BattleFunc::GetFilteredUnit(battle, center, args, level, radius), 0);
+    if (tower) {
+        ScratchList<Unit*> candidates;
+        BattleFunc::GetFilteredUnit(battle, center, args, level, radius, *candidates);
+        Collect(targets, *candidates, 0);
+    }
     if (monster) Collect(targets, battle.Monsters(), args.Rule == TargetRule::Random ? args.Count : 0);
     if (robber) Collect(targets, battle.Robbers(), 0);
     if (otherHeros) Collect(targets, battle.GodTowers(), 0);
@@ -373,12 +456,13 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
     }
 }
 
-std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff,
-                                     FixVector2 firePos) {
+void Search::TwoCircle(std::vector<Unit*>& targets, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
+                       FixVector2 firePos) {
     table::TargetArgs first = args;
     first.RangeType = TargetRangeType::Circle;
-    std::vector<Unit*> stage1 = Search(battle, source, first, level, random).Run(optionTargets, addRangeBuff, firePos);
-    if (stage1.empty() || static_cast<int64_t>(stage1.size()) < args.NeedCount) return {};
+    ScratchList<Unit*> stage1;
+    Search(battle, source, first, level, random).Run(*stage1, optionTargets, addRangeBuff, firePos);
+    if (stage1->empty() || static_cast<int64_t>(stage1->size()) < args.NeedCount) return;
 
     table::TargetArgs second = args;
     second.R1 = args.R2;
@@ -390,11 +474,10 @@ std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bo
     } else {
         second.Center = TargetType::Caster;
         second.RangeType = TargetRangeType::Rect;
-        aim = PlanePos(*stage1[0]);
+        aim = PlanePos(*(*stage1)[0]);
     }
-    std::vector<Unit*> stage2 = Search(battle, source, second, level, random).Run(&stage1, addRangeBuff, aim);
-    if (stage2.empty() || static_cast<int64_t>(stage2.size()) < args.NeedCount) return {};
-    return stage2;
+    Search(battle, source, second, level, random).Run(targets, &*stage1, addRangeBuff, aim);
+    if (static_cast<int64_t>(targets.size()) < args.NeedCount) targets.clear();
 }
 
 }  // namespace
@@ -402,8 +485,24 @@ std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bo
 std::vector<Unit*> BattleFunc::FindTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs,
                                           int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
                                           FixVector2 firePos, SRandom* random) {
+    std::vector<Unit*> targets;
+    FindTargetInto(targets, battle, source, targetArgs, level, optionTargets, addRangeBuff, firePos, random);
+    return targets;
+}
+
+void BattleFunc::FindTargetInto(std::vector<Unit*>& targets, UnitBattle& battle, Unit* source,
+                                const table::TargetArgs& targetArgs, int32_t level,
+                                const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos,
+                                SRandom* random) {
     SRandom& generator = random ? *random : battle.Random().Random();
-    return Search(battle, source, targetArgs, level, generator).Run(optionTargets, addRangeBuff, firePos);
+    if (optionTargets == &targets) {
+        // The option targets are read while the targets are written: a copy of them is read.
+        ScratchList<Unit*> given;
+        *given = targets;
+        Search(battle, source, targetArgs, level, generator).Run(targets, &*given, addRangeBuff, firePos);
+        return;
+    }
+    Search(battle, source, targetArgs, level, generator).Run(targets, optionTargets, addRangeBuff, firePos);
 }
 
 bool BattleFunc::CheckTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs, int32_t level,
@@ -484,6 +583,13 @@ bool BattleFunc::IsInOriginRect(Fix64 w, Fix64 h, FixVector2 pos) {
 
 std::vector<Unit*> BattleFunc::GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args,
                                                int32_t level, Fix64 raduis) {
+    std::vector<Unit*> towers;
+    GetFilteredUnit(battle, center, args, level, raduis, towers);
+    return towers;
+}
+
+void BattleFunc::GetFilteredUnit(UnitBattle& battle, FixVector2 center, const table::TargetArgs& args, int32_t level,
+                                 Fix64 raduis, std::vector<Unit*>& towers) {
     Fix64 half;
     switch (args.RangeType) {
         case TargetRangeType::Circle:
@@ -494,9 +600,9 @@ std::vector<Unit*> BattleFunc::GetFilteredUnit(UnitBattle& battle, FixVector2 ce
             half = (length > width ? length : width) + Fix64::One;
             break;
         }
-        default: return battle.Towers();
+        default: towers = battle.Towers(); return;
     }
-    return battle.RetrieveTowers(XRect(center.x, center.y, half * 2, half * 2));
+    battle.RetrieveTowersInto(XRect(center.x, center.y, half * 2, half * 2), towers);
 }
 
 Unit* BattleFunc::GetHPHighest(const std::vector<Unit*>& targets) {

@@ -3,6 +3,7 @@
 #include "battle/sim/core/BattleRandom.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 
@@ -22,7 +23,10 @@ UnitProperty::UnitProperty(UnitBattle& battle, Unit* unit, int32_t level, Fix64 
 
 void UnitProperty::Pos(const FixVector3& value) {
     pos = value;
-    GridPos = BattleFunc::GetGridPos(value.x, value.z);
+    const BattleGrid cell = BattleFunc::GetGridPos(value.x, value.z);
+    if (cell == GridPos) return;
+    GridPos = cell;
+    if (MonsterCellIndex* index = m_battle->MonsterIndex()) index->Stale();
 }
 
 Fix64 UnitProperty::GetHitY(int32_t hitPoint) const {

@@ -1,14 +1,17 @@
 // Whole battles of the sample set-ups (data/sample/battles/) on the built sample data: played by
 // the automatic player, and replayed from a log recorded before timing, as a verifier runs them.
 // Counters: logic frames and battles per second on one thread, and the peak count of units on the
-// field (monsters, towers and god towers of every side) in the recorded battle.
+// field (monsters, towers and god towers of every side) in the recorded battle; the frame cost
+// against the units on the field.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/FileRead.h"
 #include "base/Log.h"
@@ -110,7 +113,57 @@ void BM_ReplayWholeBattle(benchmark::State& state, const std::string& name) {
     Rates(state, frames, *recorded);
 }
 
+// The cost of one logic frame against the units on the field: the recorded battle replayed,
+// each frame timed on its own; a frame's time is its fastest over the iterations (a shared
+// machine only ever adds time), and the counters give the mean of those per band of 20 units
+// ("ns@40" for 40 to 59 units) and per unit and frame in the band ("ns/unit@40").
+void BM_FrameCostByUnits(benchmark::State& state, const std::string& name) {
+    auto setup = LoadSetup(name);
+    if (!setup) return state.SkipWithError(setup.Error().c_str());
+    auto recorded = Record(*setup);
+    if (!recorded) return state.SkipWithError(recorded.Error().c_str());
+    const battlerun::ReplayFrom from{&recorded->logs, nullptr};
+    std::vector<double> fastest(static_cast<size_t>(recorded->frames), 1e300);
+    std::vector<size_t> units(fastest.size(), 0);
+    for (auto _ : state) {
+        auto run = battlerun::MakeBattle(Data(), *setup, &from);
+        BattleRun& b = **run;
+        for (size_t f = 0; f < fastest.size() && !b.IsOver(); ++f) {
+            size_t n = 0;
+            for (size_t i = 0; i < b.SideCount(); ++i)
+                n += b.Side(i).Monsters.size() + b.Side(i).Towers.size() + b.Side(i).GodTowers.size();
+            units[f] = n;
+            const auto start = std::chrono::steady_clock::now();
+            b.Step();
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            fastest[f] = std::min(fastest[f], ns);
+        }
+    }
+    constexpr size_t kBand = 20;
+    std::vector<double> sum, unitSum;
+    std::vector<int64_t> count;
+    for (size_t f = 0; f < fastest.size(); ++f) {
+        const size_t band = units[f] / kBand;
+        if (band >= sum.size()) sum.resize(band + 1), unitSum.resize(band + 1), count.resize(band + 1);
+        sum[band] += fastest[f];
+        unitSum[band] += static_cast<double>(units[f]);
+        ++count[band];
+    }
+    for (size_t band = 0; band < sum.size(); ++band) {
+        if (count[band] == 0) continue;
+        const std::string at = std::to_string(band * kBand);
+        state.counters["ns@" + at] = sum[band] / static_cast<double>(count[band]);
+        if (unitSum[band] > 0) state.counters["ns/unit@" + at] = sum[band] / unitSum[band];
+        state.counters["frames@" + at] = static_cast<double>(count[band]);
+    }
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
+    for (const char* name : {"campaign-2011", "pvp-robot-pair"})
+        benchmark::RegisterBenchmark((std::string("BM_FrameCostByUnits/") + name).c_str(), BM_FrameCostByUnits,
+                                     std::string(name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
     for (const char* name : kSetups) {
         benchmark::RegisterBenchmark((std::string("BM_PlayWholeBattle/") + name).c_str(), BM_PlayWholeBattle,
                                      std::string(name))

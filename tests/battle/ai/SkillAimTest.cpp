@@ -1,11 +1,15 @@
 // The automatic player's hero skill decision and aiming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/Log.h"
+#include "battle/sim/core/SRandom.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "tests/battle/ai/AIFixture.h"
@@ -201,6 +205,61 @@ TEST(DefenseAIAim, AskingAChanceSkillLeavesItsChanceAsItWas) {
     skill.SkillRandomRate = 37;
     EXPECT_FALSE(w.ai().CheckSkillReady(skill));
     EXPECT_EQ(skill.SkillRandomRate, 37);  // the battle's state is not the automatic player's to change
+}
+
+// The circle search counts the monsters within reach of each searched point through windows of
+// the monsters sorted by x: every count, and so the chosen point, is the one the distance of each
+// monster to each point gives (the search as written out here, monsters in any formation, a few
+// far off the field).
+TEST(DefenseAIAim, TheCircleSearchFindsThePointTheDistanceOfEveryMonsterGives) {
+    auto expected = [](const std::vector<FixVector2>& monsters, FixVector2 p, float r, int32_t n) {
+        const float h = r / 200.0f;
+        const int32_t sx = static_cast<int32_t>((p.x - Fix64(h)) * Fix64(100));
+        const int32_t sy = static_cast<int32_t>((p.y - Fix64(h)) * Fix64(100));
+        const int32_t l = static_cast<int32_t>(r);
+        const Fix64 reach(r * 0.5f);
+        std::vector<std::pair<BattleGrid, int32_t>> candidates;
+        for (int32_t x = sx; x < l; x += 20)
+            for (int32_t y = sy; y < l; y += 20) {
+                int32_t k = 0;
+                for (const FixVector2& m : monsters)
+                    if (FixVector2::Distance(FixVector2{Fix64(x), Fix64(y)}, m * Fix64(100)) <= reach) ++k;
+                if (k >= n && k > 0) candidates.emplace_back(BattleGrid(x, y), k);
+            }
+        int32_t best = 0;
+        for (const auto& c : candidates) best = std::max(best, c.second);
+        float least = 9999.0f;
+        std::optional<BattleGrid> at;
+        for (const auto& [pt, k] : candidates) {
+            if (k != best) continue;
+            const float dist = static_cast<float>(FixVector2::Distance(FixVector2{Fix64(pt.x), Fix64(pt.y)}, p));
+            if (dist < least) {
+                least = dist;
+                at = pt;
+            }
+        }
+        return at ? FixVector2{Fix64(at->x), Fix64(at->y)} : FixVector2();
+    };
+    SRandom r(9);
+    auto coordinate = [&r](int32_t cells) { return Fix64::FromRaw(r.Range(0, cells * 4096)); };
+    for (int32_t round = 0; round < 12; ++round) {
+        SkillWorld w;
+        w.Make();
+        std::vector<FixVector2> monsters;
+        const FixVector2 group(coordinate(12), coordinate(10));
+        for (int32_t i = 0; i < 40; ++i) {
+            const int32_t kind = r.Next(10);
+            const FixVector2 at = kind < 6   ? group + FixVector2(coordinate(3), coordinate(3))
+                                  : kind < 9 ? FixVector2(coordinate(20), coordinate(12))
+                                             : FixVector2(Fix64(600) + coordinate(50), Fix64(-300));
+            w.run->PlaceMonster(kWalker, at);
+            monsters.push_back(at);
+        }
+        const FixVector2 p = round % 3 == 0 ? FixVector2(coordinate(20), coordinate(12)) : group;
+        const float size = static_cast<float>(200 + r.Next(1800));
+        const int32_t n = 1 + r.Next(4);
+        EXPECT_EQ(w.ai().GetCircleCenter(p, size, n), expected(monsters, p, size, n)) << "round " << round;
+    }
 }
 
 TEST(DefenseAIMends, ACircleSizeTheSearchCannotCoverSearchesNothing) {

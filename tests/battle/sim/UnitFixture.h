@@ -25,6 +25,7 @@
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/setup/UnitView.h"
+#include "battle/sim/units/MonsterCellIndex.h"
 #include "battle/sim/units/Unit.h"
 #include "config/Config.h"
 
@@ -160,6 +161,8 @@ public:
     Fix64 gold;
     IBattleResult* result = nullptr;
     QuadTreeManager quadTree;
+    MonsterCellIndex monsterIndex;
+    bool useMonsterIndex = true;  // off: the round searches scan the monster list
     int32_t quadTreeUpdates = 0;
     std::vector<int32_t> unlocked;
     Fix64 gridHeight;
@@ -280,6 +283,7 @@ public:
         quadTree.Update(towers);
     }
     std::vector<Unit*> RetrieveTowers(const XRect& rect) const override { return quadTree.RetrieveTowers(rect); }
+    MonsterCellIndex* MonsterIndex() override { return useMonsterIndex ? &monsterIndex : nullptr; }
     std::vector<Unit*>& Monsters() override { return monsters; }
     std::vector<Unit*>& Dummys() override { return dummys; }
     std::vector<Unit*>& Robbers() override { return robbers; }

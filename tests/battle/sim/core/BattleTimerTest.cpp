@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -136,6 +137,28 @@ TEST(BattleTimer, CallbackMayCancelItselfAndOthersOfTheSameTick) {
     other = timer.AddTimer(4, [&] { order.push_back(2); });
     RunTo(timer, 10);
     EXPECT_EQ(order, std::vector<int>{1});
+}
+
+// The wheel holds a share of the callback while it runs: one that cancels its own node finishes
+// with its captures intact, and a node that fired without being cancelled still reads as set.
+TEST(BattleTimer, ARunningCallbackOutlivesItsCancelAndAFiredNodeKeepsIt) {
+    BattleTimer timer;
+    std::string seen;
+    TimerNodePtr self;
+    auto text = std::make_shared<std::string>("still here");
+    self = timer.AddTimer(2, [&, text] {
+        BattleTimer::RemoveTimer(self);
+        seen = *text;
+    });
+    std::weak_ptr<std::string> captured = text;
+    text.reset();
+    auto fired = timer.AddTimer(2, [] {});
+    RunTo(timer, 3);
+    EXPECT_EQ(seen, "still here");
+    EXPECT_TRUE(captured.expired()) << "the cancelled callback is freed once it returned";
+    EXPECT_FALSE(self->Callback);
+    EXPECT_TRUE(fired->Callback);
+    EXPECT_EQ(fired->ExpireTick, 2u);
 }
 
 TEST(BattleTimer, NodeWithoutCallbackIsNotPlaced) {

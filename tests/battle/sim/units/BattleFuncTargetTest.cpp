@@ -6,6 +6,7 @@
 
 #include "tests/battle/sim/UnitFixture.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/core/SRandom.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -43,6 +44,11 @@ protected:
         plus.ID = 7;
         plus.Grid = {0, 0, 1, 0, 0, 1, -1};  // the odd last offset is not read
         b.config.Grids.push_back(plus);
+        table::GridsDefine square;  // 5 x 5 cells around the centre
+        square.ID = 9;
+        for (int32_t y = -2; y <= 2; ++y)
+            for (int32_t x = -2; x <= 2; ++x) square.Grid.insert(square.Grid.end(), {x, y});
+        b.config.Grids.push_back(square);
         b.TargetField(map);
     }
 
@@ -173,6 +179,61 @@ TEST_F(TargetTest, RoundShapesKeepExactlyTheLivingUnitsWithinReachInListOrder) {
             EXPECT_FALSE(expected.empty());
         }
     }
+}
+
+// The round, grid and tile searches reach the monsters through the side's cell index: whatever
+// the units do between two searches (walk, die, join the list anywhere, leave it, stand far off
+// the field or have no property), each search finds the same units in the same order as the
+// plain scan.
+TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
+    SRandom r(44);
+    auto coordinate = [&r] { return Fix64::FromRaw(r.Range(-4 * 4096, 44 * 4096)); };
+    auto place = [&](Monster* m) {
+        // Now and then far away, as a unit walking back from off the field.
+        const bool far = r.Next(30) == 0;
+        m->Prop->Pos(FixVector3(far ? Fix64(990) : coordinate(), Fix64::Zero, far ? Fix64(990) : coordinate()));
+    };
+    for (int32_t i = 0; i < 150; ++i) place(AddMonster(0, 0));
+    for (int32_t i = 0; i < 40; ++i) map.tiles[9].push_back(BattleGrid(r.Next(40), r.Next(40)));
+    auto plain = std::make_shared<Unit>(b);  // no property: the full area test decides
+    keep.push_back(plain);
+    int32_t compared = 0;
+    std::map<TargetRangeType, int32_t> found;
+    for (int32_t round = 0; round < 400; ++round) {
+        // Some walk, some die, and the list changes in the ways the battle changes it.
+        for (Unit* u : b.monsters)
+            if (u->Prop && r.Next(3) == 0) place(static_cast<Monster*>(u));
+        if (r.Next(4) == 0) b.monsters[static_cast<size_t>(r.Next(static_cast<int32_t>(b.monsters.size())))]->IsDead = true;
+        if (r.Next(5) == 0) std::erase_if(b.monsters, [](Unit* u) { return u->IsDead; });
+        if (r.Next(5) == 0) {
+            Monster* summon = AddMonster(0, 0);  // appended; then moved in front of another
+            place(summon);
+            b.monsters.pop_back();
+            b.monsters.insert(b.monsters.begin() + r.Next(static_cast<int32_t>(b.monsters.size()) + 1), summon);
+        }
+        if (round == 100) b.monsters.insert(b.monsters.begin() + 7, plain.get());
+        if (round == 300) std::erase(b.monsters, plain.get());
+        const TargetRangeType shapes[] = {TargetRangeType::Circle, TargetRangeType::Circle, TargetRangeType::Ring,
+                                          TargetRangeType::Grid, TargetRangeType::MapSlowTile};
+        const TargetRangeType shape = shapes[r.Next(5)];
+        const TargetRule rule = r.Next(2) == 0 ? TargetRule::All : TargetRule::Random;
+        // Grid 7 is a plus of cells, 8 a row the table lacks, 9 a square.
+        const int32_t r1 = shape == TargetRangeType::Grid ? 7 + r.Next(3) : r.Next(2400);
+        table::TargetArgs a = Args(rule, shape, r1, rule == TargetRule::Random ? 1 + r.Next(4) : 1000);
+        a.R2List = {r.Next(800)};
+        const FixVector2 centre(coordinate(), coordinate());
+        b.useMonsterIndex = true;
+        const std::vector<int32_t> indexed = Find(a, centre);
+        b.useMonsterIndex = false;
+        const std::vector<int32_t> scanned = Find(a, centre);
+        b.useMonsterIndex = true;  // it hears of every move again
+        ASSERT_EQ(indexed, scanned) << "round " << round;
+        ++compared;
+        found[shape] += static_cast<int32_t>(scanned.size());
+    }
+    EXPECT_EQ(compared, 400);
+    for (const auto& [shape, units] : found) EXPECT_GT(units, 20) << "searches of shape " << static_cast<int32_t>(shape) << " find units";
+    EXPECT_EQ(found.size(), 4u);
 }
 
 TEST_F(TargetTest, RectangleRunsFromTheCentreTowardTheAimedPointWithEdgesIncluded) {

@@ -1,0 +1,37 @@
+#pragma once
+// A list borrowed for one search and given back with its buffer, so that searches made again and
+// again (every frame, by every skill) stop allocating once the buffers have grown. Borrowing
+// nests: a search made while another's list is out borrows a second one. The buffers are per
+// thread; only their capacity outlives a borrow, never their contents.
+//
+//   ScratchList<Unit*> found;
+//   TargetSearch::FindTargetInto(*found, ...);
+#include <utility>
+#include <vector>
+
+template <class T>
+class ScratchList {
+public:
+    ScratchList() {
+        std::vector<std::vector<T>>& spare = Spare();
+        if (!spare.empty()) {
+            m_list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ScratchList() {
+        m_list.clear();
+        Spare().push_back(std::move(m_list));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<T>& operator*() { return m_list; }
+    std::vector<T>* operator->() { return &m_list; }
+
+private:
+    static std::vector<std::vector<T>>& Spare() {
+        thread_local std::vector<std::vector<T>> spare;
+        return spare;
+    }
+    std::vector<T> m_list;
+};

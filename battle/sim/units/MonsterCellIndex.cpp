@@ -1,0 +1,34 @@
+#include "battle/sim/units/MonsterCellIndex.h"
+
+#include <cstdint>
+#include <cstring>
+
+bool MonsterCellIndex::Current(const std::vector<Unit*>& list) const {
+    return list.size() == m_list.size() &&
+           (list.empty() || std::memcmp(list.data(), m_list.data(), list.size() * sizeof(Unit*)) == 0);
+}
+
+void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
+    m_stale = false;
+    m_list = list;
+    m_boxes.resize((list.size() + kRun - 1) / kRun);
+    for (size_t r = 0; r < m_boxes.size(); ++r) {
+        Box box{{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, false};
+        const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
+        for (size_t i = r * kRun; i < end; ++i) {
+            const Unit* u = list[i];
+            if (!u) continue;
+            if (!u->Prop) {
+                box.apart = true;
+                continue;
+            }
+            const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
+            CellBox& c = box.cells;
+            c.x0 = x < c.x0 ? x : c.x0;
+            c.x1 = x > c.x1 ? x : c.x1;
+            c.y0 = y < c.y0 ? y : c.y0;
+            c.y1 = y > c.y1 ? y : c.y1;
+        }
+        m_boxes[r] = box;
+    }
+}

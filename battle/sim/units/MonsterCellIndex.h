@@ -1,0 +1,69 @@
+#pragma once
+// The cells of a side's monsters, for the round target searches: the list cut into runs of eight
+// units, each with the box of its units' cells, so that a search goes through the list in its
+// own order and passes over every run whose box lies out of its reach at once. Units that walk
+// the road one after another stand close together, so most runs are near or far as a whole. A
+// search asks it about the side's monster list; the boxes stand while the list holds the same
+// units and no unit of the side changed cell since (UnitProperty::Pos tells it), and are made
+// again otherwise. The answer is exactly the scan's: it only spares the far units.
+//
+//   index.ForEachIn(battle.Monsters(), {cx - r, cy - r, cx + r, cy + r}, near, [&](Unit* u) { ...; return true; });
+#include <cstdint>
+#include <vector>
+
+#include "battle/sim/units/Unit.h"
+
+class MonsterCellIndex {
+public:
+    // Cells from (x0, y0) to (x1, y1), corners included; none when a low corner lies above.
+    struct CellBox {
+        int64_t x0, y0, x1, y1;
+    };
+
+    // A unit of the side changed cell.
+    void Stale() { m_stale = true; }
+
+    // Calls visit(unit), in list order, for each unit of `list` that is alive and whose cell lies
+    // in `box` and passes near(cell), and for each live unit without a property; stops when visit
+    // answers false. Null entries and dead units are passed over.
+    template <class Near, class Visit>
+    void ForEachIn(const std::vector<Unit*>& list, const CellBox& box, Near&& near, Visit&& visit);
+
+private:
+    static constexpr size_t kRun = 8;
+
+    // The cells of one run's units with a property (none: low above high), and whether it holds a
+    // unit without one (a candidate of every search).
+    struct Box {
+        CellBox cells;
+        bool apart;
+    };
+
+    static bool Meets(const CellBox& a, const CellBox& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    }
+    bool Current(const std::vector<Unit*>& list) const;
+    void Build(const std::vector<Unit*>& list);
+
+    bool m_stale = true;
+    std::vector<Unit*> m_list;
+    std::vector<Box> m_boxes;
+};
+
+template <class Near, class Visit>
+void MonsterCellIndex::ForEachIn(const std::vector<Unit*>& list, const CellBox& box, Near&& near, Visit&& visit) {
+    if (m_stale || !Current(list)) Build(list);
+    for (size_t r = 0; r < m_boxes.size(); ++r) {
+        if (!m_boxes[r].apart && !Meets(m_boxes[r].cells, box)) continue;
+        const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
+        for (size_t i = r * kRun; i < end; ++i) {
+            Unit* u = list[i];
+            if (!u || u->IsDead) continue;
+            if (u->Prop) {
+                const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
+                if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1 || !near(u->Prop->GridPos)) continue;
+            }
+            if (!visit(u)) return;
+        }
+    }
+}
