@@ -18,6 +18,9 @@ add_compile_options(-Wall -Wextra -ffp-contract=off -fno-fast-math)
 # GCC 12 reports -Wrestrict and -Wstringop-overflow false positives inside libstdc++'s string code.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wno-restrict -Wno-stringop-overflow)
+  # What clang (the sanitizer and fuzz build) refuses, g++ refuses too: a forward declaration whose
+  # class key differs from the definition's, an unused constant of a source file.
+  add_compile_options(-Wmismatched-tags -Wunused-const-variable=1)
 endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 if(CLIENT_WERROR)

@@ -66,12 +66,13 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
         if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
             (row.tag == 150 || row.tag == 152 || row.tag == 153 || row.tag == 165))
             rows.push_back(&row);
-    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable()) {
         if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
             (row.tag == 157 || row.tag == 158 || row.tag == 160 || row.tag == 179 || row.tag == 181 || row.tag == 182 ||
              row.tag == 184))
             rows.push_back(&row);
         if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) rows.push_back(&row);
+    }
     return rows;
 }
 
