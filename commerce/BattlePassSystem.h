@@ -22,12 +22,15 @@ enum class EnumBattlePassDailyTask : int32_t {
     Weapon = 13,
     UpgradeHero = 14,
     UpgradeRune = 15,
+    MuseumCollectCount = 17,
     JoinEndlessLadderBattle = 18,
     UseExpBook = 20,
+    MuseumAddStatue = 21,
+    MuseumCollectSilver = 22,
     DungenBattleCount = 23,
     ClimbingTower = 24,
 };
-enum class EnumChallengeTask : int32_t { WeaponUp = 4 };
+enum class EnumChallengeTask : int32_t { MuseumCollectCount = 3, WeaponUp = 4 };
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
 public:

@@ -26,8 +26,11 @@ enum class EnumDailyTaskType : int32_t {
     Weapon = 13,
     UpgradeHero = 14,
     UpgradeRune = 15,
+    MuseumCollectCount = 17,
     JoinEndlessLadderBattle = 18,
     UseExpBook = 20,
+    MuseumAddStatue = 21,
+    MuseumCollectSilver = 22,
     DungenBattleCount = 23,
     ClimbingTower = 24,
 };

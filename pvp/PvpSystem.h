@@ -10,6 +10,7 @@
 #include "base/OrderedMap.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
+#include "pvp/GrooveRules.h"
 #include "protocol/player/mode_state.h"
 #include "services/ChannelSdks.h"
 
@@ -30,5 +31,12 @@ public:
     void SetWinCount(int32_t wins) {
         WinCount = wins;
         SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
+    }
+
+    // ---- stand-ins until the PvP chest screen lands ----
+    // The museum's chest facility: the first locked groove opens (the PvP screen's chest row is
+    // redrawn by its feature).
+    void AddOneSlot() {
+        if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
     }
 };

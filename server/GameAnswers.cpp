@@ -18,6 +18,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallInvadeAnswers(server);
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
+    InstallMuseumAnswers(server);
 }
 
 }  // namespace server

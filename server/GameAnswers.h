@@ -22,5 +22,8 @@ void InstallGuideAnswers(TestGameServer& server);
 // tiers (131-133), shares (1413, 1416, 1418) and the encyclopedia (120, 121)
 // (server/PlayerAnswers.cpp).
 void InstallPlayerAnswers(TestGameServer& server);
+// The museum: a tourist's random chest (1409) rolled from the template's "museumChests"; 1401 to
+// 1408 recorded (server/MuseumAnswers.cpp).
+void InstallMuseumAnswers(TestGameServer& server);
 
 }  // namespace server

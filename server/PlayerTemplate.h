@@ -14,9 +14,11 @@
 #include "protocol/meta/items.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/museum.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
 #include "protocol/meta/techs.h"
+#include "protocol/player/markets.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 
@@ -46,7 +48,10 @@ namespace server {
 // and in the same form as "pve_end" the side modes' (server/InvadeAnswers.cpp): "invade_end", the
 // boss chest of a won invasion by `invade_id` (its "chests"); "climb_end", the rewards of a
 // climbing floor by its `id`; "dungen_end", the rewards of a dungeon end by the `wave` it reached
-// (the entry of the greatest wave not above the end's).
+// (the entry of the greatest wave not above the end's). "museumChests", the contents of a tourist's
+// random chest by its `id`, the chest's item id (MuseumOpenRandomChest, 1409; server/MuseumAnswers.cpp):
+//
+//   "museumChests": [{"id": 502, "items": [<player.Item>...]}]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -68,10 +73,12 @@ struct TemplateAnswers {
     // The tier's reply without its code.
     std::map<int64_t, SprotoType::GetBindReward::response> bindReward;  // by grade
     std::vector<SprotoType::player::Item> share;
+    // A tourist's random chest as the museum opens it (1409), by its `id` (the chest's item id).
+    std::vector<SprotoType::player::Chest> museumChests;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
-               bindReward.empty() && share.empty();
+               bindReward.empty() && share.empty() && museumChests.empty();
     }
 };
 
