@@ -300,6 +300,27 @@ TEST_F(MuseumSystemTest, SilverIsCollectedInTiersAndRemindsFromFortyPercent) {
     EXPECT_EQ(museum->museum->collect_time(), before);
 }
 
+TEST_F(MuseumSystemTest, TheReminderStartsAtFortyPercentAndATakeOfNoUnitStillCounts) {
+    // One silver a unit into a store of 100; then two a unit into a store of 7 (4 units fill it).
+    ResManager::Config = Tables([](table::ConfigTables& t) {
+        for (auto& row : t.MuseumFacility)
+            if (row.Type == 3) row.NumberN = 360;
+    });
+    Load(4, [](sp::Museum& m) { m.collect_time(kNow); });
+    EXPECT_FALSE(museum->ShowCollectSilverTips(kNow + 390)) << "39%";
+    EXPECT_TRUE(museum->ShowCollectSilverTips(kNow + 400)) << "40%";
+
+    ResManager::Config = Tables([](table::ConfigTables& t) {
+        for (auto& row : t.MuseumFacility)
+            if (row.Type == 1) row.NumberN = 7;
+    });
+    trace.Clear();
+    EXPECT_EQ(museum->CollectSilver(kNow + 1000, false), 0) << "the top tier of 4 units rounds to none";
+    EXPECT_EQ(museum->museum->collect_time(), kNow + 1000 - 40);
+    EXPECT_EQ(TraceOf("TaskSystem.AddDailyTaskPoint(17"), Strings{"TaskSystem.AddDailyTaskPoint(17, 1)"});
+    EXPECT_EQ(Held(5), 1000);
+}
+
 TEST_F(MuseumSystemTest, TouristsDropOnTheirCadenceWithinTheDaysLimits) {
     Load(4, [](sp::Museum& m) { m.drop_props_count(1); });
     EXPECT_EQ(museum->TouristDrop(kNow, 0), -1) << "no visit";
