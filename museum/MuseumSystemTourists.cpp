@@ -1,6 +1,7 @@
 // The museum's silver store, its tourists' drops and what the screens ask besides.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "base/Format.h"
 #include "base/Log.h"
@@ -11,6 +12,8 @@
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/XUtility.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
@@ -30,6 +33,9 @@ void Send(const R& request) {
 constexpr int32_t kTaskMuseumCollectSilver = 33;
 
 int32_t Narrow(int64_t value) { return static_cast<int32_t>(value); }
+
+// The child of the manager's object that holds its chest presenter.
+constexpr std::string_view kChestHolder = "MuseumChests";
 
 }  // namespace
 
@@ -242,11 +248,18 @@ void MuseumSystem::HandleMuseumOpenRandomChest(const SprotoType::MuseumOpenRando
         m_screenView->HandleMuseumOpenRandomChest(response);
         return;
     }
-    // No museum screen to show it: the chest is opened here so that it is not lost.
+    // No museum screen to show it: the chest is opened here so that it is not lost, through a
+    // helper of the museum's own (the root's other managers keep theirs on the root object).
     engine::GameObject* self = gameObject();
     if (!self) return;
+    engine::Transform* holder = self->transform()->Find(kChestHolder);
+    if (!holder) {
+        engine::GameObject* made = engine::GameObject::Create(std::string(kChestHolder));
+        made->transform()->SetParent(self->transform(), false);
+        holder = made->transform();
+    }
     const Common::ChestRecords chests{response.chest()};
-    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
+    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(holder->gameObject());
     helper->SetItems({}, {}, Common::ConverToChestList(&chests), false);
     helper->OpenChest(true, nullptr, true);
 }
