@@ -47,8 +47,13 @@ enum class Subject { Tech, Hero };
 class CounterHandle : public MuseumAchievementHandle {
 public:
     CounterHandle(MuseumAchievementType type, Subject subject, bool zeroOrOne)
-        : MuseumAchievementHandle(true), m_type(static_cast<int32_t>(type)), m_subject(subject), m_zeroOrOne(zeroOrOne) {}
-    int32_t Progress(int32_t m, int32_t n) const override { return MuseumAchievementHandle::Progress(m_type, m, n, m_zeroOrOne); }
+        : MuseumAchievementHandle(true),
+          m_type(static_cast<int32_t>(type)),
+          m_subject(subject),
+          m_zeroOrOne(zeroOrOne) {}
+    int32_t Progress(int32_t m, int32_t n) const override {
+        return MuseumAchievementHandle::Progress(m_type, m, n, m_zeroOrOne);
+    }
     bool Verify(int32_t m, int32_t n) const override { return MuseumAchievementHandle::Verify(m_type, m, n); }
     std::string Description(const std::string& key, int32_t m, int32_t n) const override {
         return Corvane::UILocalize::Get(key, m_subject == Subject::Tech ? TechName(m) : HeroName(m), n);

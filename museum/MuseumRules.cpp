@@ -199,7 +199,8 @@ int32_t StatueYieldSum(const SprotoType::player::Museum& museum, const table::Co
     int32_t sum = 0;
     for (const auto& [type, statue] : museum.statues()) {
         if (!statue) continue;
-        if (const table::MuseumStatueDefine* row = StatueRow(config, statue->id())) sum = base::WrapAdd(sum, row->SilverYield);
+        if (const table::MuseumStatueDefine* row = StatueRow(config, statue->id()))
+            sum = base::WrapAdd(sum, row->SilverYield);
     }
     return sum;
 }

@@ -94,7 +94,9 @@ void MuseumSystem::SetMuseum(const std::shared_ptr<SprotoType::player::Museum>& 
 
 int32_t MuseumSystem::GetStatueId(int32_t type, int32_t quality) { return Narrow(museum::StatueId(type, quality)); }
 int32_t MuseumSystem::GetFacilityId(int32_t type, int32_t level) { return Narrow(museum::FacilityRowId(type, level)); }
-int32_t MuseumSystem::GetAchievementType(int32_t type, int32_t sub) { return Narrow(museum::AchievementKey(type, sub)); }
+int32_t MuseumSystem::GetAchievementType(int32_t type, int32_t sub) {
+    return Narrow(museum::AchievementKey(type, sub));
+}
 
 // ---- experience ----
 
@@ -114,7 +116,8 @@ void MuseumSystem::AddExp(int32_t exp, std::string_view desc, bool isTech, bool 
 void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech) {
     onLevelChanged.Raise(oldLevel, newLevel);
     if (isTech && m_towerView)
-        m_towerView->SetMuseumUpAction([oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
+        m_towerView->SetMuseumUpAction(
+            [oldLevel, newLevel] { UIManager::OpenWith(UIPanel::MuseumUp, oldLevel, newLevel); });
     if (TechSystem::Instance) TechSystem::Instance->OnMuseumLevelChanged();
     if (TaskSystem::Instance) TaskSystem::Instance->AddPoint(kTaskMuseumUpgradeToLevel, 0, 0);
 
@@ -138,7 +141,8 @@ void MuseumSystem::ReportLevelUp(int32_t oldLevel, int32_t newLevel, bool isTech
     if (channel >= 8 && channel <= 11 && AppsFlyerHandle::Instance) {
         AppsFlyerHandle::Instance->AddAppsflyEvent("af_level_achieved", {});
         for (int32_t n : kLevelEvents)
-            if (oldLevel < n && n <= newLevel) AppsFlyerHandle::Instance->AddAppsflyEvent("af_level_" + std::to_string(n), {});
+            if (oldLevel < n && n <= newLevel)
+                AppsFlyerHandle::Instance->AddAppsflyEvent("af_level_" + std::to_string(n), {});
     }
 }
 
@@ -188,8 +192,9 @@ int32_t MuseumSystem::AddStatue(int32_t id) {
     if (row) {
         const int64_t next = museum::StatueId(row->Type, museum::StatueQuality(id) + 1);
         if (const table::MuseumStatueDefine* n = museum::StatueRow(*Config(), next)) {
-            for (auto [kind, subject] : {std::pair{n->TargetType1, n->TargetTypeM1}, std::pair{n->TargetType2, n->TargetTypeM2},
-                                         std::pair{n->TargetType3, n->TargetTypeM3}})
+            for (auto [kind, subject] :
+                 {std::pair{n->TargetType1, n->TargetTypeM1}, std::pair{n->TargetType2, n->TargetTypeM2},
+                  std::pair{n->TargetType3, n->TargetTypeM3}})
                 if (kind > 0) UnlockAchievement(kind, subject);
         }
     }
@@ -244,13 +249,17 @@ int32_t MuseumSystem::FinishAchievement(int32_t statueType) {
     const table::MuseumStatueDefine* next =
         museum::StatueRow(*Config(), museum::StatueId(statueType, museum::StatueQuality(placed) + 1));
     if (!next) return -2;
-    if (next->TargetType1 >= 1 && VerifyAchievement(next->TargetType1, next->TargetTypeM1, next->TargetTypeN1) != 0) return -3;
-    if (next->TargetType2 > 0 && VerifyAchievement(next->TargetType2, next->TargetTypeM2, next->TargetTypeN2) != 0) return -4;
-    if (next->TargetType3 >= 1 && VerifyAchievement(next->TargetType3, next->TargetTypeM3, next->TargetTypeN3) != 0) return -5;
+    if (next->TargetType1 >= 1 && VerifyAchievement(next->TargetType1, next->TargetTypeM1, next->TargetTypeN1) != 0)
+        return -3;
+    if (next->TargetType2 > 0 && VerifyAchievement(next->TargetType2, next->TargetTypeM2, next->TargetTypeN2) != 0)
+        return -4;
+    if (next->TargetType3 >= 1 && VerifyAchievement(next->TargetType3, next->TargetTypeM3, next->TargetTypeN3) != 0)
+        return -5;
     if (next->TargetType1 <= 0 && next->TargetType2 <= 0 && next->TargetType3 <= 0) return -6;
     auto& counters = museum->mutable_achievements();
-    for (auto [kind, subject] : {std::pair{next->TargetType1, next->TargetTypeM1}, std::pair{next->TargetType2, next->TargetTypeM2},
-                                 std::pair{next->TargetType3, next->TargetTypeM3}})
+    for (auto [kind, subject] :
+         {std::pair{next->TargetType1, next->TargetTypeM1}, std::pair{next->TargetType2, next->TargetTypeM2},
+          std::pair{next->TargetType3, next->TargetTypeM3}})
         if (kind > 0) counters.erase(museum::AchievementKey(kind, subject));
     UnlockStatue(next->Id);
     return 0;
@@ -297,8 +306,9 @@ int32_t MuseumSystem::UpgradeFacility(int32_t type, const std::function<void(int
         if (!dry)
             if (TipsController* tips = Tips()) {
                 const std::string key = museum::FacilityUpgradeTip(check);
-                tips->TipsRed(check == museum::FacilityUpgrade::NeedAge ? Corvane::UILocalize::Get(key, next->MuseumLevel)
-                                                                        : Corvane::UILocalize::Get(key));
+                tips->TipsRed(check == museum::FacilityUpgrade::NeedAge
+                                  ? Corvane::UILocalize::Get(key, next->MuseumLevel)
+                                  : Corvane::UILocalize::Get(key));
             }
         return check == museum::FacilityUpgrade::LevelFull ? -2 : -3;
     }
@@ -309,7 +319,8 @@ int32_t MuseumSystem::UpgradeFacility(int32_t type, const std::function<void(int
     }
     museum::UpgradeFacility(*museum, type);
     AddExp(next->MuseumExp, "UpgradeFacility", false, true);
-    if (type == static_cast<int32_t>(FacilityType::PvpChestCount) && PvpSystem::Instance) PvpSystem::Instance->AddOneSlot();
+    if (type == static_cast<int32_t>(FacilityType::PvpChestCount) && PvpSystem::Instance)
+        PvpSystem::Instance->AddOneSlot();
     if (onSucc) onSucc(next->MuseumExp);
     return 0;
 }

@@ -37,23 +37,23 @@ public:
 
     // What a facility's NumberN at its owned level means (level 0 when not owned).
     enum class FacilityType : int32_t {
-        Silver = 1,         // the silver store's capacity
-        Wall = 2,           // the statues' yield boost, in ten-thousandths
-        Window = 3,         // the base silver output per hour
-        Floor = 5,          // a tourist's silver drop; its row's TouristPond lists the item drops
-        BattleHero = 6,     // extra hero slots of a team
-        BattleSoldier = 7,  // extra tower slots of a team
-        BattleSpeed = 8,    // the battle speed control's value
-        PvpChestCount = 14, // PvP chest grooves; every upgrade opens a locked one
-        DailyInstance = 900 // + daily zone type: extra entries of that zone
+        Silver = 1,          // the silver store's capacity
+        Wall = 2,            // the statues' yield boost, in ten-thousandths
+        Window = 3,          // the base silver output per hour
+        Floor = 5,           // a tourist's silver drop; its row's TouristPond lists the item drops
+        BattleHero = 6,      // extra hero slots of a team
+        BattleSoldier = 7,   // extra tower slots of a team
+        BattleSpeed = 8,     // the battle speed control's value
+        PvpChestCount = 14,  // PvP chest grooves; every upgrade opens a locked one
+        DailyInstance = 900  // + daily zone type: extra entries of that zone
     };
 
     // ---- events ----
     engine::Event<> onExpChanged;
-    engine::Event<int32_t> onAddExp;                         // experience added
-    engine::Event<int32_t, int32_t> onLevelChanged;          // old level, new level
-    engine::Event<int32_t> onUnlockStatue;                   // statue id
-    engine::Event<int32_t, int32_t, int32_t> onActiveStatue; // statue id, type, experience gained
+    engine::Event<int32_t> onAddExp;                          // experience added
+    engine::Event<int32_t, int32_t> onLevelChanged;           // old level, new level
+    engine::Event<int32_t> onUnlockStatue;                    // statue id
+    engine::Event<int32_t, int32_t, int32_t> onActiveStatue;  // statue id, type, experience gained
     // tourist id, drop id, item id, expiry second (0: never expires)
     engine::Event<int32_t, int32_t, int32_t, int32_t> onTouristDrop;
 

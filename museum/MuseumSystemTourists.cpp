@@ -65,7 +65,8 @@ int32_t MuseumSystem::CollectSilver(int32_t time, bool dry) {
     const museum::SilverCollect collect = museum::CollectSilver(*museum, time, output, capacity);
     if (!collect.collected) return 0;
     const table::CommonDefine* common = CommonRow();
-    if (common && common->MuseumSilverExp >= 1) AddExp(collect.count / common->MuseumSilverExp, "CollectSilver", false, true);
+    if (common && common->MuseumSilverExp >= 1)
+        AddExp(collect.count / common->MuseumSilverExp, "CollectSilver", false, true);
     AliyunOssController::Enqueue(base::Format(
         "CollectSilver currTime={0} collectTime={1} capa={2} output={3} units={4} fullUnits={5} prob={6} takeUnits={7} "
         "count={8}",
@@ -118,7 +119,8 @@ int32_t MuseumSystem::TouristDrop(int32_t time, int32_t touristId) {
     const int32_t d = time - touristStartTime_;
     if (d < 1) return -3;
     const table::CommonDefine* common = CommonRow();
-    const table::MuseumFacilityDefine* row = Config() ? museum::FacilityRow(*Config(), floorType, *floorLevel) : nullptr;
+    const table::MuseumFacilityDefine* row =
+        Config() ? museum::FacilityRow(*Config(), floorType, *floorLevel) : nullptr;
     if (!common || !row) return 0;
 
     // A cadence of 0 or less, or a pond without a pair, makes no drop of its kind (its modulo or
@@ -128,7 +130,8 @@ int32_t MuseumSystem::TouristDrop(int32_t time, int32_t touristId) {
     if ((!silverCadence || !propsCadence) && !m_cadenceLogged) {
         m_cadenceLogged = true;
         base::LogWarning(base::Format("museum drops off: silver every {0} s, items every {1} s from {2} pond values",
-                                      common->MuseumDropSilverTime, common->MuseumDropPropsTime, row->TouristPond.size()));
+                                      common->MuseumDropSilverTime, common->MuseumDropPropsTime,
+                                      row->TouristPond.size()));
     }
     auto drop = [&](int32_t item, int32_t count) {
         DropItem entry;
@@ -145,8 +148,7 @@ int32_t MuseumSystem::TouristDrop(int32_t time, int32_t touristId) {
         museum->drop_silver_count(museum->drop_silver_count() + 1);
         drop(kSilver, row->NumberN);
     }
-    if (propsCadence && museum::PropsDropAllowed(*museum, *common) &&
-        d % common->MuseumDropPropsTime == 0) {
+    if (propsCadence && museum::PropsDropAllowed(*museum, *common) && d % common->MuseumDropPropsTime == 0) {
         const int32_t r = random_ ? random_(1, 99) : 99;
         if (r <= common->MuseumDropPropsOdd) {
             const int32_t pairs = static_cast<int32_t>(row->TouristPond.size() / 2);
@@ -191,7 +193,8 @@ std::optional<MuseumSystem::DropItem> MuseumSystem::TouristPickup(int32_t time, 
     directDropItems_.erase(id);
     const table::CommonDefine* common = CommonRow();
     if (!common) return std::nullopt;
-    const bool granted = drop.type() == kSilver ? museum::PickUpSilver(*museum, *common) : museum::PickUpProps(*museum, *common);
+    const bool granted =
+        drop.type() == kSilver ? museum::PickUpSilver(*museum, *common) : museum::PickUpProps(*museum, *common);
     if (!granted) return std::nullopt;
     if (!m_screenView || !m_screenView->PickupItem(drop)) CreditDrop(drop);
     base::LogInfo(base::Format("museum TouristPickup {0} {1} {2} {3} {4} {5}", museum->pickup_silver_count(),

@@ -10,8 +10,8 @@
 #include "base/OrderedMap.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
-#include "pvp/GrooveRules.h"
 #include "protocol/player/mode_state.h"
+#include "pvp/GrooveRules.h"
 #include "services/ChannelSdks.h"
 
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {

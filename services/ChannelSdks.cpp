@@ -187,8 +187,12 @@ std::string RoleText(const ChannelAggregatorSdk::RoleInfo& r) {
 
 }  // namespace
 
-void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) { SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + RoleText(r) + ")"); }
-void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) { SdkTrace::Add("ChannelAggregatorSdk.UpdateRole(" + RoleText(r) + ")"); }
+void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
+    SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + RoleText(r) + ")");
+}
+void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) {
+    SdkTrace::Add("ChannelAggregatorSdk.UpdateRole(" + RoleText(r) + ")");
+}
 
 namespace channelsdk {
 

@@ -51,9 +51,9 @@ TEST_F(MuseumAchievementTest, CountersAreCappedAndPassKindsCountOnceTheCheckPoin
         int32_t kind, m, n, progress, total;
         bool met;
     } cases[] = {
-        {33, kHero, 5, 5, 5, true},     {33, kHero, 8, 8, 8, true},       {33, kHero, 9, 8, 9, false},
-        {36, kHero, 1012, 1, 1, true},  {36, kHero, 1005, 1, 1, true},    {36, kHero, 1013, 0, 1, false},
-        {7, 10100, 1012, 0, 1, false},  {7, 10100, 1011, 1, 1, true},     {34, kHero, 1, 0, 1, false},
+        {33, kHero, 5, 5, 5, true},    {33, kHero, 8, 8, 8, true},    {33, kHero, 9, 8, 9, false},
+        {36, kHero, 1012, 1, 1, true}, {36, kHero, 1005, 1, 1, true}, {36, kHero, 1013, 0, 1, false},
+        {7, 10100, 1012, 0, 1, false}, {7, 10100, 1011, 1, 1, true},  {34, kHero, 1, 0, 1, false},
         {4, 10100, 0, 0, 0, false},  // no counter is never met
     };
     for (const Case& c : cases) {
@@ -73,12 +73,11 @@ TEST_F(MuseumAchievementTest, LiveKindsReadTheHeroesAndTechsOfTheKindTheyExpect)
         int32_t kind, m, n, progress;
         bool met;
     } cases[] = {
-        {1, kTower, 3, 2, false}, {1, kTower, 2, 2, true},  {1, kWeapon, 1, 0, false},  // a weapon is no tower
-        {1, 999, 1, 0, false},
-        {2, kWeapon, 3, 2, true},  // met by the weapon's level while showing two forged slots of three
-        {2, kTower, 1, 0, false},  {3, kWeapon, 40, 40, true}, {3, kWeapon, 50, 42, false},
-        {31, kHero, 2, 2, true},   {31, kHero, 5, 2, false},  {32, kHero, 1, 1, true},
-        {32, 1002, 1, 0, false},  // not owned
+        {1, kTower, 3, 2, false}, {1, kTower, 2, 2, true},    {1, kWeapon, 1, 0, false},  // a weapon is no tower
+        {1, 999, 1, 0, false},    {2, kWeapon, 3, 2, true},  // met by the weapon's level while showing two forged slots
+                                                             // of three
+        {2, kTower, 1, 0, false}, {3, kWeapon, 40, 40, true}, {3, kWeapon, 50, 42, false}, {31, kHero, 2, 2, true},
+        {31, kHero, 5, 2, false}, {32, kHero, 1, 1, true},    {32, 1002, 1, 0, false},  // not owned
     };
     for (const Case& c : cases) {
         const MuseumAchievementHandle& h = Handle(c.kind);

@@ -47,8 +47,8 @@ inline constexpr int32_t kNow = 1714571100;
 inline constexpr int32_t kRandomChest = 502;
 inline constexpr int32_t kStardust = 2;
 inline constexpr int32_t kHero = 1001;
-inline constexpr int32_t kTower = 101;   // a tower tech (action type 1)
-inline constexpr int32_t kWeapon = 1011; // a weapon tech (action type 2)
+inline constexpr int32_t kTower = 101;    // a tower tech (action type 1)
+inline constexpr int32_t kWeapon = 1011;  // a weapon tech (action type 2)
 
 // Levels 1 to 12, each 100 experience above the one below, except level 3, which is free.
 inline void FillTables(table::ConfigTables& t) {

@@ -97,10 +97,13 @@ TEST(MuseumRules, TargetsAddOrRaiseAsTheCallerSays) {
         bool incr;
         std::optional<int64_t> value;
     } cases[] = {
-        {attack, 10, true, 10}, {attack, 5, true, 15},
+        {attack, 10, true, 10},
+        {attack, 5, true, 15},
         {attack, 12, false, std::nullopt},  // raising to a lower value changes nothing
         {attack, 20, false, 20},            // the kind does not decide: the caller's incr does
-        {pass, 1005, false, 1005}, {pass, 1003, false, std::nullopt}, {pass, 1005, false, std::nullopt},
+        {pass, 1005, false, 1005},
+        {pass, 1003, false, std::nullopt},
+        {pass, 1005, false, std::nullopt},
         {pass, 2, true, 1007},
     };
     for (const Case& c : cases) {
@@ -190,8 +193,8 @@ TEST(MuseumRules, FacilityUpgrades) {
 TEST(MuseumRules, FacilityNumbersAndUnlocks) {
     auto config = tabletest::Prepared([](table::ConfigTables& t) {
         // type, level, museum level, NumberN; type 7 has no level-0 row
-        for (auto [type, level, museumLevel, n] : {std::array{3, 0, 1, 360}, {3, 1, 1, 720}, {1, 0, 2, 100},
-                                                   {7, 1, 1, 1}, {14, 0, 4, 3}, {3, 2, 3, 1080}}) {
+        for (auto [type, level, museumLevel, n] :
+             {std::array{3, 0, 1, 360}, {3, 1, 1, 720}, {1, 0, 2, 100}, {7, 1, 1, 1}, {14, 0, 4, 3}, {3, 2, 3, 1080}}) {
             table::MuseumFacilityDefine& row = t.MuseumFacility.emplace_back();
             row.Id = type * 1000 + level;
             row.Type = type;

@@ -49,9 +49,25 @@ TEST_F(MuseumSystemTest, ExperienceClimbsLevelsAndReportsEachLevelUpOnce) {
         {"negative", ChannelType::Lan, 4, 0, -5, 4, 0, {}, {}, {}},
         {"at the top only the added event", ChannelType::Lan, 12, 0, 50, 12, 0, {"50"}, {}, {}},
         {"within a level", ChannelType::Japan_Android, 4, 10, 50, 4, 60, {"50"}, {}, {}},
-        {"two levels, one event", ChannelType::Japan_Android, 4, 0, 200, 6, 0, {"200"}, {"4>6"},
+        {"two levels, one event",
+         ChannelType::Japan_Android,
+         4,
+         0,
+         200,
+         6,
+         0,
+         {"200"},
+         {"4>6"},
          {"af_level_achieved", "af_level_5"}},
-        {"three thresholds", ChannelType::Tavro_Ios, 2, 0, 500, 8, 0, {"500"}, {"2>8"},
+        {"three thresholds",
+         ChannelType::Tavro_Ios,
+         2,
+         0,
+         500,
+         8,
+         0,
+         {"500"},
+         {"2>8"},
          {"af_level_achieved", "af_level_3", "af_level_5", "af_level_7"}},
         {"no attribution off its channels", ChannelType::Kelpra_Android, 2, 0, 500, 8, 0, {"500"}, {"2>8"}, {}},
         {"a free level is climbed", ChannelType::Lan, 2, 0, 1, 3, 1, {"1"}, {"2>3"}, {}},
@@ -163,8 +179,8 @@ TEST_F(MuseumSystemTest, CountersChangeByTheCallersRuleAndSendTheirValue) {
     const int32_t top = std::numeric_limits<int32_t>::max();
     museum->UpdateAchievement(33, kHero, top, true);
     EXPECT_EQ(museum->museum->achievements().at(museum::AchievementKey(33, kHero))->value(), int64_t{top} + 9);
-    EXPECT_EQ(Sent(1402), (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}",
-                                   "{type:3301001;value:-2147483640;}"}))
+    EXPECT_EQ(Sent(1402),
+              (Strings{"{type:3301001;value:7;}", "{type:3301001;value:9;}", "{type:3301001;value:-2147483640;}"}))
         << "the value goes cut to 32 bits";
 }
 
@@ -211,7 +227,8 @@ TEST_F(MuseumSystemTest, TheCheckRunsAtMostOnceAGameSecondUnlessForced) {
 }
 
 TEST_F(MuseumSystemTest, FacilitiesGrantTheirNumbersAndUpgradeWithTheirRefusals) {
-    kit.SetTexts({{"MuseumFacilityLevelFull", "Full"}, {"UH_Need_Age", "Needs level {0}"}, {"Buy_Error_Code_1", "Short"}});
+    kit.SetTexts(
+        {{"MuseumFacilityLevelFull", "Full"}, {"UH_Need_Age", "Needs level {0}"}, {"Buy_Error_Code_1", "Short"}});
     Load(4, [](sp::Museum& m) { Own(m, 14, 0); });
     museum->TryUnlockFacility();
     EXPECT_TRUE(museum->museum->facilities().contains(1));
@@ -231,9 +248,13 @@ TEST_F(MuseumSystemTest, FacilitiesGrantTheirNumbersAndUpgradeWithTheirRefusals)
     }
     pvp->TreasureBoxDic = grooves;
     std::vector<int32_t> succeeded;
-    EXPECT_EQ(museum->UpgradeFacility(14, [&](int32_t exp) { succeeded.push_back(exp); }, true), 0);
+    EXPECT_EQ(museum->UpgradeFacility(
+                  14, [&](int32_t exp) { succeeded.push_back(exp); }, true),
+              0);
     EXPECT_TRUE(succeeded.empty()) << "a dry run does nothing";
-    EXPECT_EQ(museum->UpgradeFacility(14, [&](int32_t exp) { succeeded.push_back(exp); }, false), 0);
+    EXPECT_EQ(museum->UpgradeFacility(
+                  14, [&](int32_t exp) { succeeded.push_back(exp); }, false),
+              0);
     EXPECT_EQ(succeeded, std::vector<int32_t>{20});
     EXPECT_EQ(Held(5), 950);
     EXPECT_EQ(museum->GetPvpChestCount(), 4);
