@@ -43,7 +43,7 @@ enum class EnumBattlePassDailyTask : int32_t {
     DungenBattleCount = 23,
     ClimbingTower = 24,
 };
-enum class EnumChallengeTask : int32_t { PvpWon = 2, WeaponUp = 4 };
+enum class EnumChallengeTask : int32_t { PvpWon = 2, MuseumCollectCount = 3, WeaponUp = 4 };
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
 public:

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "base/Wrap32.h"
 #include "player/RecordAccess.h"
 
 namespace museum {
 
 bool IsCountedAchievementKind(int64_t kind) { return (kind >= 4 && kind <= 8) || (kind >= 33 && kind <= 39); }
+
+const table::MuseumStatueDefine* StatueRow(const table::Config& config, int64_t id) {
+    std::optional<int32_t> key = player::TableKey(id);
+    return key ? config.GetMuseumStatueById(*key) : nullptr;
+}
+
+const table::MuseumFacilityDefine* FacilityRow(const table::Config& config, int64_t type, int64_t level) {
+    std::optional<int32_t> key = player::TableKey(FacilityRowId(type, level));
+    return key ? config.GetMuseumFacilityById(*key) : nullptr;
+}
 
 void LoadMuseum(SprotoType::player::Museum& museum) {
     if (!museum.HasStatues()) museum.mutable_statues();
@@ -18,60 +30,105 @@ void LoadMuseum(SprotoType::player::Museum& museum) {
 
 namespace {
 
-// Exp needed for the level after `level`, or none at the top.
-std::optional<int64_t> NextLevelExp(const table::Config& config, int64_t level) {
+const table::MuseumLevelDefine* NextLevelRow(const table::Config& config, int64_t level) {
     std::optional<int32_t> key = player::TableKey(level + 1);
-    const table::MuseumLevelDefine* row = key ? config.GetMuseumLevelByLevel(*key) : nullptr;
-    return row ? std::optional<int64_t>(row->Exp) : std::nullopt;
+    return key ? config.GetMuseumLevelByLevel(*key) : nullptr;
+}
+
+// A float bounded into the 64-bit range and cut toward zero: NaN gives 0.
+int64_t Whole(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double kLimit = 9.0e18;
+    return static_cast<int64_t>(std::clamp(value, -kLimit, kLimit));
 }
 
 }  // namespace
 
-void AddMuseumExp(SprotoType::player::Museum& museum, int64_t amount, const table::Config& config) {
-    std::optional<int64_t> need = NextLevelExp(config, museum.level());
-    if (!need) {
-        return;  // top level: nothing is added
-    }
+bool AddMuseumExp(SprotoType::player::Museum& museum, int64_t amount, const table::Config& config) {
+    const table::MuseumLevelDefine* next = NextLevelRow(config, museum.level());
+    if (!next) return false;
     int64_t exp = museum.exp() + amount;
-    while (need && *need > 0 && exp >= *need) {
-        exp -= *need;
+    // Each pass moves one level up and the table has finitely many rows: this ends.
+    while (next && exp >= next->Exp) {
+        exp -= next->Exp;
         museum.level(museum.level() + 1);
-        need = NextLevelExp(config, museum.level());
+        next = NextLevelRow(config, museum.level());
     }
-    museum.exp(need ? exp : 0);
-}
-
-std::optional<int64_t> UpdateMuseumAchievement(SprotoType::player::Museum& museum, int64_t key, int64_t amount) {
-    auto& entries = museum.mutable_achievements();
-    auto it = entries.find(key);
-    if (it == entries.end() || !it->second) {
-        return std::nullopt;
-    }
-    auto& entry = it.value();
-    if (IsCheckPointKind(key / kAchievementKindStep)) {
-        if (amount <= entry->value()) {
-            return std::nullopt;
-        }
-        entry->value(amount);
-    } else {
-        entry->value(entry->value() + amount);
-    }
-    return entry->value();
+    museum.exp(next ? exp : 0);
+    return true;
 }
 
 void OpenMuseumTarget(SprotoType::player::Museum& museum, int64_t kind, int64_t subject) {
-    if (!IsCountedAchievementKind(kind)) {
-        return;
-    }
+    if (!IsCountedAchievementKind(kind)) return;
     int64_t key = AchievementKey(kind, subject);
     auto& entries = museum.mutable_achievements();
-    if (entries.contains(key) && entries.at(key)) {
-        return;
-    }
+    if (entries.contains(key) && entries.at(key)) return;
     auto entry = std::make_shared<SprotoType::player::Museum::Achievement>();
     entry->type(key);
     entry->value(0);
     entries[key] = entry;
+}
+
+AchievementUpdate UpdateMuseumAchievement(SprotoType::player::Museum& museum, int64_t key, int64_t amount, bool incr) {
+    auto& entries = museum.mutable_achievements();
+    auto it = entries.find(key);
+    if (it == entries.end() || !it->second) return {};
+    auto& entry = it.value();
+    if (incr) {
+        entry->value(entry->value() + amount);
+    } else if (entry->value() < amount) {
+        entry->value(amount);
+    } else {
+        return {true, std::nullopt};
+    }
+    return {true, entry->value()};
+}
+
+std::optional<int64_t> AchievementValue(const SprotoType::player::Museum& museum, int64_t key) {
+    auto it = museum.achievements().find(key);
+    if (it == museum.achievements().end() || !it->second) return std::nullopt;
+    return it->second->value();
+}
+
+int64_t StatueEntryId(const StatueMap& map, int64_t type) {
+    auto it = map.find(type);
+    return it != map.end() && it->second ? it->second->id() : 0;
+}
+
+bool UnlockStatue(SprotoType::player::Museum& museum, int64_t id, const table::Config& config) {
+    const table::MuseumStatueDefine* row = StatueRow(config, id);
+    if (!row) return false;
+    const int64_t type = row->Type;
+    if (StatueEntryId(museum.statues(), type) >= id || StatueEntryId(museum.unlock_statues(), type) >= id) return false;
+    auto statue = std::make_shared<SprotoType::player::Museum::Statue>();
+    statue->id(id);
+    statue->type(type);
+    museum.mutable_unlock_statues()[type] = statue;
+    return true;
+}
+
+int64_t PlaceStatue(SprotoType::player::Museum& museum, int64_t id, const table::Config& config) {
+    const table::MuseumStatueDefine* row = StatueRow(config, id);
+    if (!row) return -1;
+    const int64_t type = row->Type;
+    int64_t exp = row->MuseumExp;
+    auto& statues = museum.mutable_statues();
+    auto it = statues.find(type);
+    if (it != statues.end() && it->second) {
+        const int64_t placed = it->second->id();
+        if (placed >= id) return -2;
+        for (int64_t q = StatueQuality(placed) + 1; q < StatueQuality(id); ++q) {
+            if (const table::MuseumStatueDefine* skipped = StatueRow(config, StatueId(type, q)))
+                exp += skipped->MuseumExp;
+        }
+        it.value()->id(id);
+        return exp;
+    }
+    auto statue = std::make_shared<SprotoType::player::Museum::Statue>();
+    statue->id(id);
+    statue->type(type);
+    statues[type] = statue;
+    return exp;
 }
 
 std::string FacilityUpgradeTip(FacilityUpgrade result) {
@@ -86,12 +143,8 @@ std::string FacilityUpgradeTip(FacilityUpgrade result) {
 
 FacilityUpgrade CheckFacilityUpgrade(const SprotoType::player::Museum& museum, const table::MuseumFacilityDefine* next,
                                      const std::function<int64_t(int64_t itemId)>& held) {
-    if (!next) {
-        return FacilityUpgrade::LevelFull;
-    }
-    if (museum.level() < next->MuseumLevel) {
-        return FacilityUpgrade::NeedAge;
-    }
+    if (!next) return FacilityUpgrade::LevelFull;
+    if (museum.level() < next->MuseumLevel) return FacilityUpgrade::NeedAge;
     if ((next->ConsumeType1 > 0 && held(next->ConsumeType1) < next->ConsumeCount1) ||
         (next->ConsumeType2 > 0 && held(next->ConsumeType2) < next->ConsumeCount2)) {
         return FacilityUpgrade::NotEnoughItems;
@@ -102,10 +155,28 @@ FacilityUpgrade CheckFacilityUpgrade(const SprotoType::player::Museum& museum, c
 std::optional<int64_t> FacilityLevel(const SprotoType::player::Museum& museum, int64_t type) {
     const auto& f = museum.facilities();
     auto it = f.find(type);
-    if (it == f.end() || !it->second) {
-        return std::nullopt;
-    }
+    if (it == f.end() || !it->second) return std::nullopt;
     return it->second->level();
+}
+
+int32_t FacilityAttr(const SprotoType::player::Museum& museum, int64_t type, const table::Config& config) {
+    const table::MuseumFacilityDefine* row = FacilityRow(config, type, FacilityLevel(museum, type).value_or(0));
+    return row ? row->NumberN : 0;
+}
+
+void UnlockFacilities(SprotoType::player::Museum& museum, const table::Config& config) {
+    std::vector<int32_t> types;
+    for (const table::MuseumFacilityDefine& row : config.MuseumFacility)
+        if (std::find(types.begin(), types.end(), row.Type) == types.end()) types.push_back(row.Type);
+    for (int32_t type : types) {
+        if (FacilityLevel(museum, type)) continue;
+        const table::MuseumFacilityDefine* first = FacilityRow(config, type, 0);
+        if (!first || museum.level() < first->MuseumLevel) continue;
+        auto facility = std::make_shared<SprotoType::player::Museum::Facility>();
+        facility->type(type);
+        facility->level(0);
+        museum.mutable_facilities()[type] = facility;
+    }
 }
 
 int64_t UpgradeFacility(SprotoType::player::Museum& museum, int64_t type) {
@@ -119,42 +190,80 @@ int64_t UpgradeFacility(SprotoType::player::Museum& museum, int64_t type) {
     return f->level();
 }
 
-double SilverPerUnit(int64_t windowEffect, int64_t statueYieldSum, int64_t wallEffect) {
-    double perHour = static_cast<double>(windowEffect) +
-                     static_cast<double>(statueYieldSum) * static_cast<double>(wallEffect) / 10000.0;
-    return perHour / 3600.0 * static_cast<double>(kCollectDuration);
+float SilverPerUnit(int32_t windowEffect, int32_t statueYieldSum, int32_t wallEffect) {
+    const auto boost = static_cast<float>(base::WrapMul(statueYieldSum, wallEffect));
+    return (static_cast<float>(windowEffect) + boost / 10000.0f) / 3600.0f * static_cast<float>(kCollectDuration);
 }
 
-int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t gameClock, double perUnit,
-                           int64_t silverCap) {
-    int64_t units = (gameClock - museum.collect_time()) / kCollectDuration;
-    if (units < 1 || perUnit <= 0) {
-        return 0;
+int32_t StatueYieldSum(const SprotoType::player::Museum& museum, const table::Config& config) {
+    int32_t sum = 0;
+    for (const auto& [type, statue] : museum.statues()) {
+        if (!statue) continue;
+        if (const table::MuseumStatueDefine* row = StatueRow(config, statue->id()))
+            sum = base::WrapAdd(sum, row->SilverYield);
     }
-    double cap = std::floor((static_cast<double>(silverCap) + perUnit - 1.0) / perUnit);
-    return std::min<int64_t>(units, static_cast<int64_t>(std::max(cap, 0.0)));
+    return sum;
 }
 
-int64_t CollectSilver(SprotoType::player::Museum& museum, int64_t gameClock, int64_t accrued, int64_t taken,
-                      double perUnit, int64_t silverCap) {
-    taken = std::clamp<int64_t>(taken, 0, accrued);
-    auto silver = static_cast<int64_t>(std::floor(static_cast<double>(taken) * perUnit));
-    museum.collect_time(gameClock - kCollectDuration * (accrued - taken));
-    return std::min(silver, silverCap);
+int32_t StoredSilver(const SprotoType::player::Museum& museum, int64_t time, float perUnit, int32_t capacity) {
+    const int64_t units = (time - museum.collect_time()) / kCollectDuration;
+    const int64_t stored = std::min<int64_t>(Whole(static_cast<double>(static_cast<float>(units) * perUnit)), capacity);
+    return static_cast<int32_t>(std::max<int64_t>(stored, 0));
+}
+
+namespace {
+
+// The units that fill the store, rounded up, computed in single precision; 0 when the output or
+// the store gives none (a division by an output of 0 or less would be infinite or negative).
+int64_t FullUnits(float perUnit, int32_t capacity) {
+    if (!(perUnit > 0.0f)) return 0;
+    const float full = (static_cast<float>(capacity) + perUnit - 1.0f) / perUnit;
+    return std::max<int64_t>(Whole(static_cast<double>(full)), 0);
+}
+
+}  // namespace
+
+int64_t AccruedSilverUnits(const SprotoType::player::Museum& museum, int64_t time, float perUnit, int32_t capacity) {
+    const int64_t units = (time - museum.collect_time()) / kCollectDuration;
+    const int64_t fullUnits = FullUnits(perUnit, capacity);
+    if (fullUnits < 1 || units < 1) return 0;
+    return std::min(units, fullUnits);
+}
+
+SilverCollect CollectSilver(SprotoType::player::Museum& museum, int64_t time, float perUnit, int32_t capacity) {
+    SilverCollect out;
+    if (time - museum.collect_time() < kCollectDuration) return out;
+    out.fullUnits = FullUnits(perUnit, capacity);
+    if (out.fullUnits < 1) return out;
+    out.taken = AccruedSilverUnits(museum, time, perUnit, capacity);
+    out.fill = static_cast<int32_t>(
+        Whole(static_cast<double>(static_cast<float>(out.taken) / static_cast<float>(out.fullUnits) * 10.0f)));
+    // The tiers are those of the screen's silver piles: a full store empties in 2, 2, 3 and 3 tenths.
+    if (out.fill >= 9) {
+        out.take = out.fullUnits * (out.fill - 8) / 10;
+    } else if (out.fill >= 7) {
+        out.take = out.fullUnits * (out.fill - 6) / 10;
+    } else if (out.fill >= 4) {
+        out.take = out.fullUnits * (out.fill - 3) / 10;
+    } else {
+        out.take = out.taken;
+    }
+    out.take = std::min(out.taken, out.take);
+    const int64_t silver = Whole(static_cast<double>(perUnit * static_cast<float>(out.take)));
+    out.count = static_cast<int32_t>(std::max<int64_t>(std::min<int64_t>(silver, capacity), 0));
+    museum.collect_time(time - (out.taken - out.take) * kCollectDuration);
+    out.collected = true;
+    return out;
 }
 
 bool PickUpSilver(SprotoType::player::Museum& museum, const table::CommonDefine& common) {
-    if (museum.pickup_silver_count() >= common.MuseumDropSilverDay) {
-        return false;
-    }
+    if (museum.pickup_silver_count() >= common.MuseumDropSilverDay) return false;
     museum.pickup_silver_count(museum.pickup_silver_count() + 1);
     return true;
 }
 
 bool PickUpProps(SprotoType::player::Museum& museum, const table::CommonDefine& common) {
-    if (museum.pickup_props_count() >= common.MuseumDropPropsDay) {
-        return false;
-    }
+    if (museum.pickup_props_count() >= common.MuseumDropPropsDay) return false;
     museum.pickup_props_count(museum.pickup_props_count() + 1);
     return true;
 }
@@ -164,66 +273,6 @@ void MuseumDayChange(SprotoType::player::Museum& museum) {
     museum.drop_props_count(0);
     museum.pickup_silver_count(0);
     museum.pickup_props_count(0);
-}
-
-}  // namespace museum
-
-namespace museum {
-
-namespace {
-
-int64_t EntryId(const sproto::RecordMap<int64_t, SprotoType::player::Museum::Statue>& map,
-                int64_t type) {
-    auto it = map.find(type);
-    return it != map.end() && it->second ? it->second->id() : 0;
-}
-
-}  // namespace
-
-bool UnlockStatue(SprotoType::player::Museum& museum, int64_t id) {
-    int64_t type = StatueTypeOf(id);
-    if (EntryId(museum.statues(), type) >= id || EntryId(museum.unlock_statues(), type) >= id) {
-        return false;
-    }
-    auto statue = std::make_shared<SprotoType::player::Museum::Statue>();
-    statue->id(id);
-    statue->type(type);
-    museum.mutable_unlock_statues()[type] = statue;
-    return true;
-}
-
-std::optional<PlacedStatue> PlaceStatue(SprotoType::player::Museum& museum, int64_t type, const table::Config& config) {
-    auto statueExp = [&](int64_t statueId) -> int64_t {
-        std::optional<int32_t> key = player::TableKey(statueId);
-        const table::MuseumStatueDefine* row = key ? config.GetMuseumStatueById(*key) : nullptr;
-        return row ? row->MuseumExp : 0;
-    };
-    auto& pending = museum.mutable_unlock_statues();
-    auto it = pending.find(type);
-    if (it == pending.end() || !it->second) {
-        return std::nullopt;
-    }
-    int64_t id = it->second->id();
-    pending.erase(it);
-    int64_t placed = EntryId(museum.statues(), type);
-    if (placed != 0 && id <= placed) {
-        return std::nullopt;
-    }
-    PlacedStatue result{id, 0};
-    if (placed == 0) {
-        result.exp = statueExp(id);
-    } else {
-        for (int64_t q = placed + kStatueQualityStep; q <= id; q += kStatueQualityStep) {
-            result.exp += statueExp(q);
-        }
-    }
-    auto& entry = museum.mutable_statues()[type];
-    if (!entry) {
-        entry = std::make_shared<SprotoType::player::Museum::Statue>();
-        entry->type(type);
-    }
-    entry->id(id);
-    return result;
 }
 
 }  // namespace museum

@@ -12,6 +12,7 @@
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
 #include "protocol/player/mode_state.h"
+#include "pvp/GrooveRules.h"
 #include "services/ChannelSdks.h"
 
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {
@@ -38,4 +39,10 @@ public:
     std::function<void()> OnPvpBattleStart;
     // The match was pushed after a new log-in (not asked for in this one).
     bool ReloginPushPvp = false;
+    // ---- stand-ins until the PvP chest screen lands ----
+    // The museum's chest facility: the first locked groove opens (the PvP screen's chest row is
+    // redrawn by its feature).
+    void AddOneSlot() {
+        if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
+    }
 };

@@ -19,6 +19,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
     InstallTaskAnswers(server);
+    InstallMuseumAnswers(server);
 }
 
 }  // namespace server

@@ -93,6 +93,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.bindReward", "rewardGrade", out.bindReward);
         } else if (it.key() == "share") {
             ReadList(it.value(), out.share, "answers.share");
+        } else if (it.key() == "museumChests") {
+            ReadList(it.value(), out.museumChests, "answers.museumChests");
         } else if (it.key() == "invade_end") {
             ParseRewards(it.value(), "answers.invade_end", "invade_id", out.invadeEnd);
         } else if (it.key() == "climb_end") {
@@ -162,6 +164,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.bind.empty()) answers["bind"] = ListToJson(t.answers.bind);
         if (!t.answers.bindReward.empty()) answers["bindReward"] = RewardsToJson(t.answers.bindReward, "rewardGrade");
         if (!t.answers.share.empty()) answers["share"] = ListToJson(t.answers.share);
+        if (!t.answers.museumChests.empty()) answers["museumChests"] = ListToJson(t.answers.museumChests);
         if (!t.answers.invadeEnd.empty()) answers["invade_end"] = RewardsToJson(t.answers.invadeEnd, "invade_id");
         if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
         if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");

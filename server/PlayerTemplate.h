@@ -14,10 +14,12 @@
 #include "protocol/meta/items.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/mail.h"
+#include "protocol/meta/museum.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
 #include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
+#include "protocol/player/markets.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 
@@ -49,7 +51,10 @@ namespace server {
 // climbing floor by its `id`; "dungen_end", the rewards of a dungeon end by the `wave` it reached
 // (the entry of the greatest wave not above the end's); "tasks", the rewards of a claimed main
 // task by its task id, the same way (TaskReceive, 123; server/TaskAnswers.cpp):
-// [{"task_id": 6, "items": [...], "chests": [...]}].
+// [{"task_id": 6, "items": [...], "chests": [...]}]. "museumChests", the contents of a tourist's
+// random chest by its `id`, the chest's item id (MuseumOpenRandomChest, 1409; server/MuseumAnswers.cpp):
+//
+//   "museumChests": [{"id": 502, "items": [<player.Item>...]}]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -74,10 +79,12 @@ struct TemplateAnswers {
     using TaskRewards = SprotoType::TaskReceive::response;
     using TaskRewardsMap = std::map<int64_t, TaskRewards>;
     TaskRewardsMap tasks;  // by task id
+    // A tourist's random chest as the museum opens it (1409), by its `id` (the chest's item id).
+    std::vector<SprotoType::player::Chest> museumChests;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
-               bindReward.empty() && share.empty() && tasks.empty();
+               bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty();
     }
 };
 

@@ -100,10 +100,24 @@ void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, s
     SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
                   std::string(roleId) + ", " + std::string(level) + ", " + std::string(roleName) + ")");
 }
+namespace {
+
+std::string RoleCall(std::string_view call, std::string_view account, std::string_view serverId,
+                     std::string_view roleId, std::string_view level, std::string_view vip, std::string_view roleName) {
+    return "TavroSdk." + std::string(call) + "(" + std::string(account) + ", " + std::string(serverId) + ", " +
+           std::string(roleId) + ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) +
+           ")";
+}
+
+}  // namespace
+
 void TavroSdk::EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId,
                          std::string_view level, std::string_view vip, std::string_view roleName) {
-    SdkTrace::Add("TavroSdk.EnterGame(" + std::string(account) + ", " + std::string(serverId) + ", " + std::string(roleId) +
-                  ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) + ")");
+    SdkTrace::Add(RoleCall("EnterGame", account, serverId, roleId, level, vip, roleName));
+}
+void TavroSdk::RoleLevelUp(std::string_view account, std::string_view serverId, std::string_view roleId,
+                           std::string_view level, std::string_view vip, std::string_view roleName) {
+    SdkTrace::Add(RoleCall("RoleLevelUp", account, serverId, roleId, level, vip, roleName));
 }
 }  // namespace Tavro
 
@@ -162,11 +176,22 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
 void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
 void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
+namespace {
+
+std::string RoleText(const ChannelAggregatorSdk::RoleInfo& r) {
+    return r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " + r.serverId + ", " + r.serverName + ", " +
+           r.vipLevel + ", " + r.balance + ", " + r.createTime + ", " + r.partyName + ", " + r.gender + ", " + r.power +
+           ", " + r.partyId + ", " + r.professionId + ", " + r.profession + ", " + r.partyRoleId + ", " +
+           r.partyRoleName + ", " + r.friendList;
+}
+
+}  // namespace
+
 void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
-    SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " +
-                  r.serverId + ", " + r.serverName + ", " + r.vipLevel + ", " + r.balance + ", " + r.createTime +
-                  ", " + r.partyName + ", " + r.gender + ", " + r.power + ", " + r.partyId + ", " + r.professionId +
-                  ", " + r.profession + ", " + r.partyRoleId + ", " + r.partyRoleName + ", " + r.friendList + ")");
+    SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + RoleText(r) + ")");
+}
+void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) {
+    SdkTrace::Add("ChannelAggregatorSdk.UpdateRole(" + RoleText(r) + ")");
 }
 
 namespace channelsdk {

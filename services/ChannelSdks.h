@@ -97,6 +97,9 @@ public:
     // Reports the entry into the game.
     void EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId, std::string_view level,
                    std::string_view vip, std::string_view roleName);
+    // Reports a new account level.
+    void RoleLevelUp(std::string_view account, std::string_view serverId, std::string_view roleId,
+                     std::string_view level, std::string_view vip, std::string_view roleName);
 };
 }  // namespace Tavro
 
@@ -146,6 +149,8 @@ public:
             friendList;
     };
     static void CreateRole(const RoleInfo& role);
+    // The role's update after an account level-up, with the same fields.
+    static void UpdateRole(const RoleInfo& role);
 };
 
 // The start-up steps of the channels' SDKs, as the application root runs them.

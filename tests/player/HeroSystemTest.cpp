@@ -38,7 +38,7 @@ TEST_F(HeroSystemTest, PiecesUnlockAHeroAndRaiseItsStars) {
     EXPECT_EQ(unlocks, 1);
     EXPECT_EQ(levels, 1);
     EXPECT_TRUE(Saw("OpenNextHero 0"));
-    EXPECT_EQ(TraceOf("MuseumSystem.Unlock"), std::vector<std::string>{"MuseumSystem.UnlockStatueByUnit(3, 1003)"});
+    EXPECT_EQ(WaitingStatues(), std::vector<int64_t>{10003}) << "the hero's copper statue waits";
     EXPECT_TRUE(Queued().empty()) << "an unlock by pieces queues no pop-up";
 
     // The star-1 and star-2 costs at once: star 2 and one wake pop-up.

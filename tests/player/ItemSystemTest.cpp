@@ -26,6 +26,8 @@ class ItemSystemTest : public RewardsFixture {};
 TEST_F(ItemSystemTest, UnstackedItemsReachWhatTheyGiveAndLeaveTheStacks) {
     LoadPlayer();
     museum->museum->mutable_facilities().clear();
+    std::vector<int32_t> museumExp;
+    auto granted = museum->onAddExp.Subscribe([&](int32_t exp) { museumExp.push_back(exp); });
     int changes = 0;
     items->m_item_change_event.Add([&](int32_t) { ++changes; });
 
@@ -34,7 +36,7 @@ TEST_F(ItemSystemTest, UnstackedItemsReachWhatTheyGiveAndLeaveTheStacks) {
     EXPECT_EQ(Hero(kRanger).m_exp, 50);
     items->AddItem(7, 40, false);
     items->AddItem(4000, 2, false);
-    EXPECT_EQ(TraceOf("MuseumSystem.AddExp"), std::vector<std::string>{"MuseumSystem.AddExp(40, AddItem, false, false)"});
+    EXPECT_EQ(museumExp, std::vector<int32_t>{40}) << "the museum experience card";
     EXPECT_EQ(players->m_player->m_worker_list, (std::vector<int32_t>{1, 2})) << "two workers hired";
 
     // The battle-speed facility: made when the museum lacks it, raised to level 1 when it has it.
@@ -104,8 +106,7 @@ TEST_F(ItemSystemTest, EachKindOfItemDoesWhatItsTypeSays) {
     EXPECT_EQ(Arg<int32_t>(star, 0), kStarHero);
     EXPECT_EQ(Arg<int32_t>(star, 1), 2);
     EXPECT_TRUE(Arg<bool>(star, 2));
-    EXPECT_EQ(TraceOf("MuseumSystem.Unlock"),
-              (std::vector<std::string>{"MuseumSystem.UnlockStatueByUnit(2, 101)", "MuseumSystem.UnlockStatueByUnit(3, 1001)"}));
+    EXPECT_EQ(WaitingStatues(), (std::vector<int64_t>{10001, 10002})) << "the tower's and the hero's copper statues";
 
     // A new head portrait is owned and marked new once.
     items->AddItem(kHeadItem, 1, false);

@@ -7,6 +7,8 @@
 // and main screen as recording views.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <any>
 #include <cstdint>
 #include <string>
@@ -95,6 +97,15 @@ struct RecordingHeroViews : HeroInfoView, HeroListMarkerView {
 
 inline std::unique_ptr<table::Config> RewardTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
+        // The copper statues of a tower and of two heroes (their ids: type + quality x 10000).
+        for (auto [type, kind, unit] : {std::array{1, 2, 101}, {2, 3, 1001}, {3, 3, 1003}}) {
+            auto& statue = t.MuseumStatue.emplace_back();
+            statue.Id = type + 10000;
+            statue.Type = type;
+            statue.Quality = 1;
+            statue.Kind = kind;
+            statue.UnitID = unit;
+        }
         auto& common = t.Common.emplace_back();
         common.DungenMaxCount = 3;
         common.ClimbingTowerMaxCount = 5;
@@ -294,6 +305,14 @@ protected:
         std::vector<std::string> out;
         for (const auto& line : tipsController->m_list_tips)
             if (line && line->m_text_get_value->gameObject()->activeSelf()) out.push_back(line->m_text_get_value->text());
+        return out;
+    }
+    // The statue ids waiting to be placed in the loaded museum, by type.
+    std::vector<int64_t> WaitingStatues() const {
+        std::vector<int64_t> out;
+        if (museum && museum->museum)
+            for (const auto& [type, statue] : museum->museum->unlock_statues())
+                if (statue) out.push_back(statue->id());
         return out;
     }
     // The stand-ins' trace lines that start with `prefix`.

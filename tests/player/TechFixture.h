@@ -86,6 +86,17 @@ inline std::string SampleScript() {
 
 inline std::unique_ptr<table::Config> MakeConfig() {
     return tabletest::Prepared([](table::ConfigTables& t) {
+        // A statue whose next quality asks for the cannon gun's forge values (any sum meets it).
+        for (int32_t quality : {1, 2}) {
+            auto& statue = t.MuseumStatue.emplace_back();
+            statue.Id = 9 + quality * 10000;
+            statue.Type = 9;
+            statue.Quality = quality;
+            if (quality == 2) {
+                statue.TargetType1 = 3;
+                statue.TargetTypeM1 = 1011;
+            }
+        }
         auto& common = t.Common.emplace_back();
         common.ADReduceTime = 100;
         common.ADTimesLimit = 3;

@@ -38,6 +38,11 @@ TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {
 
 TEST_F(TechForgeTest, AReplyWithSlotValuesSpinsAndOneWithoutIsARefusalBothCheckTheStatues) {
     Load({{kCannonGun, 2}});
+    // A placed statue whose next quality the gun's forge meets: each check finishes it.
+    auto statue = std::make_shared<SprotoType::player::Museum::Statue>();
+    statue->id(10009);
+    statue->type(9);
+    museum->museum->mutable_statues()[9] = statue;
     techs->ForgeWeaponCount = 4;
     int spins = 0;
     std::vector<int32_t> slots;
@@ -64,6 +69,8 @@ TEST_F(TechForgeTest, AReplyWithSlotValuesSpinsAndOneWithoutIsARefusalBothCheckT
     chest->items({item});
     reply.chests({chest});
     techs->SCForgeWeapon(reply);
+    EXPECT_EQ(Sent(1403), Strings{"{statue:9;}"}) << "the reply checks the statues at once";
+    museum->museum->mutable_unlock_statues().erase(9);
     EXPECT_EQ(spins, 1);
     EXPECT_EQ(slots, (std::vector<int32_t>{12, 7, 30}));
     ASSERT_EQ(chests.size(), 1u);
@@ -78,8 +85,7 @@ TEST_F(TechForgeTest, AReplyWithSlotValuesSpinsAndOneWithoutIsARefusalBothCheckT
     EXPECT_EQ(spins, 1);
     EXPECT_EQ(refusals, (std::vector<int64_t>{3}));
     EXPECT_EQ(techs->ForgeWeaponCount, 5);
-    EXPECT_EQ(TraceOf("MuseumSystem.CheckAchievement"),
-              (Strings{"MuseumSystem.CheckAchievement(0, true)", "MuseumSystem.CheckAchievement(0, true)"}));
+    EXPECT_EQ(Sent(1403).size(), 2u) << "so does the refusal";
 }
 
 TEST_F(TechForgeTest, SlotValuesChangeOnlyTheirSlotAndASlotOutsideTheTwentyChangesNothing) {

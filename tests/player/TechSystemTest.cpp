@@ -187,6 +187,8 @@ TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceFo
     techs->SetTechView(UIPanel::Main, &main);
     Load({{kCannon, 2}, {kCannonGun, 1}}, {{kCannonPiece, 500}, {kGunPiece, 500}, {kGemStone, 9000}});
     workers->AddWorker(3);
+    std::vector<int32_t> museumExp;
+    auto granted = museum->onAddExp.Subscribe([&](int32_t exp) { museumExp.push_back(exp); });
     Strings events;
     auto changed = techs->on_tech_change.Subscribe([&] { events.push_back("change"); });
     auto finished = techs->on_tech_finish().Subscribe([&](int32_t t) { events.push_back("finish " + std::to_string(t)); });
@@ -197,7 +199,7 @@ TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceFo
     kit.StepSeconds(kCannonTime[1] + 1);
     EXPECT_EQ(events, (Strings{"change", "finish 101"}));
     EXPECT_EQ(PopUps(), (Strings{"ShowTowerUp:101,3,"}));
-    EXPECT_EQ(TraceOf("MuseumSystem.AddExp"), (Strings{"MuseumSystem.AddExp(20, AddPlayerExp, true, true)"}));
+    EXPECT_EQ(museumExp, std::vector<int32_t>{20});
     EXPECT_EQ(tower.effects, 0);
 
     // 3 -> 4 stays at battle level 2: the tip and the tower panel's effect instead.
@@ -206,13 +208,13 @@ TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceFo
     EXPECT_EQ(PopUps().size(), 1u);
     EXPECT_EQ(RedTips().back(), "Soldiers up to 4");
     EXPECT_EQ(tower.effects, 1);
-    EXPECT_EQ(TraceOf("MuseumSystem.AddExp").back(), "MuseumSystem.AddExp(40, AddPlayerExp, true, true)");
+    EXPECT_EQ(museumExp, (std::vector<int32_t>{20, 40}));
 
     // A weapon: its pop-up and nothing else.
     ASSERT_TRUE(techs->UpgradeTech(kCannonGun, 0));
     kit.StepSeconds(600 + 1);
     EXPECT_EQ(PopUps().back(), "ShowWeaponUp:1011,2,");
-    EXPECT_EQ(TraceOf("MuseumSystem.AddExp").size(), 2u);
+    EXPECT_EQ(museumExp.size(), 2u);
     EXPECT_EQ(tower.effects, 1);
     EXPECT_TRUE(main.markers.empty());
     techs->OnMuseumLevelChanged();
