@@ -31,4 +31,8 @@ public:
         WinCount = wins;
         SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
     }
+
+    // ---- stand-ins until the PvP ranks and replays feature ----
+    // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
+    void CSGetBattleLog(const std::string& logId, int32_t battleType);
 };
