@@ -2,6 +2,7 @@
 
 #include "server/InvadeAnswers.h"
 #include "server/PveAnswers.h"
+#include "server/RankAnswers.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -18,6 +19,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallInvadeAnswers(server);
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
+    InstallRankAnswers(server);
 }
 
 }  // namespace server

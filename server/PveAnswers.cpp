@@ -73,7 +73,7 @@ void InstallPveAnswers(TestGameServer& server) {
     });
     server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveBattleEnd::request>(record);
-        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
         auto reply = std::make_unique<S::PveBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
@@ -82,8 +82,8 @@ void InstallPveAnswers(TestGameServer& server) {
     server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveSeasonBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
-        srv->Battles().Finish(uid, in.score(), in.result());
-        srv->Battles().AddRank({uid, in.pve_id(), in.wave(), in.score()});
+        const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
+        srv->Battles().AddRank({uid, in.pve_id(), in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
         auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);
