@@ -183,14 +183,14 @@ void PveBranchController::OnRankLoaded(int32_t level) {
         break;
     }
     if (!rankEndlessSourceMrg) {
-        rankEndlessSourceMrg = std::make_unique<RankEndlessSourceMrg>(m_pve_level, BattleType());
+        rankEndlessSourceMrg = std::make_shared<RankEndlessSourceMrg>(m_pve_level, BattleType());
         m_sourceChanged = rankEndlessSourceMrg->dataChanged.Subscribe([this] { OnDataChanged(); });
-        loopListView.Init(loopListView2.get(), rankEndlessSourceMrg.get());
+        loopListView.view.Init(loopListView2.get(), rankEndlessSourceMrg.get());
     } else {
         rankEndlessSourceMrg->rankId = m_pve_level;
         rankEndlessSourceMrg->battleType = BattleType();
     }
-    loopListView.InitRank();
+    loopListView.view.InitRank();
     if (m_season_rewards) m_season_rewards->Init(BattleType(), static_cast<int32_t>(reply.rank()), m_pve_level);
 }
 

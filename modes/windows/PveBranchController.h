@@ -13,6 +13,7 @@
 #include "base/OrderedMap.h"
 #include "core/ui/ListWidgets.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ListView.h"
@@ -66,8 +67,16 @@ public:
     engine::Slot<engine::Image> noRepGo{this, "NoRecords"};
     engine::Slot<SeasonRewards> m_season_rewards{this, "Footer"};
 
-    LoopListView loopListView;
-    std::unique_ptr<RankEndlessSourceMrg> rankEndlessSourceMrg;
+    // The list over the season rank, made at the first rank reply and kept for the window's life;
+    // a copied window (the template's) starts without one.
+    struct RankList {
+        RankList() = default;
+        RankList(const RankList&) {}
+        RankList& operator=(const RankList&) { return *this; }
+        LoopListView view;
+    };
+    RankList loopListView;
+    std::shared_ptr<RankEndlessSourceMrg> rankEndlessSourceMrg;
     int32_t m_pve_id = 0;
     int32_t m_pve_level = 0;
     const table::CheckPointDefine* m_check_point = nullptr;
@@ -92,7 +101,7 @@ protected:
 private:
     int32_t BattleType() const;
     void ShowWaveRewards();
-    base::Subscription m_sourceChanged;
+    WidgetSubscription m_sourceChanged;
 };
 
 // The rank section of the level window for a branch level.

@@ -52,7 +52,7 @@
 namespace {
 
 // The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
-// replies, each in the manifest's order (so the first byte of the older inputs still picks the row
+// replies, then the PvE lists and the season push, each in the manifest's order (so the first byte of the older inputs still picks the row
 // it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
@@ -69,6 +69,11 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
         if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
             (row.tag == 157 || row.tag == 158 || row.tag == 160 || row.tag == 179 || row.tag == 181 || row.tag == 182 ||
              row.tag == 184))
+            rows.push_back(&row);
+    // The rank and record lists and the season push.
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+            (row.tag == 155 || row.tag == 156 || row.tag == 162 || row.tag == 178 || row.tag == 186 || row.tag == 187))
             rows.push_back(&row);
     return rows;
 }

@@ -158,7 +158,7 @@ protected:
         // A host for the rows, as the rank screens hold them.
         kit.Register(UIPanel::Rank, PanelRootKind::AutoSorted, [](engine::UINode& root) {
             root.Add<LevelWindow>();
-            for (const char* name : {"Run", "Row", "Range", "Wave", "Dungeon"}) {
+            for (const char* name : {"Run", "Row", "Range", "Wave", "Dungeon", "Section"}) {
                 engine::UINode node = root.Child(name);
                 const std::string n = name;
                 if (n == "Run") PveRank::Build(node);
@@ -166,6 +166,7 @@ protected:
                 if (n == "Range") EndLessRewardIcon::Build(node);
                 if (n == "Wave") EndLessRankRewardIcon::Build(node);
                 if (n == "Dungeon") DungenRank::Build(node);
+                if (n == "Section") PveBranch::Build(node);
             }
             engine::UINode list = root.List("DungeonList").Size(780, 800);
             engine::UINode clone = list.ListTemplate("Clone", DungenRank::Height);
@@ -377,6 +378,28 @@ TEST_F(RankWindows, TheFightAsksUnderTwoMinutesLeftAndOpensTheLevelWindowOtherwi
     const auto bag = std::any_cast<std::shared_ptr<XTable>>(level->opens.back().at(0));
     EXPECT_EQ(bag->Int("type"), 2);
     EXPECT_EQ(bag->Int("pveid"), 10103);
+}
+
+TEST_F(RankWindows, TheLevelWindowsSectionDrawsTheGlobalListAndNeverAsksFriendsForAnUnboundAccount) {
+    PveBranch* section = Row<PveBranch>("Section");
+    section->Init(10103);
+    kit.Step();
+    EXPECT_EQ(Sent(156), 1u);
+    EXPECT_EQ(Sent(162), 0u) << "not bound to a platform account";
+    EXPECT_TRUE(section->m_toggle_global->isOn());
+    Reply(10103, {BranchRow(1, 8, "First"), BranchRow(2, 9, "Second")});
+    kit.Step();
+    ASSERT_EQ(section->m_rows.size(), 2u);
+    EXPECT_EQ(section->m_rows[1]->m_text_name->text(), "Second");
+    EXPECT_FALSE(section->m_obj_no_rep->gameObject()->activeSelf());
+    // The friends' list has nothing for an unbound account: no rows, the marker.
+    section->m_toggle_friends->SetIsOn(true);
+    EXPECT_FALSE(section->m_rows[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(section->m_obj_no_rep->gameObject()->activeSelf());
+    EXPECT_EQ(Sent(162), 0u);
+    // Cached now: a second Init asks for nothing.
+    section->Init(10103);
+    EXPECT_EQ(Sent(156), 1u);
 }
 
 // ---- rows ----
