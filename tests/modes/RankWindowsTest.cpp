@@ -58,6 +58,15 @@ public:
     std::vector<UIObjects> opens;
 };
 
+struct Screen : BattleScreenView {
+    int cleaned = 0;
+    bool IsOpen() const override { return true; }
+    bool BattleRunning() const override { return true; }
+    bool IsPvp() const override { return false; }
+    void OnClickOption() override {}
+    void CleanBattle(bool) override { ++cleaned; }
+};
+
 struct Ladder : PveLadderView {
     int32_t wave = 0;
     void SplashRankReward() override {}
@@ -508,9 +517,17 @@ TEST_F(RankWindows, DungeonRowsShowTheirPlaceAndReplayOnlyTheirOwnVersion) {
     }
     EXPECT_EQ(row->RankText->text(), "4");
     EXPECT_EQ(row->m_wave_text->text(), "12");
+    Screen battle;
+    row->InitIcon(record, 7, 4, &battle);
     row->OnclickReplay();
     EXPECT_EQ(RedTips(), std::vector<std::string>{"Old replay"});
     EXPECT_EQ(Sent(117), 0u);
+    EXPECT_EQ(battle.cleaned, 0) << "nothing is torn down for a replay that cannot play";
+    // Inside a battle, the running one is cleaned up before the log is asked for.
+    record->battle_log(Log(Setting::RepVersion()));
+    row->OnclickReplay();
+    EXPECT_EQ(battle.cleaned, 1);
+    EXPECT_EQ(Sent(117), 1u);
 }
 
 TEST_F(RankWindows, AnExpandedDungeonRowStaysExpandedWhenScrolledOutAndBack) {
