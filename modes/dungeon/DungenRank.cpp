@@ -36,6 +36,10 @@ void DungenRank::Build(engine::UINode& row) {
     row.Child("Stars").Size(150, 30).Pos(40, -30).Image("Star").Size(24, 24).Active(false);
     row.Button("ButtonReplay", "btn_blue").Size(100, 60).Pos(300, 0);
     row.Toggle("Expand").Size(60, 60).Pos(360, 0);
+    row.Image("HeroIcon").Size(70, 70).Pos(40, -40).Text("Level", "", 18).Size(70, 20).Pos(0, -30);
+    engine::UINode unit = row.Child("LineUp").Size(400, 60).Pos(40, -100).Child("Unit");
+    RankUnit::Build(unit);
+    unit.Active(false);
 }
 
 void DungenRank::Awake() {
@@ -43,6 +47,7 @@ void DungenRank::Awake() {
     if (ExpandToggle) ExpandToggle->onValueChanged.AddListener([this](bool on) { OnExpandToggleChanged(on); }, Life());
     if (playerInfoBtn) playerInfoBtn->onClick.AddListener([this] { OnclickIcon(); }, Life());
     Show(m_obj_star_model.get(), false);
+    Show(rankUnit.get(), false);
 }
 
 void DungenRank::InitIcon(DungenRankData* data, int32_t type, int32_t place, BattleScreenView* battle) {
@@ -76,6 +81,7 @@ void DungenRank::InitIcon(std::shared_ptr<SprotoType::pvp::DungenRank> record, i
     if (m_obj_star_model && hero)
         for (int64_t i = 0; i < hero->star() && i < 10; ++i)
             if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get())) m_stars.push_back(star->gameObject());
+    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(), m_units);
     const std::string top = rankrow::TopSprite(place);
     if (RankIcon) RankIcon->SetSpriteName(top);
     Show(RankIcon.get(), !top.empty());

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "protocol/battle/dungeon.h"
+#include "pvp/panels/RankUnit.h"
 
 namespace engine {
 class UINode;
@@ -46,6 +47,9 @@ public:
     engine::Slot<engine::Text> RankText{this, "RankText"};
     engine::Slot<engine::Toggle> ExpandToggle{this, "Expand", engine::SlotKind::Optional};
     engine::Slot<engine::Button> playerInfoBtn{this, "ButtonHead", engine::SlotKind::Optional};
+    engine::Slot<engine::Image> m_icon_hero{this, "HeroIcon"};
+    engine::Slot<engine::Text> m_text_hero_level{this, "HeroIcon/Level"};
+    engine::Slot<RankUnit> rankUnit{this, "LineUp/Unit"};
 
     int32_t battleType = 0;
     // The battle screen when the list is shown inside a battle; nullptr otherwise.
@@ -67,4 +71,5 @@ protected:
 
 private:
     std::vector<engine::GameObject*> m_stars;
+    std::vector<engine::GameObject*> m_units;
 };

@@ -18,7 +18,10 @@
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
+#include "pvp/LogInfoModel.h"
 #include "pvp/PvpSystem.h"
+#include "pvp/panels/RankUnit.h"
+#include "engine/ui/Text.h"
 
 namespace rankrow {
 
@@ -102,6 +105,33 @@ void Visit(const SprotoType::player::BasicPlayer* player) {
     PlayerSystem::Instance->VisitPlayer(Cut(player->uid()), [](const auto&) {
         if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
     });
+}
+
+void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIcon, engine::Text* heroLevel,
+                RankUnit* unit, std::vector<engine::GameObject*>& made) {
+    for (engine::GameObject* copy : made) engine::Object::Destroy(copy);
+    made.clear();
+    const table::Config* config = Config();
+    if (!config || !log) {
+        Show(heroIcon, false);
+        return;
+    }
+    const LogInfoModel lineUp(*config, *log);
+    const table::HeroDefine* hero = lineUp.m_hero ? config->GetHeroByid(lineUp.m_hero->m_hero_id) : nullptr;
+    Show(heroIcon, hero != nullptr);
+    if (heroIcon && hero) heroIcon->SetSpriteName(hero->Icon);
+    if (heroLevel) heroLevel->SetText(lineUp.m_hero ? std::to_string(lineUp.m_hero->m_level) : "");
+    if (!unit) return;
+    auto add = [&](const auto& model) {
+        RankUnit* copy = UIManager::CloneChildren(unit);
+        if (!copy) return;
+        copy->gameObject()->SetActive(true);
+        copy->Init(model);
+        made.push_back(copy->gameObject());
+    };
+    for (const auto& god : lineUp.godTowers)
+        if (god) add(*god);
+    for (const TowerModel& tower : lineUp.m_towers) add(tower);
 }
 
 std::string TopSprite(int64_t place) { return place >= 1 && place <= 3 ? "top" + std::to_string(place) : ""; }

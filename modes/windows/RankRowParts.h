@@ -6,14 +6,18 @@
 // (logged), a run whose log names no main hero hides the hero's pictures.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/rep.h"
 #include "protocol/player/social.h"
 
 namespace engine {
+class GameObject;
 class Image;
+class Text;
 }  // namespace engine
+class RankUnit;
 
 namespace rankrow {
 
@@ -37,6 +41,10 @@ void Replay(const SprotoType::battle::BattleLog* log, int32_t battleType);
 bool SameReplayVersion(const SprotoType::battle::BattleLog* log);
 // The waiting overlay, then the visit; its reply hides the overlay.
 void Visit(const SprotoType::player::BasicPlayer* player);
+// The run's line-up: the main hero's icon and level, then one copy of the unit template per god
+// tower and then per tower (the copies of the previous call, kept in `made`, are destroyed first).
+void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIcon, engine::Text* heroLevel,
+                RankUnit* unit, std::vector<engine::GameObject*>& made);
 // "top1" to "top3" for places 1 to 3; "" for any other.
 std::string TopSprite(int64_t place);
 

@@ -103,6 +103,10 @@ void PveBranchRank::Build(engine::UINode& row) {
     row.Child("Stars").Size(150, 30).Pos(-20, -30).Image("Star").Size(24, 24).Active(false);
     row.Button("ButtonReplay", "btn_blue").Size(100, 60).Pos(250, 0);
     row.Toggle("Expand").Size(60, 60).Pos(340, 0);
+    row.Image("HeroIcon").Size(70, 70).Pos(-120, -40).Text("Level", "", 18).Size(70, 20).Pos(0, -30);
+    engine::UINode unit = row.Child("LineUp").Size(400, 60).Pos(0, -100).Child("Unit");
+    RankUnit::Build(unit);
+    unit.Active(false);
 }
 
 void PveBranchRank::Awake() {
@@ -111,6 +115,7 @@ void PveBranchRank::Awake() {
     if (ExpandToggle)
         ExpandToggle->onValueChanged.AddListener([this](bool on) { OnExpandToggleChanged(on); }, Life());
     Show(m_obj_star_model.get(), false);
+    Show(rankUnit.get(), false);
 }
 
 void PveBranchRank::InitIcon(std::shared_ptr<SprotoType::pvp::PveBranchRank> row, int32_t type) {
@@ -135,6 +140,7 @@ void PveBranchRank::InitIcon(std::shared_ptr<SprotoType::pvp::PveBranchRank> row
     if (m_obj_star_model && hero)
         for (int64_t i = 0; i < hero->star() && i < 10; ++i)
             if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get())) m_stars.push_back(star->gameObject());
+    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(), m_units);
     const int64_t self = AccountSystem::Instance ? AccountSystem::Instance->m_user_id : 0;
     Show(m_button_rep.get(), player && self != 0 && player->uid() == self);
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "protocol/battle/pve_rank.h"
+#include "pvp/panels/RankUnit.h"
 
 namespace engine {
 class UINode;
@@ -84,6 +85,9 @@ public:
     engine::Slot<engine::Image> m_obj_star_model{this, "Stars/Star"};
     engine::Slot<engine::Button> m_button_rep{this, "ButtonReplay"};
     engine::Slot<engine::Toggle> ExpandToggle{this, "Expand"};
+    engine::Slot<engine::Image> m_icon_hero{this, "HeroIcon"};
+    engine::Slot<engine::Text> m_text_hero_level{this, "HeroIcon/Level"};
+    engine::Slot<RankUnit> rankUnit{this, "LineUp/Unit"};
 
     std::shared_ptr<SprotoType::pvp::PveBranchRank> m_rank;
     // The list data of the row when it lives in a recycling list; nullptr otherwise.
@@ -103,6 +107,7 @@ protected:
 
 private:
     std::vector<engine::GameObject*> m_stars;
+    std::vector<engine::GameObject*> m_units;
 };
 
 // One wave reward of a ladder level, marked once the ladder window's best wave reaches it.

@@ -35,6 +35,7 @@
 #include "protocol/player/player.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/RankSources.h"
+#include "pvp/panels/RankUnit.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
@@ -97,7 +98,16 @@ std::unique_ptr<table::Config> Tables() {
             item.id = id;
             item.Icon = "icon_" + std::to_string(id);
         }
-        t.Hero.emplace_back().id = 1001;
+        for (int32_t id : {1001, 1002}) {
+            table::HeroDefine& hero = t.Hero.emplace_back();
+            hero.id = id;
+            hero.Icon = "hero_" + std::to_string(id);
+        }
+        table::TowerDefine& tower = t.Tower.emplace_back();
+        tower.id = 10101;
+        tower.TowerType = 101;
+        tower.Level = 1;
+        tower.Icon = "tower_101";
         table::HeroSkinDefine& skin = t.HeroSkin.emplace_back();
         skin.id = 1;
         skin.HeroId = 1001;
@@ -468,6 +478,28 @@ TEST_F(RankWindows, SeasonRankRowsShowBadgesForTheTopThreeAndAReplayOnlyOnTheOwn
         EXPECT_EQ(row->m_text_rank->text(), c.number) << c.place;
         EXPECT_EQ(row->m_button_rep->gameObject()->activeSelf(), c.replay) << c.place;
     }
+    // The recorded line-up: the main hero's icon and level, a god tower, then the towers (an id
+    // the tables lack left out).
+    auto lineUp = BranchRow(6, 9, "Builder");
+    auto god = std::make_shared<S::rep::Hero>();
+    god->id(1002);
+    god->level(3);
+    lineUp->battle_log()->mutable_heros().push_back(god);
+    lineUp->battle_log()->towers({10101, 99999});
+    row->InitIcon(lineUp, 2);
+    EXPECT_EQ(row->m_icon_hero->spriteName(), "hero_1001");
+    EXPECT_EQ(row->m_text_hero_level->text(), "5");
+    std::vector<std::string> units;
+    const engine::Transform* lineUpRoot = row->rankUnit->transform()->parent();
+    for (int32_t i = 0; i < lineUpRoot->childCount(); ++i) {
+        engine::Transform* child = lineUpRoot->GetChild(i);
+        auto* unit = child->gameObject()->GetComponent<RankUnit>();
+        if (unit == row->rankUnit.get() || !child->gameObject()->activeSelf()) continue;
+        units.push_back(unit->m_image_hero->gameObject()->activeSelf() ? unit->m_image_hero->spriteName()
+                                                                       : unit->m_image_tower->spriteName());
+    }
+    EXPECT_EQ(units, (std::vector<std::string>{"hero_1002", "tower_101"}));
+
     // The own row's replay of another version shows the tip and asks nothing.
     auto old = BranchRow(5, 7, "Me");
     old->battle_log(Log("not-this-version"));
