@@ -14,6 +14,7 @@
 #include "modes/PveSystem.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerSystem.h"
+#include "protocol/battle/campaign.h"
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/pve_rank.h"
 #include "protocol/player/personal.h"
@@ -61,6 +62,15 @@ TEST(RankListsServer, TheSeededBoardArrivesInPagesAndASeasonsEndResetsBothSides)
     EXPECT_EQ(board.rank_player().front()->rank(), 1);
     EXPECT_EQ(board.rank_player().front()->player()->name(), "Amber Fox");
     EXPECT_EQ(board.rank_player().back()->rank(), 27);
+
+    // A season end of the branch level's row joins the level's board, with the player's place.
+    pve.CSPveBranchBattleEnd(11081, 20, 4000, "won");
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::PveSeasonBattleEnd::Tag).empty(); }));
+    pve.ClearRank(kBranch);
+    pve.CSGetPveBranchRank(kBranch, 1);
+    ASSERT_TRUE(kit.StepUntil([&] { return pve.m_ranks_branch.at(kBranch)->rank() != 0; }));
+    EXPECT_EQ(pve.m_ranks_branch.at(kBranch)->rank(), 12) << "after the seeded waves 30 to 20 (the tie scores 4630)";
+    EXPECT_EQ(pve.m_ranks_branch.at(kBranch)->rank_num(), 28);
 
     // A climbing run the player stored comes back in the floor's list, under the player's name.
     pve.CSClimbingTowerBattleStart(2, 77);
