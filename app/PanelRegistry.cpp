@@ -6,6 +6,8 @@
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/ShopInfo2Controller.h"
 #include "core/ui/panels/Dialogs.h"
+#include "modes/windows/PveBranchController.h"
+#include "modes/windows/PveCrystalController.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
 #include "player/panels/WorkerListController.h"

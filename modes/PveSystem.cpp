@@ -8,7 +8,9 @@
 #include <functional>
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/convert/RankPages.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskRules.h"
@@ -32,6 +34,7 @@
 #include "modes/ZoneRules.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -39,6 +42,7 @@
 #include "player/PossessionRules.h"
 #include "player/RecordAccess.h"
 #include "player/RuneSystem.h"
+#include "pvp/FriendSystem.h"
 #include "services/ChannelSdks.h"
 
 namespace {
@@ -768,4 +772,126 @@ int32_t PveSystem::GetTartgetLevel() const {
     if (base != nullptr && base->is_endless_level()) --level;
     base::LogInfo("pve map target level:" + std::to_string(level));
     return level;
+}
+
+// ---- rank and record lists, season changes ----
+
+namespace {
+
+// Runs a single callback once: it is cleared before it runs, so that it may register the next.
+void RunOnce(PveSystem::RankLoaded& slot, int32_t key) {
+    if (!slot) return;
+    PveSystem::RankLoaded action = std::move(slot);
+    slot = nullptr;
+    action(key);
+}
+
+}  // namespace
+
+void PveSystem::CSGetPveRank(int32_t checkPointId) { Send(S::GetPveRank::request({.pve_id = checkPointId})); }
+
+void PveSystem::CSGetClimbingTowerBattleLog(int32_t floor) {
+    Send(S::GetClimbingTowerBattleLog::request({.id = floor}));
+}
+
+bool PveSystem::IsNeedLoadBranchRank(int32_t level) const { return !m_ranks_branch.contains(level); }
+
+void PveSystem::CSGetPveBranchRank(int32_t level, int32_t page) { Send(BattleRequests::GetPveBranchRank(level, page)); }
+
+bool PveSystem::IsNeedLoadBranchFriendRank(int32_t level) const {
+    return AccountSystem::Instance && AccountSystem::Instance->IsBind() && !m_ranks_branch_friend.contains(level);
+}
+
+void PveSystem::CSGetPveBranchFriendRank(int32_t level) {
+    const FriendSystem* friends = FriendSystem::Instance;
+    if (!friends || !friends->m_loaded) return;
+    S::GetPveBranchFriendRank::request request;
+    request.pve_level(level);
+    request.account_type(AccountSystem::Instance ? static_cast<int64_t>(AccountSystem::Instance->m_account_type) : 0);
+    request.account_ids(friends->GetFriendAccountIds());
+    Send(request);
+}
+
+void PveSystem::CSGetDungenRank(int32_t page) { Send(BattleRequests::GetDungenRank(page)); }
+
+void PveSystem::ClearRank(int32_t level) {
+    auto it = m_ranks_branch.find(level);
+    if (it == m_ranks_branch.end() || !it->second) return;
+    it->second->rank(0);
+    it->second->rank_player({});
+}
+
+void PveSystem::ClearUnfinishLog(int32_t battleType) {
+    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (!player || !player->m_unfinish_log) return;
+    if (static_cast<int32_t>(BattleFunc::GetModeBattleType(Cut(player->m_unfinish_log->mode()))) != battleType) return;
+    player->m_unfinish_log = nullptr;
+    // The record's copy too, so that nothing offers the dropped battle again.
+    if (player->playerData && player->playerData->personal()) player->playerData->personal()->unfinish_log(nullptr);
+}
+
+void PveSystem::SCGetPveRank(const S::GetPveRank::response& reply) {
+    const int32_t key = Cut(reply.pve_id());
+    if (!m_ranks.contains(key)) m_ranks.insert({key, std::make_shared<S::GetPveRank::response>(reply)});
+    RunOnce(m_action_on_rank_load, key);
+}
+
+void PveSystem::SCGetClimbingTowerBattleLog(const S::GetClimbingTowerBattleLog::response& reply) {
+    const int32_t key = Cut(reply.id());
+    ClimbingTowerRank[key] = std::make_shared<S::GetClimbingTowerBattleLog::response>(reply);
+    RunOnce(m_action_on_climb_rank_load, key);
+}
+
+void PveSystem::SCGetPveBranchRank(const S::GetPveBranchRank::response& reply) {
+    const int32_t key = Cut(reply.pve_level());
+    const bool ladder = key == kLadderRankKey;
+    if (ladder) {
+        EndLessOwnRank = Cut(reply.rank());
+        if (m_ladder_view) {
+            m_ladder_view->SplashRankReward();
+            m_ladder_view->SplashRank();
+        }
+    }
+    // A missing entry starts empty with the reply's header: the reply itself never becomes the
+    // entry, so a first page 2 is not taken for the list's first rows.
+    if (!RankPages::MergeBranchRank(m_ranks_branch[key], reply)) return;
+    if (ladder && m_ladder_view) m_ladder_view->LoadBranchIcon(kLadderRankKey);
+    RunOnce(m_action_on_rank_branch_load, key);
+    actionRankBrachLoad.Raise(key);
+}
+
+void PveSystem::SCGetPveBranchFriendRank(const S::GetPveBranchFriendRank::response& reply) {
+    const int32_t key = Cut(reply.pve_level());
+    m_ranks_branch_friend[key] = std::make_shared<S::GetPveBranchFriendRank::response>(reply);
+    RunOnce(m_action_on_rank_branch_friend_load, key);
+}
+
+void PveSystem::SCGetDungenRank(const S::GetDungenRank::response& reply) {
+    if (!RankPages::MergeDungenRank(DungenRank, reply)) return;
+    m_action_on_dungen_rank_load.Raise(reply);
+}
+
+void PveSystem::SCNoticeBranchSeasonUpdate(const S::NoticeBranchSeasonUpdate::request& push) {
+    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (!player || !player->playerData || !player->playerData->personal()) return;
+    const modes::SeasonPushEffects fx =
+        modes::ApplySeasonPush(*player->playerData->personal(), push.type(), push.update_season(), push.end_time());
+    if (fx.clearEndlessRanks) {
+        if (const table::Config* config = Config())
+            for (const auto& [level, id] : config->_chapterEndlessDict) ClearRank(level);
+    }
+    if (fx.resetEndlessCheckPoints) {
+        for (auto it = player->m_check_points.begin(); it != player->m_check_points.end(); ++it) {
+            if (it->second.m_level < modes::kEndlessCheckPointLevel) continue;
+            it.value().m_star = 0;
+            it.value().m_score = 0;
+        }
+    }
+    if (fx.clearDungeonRank && DungenRank) {
+        DungenRank->my_rank(0);
+        DungenRank->rank({});
+    }
+    if (fx.clearLadderRank) ClearRank(kLadderRankKey);
+    ClearUnfinishLog(Cut(push.type()));
+    BranchSeasonReseted.Raise();
 }

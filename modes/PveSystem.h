@@ -29,6 +29,8 @@
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
+#include "protocol/battle/dungeon.h"
+#include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
 
 class MapInfo;
@@ -37,6 +39,7 @@ class MapInfo;
 
 class BattleInfo;
 class MapInfo;
+class PveLadderView;
 class PveMainScreenView;
 class PveMapCloudView;
 class PvePrepareView;
@@ -160,6 +163,8 @@ public:
     void SetMainScreenView(PveMainScreenView* view) { m_main_view = view; }
     void SetPrepareView(PvePrepareView* view) { m_prepare_view = view; }
     void SetMapCloudView(PveMapCloudView* view) { m_cloud_view = view; }
+    void SetLadderView(PveLadderView* view) { m_ladder_view = view; }
+    PveLadderView* LadderView() const { return m_ladder_view; }
 
     // ---- campaign, endless and ladder battle messages ----
     // When set, the next reply to an end request of any PvE mode shows nothing and clears it (the
@@ -294,6 +299,7 @@ private:
     PveMainScreenView* m_main_view = nullptr;
     PvePrepareView* m_prepare_view = nullptr;
     PveMapCloudView* m_cloud_view = nullptr;
+    PveLadderView* m_ladder_view = nullptr;
 
 public:
     // ---- stand-ins until the campaign map's feature ----
@@ -328,4 +334,67 @@ private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
 
+public:
+    // ---- rank and record lists, season changes ----
+    // The replies as they came (the paged ones merged), kept for the whole log-in: nothing is ever
+    // evicted, and a season change empties the affected lists in place, so an emptied entry still
+    // counts as loaded and the screens ask for page 1 again themselves.
+    static constexpr int32_t endlessRankOnePageCount = 20;
+    static constexpr int32_t dungenRankOnePageCount = 20;
+    // The key of the endless ladder's list in m_ranks_branch.
+    static constexpr int32_t kLadderRankKey = -1;
+    using RankLoaded = std::function<void(int32_t key)>;
+
+    // Check point id -> its recorded runs; the first reply stays (a later one is not stored).
+    base::OrderedMap<int32_t, std::shared_ptr<SprotoType::GetPveRank::response>> m_ranks;
+    // Climbing floor -> its recorded runs; a later reply replaces the earlier.
+    base::OrderedMap<int32_t, std::shared_ptr<SprotoType::GetClimbingTowerBattleLog::response>> ClimbingTowerRank;
+    // Season level (kLadderRankKey: the ladder) -> its pages merged into one list.
+    base::OrderedMap<int32_t, std::shared_ptr<SprotoType::GetPveBranchRank::response>> m_ranks_branch;
+    // Season level -> the last friends' list.
+    base::OrderedMap<int32_t, std::shared_ptr<SprotoType::GetPveBranchFriendRank::response>> m_ranks_branch_friend;
+    // The dungeon's pages merged; nullptr until the first placed reply.
+    std::shared_ptr<SprotoType::GetDungenRank::response> DungenRank;
+    // The player's own ladder place: -1 until the first ladder reply, then kept across a season
+    // change until the next one.
+    int32_t EndLessOwnRank = -1;
+
+    // Single callbacks: set by a screen just before its request, run once by the next reply of
+    // their kind and cleared. Whichever window registered last is the one told.
+    RankLoaded m_action_on_rank_load;
+    RankLoaded m_action_on_climb_rank_load;
+    RankLoaded m_action_on_rank_branch_load;
+    RankLoaded m_action_on_rank_branch_friend_load;
+    // Kept: the paged list sources add themselves when they are made.
+    engine::Event<int32_t> actionRankBrachLoad;
+    engine::Event<const SprotoType::GetDungenRank::response&> m_action_on_dungen_rank_load;
+
+    // GetPveRank (155), GetClimbingTowerBattleLog (186).
+    void CSGetPveRank(int32_t checkPointId);
+    void CSGetClimbingTowerBattleLog(int32_t floor);
+    // No list cached for the level.
+    bool IsNeedLoadBranchRank(int32_t level) const;
+    // GetPveBranchRank (156), one page of 20 (pages from 1).
+    void CSGetPveBranchRank(int32_t level, int32_t page);
+    // The account is bound to a platform account and no friends' list is cached.
+    bool IsNeedLoadBranchFriendRank(int32_t level) const;
+    // GetPveBranchFriendRank (162) with the friends' platform ids; nothing is sent (and the
+    // waiting callback never runs) until the friend list has loaded.
+    void CSGetPveBranchFriendRank(int32_t level);
+    // GetDungenRank (187), one page of 20.
+    void CSGetDungenRank(int32_t page);
+    // The level's cached list, when there is one, loses its rows and its own place.
+    void ClearRank(int32_t level);
+    // Drops the interrupted battle log when its mode is of this battle type.
+    void ClearUnfinishLog(int32_t battleType);
+
+    void SCGetPveRank(const SprotoType::GetPveRank::response& reply) override;
+    void SCGetClimbingTowerBattleLog(const SprotoType::GetClimbingTowerBattleLog::response& reply) override;
+    void SCGetPveBranchRank(const SprotoType::GetPveBranchRank::response& reply) override;
+    void SCGetPveBranchFriendRank(const SprotoType::GetPveBranchFriendRank::response& reply) override;
+    void SCGetDungenRank(const SprotoType::GetDungenRank::response& reply) override;
+    // A season changed: the season record (added when missing), the season's lists and, for the
+    // endless levels, their progress from level 10001 up; the interrupted battle of that type;
+    // then BranchSeasonReseted. Ignored before the first player load.
+    void SCNoticeBranchSeasonUpdate(const SprotoType::NoticeBranchSeasonUpdate::request& push) override;
 };

@@ -28,3 +28,16 @@ public:
     virtual ~PveMapCloudView() = default;
     virtual bool IsUnlockedByChapterId(int32_t chapter) const = 0;
 };
+
+// The ladder prepare window (PrepareLadder): its own place, its rank reward and its list follow
+// the ladder's rank replies; its best wave marks the wave rewards reached.
+class PveLadderView {
+public:
+    virtual ~PveLadderView() = default;
+    virtual void SplashRankReward() = 0;
+    virtual void SplashRank() = 0;
+    // Reloads the rank list of the level (-1: the ladder).
+    virtual void LoadBranchIcon(int32_t level) = 0;
+    // The best wave the player reached on the shown ladder level.
+    virtual int32_t SelfWaveNum() const = 0;
+};

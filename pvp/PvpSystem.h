@@ -45,4 +45,7 @@ public:
     void AddOneSlot() {
         if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
     }
+    // ---- stand-ins until the PvP ranks and replays feature ----
+    // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
+    void CSGetBattleLog(const std::string& logId, int32_t battleType);
 };

@@ -16,7 +16,7 @@ S::battle::BattleLog DeepCopy(const S::battle::BattleLog& log) { return S::battl
 BattleStore::Player& BattleStore::Of(int64_t uid) {
     for (Player& p : m_players)
         if (p.uid == uid) return p;
-    m_players.push_back(Player{uid, std::nullopt, {}});
+    m_players.push_back(Player{uid, std::nullopt, {}, {}});
     return m_players.back();
 }
 
@@ -68,7 +68,8 @@ bool BattleStore::Restart(int64_t uid, int64_t seed) {
     return true;
 }
 
-std::optional<S::battle::BattleLog> BattleStore::Finish(int64_t uid, int64_t score, const std::string& result) {
+std::optional<S::battle::BattleLog> BattleStore::Finish(int64_t uid, int64_t score, const std::string& result,
+                                                         int64_t now) {
     std::lock_guard lock(m_mutex);
     Player& p = Of(uid);
     if (!p.running) return std::nullopt;
@@ -77,12 +78,35 @@ std::optional<S::battle::BattleLog> BattleStore::Finish(int64_t uid, int64_t sco
     log.score(score);
     log.result(result);
     p.logs.push_back(log);
+    p.endedAt.push_back(now);
     return DeepCopy(log);
 }
 
 void BattleStore::AddRank(const RankEntry& entry) {
     std::lock_guard lock(m_mutex);
     m_ranks.push_back(entry);
+}
+
+void BattleStore::ClearRanks(const std::function<bool(const RankEntry&)>& drop) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_ranks, drop);
+}
+
+std::vector<BattleStore::Run> BattleStore::RunsOfMode(int64_t mode) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<Run> out;
+    for (const Player& p : m_players)
+        for (size_t i = 0; i < p.logs.size(); ++i)
+            if (p.logs[i].mode() == mode) out.push_back({p.uid, i < p.endedAt.size() ? p.endedAt[i] : 0, DeepCopy(p.logs[i])});
+    return out;
+}
+
+std::optional<S::battle::BattleLog> BattleStore::LogById(const std::string& logId) const {
+    std::lock_guard lock(m_mutex);
+    for (const Player& p : m_players)
+        for (const auto& log : p.logs)
+            if (log.log_id() == logId) return DeepCopy(log);
+    return std::nullopt;
 }
 
 std::optional<S::battle::BattleLog> BattleStore::InProgress(int64_t uid) const {

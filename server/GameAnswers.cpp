@@ -2,6 +2,7 @@
 
 #include "server/InvadeAnswers.h"
 #include "server/PveAnswers.h"
+#include "server/RankAnswers.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -20,6 +21,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallPlayerAnswers(server);
     InstallTaskAnswers(server);
     InstallMuseumAnswers(server);
+    InstallRankAnswers(server);
 }
 
 }  // namespace server

@@ -153,7 +153,7 @@ void InstallClimbingTower(TestGameServer& server) {
     server.SetTagHandler(S::ClimbingTowerBattleEnd::Tag,
                          [srv](const Request& req, const sproto::SprotoTypeBase* record) {
                              const auto& in = As<S::ClimbingTowerBattleEnd::request>(record);
-                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+                             srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
                              // The client's rule: a won floor above the best one costs an attempt and becomes the best.
                              srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
                                  S::player::ClimbingTower& tower = player.mutable_personal().mutable_climbing_tower();
@@ -194,8 +194,8 @@ void InstallDungeon(TestGameServer& server) {
     server.SetTagHandler(S::DungenBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::DungenBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
-        srv->Battles().Finish(uid, in.score(), in.result());
-        srv->Battles().AddRank({uid, BattleStore::kDungeonRanks, in.wave(), in.score()});
+        const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
+        srv->Battles().AddRank({uid, BattleStore::kDungeonRanks, in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
         auto reply = std::make_unique<S::DungenBattleEnd::response>();
         reply->code(0);
         // The rewards of the greatest wave the template names that the run reached.

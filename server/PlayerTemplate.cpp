@@ -103,6 +103,14 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.dungen_end", "wave", out.dungenEnd);
         } else if (it.key() == "tasks") {
             ParseRewards(it.value(), "answers.tasks", "task_id", out.tasks);
+        } else if (it.key() == "pve_ranks") {
+            ParseRewards(it.value(), "answers.pve_ranks", "pve_id", out.pveRanks);
+        } else if (it.key() == "climb_ranks") {
+            ParseRewards(it.value(), "answers.climb_ranks", "id", out.climbRanks);
+        } else if (it.key() == "branch_ranks") {
+            ParseRewards(it.value(), "answers.branch_ranks", "pve_level", out.branchRanks);
+        } else if (it.key() == "dungen_ranks") {
+            ReadList(it.value(), out.dungenRanks, "answers.dungen_ranks");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -169,6 +177,10 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
         if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");
         if (!t.answers.tasks.empty()) answers["tasks"] = RewardsToJson(t.answers.tasks, "task_id");
+        if (!t.answers.pveRanks.empty()) answers["pve_ranks"] = RewardsToJson(t.answers.pveRanks, "pve_id");
+        if (!t.answers.climbRanks.empty()) answers["climb_ranks"] = RewardsToJson(t.answers.climbRanks, "id");
+        if (!t.answers.branchRanks.empty()) answers["branch_ranks"] = RewardsToJson(t.answers.branchRanks, "pve_level");
+        if (!t.answers.dungenRanks.empty()) answers["dungen_ranks"] = ListToJson(t.answers.dungenRanks);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

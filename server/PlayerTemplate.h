@@ -13,6 +13,9 @@
 #include "base/Result.h"
 #include "protocol/meta/items.h"
 #include "protocol/battle/campaign.h"
+#include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/dungeon.h"
+#include "protocol/battle/pve_rank.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/museum.h"
 #include "protocol/meta/shop.h"
@@ -55,6 +58,12 @@ namespace server {
 // random chest by its `id`, the chest's item id (MuseumOpenRandomChest, 1409; server/MuseumAnswers.cpp):
 //
 //   "museumChests": [{"id": 502, "items": [<player.Item>...]}]
+//
+// And the rows the rank and record lists show besides the stored runs (server/RankAnswers.cpp):
+// "pve_ranks", a check point's recorded runs by `pve_id` and "climb_ranks" a climbing floor's by
+// `id` (their "rank_player": [<pvp.PveRank>...]); "branch_ranks", a season board's rows by
+// `pve_level` (-1 the ladder; "rank_player": [<pvp.PveBranchRank>...], their `rank` ignored: the
+// board places them); "dungen_ranks", the dungeon board's rows ([<pvp.DungenRank>...]).
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -81,10 +90,15 @@ struct TemplateAnswers {
     TaskRewardsMap tasks;  // by task id
     // A tourist's random chest as the museum opens it (1409), by its `id` (the chest's item id).
     std::vector<SprotoType::player::Chest> museumChests;
+    std::map<int64_t, SprotoType::GetPveRank::response> pveRanks;                  // by check point id
+    std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
+    std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
+    std::vector<SprotoType::pvp::DungenRank> dungenRanks;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
-               bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty();
+               bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && pveRanks.empty() &&
+               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty();
     }
 };
 

@@ -46,6 +46,15 @@ int64_t BestDifficulty(const std::optional<S::player::Player>& player, int64_t l
     return it != points.end() && it->second ? it->second->star() : 0;
 }
 
+// The board a season end joins: the end names its check point's id, the boards are asked for by
+// level, so the id is looked up in the player's kept check points (the id itself when none has it).
+int64_t BoardOf(const std::optional<S::player::Player>& player, int64_t pveId) {
+    if (!player || !player->basic()) return pveId;
+    for (const auto& [level, point] : player->basic()->check_points())
+        if (point && point->id() == pveId) return level;
+    return pveId;
+}
+
 }  // namespace
 
 void InstallPveAnswers(TestGameServer& server) {
@@ -73,7 +82,7 @@ void InstallPveAnswers(TestGameServer& server) {
     });
     server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveBattleEnd::request>(record);
-        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result());
+        srv->Battles().Finish(srv->UidOf(req.sid), in.score(), in.result(), srv->Now());
         auto reply = std::make_unique<S::PveBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), true);
@@ -82,8 +91,9 @@ void InstallPveAnswers(TestGameServer& server) {
     server.SetTagHandler(S::PveSeasonBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveSeasonBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
-        srv->Battles().Finish(uid, in.score(), in.result());
-        srv->Battles().AddRank({uid, in.pve_id(), in.wave(), in.score()});
+        const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
+        srv->Battles().AddRank({uid, BoardOf(srv->PlayerOf(uid), in.pve_id()), in.wave(), in.score(),
+                                log ? log->log_id() : "", {}, {}});
         auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);

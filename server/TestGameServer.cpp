@@ -107,6 +107,13 @@ std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
     return m_accounts.Find(uid);
 }
 
+std::optional<Account> TestGameServer::FindOrCreateSdkAccount(int64_t accountType, const std::string& accountId) {
+    std::lock_guard lock(m_mutex);
+    auto found = m_accounts.FindOrCreateSdk(accountType, accountId);
+    if (!found) return std::nullopt;
+    return *found;
+}
+
 bool TestGameServer::PasswordMatches(int64_t uid, const std::string& password) const {
     std::lock_guard lock(m_mutex);
     return m_accounts.PasswordMatches(uid, password);

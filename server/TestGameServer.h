@@ -73,6 +73,9 @@ public:
     // The uid a session logged in as, 0 before.
     int64_t UidOf(const std::string& sid) const;
     std::optional<Account> FindAccount(int64_t uid) const;
+    // The account of a platform log-in (type, platform id), made as a first log-in would make it
+    // (a friend on the social network, for the lists that read platform ids).
+    std::optional<Account> FindOrCreateSdkAccount(int64_t accountType, const std::string& accountId);
     // Whether the account's last ChangePassword set this password (only its salted digest is kept).
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid and an

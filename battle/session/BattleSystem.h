@@ -14,6 +14,7 @@
 // empty branch line-up, a climbing floor or dungeon row the tables lack, an empty map list) is
 // refused before its first step: logged, nothing hidden, closed, opened or sent, false answered.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     virtual bool IsPvp() const = 0;
     // Opens the pause menu.
     virtual void OnClickOption() = 0;
+
+    // ---- stand-in until the battle end's feature ----
+    // Tears down the screen's running battle before another one (a replay) starts.
+    virtual void CleanBattle(bool /*flag*/) {}
 };
 
 class BattleSystem : public ManagerComponent<BattleSystem> {
@@ -104,4 +109,11 @@ private:
     BattleScreenView* m_battleScreen = nullptr;
     // The tables the rows above belong to, kept while they are read.
     std::shared_ptr<const table::Config> m_config;
+
+public:
+    // ---- stand-in until the second runs' feature ----
+    // Offers to continue an unfinished battle; with none (all this knows so far) runs the action.
+    void TryReconnectBattle(const std::function<void()>& action) {
+        if (action) action();
+    }
 };

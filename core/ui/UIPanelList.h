@@ -28,8 +28,8 @@
     LATER(Main, 12) \
     LATER(Matching, 13) \
     LATER(Pve, 14) \
-    LATER(PveBranch, 15) \
-    LATER(PveCrystal, 16) \
+    PANEL(PveBranch, 15, AutoSorted, PveBranchController) \
+    PANEL(PveCrystal, 16, AutoSorted, PveCrystalController) \
     LATER(Pvp, 17) \
     LATER(PvpPair, 18) \
     LATER(PvpPrepare, 19) \

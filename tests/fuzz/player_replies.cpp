@@ -53,7 +53,7 @@
 namespace {
 
 // The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
-// replies, then the task manager's, each in the manifest's order (so the first byte of the older inputs still picks the row
+// replies, then the task manager's, then the PvE lists and the season push, each in the manifest's order (so the first byte of the older inputs still picks the row
 // it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
@@ -73,6 +73,11 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
             rows.push_back(&row);
         if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) rows.push_back(&row);
     }
+    // The rank and record lists and the season push.
+    for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+        if (row.managerId == netdispatch::PveSystemHandlers::kManagerId &&
+            (row.tag == 155 || row.tag == 156 || row.tag == 162 || row.tag == 178 || row.tag == 186 || row.tag == 187))
+            rows.push_back(&row);
     return rows;
 }
 

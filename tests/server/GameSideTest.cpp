@@ -302,9 +302,10 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
         153, S::PveSeasonBattleEnd::request({.pve_id = 1071, .wave = 6, .score = 1500, .result = "r"}));
     EXPECT_EQ(season.code(), 0);
     EXPECT_FALSE(season.HasItems()) << "the template names no rewards for 1071";
-    ASSERT_EQ(s.Battles().Ranks(1071).size(), 1u);
-    EXPECT_EQ(s.Battles().Ranks(1071)[0].wave, 6);
-    EXPECT_EQ(s.Battles().Ranks(1071)[0].score, 1500);
+    // Kept on the board of the level the player's check point 1071 stands for (107).
+    ASSERT_EQ(s.Battles().Ranks(107).size(), 1u);
+    EXPECT_EQ(s.Battles().Ranks(107)[0].wave, 6);
+    EXPECT_EQ(s.Battles().Ranks(107)[0].score, 1500);
     ASSERT_EQ(s.Battles().Logs(uid).size(), 1u);
     EXPECT_EQ(s.Battles().Logs(uid)[0].log_id(), second);
     EXPECT_EQ(s.Battles().Logs(uid)[0].random_seed(), 9);
