@@ -261,6 +261,9 @@ struct GuideBlock {
 
 class Parser {
 public:
+    // A guide block ends with its file.
+    void BeginFile() { m_open = false; }
+
     base::Status Line(const std::string& file, size_t number, std::string_view text) {
         m_where = file + ":" + std::to_string(number) + ": ";
         LineReader line(text);
@@ -296,10 +299,11 @@ private:
             return Fail("guide " + std::to_string(*id) + " is defined twice (first at " + seen->second + ")");
         m_seen.emplace(*id, m_where.substr(0, m_where.size() - 2));
         m_guides.push_back({*id, {}, 0, false});
+        m_open = true;
         return {};
     }
 
-    GuideBlock* Current() { return m_guides.empty() ? nullptr : &m_guides.back(); }
+    GuideBlock* Current() { return m_open && !m_guides.empty() ? &m_guides.back() : nullptr; }
 
     base::Status Trigger(LineReader& line) {
         GuideBlock* g = Current();
@@ -397,6 +401,7 @@ private:
     std::string m_where;
     std::vector<GuideBlock> m_guides;
     std::map<int32_t, std::string> m_seen;
+    bool m_open = false;
 };
 
 // The line without its comment ('#' outside a text).
@@ -422,6 +427,7 @@ base::Result<std::vector<GuideCall>> ParseGuides(const std::vector<GuideSource>&
     for (const GuideSource& source : sources) {
         std::string_view text = source.text;
         size_t number = 0;
+        parser.BeginFile();
         while (!text.empty()) {
             ++number;
             const size_t end = text.find('\n');
