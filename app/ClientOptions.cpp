@@ -45,9 +45,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
-             : name == "--enter" ? options.enter
-             : name == "--boot"  ? options.boot
-                                 : options.help) = true;
+             : name == "--enter"       ? options.enter
+             : name == "--boot"        ? options.boot
+                                       : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&

@@ -70,12 +70,11 @@ std::vector<std::string> DescribeGuidePathAudit(const GuidePathAudit& audit) {
                     " interface paths found, " + std::to_string(audit.checked - audit.found) + " missing");
     for (const auto& [owner, paths] : audit.missing) {
         const bool failing = std::find(audit.failing.begin(), audit.failing.end(), owner) != audit.failing.end();
-        lines.push_back("guide paths: " + owner + " (" + (failing ? "must exist" : "not built yet") + "): " +
-                        std::to_string(paths.size()) + " missing");
+        lines.push_back("guide paths: " + owner + " (" + (failing ? "must exist" : "not built yet") +
+                        "): " + std::to_string(paths.size()) + " missing");
         for (const std::string& path : paths) lines.push_back("guide paths:   " + path);
     }
-    lines.push_back("guide paths: " + std::to_string(audit.scenePaths.size()) +
-                    " scene paths left to the scene runs");
+    lines.push_back("guide paths: " + std::to_string(audit.scenePaths.size()) + " scene paths left to the scene runs");
     return lines;
 }
 

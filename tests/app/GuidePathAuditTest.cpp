@@ -67,15 +67,16 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
 }
 
 TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
-    testsupport::ProgramRun run =
-        testsupport::RunProgram(CLIENT_BIN, {"--guide-paths", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN, {"--guide-paths", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths: Main (not built yet): "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)
+        << run.out;
 }
 
 }  // namespace

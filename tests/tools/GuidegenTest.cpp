@@ -122,7 +122,7 @@ TEST(GuidegenProgram, AGuideIdOfAnotherFileCountsAsGivenTwice) {
     testsupport::TempFolder dir;
     const Generated g = Generate(dir, {{"a.guide", kGood}, {"b.guide", "# again\n\nguide 11\n"}});
     EXPECT_EQ(g.run.exitCode, 1);
-    EXPECT_EQ(g.run.err, dir.File("b.guide") + ":3: guide 11 is defined twice (first at " + dir.File("a.guide") +
-                             ":10)\n");
+    EXPECT_EQ(g.run.err,
+              dir.File("b.guide") + ":3: guide 11 is defined twice (first at " + dir.File("a.guide") + ":10)\n");
     EXPECT_TRUE(g.source.empty());
 }

@@ -198,7 +198,8 @@ TEST_F(GuideWidgets, TheContentsGuideLayerPathsAllResolveAndACardWaitsForItsButt
     EXPECT_EQ(layerPaths, 69u);
     for (std::string_view name : tutorial::GuideContentObjectNames())
         EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/" + std::string(name))) << name << " starts hidden";
-    auto* title = kit.Find("UIRoot/Guide/TipsEffect/NewTower_Teaching5/Window/Title")->GetComponent<Corvane::UILocalization>();
+    auto* title =
+        kit.Find("UIRoot/Guide/TipsEffect/NewTower_Teaching5/Window/Title")->GetComponent<Corvane::UILocalization>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->key, "GuideCard_NewTower_Teaching5_Title");
 
@@ -211,7 +212,8 @@ TEST_F(GuideWidgets, TheContentsGuideLayerPathsAllResolveAndACardWaitsForItsButt
     });
     for (int i = 0; i < 5; ++i) kit.Step();
     EXPECT_TRUE(kit.IsActive(card));
-    EXPECT_TRUE(kit.Find("UIRoot/Guide/TipsEffect/OpenEye")->GetComponent<engine::Animation>()->IsPlaying("UI_OpenEye"));
+    EXPECT_TRUE(
+        kit.Find("UIRoot/Guide/TipsEffect/OpenEye")->GetComponent<engine::Animation>()->IsPlaying("UI_OpenEye"));
     EXPECT_EQ(guide->excute_id, 40);
     EXPECT_TRUE(kit.Click(card + "/Button"));
     for (int i = 0; i < 5; ++i) kit.Step();

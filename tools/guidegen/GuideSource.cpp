@@ -247,8 +247,9 @@ std::optional<std::string> TypedValues(const GuideArgs& args, std::vector<Litera
         out.emplace_back(*panel);
     }
     if (!args.repeated && literals.size() > args.count)
-        return std::to_string(first + args.count) + (first + args.count == 1 ? " value is read, " : " values are read, ") +
-               std::to_string(out.size()) + " given";
+        return std::to_string(first + args.count) +
+               (first + args.count == 1 ? " value is read, " : " values are read, ") + std::to_string(out.size()) +
+               " given";
     return tutorial::CheckGuideValues(args, out, first);
 }
 
@@ -277,7 +278,8 @@ public:
     }
 
     base::Result<std::vector<GuideCall>> Calls() {
-        std::sort(m_guides.begin(), m_guides.end(), [](const GuideBlock& a, const GuideBlock& b) { return a.id < b.id; });
+        std::sort(m_guides.begin(), m_guides.end(),
+                  [](const GuideBlock& a, const GuideBlock& b) { return a.id < b.id; });
         std::vector<GuideCall> calls;
         for (GuideBlock& g : m_guides) {
             calls.push_back({GuideCall::Op::NewGuide, g.id, {}});
@@ -292,8 +294,8 @@ private:
     base::Status Guide(LineReader& line) {
         auto values = ReadValues(line, false);
         if (!values) return Fail(values.Error());
-        const int32_t* id = values->size() == 1 && values->front().name.empty() ? values->front().value.get<int32_t>()
-                                                                                 : nullptr;
+        const int32_t* id =
+            values->size() == 1 && values->front().name.empty() ? values->front().value.get<int32_t>() : nullptr;
         if (!id || *id <= 0) return Fail("a guide line holds one guide id, a positive integer");
         if (auto seen = m_seen.find(*id); seen != m_seen.end())
             return Fail("guide " + std::to_string(*id) + " is defined twice (first at " + seen->second + ")");
@@ -363,9 +365,11 @@ private:
         if (!kind) return Fail("unknown step kind " + *name);
         const bool fold = to != *from;
         if (fold) {
-            if (to != *from + 2) return Fail("a step range spans three steps (" + std::to_string(*from) + "-" +
-                                             std::to_string(*from + 2) + ")");
-            if (*kind != static_cast<int32_t>(GuideEventType::Say) && *kind != static_cast<int32_t>(GuideEventType::Say2))
+            if (to != *from + 2)
+                return Fail("a step range spans three steps (" + std::to_string(*from) + "-" +
+                            std::to_string(*from + 2) + ")");
+            if (*kind != static_cast<int32_t>(GuideEventType::Say) &&
+                *kind != static_cast<int32_t>(GuideEventType::Say2))
                 return Fail("a step range shows a Say or Say2, not " + *name);
         }
         const tutorial::GuideKindSpec* spec = tutorial::GuideEventKind(*kind);

@@ -99,7 +99,8 @@ std::string Source(const std::vector<guidegen::GuideCall>& calls) {
         first += c.values.size();
     }
     if (calls.empty()) out << "    {Op::NewGuide, 0, 0, 0},\n";
-    out << "};\nconstexpr size_t kCallCount = " << calls.size() << ";\n\n"
+    out << "};\nconstexpr size_t kCallCount = " << calls.size()
+        << ";\n\n"
            "GuideValue ToValue(const Value& v) {\n    switch (v.kind) {\n"
            "        case Kind::Integer: return GuideValue(v.i);\n"
            "        case Kind::Decimal: return GuideValue(v.x);\n"

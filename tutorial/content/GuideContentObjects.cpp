@@ -12,21 +12,21 @@
 namespace tutorial {
 namespace {
 
-constexpr std::string_view kPointers[] = {"FollowTips",      "FollowFinger", "FollowHero",      "FollowHero2",
-                                          "FollowPriest",    "FollowSkill",  "FollowSpear",     "FollowTrebuchet",
-                                          "FollowPVPitem"};
+constexpr std::string_view kPointers[] = {"FollowTips",  "FollowFinger",    "FollowHero",
+                                          "FollowHero2", "FollowPriest",    "FollowSkill",
+                                          "FollowSpear", "FollowTrebuchet", "FollowPVPitem"};
 constexpr std::string_view kHints[] = {"Guide_Tips_Gems", "Guide_Tips_Battle", "Guide_Tips_StartBattle",
                                        "Guide_Tips_StartBattle3"};
-constexpr std::string_view kCards[] = {
-    "GodTutorial1",         "MonsterTipsTutorial1", "MonsterTipsTutorial2", "MonsterTipsTutorial3",
-    "NewTower_Teaching1",   "NewTower_Teaching2",   "NewTower_Teaching5",   "NewTower_Teaching6",
-    "NewTower_Teaching7",   "NewTower_Teaching106", "NewTower_Teaching203", "NewTower_Teaching205",
-    "NewTower_Teaching303", "NewTower_Teaching306", "NewTower_Teaching404"};
+constexpr std::string_view kCards[] = {"GodTutorial1",         "MonsterTipsTutorial1", "MonsterTipsTutorial2",
+                                       "MonsterTipsTutorial3", "NewTower_Teaching1",   "NewTower_Teaching2",
+                                       "NewTower_Teaching5",   "NewTower_Teaching6",   "NewTower_Teaching7",
+                                       "NewTower_Teaching106", "NewTower_Teaching203", "NewTower_Teaching205",
+                                       "NewTower_Teaching303", "NewTower_Teaching306", "NewTower_Teaching404"};
 constexpr std::string_view kTowerEffects[] = {"NewTower-106", "NewTower-203", "NewTower-205", "NewTower-302",
                                               "NewTower-303", "NewTower-306", "NewTower-404"};
 
-constexpr size_t kObjectCount = 1 + std::size(kPointers) + 1 + std::size(kHints) + std::size(kCards) +
-                                std::size(kTowerEffects) + 1;
+constexpr size_t kObjectCount =
+    1 + std::size(kPointers) + 1 + std::size(kHints) + std::size(kCards) + std::size(kTowerEffects) + 1;
 constexpr std::array<std::string_view, kObjectCount> kNames = [] {
     std::array<std::string_view, kObjectCount> names{};
     size_t n = 0;

@@ -147,12 +147,11 @@ TEST(GuideContent, NamesListKeyByKeyAndTheGuideThatFirstUsesEachRange) {
 
     // Keys enter the list in order of first use, so each guide's new keys are one range.
     const std::map<int32_t, std::pair<int32_t, int32_t>> firstUse = {
-        {1, {0, 39}},     {2, {40, 63}},    {3, {64, 78}},    {4, {79, 80}},    {5, {81, 106}},
-        {7, {107, 112}},  {8, {113, 118}},  {9, {119, 122}},  {10, {123, 124}}, {11, {125, 127}},
-        {13, {128, 130}}, {14, {131, 136}}, {15, {137, 149}}, {19, {150, 158}}, {20, {159, 159}},
-        {21, {160, 160}}, {24, {161, 161}}, {29, {162, 163}}, {30, {164, 166}}, {35, {167, 167}},
-        {54, {168, 171}}, {55, {172, 173}}, {56, {174, 174}}, {57, {175, 176}}, {59, {177, 178}},
-        {60, {179, 181}}, {61, {182, 184}}, {62, {185, 187}}, {66, {188, 190}}, {67, {191, 193}},
+        {1, {0, 39}},     {2, {40, 63}},    {3, {64, 78}},    {4, {79, 80}},    {5, {81, 106}},   {7, {107, 112}},
+        {8, {113, 118}},  {9, {119, 122}},  {10, {123, 124}}, {11, {125, 127}}, {13, {128, 130}}, {14, {131, 136}},
+        {15, {137, 149}}, {19, {150, 158}}, {20, {159, 159}}, {21, {160, 160}}, {24, {161, 161}}, {29, {162, 163}},
+        {30, {164, 166}}, {35, {167, 167}}, {54, {168, 171}}, {55, {172, 173}}, {56, {174, 174}}, {57, {175, 176}},
+        {59, {177, 178}}, {60, {179, 181}}, {61, {182, 184}}, {62, {185, 187}}, {66, {188, 190}}, {67, {191, 193}},
         {70, {194, 195}}};
     std::map<int32_t, std::pair<int32_t, int32_t>> seen;
     int32_t next = 0;
@@ -181,18 +180,39 @@ TEST(GuideContent, StepsByKindAndSubKind) {
                 ++bySub[std::to_string(step.t) + ":" + sub];
             }
         }
-    const std::map<E, int32_t> want = {
-        {E::PlayAnim, 1002}, {E::Free, 411},           {E::Start, 306},
-        {E::Say, 259},       {E::Hidden, 189},         {E::Say2, 144},
-        {E::Show, 117},      {E::Wait, 99},            {E::SavePoint, 69},
-        {E::FollowTarget, 42}, {E::AddGuideEventPoint, 41}, {E::ClickOnly, 37},
-        {E::Text, 31},       {E::Click, 25},           {E::MoveBattleCamera, 22},
-        {E::MoveTarget, 21}, {E::CanClick, 20},        {E::CanotClick, 19},
-        {E::StartButtonElseIf, 8}, {E::StartButtonIf, 7}, {E::EndButtonIf, 7},
-        {E::Move, 5},        {E::ClickInvoke, 4},      {E::MoveMuseumCamera, 3},
-        {E::StartWhile, 2},  {E::EndWhile, 2},         {E::MoveTargetUIToWorld, 2},
-        {E::Press, 1},       {E::PlaySound, 1},        {E::PlayStartMovie, 1},
-        {E::SpawnHelper, 1}, {E::CreateGameObject, 1}, {E::MovePveCamera, 1}};
+    const std::map<E, int32_t> want = {{E::PlayAnim, 1002},
+                                       {E::Free, 411},
+                                       {E::Start, 306},
+                                       {E::Say, 259},
+                                       {E::Hidden, 189},
+                                       {E::Say2, 144},
+                                       {E::Show, 117},
+                                       {E::Wait, 99},
+                                       {E::SavePoint, 69},
+                                       {E::FollowTarget, 42},
+                                       {E::AddGuideEventPoint, 41},
+                                       {E::ClickOnly, 37},
+                                       {E::Text, 31},
+                                       {E::Click, 25},
+                                       {E::MoveBattleCamera, 22},
+                                       {E::MoveTarget, 21},
+                                       {E::CanClick, 20},
+                                       {E::CanotClick, 19},
+                                       {E::StartButtonElseIf, 8},
+                                       {E::StartButtonIf, 7},
+                                       {E::EndButtonIf, 7},
+                                       {E::Move, 5},
+                                       {E::ClickInvoke, 4},
+                                       {E::MoveMuseumCamera, 3},
+                                       {E::StartWhile, 2},
+                                       {E::EndWhile, 2},
+                                       {E::MoveTargetUIToWorld, 2},
+                                       {E::Press, 1},
+                                       {E::PlaySound, 1},
+                                       {E::PlayStartMovie, 1},
+                                       {E::SpawnHelper, 1},
+                                       {E::CreateGameObject, 1},
+                                       {E::MovePveCamera, 1}};
     std::map<int32_t, int32_t> wantByNumber;
     for (const auto& [kind, count] : want) wantByNumber[static_cast<int32_t>(kind)] = count;
     EXPECT_EQ(byKind, wantByNumber);
@@ -213,7 +233,8 @@ TEST(GuideContent, EventPointsAndParametersInFull) {
             if (step.t == static_cast<int32_t>(E::AddGuideEventPoint)) points.push_back(step.p);
     std::sort(points.begin(), points.end());
     std::vector<std::string> want;
-    for (auto [series, last] : std::vector<std::pair<int, int>>{{1, 6}, {2, 9}, {3, 4}, {4, 3}, {5, 5}, {6, 3}, {7, 12}})
+    for (auto [series, last] :
+         std::vector<std::pair<int, int>>{{1, 6}, {2, 9}, {3, 4}, {4, 3}, {5, 5}, {6, 3}, {7, 12}})
         for (int n = 1; n <= last; ++n)
             if (!(series == 7 && n == 6)) want.push_back("g" + std::to_string(series * 1000 + n));
     std::sort(want.begin(), want.end());
