@@ -15,6 +15,26 @@ namespace {
 
 constexpr std::string_view kGuideOwner = "Guide";
 
+// Named after what fills them: a hero, an item, a rune or tower id, a row of a list.
+constexpr std::string_view kListCells[] = {
+    "UIRoot/UIpanel/HeroList/Window/Mask/Grid/Hero3",
+    "UIRoot/UIpanel/InfoHero/Window/ExpAdd/Window/Grid/Item_Name_exp_book_1",
+    "UIRoot/UIpanel/InfoTower/Window/WeaponInfo/List/Mask/Layout/Clone",
+    "UIRoot/UIpanel/InfoTower/Window/WeaponInfo/List/Mask/Layout/Clone (1)",
+    "UIRoot/UIpanel/InfoTower/Window/WeaponInfo/List/Mask/Layout/Clone (2)",
+    "UIRoot/UIpanel/Tech/Window/Mask/Layout/List1/TowerIcon101",
+    "UIRoot/UIpanel/RuneWeapon/Window/Mask/Grid/Artifact1",
+    "UIRoot/UIpanel/RuneWeapon/InfoArtifact/Window/RuneList/Mask/Layout/List1/1602030",
+    "UIRoot/UIpanel/Pve/Window/Team/Mask2/Grid/EditTeamTower201",
+    "UIRoot/UIpanel/Museum/WinUpList/Window/Mask/Grid/1",
+    "UIRoot/UIpanel/Museum/WinUpList/Window/Mask/Grid/5",
+    "UIRoot/UIpanel/Battle/PvE/BottomRight/GridSkill/ToggleSkill(Clone)",
+    "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon101",
+    "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon201",
+    "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon301",
+    "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon401",
+};
+
 bool Built(std::string_view panel) {
     const auto& entries = PanelTemplates::Entries();
     return std::any_of(entries.begin(), entries.end(),
@@ -27,7 +47,9 @@ bool InList(std::string_view panel) {
 
 }  // namespace
 
-GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths) {
+std::span<const std::string_view> GuideListCells() { return kListCells; }
+
+GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths, std::span<const std::string_view> listCells) {
     GuidePathAudit audit;
     for (const std::string& path : paths) {
         const auto segments = base::Split(path, '/');
@@ -39,6 +61,13 @@ GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths) {
         if (XUtility::FindObjectByPath(path).object) {
             ++audit.found;
             continue;
+        }
+        if (std::find(listCells.begin(), listCells.end(), path) != listCells.end()) {
+            const std::string list = path.substr(0, path.rfind('/'));
+            if (XUtility::FindObjectByPath(list).object) {
+                audit.listCells.push_back(path);
+                continue;
+            }
         }
         std::string owner;
         bool mustExist = true;
@@ -66,8 +95,10 @@ GuidePathAudit AuditBuiltInGuidePaths() {
 
 std::vector<std::string> DescribeGuidePathAudit(const GuidePathAudit& audit) {
     std::vector<std::string> lines;
+    const size_t cells = audit.listCells.size();
     lines.push_back("guide paths: " + std::to_string(audit.found) + " of " + std::to_string(audit.checked) +
-                    " interface paths found, " + std::to_string(audit.checked - audit.found) + " missing");
+                    " interface paths found, " + std::to_string(cells) + " list cells by their lists, " +
+                    std::to_string(audit.checked - audit.found - cells) + " missing");
     for (const auto& [owner, paths] : audit.missing) {
         const bool failing = std::find(audit.failing.begin(), audit.failing.end(), owner) != audit.failing.end();
         lines.push_back("guide paths: " + owner + " (" + (failing ? "must exist" : "not built yet") +

@@ -42,22 +42,31 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_TRUE(audit.missing.count("Main")) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
-    // panel not built yet they are only listed; a name outside the panel list fails; scene paths
-    // are left alone.
-    const clientapp::GuidePathAudit made = AuditGuidePaths({
-        "UIRoot/Guide/TipsEffect/FollowTips",
-        "UIRoot/Guide/TipsEffect/NoSuchCard",
-        "UIRoot/SortedPanel/LoginNotice",
-        "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
-        "UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum",
-        "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
-        "MuseumRoot/statueRoot",
-    });
-    EXPECT_EQ(made.checked, 6u);
+    // panel not built yet they are only listed; a name outside the panel list fails; a list cell
+    // counts when its list is there; scene paths are left alone.
+    const std::string_view cells[] = {"UIRoot/SortedPanel/LoginNotice/Cell1",
+                                      "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"};
+    const clientapp::GuidePathAudit made = AuditGuidePaths(
+        {
+            "UIRoot/Guide/TipsEffect/FollowTips",
+            "UIRoot/Guide/TipsEffect/NoSuchCard",
+            "UIRoot/SortedPanel/LoginNotice",
+            "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
+            "UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum",
+            "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
+            "UIRoot/SortedPanel/LoginNotice/Cell1",
+            "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
+            "MuseumRoot/statueRoot",
+        },
+        cells);
+    EXPECT_EQ(made.checked, 8u);
+    EXPECT_EQ(made.listCells, std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/Cell1"});
     EXPECT_EQ(made.found, 2u);
     EXPECT_EQ(made.scenePaths, std::vector<std::string>{"MuseumRoot/statueRoot"});
     EXPECT_EQ(made.missing.at("Guide"), std::vector<std::string>{"UIRoot/Guide/TipsEffect/NoSuchCard"});
-    EXPECT_EQ(made.missing.at("LoginNotice"), std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton"});
+    EXPECT_EQ(made.missing.at("LoginNotice"),
+              (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
+                                        "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
     EXPECT_EQ(made.missing.at("Main"), std::vector<std::string>{"UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum"});
     EXPECT_TRUE(Has(made.failing, "Guide"));
     EXPECT_TRUE(Has(made.failing, "LoginNotice"));
