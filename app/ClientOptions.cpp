@@ -11,7 +11,7 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--startup] [--enter] [--boot [--timeout S]] [--help]\n"
+           "              [--language CODE] [--startup] [--guide-paths] [--enter] [--boot [--timeout S]] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -19,6 +19,9 @@ std::string ClientUsage() {
            "  --server HOST:PORT  the game server to connect to instead of the server choice\n"
            "  --language CODE     the language of a first start (en, cn, ja, ...)\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
+           "  --guide-paths after the run, resolve every object path the guide content names against the\n"
+           "                panels and the guide layer and list the missing ones by panel; exit code 1\n"
+           "                when one under a built panel or the guide layer is missing\n"
            "  --enter       press enter-game as soon as the start-up shows it\n"
            "  --boot        run the start-up to its end, printing each stage and the loaded player;\n"
            "                exit code 1 when it has not ended after --timeout seconds (default 60)\n"
@@ -37,12 +40,14 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot") {
+        if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
+            name == "--guide-paths") {
             if (inlineValue) return fail("option " + name + " takes no value");
-            (name == "--startup" ? options.startup
-             : name == "--enter" ? options.enter
-             : name == "--boot"  ? options.boot
-                                 : options.help) = true;
+            (name == "--startup"       ? options.startup
+             : name == "--guide-paths" ? options.guidePaths
+             : name == "--enter"       ? options.enter
+             : name == "--boot"        ? options.boot
+                                       : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&

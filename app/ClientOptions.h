@@ -15,6 +15,8 @@ struct ClientOptions {
     int32_t channel = 10;
     // Print the start-up report: the managers in creation order and the stage machine's stage.
     bool startup = false;
+    // After the run, audit the object paths of the guide content (app/GuidePathAudit.h).
+    bool guidePaths = false;
     // Press enter-game (the loading panel's button, through the UI toolkit) as soon as it shows.
     bool enter = false;
     // Run the start-up to its end (Finished) instead of a number of frames, printing each stage
@@ -29,7 +31,7 @@ struct ClientOptions {
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--timeout S", "--startup", "--enter", "--boot" and "--help" (also in the
+// "--language CODE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot" and "--help" (also in the
 // form "--frames=N"). The data and save folders must be existing directories; the channel one
 // of ChannelType's numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);

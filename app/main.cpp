@@ -3,7 +3,8 @@
 // starts the start-up stage machine; runs the frame loop for a number of frames, prints a short
 // summary and exits. With --data it also loads the game data of that folder ("Config.bin" and the
 // check points' maps) and prints a summary of it, until the stage machine loads the data itself;
-// with --startup it prints the managers in creation order and the stage the machine waits at.
+// with --startup it prints the managers in creation order and the stage the machine waits at;
+// with --guide-paths it audits the guide content's object paths after the run (app/GuidePathAudit.h).
 // With --boot it runs until the start-up has ended (Finished), printing each stage as the machine
 // enters it and then the loaded player; a start-up that has not ended within --timeout seconds
 // ends the run with exit code 1 and a line naming the stage and the last error line of the log
@@ -28,6 +29,7 @@
 #include "app/ClientOptions.h"
 #include "app/GameApp.h"
 #include "app/GameData.h"
+#include "app/GuidePathAudit.h"
 #include "app/HeadlessClient.h"
 #include "app/Watchdog.h"
 #include "base/TextEscape.h"
@@ -199,6 +201,13 @@ int main(int argc, char** argv) {
                             std::string(LoadingStageName(stage)).c_str());
             }
         }
+        bool pathsMissing = false;
+        if (parsed->guidePaths) {
+            const clientapp::GuidePathAudit audit = clientapp::AuditBuiltInGuidePaths();
+            for (const std::string& line : clientapp::DescribeGuidePathAudit(audit))
+                std::printf("client: %s\n", line.c_str());
+            pathsMissing = !audit.Passed();
+        }
         double real = engine::Time::realtimeSinceStartup();
         if (GameTime::loginGameSystemTime() == 0) {
             // No server has set the clock: it still counts the seconds since start-up.
@@ -207,7 +216,7 @@ int main(int argc, char** argv) {
             std::printf("client: %d frames run, game time %d (%s)\n", ran, GameTime::GameSystemTime(),
                         GameTime::GetCurrentDateTime().ToString().c_str());
         }
-        return 0;
+        return pathsMissing ? 1 : 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "client: %s\n", base::EscapeText(e.what()).c_str());
         return 1;

@@ -20,7 +20,11 @@
 #include "tutorial/GuideRules.h"
 #include "tutorial/model/GuideFile.h"
 
-GuideConfig GuideManager::BuiltInGuides() { return GuideConfig(); }
+GuideConfig GuideManager::BuiltInGuides() {
+    GuideConfig config;
+    config.Load();
+    return config;
+}
 
 void GuideManager::LoadGuide() {
     engine::Debug::Log("LoadGuide");

@@ -139,7 +139,7 @@ public:
     bool LoadGuideAsked() const { return m_load_started; }
     bool GuidesLoaded() const { return m_loaded; }
     bool Executed(int32_t guideId) const;
-    // The built-in content (tutorial/content/ builds it; until then none).
+    // The built-in content (GuideConfig::Load of tutorial/content/).
     static GuideConfig BuiltInGuides();
 
     // nullptr removes it.

@@ -460,12 +460,13 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)), events.end());
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_TRUE(guidesAskedAtFinished);
-    // The guides load after the entry (the package has no content file: the built-in content);
-    // the sample player's stored guide 2 is executed already, so it is reset and saved to the
-    // server.
+    // The guides load after the entry (the package's content file); the sample player's stored
+    // guide 2 is executed already, so it is reset and saved to the server. Guides 3 to 6, chained
+    // to the end of the one before, are skipped (the sample player has passed levels 101 and 102),
+    // which records them.
     ASSERT_TRUE(RunUntil([] { return GuideManager::Instance->GuidesLoaded(); }));
     EXPECT_EQ(GuideManager::Instance->excute_id, 0);
-    EXPECT_EQ(GuideManager::Instance->excuted, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(GuideManager::Instance->excuted, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
     ASSERT_TRUE(RunUntil([&] {
         for (const auto& r : game->Requests())
             if (r.tag == 136 && r.text.find("current_id:0;") != std::string::npos) return true;

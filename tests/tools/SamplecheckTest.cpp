@@ -226,3 +226,24 @@ TEST(Samplecheck, ANodeGraphTutorialItsReaderRefusesIsRefusedWithTheReadersLine)
         << run.err;
     EXPECT_FALSE(fs::exists(dir.File("published")));
 }
+
+TEST(Samplecheck, TheGuideContentFileIsPublishedAndListedOrRefusedWithTheReadersLine) {
+    testsupport::TempFolder dir;
+    SampleArgs args;
+    const auto staged = std::find_if(args.publish.begin(), args.publish.end(),
+                                     [](const std::string& p) { return fs::path(p).filename() == "guide.dat"; });
+    ASSERT_NE(staged, args.publish.end()) << "the sample set publishes guide.dat";
+    auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(dir.File("published")));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.File("published/guide.dat")), ReadText(*staged));
+    EXPECT_NE(ReadText(dir.File("published/data_list.dat")).find("\"guide.dat\""), std::string::npos);
+
+    const std::string broken = dir.File("guide.dat");
+    std::ofstream(broken, std::ios::binary) << R"({"guides": [{"id": "one"}]})";
+    *staged = broken;
+    run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(dir.File("refused")));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(broken + ": content: guide-content: guides[0].id: not an integer"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("refused")));
+}

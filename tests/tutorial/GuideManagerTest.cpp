@@ -125,6 +125,8 @@ TEST_F(GuideLoading, TheContentComesFromItsFileOrIsBuiltIn) {
     Point(Guide(one, 8, {{GuideTrigger::OpenedUI, UIPanel::HeroList}}), "g8");
     const auto written = tutorial::WriteGuideFile(one);
     ASSERT_TRUE(written) << written.Error();
+    const size_t builtIn = GuideManager::BuiltInGuides().guides.size();
+    EXPECT_EQ(builtIn, 68u);
     struct Case {
         const char* name;
         std::optional<std::string> file;  // nothing: no file
@@ -132,9 +134,9 @@ TEST_F(GuideLoading, TheContentComesFromItsFileOrIsBuiltIn) {
         bool warned;
     } cases[] = {
         {"the file", *written, 1, false},
-        {"an empty file", std::string(" \n"), 0, false},
-        {"a refused file", std::string("{\"guides\": 3}"), 0, true},
-        {"no file", std::nullopt, 0, true},
+        {"an empty file", std::string(" \n"), builtIn, false},
+        {"a refused file", std::string("{\"guides\": 3}"), builtIn, true},
+        {"no file", std::nullopt, builtIn, true},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(package.File("guide.dat"));
@@ -150,6 +152,41 @@ TEST_F(GuideLoading, TheContentComesFromItsFileOrIsBuiltIn) {
     engine::Paths::SetStreamingAssetsPath("");
 }
 
+TEST_F(GuideLoading, ThePackagedFileHoldsTheBuiltInGuides) {
+    testsupport::TempFolder package;
+    std::filesystem::copy_file(std::string(SAMPLE_DATA_DIR) + "/guide.dat", package.File("guide.dat"));
+    engine::Paths::SetStreamingAssetsPath(package.Path());
+    kit.root()->AddComponent<ResManager>();
+    GuideManager* byFile = FreshGuide();
+    byFile->LoadGuide();
+    ASSERT_TRUE(
+        testsupport::StepUntil([&] { kit.Step(); }, [&] { return byFile->GuidesLoaded(); }, std::chrono::seconds(5)));
+    EXPECT_FALSE(LogHas("the built-in guides are used"));
+    const auto fileGuides = byFile->m_guides;
+    const auto fileNames = byFile->m_names;
+    engine::Paths::SetStreamingAssetsPath("");
+
+    Setting::LoadByCode = true;
+    GuideManager* byCode = FreshGuide();
+    byCode->LoadGuide();
+    ASSERT_TRUE(byCode->GuidesLoaded());
+    EXPECT_EQ(fileNames, byCode->m_names);
+    EXPECT_EQ(fileNames.size(), 196u);
+    ASSERT_EQ(fileGuides.size(), byCode->m_guides.size());
+    ASSERT_EQ(fileGuides.size(), 68u);
+    auto code = byCode->m_guides.begin();
+    for (auto file = fileGuides.begin(); file != fileGuides.end(); ++file, ++code) {
+        const GuideModel& a = file->second;
+        const GuideModel& b = code->second;
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.triggers, b.triggers) << a.id;
+        EXPECT_EQ(a.triggers_p, b.triggers_p) << a.id;
+        EXPECT_EQ(a.skip, b.skip) << a.id;
+        EXPECT_EQ(a.skip_p, b.skip_p) << a.id;
+        EXPECT_EQ(a.steps, b.steps) << a.id;
+    }
+}
+
 TEST_F(GuideLoading, ASecondLoadAndClosedGuidesChangeNothing) {
     Setting::LoadByCode = true;
     guide->LoadGuide();
@@ -158,6 +195,7 @@ TEST_F(GuideLoading, ASecondLoadAndClosedGuidesChangeNothing) {
     guide->LoadGuide();
     EXPECT_TRUE(LogHas("the guides are loaded already"));
     EXPECT_EQ(guide->excuted, std::vector<int32_t>{5});
+    kit.sink().sent.clear();
 
     // Guides switched off: the event panel stays open, no tab is opened, nothing loads.
     Setting::CloseGuide = true;

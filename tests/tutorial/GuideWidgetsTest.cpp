@@ -1,5 +1,6 @@
 // The guide layer's widgets on the sample set's assets: a dialogue box's one click per line and
-// its pooled speakers, the highlight layer's framed copies, and the opening movie's two ends.
+// its pooled speakers, the highlight layer's framed copies, the opening movie's two ends, and the
+// content's own objects on the layer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/XUtility.h"
+#include "core/ui/LocalizeWidgets.h"
 #include "engine/Animator.h"
 #include "engine/LayerMask.h"
 #include "engine/Time.h"
@@ -15,6 +17,9 @@
 #include "tutorial/GuideDialogue.h"
 #include "tutorial/GuideHighLight.h"
 #include "tutorial/StartMovie.h"
+#include "tutorial/content/GuideContentObjects.h"
+#include "tutorial/content/GuidePaths.h"
+#include "tutorial/model/GuideConfig.h"
 
 namespace {
 
@@ -173,6 +178,47 @@ TEST_F(GuideWidgets, TheMovieStepEndsAfterTheClipInScaledTimeAndStopsItsOwnMusic
     EXPECT_FALSE(Movie()->Playing());
     EXPECT_EQ(EventPoints(), std::vector<std::string>{"after"});
     EXPECT_EQ(audio->m_current_music_name, "") << "no music before: the movie's own is stopped";
+}
+
+}  // namespace
+
+namespace {
+
+// The content's own objects: every path the built-in content names under the guide layer is
+// there, and a teaching card holds its step until its button is pressed.
+TEST_F(GuideWidgets, TheContentsGuideLayerPathsAllResolveAndACardWaitsForItsButton) {
+    GuideConfig content;
+    content.Load();
+    size_t layerPaths = 0;
+    for (const std::string& path : tutorial::GuideContentPaths(content)) {
+        if (path.rfind("UIRoot/Guide/", 0) != 0) continue;
+        ++layerPaths;
+        EXPECT_NE(XUtility::FindObjectByPath(path).object, nullptr) << path;
+    }
+    EXPECT_EQ(layerPaths, 69u);
+    for (std::string_view name : tutorial::GuideContentObjectNames())
+        EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/" + std::string(name))) << name << " starts hidden";
+    auto* title =
+        kit.Find("UIRoot/Guide/TipsEffect/NewTower_Teaching5/Window/Title")->GetComponent<Corvane::UILocalization>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->key, "GuideCard_NewTower_Teaching5_Title");
+
+    const std::string card = "UIRoot/Guide/TipsEffect/NewTower_Teaching5";
+    Run([&](GuideModel* g) {
+        g->AddEvent(GuideEventType::Show, {card, "UIRoot/Guide/TipsEffect/OpenEye"});
+        g->AddEvent(GuideEventType::PlayAnim, {"UIRoot/Guide/TipsEffect/OpenEye", "UI_OpenEye", ""});
+        g->AddEvent(GuideEventType::Click, {card + "/Button"});
+        g->AddEvent(GuideEventType::Hidden, {card, "UIRoot/Guide/TipsEffect/OpenEye"});
+    });
+    for (int i = 0; i < 5; ++i) kit.Step();
+    EXPECT_TRUE(kit.IsActive(card));
+    EXPECT_TRUE(
+        kit.Find("UIRoot/Guide/TipsEffect/OpenEye")->GetComponent<engine::Animation>()->IsPlaying("UI_OpenEye"));
+    EXPECT_EQ(guide->excute_id, 40);
+    EXPECT_TRUE(kit.Click(card + "/Button"));
+    for (int i = 0; i < 5; ++i) kit.Step();
+    EXPECT_FALSE(kit.IsActive(card));
+    EXPECT_EQ(guide->excute_id, 0) << "the guide ended";
 }
 
 }  // namespace

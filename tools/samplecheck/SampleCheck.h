@@ -39,6 +39,8 @@
 //
 // The node-graph tutorial's file (CheckGuideGraph):
 //   guide-graph         the graph reader refuses the file (its error line is the detail)
+// The guide content's file "guide.dat" (samplecheck's main):
+//   guide-content       the content file's reader refuses it (its error line is the detail)
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -11,7 +11,8 @@
 // checked with their manifest (the "Res" bundle) and published as "Res/<name>", listed in the data
 // list as "Res~<name>" with "~" for each "/".
 //
-// A published "guide.ue" (the node-graph tutorial) must be a graph its reader takes.
+// A published "guide.ue" (the node-graph tutorial) must be a graph its reader takes, and a
+// published "guide.dat" (the guide content) a content file its reader takes.
 //
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
 // written then. Otherwise the published files are all read (one that cannot be read ends the run
@@ -32,6 +33,7 @@
 #include "base/FileRead.h"
 #include "config/Config.h"
 #include "tools/samplecheck/SampleCheck.h"
+#include "tutorial/model/GuideFile.h"
 
 namespace {
 
@@ -108,6 +110,13 @@ int main(int argc, char** argv) {
             const std::vector<uint8_t> bytes = ReadFile(path);
             for (samplecheck::Refusal& r : samplecheck::CheckGuideGraph(path, std::string(bytes.begin(), bytes.end())))
                 refusals.push_back(std::move(r));
+        }
+        // So is the guide content's file: a refused one would leave a client with the built-in guides.
+        for (const std::string& path : lists["--publish"]) {
+            if (std::filesystem::path(path).filename() != "guide.dat") continue;
+            const std::vector<uint8_t> bytes = ReadFile(path);
+            base::Result<GuideConfig> read = tutorial::ReadGuideFile(std::string(bytes.begin(), bytes.end()));
+            if (!read) refusals.push_back({path, "content", "guide-content", read.Error()});
         }
         for (const auto& r : refusals) std::cerr << r.Text() << "\n";
         if (!refusals.empty()) {

@@ -1,6 +1,7 @@
 #include "tutorial/model/GuideConfig.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Log.h"
 
@@ -13,4 +14,13 @@ GuideModel* GuideConfig::NewGuide(int32_t id) {
     guide_ids.push_back(id);
     g = &guides.back();
     return g;
+}
+
+void GuideConfig::NewUnlocking(GuideUnlockingType type, int32_t value, std::string realButton, std::string lockButton,
+                               std::string tipKey) {
+    unlockings.emplace_back(type, value, std::move(realButton), std::move(lockButton), std::move(tipKey));
+}
+
+void GuideConfig::NewTips(GuideTipsType type, std::span<const GuideValue> values) {
+    tipings.emplace_back(type, values);
 }

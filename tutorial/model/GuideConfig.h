@@ -6,7 +6,9 @@
 // A config is moved, never copied: its guides share its names list, and `g` points into it.
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,19 @@ public:
     // An id made before is logged and refused: nothing is returned and `g` stays the guide that
     // was current, so the calls that follow for that id land in it.
     GuideModel* NewGuide(int32_t id);
+    // Appends a feature unlocking, its paths kept as text (not keys of the names list); checks
+    // nothing.
+    void NewUnlocking(GuideUnlockingType type, int32_t value, std::string realButton, std::string lockButton,
+                      std::string tipKey);
+    // Appends a hint object built from its kind and values (GuideTiping).
+    void NewTips(GuideTipsType type, std::span<const GuideValue> values);
+    void NewTips(GuideTipsType type, std::initializer_list<GuideValue> values) {
+        NewTips(type, std::span<const GuideValue>(values.begin(), values.size()));
+    }
+    // Builds the built-in content into this freshly constructed config: every guide, then the
+    // unlockings and the hint objects. Defined by the built-in content (tutorial/content/, library
+    // tutorial_content), which whoever calls it links.
+    void Load();
 
     GuideModel* g = nullptr;         // the guide being built; not part of the file
     std::vector<int32_t> guide_ids;  // the ids made so far; not part of the file

@@ -1,0 +1,91 @@
+// The audit of the guide content's object paths against a whole client: the built-in content
+// against the panels and guide layer of a client booted against the test server, the audit's
+// verdicts on paths made to miss, and the client program's --guide-paths report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/GuidePathAudit.h"
+#include "support/ChildProcess.h"
+#include "support/screens/ScreenKit.h"
+
+namespace {
+
+using clientapp::AuditBuiltInGuidePaths;
+using clientapp::AuditGuidePaths;
+using clientapp::DescribeGuidePathAudit;
+
+std::string Lines(const clientapp::GuidePathAudit& audit) {
+    std::string out;
+    for (const std::string& line : DescribeGuidePathAudit(audit)) out += line + "\n";
+    return out;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPanel) {
+    testsupport::ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const clientapp::GuidePathAudit audit = AuditBuiltInGuidePaths();
+    EXPECT_TRUE(audit.Passed()) << Lines(audit);
+    EXPECT_EQ(audit.missing.count("Guide"), 0u) << Lines(audit);
+    // 196 names less the empty parent, the two ButtonClick buttons (already names), the lock
+    // button of unlocking 2 and the three hint objects.
+    EXPECT_EQ(audit.checked + audit.scenePaths.size(), 195u + 4u);
+    EXPECT_EQ(audit.scenePaths.size(), 4u);
+    EXPECT_GT(audit.found, 69u) << "the guide layer's paths and the login notice at least";
+    // Screens not built yet keep their paths listed against them.
+    EXPECT_TRUE(audit.missing.count("Main")) << Lines(audit);
+
+    // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
+    // panel not built yet they are only listed; a name outside the panel list fails; a list cell
+    // counts when its list is there; scene paths are left alone.
+    const std::string_view cells[] = {"UIRoot/SortedPanel/LoginNotice/Cell1",
+                                      "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"};
+    const clientapp::GuidePathAudit made = AuditGuidePaths(
+        {
+            "UIRoot/Guide/TipsEffect/FollowTips",
+            "UIRoot/Guide/TipsEffect/NoSuchCard",
+            "UIRoot/SortedPanel/LoginNotice",
+            "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
+            "UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum",
+            "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
+            "UIRoot/SortedPanel/LoginNotice/Cell1",
+            "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
+            "MuseumRoot/statueRoot",
+        },
+        cells);
+    EXPECT_EQ(made.checked, 8u);
+    EXPECT_EQ(made.listCells, std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/Cell1"});
+    EXPECT_EQ(made.found, 2u);
+    EXPECT_EQ(made.scenePaths, std::vector<std::string>{"MuseumRoot/statueRoot"});
+    EXPECT_EQ(made.missing.at("Guide"), std::vector<std::string>{"UIRoot/Guide/TipsEffect/NoSuchCard"});
+    EXPECT_EQ(made.missing.at("LoginNotice"),
+              (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
+                                        "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
+    EXPECT_EQ(made.missing.at("Main"), std::vector<std::string>{"UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum"});
+    EXPECT_TRUE(Has(made.failing, "Guide"));
+    EXPECT_TRUE(Has(made.failing, "LoginNotice"));
+    EXPECT_TRUE(Has(made.failing, "Mian"));
+    EXPECT_FALSE(Has(made.failing, "Main"));
+    EXPECT_FALSE(made.Passed());
+}
+
+TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN, {"--guide-paths", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths: Main (not built yet): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)
+        << run.out;
+}
+
+}  // namespace
