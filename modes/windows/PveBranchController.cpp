@@ -76,7 +76,8 @@ PveBranchController::PveBranchController() = default;
 PveBranchController::~PveBranchController() = default;
 
 void PveBranchController::Build(engine::UINode& root) {
-    root.Image("Bg").Stretch().Tint({0, 0, 0, 0.6f});
+    // The backdrop is a button of its own, so that a guide can make it unpressable.
+    root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
     root.Text("Name").Size(500, 50).Pos(0, 320);
     root.Text("Info").Size(700, 80).Pos(0, 260);
     root.Text("Wave").Size(160, 40).Pos(-400, 180);

@@ -79,15 +79,17 @@ void PveCrystalBar::OnClickGet() {
 // ---- the window ---------------------------------------------------------------------------------
 
 void PveCrystalController::Build(engine::UINode& root) {
-    root.Image("Bg").Stretch().Tint({0, 0, 0, 0.6f});
-    root.Text("Title").Size(500, 50).Pos(0, 300);
-    root.Text("Info").Size(700, 60).Pos(0, 240);
-    engine::UINode bars = root.Child("Bars").Size(900, 460).Pos(0, -40);
+    // The backdrop is a button of its own, so that a guide can make it unpressable.
+    root.Button("Blur").Stretch().Tint({0, 0, 0, 0.6f});
+    engine::UINode window = root.Child("Window").Stretch();
+    window.Text("Title").Size(500, 50).Pos(0, 300);
+    window.Text("Info").Size(700, 60).Pos(0, 240);
+    engine::UINode bars = window.Child("Bars").Size(900, 460).Pos(0, -40);
     for (int32_t k = 1; k <= kSteps; ++k) {
         engine::UINode bar = bars.Child("PveCrystal_" + std::to_string(k)).Pos(0, 160 - 150.f * static_cast<float>(k - 1));
         PveCrystalBar::Build(bar);
     }
-    root.Button("ButtonClose", "btn_close").Size(80, 80).Pos(500, 300);
+    window.Button("ButtonClose", "btn_close").Size(80, 80).Pos(500, 300);
 }
 
 void PveCrystalController::Awake() {

@@ -56,12 +56,12 @@ public:
     PveCrystalController(const PveCrystalController&) = default;
     static constexpr int32_t kSteps = 3;
 
-    engine::Slot<engine::Text> TitleText{this, "Title"};
-    engine::Slot<engine::Text> InfoText{this, "Info"};
-    engine::Slot<PveCrystalBar> m_bar_1{this, "Bars/PveCrystal_1"};
-    engine::Slot<PveCrystalBar> m_bar_2{this, "Bars/PveCrystal_2"};
-    engine::Slot<PveCrystalBar> m_bar_3{this, "Bars/PveCrystal_3"};
-    engine::Slot<engine::Button> m_button_close{this, "ButtonClose"};
+    engine::Slot<engine::Text> TitleText{this, "Window/Title"};
+    engine::Slot<engine::Text> InfoText{this, "Window/Info"};
+    engine::Slot<PveCrystalBar> m_bar_1{this, "Window/Bars/PveCrystal_1"};
+    engine::Slot<PveCrystalBar> m_bar_2{this, "Window/Bars/PveCrystal_2"};
+    engine::Slot<PveCrystalBar> m_bar_3{this, "Window/Bars/PveCrystal_3"};
+    engine::Slot<engine::Button> m_button_close{this, "Window/ButtonClose"};
     int32_t level = 0;
 
     void Open() override;

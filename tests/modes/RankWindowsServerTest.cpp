@@ -7,6 +7,7 @@
 #include <any>
 #include <string>
 
+#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ListView.h"
@@ -32,6 +33,8 @@ int32_t ListRows() {
 
 TEST(RankWindowsServer, TheBranchWindowShowsTheServedTopPlayerAndPagesThroughItsRows) {
     ScreenKit kit;
+    // The window's first opening would start its introduction guide, whose masks take the drags.
+    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(kit.Open(UIPanel::PveBranch, {std::any(int32_t{10108})}), nullptr);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.TextOf("PveBranch/Top/Name") == "Amber Fox"; }));
@@ -61,9 +64,9 @@ TEST(RankWindowsServer, TheCrystalWindowsLastStepIsClaimedAndTheBranchWindowAsks
     ASSERT_TRUE(pve.HasReceivedCrystal(1081, 1));
     ASSERT_NE(kit.Open(UIPanel::PveCrystal, {std::any(int32_t{108})}), nullptr);
     kit.Step();
-    EXPECT_FALSE(kit.IsActive("PveCrystal/Bars/PveCrystal_1/ButtonGet"));
+    EXPECT_FALSE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_1/ButtonGet"));
     const size_t pages = kit.RequestsOf(S::GetPveBranchRank::Tag).size();
-    ASSERT_TRUE(kit.Click("PveCrystal/Bars/PveCrystal_3/ButtonGet"));
+    ASSERT_TRUE(kit.Click("PveCrystal/Window/Bars/PveCrystal_3/ButtonGet"));
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(S::CrystalPointObtain::Tag).empty(); }));
     EXPECT_NE(kit.RequestsOf(S::CrystalPointObtain::Tag).back().text.find("progress:3;"), std::string::npos);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveCrystal));

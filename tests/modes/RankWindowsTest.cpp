@@ -275,20 +275,20 @@ TEST_F(RankWindows, TheCrystalWindowShowsOneBarPerStepAndGreysTheStepsOutOfReach
     SetStars(4);
     ASSERT_NE(kit.Open(UIPanel::PveCrystal, {std::any(int32_t{103})}), nullptr);
     kit.Step();
-    EXPECT_TRUE(kit.IsActive("PveCrystal/Bars/PveCrystal_1"));
-    EXPECT_TRUE(kit.IsActive("PveCrystal/Bars/PveCrystal_2"));
-    EXPECT_FALSE(kit.IsActive("PveCrystal/Bars/PveCrystal_3"));
-    EXPECT_EQ(kit.TextOf("PveCrystal/Bars/PveCrystal_2/Star"), "4/6 stars");
+    EXPECT_TRUE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_1"));
+    EXPECT_TRUE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_2"));
+    EXPECT_FALSE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_3"));
+    EXPECT_EQ(kit.TextOf("PveCrystal/Window/Bars/PveCrystal_2/Star"), "4/6 stars");
     // Step 2 needs 6 stars: grey, and a tap does nothing.
-    EXPECT_FALSE(kit.Find("PveCrystal/Bars/PveCrystal_2/ButtonGet")->GetComponent<engine::Button>()->IsInteractable());
-    kit.Click("PveCrystal/Bars/PveCrystal_2/ButtonGet");
+    EXPECT_FALSE(kit.Find("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet")->GetComponent<engine::Button>()->IsInteractable());
+    kit.Click("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet");
     EXPECT_FALSE(pve->HasReceivedCrystal(1031, 2));
     EXPECT_EQ(Sent(175), 0u);
     // Step 1 is received; the window stays open and the button goes.
-    ASSERT_TRUE(kit.Click("PveCrystal/Bars/PveCrystal_1/ButtonGet"));
+    ASSERT_TRUE(kit.Click("PveCrystal/Window/Bars/PveCrystal_1/ButtonGet"));
     EXPECT_TRUE(pve->HasReceivedCrystal(1031, 1));
     EXPECT_EQ(Sent(175), 1u);
-    EXPECT_FALSE(kit.IsActive("PveCrystal/Bars/PveCrystal_1/ButtonGet"));
+    EXPECT_FALSE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_1/ButtonGet"));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::PveCrystal));
 
     // Opened again, the received step shows no button.
@@ -298,8 +298,8 @@ TEST_F(RankWindows, TheCrystalWindowShowsOneBarPerStepAndGreysTheStepsOutOfReach
     EXPECT_EQ(redrawn, 103) << "closing redraws the level on the map";
     kit.Open(UIPanel::PveCrystal, {std::any(int32_t{103})});
     kit.Step();
-    EXPECT_FALSE(kit.IsActive("PveCrystal/Bars/PveCrystal_1/ButtonGet"));
-    EXPECT_TRUE(kit.IsActive("PveCrystal/Bars/PveCrystal_2/ButtonGet"));
+    EXPECT_FALSE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_1/ButtonGet"));
+    EXPECT_TRUE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet"));
 }
 
 TEST_F(RankWindows, ReceivingTheLastStepGivesWayToTheBranchWindowOfTheLevelPlusTenThousand) {
@@ -307,7 +307,7 @@ TEST_F(RankWindows, ReceivingTheLastStepGivesWayToTheBranchWindowOfTheLevelPlusT
     pve->PveCrystal[1031].AddTag(modes::CrystalBit(1));
     kit.Open(UIPanel::PveCrystal, {std::any(int32_t{103})});
     kit.Step();
-    ASSERT_TRUE(kit.Click("PveCrystal/Bars/PveCrystal_2/ButtonGet"));
+    ASSERT_TRUE(kit.Click("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet"));
     kit.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveCrystal));
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::PveBranch));
