@@ -38,6 +38,15 @@ public:
     void UnlockStatueByUnit(int32_t kind, int32_t unitId) {
         SdkTrace::Add("MuseumSystem.UnlockStatueByUnit(" + std::to_string(kind) + ", " + std::to_string(unitId) + ")");
     }
+
+    // ---- stand-ins until the museum's statues land: no statue counted ----
+    // Owned statues plus unlocked statues not yet owned, in all or of one quality (1 copper,
+    // 2 silver, 3 gold).
+    int32_t GetStatueTotalCount() const { return 0; }
+    int32_t GetStatueCountByQuality(int32_t quality) const {
+        (void)quality;
+        return 0;
+    }
 };
 
 // The kinds of units a statue stands for.
