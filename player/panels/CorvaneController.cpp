@@ -2,6 +2,8 @@
 
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -13,8 +15,12 @@ void CorvaneController::Build(engine::UINode& root) {
     engine::UINode items = root.Child("Items");
     items.Size(1000, 560).Pos(0, -20);
     engine::UINode cell = items.Image("Item").Size(110, 110);
-    cell.Text("Count").Size(110, 30).Pos(0, -40).Raycast(false);
-    cell.Add<ItemIcon>();
+    engine::UINode count = cell.Text("Count").Size(110, 30).Pos(0, -40).Raycast(false);
+    // Pointed here rather than found at wake: a cell made while the bag is closed is not awake.
+    auto* icon = cell.Add<ItemIcon>();
+    icon->m_image_icon = cell.Get<engine::Image>();
+    icon->m_text_count = count.Get<engine::Text>();
+    cell.Active(false);
 }
 
 void CorvaneController::Awake() {

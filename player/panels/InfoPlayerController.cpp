@@ -16,6 +16,7 @@
 #include "player/ItemSystem.h"
 #include "player/TowerModel.h"
 #include "player/panels/PlayerPanelParts.h"
+#include "screens/heroes/AnnouncePopup.h"
 
 using namespace playerpanels;
 
@@ -166,6 +167,7 @@ void InfoPlayerController::Build(engine::UINode& root) {
     RankUnit::Build(hero);
     engine::UINode units = lineup.Child("Units");
     units.Size(700, 120).Pos(200, 0);
+    announce::LayCells(units, 110, 110);
     engine::UINode unit = units.Child("Unit");
     unit.Size(110, 110);
     RankUnit::Build(unit);
@@ -183,6 +185,7 @@ void InfoPlayerController::Build(engine::UINode& root) {
     auto list = [&](const std::string& name, float y) {
         engine::UINode node = chooser.Child(name);
         node.Size(560, 420).Pos(-200, y);
+        announce::LayCells(node, 110, 110);
         for (const char* model : {"Unlocked", "Locked"}) {
             engine::UINode entry = node.Toggle(model, false);
             entry.Size(110, 110);
@@ -354,6 +357,8 @@ void InfoPlayerController::Init(const std::vector<std::shared_ptr<HeroModel>>& h
     const table::Config* config = Tables();
     const HeroModel* main = heroes.empty() ? nullptr : heroes.front().get();
     const table::HeroSkinDefine* skin = main && config ? config->GetHeroSkinByItemId(main->m_skinId) : nullptr;
+    // A record may name the skin by its own id rather than by its item.
+    if (main && config && !skin) skin = config->GetHeroSkinByid(main->m_skinId);
     if (main && !skin) base::LogWarning("InfoPlayer: skin " + std::to_string(main->m_skinId) + " has no row: no picture");
     if (HeroSkinImage) HeroSkinImage->SetSpriteName(skin ? skin->Picture : std::string());
     if (Image_Quality2) Image_Quality2->SetSpriteName(main ? main->GetHeroQuilityName(0) : std::string());
@@ -381,9 +386,16 @@ void InfoPlayerController::UpdateHeadFrame() {
     for (HeadFrameIcon* entry : NeedDestoryOnUpdate)
         if (entry) engine::Object::Destroy(entry->gameObject());
     NeedDestoryOnUpdate.clear();
+    // The entries are made while the chooser and both lists are shown, so that each wakes (and
+    // finds its widgets) as it is made; the chooser's state is put back after.
+    const bool shown = Obj_Head && Obj_Head->activeSelf();
+    SetShown(Obj_Head.get(), true);
+    if (HeadUnLockModel) SetShown(HeadUnLockModel->transform()->parent()->gameObject(), true);
+    if (FrameUnLockModel) SetShown(FrameUnLockModel->transform()->parent()->gameObject(), true);
     InitHead();
     InitFrame();
     ShowList(!Toggle_Frame || !Toggle_Frame->isOn());
+    SetShown(Obj_Head.get(), shown);
 }
 
 void InfoPlayerController::InitList(const std::vector<int32_t>& ids, const std::vector<int32_t>& owned, HeadFrameIcon* unlocked,
@@ -394,6 +406,7 @@ void InfoPlayerController::InitList(const std::vector<int32_t>& ids, const std::
         const bool own = row && Holds(owned, *row);
         HeadFrameIcon* entry = UIManager::CloneChildren(own ? unlocked : locked);
         if (!entry) continue;
+        entry->gameObject()->SetName("Item" + std::to_string(id));
         entry->gameObject()->SetActive(true);
         entry->IsLock = !own;
         entry->m_panel = this;
