@@ -19,6 +19,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
     InstallTaskAnswers(server);
+    InstallProfileAnswers(server);
 }
 
 }  // namespace server

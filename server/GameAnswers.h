@@ -26,5 +26,8 @@ void InstallPlayerAnswers(TestGameServer& server);
 // tasks (144) and their stages (143), the achievements (118, 119), kept in the stored player record
 // (server/TaskAnswers.cpp).
 void InstallTaskAnswers(TestGameServer& server);
+// The rename (107) and the head portrait (140) and frame (141), kept in the stored player record
+// (server/ProfileAnswers.cpp).
+void InstallProfileAnswers(TestGameServer& server);
 
 }  // namespace server
