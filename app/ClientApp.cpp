@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "app/PanelRegistry.h"
+#include "player/panels/PlayerExpBar.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -66,6 +67,7 @@ void RegisterComponents() {
     RegisterWidgetComponents();
     RegisterPanelTemplates();
     tutorial::RegisterGuideAssets();
+    RegisterPlayerExpBarAssets();
 }
 
 void RegisterScenes() {

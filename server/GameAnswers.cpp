@@ -22,6 +22,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallTaskAnswers(server);
     InstallMuseumAnswers(server);
     InstallRankAnswers(server);
+    InstallProfileAnswers(server);
 }
 
 }  // namespace server

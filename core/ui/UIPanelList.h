@@ -21,9 +21,9 @@
     LATER(Gm, 5) \
     PANEL(HeroList, 6, AutoSorted, HeroListController) \
     PANEL(InfoHero, 7, AutoSorted, InfoHeroController) \
-    LATER(InfoPlayer, 8) \
+    PANEL(InfoPlayer, 8, AutoSorted, InfoPlayerController) \
     LATER(InfoTower, 9) \
-    LATER(Corvane, 10) \
+    PANEL(Corvane, 10, AutoSorted, CorvaneController) \
     LATER(Mail, 11) \
     LATER(Main, 12) \
     LATER(Matching, 13) \
@@ -34,7 +34,7 @@
     LATER(PvpPair, 18) \
     LATER(PvpPrepare, 19) \
     LATER(PvpGradeUp, 20) \
-    LATER(Rename, 21) \
+    PANEL(Rename, 21, AutoSorted, RenameController) \
     LATER(Setting, 22) \
     LATER(Shop, 23) \
     LATER(ShopInfo, 24) \

@@ -495,8 +495,8 @@ TEST_F(RankWindows, SeasonRankRowsShowBadgesForTheTopThreeAndAReplayOnlyOnTheOwn
         engine::Transform* child = lineUpRoot->GetChild(i);
         auto* unit = child->gameObject()->GetComponent<RankUnit>();
         if (unit == row->rankUnit.get() || !child->gameObject()->activeSelf()) continue;
-        units.push_back(unit->m_image_hero->gameObject()->activeSelf() ? unit->m_image_hero->spriteName()
-                                                                       : unit->m_image_tower->spriteName());
+        units.push_back(unit->heroGo->activeSelf() ? unit->heroIconImage->spriteName()
+                                                   : unit->towerIconImage->spriteName());
     }
     EXPECT_EQ(units, (std::vector<std::string>{"hero_1002", "tower_101"}));
 

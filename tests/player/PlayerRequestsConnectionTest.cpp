@@ -19,6 +19,7 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/social.h"
 #include "support/ConnectionPump.h"
+#include "support/OtherAccount.h"
 #include "tests/player/PlayerConnectionFixture.h"
 #include "tests/player/RewardsFixture.h"
 
@@ -30,36 +31,8 @@ using rewardstest::OpenRecorder;
 namespace S = SprotoType;
 
 // Another player: an account made, logged in and loaded over its own connection.
-struct OtherAccount {
-    explicit OtherAccount(const server::TestGameServer& srv) {
-        for (int tag : {2, 3, 100, 131})
-            conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
-                if (in.record) got[tag].push_back(in.record->encode());
-            });
-        conn.Start("127.0.0.1", srv.port());
-        EXPECT_TRUE(Pump([&] { return conn.status() == NetConnection::Status::Live; }));
-        auto made = Call<S::CreateAccount::response>(3, S::CreateAccount::request());
-        uid = made.uid();
-        S::Login::request login;
-        login.account_type(0);
-        login.account_id(std::to_string(uid));
-        login.token(made.check_string());
-        EXPECT_EQ(Call<S::Login::response>(2, login).errcode(), 0);
-        Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
-    }
-    ~OtherAccount() { conn.Close(); }
-    bool Pump(const std::function<bool()>& done) { return testsupport::PumpConnectionUntil(conn, done, 5000ms); }
-    template <class R>
-    R Call(int tag, const sproto::SprotoTypeBase& request) {
-        const size_t before = got[tag].size();
-        conn.SendToServer(&request, tag);
-        EXPECT_TRUE(Pump([&] { return got[tag].size() > before; })) << "no answer to tag " << tag;
-        return got[tag].size() > before ? R(got[tag].back()) : R();
-    }
-
-    NetConnection conn;
-    std::map<int, std::vector<std::vector<uint8_t>>> got;
-    int64_t uid = 0;
+struct OtherAccount : testsupport::OtherAccount {
+    explicit OtherAccount(const server::TestGameServer& srv) : testsupport::OtherAccount(srv, {131}) {}
 };
 
 class PlayerRequestsConnectionTest : public playertest::PlayerConnectionFixture {

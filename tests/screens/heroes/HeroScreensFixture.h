@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -87,7 +88,9 @@ inline constexpr int32_t kRune = 1601020;      // not owned by the sample player
 
 class HeroScreensFixture : public ::testing::Test {
 protected:
-    HeroScreensFixture() {
+    // `registerMore` registers further panel templates beside the hero screens (another floor's
+    // tests on the same managers).
+    explicit HeroScreensFixture(const std::function<void()>& registerMore = {}) {
         base::SetLogEcho(false);
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = SampleConfig();
@@ -110,6 +113,7 @@ protected:
         fb = root->AddComponent<FBManager>();
         // The panels wake after the managers, as in the client.
         RegisterHeroScreens();
+        if (registerMore) registerMore();
         kit.LoadPanels();
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
         TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));

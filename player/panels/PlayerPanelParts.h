@@ -1,0 +1,46 @@
+#pragma once
+// What the player's panels share: the floating tips by key, showing or hiding an object or a
+// component's object that may be absent, a text that may be absent, and the sprite of an item row.
+#include <string>
+#include <string_view>
+
+#include "config/Config.h"
+#include "core/ResManager.h"
+#include "core/UILocalize.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace playerpanels {
+
+inline const table::Config* Tables() { return ResManager::Config.get(); }
+
+inline TipsController* Tips() {
+    if (!UIManager::Instance || !UIManager::Instance->Tips) return nullptr;
+    return UIManager::Instance->Tips->GetComponent<TipsController>();
+}
+// A red or a normal tip of a text as it stands.
+inline void TipsRedText(std::string_view text) {
+    if (TipsController* tips = Tips()) tips->TipsRed(text);
+}
+inline void TipsNormalText(std::string_view text) {
+    if (TipsController* tips = Tips()) tips->TipsNormal(text);
+}
+
+inline void SetShown(engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+inline void SetShown(engine::Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+inline void SetText(engine::Text* text, std::string value) {
+    if (text) text->SetText(std::move(value));
+}
+// The row's icon; none (an empty picture) without a row.
+inline void SetIcon(engine::Image* image, const table::ItemDefine* row) {
+    if (image) image->SetSpriteName(row ? row->Icon : std::string());
+}
+
+}  // namespace playerpanels

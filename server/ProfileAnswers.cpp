@@ -1,0 +1,75 @@
+// The profile as a server keeps it, in the stored player record, so that a reload shows what the
+// server kept:
+// - a rename (107) is refused with code 1 when another stored player has the name; otherwise the
+//   name is stored and the renames counted, code 0 (this server knows no prices: the client
+//   charges the rename itself);
+// - a head portrait (140) or frame (141) is stored when the record owns that item (code 0), else
+//   refused with code 1.
+#include <memory>
+#include <string>
+
+#include "protocol/meta/profile.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using Response = std::unique_ptr<sproto::SprotoTypeBase>;
+using Request = TestGameServer::Request;
+
+// Code 0 with the look stored when the record owns the item, else 1.
+template <class Reply>
+Response StoreLook(TestGameServer& server, const Request& request, int64_t itemId, bool head) {
+    auto out = std::make_unique<Reply>();
+    int64_t code = 1;
+    server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+        if (Held(player, itemId) < 1) return;
+        if (head)
+            player.mutable_basic().head_portrait(itemId);
+        else
+            player.mutable_basic().head_frame(itemId);
+        code = 0;
+    });
+    out->code(code);
+    return out;
+}
+
+}  // namespace
+
+void InstallProfileAnswers(TestGameServer& server) {
+    server.SetTagHandler(SprotoType::UseItemRename::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const auto* in = static_cast<const SprotoType::UseItemRename::request*>(record);
+        auto out = std::make_unique<SprotoType::UseItemRename::response>();
+        const std::string name = in ? in->name() : std::string();
+        const int64_t self = server.UidOf(request.sid);
+        const bool taken = !server.FindPlayers([&](int64_t uid, const SprotoType::player::Player& player) {
+                                       return uid != self && player.basic() && player.basic()->name() == name;
+                                   }).empty();
+        if (taken || name.empty()) {
+            out->code(1);
+            return out;
+        }
+        server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+            player.mutable_basic().name(name);
+            SprotoType::player::Personal& personal = player.mutable_personal();
+            personal.rename_count(Plus(personal.rename_count(), 1));
+        });
+        out->code(0);
+        return out;
+    });
+    server.SetTagHandler(SprotoType::UpdateHeadPortrait::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const auto* in = static_cast<const SprotoType::UpdateHeadPortrait::request*>(record);
+        return StoreLook<SprotoType::UpdateHeadPortrait::response>(server, request, in ? in->id() : 0, true);
+    });
+    server.SetTagHandler(SprotoType::UpdateHeadFrame::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+        const auto* in = static_cast<const SprotoType::UpdateHeadFrame::request*>(record);
+        return StoreLook<SprotoType::UpdateHeadFrame::response>(server, request, in ? in->id() : 0, false);
+    });
+}
+
+}  // namespace server
