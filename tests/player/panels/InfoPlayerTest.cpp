@@ -111,7 +111,8 @@ TEST_F(InfoPlayerTest, TheOwnProfileShowsTheOwnControlsAndTheDefaultLineup) {
     ASSERT_EQ(units.size(), 4u);
     EXPECT_EQ(units[0], "tower Icon_Tower_101 " + std::to_string(Player().m_techs.at(101).m_tech_level));
     EXPECT_EQ(units[3], "tower Icon_Tower_401 " + std::to_string(Player().m_techs.at(401).m_tech_level));
-    EXPECT_EQ(Statues(), (std::vector<std::string>{"0", "0", "0", "0"}));
+    // The sample museum's two copper statues and the copper one unlocked but not placed.
+    EXPECT_EQ(Statues(), (std::vector<std::string>{"3", "0", "0", "3"}));
 }
 
 TEST_F(InfoPlayerTest, AVisitedRecordShowsItsStatuesAndItsLineupWithoutTheOwnControls) {

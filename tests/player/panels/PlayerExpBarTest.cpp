@@ -3,8 +3,10 @@
 // level rise, and the spark pool made again after the bundles were cleaned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PlayerPanelsFixture.h"
 #include "core/ResManager.h"
@@ -32,6 +34,7 @@ protected:
         card.Size(600, 140);
         PlayerExpBar::Build(card);
         bar = card.Get<PlayerExpBar>();
+        credited = museum->onAddExp.Subscribe([this](int32_t exp) { credits.push_back(exp); });
     }
     ~PlayerExpBarTest() override {
         engine::PoolManager::DestroyAll();
@@ -47,14 +50,13 @@ protected:
         engine::SpawnPool* pool = engine::PoolManager::Get(PlayerExpBar::kPoolName);
         return pool ? pool->spawnedCount() : -1;
     }
-    size_t Credits(const std::string& line) const {
-        size_t n = 0;
-        for (const std::string& l : trace.Lines()) n += l == line;
-        return n;
-    }
+    // The museum's experience credits of that amount.
+    size_t Credits(int32_t exp) const { return static_cast<size_t>(std::count(credits.begin(), credits.end(), exp)); }
     float Value() const { return bar->ExpSlider->value(); }
 
     PlayerExpBar* bar = nullptr;
+    std::vector<int32_t> credits;
+    base::Subscription credited;
 };
 
 TEST_F(PlayerExpBarTest, OneSparkPerExperienceUpToTen) {
@@ -82,7 +84,7 @@ TEST_F(PlayerExpBarTest, AtTheTopLevelTheBarIsFullAndCreditingChangesNothing) {
     EXPECT_EQ(kit.TextOf("PlayerExpBar/ExpBar/Value"), "Top level");
     bar->AddExp(40);
     kit.StepSeconds(3.1);
-    EXPECT_EQ(Credits("MuseumSystem.AddExp(40, battle End, false, false)"), 1u);
+    EXPECT_EQ(Credits(40), 1u);
     EXPECT_FLOAT_EQ(Value(), 1.0f);
     EXPECT_EQ(kit.TextOf("PlayerExpBar/ExpBar/Value"), "Top level");
 }
@@ -95,8 +97,8 @@ TEST_F(PlayerExpBarTest, TwoOverlappingFlyInsBothCredit) {
     bar->AddExp(4);
     EXPECT_EQ(Sparks(), 7);
     kit.StepSeconds(1.5);
-    EXPECT_EQ(Credits("MuseumSystem.AddExp(3, battle End, false, false)"), 1u);
-    EXPECT_EQ(Credits("MuseumSystem.AddExp(4, battle End, false, false)"), 1u);
+    EXPECT_EQ(Credits(3), 1u);
+    EXPECT_EQ(Credits(4), 1u);
 }
 
 TEST_F(PlayerExpBarTest, ALevelRiseRunsTheBarToTheNewLevelsShare) {
@@ -106,9 +108,9 @@ TEST_F(PlayerExpBarTest, ALevelRiseRunsTheBarToTheNewLevelsShare) {
     bar->AddExp(60);
     kit.StepSeconds(0.75);
     EXPECT_FLOAT_EQ(Value(), 0.9f) << "no target before the credit";
-    // What the museum's experience does at the credit: level 2 with 30 of 700.
-    Museum(2, 30);
+    // The credit at 1.0 s raises the museum to level 2 with 30 of 700.
     kit.StepSeconds(0.3);
+    EXPECT_EQ(museum->museum->level(), 2);
     EXPECT_EQ(kit.TextOf("PlayerExpBar/ExpBar/Value"), "30/700");
     EXPECT_EQ(kit.TextOf("PlayerExpBar/Level"), "2");
     EXPECT_LT(Value(), 0.9f);

@@ -13,7 +13,7 @@
 #include "player/panels/CorvaneController.h"
 #include "player/panels/InfoPlayerController.h"
 #include "player/panels/RenameController.h"
-#include "screens/HeroScreensFixture.h"
+#include "screens/heroes/HeroScreensFixture.h"
 
 namespace playerpanelstest {
 
