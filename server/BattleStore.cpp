@@ -69,7 +69,7 @@ bool BattleStore::Restart(int64_t uid, int64_t seed) {
 }
 
 std::optional<S::battle::BattleLog> BattleStore::Finish(int64_t uid, int64_t score, const std::string& result,
-                                                         int64_t now) {
+                                                        int64_t now) {
     std::lock_guard lock(m_mutex);
     Player& p = Of(uid);
     if (!p.running) return std::nullopt;
@@ -97,7 +97,8 @@ std::vector<BattleStore::Run> BattleStore::RunsOfMode(int64_t mode) const {
     std::vector<Run> out;
     for (const Player& p : m_players)
         for (size_t i = 0; i < p.logs.size(); ++i)
-            if (p.logs[i].mode() == mode) out.push_back({p.uid, i < p.endedAt.size() ? p.endedAt[i] : 0, DeepCopy(p.logs[i])});
+            if (p.logs[i].mode() == mode)
+                out.push_back({p.uid, i < p.endedAt.size() ? p.endedAt[i] : 0, DeepCopy(p.logs[i])});
     return out;
 }
 

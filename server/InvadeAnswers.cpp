@@ -195,7 +195,8 @@ void InstallDungeon(TestGameServer& server) {
         const auto& in = As<S::DungenBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
-        srv->Battles().AddRank({uid, BattleStore::kDungeonRanks, in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
+        srv->Battles().AddRank(
+            {uid, BattleStore::kDungeonRanks, in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
         auto reply = std::make_unique<S::DungenBattleEnd::response>();
         reply->code(0);
         // The rewards of the greatest wave the template names that the run reached.

@@ -11,11 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Result.h"
-#include "protocol/meta/items.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/battle/pve_rank.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/museum.h"
 #include "protocol/meta/shop.h"
@@ -70,8 +70,8 @@ struct TemplateAnswers {
     std::vector<SprotoType::ForgeWeapon::response> forges;
     // The rewards as a sweep reply carries them (its code unset).
     using PveRewards = SprotoType::PveBattleSweep::response;
-    std::map<int64_t, PveRewards> pveEnd;    // by check point id
-    std::map<int64_t, PveRewards> pveSweep;  // by level
+    std::map<int64_t, PveRewards> pveEnd;     // by check point id
+    std::map<int64_t, PveRewards> pveSweep;   // by level
     std::map<int64_t, PveRewards> invadeEnd;  // by invasion row
     std::map<int64_t, PveRewards> climbEnd;   // by floor
     std::map<int64_t, PveRewards> dungenEnd;  // by wave reached
@@ -90,7 +90,7 @@ struct TemplateAnswers {
     TaskRewardsMap tasks;  // by task id
     // A tourist's random chest as the museum opens it (1409), by its `id` (the chest's item id).
     std::vector<SprotoType::player::Chest> museumChests;
-    std::map<int64_t, SprotoType::GetPveRank::response> pveRanks;                  // by check point id
+    std::map<int64_t, SprotoType::GetPveRank::response> pveRanks;                   // by check point id
     std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
     std::vector<SprotoType::pvp::DungenRank> dungenRanks;

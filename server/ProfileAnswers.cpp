@@ -42,34 +42,42 @@ Response StoreLook(TestGameServer& server, const Request& request, int64_t itemI
 }  // namespace
 
 void InstallProfileAnswers(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::UseItemRename::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const auto* in = static_cast<const SprotoType::UseItemRename::request*>(record);
-        auto out = std::make_unique<SprotoType::UseItemRename::response>();
-        const std::string name = in ? in->name() : std::string();
-        const int64_t self = server.UidOf(request.sid);
-        const bool taken = !server.FindPlayers([&](int64_t uid, const SprotoType::player::Player& player) {
-                                       return uid != self && player.basic() && player.basic()->name() == name;
-                                   }).empty();
-        if (taken || name.empty()) {
-            out->code(1);
-            return out;
-        }
-        server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-            player.mutable_basic().name(name);
-            SprotoType::player::Personal& personal = player.mutable_personal();
-            personal.rename_count(Plus(personal.rename_count(), 1));
-        });
-        out->code(0);
-        return out;
-    });
-    server.SetTagHandler(SprotoType::UpdateHeadPortrait::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const auto* in = static_cast<const SprotoType::UpdateHeadPortrait::request*>(record);
-        return StoreLook<SprotoType::UpdateHeadPortrait::response>(server, request, in ? in->id() : 0, true);
-    });
-    server.SetTagHandler(SprotoType::UpdateHeadFrame::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const auto* in = static_cast<const SprotoType::UpdateHeadFrame::request*>(record);
-        return StoreLook<SprotoType::UpdateHeadFrame::response>(server, request, in ? in->id() : 0, false);
-    });
+    server.SetTagHandler(SprotoType::UseItemRename::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto* in = static_cast<const SprotoType::UseItemRename::request*>(record);
+                             auto out = std::make_unique<SprotoType::UseItemRename::response>();
+                             const std::string name = in ? in->name() : std::string();
+                             const int64_t self = server.UidOf(request.sid);
+                             const bool taken =
+                                 !server
+                                      .FindPlayers([&](int64_t uid, const SprotoType::player::Player& player) {
+                                          return uid != self && player.basic() && player.basic()->name() == name;
+                                      })
+                                      .empty();
+                             if (taken || name.empty()) {
+                                 out->code(1);
+                                 return out;
+                             }
+                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                                 player.mutable_basic().name(name);
+                                 SprotoType::player::Personal& personal = player.mutable_personal();
+                                 personal.rename_count(Plus(personal.rename_count(), 1));
+                             });
+                             out->code(0);
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::UpdateHeadPortrait::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto* in = static_cast<const SprotoType::UpdateHeadPortrait::request*>(record);
+                             return StoreLook<SprotoType::UpdateHeadPortrait::response>(server, request,
+                                                                                        in ? in->id() : 0, true);
+                         });
+    server.SetTagHandler(SprotoType::UpdateHeadFrame::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto* in = static_cast<const SprotoType::UpdateHeadFrame::request*>(record);
+                             return StoreLook<SprotoType::UpdateHeadFrame::response>(server, request, in ? in->id() : 0,
+                                                                                     false);
+                         });
 }
 
 }  // namespace server

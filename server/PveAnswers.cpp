@@ -70,14 +70,17 @@ void InstallPveAnswers(TestGameServer& server) {
         const auto& in = As<S::PveBattleUpdate::request>(record);
         auto reply = std::make_unique<S::PveBattleUpdate::response>();
         const bool kept = srv->Battles().AddInputs(srv->UidOf(req.sid), in.frame_id(), in.inputs());
-        if (!kept) base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+        if (!kept)
+            base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) +
+                             " without a battle in progress");
         reply->code(kept ? 0 : 1);
         return reply;
     });
     server.SetTagHandler(S::PveBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveBattleRestart::request>(record);
         if (!srv->Battles().Restart(srv->UidOf(req.sid), in.random_seed()))
-            base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+            base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) +
+                             " without a battle in progress");
         return std::unique_ptr<sproto::SprotoTypeBase>();
     });
     server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
@@ -92,8 +95,8 @@ void InstallPveAnswers(TestGameServer& server) {
         const auto& in = As<S::PveSeasonBattleEnd::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
         const auto log = srv->Battles().Finish(uid, in.score(), in.result(), srv->Now());
-        srv->Battles().AddRank({uid, BoardOf(srv->PlayerOf(uid), in.pve_id()), in.wave(), in.score(),
-                                log ? log->log_id() : "", {}, {}});
+        srv->Battles().AddRank(
+            {uid, BoardOf(srv->PlayerOf(uid), in.pve_id()), in.wave(), in.score(), log ? log->log_id() : "", {}, {}});
         auto reply = std::make_unique<S::PveSeasonBattleEnd::response>();
         reply->code(0);
         AddRewards(*reply, srv->NewPlayerTemplate().answers.pveEnd, in.pve_id(), false);

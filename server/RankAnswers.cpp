@@ -66,8 +66,9 @@ S::player::BasicPlayer BasicOf(const TestGameServer& server, int64_t uid) {
 std::vector<std::shared_ptr<S::pvp::PveRank>> RecordList(const TestGameServer& server, int64_t mode,
                                                          const std::vector<std::shared_ptr<S::pvp::PveRank>>* seeded) {
     std::vector<BattleStore::Run> runs = server.Battles().RunsOfMode(mode);
-    std::stable_sort(runs.begin(), runs.end(),
-                     [](const BattleStore::Run& a, const BattleStore::Run& b) { return a.log.score() > b.log.score(); });
+    std::stable_sort(runs.begin(), runs.end(), [](const BattleStore::Run& a, const BattleStore::Run& b) {
+        return a.log.score() > b.log.score();
+    });
     if (runs.size() > kRecordRuns) runs.resize(kRecordRuns);
     std::vector<std::shared_ptr<S::pvp::PveRank>> out;
     for (const BattleStore::Run& run : runs) {
@@ -165,14 +166,15 @@ void SeedBoards(TestGameServer& server) {
                 server.Battles().AddRank({0, level, row->wave(), row->score(), "",
                                           row->player() ? std::optional(S::player::BasicPlayer(row->player()->encode()))
                                                         : std::optional(S::player::BasicPlayer()),
-                                          row->battle_log() ? std::optional(S::battle::BattleLog(row->battle_log()->encode()))
-                                                            : std::nullopt});
+                                          row->battle_log()
+                                              ? std::optional(S::battle::BattleLog(row->battle_log()->encode()))
+                                              : std::nullopt});
     for (const S::pvp::DungenRank& row : answers.dungenRanks)
-        server.Battles().AddRank({0, BattleStore::kDungeonRanks, row.wave(), row.score(), "",
-                                  row.player() ? std::optional(S::player::BasicPlayer(row.player()->encode()))
-                                               : std::optional(S::player::BasicPlayer()),
-                                  row.battle_log() ? std::optional(S::battle::BattleLog(row.battle_log()->encode()))
-                                                   : std::nullopt});
+        server.Battles().AddRank(
+            {0, BattleStore::kDungeonRanks, row.wave(), row.score(), "",
+             row.player() ? std::optional(S::player::BasicPlayer(row.player()->encode()))
+                          : std::optional(S::player::BasicPlayer()),
+             row.battle_log() ? std::optional(S::battle::BattleLog(row.battle_log()->encode())) : std::nullopt});
 }
 
 }  // namespace
@@ -186,18 +188,21 @@ void InstallRankAnswers(TestGameServer& server) {
         auto it = seeded.find(in.pve_id());
         auto reply = std::make_unique<S::GetPveRank::response>();
         reply->pve_id(in.pve_id());
-        reply->rank_player(RecordList(*srv, kCampaignMode + in.pve_id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
+        reply->rank_player(
+            RecordList(*srv, kCampaignMode + in.pve_id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
         return reply;
     });
-    server.SetTagHandler(S::GetClimbingTowerBattleLog::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::GetClimbingTowerBattleLog::request>(record);
-        const auto& seeded = srv->NewPlayerTemplate().answers.climbRanks;
-        auto it = seeded.find(in.id());
-        auto reply = std::make_unique<S::GetClimbingTowerBattleLog::response>();
-        reply->id(in.id());
-        reply->rank_player(RecordList(*srv, kClimbingMode + in.id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
-        return reply;
-    });
+    server.SetTagHandler(
+        S::GetClimbingTowerBattleLog::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
+            const auto& in = As<S::GetClimbingTowerBattleLog::request>(record);
+            const auto& seeded = srv->NewPlayerTemplate().answers.climbRanks;
+            auto it = seeded.find(in.id());
+            auto reply = std::make_unique<S::GetClimbingTowerBattleLog::response>();
+            reply->id(in.id());
+            reply->rank_player(
+                RecordList(*srv, kClimbingMode + in.id(), it != seeded.end() ? &it->second.rank_player() : nullptr));
+            return reply;
+        });
     server.SetTagHandler(S::GetPveBranchRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::GetPveBranchRank::request>(record);
         const int64_t uid = srv->UidOf(req.sid);
@@ -214,23 +219,24 @@ void InstallRankAnswers(TestGameServer& server) {
         reply->end_time(SeasonEnd(*srv, uid, in.pve_level() == kLadderBoard ? 6 : 2));
         return reply;
     });
-    server.SetTagHandler(S::GetPveBranchFriendRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::GetPveBranchFriendRank::request>(record);
-        const std::set<std::string> friends(in.account_ids().begin(), in.account_ids().end());
-        const std::vector<BoardRow> rows = Board(*srv, in.pve_level());
-        std::vector<std::shared_ptr<S::pvp::PveBranchRank>> out;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].uid == 0) continue;
-            const auto account = srv->FindAccount(rows[i].uid);
-            if (account && !account->accountId.empty() && friends.contains(account->accountId))
-                out.push_back(BranchRow(rows[i], static_cast<int64_t>(i) + 1));
-        }
-        auto reply = std::make_unique<S::GetPveBranchFriendRank::response>();
-        reply->pve_level(in.pve_level());
-        reply->rank_friend(std::move(out));
-        reply->rank(OwnPlace(rows, srv->UidOf(req.sid)));
-        return reply;
-    });
+    server.SetTagHandler(S::GetPveBranchFriendRank::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             const auto& in = As<S::GetPveBranchFriendRank::request>(record);
+                             const std::set<std::string> friends(in.account_ids().begin(), in.account_ids().end());
+                             const std::vector<BoardRow> rows = Board(*srv, in.pve_level());
+                             std::vector<std::shared_ptr<S::pvp::PveBranchRank>> out;
+                             for (size_t i = 0; i < rows.size(); ++i) {
+                                 if (rows[i].uid == 0) continue;
+                                 const auto account = srv->FindAccount(rows[i].uid);
+                                 if (account && !account->accountId.empty() && friends.contains(account->accountId))
+                                     out.push_back(BranchRow(rows[i], static_cast<int64_t>(i) + 1));
+                             }
+                             auto reply = std::make_unique<S::GetPveBranchFriendRank::response>();
+                             reply->pve_level(in.pve_level());
+                             reply->rank_friend(std::move(out));
+                             reply->rank(OwnPlace(rows, srv->UidOf(req.sid)));
+                             return reply;
+                         });
     server.SetTagHandler(S::GetDungenRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::GetDungenRank::request>(record);
         const std::vector<BoardRow> rows = Board(*srv, BattleStore::kDungeonRanks);

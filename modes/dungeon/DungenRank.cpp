@@ -80,8 +80,10 @@ void DungenRank::InitIcon(std::shared_ptr<SprotoType::pvp::DungenRank> record, i
     m_stars.clear();
     if (m_obj_star_model && hero)
         for (int64_t i = 0; i < hero->star() && i < 10; ++i)
-            if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get())) m_stars.push_back(star->gameObject());
-    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(), m_units);
+            if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get()))
+                m_stars.push_back(star->gameObject());
+    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(),
+                        m_units);
     const std::string top = rankrow::TopSprite(place);
     if (RankIcon) RankIcon->SetSpriteName(top);
     Show(RankIcon.get(), !top.empty());

@@ -63,7 +63,6 @@ int64_t SeasonEnd() {
     return modes::SeasonOf(*player->playerData->personal(), kEndlessSeason).end_time();
 }
 
-
 }  // namespace
 
 int32_t BranchBattleType(const table::CheckPointDefine& row) {
@@ -290,8 +289,8 @@ void PveBranch::Init(int32_t pveId) {
 void PveBranch::ShowList(int32_t list) {
     PveSystem* pve = PveSystem::Instance;
     if (!pve) return;
-    const bool missing = list == kGlobalList ? pve->IsNeedLoadBranchRank(m_pve_level)
-                                             : pve->IsNeedLoadBranchFriendRank(m_pve_level);
+    const bool missing =
+        list == kGlobalList ? pve->IsNeedLoadBranchRank(m_pve_level) : pve->IsNeedLoadBranchFriendRank(m_pve_level);
     if (!missing) {
         Draw(list);
         return;
@@ -315,9 +314,13 @@ void PveBranch::Draw(int32_t list) {
         auto it = pve->m_ranks_branch_friend.find(m_pve_level);
         if (it != pve->m_ranks_branch_friend.end() && it->second) rows = it->second->rank_friend();
     }
-    const int32_t type = m_check_point ? BranchBattleType(*m_check_point) : static_cast<int32_t>(table::BattleType::Endless);
+    const int32_t type =
+        m_check_point ? BranchBattleType(*m_check_point) : static_cast<int32_t>(table::BattleType::Endless);
     while (m_rows.size() < rows.size() && m_rank_model)
-        if (PveBranchRank* row = UIManager::CloneChildren(m_rank_model.get())) m_rows.push_back(row); else break;
+        if (PveBranchRank* row = UIManager::CloneChildren(m_rank_model.get()))
+            m_rows.push_back(row);
+        else
+            break;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const bool used = i < rows.size();
         Show(m_rows[i], used);

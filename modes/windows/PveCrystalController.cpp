@@ -86,7 +86,8 @@ void PveCrystalController::Build(engine::UINode& root) {
     window.Text("Info").Size(700, 60).Pos(0, 240);
     engine::UINode bars = window.Child("Bars").Size(900, 460).Pos(0, -40);
     for (int32_t k = 1; k <= kSteps; ++k) {
-        engine::UINode bar = bars.Child("PveCrystal_" + std::to_string(k)).Pos(0, 160 - 150.f * static_cast<float>(k - 1));
+        engine::UINode bar =
+            bars.Child("PveCrystal_" + std::to_string(k)).Pos(0, 160 - 150.f * static_cast<float>(k - 1));
         PveCrystalBar::Build(bar);
     }
     window.Button("ButtonClose", "btn_close").Size(80, 80).Pos(500, 300);

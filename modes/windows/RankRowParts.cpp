@@ -15,13 +15,13 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
 #include "pvp/LogInfoModel.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/RankUnit.h"
-#include "engine/ui/Text.h"
 
 namespace rankrow {
 
@@ -34,7 +34,8 @@ void Show(engine::Image* image, bool shown) {
 }
 
 int32_t Cut(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ void ShowItemIcon(engine::Image* image, int64_t itemId) {
     if (!image) return;
     const table::Config* config = Config();
     const table::ItemDefine* row = config ? config->GetItemByid(Cut(itemId)) : nullptr;
-    if (!row && itemId != 0) base::LogWarning(base::Format("rank row: item {0} has no row, its picture left empty", itemId));
+    if (!row && itemId != 0)
+        base::LogWarning(base::Format("rank row: item {0} has no row, its picture left empty", itemId));
     image->SetSpriteName(row ? row->Icon : std::string());
 }
 
@@ -58,7 +60,8 @@ void ShowHeroSkin(engine::Image* image, const SprotoType::rep::Hero* hero) {
     if (!image) return;
     const table::Config* config = Config();
     const table::HeroSkinDefine* skin = hero && config ? config->GetHeroSkinByItemId(Cut(hero->skin())) : nullptr;
-    if (hero && !skin) base::LogWarning(base::Format("rank row: skin {0} has no row, its picture hidden", hero->skin()));
+    if (hero && !skin)
+        base::LogWarning(base::Format("rank row: skin {0} has no row, its picture hidden", hero->skin()));
     image->SetSpriteName(skin ? skin->Picture : std::string());
     Show(image, skin != nullptr);
 }
@@ -83,13 +86,15 @@ int32_t ClampSeconds(int64_t seconds) {
 
 std::string AgoText(int64_t now, int64_t ts) {
     // A difference past either end of 64 bits saturates instead of wrapping.
-    const int64_t ago = ts > 0 && now < std::numeric_limits<int64_t>::min() + ts ? 0
+    const int64_t ago = ts > 0 && now < std::numeric_limits<int64_t>::min() + ts   ? 0
                         : ts < 0 && now > std::numeric_limits<int64_t>::max() + ts ? std::numeric_limits<int64_t>::max()
                                                                                    : now - ts;
     return Corvane::UILocalize::Get("Time_Ago", Common::TimeShow(ClampSeconds(ago), true));
 }
 
-bool SameReplayVersion(const SprotoType::battle::BattleLog* log) { return log && log->version() == Setting::RepVersion(); }
+bool SameReplayVersion(const SprotoType::battle::BattleLog* log) {
+    return log && log->version() == Setting::RepVersion();
+}
 
 void Replay(const SprotoType::battle::BattleLog* log, int32_t battleType) {
     if (!SameReplayVersion(log)) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "config/Config.h"
-#include "core/ResManager.h"
 #include "core/GameTime.h"
+#include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -112,8 +112,7 @@ void PveBranchRank::Build(engine::UINode& row) {
 void PveBranchRank::Awake() {
     if (ButtonImage) ButtonImage->onClick.AddListener([this] { OnclickIcon(); }, Life());
     if (m_button_rep) m_button_rep->onClick.AddListener([this] { OnclickReplay(); }, Life());
-    if (ExpandToggle)
-        ExpandToggle->onValueChanged.AddListener([this](bool on) { OnExpandToggleChanged(on); }, Life());
+    if (ExpandToggle) ExpandToggle->onValueChanged.AddListener([this](bool on) { OnExpandToggleChanged(on); }, Life());
     Show(m_obj_star_model.get(), false);
     Show(rankUnit.get(), false);
 }
@@ -139,8 +138,10 @@ void PveBranchRank::InitIcon(std::shared_ptr<SprotoType::pvp::PveBranchRank> row
     m_stars.clear();
     if (m_obj_star_model && hero)
         for (int64_t i = 0; i < hero->star() && i < 10; ++i)
-            if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get())) m_stars.push_back(star->gameObject());
-    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(), m_units);
+            if (engine::Image* star = UIManager::CloneChildren(m_obj_star_model.get()))
+                m_stars.push_back(star->gameObject());
+    rankrow::ShowLineUp(m_rank->battle_log().get(), m_icon_hero.get(), m_text_hero_level.get(), rankUnit.get(),
+                        m_units);
     const int64_t self = AccountSystem::Instance ? AccountSystem::Instance->m_user_id : 0;
     Show(m_button_rep.get(), player && self != 0 && player->uid() == self);
 }
@@ -230,8 +231,9 @@ void EndLessRewardIcon::Show() {
         icon->UpdateIcon(row->Reward[i], row->Reward[i + 1]);
         m_items.push_back(icon->gameObject());
     }
-    SetText(Text_Name.get(), row->RankMin == row->RankMax ? Corvane::UILocalize::Get("UI_Ranking_1", row->RankMin)
-                                                          : Corvane::UILocalize::Get("UI_Ranking_2", row->RankMax, row->RankMin));
+    SetText(Text_Name.get(), row->RankMin == row->RankMax
+                                 ? Corvane::UILocalize::Get("UI_Ranking_1", row->RankMin)
+                                 : Corvane::UILocalize::Get("UI_Ranking_2", row->RankMax, row->RankMin));
 }
 
 // ---- a branch level's wave reward --------------------------------------------------------------

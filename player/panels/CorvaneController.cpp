@@ -37,7 +37,8 @@ void CorvaneController::Open() {
     }
     m_items.emplace();
     if (ItemSystem::Instance)
-        m_itemChange = ItemSystem::Instance->m_item_change_event.Subscribe([this](int32_t id) { OnItemChange(id); }, Life());
+        m_itemChange =
+            ItemSystem::Instance->m_item_change_event.Subscribe([this](int32_t id) { OnItemChange(id); }, Life());
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     if (!player) return;
     for (const auto& [id, item] : player->m_items) AddIcon(item.m_id, item.m_count);

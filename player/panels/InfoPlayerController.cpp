@@ -26,8 +26,11 @@ PlayerModel* Own() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_p
 
 const table::ItemDefine* ItemRow(int64_t id, std::string_view what) {
     const table::Config* config = Tables();
-    const table::ItemDefine* row = config && id >= INT32_MIN && id <= INT32_MAX ? config->GetItemByid(static_cast<int32_t>(id)) : nullptr;
-    if (!row) base::LogWarning("InfoPlayer: " + std::string(what) + " " + std::to_string(id) + " has no item row: no picture");
+    const table::ItemDefine* row =
+        config && id >= INT32_MIN && id <= INT32_MAX ? config->GetItemByid(static_cast<int32_t>(id)) : nullptr;
+    if (!row)
+        base::LogWarning("InfoPlayer: " + std::string(what) + " " + std::to_string(id) +
+                         " has no item row: no picture");
     return row;
 }
 
@@ -51,7 +54,9 @@ bool Remove(std::vector<int32_t>& list, const table::ItemDefine& row) {
     return list.size() != before;
 }
 
-engine::Image* ImageOf(engine::Button* button) { return button ? button->gameObject()->GetComponent<engine::Image>() : nullptr; }
+engine::Image* ImageOf(engine::Button* button) {
+    return button ? button->gameObject()->GetComponent<engine::Image>() : nullptr;
+}
 
 void Gray(engine::Image* image, bool gray) {
     if (!image || !UIManager::Instance) return;
@@ -210,7 +215,8 @@ void InfoPlayerController::Build(engine::UINode& root) {
 void InfoPlayerController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (m_button_rename) m_button_rename->onClick.AddListener([] { UIManager::Open(UIPanel::Rename); }, Life());
-    if (Button_PlayerClose) Button_PlayerClose->onClick.AddListener([this] { SetShown(Obj_Head.get(), false); }, Life());
+    if (Button_PlayerClose)
+        Button_PlayerClose->onClick.AddListener([this] { SetShown(Obj_Head.get(), false); }, Life());
     if (Button_Player) Button_Player->onClick.AddListener([this] { SetShown(Obj_Head.get(), true); }, Life());
     if (Button_ReplaceHead) Button_ReplaceHead->onClick.AddListener([this] { OnClickReplace(); }, Life());
     if (Button_ReplaceFrame) Button_ReplaceFrame->onClick.AddListener([this] { OnClickReplace(); }, Life());
@@ -224,11 +230,13 @@ void InfoPlayerController::Awake() {
         Toggle_Head->SetGroup(group);
         Toggle_Frame->SetGroup(group);
     }
-    for (HeadFrameIcon* model : {HeadUnLockModel.get(), HeadLockModel.get(), FrameUnLockModel.get(), FrameLockModel.get()})
+    for (HeadFrameIcon* model :
+         {HeadUnLockModel.get(), HeadLockModel.get(), FrameUnLockModel.get(), FrameLockModel.get()})
         SetShown(model, false);
     if (PlayerSystem::Instance) {
         // Kept for the panel's life: a change reply redraws the images while the panel is closed.
-        m_headFrameChange = PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { OnHeadFrameChange(); }, Life());
+        m_headFrameChange =
+            PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { OnHeadFrameChange(); }, Life());
         PlayerSystem::Instance->SetRedTipsView(UIPanel::InfoPlayer, this);
         m_isRedTipsView = true;
     }
@@ -320,7 +328,8 @@ void InfoPlayerController::ShowVisited(const SprotoType::player::VisiPlayer& rec
                 found = true;
                 break;
             }
-            if (!found) base::LogWarning("InfoPlayer: no tech of the visited player names tower type " + std::to_string(type));
+            if (!found)
+                base::LogWarning("InfoPlayer: no tech of the visited player names tower type " + std::to_string(type));
         }
     }
     Init(heroes, towers);
@@ -337,13 +346,15 @@ void InfoPlayerController::ShowVisited(const SprotoType::player::VisiPlayer& rec
               record.cup_cnt());
 }
 
-void InfoPlayerController::ShowTexts(int64_t id, const std::string& name, int32_t medal, int32_t medalMax, int64_t stars,
-                                     int64_t cups) {
+void InfoPlayerController::ShowTexts(int64_t id, const std::string& name, int32_t medal, int32_t medalMax,
+                                     int64_t stars, int64_t cups) {
     SetText(m_text_player_id.get(), std::to_string(id));
     SetText(m_text_name.get(), name);
     const table::Config* config = Tables();
     const table::ArenaDefine* grade = config ? BattleFunc::GetGrade(*config, medal) : nullptr;
-    if (!grade) base::LogWarning("InfoPlayer: no arena grade for " + std::to_string(medal) + " medals: the grade is left empty");
+    if (!grade)
+        base::LogWarning("InfoPlayer: no arena grade for " + std::to_string(medal) +
+                         " medals: the grade is left empty");
     if (m_image_grade) m_image_grade->SetSpriteName(grade ? grade->ArenaIcon : std::string());
     SetText(m_text_grade_name.get(), grade ? Corvane::UILocalize::Get(grade->Des, grade->Level) : std::string());
     SetText(m_text_grade_value.get(), grade ? Corvane::UILocalize::Get(grade->Name) : std::string());
@@ -353,13 +364,15 @@ void InfoPlayerController::ShowTexts(int64_t id, const std::string& name, int32_
     SetText(m_text_cup_1.get(), std::to_string(cups));
 }
 
-void InfoPlayerController::Init(const std::vector<std::shared_ptr<HeroModel>>& heroes, const std::vector<TowerModel>& towers) {
+void InfoPlayerController::Init(const std::vector<std::shared_ptr<HeroModel>>& heroes,
+                                const std::vector<TowerModel>& towers) {
     const table::Config* config = Tables();
     const HeroModel* main = heroes.empty() ? nullptr : heroes.front().get();
     const table::HeroSkinDefine* skin = main && config ? config->GetHeroSkinByItemId(main->m_skinId) : nullptr;
     // A record may name the skin by its own id rather than by its item.
     if (main && config && !skin) skin = config->GetHeroSkinByid(main->m_skinId);
-    if (main && !skin) base::LogWarning("InfoPlayer: skin " + std::to_string(main->m_skinId) + " has no row: no picture");
+    if (main && !skin)
+        base::LogWarning("InfoPlayer: skin " + std::to_string(main->m_skinId) + " has no row: no picture");
     if (HeroSkinImage) HeroSkinImage->SetSpriteName(skin ? skin->Picture : std::string());
     if (Image_Quality2) Image_Quality2->SetSpriteName(main ? main->GetHeroQuilityName(0) : std::string());
     SetShown(heroUnit.get(), main != nullptr);
@@ -398,8 +411,8 @@ void InfoPlayerController::UpdateHeadFrame() {
     SetShown(Obj_Head.get(), shown);
 }
 
-void InfoPlayerController::InitList(const std::vector<int32_t>& ids, const std::vector<int32_t>& owned, HeadFrameIcon* unlocked,
-                                    HeadFrameIcon* locked, engine::Button* apply) {
+void InfoPlayerController::InitList(const std::vector<int32_t>& ids, const std::vector<int32_t>& owned,
+                                    HeadFrameIcon* unlocked, HeadFrameIcon* locked, engine::Button* apply) {
     const table::Config* config = Tables();
     for (int32_t id : ids) {
         const table::ItemDefine* row = config ? config->GetItemByid(id) : nullptr;

@@ -70,8 +70,9 @@ public:
     engine::Routine WaitAnimation();
     void ReleaseEffectPool();
     void FlyExp(int32_t count);
-    void FlyEffect(const std::string& prefix, int32_t effectCount, int32_t count, const Start& start, engine::Vector3 end,
-                   int32_t loopUnit, int32_t maxLoops, const std::function<void(int32_t)>& onFinish);
+    void FlyEffect(const std::string& prefix, int32_t effectCount, int32_t count, const Start& start,
+                   engine::Vector3 end, int32_t loopUnit, int32_t maxLoops,
+                   const std::function<void(int32_t)>& onFinish);
     engine::SpawnPool* GetEffectPool(const std::string& poolName, engine::Transform* parent, const std::string& prefix,
                                      int32_t count, const TemplateOf& templateOf);
 

@@ -98,13 +98,15 @@ void RenameController::Awake() {
     if (Button_Head)
         Button_Head->onClick.AddListener(
             [] {
-                if (InfoPlayerController* info = UIManager::Open<InfoPlayerController>()) SetShown(info->Obj_Head.get(), true);
+                if (InfoPlayerController* info = UIManager::Open<InfoPlayerController>())
+                    SetShown(info->Obj_Head.get(), true);
             },
             Life());
     // Cleared here only: an old refusal still shows when the dialog opens again.
     SetText(m_tips.get(), "");
     if (PlayerSystem::Instance)
-        m_headFrameChange = PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { ShowHeadFrame(); }, Life());
+        m_headFrameChange =
+            PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { ShowHeadFrame(); }, Life());
 }
 
 void RenameController::Open() {

@@ -19,5 +19,6 @@ void SeasonRewards::Init(int32_t type, int32_t ownRank, int32_t forLevel) {
     battleType = type;
     level = forLevel;
     rank = ownRank;
-    if (m_text_rank) m_text_rank->SetText(ownRank == 0 ? Corvane::UILocalize::Get("UI_Dont_Rank") : std::to_string(ownRank));
+    if (m_text_rank)
+        m_text_rank->SetText(ownRank == 0 ? Corvane::UILocalize::Get("UI_Dont_Rank") : std::to_string(ownRank));
 }

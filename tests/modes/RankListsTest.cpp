@@ -86,9 +86,21 @@ TEST_F(RankLists, PagesMergeIntoOneListAndAPageThatDoesNotConnectIsDroppedAfterT
         {1, 1, 20, 5, 27, Range(1, 20), 1},
         {2, 21, 7, 5, 27, Range(1, 27), 2},
         // Page 1 again: rows 1 to 20 replaced, 21 to 27 kept.
-        {1, 101, 20, 4, 28, [] { auto v = Range(101, 120); for (int64_t s = 21; s <= 27; ++s) v.push_back(s); return v; }(), 3},
+        {1, 101, 20, 4, 28,
+         [] {
+             auto v = Range(101, 120);
+             for (int64_t s = 21; s <= 27; ++s) v.push_back(s);
+             return v;
+         }(),
+         3},
         // Page 3 would start at 40 of 27 rows: dropped, yet the header is taken.
-        {3, 500, 5, 9, 60, [] { auto v = Range(101, 120); for (int64_t s = 21; s <= 27; ++s) v.push_back(s); return v; }(), 3},
+        {3, 500, 5, 9, 60,
+         [] {
+             auto v = Range(101, 120);
+             for (int64_t s = 21; s <= 27; ++s) v.push_back(s);
+             return v;
+         }(),
+         3},
     };
     std::vector<int32_t> kept;
     pve->actionRankBrachLoad.Add([&](int32_t key) { kept.push_back(key); });
@@ -263,7 +275,8 @@ TEST_F(RankLists, ASeasonPushDropsTheInterruptedBattleOfItsOwnTypeOnly) {
         int64_t unfinishedMode, pushType;
         bool dropped;
     };
-    for (const Case& c : {Case{700001, 7, true}, Case{200104, 2, true}, Case{200104, 7, false}, Case{100101, 6, false}}) {
+    for (const Case& c :
+         {Case{700001, 7, true}, Case{200104, 2, true}, Case{200104, 7, false}, Case{100101, 6, false}}) {
         SetUnfinished(c.unfinishedMode);
         Push(c.pushType, 1, 100);
         EXPECT_EQ(players->m_player->m_unfinish_log == nullptr, c.dropped) << c.unfinishedMode << " " << c.pushType;

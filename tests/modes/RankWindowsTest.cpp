@@ -19,8 +19,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/UIBuilder.h"
-#include "modes/PveSystem.h"
 #include "modes/PveRules.h"
+#include "modes/PveSystem.h"
 #include "modes/PveViews.h"
 #include "modes/dungeon/DungenRank.h"
 #include "modes/windows/PveBranchController.h"
@@ -82,8 +82,12 @@ struct Ladder : PveLadderView {
 // skin item 100192.
 std::unique_ptr<table::Config> Tables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
-        for (auto [id, level, difficult] : {std::tuple{1011, 101, 1}, {1021, 102, 1}, {1031, 103, 5}, {11031, 10103, 0},
-                                            {11041, 10104, 0}, {10000, -1, 7}}) {
+        for (auto [id, level, difficult] : {std::tuple{1011, 101, 1},
+                                            {1021, 102, 1},
+                                            {1031, 103, 5},
+                                            {11031, 10103, 0},
+                                            {11041, 10104, 0},
+                                            {10000, -1, 7}}) {
             table::CheckPointDefine& row = t.CheckPoint.emplace_back();
             row.id = id;
             row.Level = level;
@@ -193,10 +197,18 @@ protected:
             list.ListTemplate("Load", 100).Add<LoadMoreTips>();
         });
         kit.LoadPanels();
-        kit.SetTexts({{"UI_StarGift", "{0}/{1} stars"}, {"UI_EndTime", "{0} min left"}, {"Time_Ago", "{0} ago"},
-                      {"M", "m"}, {"S", "s"}, {"H", "h"}, {"UI_Ranking_1", "No. {0}"}, {"UI_Ranking_2", "{0}-{1}"},
-                      {"Battle_Error_Version_Video", "Old replay"}, {"Pve_Endless_PrizeWave", "Wave {0} prize"},
-                      {"Pve_Endless_Wave", "Wave {0}"}, {"Branch_Name", "The Branch"}});
+        kit.SetTexts({{"UI_StarGift", "{0}/{1} stars"},
+                      {"UI_EndTime", "{0} min left"},
+                      {"Time_Ago", "{0} ago"},
+                      {"M", "m"},
+                      {"S", "s"},
+                      {"H", "h"},
+                      {"UI_Ranking_1", "No. {0}"},
+                      {"UI_Ranking_2", "{0}-{1}"},
+                      {"Battle_Error_Version_Video", "Old replay"},
+                      {"Pve_Endless_PrizeWave", "Wave {0} prize"},
+                      {"Pve_Endless_Wave", "Wave {0}"},
+                      {"Branch_Name", "The Branch"}});
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
         TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));
         tipsController = tips.gameObject()->GetComponent<TipsController>();
@@ -280,7 +292,8 @@ TEST_F(RankWindows, TheCrystalWindowShowsOneBarPerStepAndGreysTheStepsOutOfReach
     EXPECT_FALSE(kit.IsActive("PveCrystal/Window/Bars/PveCrystal_3"));
     EXPECT_EQ(kit.TextOf("PveCrystal/Window/Bars/PveCrystal_2/Star"), "4/6 stars");
     // Step 2 needs 6 stars: grey, and a tap does nothing.
-    EXPECT_FALSE(kit.Find("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet")->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_FALSE(
+        kit.Find("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet")->GetComponent<engine::Button>()->IsInteractable());
     kit.Click("PveCrystal/Window/Bars/PveCrystal_2/ButtonGet");
     EXPECT_FALSE(pve->HasReceivedCrystal(1031, 2));
     EXPECT_EQ(Sent(175), 0u);

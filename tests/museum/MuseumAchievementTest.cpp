@@ -73,11 +73,19 @@ TEST_F(MuseumAchievementTest, LiveKindsReadTheHeroesAndTechsOfTheKindTheyExpect)
         int32_t kind, m, n, progress;
         bool met;
     } cases[] = {
-        {1, kTower, 3, 2, false}, {1, kTower, 2, 2, true},    {1, kWeapon, 1, 0, false},  // a weapon is no tower
-        {1, 999, 1, 0, false},    {2, kWeapon, 3, 2, true},  // met by the weapon's level while showing two forged slots
-                                                             // of three
-        {2, kTower, 1, 0, false}, {3, kWeapon, 40, 40, true}, {3, kWeapon, 50, 42, false}, {31, kHero, 2, 2, true},
-        {31, kHero, 5, 2, false}, {32, kHero, 1, 1, true},    {32, 1002, 1, 0, false},  // not owned
+        {1, kTower, 3, 2, false},
+        {1, kTower, 2, 2, true},
+        {1, kWeapon, 1, 0, false},  // a weapon is no tower
+        {1, 999, 1, 0, false},
+        {2, kWeapon, 3, 2, true},  // met by the weapon's level while showing two forged slots
+                                   // of three
+        {2, kTower, 1, 0, false},
+        {3, kWeapon, 40, 40, true},
+        {3, kWeapon, 50, 42, false},
+        {31, kHero, 2, 2, true},
+        {31, kHero, 5, 2, false},
+        {32, kHero, 1, 1, true},
+        {32, 1002, 1, 0, false},  // not owned
     };
     for (const Case& c : cases) {
         const MuseumAchievementHandle& h = Handle(c.kind);

@@ -239,7 +239,7 @@ TEST_F(ItemSystemTest, ItemListsReadPairs) {
     };
     const Case cases[] = {
         {{5, 100, 0, 7, 8, 2}, {{5, 100}, {8, 2}}},
-        {{5, 100, 8}, {{5, 100}}},          // odd length: the last element is ignored
+        {{5, 100, 8}, {{5, 100}}},                   // odd length: the last element is ignored
         {{5, 100, 8, 2, 5, 1}, {{5, 101}, {8, 2}}},  // a repeated id adds its counts
         {{}, {}},
     };
@@ -340,9 +340,9 @@ TEST_F(ItemSystemTest, TheAnalyticsChannelsReportGainsAndUses) {
     Setting::ChannelType = ChannelType::Kelpra_Android;
     items->AddItem(1, 5, false);
     items->UseItem(1, 3, false);
-    EXPECT_EQ(TraceOf("MobileAnalytics."), (std::vector<std::string>{"MobileAnalytics.OnReward(5, 获得ITEM1)",
-                                                                     "MobileAnalytics.OnPurchase(1, 3, 3)",
-                                                                     "MobileAnalytics.OnUse(1, 3)"}));
+    EXPECT_EQ(TraceOf("MobileAnalytics."),
+              (std::vector<std::string>{"MobileAnalytics.OnReward(5, 获得ITEM1)", "MobileAnalytics.OnPurchase(1, 3, 3)",
+                                        "MobileAnalytics.OnUse(1, 3)"}));
     Setting::ChannelType = ChannelType::Lan;
     items->AddItem(1, 5, false);
     EXPECT_EQ(TraceOf("MobileAnalytics.").size(), 3u);

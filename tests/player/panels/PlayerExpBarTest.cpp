@@ -26,8 +26,9 @@ protected:
         RegisterPlayerExpBarAssets();
         for (int k = 1; k <= 3; ++k) {
             const std::string name = "experience" + std::to_string(k);
-            engine::Resources::Add("UI/Sequence/" + name, std::make_shared<engine::PrefabAsset>(
-                                                              name, engine::TemplateBuilders::Build(PlayerExpBar::kSparkBuilder, name)));
+            engine::Resources::Add("UI/Sequence/" + name,
+                                   std::make_shared<engine::PrefabAsset>(
+                                       name, engine::TemplateBuilders::Build(PlayerExpBar::kSparkBuilder, name)));
         }
         engine::UINode node(kit.Find("UIRoot/UIpanel"));
         engine::UINode card = node.Child("PlayerExpBar");

@@ -71,7 +71,8 @@ TEST(PlayerPanelsServerTest, NamesAndPortraitsAreKeptByTheServerAndAVisitShowsTh
     UIManager::CloseAll();
     kit.Step();
     int visits = 0;
-    PlayerSystem::Instance->VisitPlayer(other.uid, [&](const std::shared_ptr<SprotoType::player::VisiPlayer>&) { ++visits; });
+    PlayerSystem::Instance->VisitPlayer(other.uid,
+                                        [&](const std::shared_ptr<SprotoType::player::VisiPlayer>&) { ++visits; });
     ASSERT_TRUE(kit.StepUntil([&] { return visits == 1 && UIManager::IsOpened(UIPanel::InfoPlayer); }));
     kit.Step();
     EXPECT_EQ(kit.TextOf("InfoPlayer/Window/Name"), "Rival");
