@@ -39,7 +39,7 @@ EOF
     "$t/modes" "$t/screens/api" "$t/server" "$t/app" "$t/tools/run" "$t/tests/modes"
   echo '#pragma once' >"$t/base/Fix.h"
   printf '#include "base/Fix.h"\n' >"$t/config/Rows.h"
-  printf '#include "config/Rows.h"\n#include "Grid.h"\n' >"$t/battle/sim/core/Log.h"
+  printf '#include "Grid.h"\n#include "config/Rows.h"\n' >"$t/battle/sim/core/Log.h"
   echo '#pragma once' >"$t/battle/sim/core/Grid.h"
   printf '#include "battle/sim/core/Log.h"\nint f(Info& i) { return i.time(); }\n' >"$t/battle/sim/units/Unit.h"
   printf '#include <unordered_map>\nstd::unordered_map<int, int> ids;  // determinism: lookup only\n' \
@@ -52,8 +52,8 @@ EOF
   echo '#pragma once' >"$t/server/GameServer.h"
   printf '#include "core/GameApp.h"\n' >"$t/app/main.cpp"
   printf 'add_executable(client main.cpp)\ntarget_link_libraries(client PRIVATE core\n  modes)\n' >"$t/app/CMakeLists.txt"
-  printf '#include "tests/Fixture.h"\n#include "server/GameServer.h"\n' >"$t/tools/run/main.cpp"
-  printf '#include "modes/PveSystem.h"\n#include "Fixture.h"\n#include "support/Helper.h"\n' >"$t/tests/modes/PveTest.cpp"
+  printf '#include "server/GameServer.h"\n#include "tests/Fixture.h"\n' >"$t/tools/run/main.cpp"
+  printf '#include "Fixture.h"\n#include "modes/PveSystem.h"\n#include "support/Helper.h"\n' >"$t/tests/modes/PveTest.cpp"
   echo '#pragma once' >"$t/tests/Fixture.h"
   mkdir -p "$t/tests/support"; echo '#pragma once' >"$t/tests/support/Helper.h"
   printf 'target_link_libraries(test_modes PRIVATE server)\n' >"$t/tests/CMakeLists.txt"
@@ -128,6 +128,16 @@ expect "a static hook slot in a client library" 1 'core/GameApp.h:4:'
 base_tree "$t"; printf 'static std::function<void()> g_hook;\n' >>"$t/tests/modes/PveTest.cpp"
 mkdir -p "$t/base"; printf 'static const std::function<int()> kNone;\n' >>"$t/base/Fix.h"
 expect "static functions in the tests and below the client" 0
+
+# The formatting: checked when the tree has a .clang-format (the project's own here).
+style=$(cd "$(dirname "$checker")/.." && pwd)/.clang-format
+base_tree "$t"; cp "$style" "$t/.clang-format"
+expect "a clean tree in the project's style passes" 0
+
+base_tree "$t"; cp "$style" "$t/.clang-format"
+printf 'int  add(int a,int b){\nreturn a+b;}\n' >"$t/config/Sum.cpp"
+expect "a misformatted source is named with its first differing lines" 1 'config/Sum.cpp: differs from .clang-format'
+expect "the first differing line is shown" 1 '-int  add(int a,int b){'
 
 if [ "$failures" -ne 0 ]; then
   echo "check-rules self-test: $failures case(s) failed"

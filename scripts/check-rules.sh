@@ -4,7 +4,8 @@
 #     panel's header, libraries linked only by the folders that may link them);
 #   - the determinism list scripts/determinism.txt (what the battle code may not use);
 #   - no static std::function outside base/, engine/, the tests, benchmarks and tools: a hook is an
-#     interface installed on the instance that calls it (DESIGN.md), never a process-wide slot.
+#     interface installed on the instance that calls it (DESIGN.md), never a process-wide slot;
+#   - one formatting: every source as the tree's .clang-format writes it (Debian's clang-format).
 # Prints every breach as "file:line: ..." and exits with 1 when there is one.
 #
 #   scripts/check-rules.sh [--root DIR]   check another tree (with its own scripts/*.txt)
@@ -210,6 +211,28 @@ if [ -s "$sources" ]; then
     while IFS= read -r h; do
       echo "$h   (a static std::function is a process-wide hook: install an interface on the instance instead)"
     done <<<"$hits"
+    status=1
+  fi
+fi
+
+# ---- one formatting ----
+# A source that differs from what clang-format makes of it is named, with its first differing
+# lines; `clang-format -i FILE` mends it.
+if [ -f .clang-format ] && [ -s "$sources" ]; then
+  command -v clang-format >/dev/null || { echo "check-rules: clang-format is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+  # One short line per differing file, so parallel writers cannot interleave within a line.
+  differing=$(tr '\n' '\0' <"$sources" | xargs -0 -r -n 32 -P "$(nproc)" sh -c \
+    'for f; do clang-format --style=file "$f" | cmp -s - "$f" || echo "$f"; done' sh | LC_ALL=C sort)
+  if [ -n "$differing" ]; then
+    shown=0
+    while IFS= read -r f; do
+      shown=$((shown + 1))
+      if [ "$shown" -le 20 ]; then
+        echo "$f: differs from .clang-format (clang-format -i $f); first differing lines:"
+        clang-format --style=file "$f" | diff -u "$f" - | sed -n '3,14p' | sed 's/^/    /' || true
+      fi
+    done <<<"$differing"
+    [ "$shown" -gt 20 ] && echo "... and $((shown - 20)) more files that differ from .clang-format"
     status=1
   fi
 fi
