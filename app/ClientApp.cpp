@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "battle/view/BattleAssets.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
@@ -66,6 +67,7 @@ void RegisterComponents() {
     RegisterWidgetComponents();
     RegisterPanelTemplates();
     tutorial::RegisterGuideAssets();
+    battleview::RegisterBattleAssets();
 }
 
 void RegisterScenes() {
