@@ -415,9 +415,11 @@ TEST_F(BattleLoad, TheSampleBundlesGiveALoadEveryTemplateItAsksFor) {
     engine::Transform* map = scene->MapGo->transform();
     EXPECT_NE(map->Find("Hit"), nullptr);
     EXPECT_NE(map->Find("door"), nullptr);
-    for (const auto& brush : scene->OwnMap->MapBrushInfoList)
-        if (brush && brush->PicNum != 0 && brush->BrushType != EnumBrushType::MuseumRoad)
+    for (const auto& brush : scene->OwnMap->MapBrushInfoList) {
+        if (brush && brush->PicNum != 0 && brush->BrushType != EnumBrushType::MuseumRoad) {
             EXPECT_NE(brush->obj, nullptr) << MapSceneBuilder::BrushObjectName(*brush);
+        }
+    }
     for (const char* unit : {"Barracks", "ArcherTower", "Ranger", "Goblin", "TrollKing", "Ufo", "emptyxyz"})
         EXPECT_TRUE(scene->UnitPool->HasPrefab(unit)) << unit;
     for (const char* effect : {"fx_arrow_hit", "deathufo", "ufofx"}) {
