@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/PanelRegistry.h"
 #include "battle/view/BattleAssets.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
@@ -14,7 +15,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
-#include "app/PanelRegistry.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {

@@ -38,7 +38,8 @@ std::set<std::string> BundleTemplates(const nlohmann::json& doc) {
     if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) return names;
     for (const auto& a : doc["assets"]) {
         base::Result<engine::AssetEntry> entry = engine::ParseAssetEntry(a);
-        if (entry && entry->kind == engine::AssetKind::GameObject) names.insert(base::AsciiLower(engine::AssetNameOf(entry->path)));
+        if (entry && entry->kind == engine::AssetKind::GameObject)
+            names.insert(base::AsciiLower(engine::AssetNameOf(entry->path)));
     }
     return names;
 }
@@ -70,8 +71,9 @@ struct Asker {
 
     void Refuse(const std::string& what, const std::string& name, const std::string& detail) {
         if (!refused.insert(what + " " + name).second) return;
-        refusals.push_back({map.source->path, map.source->name + " side " + std::to_string(side) + " " + what + " " + name,
-                            kAssetName, detail});
+        refusals.push_back({map.source->path,
+                            map.source->name + " side " + std::to_string(side) + " " + what + " " + name, kAssetName,
+                            detail});
     }
 };
 
@@ -117,8 +119,8 @@ std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector
     if (bundles.empty() || !input.config) return refusals;
     Holders holders;
     for (const BundleSource& b : bundles) holders[b.name] = BundleTemplates(ReadJson(b.path));
-    const std::set<std::string> resources = resourceIndexPath.empty() ? std::set<std::string>()
-                                                                      : IndexTemplates(ReadJson(resourceIndexPath));
+    const std::set<std::string> resources =
+        resourceIndexPath.empty() ? std::set<std::string>() : IndexTemplates(ReadJson(resourceIndexPath));
     const std::string indexFile = resourceIndexPath.empty() ? std::string("Resources.json") : resourceIndexPath;
 
     Checker k(input);
@@ -135,7 +137,8 @@ std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector
                 for (const std::string& name : preload.EffectNames()) NeedBundleTemplate(a, holders, "effect", name);
                 for (const std::string& path : preload.UIPaths(true)) resourcePathsAsked.insert(path);
             }
-            for (const std::string& name : BattleAssetPreload::PathNames()) NeedBundleTemplate(a, holders, "road", name);
+            for (const std::string& name : BattleAssetPreload::PathNames())
+                NeedBundleTemplate(a, holders, "road", name);
             // The map builder asks the tile cache, which holds "common" and the map's style bundles,
             // by the lower-cased name; the previews place the event models too.
             std::vector<std::string> cache = {kCommonBundle};
@@ -155,9 +158,11 @@ std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector
     }
     for (const std::string& path : resourcePathsAsked)
         if (!resources.count(path))
-            refusals.push_back({indexFile, "resource " + path, kAssetName, "the package's resource index holds no template there"});
+            refusals.push_back(
+                {indexFile, "resource " + path, kAssetName, "the package's resource index holds no template there"});
     if (!holders.count(kAudioBundle))
-        refusals.push_back({bundles.front().path, "bundle audio", kAssetName, "no bundle \"audio\", whose templates are the battle's sounds"});
+        refusals.push_back({bundles.front().path, "bundle audio", kAssetName,
+                            "no bundle \"audio\", whose templates are the battle's sounds"});
     return refusals;
 }
 

@@ -36,15 +36,24 @@ bool HasNoWater(EnumMapType type) {
 // The brush kinds whose pieces are named "<kind>^<kind><picture>"; the ground kinds add the theme.
 bool IsPlainNamed(EnumBrushType type) {
     switch (type) {
-        case EnumBrushType::Treasurebox: case EnumBrushType::Bone: case EnumBrushType::NeutralTower:
-        case EnumBrushType::Statue: case EnumBrushType::Fence: case EnumBrushType::Villager:
-        case EnumBrushType::SnowBall: case EnumBrushType::BigMushRoom: case EnumBrushType::Ufo:
-        case EnumBrushType::House: case EnumBrushType::FourRuin: case EnumBrushType::Wall:
-        case EnumBrushType::Empty: case EnumBrushType::Grave: case EnumBrushType::MuseumStatue:
-        case EnumBrushType::WindowOut: case EnumBrushType::Story:
-            return true;
-        default:
-            return false;
+        case EnumBrushType::Treasurebox:
+        case EnumBrushType::Bone:
+        case EnumBrushType::NeutralTower:
+        case EnumBrushType::Statue:
+        case EnumBrushType::Fence:
+        case EnumBrushType::Villager:
+        case EnumBrushType::SnowBall:
+        case EnumBrushType::BigMushRoom:
+        case EnumBrushType::Ufo:
+        case EnumBrushType::House:
+        case EnumBrushType::FourRuin:
+        case EnumBrushType::Wall:
+        case EnumBrushType::Empty:
+        case EnumBrushType::Grave:
+        case EnumBrushType::MuseumStatue:
+        case EnumBrushType::WindowOut:
+        case EnumBrushType::Story: return true;
+        default: return false;
     }
 }
 
@@ -134,13 +143,14 @@ std::vector<std::string> MapSceneBuilder::AskedNames(const MapInfo& mif, Quality
     if (initEventModel)
         for (const auto& event : mif.EventInfos.ObjEventInfoList)
             if (event && event->BrushType == EnumBrushType::Treasurebox)
-                if (const auto kind = TreasureEvent::GetTreasureType(event->EventStr)) add(TreasureName(static_cast<int32_t>(*kind)));
+                if (const auto kind = TreasureEvent::GetTreasureType(event->EventStr))
+                    add(TreasureName(static_cast<int32_t>(*kind)));
     return names;
 }
 
-engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* mapTransform, std::function<void()> finish,
-                                               MapElementCombine* combine, bool initEventModel,
-                                               std::vector<MapWeatherController*>& weatherList) {
+engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* mapTransform,
+                                               std::function<void()> finish, MapElementCombine* combine,
+                                               bool initEventModel, std::vector<MapWeatherController*>& weatherList) {
     weatherList.clear();
     if (!combine) {
         m_ownCombine = std::make_unique<MapElementCombine>();
@@ -150,7 +160,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
     for (EnumMapType style : mif.MapTypes) co_await combine->LoadAll47Res(style);
 
     if (mif.BattleSide == 0) {
-        if (auto prefab = engine::Resources::Load<engine::PrefabAsset>("Battle/HitObj"); prefab && prefab->gameObject()) {
+        if (auto prefab = engine::Resources::Load<engine::PrefabAsset>("Battle/HitObj");
+            prefab && prefab->gameObject()) {
             engine::GameObject* hit = engine::Object::Instantiate(prefab->gameObject(), mapTransform);
             hit->transform()->SetLocalPosition(engine::Vector3(0, 0, 0));
             hit->SetName("Hit");
@@ -162,8 +173,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
         if (engine::GameObject* plate = Place(combine->GetObj(Numbered("grasscommon^backgroundcolour", mif.MapType)),
                                               mapTransform, engine::Vector3(cx, 0, cy))) {
             const engine::Vector3 scale = plate->transform()->localScale();
-            plate->transform()->SetLocalScale(engine::Vector3(static_cast<float>(mif.MapX) * 60.0f,
-                                                              static_cast<float>(mif.MapY) * 60.0f, scale.z));
+            plate->transform()->SetLocalScale(
+                engine::Vector3(static_cast<float>(mif.MapX) * 60.0f, static_cast<float>(mif.MapY) * 60.0f, scale.z));
         }
         if (!HasNoWater(mif.MapType))
             Place(combine->GetObj(Numbered("grasscommon^water", mif.MapType)), mapTransform, engine::Vector3(0, 0, 0));
@@ -173,7 +184,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
     PlaceDoor(mif, mapTransform, *combine);
     TrimReflections(mif);
     if (quality == Quality::Low)
-        if (engine::GameObject* water = engine::GameObject::Find("grasscommon^water1(Clone)")) engine::Object::Destroy(water);
+        if (engine::GameObject* water = engine::GameObject::Find("grasscommon^water1(Clone)"))
+            engine::Object::Destroy(water);
     if (initEventModel) PlaceEventModels(mif, mapTransform, *combine);
     if (finish) finish();
 }
@@ -249,7 +261,8 @@ void MapSceneBuilder::PlaceDoor(const MapInfo& mif, engine::Transform* root, con
         return;
     }
     const BattleGrid first = mif.PathList->front();
-    door->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(first.x), kBrushHeight, static_cast<float>(first.y)));
+    door->transform()->SetLocalPosition(
+        engine::Vector3(static_cast<float>(first.x), kBrushHeight, static_cast<float>(first.y)));
 }
 
 void MapSceneBuilder::TrimReflections(const MapInfo& mif) {
@@ -281,23 +294,26 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
             int32_t id = 0;
             const std::string& text = event->EventStr;
             auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-            const table::TowerDefine* row =
-                ec == std::errc() && p == text.data() + text.size() && ResManager::Config ? ResManager::Config->GetTowerByid(id) : nullptr;
+            const table::TowerDefine* row = ec == std::errc() && p == text.data() + text.size() && ResManager::Config
+                                                ? ResManager::Config->GetTowerByid(id)
+                                                : nullptr;
             if (!row) {
                 base::LogError("MapSceneBuilder: neutral tower " + text + " names no tower row");
                 continue;
             }
-            engine::GameObject* prefab = ResManager::Instance ? ResManager::Instance->LoadPrefab(base::AsciiLower(row->Model)) : nullptr;
+            engine::GameObject* prefab =
+                ResManager::Instance ? ResManager::Instance->LoadPrefab(base::AsciiLower(row->Model)) : nullptr;
             if (!prefab) continue;
             engine::GameObject* model = engine::Object::Instantiate(prefab, root);
-            model->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(event->X), 0, static_cast<float>(event->Y)));
+            model->transform()->SetLocalPosition(
+                engine::Vector3(static_cast<float>(event->X), 0, static_cast<float>(event->Y)));
             SetLayerDeep(model->transform(), engine::LayerMask::NameToLayer("UI"));
         }
     }
 }
 
-engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos, engine::Transform* parent,
-                                                  int32_t treasureType) {
+engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos,
+                                                  engine::Transform* parent, int32_t treasureType) {
     return Place(combine.GetObj(TreasureName(treasureType)), parent,
                  engine::Vector3(static_cast<float>(pos.x), kBrushHeight, static_cast<float>(pos.y)));
 }
@@ -314,15 +330,16 @@ bool MapSceneBuilder::IsEdge(const MapGridInfo& cell, const MapInfo& mif) {
     return false;
 }
 
-engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x, int32_t y) {
+engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x,
+                                                    int32_t y) {
     if (const MapGridInfo* cell = mif.GetCell(x, y))
         for (const auto& brush : cell->BrushObjInfoList)
             if (engine::GameObject* go = brush ? GameObjectOf(brush->obj) : nullptr) return go;
     return EmptyCellObject(mapRoot, x, y);
 }
 
-engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x, int32_t y,
-                                                    EnumBrushType type) {
+engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x,
+                                                    int32_t y, EnumBrushType type) {
     if (const MapGridInfo* cell = mif.GetCell(x, y))
         for (const auto& brush : cell->BrushObjInfoList)
             if (brush && brush->BrushType == type)
