@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/PanelRegistry.h"
+#include "battle/view/BattleAssets.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
@@ -68,6 +69,7 @@ void RegisterComponents() {
     RegisterPanelTemplates();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
+    battleview::RegisterBattleAssets();
 }
 
 void RegisterScenes() {

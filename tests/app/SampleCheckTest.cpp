@@ -273,8 +273,58 @@ TEST(SampleCheck, TheSampleBundlesPassWithTheManifestAndTheCommonBundle) {
     const std::vector<samplecheck::BundleSource> bundles = SampleBundles();
     std::vector<std::string> names;
     for (const auto& b : bundles) names.push_back(b.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Res", "common", "leader1", "startmovie/startmovie"}));
+    for (const char* name : {"Res", "common", "leader1", "startmovie/startmovie", "audio", "grass", "road1"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const auto& r : samplecheck::CheckBundles(bundles)) ADD_FAILURE() << r.Text();
+}
+
+TEST(SampleCheck, EveryTemplateABattleLoadAsksForIsInTheBundlesOrThePackage) {
+    samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+    samplecheck::LoadedConfig loaded = samplecheck::LoadConfigForCheck(table::WriteConfigBin(sources.tables));
+    ASSERT_NE(loaded.config, nullptr) << loaded.failure;
+    samplecheck::SampleInput input;
+    input.config = loaded.config.get();
+    input.tableFiles = sources.tableFiles;
+    for (const auto& [name, text] : MapTexts()) input.maps.push_back({name, "maps/" + name, text});
+    const std::vector<samplecheck::BundleSource> bundles = SampleBundles();
+    const std::string index = SourceDir() + "/Resources.json";
+    for (const auto& r : samplecheck::CheckAssetNames(input, bundles, index)) ADD_FAILURE() << r.Text();
+
+    // A unit model's bundle, the sounds, the shared pieces and the hit object taken away: each is
+    // refused by the name the load asks for (a table's model in capitals is its lower-cased bundle).
+    testsupport::TempFolder dir;
+    std::vector<samplecheck::BundleSource> broken;
+    for (const auto& b : bundles) {
+        if (b.name == "barracks" || b.name == "audio") continue;
+        if (b.name != "common") {
+            broken.push_back(b);
+            continue;
+        }
+        std::ofstream(dir.File("common.json"), std::ios::binary) << R"({"assets": []})";
+        broken.push_back({"common", dir.File("common.json")});
+    }
+    std::ofstream(dir.File("Resources.json"), std::ios::binary)
+        << R"({"Battle/battle": {"type": "GameObject", "builder": "BattleRoot"},
+        "Battle/HitObj": {"type": "AudioClip", "length": 1}})";
+    const std::vector<samplecheck::Refusal> refusals =
+        samplecheck::CheckAssetNames(input, broken, dir.File("Resources.json"));
+    auto refused = [&](const std::string& row, const std::string& detail) {
+        return std::any_of(refusals.begin(), refusals.end(), [&](const samplecheck::Refusal& r) {
+            return r.rule == "asset-name" && r.row.find(row) != std::string::npos &&
+                   r.detail.find(detail) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(refused("map1011.Text side 0 unit Barracks", "no bundle \"barracks\""));
+    EXPECT_TRUE(refused("map1011.Text side 0 piece grasscommon^doorway1",
+                        "no template \"grasscommon^doorway1\" in \"common\""));
+    EXPECT_TRUE(refused("resource Battle/HitObj", "no template"));
+    EXPECT_TRUE(refused("resource Battle/BloodBar", "no template"));
+    EXPECT_FALSE(refused("resource Battle/battle", ""));
+    EXPECT_TRUE(refused("bundle audio", "no bundle \"audio\""));
+    // Each name once per map side.
+    EXPECT_EQ(std::count_if(refusals.begin(), refusals.end(),
+                            [](const samplecheck::Refusal& r) { return r.row == "map1011.Text side 0 unit Barracks"; }),
+              1);
 }
 
 TEST(SampleCheck, BundleNamesFollowTheirPathsBelowTheBundleFolder) {

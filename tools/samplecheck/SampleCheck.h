@@ -37,6 +37,13 @@
 //                       that is not a listed bundle (or the bundle itself), or no "common" bundle
 //                       (the start-up loads it)
 //
+// What a battle load asks the bundles and the package for (CheckAssetNames):
+//   asset-name          a template the loading's preloading or map building asks for, on a map
+//                       and side the set plays, that nothing holds: a unit, effect or road piece
+//                       without the bundle of its lower-cased name holding it, a map piece in
+//                       neither "common" nor the map's style bundles, a widget, "Battle/battle" or
+//                       "Battle/HitObj" missing from the package's resource index, no "audio" bundle
+//
 // The node-graph tutorial's file (CheckGuideGraph):
 //   guide-graph         the graph reader refuses the file (its error line is the detail)
 // The guide content's file "guide.dat" (samplecheck's main):
@@ -115,6 +122,11 @@ std::string BundlePublishedPath(const std::string& name);
 std::string BundleListName(const std::string& name);
 // Every refusal of the bundles, in the order of the sources (the manifest's last).
 std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles);
+
+// Every refusal of the templates a battle load asks for (the rule asset-name above); `resourceIndex`
+// is the package's resource index ("Resources.json"), none: it holds nothing.
+std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector<BundleSource>& bundles,
+                                     const std::string& resourceIndex);
 
 // MD5 of a whole file in 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::span<const uint8_t> bytes);

@@ -12,7 +12,9 @@
 // list as "Res~<name>" with "~" for each "/".
 //
 // A published "guide.ue" (the node-graph tutorial) must be a graph its reader takes, and a
-// published "guide.dat" (the guide content) a content file its reader takes.
+// published "guide.dat" (the guide content) a content file its reader takes. With bundles, every
+// template a battle load asks for must be in them or, for the package's templates, in the
+// published "Resources.json".
 //
 // Every refusal is one line "file: row: rule: what" on stderr and the exit code is 1; nothing is
 // written then. Otherwise the published files are all read (one that cannot be read ends the run
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
             bundles.push_back({name, path});
         }
         for (samplecheck::Refusal& r : samplecheck::CheckBundles(bundles)) refusals.push_back(std::move(r));
+        std::string resourceIndex;
+        for (const std::string& path : lists["--publish"])
+            if (std::filesystem::path(path).filename() == "Resources.json") resourceIndex = path;
+        for (samplecheck::Refusal& r : samplecheck::CheckAssetNames(input, bundles, resourceIndex))
+            refusals.push_back(std::move(r));
         // The node-graph tutorial's file is published as it is, so its reader checks it here.
         for (const std::string& path : lists["--publish"]) {
             if (std::filesystem::path(path).filename() != "guide.ue") continue;

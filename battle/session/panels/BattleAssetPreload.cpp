@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
@@ -299,8 +300,12 @@ void BattleAssetPreload::Register(engine::SpawnPool& pool, engine::GameObject* p
 
 namespace {
 
+// A template read by name lives in the bundle of that name, and bundle names are lower case (the
+// bundles' build lower-cases them), so a table's "Ranger" is the bundle "ranger". The template
+// keeps its own name, "Ranger", by which the pool knows it and the views spawn it.
 engine::GameObject* BundleTemplate(const std::string& name) {
-    engine::GameObject* prefab = ResManager::Instance ? ResManager::Instance->LoadPrefab(name) : nullptr;
+    engine::GameObject* prefab =
+        ResManager::Instance ? ResManager::Instance->LoadPrefab(base::AsciiLower(name)) : nullptr;
     if (!prefab) base::LogError("no template for " + name + ": not registered");
     return prefab;
 }

@@ -7,6 +7,7 @@
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleAssetPreload.h"
 #include "battle/session/panels/BattleMapFile.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/view/BattleScene.h"
@@ -36,6 +37,8 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/Waits.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
@@ -67,7 +70,12 @@ engine::Transform* FindChildRecursively(engine::Transform* t, std::string_view n
 
 }  // namespace
 
-void BattleLoadController::Build(engine::UINode& root) { (void)root; }
+void BattleLoadController::Build(engine::UINode& root) {
+    engine::UINode tips = root.Child("TipsImage").Pos(0, -300);
+    auto* tip = tips.Add<::TipsImage>();
+    tip->Text_Tips = tips.Text("Text").Get<engine::Text>();
+    tip->Image = tips.Child("Picture").Active(false).Add<engine::RawImage>();
+}
 
 void BattleLoadController::GetMonsterModel(int32_t monsterId, std::vector<const table::MonsterDefine*>& monsterList) {
     BattleAssetPreload::GetMonsterModel(monsterId, monsterList);
@@ -96,6 +104,14 @@ void BattleLoadController::Open() {
     StartCoroutine(Load(load));
     if (const auto* music = m_config->GetMusicByID(battleInfo->MapID, nullptr))
         if (AudioManager::Instance) AudioManager::Instance->PlayMusic(music->Music, true);
+    // The first campaign check point shows the first tip of its own kind.
+    constexpr int32_t kFirstCheckPointTips = 1000;
+    if (!TipsImage)
+        base::LogError("the loading panel has no tip widget");
+    else if (battleInfo->BattleType == table::BattleType::Pve && BattleFunc::GetModeArg(battleInfo->Mode) == 1)
+        TipsImage->Load(kFirstCheckPointTips);
+    else
+        TipsImage->Load();
     if (BattleSystem::Instance) BattleSystem::Instance->SetBattleStage(BattleSystem::BattleStage::Battling);
 }
 
@@ -255,7 +271,7 @@ engine::Routine BattleLoadController::InitMap(uint64_t load) {
             co_return;
         }
         case table::BattleType::ClimbingTower: {
-            const auto* floor = m_config->GetClimbingTowerByid(battleInfo->Mode, nullptr);
+            const auto* floor = m_config->GetClimbingTowerByid(BattleFunc::GetModeArg(battleInfo->Mode), nullptr);
             UIManager* ui = UIManager::Instance;
             if (!floor || !ui) {
                 Fail("no climbing floor " + std::to_string(battleInfo->Mode));

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "core/ui/PanelArgs.h"
+#include "core/ui/Tips.h"
 #include "engine/Routine.h"
+#include "engine/Slot.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -48,6 +50,8 @@ public:
     BattleLoadController() = default;
     BattleLoadController(const BattleLoadController&) = delete;
 
+    // The picture-and-text tip shown while loading.
+    engine::Slot<::TipsImage> TipsImage{this, "TipsImage"};
     // The last finished step, for nothing but the eye: 10 "InitMap" ... 100 "loading over".
     int32_t progress = 0;
     std::string state;
@@ -72,7 +76,7 @@ public:
     // The guide's boss spawn: the monster row and the rows it spawns.
     static void GetMonsterModel(int32_t monsterId, std::vector<const table::MonsterDefine*>& monsterList);
 
-    // An empty panel: the tip widget is optional.
+    // The tip widget "TipsImage" with its text and picture.
     static void Build(engine::UINode& root);
 
 private:

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "battle/sim/map/MapEvents.h"
 #include "battle/view/render/MapElementCombine.h"
@@ -120,7 +121,11 @@ std::string MapSceneBuilder::BrushObjectName(const BrushInfo& brush) {
     return kind + theme + "^" + kind + theme + "_" + picture;
 }
 
-std::vector<std::string> MapSceneBuilder::AskedNames(const MapInfo& mif, Quality quality) {
+std::string MapSceneBuilder::TreasureName(int32_t treasureType) {
+    return "Treasurebox^Treasurebox" + std::to_string(treasureType);
+}
+
+std::vector<std::string> MapSceneBuilder::AskedNames(const MapInfo& mif, Quality quality, bool initEventModel) {
     std::vector<std::string> names;
     std::set<std::string> seen;
     auto add = [&](std::string name) {
@@ -135,6 +140,11 @@ std::vector<std::string> MapSceneBuilder::AskedNames(const MapInfo& mif, Quality
     for (const auto& brush : mif.MapBrushInfoList)
         if (brush && GetsObject(*brush)) add(BrushObjectName(*brush));
     add(Numbered("grasscommon^doorway", mif.MapType));
+    if (initEventModel)
+        for (const auto& event : mif.EventInfos.ObjEventInfoList)
+            if (event && event->BrushType == EnumBrushType::Treasurebox)
+                if (const auto kind = TreasureEvent::GetTreasureType(event->EventStr))
+                    add(TreasureName(static_cast<int32_t>(*kind)));
     return names;
 }
 
@@ -291,7 +301,8 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
                 base::LogError("MapSceneBuilder: neutral tower " + text + " names no tower row");
                 continue;
             }
-            engine::GameObject* prefab = ResManager::Instance ? ResManager::Instance->LoadPrefab(row->Model) : nullptr;
+            engine::GameObject* prefab =
+                ResManager::Instance ? ResManager::Instance->LoadPrefab(base::AsciiLower(row->Model)) : nullptr;
             if (!prefab) continue;
             engine::GameObject* model = engine::Object::Instantiate(prefab, root);
             model->transform()->SetLocalPosition(
@@ -303,7 +314,7 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
 
 engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos,
                                                   engine::Transform* parent, int32_t treasureType) {
-    return Place(combine.GetObj("Treasurebox^Treasurebox" + std::to_string(treasureType)), parent,
+    return Place(combine.GetObj(TreasureName(treasureType)), parent,
                  engine::Vector3(static_cast<float>(pos.x), kBrushHeight, static_cast<float>(pos.y)));
 }
 

@@ -70,10 +70,13 @@ public:
 
     // The template name a brush asks for ("Treasurebox^Treasurebox2", "GroundGrass1^GroundGrass1_3").
     static std::string BrushObjectName(const BrushInfo& brush);
-    // Every template name the routine asks the combiner for without event models, in the order
-    // it asks, each once (for the sample set's check); "Battle/HitObj" is a resource of the
+    // Every template name the routine asks the combiner for, in the order it asks, each once (for
+    // the sample set's check); with event models the treasure boxes too (a neutral tower's model
+    // is its tower row's, read by name from its own bundle). "Battle/HitObj" is a resource of the
     // package, not of the combiner, and is not listed.
-    static std::vector<std::string> AskedNames(const MapInfo& mif, Quality quality);
+    static std::vector<std::string> AskedNames(const MapInfo& mif, Quality quality, bool initEventModel = false);
+    // The treasure box of a kind: "Treasurebox^Treasurebox" and the kind's number.
+    static std::string TreasureName(int32_t treasureType);
     // The device's saved graphics quality (None without a save manager).
     static Quality DeviceQuality();
 

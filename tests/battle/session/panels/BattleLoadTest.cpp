@@ -3,6 +3,7 @@
 // the main screen with the stage back at UnBattle.
 #include <any>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,10 +16,13 @@
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/view/BattleAssets.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
+#include "battle/view/render/MapSceneBuilder.h"
 #include "battle/view/render/MeshCombine.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
@@ -28,6 +32,7 @@
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
+#include "core/ui/WidgetHooks.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
@@ -378,13 +383,98 @@ TEST_F(BattleLoad, AClimbingFloorWhoseMapCannotBeReadEndsTheLoadInsteadOfWaiting
     info->BattleType = table::BattleType::ClimbingTower;
     const auto& floors = ResManager::Config->ClimbingTower;
     ASSERT_FALSE(floors.empty());
-    info->Mode = floors.front().id;
+    // The floor is the mode argument, as the battle starter writes it.
+    info->Mode = BattleFunc::GetMode(table::BattleType::ClimbingTower, floors.front().id);
     // The floor's map file is not in the package.
     OpenLoad(info);
     ASSERT_TRUE(RunLoad());
+    auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
+    EXPECT_NE(load->failure.find("the climbing floor's map cannot be read"), std::string::npos) << load->failure;
     EXPECT_TRUE(ScreenRecorder::opened.empty());
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::WinOneButton));
     EXPECT_EQ(battles->m_stage, BattleSystem::BattleStage::UnBattle);
+}
+
+// The load against the published sample set's own bundles and resource index: every template the
+// tables (models in capitals among them) and the map ask for is there and registered.
+TEST_F(BattleLoad, TheSampleBundlesGiveALoadEveryTemplateItAsksFor) {
+    namespace fs = std::filesystem;
+    fs::copy(kSample + "/Res", package.File("Res"), fs::copy_options::recursive);
+    fs::copy_file(kSample + "/Resources.json", package.File("Resources.json"));
+    fs::copy_file(kSample + "/map2011.Text", package.File("map2011.Text"));
+    battleview::RegisterBattleAssets();
+    engine::Resources::Clear();
+    res->LoadAssetBundleMainfest();
+    res->CommonGameObjects = res->LoadAllPrefab("common");
+    base::LogCapture log;
+    OpenLoad(Campaign("map2011.Text"));
+    ASSERT_TRUE(RunLoad());
+    auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
+    ASSERT_TRUE(load->failure.empty()) << load->failure;
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("no template"), std::string::npos) << line.text;
+
+    auto scene = BattleScene::Current;
+    ASSERT_NE(Camera(), nullptr) << "the sample's Battle/battle has the battle camera";
+    engine::Transform* map = scene->MapGo->transform();
+    EXPECT_NE(map->Find("Hit"), nullptr);
+    EXPECT_NE(map->Find("door"), nullptr);
+    for (const auto& brush : scene->OwnMap->MapBrushInfoList) {
+        if (brush && brush->PicNum != 0 && brush->BrushType != EnumBrushType::MuseumRoad) {
+            EXPECT_NE(brush->obj, nullptr) << MapSceneBuilder::BrushObjectName(*brush);
+        }
+    }
+    for (const char* unit : {"Barracks", "ArcherTower", "Ranger", "Goblin", "TrollKing", "Ufo", "emptyxyz"})
+        EXPECT_TRUE(scene->UnitPool->HasPrefab(unit)) << unit;
+    for (const char* effect : {"fx_arrow_hit", "deathufo", "ufofx"}) {
+        EXPECT_TRUE(scene->EffectPool->HasPrefab(effect)) << effect;
+        EXPECT_TRUE(scene->MinorEffectPool->HasPrefab(effect)) << effect;
+    }
+    for (int32_t i = 1; i <= 10; ++i) EXPECT_TRUE(scene->PathPool->HasPrefab("road" + std::to_string(i))) << i;
+    for (const char* widget : {"BuildingBar", "BloodBar", "TipsAddItem", "BigTipsAddItem", "TipsCrit"})
+        EXPECT_TRUE(scene->UIPool->HasPrefab(widget)) << widget;
+    EXPECT_FALSE(scene->AudioPool->prefabPools().empty());
+}
+
+// The tip of a load: the first campaign check point's kind (1000), else the tip the picker chooses.
+TEST_F(BattleLoad, TheFirstCheckPointShowsItsOwnKindOfTip) {
+    struct Tips : UILoadingTipsSource {
+        std::vector<int32_t> asked;  // -1: the picker's choice
+        table::TipsDefine row;
+        const table::TipsDefine* GetTips() override {
+            asked.push_back(-1);
+            return &row;
+        }
+        const table::TipsDefine* GetTips(int32_t type) override {
+            asked.push_back(type);
+            return &row;
+        }
+        void WriteBattleLog(std::string_view, bool) override {}
+    } tips;
+    tips.row.Content = "tips_1_1";
+    kit.ui().SetLoadingTipsSource(&tips);
+    struct Case {
+        table::BattleType type;
+        int32_t modeArg;
+        int32_t asked;
+    };
+    for (const Case c : {Case{table::BattleType::Pve, 1, 1000}, Case{table::BattleType::Pve, 1011, -1},
+                         Case{table::BattleType::Endless, 1, -1}}) {
+        SCOPED_TRACE(c.modeArg);
+        tips.asked.clear();
+        auto info = Campaign("map1011.Text");
+        info->BattleType = c.type;
+        info->Mode = BattleFunc::GetMode(c.type, c.modeArg);
+        OpenLoad(info);
+        EXPECT_EQ(tips.asked, std::vector<int32_t>{c.asked}) << c.modeArg;
+        auto* load = kit.ui().GetUI<BattleLoadController>(UIPanel::BattleLoad);
+        ASSERT_NE(load->TipsImage.get(), nullptr);
+        EXPECT_EQ(load->TipsImage->tipsDefine, &tips.row);
+        ASSERT_TRUE(RunLoad());
+        // Whichever way the load ended.
+        for (UIPanel shown : {UIPanel::Battle, UIPanel::WinOneButton, UIPanel::Main})
+            if (UIManager::IsOpened(shown)) kit.Close(shown);
+    }
+    kit.ui().SetLoadingTipsSource(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "battle/view/BattleAssets.h"
+
+#include <utility>
+
+#include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/ShadowProjector.h"
+#include "engine/Animator.h"
+#include "engine/Asset.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Physics.h"
+#include "engine/Transform.h"
+
+namespace battleview {
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = engine::GameObject::Create(name);
+    child->transform()->SetParent(parent.transform(), false);
+    return child;
+}
+
+void BuildBattleRoot(engine::GameObject& root) {
+    engine::GameObject* camera = Child(root, "Camera");
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<RtsCamera>();
+    Child(root, "ShadowProjector")->AddComponent<ShadowProjector>();
+    Child(root, "ShadowReceiver");
+}
+
+// The ground the input's rays hit: one flat box under the whole map.
+void BuildHitObject(engine::GameObject& root) {
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3(200, 0.01f, 200);
+}
+
+// A piece keeps its water reflections as children, which the trimming removes away from the edge.
+void BuildMapPiece(engine::GameObject& root) {
+    Child(root, "reflection1");
+    Child(root, "reflection3");
+}
+
+// A village door opens with its clip; the others stand still.
+void BuildMapDoor(engine::GameObject& root) {
+    auto* animation = root.AddComponent<engine::Animation>();
+    engine::AnimationClip open;
+    open.name = "door";
+    animation->AddClip(std::move(open));
+}
+
+// One particle layer, sized by the map header's one weather group (a layer per group).
+void BuildMapWeather(engine::GameObject& root) { Child(root, "layer1")->AddComponent<engine::ParticleSystem>(); }
+
+void BuildUnitModel(engine::GameObject& root) { root.AddComponent<engine::Animation>(); }
+
+void BuildEffect(engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
+
+void BuildRoadPiece(engine::GameObject&) {}
+
+void BuildSound(engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }
+
+void BuildWidget(engine::GameObject&) {}
+
+}  // namespace
+
+void RegisterBattleAssets() {
+    engine::TemplateBuilders::Register(kBattleRootBuilder, BuildBattleRoot);
+    engine::TemplateBuilders::Register(kHitObjectBuilder, BuildHitObject);
+    engine::TemplateBuilders::Register(kMapPieceBuilder, BuildMapPiece);
+    engine::TemplateBuilders::Register(kMapDoorBuilder, BuildMapDoor);
+    engine::TemplateBuilders::Register(kMapWeatherBuilder, BuildMapWeather);
+    engine::TemplateBuilders::Register(kUnitModelBuilder, BuildUnitModel);
+    engine::TemplateBuilders::Register(kEffectBuilder, BuildEffect);
+    engine::TemplateBuilders::Register(kRoadPieceBuilder, BuildRoadPiece);
+    engine::TemplateBuilders::Register(kSoundBuilder, BuildSound);
+    engine::TemplateBuilders::Register(kWidgetBuilder, BuildWidget);
+}
+
+}  // namespace battleview

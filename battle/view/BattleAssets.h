@@ -1,0 +1,25 @@
+#pragma once
+// The builders of the battle's asset templates, by the names the sample bundles and the package's
+// resource index give them: the battle root ("Battle/battle": a camera with the battle camera, the
+// shadow's "ShadowProjector" and "ShadowReceiver"), the ground hit object ("Battle/HitObj"), map
+// pieces, doors and weather, unit models, effects, road pieces, sounds and the HUD widgets. Headless
+// a template is its objects and components only; the art stays out.
+//
+//   RegisterBattleAssets();   // once, before the first bundle or resource is loaded
+namespace battleview {
+
+// Builder names, as bundle and index entries name them.
+inline constexpr const char* kBattleRootBuilder = "BattleRoot";
+inline constexpr const char* kHitObjectBuilder = "BattleHitObject";
+inline constexpr const char* kMapPieceBuilder = "MapPiece";
+inline constexpr const char* kMapDoorBuilder = "MapDoor";
+inline constexpr const char* kMapWeatherBuilder = "MapWeather";
+inline constexpr const char* kUnitModelBuilder = "UnitModel";
+inline constexpr const char* kEffectBuilder = "BattleEffect";
+inline constexpr const char* kRoadPieceBuilder = "RoadPiece";
+inline constexpr const char* kSoundBuilder = "BattleSound";
+inline constexpr const char* kWidgetBuilder = "BattleWidget";
+
+void RegisterBattleAssets();
+
+}  // namespace battleview
