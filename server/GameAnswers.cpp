@@ -1,6 +1,7 @@
 #include "server/GameAnswers.h"
 
 #include "server/InvadeAnswers.h"
+#include "server/MailAnswers.h"
 #include "server/PveAnswers.h"
 #include "server/TestGameServer.h"
 
@@ -19,6 +20,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallGuideAnswers(server);
     InstallPlayerAnswers(server);
     InstallTaskAnswers(server);
+    InstallMailAnswers(server);
 }
 
 }  // namespace server
