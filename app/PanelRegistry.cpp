@@ -9,6 +9,7 @@
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
 #include "player/panels/WorkerListController.h"
+#include "pvp/panels/MailController.h"
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"

@@ -24,7 +24,7 @@
     LATER(InfoPlayer, 8) \
     LATER(InfoTower, 9) \
     LATER(Corvane, 10) \
-    LATER(Mail, 11) \
+    PANEL(Mail, 11, AutoSorted, MailController) \
     LATER(Main, 12) \
     LATER(Matching, 13) \
     LATER(Pve, 14) \
