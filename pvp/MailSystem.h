@@ -42,6 +42,8 @@ public:
     // unknown to the file reads back as claimed at the next start, unless the server lists it
     // again (kept as the game has it).
     void OnExpireMail();
+    // Recomputed only at a log-in reply, a push and a claim: an unclaimed mail that expires keeps
+    // the flag (and the main screen's dot) until then, as the game has it.
     void UpdateUnreceive();
 
     // ---- replies and pushes (protocol/dispatch.txt) ----
