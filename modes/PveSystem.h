@@ -19,14 +19,13 @@
 #include "battle/convert/BattleRequests.h"
 #include "battle/sim/units/TagMrg.h"
 #include "config/Config.h"
+#include "config/gen/TableRecords.h"
 #include "core/Common.h"
 #include "core/ItemModel.h"
-#include "engine/Event.h"
-#include "modes/CheckPointModel.h"
-#include "config/gen/TableRecords.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "modes/CheckPointModel.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PveSystemHandlers.h"
 #include "protocol/player/mode_state.h"
@@ -327,5 +326,4 @@ public:
 private:
     // The battle starter's check point id; 0, logged, without one.
     static int32_t CheckPointOfBattle();
-
 };

@@ -15,11 +15,13 @@
 void MailSystem::Awake() {
     BoundManager<MailSystem, netdispatch::MailSystemHandlers>::Awake();
     if (SaveManager::Instance) SaveManager::Instance->mailReceiver = this;
-    if (PlayerSystem* players = PlayerSystem::Instance) players->m_on_player_loaded.Add([this] { OnPlayerLoad(); }, Life());
+    if (PlayerSystem* players = PlayerSystem::Instance)
+        players->m_on_player_loaded.Add([this] { OnPlayerLoad(); }, Life());
 }
 
 void MailSystem::OnDestroy() {
-    if (SaveManager::Instance && SaveManager::Instance->mailReceiver == this) SaveManager::Instance->mailReceiver = nullptr;
+    if (SaveManager::Instance && SaveManager::Instance->mailReceiver == this)
+        SaveManager::Instance->mailReceiver = nullptr;
     BoundManager<MailSystem, netdispatch::MailSystemHandlers>::OnDestroy();
 }
 
@@ -65,7 +67,8 @@ void MailSystem::SCMailNotify(const SprotoType::MailNotify::request& body) {
 void MailSystem::ReceiveMail(const std::string& mail_id) {
     std::optional<MailSave> claimed = Claim(mail_id);
     if (!claimed) {
-        base::LogWarning("mail " + base::QuoteText(mail_id) + " is not in the box or was claimed already: nothing sent");
+        base::LogWarning("mail " + base::QuoteText(mail_id) +
+                         " is not in the box or was claimed already: nothing sent");
         return;
     }
     // The file first: a claim the server never gets is listed again at the next start, and the

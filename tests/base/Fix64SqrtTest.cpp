@@ -102,7 +102,8 @@ TEST(Fix64SqrtTest, SqrtAtMostAnswersAsTheRootComparedWithTheLimit) {
     for (int64_t lim : limits) {
         // The radicands whose root lies next to the limit, the swinging one among them.
         const int64_t edge = lim >= 0 && lim < (int64_t{1} << 31) ? ((lim + 1) * (lim + 1) - 1) / 4096 : 0;
-        for (int64_t d = -3; d <= 3; ++d) ASSERT_EQ(got(edge + d, lim), expected(edge + d, lim)) << edge + d << " " << lim;
+        for (int64_t d = -3; d <= 3; ++d)
+            ASSERT_EQ(got(edge + d, lim), expected(edge + d, lim)) << edge + d << " " << lim;
         for (int32_t j = 0; j < 200; ++j) {
             const auto raw = static_cast<int64_t>(random() % (uint64_t{1} << (1 + j % 45)));
             ASSERT_EQ(got(raw, lim), expected(raw, lim)) << raw << " " << lim;

@@ -20,8 +20,8 @@ namespace mailtest {
 
 using Items = std::vector<std::pair<int64_t, int64_t>>;
 
-inline std::shared_ptr<SprotoType::player::Mail> Mail(const std::string& id, Items items = {}, int64_t sent = 1714000000,
-                                                      int64_t expires = 1715000000) {
+inline std::shared_ptr<SprotoType::player::Mail> Mail(const std::string& id, Items items = {},
+                                                      int64_t sent = 1714000000, int64_t expires = 1715000000) {
     auto m = std::make_shared<SprotoType::player::Mail>();
     m->mail_id(id);
     m->sender("Keeper");

@@ -46,10 +46,17 @@ TEST_F(MailSystemTest, ArrivalsWithoutAttachmentsAreStoredAtOnceAndNeverClaimabl
 TEST_F(MailSystemTest, TheFileKeepsTheLastEntryOfAnIdDropsTheExpiredAndYieldsToTheLoginList) {
     const std::string last = std::to_string(kNow + 100);
     Start(R"({"mails":[)"
-          R"({"id":"a","title":"first","sendts":1,"expirets":)" + last + R"(,"rewards":""},)"
-          R"({"id":"gone","title":"now","sendts":1,"expirets":)" + std::to_string(kNow) + R"(,"rewards":"8,1"},)"
-          R"({"id":"a","title":"second","sendts":2,"expirets":)" + last + R"(,"rewards":"8,100,2"},)"
-          R"({"id":"b","title":"claimed","sendts":3,"expirets":)" + last + R"(,"rewards":"9,5"}]})");
+          R"({"id":"a","title":"first","sendts":1,"expirets":)" +
+          last +
+          R"(,"rewards":""},)"
+          R"({"id":"gone","title":"now","sendts":1,"expirets":)" +
+          std::to_string(kNow) +
+          R"(,"rewards":"8,1"},)"
+          R"({"id":"a","title":"second","sendts":2,"expirets":)" +
+          last +
+          R"(,"rewards":"8,100,2"},)"
+          R"({"id":"b","title":"claimed","sendts":3,"expirets":)" +
+          last + R"(,"rewards":"9,5"}]})");
     ASSERT_EQ(mail->m_mails.size(), 2u);
     EXPECT_EQ(mail->m_mails.at("a").m_title, "second");
     EXPECT_EQ(mail->m_mails.at("a").m_attachment.size(), 1u) << "8,100,2 reads as 8 -> 100";

@@ -184,7 +184,8 @@ TEST(SocialRules, MailboxArrivalsClaimsAndTheFilesMails) {
 
     std::vector<std::string> left;
     for (const MailSave& m : box.WithTimeLeft(950)) left.push_back(m.id);
-    EXPECT_EQ(left, (std::vector<std::string>{"3", "1", "2"})) << "replaced mails move to the end; 7 has no time left at 950";
+    EXPECT_EQ(left, (std::vector<std::string>{"3", "1", "2"}))
+        << "replaced mails move to the end; 7 has no time left at 950";
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ const std::vector<std::string>& EventEffects(EnumBrushType type) {
     static const std::vector<std::string> none;
     static const std::vector<std::string> fence = {"cage1", "cage2", "cagedamage"};
     static const std::vector<std::string> villager = {
-        "oldman1", "oldman2", "oldman3", "oldman4", "oldman5", "oldman6", "oldman7", "oldman8", "woman1",
-        "woman2", "woman3", "woman4", "woman5", "woman6", "woman7", "deathfx1", "oldmanliberation", "womanliberation"};
+        "oldman1", "oldman2", "oldman3", "oldman4",  "oldman5",          "oldman6",
+        "oldman7", "oldman8", "woman1",  "woman2",   "woman3",           "woman4",
+        "woman5",  "woman6",  "woman7",  "deathfx1", "oldmanliberation", "womanliberation"};
     static const std::vector<std::string> snowBall = {"snowball1",       "snowball2",      "snowballbullet1",
                                                       "snowballbullet2", "deathsnowball1", "deathsnowball2"};
     static const std::vector<std::string> ufo = {"deathufo", "ufofx"};
@@ -118,8 +119,10 @@ std::vector<const table::TowerDefine*> BattleAssetPreload::GetAllTowers(const Ba
         if (limit.LimitType != EnumLimitType::ConfigTableLimit) continue;
         for (const Fix64& para : limit.LimitPara) {
             const auto* row = m_config.GetMapLimitByID(static_cast<int32_t>(para));
-            if (!row || row->MapLimitType != table::MapLimitType::GiftCard || row->BattleConfig.m_towers.empty()) continue;
-            if (const auto* tower = m_config.GetTowerByid(m_config.GetBaseTowerByType(row->BattleConfig.m_towers.front())))
+            if (!row || row->MapLimitType != table::MapLimitType::GiftCard || row->BattleConfig.m_towers.empty())
+                continue;
+            if (const auto* tower =
+                    m_config.GetTowerByid(m_config.GetBaseTowerByType(row->BattleConfig.m_towers.front())))
                 list.push_back(tower);
         }
     }
@@ -211,18 +214,23 @@ std::vector<std::string> BattleAssetPreload::UnitNames() {
 }
 
 void BattleAssetPreload::HeroEffects(const BattleInfo& side, std::vector<std::string>& out) const {
-    if (const auto* hero = m_config.GetHeroByid(side.hero.ID)) out.insert(out.end(), hero->Effect.begin(), hero->Effect.end());
-    if (const auto* skin = m_config.GetHeroSkinByItemId(side.hero.Skin)) out.insert(out.end(), skin->Effect.begin(), skin->Effect.end());
+    if (const auto* hero = m_config.GetHeroByid(side.hero.ID))
+        out.insert(out.end(), hero->Effect.begin(), hero->Effect.end());
+    if (const auto* skin = m_config.GetHeroSkinByItemId(side.hero.Skin))
+        out.insert(out.end(), skin->Effect.begin(), skin->Effect.end());
 }
 
-void BattleAssetPreload::GodTowerEffects(const BattleInfo& side, std::string_view error, std::vector<std::string>& out) const {
+void BattleAssetPreload::GodTowerEffects(const BattleInfo& side, std::string_view error,
+                                         std::vector<std::string>& out) const {
     for (const auto& god : side.godTowers) {
         if (god.ID == 0) {
             base::LogError(error);
             continue;
         }
-        if (const auto* row = m_config.GetGodTowerByid(god.ID)) out.insert(out.end(), row->Effect.begin(), row->Effect.end());
-        if (const auto* skin = m_config.GetHeroSkinByItemId(god.Skin)) out.insert(out.end(), skin->Effect.begin(), skin->Effect.end());
+        if (const auto* row = m_config.GetGodTowerByid(god.ID))
+            out.insert(out.end(), row->Effect.begin(), row->Effect.end());
+        if (const auto* skin = m_config.GetHeroSkinByItemId(god.Skin))
+            out.insert(out.end(), skin->Effect.begin(), skin->Effect.end());
     }
 }
 

@@ -213,7 +213,8 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
         scene->RootGo->GetOrAddComponent<BattleRegion>()->Init(&scene->Run->Side(0), &scene->Run->Side(1));
     SetUpCamera();
     if (GMSystem::Instance)
-        GMSystem::Instance->InitBattle(&scene->Run->Side(0), scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr);
+        GMSystem::Instance->InitBattle(&scene->Run->Side(0),
+                                       scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr);
 
     const bool pvp = battleInfo->BattleType == table::BattleType::Pvp;
     const bool relogin = PvpSystem::Instance && PvpSystem::Instance->ReloginPushPvp;
@@ -279,8 +280,7 @@ engine::Routine BattleLoadController::InitMap(uint64_t load) {
             co_await built(*scene->OwnMap);
             co_return;
         }
-        default:
-            break;
+        default: break;
     }
     BattleMapFile file;
     co_await file.Read(battleInfo->MapID);
@@ -384,8 +384,10 @@ void BattleLoadController::SetUpCamera() {
     BattleGrid min = scene->OwnMap->MinBounds;
     BattleGrid max = scene->OwnMap->MaxBounds;
     if (scene->OpponentMap) {
-        min = BattleGrid(std::min(min.x, scene->OpponentMap->MinBounds.x), std::min(min.y, scene->OpponentMap->MinBounds.y));
-        max = BattleGrid(std::max(max.x, scene->OpponentMap->MaxBounds.x), std::max(max.y, scene->OpponentMap->MaxBounds.y));
+        min = BattleGrid(std::min(min.x, scene->OpponentMap->MinBounds.x),
+                         std::min(min.y, scene->OpponentMap->MinBounds.y));
+        max = BattleGrid(std::max(max.x, scene->OpponentMap->MaxBounds.x),
+                         std::max(max.y, scene->OpponentMap->MaxBounds.y));
     }
     camera->MinBounds = engine::Vector3(static_cast<float>(min.x), 0, static_cast<float>(min.y));
     camera->MaxBounds = engine::Vector3(static_cast<float>(max.x), 0, static_cast<float>(max.y));
@@ -402,11 +404,19 @@ void BattleLoadController::SetUpCamera() {
     camera->Distance = 62;
     camera->Tilt = 80;
     engine::LifeToken life = camera->Life();
-    engine::Tweens::To([camera] { return camera->Distance; }, [camera, life](float v) { if (life.Alive()) camera->Distance = v; }, 45, 2.0f)
+    engine::Tweens::To([camera] { return camera->Distance; },
+                       [camera, life](float v) {
+                           if (life.Alive()) camera->Distance = v;
+                       },
+                       45, 2.0f)
         .OnComplete([this, life, me = Life()] {
             if (life.Alive() && me.Alive()) StartSmoothing();
         });
-    engine::Tweens::To([camera] { return camera->Tilt; }, [camera, life](float v) { if (life.Alive()) camera->Tilt = v; }, 35, 2.0f);
+    engine::Tweens::To([camera] { return camera->Tilt; },
+                       [camera, life](float v) {
+                           if (life.Alive()) camera->Tilt = v;
+                       },
+                       35, 2.0f);
 }
 
 void BattleLoadController::Fail(const std::string& why) {

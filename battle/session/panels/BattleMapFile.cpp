@@ -26,16 +26,17 @@ engine::Routine BattleMapFile::Read(std::string mapName) {
         };
         auto answer = std::make_shared<Answer>();
         const std::string address = res->GetFilePath(mapName);
-        res->LoadTextUri(address,
-                         [answer](const std::string& t) {
-                             answer->text = t;
-                             answer->done = true;
-                         },
-                         [answer, address](const std::string& why) {
-                             answer->error = "Loading error : " + address + "\n" + why;
-                             answer->done = true;
-                         },
-                         true);
+        res->LoadTextUri(
+            address,
+            [answer](const std::string& t) {
+                answer->text = t;
+                answer->done = true;
+            },
+            [answer, address](const std::string& why) {
+                answer->error = "Loading error : " + address + "\n" + why;
+                answer->done = true;
+            },
+            true);
         engine::WaitUntil done([answer] { return answer->done; });
         co_await done;
         if (answer->error.empty())

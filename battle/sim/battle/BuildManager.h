@@ -21,7 +21,7 @@ class Tower;
 namespace table {
 class Config;
 struct GridsDefine;
-}
+}  // namespace table
 
 class BuildManager final : public IBuildManager {
 public:

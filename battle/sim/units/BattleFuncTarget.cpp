@@ -91,8 +91,7 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
 // enough by cells (|dx| + |dy| <= limit), or alive without a property (the full test decides). A
 // missing or dead unit fails AreaTest with no side effect, so skipping it here changes nothing.
 // Kept out of line: a loop without calls keeps its numbers in registers.
-[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy,
-                                            int64_t limit) {
+[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy, int64_t limit) {
     for (; it != end; ++it) {
         // The death flag lies in another part of the unit than its property: it is read only
         // for the near ones (the order of these plain reads changes no answer).
@@ -192,7 +191,8 @@ private:
             const table::GridsDefine* row = battle.Config().GetGridsByID(args.GetR1ByLevel(level), &missing);
             gridRow = row == &missing ? nullptr : row;
         }
-        if (const int32_t brush = BrushOfTile(args.RangeType); brush >= 0) tileCells = &map->GetFunctionGridsOnPath(brush);
+        if (const int32_t brush = BrushOfTile(args.RangeType); brush >= 0)
+            tileCells = &map->GetFunctionGridsOnPath(brush);
         if (args.RangeType != TargetRangeType::Rect) return;
         rectCos = Fix64::Cos(-angle);
         rectSin = Fix64::Sin(-angle);
@@ -247,7 +247,7 @@ private:
     Fix64 rectSin;
     Fix64 rectLength;
     Fix64 rectWidth;
-    const table::GridsDefine* gridRow = nullptr;          // Grid: the shape's row, when there is one
+    const table::GridsDefine* gridRow = nullptr;         // Grid: the shape's row, when there is one
     const std::vector<BattleGrid>* tileCells = nullptr;  // the tile shapes: the map's cells of the tile
 };
 
@@ -316,13 +316,16 @@ void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list
             for (const BattleGrid& g : *tileCells) add(g.x, g.y);
         } else {
             const std::vector<int32_t>& grid = gridRow->Grid;
-            for (size_t i = 0; i + 1 < grid.size(); i += 2) add(int64_t{centerGrid.x} + grid[i], int64_t{centerGrid.y} + grid[i + 1]);
+            for (size_t i = 0; i + 1 < grid.size(); i += 2)
+                add(int64_t{centerGrid.x} + grid[i], int64_t{centerGrid.y} + grid[i + 1]);
         }
-        index->ForEachIn(list, box, [](BattleGrid) { return true; }, [&](Unit* u) { return !AreaTest(u) || take(u); });
+        index->ForEachIn(
+            list, box, [](BattleGrid) { return true; }, [&](Unit* u) { return !AreaTest(u) || take(u); });
         return;
     }
     if (!rangeFirst || !roundShape) {
-        BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
+        BattleFunc::FindTarget(
+            targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
     }
     // BattleFunc::FindTarget with AreaTest. The cell pre-check runs in a loop of its own without
@@ -420,8 +423,8 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
             break;
         }
         case TargetRule::HeroLast:
-            SortByKey(targets, [](const Unit* u) { return u->Kind() == UnitKind::Hero ? Fix64::One : Fix64::Zero; },
-                      false);
+            SortByKey(
+                targets, [](const Unit* u) { return u->Kind() == UnitKind::Hero ? Fix64::One : Fix64::Zero; }, false);
             CutToCount(targets, count);
             break;
         case TargetRule::RealRandom:
@@ -432,7 +435,8 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
             if (count == 1) {
                 if (Unit* u = BattleFunc::GetNearest(battle, targets, center)) targets = {u};
             } else if (MoreThan(targets, count)) {
-                SortByKey(targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
+                SortByKey(
+                    targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
                 CutToCount(targets, count);
             }
             break;

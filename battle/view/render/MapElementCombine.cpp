@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/Log.h"
 #include "base/AsciiCase.h"
+#include "base/Log.h"
 #include "core/ResManager.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-void AddTemplates(std::map<std::string, engine::Ref<engine::GameObject>>& dic, const std::vector<engine::GameObject*>& templates) {
+void AddTemplates(std::map<std::string, engine::Ref<engine::GameObject>>& dic,
+                  const std::vector<engine::GameObject*>& templates) {
     for (engine::GameObject* t : templates)
         if (t && !dic.count(t->name())) dic.emplace(t->name(), engine::Ref<engine::GameObject>(t));
 }
@@ -64,8 +65,8 @@ void MapElementCombine::LoadDic47() {
 
 std::string MapElementCombine::StyleBundle(EnumMapType style) {
     static constexpr std::array<std::string_view, 15> names = {
-        "none",     "grass",  "autumn", "ice",     "sand",    "hell",     "mountain", "test",
-        "egypt",    "eaet",   "village", "museum", "dungeons", "volcanon", "bermuda",
+        "none",  "grass", "autumn",  "ice",    "sand",     "hell",     "mountain", "test",
+        "egypt", "eaet",  "village", "museum", "dungeons", "volcanon", "bermuda",
     };
     const auto index = static_cast<int32_t>(style);
     if (index >= 0 && index < static_cast<int32_t>(names.size())) return std::string(names[static_cast<size_t>(index)]);
@@ -90,12 +91,11 @@ std::string MapElementCombine::Key(const std::array<bool, 8>& same) {
 
 const std::array<std::string_view, 47>& MapElementCombine::TileKeys() {
     static constexpr std::array<std::string_view, 47> keys = {
-        "456",     "45678",   "678",      "2456",    "2678",    "4568",    "468",     "4678",    "23456",
-        "12345678", "12678",  "246",      "268",     "2348",    "248",     "1248",    "234",     "12348",
-        "128",     "2346",    "1268",     "23468",   "24678",   "0",       "6",       "4",       "48",
-        "8",       "2468",    "12468",    "24568",   "124678",  "26",      "46",      "68",      "1234678",
-        "1234568", "245678",  "123468",   "234568",  "2",       "24",      "28",      "1245678", "2345678",
-        "124568",  "234678",
+        "456",   "45678",  "678",   "2456",    "2678",    "4568",    "468",     "4678",   "23456",  "12345678",
+        "12678", "246",    "268",   "2348",    "248",     "1248",    "234",     "12348",  "128",    "2346",
+        "1268",  "23468",  "24678", "0",       "6",       "4",       "48",      "8",      "2468",   "12468",
+        "24568", "124678", "26",    "46",      "68",      "1234678", "1234568", "245678", "123468", "234568",
+        "2",     "24",     "28",    "1245678", "2345678", "124568",  "234678",
     };
     return keys;
 }

@@ -21,8 +21,11 @@ void MapPreviewBuilder::MapGenerate(MapInfo& map, engine::Transform* root, std::
     Run& run = m_runs.emplace_back();
     run.builder = std::make_unique<MapSceneBuilder>();
     Run* at = &run;
-    StartCoroutine(run.builder->GenerateWorld(map, root, [at, finish = std::move(finish)] {
-        at->finished = true;
-        if (finish) finish();
-    }, nullptr, true, run.weather));
+    StartCoroutine(run.builder->GenerateWorld(
+        map, root,
+        [at, finish = std::move(finish)] {
+            at->finished = true;
+            if (finish) finish();
+        },
+        nullptr, true, run.weather));
 }

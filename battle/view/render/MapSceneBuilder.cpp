@@ -35,15 +35,24 @@ bool HasNoWater(EnumMapType type) {
 // The brush kinds whose pieces are named "<kind>^<kind><picture>"; the ground kinds add the theme.
 bool IsPlainNamed(EnumBrushType type) {
     switch (type) {
-        case EnumBrushType::Treasurebox: case EnumBrushType::Bone: case EnumBrushType::NeutralTower:
-        case EnumBrushType::Statue: case EnumBrushType::Fence: case EnumBrushType::Villager:
-        case EnumBrushType::SnowBall: case EnumBrushType::BigMushRoom: case EnumBrushType::Ufo:
-        case EnumBrushType::House: case EnumBrushType::FourRuin: case EnumBrushType::Wall:
-        case EnumBrushType::Empty: case EnumBrushType::Grave: case EnumBrushType::MuseumStatue:
-        case EnumBrushType::WindowOut: case EnumBrushType::Story:
-            return true;
-        default:
-            return false;
+        case EnumBrushType::Treasurebox:
+        case EnumBrushType::Bone:
+        case EnumBrushType::NeutralTower:
+        case EnumBrushType::Statue:
+        case EnumBrushType::Fence:
+        case EnumBrushType::Villager:
+        case EnumBrushType::SnowBall:
+        case EnumBrushType::BigMushRoom:
+        case EnumBrushType::Ufo:
+        case EnumBrushType::House:
+        case EnumBrushType::FourRuin:
+        case EnumBrushType::Wall:
+        case EnumBrushType::Empty:
+        case EnumBrushType::Grave:
+        case EnumBrushType::MuseumStatue:
+        case EnumBrushType::WindowOut:
+        case EnumBrushType::Story: return true;
+        default: return false;
     }
 }
 
@@ -129,9 +138,9 @@ std::vector<std::string> MapSceneBuilder::AskedNames(const MapInfo& mif, Quality
     return names;
 }
 
-engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* mapTransform, std::function<void()> finish,
-                                               MapElementCombine* combine, bool initEventModel,
-                                               std::vector<MapWeatherController*>& weatherList) {
+engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* mapTransform,
+                                               std::function<void()> finish, MapElementCombine* combine,
+                                               bool initEventModel, std::vector<MapWeatherController*>& weatherList) {
     weatherList.clear();
     if (!combine) {
         m_ownCombine = std::make_unique<MapElementCombine>();
@@ -141,7 +150,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
     for (EnumMapType style : mif.MapTypes) co_await combine->LoadAll47Res(style);
 
     if (mif.BattleSide == 0) {
-        if (auto prefab = engine::Resources::Load<engine::PrefabAsset>("Battle/HitObj"); prefab && prefab->gameObject()) {
+        if (auto prefab = engine::Resources::Load<engine::PrefabAsset>("Battle/HitObj");
+            prefab && prefab->gameObject()) {
             engine::GameObject* hit = engine::Object::Instantiate(prefab->gameObject(), mapTransform);
             hit->transform()->SetLocalPosition(engine::Vector3(0, 0, 0));
             hit->SetName("Hit");
@@ -153,8 +163,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
         if (engine::GameObject* plate = Place(combine->GetObj(Numbered("grasscommon^backgroundcolour", mif.MapType)),
                                               mapTransform, engine::Vector3(cx, 0, cy))) {
             const engine::Vector3 scale = plate->transform()->localScale();
-            plate->transform()->SetLocalScale(engine::Vector3(static_cast<float>(mif.MapX) * 60.0f,
-                                                              static_cast<float>(mif.MapY) * 60.0f, scale.z));
+            plate->transform()->SetLocalScale(
+                engine::Vector3(static_cast<float>(mif.MapX) * 60.0f, static_cast<float>(mif.MapY) * 60.0f, scale.z));
         }
         if (!HasNoWater(mif.MapType))
             Place(combine->GetObj(Numbered("grasscommon^water", mif.MapType)), mapTransform, engine::Vector3(0, 0, 0));
@@ -164,7 +174,8 @@ engine::Routine MapSceneBuilder::GenerateWorld(MapInfo& mif, engine::Transform* 
     PlaceDoor(mif, mapTransform, *combine);
     TrimReflections(mif);
     if (quality == Quality::Low)
-        if (engine::GameObject* water = engine::GameObject::Find("grasscommon^water1(Clone)")) engine::Object::Destroy(water);
+        if (engine::GameObject* water = engine::GameObject::Find("grasscommon^water1(Clone)"))
+            engine::Object::Destroy(water);
     if (initEventModel) PlaceEventModels(mif, mapTransform, *combine);
     if (finish) finish();
 }
@@ -240,7 +251,8 @@ void MapSceneBuilder::PlaceDoor(const MapInfo& mif, engine::Transform* root, con
         return;
     }
     const BattleGrid first = mif.PathList->front();
-    door->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(first.x), kBrushHeight, static_cast<float>(first.y)));
+    door->transform()->SetLocalPosition(
+        engine::Vector3(static_cast<float>(first.x), kBrushHeight, static_cast<float>(first.y)));
 }
 
 void MapSceneBuilder::TrimReflections(const MapInfo& mif) {
@@ -272,8 +284,9 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
             int32_t id = 0;
             const std::string& text = event->EventStr;
             auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-            const table::TowerDefine* row =
-                ec == std::errc() && p == text.data() + text.size() && ResManager::Config ? ResManager::Config->GetTowerByid(id) : nullptr;
+            const table::TowerDefine* row = ec == std::errc() && p == text.data() + text.size() && ResManager::Config
+                                                ? ResManager::Config->GetTowerByid(id)
+                                                : nullptr;
             if (!row) {
                 base::LogError("MapSceneBuilder: neutral tower " + text + " names no tower row");
                 continue;
@@ -281,14 +294,15 @@ void MapSceneBuilder::PlaceEventModels(const MapInfo& mif, engine::Transform* ro
             engine::GameObject* prefab = ResManager::Instance ? ResManager::Instance->LoadPrefab(row->Model) : nullptr;
             if (!prefab) continue;
             engine::GameObject* model = engine::Object::Instantiate(prefab, root);
-            model->transform()->SetLocalPosition(engine::Vector3(static_cast<float>(event->X), 0, static_cast<float>(event->Y)));
+            model->transform()->SetLocalPosition(
+                engine::Vector3(static_cast<float>(event->X), 0, static_cast<float>(event->Y)));
             SetLayerDeep(model->transform(), engine::LayerMask::NameToLayer("UI"));
         }
     }
 }
 
-engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos, engine::Transform* parent,
-                                                  int32_t treasureType) {
+engine::GameObject* MapSceneBuilder::InitTreasure(const MapElementCombine& combine, BattleGrid pos,
+                                                  engine::Transform* parent, int32_t treasureType) {
     return Place(combine.GetObj("Treasurebox^Treasurebox" + std::to_string(treasureType)), parent,
                  engine::Vector3(static_cast<float>(pos.x), kBrushHeight, static_cast<float>(pos.y)));
 }
@@ -305,15 +319,16 @@ bool MapSceneBuilder::IsEdge(const MapGridInfo& cell, const MapInfo& mif) {
     return false;
 }
 
-engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x, int32_t y) {
+engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x,
+                                                    int32_t y) {
     if (const MapGridInfo* cell = mif.GetCell(x, y))
         for (const auto& brush : cell->BrushObjInfoList)
             if (engine::GameObject* go = brush ? GameObjectOf(brush->obj) : nullptr) return go;
     return EmptyCellObject(mapRoot, x, y);
 }
 
-engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x, int32_t y,
-                                                    EnumBrushType type) {
+engine::GameObject* MapSceneBuilder::FindCellObject(const MapInfo& mif, engine::Transform* mapRoot, int32_t x,
+                                                    int32_t y, EnumBrushType type) {
     if (const MapGridInfo* cell = mif.GetCell(x, y))
         for (const auto& brush : cell->BrushObjInfoList)
             if (brush && brush->BrushType == type)

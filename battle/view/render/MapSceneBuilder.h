@@ -51,7 +51,8 @@ public:
 
     // Activates the weather object, centres it on the map and registers a controller for each
     // direct child, in child order.
-    static void InitResInfo(engine::GameObject* weather, const MapInfo& mif, std::vector<MapWeatherController*>& weatherList);
+    static void InitResInfo(engine::GameObject* weather, const MapInfo& mif,
+                            std::vector<MapWeatherController*>& weatherList);
     // The same after parenting the object under the map root.
     static void SetupWeather(engine::GameObject* weather, const MapInfo& mif, engine::Transform* mapRoot,
                              std::vector<MapWeatherController*>& weatherList);

@@ -3,7 +3,9 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 
-MapSceneObject* MapSceneObject::Of(engine::GameObject* go) { return go ? go->GetOrAddComponent<MapSceneObject>() : nullptr; }
+MapSceneObject* MapSceneObject::Of(engine::GameObject* go) {
+    return go ? go->GetOrAddComponent<MapSceneObject>() : nullptr;
+}
 
 void MapSceneObject::SetActive(bool active) {
     if (engine::GameObject* go = gameObject()) go->SetActive(active);

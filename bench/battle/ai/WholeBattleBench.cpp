@@ -135,7 +135,8 @@ void BM_FrameCostByUnits(benchmark::State& state, const std::string& name) {
             units[f] = n;
             const auto start = std::chrono::steady_clock::now();
             b.Step();
-            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            const double ns =
+                std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
             fastest[f] = std::min(fastest[f], ns);
         }
     }

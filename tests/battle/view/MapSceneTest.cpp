@@ -107,11 +107,16 @@ protected:
             {"name": "common", "dependencies": []}, {"name": "grass", "dependencies": []},
             {"name": "ice", "dependencies": []}, {"name": "sand", "dependencies": []},
             {"name": "village", "dependencies": []}, {"name": "hut", "dependencies": []}]})"));
-        Bundle("common", {{"grasscommon^backgroundcolour1", "Piece"}, {"grasscommon^water1", "Piece"},
-                          {"grasscommon^doorway1", "Piece"}, {"grasscommon^backgroundcolour4", "Piece"},
-                          {"grasscommon^doorway4", "Piece"}, {"grasscommon^water4", "Piece"},
-                          {"grasscommon^doorway10", "VillageDoor"}, {"grasscommon^rain1", "Weather3"},
-                          {"treasurebox^treasurebox2", "Piece"}, {"Stone1^Stone1_1", "Piece"}});
+        Bundle("common", {{"grasscommon^backgroundcolour1", "Piece"},
+                          {"grasscommon^water1", "Piece"},
+                          {"grasscommon^doorway1", "Piece"},
+                          {"grasscommon^backgroundcolour4", "Piece"},
+                          {"grasscommon^doorway4", "Piece"},
+                          {"grasscommon^water4", "Piece"},
+                          {"grasscommon^doorway10", "VillageDoor"},
+                          {"grasscommon^rain1", "Weather3"},
+                          {"treasurebox^treasurebox2", "Piece"},
+                          {"Stone1^Stone1_1", "Piece"}});
         Bundle("grass", {{"groundgrass1^groundgrass1_1", "Reflecting"}, {"grasscommon^doorway1", "Reflecting"}});
         Bundle("ice", {{"groundgrass3^groundgrass3_1", "Piece"}});
         Bundle("sand", {{"groundgrass4^groundgrass4_1", "Piece"}});
@@ -177,7 +182,8 @@ protected:
         builder.quality = quality;
         bool finished = false;
         auto* runner = Add<Runner>();
-        runner->StartCoroutine(builder.GenerateWorld(mif, mapRoot, [&] { finished = true; }, combine, events, weather));
+        runner->StartCoroutine(builder.GenerateWorld(
+            mif, mapRoot, [&] { finished = true; }, combine, events, weather));
         int32_t frames = 0;
         while (!finished && frames < 20) {
             Tick();
@@ -194,7 +200,9 @@ protected:
     }
     engine::GameObject* PieceAt(const MapInfo& mif, int32_t x, int32_t y) {
         const MapGridInfo* cell = mif.GetCell(x, y);
-        auto* obj = cell && !cell->BrushObjInfoList.empty() ? dynamic_cast<MapSceneObject*>(cell->BrushObjInfoList[0]->obj) : nullptr;
+        auto* obj = cell && !cell->BrushObjInfoList.empty()
+                        ? dynamic_cast<MapSceneObject*>(cell->BrushObjInfoList[0]->obj)
+                        : nullptr;
         return obj ? obj->gameObject() : nullptr;
     }
     static bool HasReflections(engine::GameObject* piece) {
@@ -250,8 +258,9 @@ TEST_F(MapScene, TheSharedTemplatesComeOnceAndANewStyleTakesAFrameMoreThanAKnown
     runner->StartCoroutine(load(EnumMapType::Sand));
     Tick();
     EXPECT_EQ(combine.MapTypes.size(), 3u);
-    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(),
-                            [](const auto& l) { return l.level == base::LogLevel::Error && l.text == "风格不止2个？？？！"; }));
+    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
+        return l.level == base::LogLevel::Error && l.text == "风格不止2个？？？！";
+    }));
 }
 
 TEST_F(MapScene, TheOwnSideGetsHitPlateWaterWeatherPiecesAndTheDoorAtTheRoadsStart) {
@@ -435,7 +444,8 @@ TEST_F(MapScene, CellObjectsAreTheFirstPieceOfTheCellOrANewInactiveObject) {
         EXPECT_FALSE(made->activeSelf());
         EXPECT_EQ(made->transform()->parent(), mapRoot);
     }
-    EXPECT_EQ(MapSceneBuilder::FindCellObject(*mif, mapRoot, 40, 41)->transform()->localPosition(), engine::Vector3(40, 0, 41));
+    EXPECT_EQ(MapSceneBuilder::FindCellObject(*mif, mapRoot, 40, 41)->transform()->localPosition(),
+              engine::Vector3(40, 0, 41));
 }
 
 TEST_F(MapScene, ThePanelManagersPreviewBuildsWithItsEventModelsThroughTheInstalledBuilder) {

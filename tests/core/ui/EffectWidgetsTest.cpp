@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/CoreFixture.h"
 #include "core/ui/EffectWidgets.h"
 #include "engine/Material.h"
 #include "engine/Random.h"
 #include "engine/SpawnPool.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "tests/core/CoreFixture.h"
 
 namespace {
 

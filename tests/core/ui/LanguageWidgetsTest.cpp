@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/CoreFixture.h"
 #include "core/UILocalize.h"
 #include "core/ui/LocalizeWidgets.h"
 #include "engine/AudioSource.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/core/CoreFixture.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/UIFixture.h"
 #include "engine/Asset.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/engine/UIFixture.h"
 
 using namespace engine;
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/sim/battle/Battle.h"
@@ -23,22 +24,21 @@
 #include "battle/view/render/ShadowProjector.h"
 #include "config/Config.h"
 #include "config/XTable.h"
-#include "base/Log.h"
 #include "core/Quality.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
-#include "pvp/PvpSystem.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
 #include "engine/Files.h"
-#include "engine/Resources.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
+#include "engine/Resources.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/Web.h"
+#include "pvp/PvpSystem.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
@@ -115,7 +115,8 @@ protected:
         EXPECT_TRUE(engine::Files::WriteBytes(package.File("broken.Text"), std::vector<uint8_t>{1, 2, 3},
                                               engine::MissingFolders::Create));
         engine::TemplateBuilders::Register("BattleRoot", BattleRootTemplate);
-        rootTemplate = std::make_shared<engine::PrefabAsset>("battle", engine::TemplateBuilders::Build("BattleRoot", "battle"));
+        rootTemplate =
+            std::make_shared<engine::PrefabAsset>("battle", engine::TemplateBuilders::Build("BattleRoot", "battle"));
         engine::Resources::Add("Battle/battle", rootTemplate);
         res = kit.root()->AddComponent<ResManager>();
         battles = kit.root()->AddComponent<BattleSystem>();
@@ -250,7 +251,8 @@ TEST_F(BattleLoad, AOneSidedBattleGoesFromItsMapFileToTheBattleScreen) {
     const BattleGrid hero = m.GetHeroPathPos();
     EXPECT_EQ(camera->LookAt.x, static_cast<float>(hero.x));
     EXPECT_EQ(camera->LookAt.z, static_cast<float>(hero.y));
-    EXPECT_EQ(camera->MaxBounds, engine::Vector3(static_cast<float>(m.MaxBounds.x), 0, static_cast<float>(m.MaxBounds.y)));
+    EXPECT_EQ(camera->MaxBounds,
+              engine::Vector3(static_cast<float>(m.MaxBounds.x), 0, static_cast<float>(m.MaxBounds.y)));
     kit.StepSeconds(1.0);
     EXPECT_FALSE(camera->Smoothing);
     EXPECT_GT(camera->Tilt, 35);
@@ -266,14 +268,15 @@ TEST_F(BattleLoad, TheMapsLimitsAndTheDevicesQualityShapeTheLoad) {
         const char* map;
         table::BattleType type;
         Quality quality;
-        bool automatic;     // UseDefenseAI after the load, and an automatic player
-        bool combined;      // MeshCombine on "Map"
+        bool automatic;  // UseDefenseAI after the load, and an automatic player
+        bool combined;   // MeshCombine on "Map"
         bool shadow;
     };
     const Case cases[] = {
-        {"a hero-replacing map in a card dungeon", "map1041.Text", table::BattleType::Dungen, Quality::High, true, true, true},
-        {"a hero-replacing campaign map keeps its automatic player", "map1041.Text", table::BattleType::Pve, Quality::High,
-         true, true, true},
+        {"a hero-replacing map in a card dungeon", "map1041.Text", table::BattleType::Dungen, Quality::High, true, true,
+         true},
+        {"a hero-replacing campaign map keeps its automatic player", "map1041.Text", table::BattleType::Pve,
+         Quality::High, true, true, true},
         {"doors can be placed", "map1031.Text", table::BattleType::Pve, Quality::High, false, false, true},
         {"a very low device", "map1011.Text", table::BattleType::Pve, Quality::VeryLow, false, true, false},
     };
@@ -295,7 +298,8 @@ TEST_F(BattleLoad, TheMapsLimitsAndTheDevicesQualityShapeTheLoad) {
             EXPECT_NE(scene->Run->Side(0).DefenseAI, nullptr);
         }
         EXPECT_EQ(scene->MapGo->GetComponent<MeshCombine>() != nullptr, c.combined);
-        auto* shadow = scene->RootGo->transform()->FindDeep("ShadowProjector")->gameObject()->GetComponent<ShadowProjector>();
+        auto* shadow =
+            scene->RootGo->transform()->FindDeep("ShadowProjector")->gameObject()->GetComponent<ShadowProjector>();
         EXPECT_EQ(shadow->initialised, c.shadow);
     }
 }

@@ -88,7 +88,7 @@ TEST_F(MapFile, AMapThatCannotBeHadEndsTheReadWithItsReason) {
     WriteFile(package.File("empty.Text"), Packed(""));
     struct Case {
         const char* name;
-        bool read;             // the file was read and decoded
+        bool read;  // the file was read and decoded
         const char* startsWith;
     };
     const Case cases[] = {

@@ -72,8 +72,8 @@ std::shared_ptr<table::Config> MakeConfig() {
     god.id = 2001;
     god.Effect = {"fx_god"};
     c->GodTower.push_back(god);
-    for (auto [item, model, actions] : {std::tuple{55, "hero_skin", std::vector<int32_t>{900}},
-                                        std::tuple{66, "god_skin", std::vector<int32_t>{}}}) {
+    for (auto [item, model, actions] :
+         {std::tuple{55, "hero_skin", std::vector<int32_t>{900}}, std::tuple{66, "god_skin", std::vector<int32_t>{}}}) {
         table::HeroSkinDefine skin;
         skin.id = item;
         skin.ItemId = item;
@@ -144,14 +144,16 @@ TEST_F(Preload, TheStepsCollectEachNameOnceFromRecordsMapAndTables) {
     struct Case {
         const char* what;
         std::function<void(LoadSetup&)> set;
-        Names units;      // among the unit names, each once
-        Names effects;    // among the effect names, each once
-        Names absent;     // in neither
+        Names units;    // among the unit names, each once
+        Names effects;  // among the effect names, each once
+        Names absent;   // in neither
         bool twoSided = false;
     };
     const std::vector<Case> cases = {
         {"a line-up tower upgrading twice, its last row summoning",
-         [](LoadSetup& p) { p.own.towerList = {{100, 1, 1}}; },
+         [](LoadSetup& p) {
+             p.own.towerList = {{100, 1, 1}};
+         },
          {"t100", "t101", "t102", "t300", "minion", "goblin", "goblin_b", "imp", "hero_skin", "t100_gold", "emptyxyz"},
          {"fx_t100", "fx_t101", "fx_t102", "fx_m1", "fx_m7", "fx_hero", "fx_skin55", "fx_common"},
          {"ufo", "deathufo", "bifrost", "dungeon_unit", "fx_dungeon"}},
@@ -206,7 +208,9 @@ TEST_F(Preload, TheStepsCollectEachNameOnceFromRecordsMapAndTables) {
          {"fx_dungeon", "fx_prop", "fx_god", "fx_skin66"},
          {}},
         {"a two-row upgrade cycle ends the walk",
-         [](LoadSetup& p) { p.own.towerList = {{200, 2, 1}}; },
+         [](LoadSetup& p) {
+             p.own.towerList = {{200, 2, 1}};
+         },
          {"t200", "t201"},
          {"fx_t200", "fx_t201"},
          {}},
@@ -304,7 +308,8 @@ protected:
         own.hero.Skin = 55;
         own.towerList = {{100, 1, 1}};
         ownMap.MapEnemyInfos->monsterList = std::vector<const table::MonsterDefine*>{config->GetMonsterByid(1)};
-        widget = std::make_shared<engine::PrefabAsset>("BloodBar", engine::TemplateBuilders::Build("Plain", "BloodBar"));
+        widget =
+            std::make_shared<engine::PrefabAsset>("BloodBar", engine::TemplateBuilders::Build("Plain", "BloodBar"));
         engine::Resources::Add("Battle/BloodBar", widget);
     }
     static engine::SpawnPool& Pool(const char* name) { return *engine::PoolManager::Create(name); }

@@ -6,8 +6,8 @@
 #include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/map/MapTextWriter.h"
-#include "tests/battle/sim/battle/BattleUnitsFixture.h"
 #include "tests/battle/sim/MapFixture.h"
+#include "tests/battle/sim/battle/BattleUnitsFixture.h"
 
 TEST(BattleMap, SideStartsOnItsParsedMap) {
     auto config = mapfixture::MakeConfig([](table::Config& c) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/battle/sim/UnitFixture.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/SRandom.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
@@ -157,9 +157,12 @@ TEST_F(TargetTest, RoundShapesKeepExactlyTheLivingUnitsWithinReachInListOrder) {
         TargetRule rule;
         int32_t r1, r2, count;
     } cases[] = {
-        {TargetRangeType::Circle, TargetRule::All, 600, 0, 1000},  {TargetRangeType::Circle, TargetRule::All, 150, 0, 1000},
-        {TargetRangeType::Circle, TargetRule::All, 0, 0, 1000},    {TargetRangeType::Ring, TargetRule::All, 600, 200, 1000},
-        {TargetRangeType::Circle, TargetRule::Random, 600, 0, 5},  {TargetRangeType::Ring, TargetRule::Random, 900, 500, 3},
+        {TargetRangeType::Circle, TargetRule::All, 600, 0, 1000},
+        {TargetRangeType::Circle, TargetRule::All, 150, 0, 1000},
+        {TargetRangeType::Circle, TargetRule::All, 0, 0, 1000},
+        {TargetRangeType::Ring, TargetRule::All, 600, 200, 1000},
+        {TargetRangeType::Circle, TargetRule::Random, 600, 0, 5},
+        {TargetRangeType::Ring, TargetRule::Random, 900, 500, 3},
     };
     for (const Case& c : cases) {
         const Fix64 outer = Fix64(c.r1) / 200, inner = Fix64(c.r2) / 200;
@@ -203,7 +206,8 @@ TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
         // Some walk, some die, and the list changes in the ways the battle changes it.
         for (Unit* u : b.monsters)
             if (u->Prop && r.Next(3) == 0) place(static_cast<Monster*>(u));
-        if (r.Next(4) == 0) b.monsters[static_cast<size_t>(r.Next(static_cast<int32_t>(b.monsters.size())))]->IsDead = true;
+        if (r.Next(4) == 0)
+            b.monsters[static_cast<size_t>(r.Next(static_cast<int32_t>(b.monsters.size())))]->IsDead = true;
         if (r.Next(5) == 0) std::erase_if(b.monsters, [](Unit* u) { return u->IsDead; });
         if (r.Next(5) == 0) {
             Monster* summon = AddMonster(0, 0);  // appended; then moved in front of another
@@ -232,7 +236,8 @@ TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
         found[shape] += static_cast<int32_t>(scanned.size());
     }
     EXPECT_EQ(compared, 400);
-    for (const auto& [shape, units] : found) EXPECT_GT(units, 20) << "searches of shape " << static_cast<int32_t>(shape) << " find units";
+    for (const auto& [shape, units] : found)
+        EXPECT_GT(units, 20) << "searches of shape " << static_cast<int32_t>(shape) << " find units";
     EXPECT_EQ(found.size(), 4u);
 }
 
@@ -403,7 +408,7 @@ TEST_F(TargetTest, TwoCircleNeedsEnoughUnitsInBothStages) {
     AddMonster(8, 0);
     Tower* caster = AddTower(0, 0);
     table::TargetArgs a = Args(TargetRule::All, TargetRangeType::TwoCircle, 1200, 10);  // stage 1: radius 6
-    a.R2List = {200};                                                                    // stage 2: radius 1
+    a.R2List = {200};                                                                   // stage 2: radius 1
     a.NeedCount = 2;
     // Stage 1 finds the two near monsters; stage 2, around the first, both of them.
     EXPECT_EQ(Find(a, At(0, 0), caster), (std::vector<int32_t>{1, 2}));

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/battle/sim/UnitFixture.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
