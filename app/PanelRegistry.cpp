@@ -14,6 +14,7 @@
 #include "player/panels/InfoPlayerController.h"
 #include "player/panels/RenameController.h"
 #include "player/panels/WorkerListController.h"
+#include "pvp/panels/MailController.h"
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"

@@ -1,10 +1,61 @@
 #pragma once
-// The mail of the player. So far it holds its place in the application root's creation order
-// (GameApp) and its incoming messages, as the empty defaults of its generated handler set; its
-// feature fills them in here.
+// The player's mail box: asked of the server at every log-in (108), pushed mails (109), claims
+// (116) and the per-server mail file, in which every mail that needs no further claiming is kept
+// so that it stays readable until it expires after the server has dropped it. The box and its
+// flags are pvp::Mailbox's (pvp/SocialRules.h); this adds the file (SaveManager's "Mail<server>.data")
+// and the network.
+//
+// Credited exactly once: the mail screen credits a mail's plain items and fixed chests only while
+// it is unclaimed, and an id claimed in this run stays claimed when a later list or push names it
+// again, so a repeated reply cannot make it claimable twice before the next start. The server's
+// random chests arrive with the claim's reply.
+#include <string>
+
+#include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/MailSystemHandlers.h"
+#include "pvp/SocialRules.h"
 
-class MailSystem : public BoundManager<MailSystem, netdispatch::MailSystemHandlers> {
+// The mail screen (UIPanel::Mail) as the mail manager refreshes it; the screen implements it.
+class MailView {
 public:
+    virtual ~MailView() = default;
+    // The box became empty: the hint that there is no mail shows.
+    virtual void ShowEmptyHint() = 0;
+};
+
+class MailSystem : public BoundManager<MailSystem, netdispatch::MailSystemHandlers>, public pvp::Mailbox {
+public:
+    // Raised after a push.
+    engine::Event<> on_mail_changed;
+
+    // The player was loaded: the mail file read once, then the server's list asked for.
+    void OnPlayerLoad();
+    void CSLoadMail(int64_t uid);
+    // Claims the mail (after the screen has credited its attachments): the file, the request, the
+    // flag. A mail the box does not hold, or one claimed already in this run, sends nothing.
+    void ReceiveMail(const std::string& mail_id);
+    void CSMailReceive(const std::string& mail_id);
+    // Out of the box and the file; nothing goes to the server.
+    void DeleteMail(const std::string& mail_id);
+    // The file rewritten with every mail that has time left, claimed or not: a mail whose claim is
+    // unknown to the file reads back as claimed at the next start, unless the server lists it
+    // again (kept as the game has it).
+    void OnExpireMail();
+    // Recomputed only at a log-in reply, a push and a claim: an unclaimed mail that expires keeps
+    // the flag (and the main screen's dot) until then, as the game has it.
+    void UpdateUnreceive();
+
+    // ---- replies and pushes (protocol/dispatch.txt) ----
+    void SCLoadMail(const SprotoType::LoadMail::response& body) override;
+    void SCMailNotify(const SprotoType::MailNotify::request& body) override;
+    void SCMailReceive(const SprotoType::MailReceive::response& body) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Appends to SaveManager's list and writes the file once.
+    static void AppendAndSave(const std::vector<MailSave>& mails);
 };

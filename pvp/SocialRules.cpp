@@ -2,6 +2,7 @@
 
 #include "base/IntParse.h"
 #include "base/Log.h"
+#include "base/TextEscape.h"
 #include "player/RecordAccess.h"
 #include "protocol/player/possessions.h"
 
@@ -47,32 +48,50 @@ std::shared_ptr<SprotoType::player::VisiPlayer> FindDetails(
     return it == players.end() ? nullptr : it->second;
 }
 
-MailEntry ToMailEntry(const SprotoType::player::Mail& mail) {
-    MailEntry e;
-    e.id = mail.mail_id();
-    e.sender = mail.sender();
-    e.title = mail.title();
-    e.content = mail.content();
-    e.sendts = static_cast<int32_t>(mail.send_ts());
-    e.expirets = static_cast<int32_t>(mail.expire_ts());
+MailModel::MailModel(const SprotoType::player::Mail& mail)
+    : m_mail_id(mail.mail_id()),
+      m_sender(mail.sender()),
+      m_title(mail.title()),
+      m_content(mail.content()),
+      m_send_ts(static_cast<int32_t>(mail.send_ts())),
+      m_expire_ts(static_cast<int32_t>(mail.expire_ts())) {
     for (const auto& item : mail.attachment()) {
-        if (item) {
-            // Summed in 64 bits and kept as 32: the entry's counts are 32-bit values.
-            int32_t id = static_cast<int32_t>(item->id());
-            int64_t sum = int64_t{e.rewards[id]} + static_cast<int32_t>(item->count());
-            e.rewards[id] = static_cast<int32_t>(static_cast<uint32_t>(sum));
-        }
+        if (!item) continue;
+        // Summed in 64 bits and kept as 32: the model's counts are 32-bit values.
+        const int32_t id = static_cast<int32_t>(item->id());
+        const int64_t sum = int64_t{m_attachment[id]} + static_cast<int32_t>(item->count());
+        m_attachment[id] = static_cast<int32_t>(static_cast<uint32_t>(sum));
     }
-    e.collected = e.rewards.empty();
-    return e;
+    m_save = m_attachment.empty();
+    m_alreadyget = m_save;
+    m_tips = true;
+}
+
+MailModel::MailModel(const MailSave& save)
+    : m_mail_id(save.id),
+      m_sender(save.sender),
+      m_title(save.title),
+      m_content(save.content),
+      m_send_ts(save.sendts),
+      m_expire_ts(save.expirets),
+      m_attachment(ParseRewardsText(save.rewards)) {}
+
+MailSave GetMailSave(const MailModel& mail) {
+    MailSave save;
+    save.id = mail.m_mail_id;
+    save.sender = mail.m_sender;
+    save.title = mail.m_title;
+    save.content = mail.m_content;
+    save.sendts = mail.m_send_ts;
+    save.expirets = mail.m_expire_ts;
+    save.rewards = RewardsText(mail.m_attachment);
+    return save;
 }
 
 std::string RewardsText(const base::OrderedMap<int32_t, int32_t>& rewards) {
     std::string s;
     for (const auto& [id, count] : rewards) {
-        if (!s.empty()) {
-            s += ',';
-        }
+        if (!s.empty()) s += ',';
         s += std::to_string(id) + "," + std::to_string(count);
     }
     return s;
@@ -80,92 +99,98 @@ std::string RewardsText(const base::OrderedMap<int32_t, int32_t>& rewards) {
 
 base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
     base::OrderedMap<int32_t, int32_t> rewards;
-    if (text.empty()) {
-        return rewards;
-    }
-    std::vector<int32_t> numbers;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        std::string_view part =
-            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        int32_t value = 0;
-        if (base::ParseInt32(part, value) != base::IntParse::Ok) {
-            base::LogWarning("mail rewards text is broken: " + std::string(text));
-            return {};
-        }
-        numbers.push_back(value);
+    if (text.empty()) return rewards;
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
         if (comma == std::string_view::npos) {
+            parts.push_back(text.substr(start));
             break;
         }
+        parts.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
-    if (numbers.size() % 2 != 0) {
-        base::LogWarning("mail rewards text is broken: " + std::string(text));
-        return {};
-    }
-    for (size_t i = 0; i < numbers.size(); i += 2) {
-        rewards[numbers[i]] = numbers[i + 1];
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        int32_t id = 0;
+        int32_t count = 0;
+        if (base::ParseInt32(parts[i], id) != base::IntParse::Ok ||
+            base::ParseInt32(parts[i + 1], count) != base::IntParse::Ok) {
+            base::LogWarning("mail rewards text is broken: " + base::QuoteText(text));
+            return {};
+        }
+        // The client never writes an id twice; a damaged text that does is summed as an arrival is.
+        rewards[id] = static_cast<int32_t>(static_cast<uint32_t>(rewards[id]) + static_cast<uint32_t>(count));
     }
     return rewards;
 }
 
-std::vector<MailEntry> Mailbox::OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
-    std::vector<MailEntry> forFile;
+MailModel Mailbox::FromServer(const SprotoType::player::Mail& mail) const {
+    MailModel model(mail);
+    if (!model.m_alreadyget && m_claimed.contains(model.m_mail_id)) {
+        model.m_alreadyget = true;
+        model.m_tips = false;
+    }
+    return model;
+}
+
+std::vector<MailSave> Mailbox::OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
+    std::vector<MailSave> forFile;
     if (mails.empty()) {
         m_new = false;
         return forFile;
     }
-    for (const auto& [id, mail] : mails) {
-        if (!mail) {
-            continue;
-        }
-        Enter(*mail, forFile);
+    for (const auto& [key, mail] : mails) {
+        if (!mail) continue;
+        MailModel model = FromServer(*mail);
+        if (model.m_save) forFile.push_back(GetMailSave(model));
+        const std::string id = model.m_mail_id;
+        m_mails.erase(id);
+        m_mails.emplace(id, std::move(model));
     }
     return forFile;
 }
 
-void Mailbox::Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>& forFile) {
-    MailEntry e = ToMailEntry(mail);
-    e.isNew = true;
-    if (e.rewards.empty()) {
-        forFile.push_back(e);
-    }
-    m_entries[e.id] = std::move(e);
-}
-
-std::vector<MailEntry> Mailbox::OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
-    std::vector<MailEntry> forFile;
-    for (const auto& [id, mail] : mails) {
-        if (!mail) {
-            continue;
-        }
-        if (m_entries.contains(mail->mail_id())) {
+std::vector<MailSave> Mailbox::OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
+    std::vector<MailSave> forFile;
+    for (const auto& [key, mail] : mails) {
+        if (!mail) continue;
+        if (m_mails.contains(mail->mail_id())) {
             base::LogWarning("重复的邮件id");
             continue;
         }
-        Enter(*mail, forFile);
+        MailModel model = FromServer(*mail);
+        if (model.m_save) forFile.push_back(GetMailSave(model));
+        const std::string id = model.m_mail_id;
+        m_mails.emplace(id, std::move(model));
     }
     m_new = true;
     return forFile;
 }
 
-void Mailbox::LoadLocal(const std::vector<MailEntry>& fileEntries, int64_t now) {
-    base::OrderedMap<std::string, MailEntry> last;
-    for (const auto& e : fileEntries) {
-        if (!e.Expired(now)) {
-            last[e.id] = e;  // the later entry of one id replaces the earlier
-        }
-    }
-    for (auto& [id, e] : last) {
-        if (m_entries.contains(id)) {
-            continue;
-        }
-        MailEntry entry = e;
-        entry.collected = true;
-        entry.isNew = false;
-        m_entries[id] = std::move(entry);
-    }
+std::optional<MailSave> Mailbox::Claim(const std::string& mailId) {
+    auto it = m_mails.find(mailId);
+    if (it == m_mails.end() || m_claimed.contains(mailId)) return std::nullopt;
+    m_claimed.insert(mailId);
+    it.value().m_alreadyget = true;
+    return GetMailSave(it->second);
+}
+
+std::vector<MailSave> Mailbox::WithTimeLeft(int64_t now) const {
+    std::vector<MailSave> out;
+    for (const auto& [id, mail] : m_mails)
+        if (mail.TimeExpire(now) > 0) out.push_back(GetMailSave(mail));
+    return out;
+}
+
+void Mailbox::UpdateUnreceive(int64_t now) {
+    m_unreceive = false;
+    for (const auto& [id, mail] : m_mails)
+        if (!mail.m_attachment.empty() && mail.TimeExpire(now) >= 1 && !mail.m_alreadyget) m_unreceive = true;
+}
+
+void Mailbox::AddSavedMail(const MailSave& mail) {
+    if (m_mails.contains(mail.id)) return;
+    m_mails.emplace(mail.id, MailModel(mail));
 }
 
 }  // namespace pvp

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/OrderedMap.h"
 #include "config/Config.h"
+#include "core/SaveManager.h"
+#include "core/SaveRecords.h"
 #include "protocol/SprotoMap.h"
 #include "protocol/player/social.h"
 
@@ -43,43 +46,80 @@ std::optional<int64_t> NextInviteReward(int64_t facebook_invite_award_progress);
 
 // ---- mail ----
 
-// A mailbox entry, with the mail's times and items as 32-bit values.
-struct MailEntry {
-    std::string id;
-    std::string sender, title, content;
-    int32_t sendts = 0;
-    int32_t expirets = 0;
-    base::OrderedMap<int32_t, int32_t> rewards;  // item id -> count, same ids summed
-    bool collected = false;
-    bool isNew = false;
-    bool Expired(int64_t now) const { return now >= expirets; }
+// One mail of the box. Times are the 32-bit values the mail file holds.
+struct MailModel {
+    std::string m_mail_id;
+    std::string m_sender;
+    std::string m_title;
+    std::string m_content;
+    int32_t m_send_ts = 0;
+    int32_t m_expire_ts = 0;
+    base::OrderedMap<int32_t, int32_t> m_attachment;  // item id -> count, a repeated id summed
+    bool m_tips = false;
+    // Arrived without attachments and stored in the mail file at arrival.
+    bool m_save = false;
+    // Claimed, or nothing to claim.
+    bool m_alreadyget = true;
+
+    // Empty: nothing attached, nothing to claim.
+    MailModel() = default;
+    // From the server: times and counts cut to 32 bits; marked new; claimable when it has items.
+    explicit MailModel(const SprotoType::player::Mail& mail);
+    // From the mail file: read as claimed, without the new mark.
+    explicit MailModel(const MailSave& save);
+
+    // Seconds since sending and until expiry, from `now` (64-bit: no wrap at the ends of the
+    // 32-bit times).
+    int64_t TimeAgo(int64_t now) const { return now - m_send_ts; }
+    int64_t TimeExpire(int64_t now) const { return int64_t{m_expire_ts} - now; }
+    bool Expired(int64_t now) const { return TimeExpire(now) < 1; }
 };
-MailEntry ToMailEntry(const SprotoType::player::Mail& mail);
-// The local file's rewards text: item id, comma, count, with a comma between pairs; "" for none.
+
+// The mail file's record of a mail, field by field, its attachments as the rewards text.
+MailSave GetMailSave(const MailModel& mail);
+// The rewards text: item id, comma, count, a comma between pairs, in the map's order; "" for none.
 std::string RewardsText(const base::OrderedMap<int32_t, int32_t>& rewards);
-// Reads it back; a text that is not pairs of whole numbers gives no rewards and is logged.
+// Reads it back: the text split at every comma into n parts, the first n/2 pairs taken (a last
+// unpaired part ignored). A part that is not a 32-bit decimal gives no rewards at all, logged:
+// the file is written only by this client, so such a text is damage, not data.
 base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text);
 
-class Mailbox {
+// The mail box: the mails by id in arrival order and its two flags, without the file or the
+// network (MailSystem adds those). It is the save manager's receiver of the mails the file keeps.
+class Mailbox : public SavedMailReceiver {
 public:
-    // Mail load reply: each mail replaces the entry with its id (new badge set); mails without
-    // attachment are returned for the local file. A reply without mails only clears the new mark.
-    std::vector<MailEntry> OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
-    // Mail push: a known id is skipped and logged "重复的邮件id"; the mailbox is marked new.
-    std::vector<MailEntry> OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
-    // The local file at load: expired entries dropped, of one id only the last survives; the rest
-    // enter as collected entries without badge unless the mailbox holds their id.
-    void LoadLocal(const std::vector<MailEntry>& fileEntries, int64_t now);
-    const base::OrderedMap<std::string, MailEntry>& Entries() const { return m_entries; }
-    bool IsNew() const { return m_new; }
+    base::OrderedMap<std::string, MailModel> m_mails;
+    // A mail arrived by push since the mail screen was last opened.
+    bool m_new = false;
+    // Some mail has attachments, time left and is not claimed.
+    bool m_unreceive = false;
+
+    // The log-in list: each mail replaces the one of its id (moving to the end). Returns the
+    // records to append to the file (the mails without attachments). A list without mails only
+    // clears m_new; the caller then recomputes nothing.
+    std::vector<MailSave> OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
+    // A push: a known id is logged "重复的邮件id" and skipped, the others added; m_new set.
+    // Returns the records to append to the file, one per stored mail.
+    std::vector<MailSave> OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
+    // Marks the mail claimed for the rest of this run; its record for the file, or nothing for
+    // an id the box does not hold or one already claimed in this run (a second claim sends and
+    // stores nothing).
+    std::optional<MailSave> Claim(const std::string& mailId);
+    bool ClaimedThisRun(const std::string& mailId) const { return m_claimed.contains(mailId); }
+    // The records of every mail with time left, claimed or not.
+    std::vector<MailSave> WithTimeLeft(int64_t now) const;
+    void UpdateUnreceive(int64_t now);
+
+    // SavedMailReceiver: a mail read from the file enters as claimed, unless its id is here.
+    bool HasMail(const std::string& mailId) const override { return m_mails.contains(mailId); }
+    void AddSavedMail(const MailSave& mail) override;
 
 private:
-    // A mail arrives: it replaces the entry of its id with the new badge; a mail without
-    // attachment goes to the local file too.
-    void Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>& forFile);
+    // A server's copy of a mail; an id claimed in this run stays claimed (the server may not have
+    // the claim yet), so no repeated list makes it claimable twice before the next start.
+    MailModel FromServer(const SprotoType::player::Mail& mail) const;
 
-    base::OrderedMap<std::string, MailEntry> m_entries;
-    bool m_new = false;
+    std::set<std::string> m_claimed;
 };
 
 }  // namespace pvp

@@ -1,6 +1,7 @@
 #include "server/GameAnswers.h"
 
 #include "server/InvadeAnswers.h"
+#include "server/MailAnswers.h"
 #include "server/PveAnswers.h"
 #include "server/RankAnswers.h"
 #include "server/TestGameServer.h"
@@ -23,6 +24,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallMuseumAnswers(server);
     InstallRankAnswers(server);
     InstallProfileAnswers(server);
+    InstallMailAnswers(server);
 }
 
 }  // namespace server

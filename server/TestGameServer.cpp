@@ -149,6 +149,38 @@ bool TestGameServer::EditPlayer(int64_t uid, const std::function<void(SprotoType
     return true;
 }
 
+namespace {
+
+// Made under the server's lock: the template's mails, copied deep (through the wire form).
+ServerMailbox& MailboxOf(std::map<int64_t, ServerMailbox>& boxes, int64_t uid,
+                         const SprotoType::LoadMail::response& mails) {
+    auto it = boxes.find(uid);
+    if (it == boxes.end())
+        it = boxes.emplace(uid, ServerMailbox{SprotoType::LoadMail::response(mails.encode()), {}}).first;
+    return it->second;
+}
+
+}  // namespace
+
+bool TestGameServer::EditMailboxOf(const std::string& sid, const MailboxEdit& edit) {
+    std::lock_guard lock(m_mutex);
+    auto login = m_logins.find(sid);
+    if (login == m_logins.end()) return false;
+    auto pit = m_players.find(login->second);
+    if (pit == m_players.end()) pit = m_players.emplace(login->second, NewPlayerFor(login->second)).first;
+    edit(pit->second, MailboxOf(m_mailboxes, login->second, m_options.newPlayer.mails));
+    return true;
+}
+
+bool TestGameServer::EditMailbox(int64_t uid, const MailboxEdit& edit) {
+    std::lock_guard lock(m_mutex);
+    if (!m_accounts.Find(uid)) return false;
+    auto pit = m_players.find(uid);
+    if (pit == m_players.end()) pit = m_players.emplace(uid, NewPlayerFor(uid)).first;
+    edit(pit->second, MailboxOf(m_mailboxes, uid, m_options.newPlayer.mails));
+    return true;
+}
+
 std::vector<std::string> TestGameServer::SessionsOf(int64_t uid) const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> out;
@@ -288,8 +320,6 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
             }
             return r;
         }
-        case SprotoType::LoadMail::Tag:
-            return std::make_unique<SprotoType::LoadMail::response>(m_options.newPlayer.mails);
         case SprotoType::Bind::Tag: {
             const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
             auto r = std::make_unique<SprotoType::Bind::response>();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/meta/mail.h"
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
 #include "server/BattleStore.h"
@@ -22,6 +23,13 @@
 #include "server/PlayerTemplate.h"
 
 namespace server {
+
+// A player's mail box on the server: the mails (a copy of the template's at first use) and the ids
+// claimed, whose mails the list no longer gives.
+struct ServerMailbox {
+    SprotoType::LoadMail::response mails;
+    std::set<std::string> claimed;
+};
 
 class TestGameServer {
 public:
@@ -88,6 +96,12 @@ public:
     bool EditPlayerOf(const std::string& sid, const std::function<void(SprotoType::player::Player&)>& edit);
     // The same by the account's uid; false, without a call, for a uid that has no account.
     bool EditPlayer(int64_t uid, const std::function<void(SprotoType::player::Player&)>& edit);
+    // Runs `edit` on the stored record and the mail box of the session's account (both made from
+    // the template first), under the server's lock; false, without a call, before a log-in.
+    using MailboxEdit = std::function<void(SprotoType::player::Player&, ServerMailbox&)>;
+    bool EditMailboxOf(const std::string& sid, const MailboxEdit& edit);
+    // The same by the account's uid; false for a uid that has no account.
+    bool EditMailbox(int64_t uid, const MailboxEdit& edit);
     // The sessions logged in as the account (a push reaches the player through each).
     std::vector<std::string> SessionsOf(int64_t uid) const;
     // The template new players start from (its "answers" the areas' rewards); set for good at
@@ -135,6 +149,7 @@ private:
     std::map<int, TagHandler> m_handlers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
+    std::map<int64_t, ServerMailbox> m_mailboxes;
     std::deque<Request> m_requests;
     std::deque<Request> m_answers;
     struct Held {

@@ -24,7 +24,7 @@
     PANEL(InfoPlayer, 8, AutoSorted, InfoPlayerController)              \
     LATER(InfoTower, 9)                                                 \
     PANEL(Corvane, 10, AutoSorted, CorvaneController)                   \
-    LATER(Mail, 11)                                                     \
+    PANEL(Mail, 11, AutoSorted, MailController)                         \
     LATER(Main, 12)                                                     \
     LATER(Matching, 13)                                                 \
     LATER(Pve, 14)                                                      \

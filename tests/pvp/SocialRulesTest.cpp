@@ -76,37 +76,65 @@ TEST(SocialRules, InviteRewardsInOrder) {
     EXPECT_EQ(NextInviteReward(4), std::nullopt);  // all four claimed
 }
 
-TEST(SocialRules, MailAttachmentsAndTheRewardsText) {
-    MailEntry a = ToMailEntry(*Mail("a", {{5, 100}, {8, 20}, {5, 1}}));
-    EXPECT_EQ(a.rewards.size(), 2u);
-    EXPECT_EQ(a.rewards.at(5), 101);
-    EXPECT_FALSE(a.collected);
-    EXPECT_TRUE(ToMailEntry(*Mail("b")).collected);
-    EXPECT_EQ(RewardsText(a.rewards), "5,101,8,20");
+TEST(SocialRules, MailModelsAndTheRewardsText) {
+    MailModel a(*Mail("a", {{5, 100}, {8, 20}, {5, 1}}));
+    EXPECT_EQ(a.m_attachment.size(), 2u);
+    EXPECT_EQ(a.m_attachment.at(5), 101) << "a repeated item id is summed";
+    EXPECT_FALSE(a.m_alreadyget);
+    EXPECT_FALSE(a.m_save);
+    EXPECT_TRUE(a.m_tips);
+    MailModel b(*Mail("b"));
+    EXPECT_TRUE(b.m_alreadyget);
+    EXPECT_TRUE(b.m_save);
+    EXPECT_EQ(RewardsText(a.m_attachment), "5,101,8,20");
+    MailModel empty;
+    EXPECT_TRUE(empty.m_alreadyget);
+    EXPECT_TRUE(empty.m_attachment.empty());
+
+    // The times cut to 32 bits; the file's record field by field and back (the third way: claimed,
+    // no new mark).
+    auto wide = Mail("w", {{8, 3}});
+    wide->send_ts((int64_t{1} << 32) + 5);
+    MailModel w(*wide);
+    EXPECT_EQ(w.m_send_ts, 5);
+    MailSave save = GetMailSave(w);
+    EXPECT_EQ(save.rewards, "8,3");
+    EXPECT_EQ(save.expirets, 1000);
+    MailModel back(save);
+    EXPECT_EQ(back.m_attachment.at(8), 3);
+    EXPECT_TRUE(back.m_alreadyget);
+    EXPECT_FALSE(back.m_tips);
+    EXPECT_FALSE(back.m_save);
+    EXPECT_TRUE(back.Expired(1000)) << "expired once less than a second is left";
+    EXPECT_FALSE(back.Expired(999));
 
     struct Case {
         std::string text;
         std::vector<std::pair<int32_t, int32_t>> rewards;
+        bool logged = false;
     } cases[] = {
         {"", {}},
         {"5,100,8,20", {{5, 100}, {8, 20}}},
-        {"5,100,8", {}},
-        {"5,,8,20", {}},
-        {"5,x", {}},
-        {"5,100,", {}},
-        {"99999999999,1", {}},
+        {"8,100,2", {{8, 100}}},  // a last unpaired part is ignored
+        {"5,100,", {{5, 100}}},
+        {"5", {}},
+        {"5,,8,20", {}, true},
+        {"5,x", {}, true},
+        {"99999999999,1", {}, true},
         {" 5,+100", {{5, 100}}},  // blanks and a sign, as every integer of data texts
-        {"5,1 0", {}},
+        {"5,1 0", {}, true},
+        {"5,1,5,2", {{5, 3}}},
     };
     for (const auto& c : cases) {
         base::LogCapture log;
         auto parsed = ParseRewardsText(c.text);
         std::vector<std::pair<int32_t, int32_t>> got(parsed.begin(), parsed.end());
         EXPECT_EQ(got, c.rewards) << c.text;
+        EXPECT_EQ(log.Contains("mail rewards text is broken"), c.logged) << c.text;
     }
 }
 
-TEST(SocialRules, MailboxArrivals) {
+TEST(SocialRules, MailboxArrivalsClaimsAndTheFilesMails) {
     Mailbox box;
     sproto::RecordMap<std::string, sp::Mail> reply;
     reply["1"] = Mail("1", {{5, 10}});
@@ -114,7 +142,10 @@ TEST(SocialRules, MailboxArrivals) {
     auto forFile = box.OnLoadReply(reply);
     ASSERT_EQ(forFile.size(), 1u);
     EXPECT_EQ(forFile[0].id, "2");
-    EXPECT_TRUE(box.Entries().at("1").isNew);
+    EXPECT_TRUE(box.m_mails.at("1").m_tips);
+    EXPECT_FALSE(box.m_new) << "the log-in list raises no new mark";
+    box.UpdateUnreceive(500);
+    EXPECT_TRUE(box.m_unreceive);
 
     base::LogCapture log;
     sproto::RecordMap<std::string, sp::Mail> push;
@@ -122,22 +153,39 @@ TEST(SocialRules, MailboxArrivals) {
     push["3"] = Mail("3");
     forFile = box.OnPush(push);
     EXPECT_TRUE(log.Contains("重复的邮件id"));
-    EXPECT_TRUE(box.Entries().at("2").rewards.empty());  // the known mail is unchanged
+    EXPECT_TRUE(box.m_mails.at("2").m_attachment.empty()) << "the known mail is unchanged";
     EXPECT_EQ(forFile.size(), 1u);
-    EXPECT_TRUE(box.IsNew());
+    EXPECT_TRUE(box.m_new);
     EXPECT_TRUE(box.OnLoadReply({}).empty());
-    EXPECT_FALSE(box.IsNew());
+    EXPECT_FALSE(box.m_new);
 
-    MailEntry old1{"7", "", "first", "", 0, 500, {}, false, false};
-    MailEntry old2{"7", "", "second", "", 0, 900, {}, false, false};
-    MailEntry gone{"8", "", "", "", 0, 300, {}, false, false};
-    MailEntry known{"1", "", "file copy", "", 0, 900, {}, false, false};
-    box.LoadLocal({old1, gone, old2, known}, 300);
-    EXPECT_EQ(box.Entries().at("7").title, "second");
-    EXPECT_TRUE(box.Entries().at("7").collected);
-    EXPECT_FALSE(box.Entries().at("7").isNew);
-    EXPECT_FALSE(box.Entries().contains("8"));  // expired
-    EXPECT_EQ(box.Entries().at("1").title, "t1");
+    // A claim is once per run: a later list of the same mail keeps it claimed.
+    ASSERT_TRUE(box.Claim("1"));
+    EXPECT_FALSE(box.Claim("1"));
+    EXPECT_FALSE(box.Claim("nope"));
+    box.OnLoadReply(reply);
+    EXPECT_TRUE(box.m_mails.at("1").m_alreadyget);
+    box.UpdateUnreceive(500);
+    EXPECT_FALSE(box.m_unreceive);
+
+    // The file's mails enter as claimed unless the box holds their id.
+    MailSave known;
+    known.id = "1";
+    known.title = "file copy";
+    box.AddSavedMail(known);
+    EXPECT_EQ(box.m_mails.at("1").m_title, "t1");
+    MailSave saved;
+    saved.id = "7";
+    saved.expirets = 900;
+    saved.rewards = "5,1";
+    ASSERT_FALSE(box.HasMail("7"));
+    box.AddSavedMail(saved);
+    EXPECT_TRUE(box.m_mails.at("7").m_alreadyget);
+
+    std::vector<std::string> left;
+    for (const MailSave& m : box.WithTimeLeft(950)) left.push_back(m.id);
+    EXPECT_EQ(left, (std::vector<std::string>{"3", "1", "2"}))
+        << "replaced mails move to the end; 7 has no time left at 950";
 }
 
 }  // namespace

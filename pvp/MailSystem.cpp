@@ -1,0 +1,119 @@
+#include "pvp/MailSystem.h"
+
+#include "base/Log.h"
+#include "base/TextEscape.h"
+#include "commerce/ChestHelper.h"
+#include "core/Common.h"
+#include "core/GameTime.h"
+#include "core/SaveManager.h"
+#include "core/XUtility.h"
+#include "core/ui/UIManager.h"
+#include "net/NetManager.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/mail.h"
+
+void MailSystem::Awake() {
+    BoundManager<MailSystem, netdispatch::MailSystemHandlers>::Awake();
+    if (SaveManager::Instance) SaveManager::Instance->mailReceiver = this;
+    if (PlayerSystem* players = PlayerSystem::Instance)
+        players->m_on_player_loaded.Add([this] { OnPlayerLoad(); }, Life());
+}
+
+void MailSystem::OnDestroy() {
+    if (SaveManager::Instance && SaveManager::Instance->mailReceiver == this)
+        SaveManager::Instance->mailReceiver = nullptr;
+    BoundManager<MailSystem, netdispatch::MailSystemHandlers>::OnDestroy();
+}
+
+void MailSystem::AppendAndSave(const std::vector<MailSave>& mails) {
+    SaveManager* saves = SaveManager::Instance;
+    if (!saves) return;
+    for (const MailSave& mail : mails) saves->m_mails.mails.push_back(mail);
+    saves->SaveMails();
+}
+
+void MailSystem::OnPlayerLoad() {
+    if (SaveManager::Instance) SaveManager::Instance->LoadMails();
+    const PlayerSystem* players = PlayerSystem::Instance;
+    CSLoadMail(players && players->m_player ? players->m_player->m_player_id : 0);
+}
+
+void MailSystem::CSLoadMail(int64_t uid) {
+    if (!NetManager::Instance) return;
+    SprotoType::LoadMail::request request;
+    request.uid(uid);
+    NetManager::Instance->Send(request);
+}
+
+void MailSystem::SCLoadMail(const SprotoType::LoadMail::response& body) {
+    if (body.mails().empty()) {
+        OnLoadReply(body.mails());  // clears m_new only
+        return;
+    }
+    const std::vector<MailSave> stored = OnLoadReply(body.mails());
+    if (!stored.empty()) AppendAndSave(stored);
+    UpdateUnreceive();
+}
+
+void MailSystem::SCMailNotify(const SprotoType::MailNotify::request& body) {
+    // A push before the log-in's reading of the file reads it first, so the file's mails are not
+    // written over.
+    if (SaveManager::Instance) SaveManager::Instance->LoadMails();
+    for (const MailSave& stored : OnPush(body.mails())) AppendAndSave({stored});
+    UpdateUnreceive();
+    on_mail_changed.Raise();
+}
+
+void MailSystem::ReceiveMail(const std::string& mail_id) {
+    std::optional<MailSave> claimed = Claim(mail_id);
+    if (!claimed) {
+        base::LogWarning("mail " + base::QuoteText(mail_id) +
+                         " is not in the box or was claimed already: nothing sent");
+        return;
+    }
+    // The file first: a claim the server never gets is listed again at the next start, and the
+    // server's items decide the bag at every load.
+    AppendAndSave({*claimed});
+    CSMailReceive(mail_id);
+    UpdateUnreceive();
+}
+
+void MailSystem::CSMailReceive(const std::string& mail_id) {
+    if (!NetManager::Instance) return;
+    SprotoType::MailReceive::request request;
+    request.mail_id(mail_id);
+    NetManager::Instance->Send(request);
+}
+
+void MailSystem::SCMailReceive(const SprotoType::MailReceive::response& body) {
+    // The random chests among the claimed attachments, opened by the server. The claim itself has
+    // no error code: one the server refused stays claimed here (as the game has it) and the next
+    // start's list decides.
+    if (body.chest_items().empty()) return;
+    engine::GameObject* self = gameObject();
+    if (!self) return;
+    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
+    helper->SetItems({}, {}, Common::ConverToChestList(&body.chest_items()), false);
+    helper->OpenChest(true, nullptr, true);
+}
+
+void MailSystem::DeleteMail(const std::string& mail_id) {
+    if (SaveManager* saves = SaveManager::Instance) {
+        std::vector<MailSave>& list = saves->m_mails.mails;
+        if (!mail_id.empty()) std::erase_if(list, [&](const MailSave& m) { return m.id == mail_id; });
+    }
+    m_mails.erase(mail_id);
+    if (m_mails.empty() && UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Mail)) {
+        if (auto* view = dynamic_cast<MailView*>(UIManager::Instance->GetUI(UIPanel::Mail))) view->ShowEmptyHint();
+    }
+    if (SaveManager::Instance) SaveManager::Instance->SaveMails();
+}
+
+void MailSystem::OnExpireMail() {
+    SaveManager* saves = SaveManager::Instance;
+    if (!saves) return;
+    saves->m_mails.mails = WithTimeLeft(GameTime::GameSystemTime());
+    saves->SaveMails();
+}
+
+void MailSystem::UpdateUnreceive() { Mailbox::UpdateUnreceive(GameTime::GameSystemTime()); }

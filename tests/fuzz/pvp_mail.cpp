@@ -1,0 +1,105 @@
+// The mail manager's replies and pushes as the network hands them over: the first byte picks the
+// mail list (108), the push (109), the claim's reply (116) or the rewards text reader, the rest is
+// the body (or the text). Whatever decodes goes through its row's generated thunk to the mail
+// manager of a loaded player with a real mail file in a temporary persistent folder; then every
+// mail of the box is claimed, one deleted and the file rewritten as after an expiry. Nothing may
+// crash.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "base/Log.h"
+#include "core/SaveManager.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Paths.h"
+#include "net/dispatch/DispatchTable.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "protocol/SprotoMessages.h"
+#include "protocol/meta/profile.h"
+#include "protocol/player/player.h"
+#include "pvp/MailSystem.h"
+#include "pvp/SocialRules.h"
+
+namespace {
+
+struct World {
+    World() {
+        base::SetLogEcho(false);
+        char made[] = "/tmp/fuzz-mail-XXXXXX";
+        if (!mkdtemp(made)) __builtin_trap();
+        folder = made;
+        engine::Paths::SetPersistentDataPath(folder);
+        root = engine::GameObject::Create("GameApp");
+        root->AddComponent<SaveManager>();
+        players = root->AddComponent<PlayerSystem>();
+        root->AddComponent<ItemSystem>();
+        mail = root->AddComponent<MailSystem>();
+        auto player = std::make_shared<SprotoType::player::Player>();
+        player->uid(7);
+        player->mutable_basic().name("Fuzz");
+        SprotoType::LoadPlayer::response reply;
+        reply.player(player);
+        players->OnLoadPlayer(reply);
+        for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
+            if (row.managerId == netdispatch::MailSystemHandlers::kManagerId) rows.push_back(&row);
+    }
+    // The mail file's folder goes with the run.
+    ~World() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+    engine::Engine eng{std::make_shared<engine::ManualClock>()};
+    engine::GameObject* root = nullptr;
+    PlayerSystem* players = nullptr;
+    MailSystem* mail = nullptr;
+    std::vector<const netdispatch::DispatchRow*> rows;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World world;
+    if (size < 1 || world.rows.empty()) return 0;
+    const size_t pick = data[0] % (world.rows.size() + 1);
+    if (pick == world.rows.size()) {
+        const auto rewards = pvp::ParseRewardsText(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+        if (!rewards.empty() && pvp::ParseRewardsText(pvp::RewardsText(rewards)) != rewards) __builtin_trap();
+        return 0;
+    }
+    const netdispatch::DispatchRow& row = *world.rows[pick];
+    const sproto::MessageInfo* message = sproto::FindMessage(protocol::MessageTable(), row.tag);
+    if (!message) __builtin_trap();
+    const sproto::MessagePart& part = row.part == netdispatch::Part::Response ? message->response : message->request;
+    if (!part.exists) __builtin_trap();
+    std::unique_ptr<sproto::SprotoTypeBase> record;
+    if (part.hasFields) {
+        try {
+            record = part.make(std::span<const uint8_t>(data + 1, size - 1));
+        } catch (const sproto::DecodeError&) {
+            return 0;
+        }
+    }
+    row.call(*world.mail, record.get());
+    row.call(*world.mail, record.get());
+    std::vector<std::string> ids;
+    for (const auto& [id, model] : world.mail->m_mails) ids.push_back(id);
+    for (const std::string& id : ids) world.mail->ReceiveMail(id);
+    if (!ids.empty()) world.mail->DeleteMail(ids.front());
+    world.mail->OnExpireMail();
+    // The box does not grow without bound across inputs.
+    for (const std::string& id : ids) world.mail->DeleteMail(id);
+    world.eng.RunFrame();
+    return 0;
+}

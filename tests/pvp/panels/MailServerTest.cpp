@@ -1,0 +1,97 @@
+// The mail box against the local test server on a whole client booted to Finished with the sample
+// player: the log-in list and the mail file, a claim through the screen crediting the plain items
+// at once and the random chest's contents from the reply once, a repeated claim answered with
+// nothing, a reload whose counts are the server's and whose list no longer has the mail, and a
+// pushed mail raising the new mark.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/SaveManager.h"
+#include "core/ui/UIManager.h"
+#include "engine/Files.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "protocol/meta/mail.h"
+#include "pvp/MailSystem.h"
+#include "server/MailAnswers.h"
+#include "server/RecordEdits.h"
+#include "support/screens/ScreenKit.h"
+
+namespace {
+
+using testsupport::ScreenKit;
+
+constexpr int32_t kCrystal = 1;
+constexpr int32_t kGemStone = 5;
+constexpr int32_t kTechPiece = 3201;  // inside random chest 503 with 30 crystals
+
+TEST(MailServerTest, TheChestMailIsCreditedOnceAndTheServerKeepsWhatItGave) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    MailSystem& mail = *MailSystem::Instance;
+    ItemSystem& items = *ItemSystem::Instance;
+    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.size() == 2; }));
+    EXPECT_EQ(kit.RequestsOf(SprotoType::LoadMail::Tag).size(), 1u);
+    EXPECT_TRUE(mail.m_unreceive);
+    const std::string file = SaveManager::PerServerFileName("Mail", SaveManager::Instance->m_device.ServerId);
+    ASSERT_TRUE(engine::Files::Exists(engine::Folder::Persistent, file));
+
+    const int32_t crystals = items.GetItemCount(kCrystal);
+    const int32_t gems = items.GetItemCount(kGemStone);
+    const int32_t pieces = items.GetItemCount(kTechPiece);
+    kit.Open(UIPanel::Mail);
+    kit.Step();
+    ASSERT_TRUE(kit.Click("Mail/List/MailIcon_m-1/GetBox/ButtonGet"));
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals + 50) << "the plain items at once";
+    EXPECT_EQ(items.GetItemCount(kGemStone), gems + 2000);
+    auto text = engine::Files::ReadText(engine::Folder::Persistent, file);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"m-1\""), std::string::npos) << "the claim reaches the file at once";
+
+    ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::Chest); }));
+    ASSERT_TRUE(kit.Click("Chest/Model/Tap"));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.IsActive("Chest/Window/ButtonOK"); }));
+    kit.StepSeconds(1);
+    ASSERT_TRUE(kit.Click("Chest/Window/ButtonOK"));
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals + 80);
+    EXPECT_EQ(items.GetItemCount(kTechPiece), pieces + 20);
+
+    // A second claim of the mail: no chests, nothing credited on either side.
+    mail.CSMailReceive("m-1");
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::MailReceive::Tag).size() == 2; }));
+    EXPECT_NE(kit.AnswersOf(SprotoType::MailReceive::Tag)[0].text.find("id:503;"), std::string::npos);
+    EXPECT_EQ(kit.AnswersOf(SprotoType::MailReceive::Tag)[1].text, "{}");
+    kit.Step(5);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
+
+    // The reload: the counts are the server's, and the list no longer has the claimed mail.
+    const PlayerModel* before = PlayerSystem::Instance->m_player.get();
+    PlayerSystem::Instance->LoadPlayer();
+    ASSERT_TRUE(kit.StepUntil([&] {
+        return PlayerSystem::Instance->m_player.get() != before && kit.AnswersOf(SprotoType::LoadMail::Tag).size() == 2;
+    }));
+    const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
+    auto stored = kit.game().PlayerOf(uid);
+    ASSERT_TRUE(stored);
+    for (int32_t id : {kCrystal, kGemStone, kTechPiece})
+        EXPECT_EQ(items.GetItemCount(id), server::Held(*stored, id)) << id;
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals + 80);
+    const std::string list = kit.AnswersOf(SprotoType::LoadMail::Tag)[1].text;
+    EXPECT_EQ(list.find("m-1"), std::string::npos) << list;
+    EXPECT_NE(list.find("m-2"), std::string::npos) << list;
+
+    // A pushed mail: the new mark and so the main screen's dot.
+    mail.m_new = false;
+    SprotoType::player::Mail pushed;
+    pushed.mail_id("m-3");
+    pushed.title("News");
+    pushed.send_ts(kit.game().Now());
+    pushed.expire_ts(2145916800);
+    ASSERT_TRUE(server::PushMail(kit.game(), uid, pushed));
+    ASSERT_TRUE(kit.StepUntil([&] { return mail.m_mails.contains("m-3"); }));
+    EXPECT_TRUE(mail.m_new || mail.m_unreceive);
+    EXPECT_TRUE(mail.m_new);
+}
+
+}  // namespace
