@@ -11,6 +11,7 @@
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
+#include "screens/heroes/InfoTowerController.h"
 #include "screens/heroes/TowerRunePopups.h"
 
 namespace clientapp {

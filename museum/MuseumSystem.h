@@ -12,6 +12,8 @@
 #include "protocol/player/museum.h"
 #include "services/ChannelSdks.h"
 
+class MuseumTowerView;
+
 class MuseumSystem : public BoundManager<MuseumSystem, netdispatch::MuseumSystemHandlers> {
 public:
     // The player's museum record (the record's own object); nullptr before the player load.
@@ -38,6 +40,12 @@ public:
     void UnlockStatueByUnit(int32_t kind, int32_t unitId) {
         SdkTrace::Add("MuseumSystem.UnlockStatueByUnit(" + std::to_string(kind) + ", " + std::to_string(unitId) + ")");
     }
+
+    // ---- stand-in until the museum's level-up action for the tower info panel lands ----
+    // The tower info panel's view (museum/MuseumViews.h), registered while it is open; nothing
+    // hands it an action yet.
+    void SetTowerView(MuseumTowerView* view) { m_towerView = view; }
+    MuseumTowerView* m_towerView = nullptr;
 };
 
 // The kinds of units a statue stands for.

@@ -22,7 +22,7 @@
     PANEL(HeroList, 6, AutoSorted, HeroListController) \
     PANEL(InfoHero, 7, AutoSorted, InfoHeroController) \
     LATER(InfoPlayer, 8) \
-    LATER(InfoTower, 9) \
+    PANEL(InfoTower, 9, AutoSorted, InfoTowerController) \
     LATER(Corvane, 10) \
     LATER(Mail, 11) \
     LATER(Main, 12) \

@@ -43,6 +43,7 @@
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
+#include "screens/heroes/InfoTowerController.h"
 #include "screens/heroes/TowerRunePopups.h"
 #include "server/PlayerTemplate.h"
 #include "services/ChannelSdks.h"
@@ -139,6 +140,7 @@ protected:
         PanelTemplates::Register<ShowWeaponUpController>();
         PanelTemplates::Register<ShowNewRuneController>();
         PanelTemplates::Register<ShowRuneUpController>();
+        PanelTemplates::Register<InfoTowerController>();
     }
 
     // The sample localisation, with the test's own texts over it.
