@@ -46,7 +46,7 @@
     PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController) \
     PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController) \
     LATER(Task, 32) \
-    LATER(Tech, 33) \
+    PANEL(Tech, 33, AutoSorted, TechController) \
     PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController) \
     PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController) \
     PANEL(WinOops, 36, AutoSorted, WinOopsController) \

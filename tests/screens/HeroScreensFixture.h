@@ -44,6 +44,7 @@
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
 #include "screens/heroes/InfoTowerController.h"
+#include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
 #include "server/PlayerTemplate.h"
 #include "services/ChannelSdks.h"
@@ -141,6 +142,7 @@ protected:
         PanelTemplates::Register<ShowNewRuneController>();
         PanelTemplates::Register<ShowRuneUpController>();
         PanelTemplates::Register<InfoTowerController>();
+        PanelTemplates::Register<TechController>();
     }
 
     // The sample localisation, with the test's own texts over it.
