@@ -63,7 +63,7 @@
     LATER(Package, 48) \
     LATER(DailyEvent, 49) \
     LATER(PveDailyEvent, 50) \
-    LATER(Rune, 51) \
+    PANEL(Rune, 51, AutoSorted, RuneController) \
     LATER(InfoRune, 52) \
     PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController) \
     PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController) \
@@ -84,5 +84,5 @@
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController) \
     PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController) \
     LATER(Rank, 73) \
-    LATER(RuneWeapon, 74) \
+    PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController) \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

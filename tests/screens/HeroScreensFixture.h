@@ -44,6 +44,8 @@
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
 #include "screens/heroes/InfoTowerController.h"
+#include "screens/heroes/RuneController.h"
+#include "screens/heroes/RuneWeaponController.h"
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
 #include "server/PlayerTemplate.h"
@@ -90,7 +92,7 @@ inline constexpr int32_t kRune = 1601020;      // not owned by the sample player
 class HeroScreensFixture : public ::testing::Test {
 protected:
     HeroScreensFixture() {
-        base::SetLogEcho(false);
+        base::SetLogEcho(getenv("ECHO_LOG") == nullptr);
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = SampleConfig();
         engine::GameObject* root = kit.root();
@@ -143,6 +145,8 @@ protected:
         PanelTemplates::Register<ShowRuneUpController>();
         PanelTemplates::Register<InfoTowerController>();
         PanelTemplates::Register<TechController>();
+        PanelTemplates::Register<RuneController>();
+        PanelTemplates::Register<RuneWeaponController>();
     }
 
     // The sample localisation, with the test's own texts over it.
