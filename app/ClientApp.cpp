@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "app/PanelRegistry.h"
+#include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -56,6 +57,8 @@ void BuildGameScene() {
             loading->SetActive(true);
         }
     }
+    // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
+    MapUILoader::PlaceInScene();
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
 }
 
@@ -65,6 +68,7 @@ void RegisterComponents() {
     GameApp::RegisterManagerTypes();
     RegisterWidgetComponents();
     RegisterPanelTemplates();
+    MapUILoader::RegisterTemplate();
     tutorial::RegisterGuideAssets();
 }
 
