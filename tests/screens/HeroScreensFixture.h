@@ -92,7 +92,7 @@ inline constexpr int32_t kRune = 1601020;      // not owned by the sample player
 class HeroScreensFixture : public ::testing::Test {
 protected:
     HeroScreensFixture() {
-        base::SetLogEcho(getenv("ECHO_LOG") == nullptr);
+        base::SetLogEcho(false);
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = SampleConfig();
         engine::GameObject* root = kit.root();
