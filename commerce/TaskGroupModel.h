@@ -10,7 +10,7 @@
 #include "protocol/player/tasks.h"
 
 namespace table {
-struct Config;
+class Config;
 struct TaskDefine;
 struct TaskGroupDefine;
 }  // namespace table

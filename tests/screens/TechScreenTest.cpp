@@ -3,6 +3,7 @@
 // screen, and the battle-item view's upgrade and hourglass.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,25 @@ TEST_F(TechScreenTest, TheTowerPageHasACellPerTowerTechUnlockedWhenOwnedAndASeco
     base::LogCapture log;
     EXPECT_EQ(kit.Open(UIPanel::Tech, {int32_t{1}}), nullptr);
     EXPECT_TRUE(log.Contains("Tech does not open"));
+}
+
+TEST_F(TechScreenTest, ATowerTechWhoseTowerTypeHasNoTowerRowsGetsNoCellLogged) {
+    // The sample tables without the tower rows of 501.
+    const std::shared_ptr<const table::Config> sample = ResManager::Config;
+    const std::string bin = ReadFile(std::string(SAMPLE_DATA_DIR) + "/Config.bin");
+    auto loaded = table::ConfigFromBin(std::vector<uint8_t>(bin.begin(), bin.end()));
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    auto edited = std::move(loaded).Value();
+    edited->_tower_type_level.erase(501);
+    ResManager::Config = std::move(edited);
+    base::LogCapture log;
+    OpenTech();
+    EXPECT_FALSE(Tech()->TowerPage->m_unlock_techs.contains(501));
+    EXPECT_FALSE(Tech()->TowerPage->m_lock_techs.contains(501));
+    EXPECT_EQ(Tech()->TowerPage->m_unlock_techs.size(), 10u);
+    EXPECT_TRUE(log.Contains("tower type 501 of tech 501 has no tower rows"));
+    UIManager::Close(UIPanel::Tech);
+    ResManager::Config = sample;
 }
 
 TEST_F(TechScreenTest, TheHourglassIsSpentOnlyWhenHeldAndShortensTheItemsUpgradeOnce) {
