@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/PanelRegistry.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
@@ -13,7 +14,6 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
-#include "app/PanelRegistry.h"
 #include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
 

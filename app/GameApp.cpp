@@ -151,7 +151,8 @@ constexpr auto kManagers = std::to_array<GameApp::ManagerEntry>({
     {"DownloadTexture", Add<DownloadTexture>, Alive<DownloadTexture>, Is<DownloadTexture>},
     {"NoticeSystem", Add<NoticeSystem>, Alive<NoticeSystem>, Is<NoticeSystem>},
     {"BattlePassSystem", Add<BattlePassSystem>, Alive<BattlePassSystem>, Is<BattlePassSystem>},
-    {"DailyInstanceZoneSystem", Add<DailyInstanceZoneSystem>, Alive<DailyInstanceZoneSystem>, Is<DailyInstanceZoneSystem>},
+    {"DailyInstanceZoneSystem", Add<DailyInstanceZoneSystem>, Alive<DailyInstanceZoneSystem>,
+     Is<DailyInstanceZoneSystem>},
     {"UIAutoFree", Add<UIAutoFree>, AutoFreeAlive, Is<UIAutoFree>},
     {"UIPool", Add<UIPool>, Alive<UIPool>, Is<UIPool>},
     {"TaskSystem", Add<TaskSystem>, Alive<TaskSystem>, Is<TaskSystem>},
@@ -258,8 +259,8 @@ void GameApp::EnergyStep() {
     const int32_t energy = ItemSystem::Instance->GetItemCount(static_cast<int32_t>(ItemId::Energy));
     if (!table::CommonRules::RegeneratesEnergy(*common, energy)) return;
     if (!Once) {
-        CdTime = static_cast<float>(players->m_player->m_energy_resume_time) + static_cast<float>(common->AutoPowerTime) -
-                 static_cast<float>(GameTime::GameSystemTime());
+        CdTime = static_cast<float>(players->m_player->m_energy_resume_time) +
+                 static_cast<float>(common->AutoPowerTime) - static_cast<float>(GameTime::GameSystemTime());
         Once = true;
         return;
     }

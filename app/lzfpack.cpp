@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         if (!read) throw std::runtime_error(read.Error());
         const std::vector<uint8_t>& bytes = *read;
         std::vector<uint8_t> packed = table::LzfCompress(bytes);
-        if (table::LzfDecompress(packed, bytes.size()) != bytes) throw std::runtime_error("compressed data does not read back");
+        if (table::LzfDecompress(packed, bytes.size()) != bytes)
+            throw std::runtime_error("compressed data does not read back");
         if (base::Status written = base::WriteFileAtomically(argv[2], packed); !written)
             throw std::runtime_error(written.Error());
         return 0;

@@ -16,12 +16,12 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <thread>
-#include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,9 +100,10 @@ std::string DescribePlayer() {
         return "player id " + (accounts ? std::to_string(accounts->m_user_id) : std::string("none")) + ", not loaded";
     }
     const PlayerModel& p = *players->m_player;
-    return "player id " + std::to_string(p.m_player_id) + " \"" + p.m_name + "\": " + std::to_string(p.m_heroes.size()) +
-           " heroes, " + std::to_string(p.m_items.size()) + " item stacks, " + std::to_string(p.m_techs.size()) + " techs, " +
-           std::to_string(p.m_rune_info.size()) + " runes, " + std::to_string(p.m_check_points.size()) + " check points";
+    return "player id " + std::to_string(p.m_player_id) + " \"" + p.m_name +
+           "\": " + std::to_string(p.m_heroes.size()) + " heroes, " + std::to_string(p.m_items.size()) +
+           " item stacks, " + std::to_string(p.m_techs.size()) + " techs, " + std::to_string(p.m_rune_info.size()) +
+           " runes, " + std::to_string(p.m_check_points.size()) + " check points";
 }
 
 }  // namespace
@@ -157,20 +158,23 @@ int main(int argc, char** argv) {
         std::optional<StartupWatchdog> watchdog;
         if (parsed->boot) watchdog.emplace(std::chrono::seconds(parsed->timeout), [&] { temporarySaves.Remove(); });
         engine::LogHandlerScope errors([&](std::string_view message, std::string_view, engine::LogType type) {
-            if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert) return;
+            if (type != engine::LogType::Error && type != engine::LogType::Exception && type != engine::LogType::Assert)
+                return;
             if (watchdog) watchdog->ErrorLine(message);
         });
         engine::Subscription stages;
         if (parsed->boot)
             stages = machine.onStageEntered.Subscribe([&](LoadingStage stage) {
                 watchdog->StageEntered(stage);
-                std::printf("client: stage %d %s\n", static_cast<int>(stage), std::string(LoadingStageName(stage)).c_str());
+                std::printf("client: stage %d %s\n", static_cast<int>(stage),
+                            std::string(LoadingStageName(stage)).c_str());
                 std::fflush(stdout);
             });
         client.Boot();
         int32_t ran = 0;
         if (parsed->boot) {
-            ran = RunFrames(client, -1, parsed->enter, [&] { return machine.m_current_stage == LoadingStage::Finished; });
+            ran =
+                RunFrames(client, -1, parsed->enter, [&] { return machine.m_current_stage == LoadingStage::Finished; });
             stages = engine::Subscription();
             watchdog->Finish();
             if (machine.m_current_stage != LoadingStage::Finished) {

@@ -64,8 +64,8 @@ Status WriteFileAtomically(std::string_view path, std::span<const uint8_t> prefi
     static std::atomic<uint64_t> counter{0};
     const std::string temp = folder + "/." + name.substr(0, 200) + ".tmp-" + std::to_string(::getpid()) + "-" +
                              std::to_string(counter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          access == FileAccess::OwnerOnly ? 0600 : 0666);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
     if (fd < 0) return Fail("Cannot write file", path, errno);
     int error = 0;
     if (!WriteFully(fd, prefix.data(), prefix.size()) || !WriteFully(fd, bytes.data(), bytes.size())) error = errno;

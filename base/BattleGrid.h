@@ -45,7 +45,9 @@ public:
     constexpr int32_t GetHashCode() const { return Add(x, y); }
     constexpr bool Equals(BattleGrid other) const { return *this == other; }
     template <class T>
-    constexpr bool Equals(const T&) const { return false; }
+    constexpr bool Equals(const T&) const {
+        return false;
+    }
 
     std::string ToString() const { return std::to_string(x) + "," + std::to_string(y); }
 

@@ -14,9 +14,7 @@ namespace {
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-Status Fail(std::string_view path, const std::string& reason) {
-    return Status::Fail(EscapeText(path) + ": " + reason);
-}
+Status Fail(std::string_view path, const std::string& reason) { return Status::Fail(EscapeText(path) + ": " + reason); }
 
 const char* KindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
@@ -95,7 +93,8 @@ Result<Buffer> ReadInto(std::string_view path, size_t maxBytes) {
         if (n == 0) break;
         if (!inBuffer) {
             if (have + static_cast<size_t>(n) > maxBytes)
-                return Fail(path, "the file grew past the " + std::to_string(maxBytes) + " bytes allowed while it was read");
+                return Fail(path,
+                            "the file grew past the " + std::to_string(maxBytes) + " bytes allowed while it was read");
             data.insert(data.end(), probe, probe + n);
         }
         have += static_cast<size_t>(n);

@@ -19,9 +19,7 @@ constexpr __int128 Pow10(int n) {
     return p;
 }
 
-int64_t LowBits(__int128 v) {
-    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<unsigned __int128>(v)));
-}
+int64_t LowBits(__int128 v) { return static_cast<int64_t>(static_cast<uint64_t>(static_cast<unsigned __int128>(v))); }
 
 // Round half to even without depending on the floating-point rounding mode.
 double RoundHalfEven(double v) {
@@ -77,8 +75,7 @@ bool Fix64::TryParseDecimal(std::string_view text, Fix64& out) {
 
 std::string Fix64::ToString() const {
     const bool negative = m_rawValue < 0;
-    const uint64_t magnitude =
-        negative ? 0 - static_cast<uint64_t>(m_rawValue) : static_cast<uint64_t>(m_rawValue);
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(m_rawValue) : static_cast<uint64_t>(m_rawValue);
     std::string text = negative ? "-" : "";
     text += std::to_string(magnitude >> FRACTIONAL_PLACES);
     const uint64_t frac = magnitude & static_cast<uint64_t>(ONE - 1);

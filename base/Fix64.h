@@ -43,13 +43,12 @@ public:
     // Sine of 0 to 90 degrees in steps of one degree, in raw units. Hand-tuned values: do not
     // regenerate them from std::sin.
     static constexpr std::array<int32_t, 91> SIN_TABLE = {
-        0,    71,   142,  214,  285,  357,  428,  499,  570,  641,  711,  781,  851,  921,
-        990,  1060, 1128, 1197, 1265, 1333, 1400, 1468, 1534, 1600, 1665, 1730, 1795, 1859,
-        1922, 1985, 2048, 2109, 2170, 2230, 2290, 2349, 2407, 2464, 2521, 2577, 2632, 2686,
-        2740, 2793, 2845, 2896, 2946, 2995, 3043, 3091, 3137, 3183, 3227, 3271, 3313, 3355,
-        3395, 3434, 3473, 3510, 3547, 3582, 3616, 3649, 3681, 3712, 3741, 3770, 3797, 3823,
-        3849, 3872, 3895, 3917, 3937, 3956, 3974, 3991, 4006, 4020, 4033, 4045, 4056, 4065,
-        4073, 4080, 4086, 4090, 4093, 4095, 4096};
+        0,    71,   142,  214,  285,  357,  428,  499,  570,  641,  711,  781,  851,  921,  990,  1060,
+        1128, 1197, 1265, 1333, 1400, 1468, 1534, 1600, 1665, 1730, 1795, 1859, 1922, 1985, 2048, 2109,
+        2170, 2230, 2290, 2349, 2407, 2464, 2521, 2577, 2632, 2686, 2740, 2793, 2845, 2896, 2946, 2995,
+        3043, 3091, 3137, 3183, 3227, 3271, 3313, 3355, 3395, 3434, 3473, 3510, 3547, 3582, 3616, 3649,
+        3681, 3712, 3741, 3770, 3797, 3823, 3849, 3872, 3895, 3917, 3937, 3956, 3974, 3991, 4006, 4020,
+        4033, 4045, 4056, 4065, 4073, 4080, 4086, 4090, 4093, 4095, 4096};
 
     static const Fix64 One;
     static const Fix64 Zero;
@@ -87,17 +86,11 @@ public:
     // raw >> 12: rounds toward minus infinity.
     constexpr explicit operator int64_t() const { return m_rawValue >> FRACTIONAL_PLACES; }
     // The 64-bit integer above, keeping its low 32 bits.
-    constexpr explicit operator int32_t() const {
-        return static_cast<int32_t>(m_rawValue >> FRACTIONAL_PLACES);
-    }
+    constexpr explicit operator int32_t() const { return static_cast<int32_t>(m_rawValue >> FRACTIONAL_PLACES); }
     // Nearest single-precision value of raw, times 2^-12.
-    constexpr explicit operator float() const {
-        return static_cast<float>(m_rawValue) * (1.0f / 4096.0f);
-    }
+    constexpr explicit operator float() const { return static_cast<float>(m_rawValue) * (1.0f / 4096.0f); }
     // raw as double, times 2^-12.
-    constexpr explicit operator double() const {
-        return static_cast<double>(m_rawValue) * (1.0 / 4096.0);
-    }
+    constexpr explicit operator double() const { return static_cast<double>(m_rawValue) * (1.0 / 4096.0); }
 
     // ---- arithmetic on raw values --------------------------------------------------------------
     friend constexpr Fix64 operator+(Fix64 x, Fix64 y) { return Fix64(Add(x.m_rawValue, y.m_rawValue)); }
@@ -118,12 +111,12 @@ public:
     constexpr Fix64& operator%=(Fix64 y) { return *this = *this % y; }
 
     // Mixed operands: the other operand is first converted (integers exactly, floats truncated).
-#define FIX64_MIXED_OPERATOR(OP)                                                                  \
-    friend constexpr Fix64 operator OP(Fix64 x, int32_t y) { return x OP Fix64(y); }             \
-    friend constexpr Fix64 operator OP(int32_t x, Fix64 y) { return Fix64(x) OP y; }             \
-    friend constexpr Fix64 operator OP(Fix64 x, float y) { return x OP Fix64(y); }               \
-    friend constexpr Fix64 operator OP(float x, Fix64 y) { return Fix64(x) OP y; }               \
-    friend constexpr Fix64 operator OP(Fix64 x, double y) { return x OP Fix64(y); }              \
+#define FIX64_MIXED_OPERATOR(OP)                                                     \
+    friend constexpr Fix64 operator OP(Fix64 x, int32_t y) { return x OP Fix64(y); } \
+    friend constexpr Fix64 operator OP(int32_t x, Fix64 y) { return Fix64(x) OP y; } \
+    friend constexpr Fix64 operator OP(Fix64 x, float y) { return x OP Fix64(y); }   \
+    friend constexpr Fix64 operator OP(float x, Fix64 y) { return Fix64(x) OP y; }   \
+    friend constexpr Fix64 operator OP(Fix64 x, double y) { return x OP Fix64(y); }  \
     friend constexpr Fix64 operator OP(double x, Fix64 y) { return Fix64(x) OP y; }
     FIX64_MIXED_OPERATOR(+)
     FIX64_MIXED_OPERATOR(-)
@@ -133,9 +126,7 @@ public:
 
     // ---- comparisons (signed, by raw value) ----------------------------------------------------
     friend constexpr bool operator==(Fix64 x, Fix64 y) { return x.m_rawValue == y.m_rawValue; }
-    friend constexpr std::strong_ordering operator<=>(Fix64 x, Fix64 y) {
-        return x.m_rawValue <=> y.m_rawValue;
-    }
+    friend constexpr std::strong_ordering operator<=>(Fix64 x, Fix64 y) { return x.m_rawValue <=> y.m_rawValue; }
     friend constexpr bool operator>(Fix64 x, int32_t y) { return x > Fix64(y); }
     friend constexpr bool operator<(Fix64 x, int32_t y) { return x < Fix64(y); }
     friend constexpr bool operator>(int32_t x, Fix64 y) { return Fix64(x) > y; }
@@ -148,7 +139,9 @@ public:
     constexpr bool Equals(Fix64 other) const { return m_rawValue == other.m_rawValue; }
     // A value of any other type is never equal.
     template <class T>
-    constexpr bool Equals(const T&) const { return false; }
+    constexpr bool Equals(const T&) const {
+        return false;
+    }
     // Low 32 bits XOR high 32 bits of raw.
     constexpr int32_t GetHashCode() const {
         return static_cast<int32_t>(static_cast<uint32_t>(m_rawValue) ^
@@ -169,9 +162,7 @@ public:
     // The most negative raw value stays unchanged.
     static constexpr Fix64 Abs(Fix64 x) { return x.m_rawValue < 0 ? -x : x; }
     static constexpr Fix64 Floor(Fix64 x) { return Fix64(x.m_rawValue & ~int64_t{ONE - 1}); }
-    static constexpr Fix64 Ceiling(Fix64 x) {
-        return (x.m_rawValue & (ONE - 1)) == 0 ? x : Floor(x) + One;
-    }
+    static constexpr Fix64 Ceiling(Fix64 x) { return (x.m_rawValue & (ONE - 1)) == 0 ? x : Floor(x) + One; }
     // x^n by repeated squaring with the Fix64 multiplication; n < 1 gives One.
     static constexpr Fix64 Pow(Fix64 x, int32_t n);
     // Newton steps from (1 + f) / 2; throws "sqrt error" for f < 0 and "Overflow" when the steps end

@@ -34,11 +34,12 @@ public:
 
     constexpr bool Equals(FixVector2 other) const { return *this == other; }
     template <class T>
-    constexpr bool Equals(const T&) const { return false; }
+    constexpr bool Equals(const T&) const {
+        return false;
+    }
     // Sum of the component hashes, wrapping in 32 bits.
     constexpr int32_t GetHashCode() const {
-        return static_cast<int32_t>(static_cast<uint32_t>(x.GetHashCode()) +
-                                    static_cast<uint32_t>(y.GetHashCode()));
+        return static_cast<int32_t>(static_cast<uint32_t>(x.GetHashCode()) + static_cast<uint32_t>(y.GetHashCode()));
     }
 
     static constexpr Fix64 SqrMagnitude(FixVector2 a) { return a.x * a.x + a.y * a.y; }

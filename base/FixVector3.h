@@ -22,27 +22,22 @@ public:
     constexpr Fix64 operator[](int32_t index) const { return index == 0 ? x : (index == 1 ? y : z); }
     constexpr Fix64& operator[](int32_t index) { return index == 0 ? x : (index == 1 ? y : z); }
 
-    friend constexpr FixVector3 operator+(FixVector3 a, FixVector3 b) {
-        return {a.x + b.x, a.y + b.y, a.z + b.z};
-    }
-    friend constexpr FixVector3 operator-(FixVector3 a, FixVector3 b) {
-        return {a.x - b.x, a.y - b.y, a.z - b.z};
-    }
+    friend constexpr FixVector3 operator+(FixVector3 a, FixVector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+    friend constexpr FixVector3 operator-(FixVector3 a, FixVector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
     friend constexpr FixVector3 operator*(FixVector3 a, Fix64 d) { return {a.x * d, a.y * d, a.z * d}; }
     friend constexpr FixVector3 operator*(Fix64 d, FixVector3 a) { return {a.x * d, a.y * d, a.z * d}; }
     friend constexpr FixVector3 operator/(FixVector3 a, Fix64 d) { return {a.x / d, a.y / d, a.z / d}; }
 
-    friend constexpr bool operator==(FixVector3 a, FixVector3 b) {
-        return a.x == b.x && a.y == b.y && a.z == b.z;
-    }
+    friend constexpr bool operator==(FixVector3 a, FixVector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
     constexpr bool Equals(FixVector3 other) const { return *this == other; }
     template <class T>
-    constexpr bool Equals(const T&) const { return false; }
+    constexpr bool Equals(const T&) const {
+        return false;
+    }
     // Sum of the component hashes, wrapping in 32 bits.
     constexpr int32_t GetHashCode() const {
-        return static_cast<int32_t>(static_cast<uint32_t>(x.GetHashCode()) +
-                                    static_cast<uint32_t>(y.GetHashCode()) +
+        return static_cast<int32_t>(static_cast<uint32_t>(x.GetHashCode()) + static_cast<uint32_t>(y.GetHashCode()) +
                                     static_cast<uint32_t>(z.GetHashCode()));
     }
 
@@ -71,9 +66,7 @@ public:
         return from * (Fix64::One - factor) + to * factor;
     }
 
-    std::string ToString() const {
-        return "x:" + x.ToString() + " y:" + y.ToString() + " z:" + z.ToString();
-    }
+    std::string ToString() const { return "x:" + x.ToString() + " y:" + y.ToString() + " z:" + z.ToString(); }
 };
 
 inline constexpr FixVector3 FixVector3::Zero = FixVector3(Fix64::Zero, Fix64::Zero, Fix64::Zero);

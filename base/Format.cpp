@@ -40,7 +40,8 @@ std::string FormatGeneral(double v, int digits) {
         if (exponent >= 0) {
             std::string intPart = digitsOnly.substr(0, std::min<size_t>(digitsOnly.size(), exponent + 1));
             while (static_cast<int>(intPart.size()) < exponent + 1) intPart += '0';
-            std::string frac = digitsOnly.size() > static_cast<size_t>(exponent + 1) ? digitsOnly.substr(exponent + 1) : "";
+            std::string frac =
+                digitsOnly.size() > static_cast<size_t>(exponent + 1) ? digitsOnly.substr(exponent + 1) : "";
             out = frac.empty() ? intPart : intPart + "." + frac;
         } else {
             out = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digitsOnly;
@@ -234,37 +235,37 @@ std::string CustomText(Digits number, std::string_view format) {
         for (size_t i = 0; i < section.size(); ++i) {
             char c = section[i];
             switch (c) {
-            case '#': ++digitCount; break;
-            case '0':
-                if (firstDigit == 0x7FFFFFFF) firstDigit = digitCount;
-                ++digitCount;
-                lastDigit = digitCount;
-                break;
-            case '.':
-                if (decimalPos < 0) decimalPos = digitCount;
-                break;
-            case ',':
-                if (digitCount > 0 && decimalPos < 0) {
-                    if (thousandPos >= 0) {
-                        if (thousandPos == digitCount) {
-                            ++thousandCount;
-                            break;
+                case '#': ++digitCount; break;
+                case '0':
+                    if (firstDigit == 0x7FFFFFFF) firstDigit = digitCount;
+                    ++digitCount;
+                    lastDigit = digitCount;
+                    break;
+                case '.':
+                    if (decimalPos < 0) decimalPos = digitCount;
+                    break;
+                case ',':
+                    if (digitCount > 0 && decimalPos < 0) {
+                        if (thousandPos >= 0) {
+                            if (thousandPos == digitCount) {
+                                ++thousandCount;
+                                break;
+                            }
+                            thousandSeps = true;
                         }
-                        thousandSeps = true;
+                        thousandPos = digitCount;
+                        thousandCount = 1;
                     }
-                    thousandPos = digitCount;
-                    thousandCount = 1;
+                    break;
+                case '%': scaleAdjust += 2; break;
+                case '\\': ++i; break;
+                case '\'':
+                case '"': {
+                    size_t close = section.find(c, i + 1);
+                    i = close == std::string_view::npos ? section.size() : close;
+                    break;
                 }
-                break;
-            case '%': scaleAdjust += 2; break;
-            case '\\': ++i; break;
-            case '\'':
-            case '"': {
-                size_t close = section.find(c, i + 1);
-                i = close == std::string_view::npos ? section.size() : close;
-                break;
-            }
-            default: break;
+                default: break;
             }
         }
         if (decimalPos < 0) decimalPos = digitCount;
@@ -312,46 +313,46 @@ std::string CustomText(Digits number, std::string_view format) {
                 }
             }
             switch (c) {
-            case '#':
-            case '0': {
-                char dc;
-                if (adjust < 0) {
-                    ++adjust;
-                    dc = digPos <= firstDigit ? '0' : '\0';
-                } else {
-                    dc = nextDigit();
-                    if (dc != '\0')
-                        ++next;
-                    else
-                        dc = digPos > lastDigit ? '0' : '\0';
+                case '#':
+                case '0': {
+                    char dc;
+                    if (adjust < 0) {
+                        ++adjust;
+                        dc = digPos <= firstDigit ? '0' : '\0';
+                    } else {
+                        dc = nextDigit();
+                        if (dc != '\0')
+                            ++next;
+                        else
+                            dc = digPos > lastDigit ? '0' : '\0';
+                    }
+                    if (dc != '\0') {
+                        out += dc;
+                        groupAfter(digPos);
+                    }
+                    --digPos;
+                    break;
                 }
-                if (dc != '\0') {
-                    out += dc;
-                    groupAfter(digPos);
+                case '.':
+                    if (digPos != 0 || decimalWritten) break;
+                    if (lastDigit < 0 || (decimalPos < digitCount && nextDigit() != '\0')) {
+                        out += '.';
+                        decimalWritten = true;
+                    }
+                    break;
+                case ',': break;
+                case '\\':
+                    if (i + 1 < section.size()) out += section[++i];
+                    break;
+                case '\'':
+                case '"': {
+                    size_t close = section.find(c, i + 1);
+                    size_t stop = close == std::string_view::npos ? section.size() : close;
+                    out.append(section.substr(i + 1, stop - i - 1));
+                    i = stop;
+                    break;
                 }
-                --digPos;
-                break;
-            }
-            case '.':
-                if (digPos != 0 || decimalWritten) break;
-                if (lastDigit < 0 || (decimalPos < digitCount && nextDigit() != '\0')) {
-                    out += '.';
-                    decimalWritten = true;
-                }
-                break;
-            case ',': break;
-            case '\\':
-                if (i + 1 < section.size()) out += section[++i];
-                break;
-            case '\'':
-            case '"': {
-                size_t close = section.find(c, i + 1);
-                size_t stop = close == std::string_view::npos ? section.size() : close;
-                out.append(section.substr(i + 1, stop - i - 1));
-                i = stop;
-                break;
-            }
-            default: out += c; break;
+                default: out += c; break;
             }
         }
         return out;
@@ -372,19 +373,19 @@ std::string NonFinite(double v) {
 // Standard formats shared by integers and floating-point numbers (not "D", "X" or "G").
 std::string StandardText(const Digits& n, char letter, int precision) {
     switch (letter) {
-    case 'F':
-    case 'f': return FixedText(n, precision < 0 ? 2 : precision, false);
-    case 'N':
-    case 'n': return FixedText(n, precision < 0 ? 2 : precision, true);
-    case 'P':
-    case 'p': {
-        Digits scaled = n;
-        if (!scaled.IsZero()) scaled.point += 2;
-        return FixedText(scaled, precision < 0 ? 2 : precision, true) + " %";
-    }
-    case 'E':
-    case 'e': return ExponentText(n, precision < 0 ? 6 : precision, letter);
-    default: throw FormatError(kBadSpecifier);
+        case 'F':
+        case 'f': return FixedText(n, precision < 0 ? 2 : precision, false);
+        case 'N':
+        case 'n': return FixedText(n, precision < 0 ? 2 : precision, true);
+        case 'P':
+        case 'p': {
+            Digits scaled = n;
+            if (!scaled.IsZero()) scaled.point += 2;
+            return FixedText(scaled, precision < 0 ? 2 : precision, true) + " %";
+        }
+        case 'E':
+        case 'e': return ExponentText(n, precision < 0 ? 6 : precision, letter);
+        default: throw FormatError(kBadSpecifier);
     }
 }
 
@@ -395,20 +396,22 @@ std::string IntegerFormat(uint64_t magnitude, bool negative, uint64_t bitsValue,
     Digits n = FromInteger(magnitude, negative);
     if (!ParseStandard(spec, letter, precision)) return CustomText(n, spec);
     switch (letter) {
-    case 'G':
-    case 'g':
-        if (precision <= 0 || precision >= static_cast<int>(fmt::format("{}", magnitude).size()))
-            return (negative ? "-" : "") + fmt::format("{}", magnitude);
-        return FormatGeneral(negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude), precision);
-    case 'D':
-    case 'd': {
-        std::string digits = fmt::format("{}", magnitude);
-        if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
-        return (negative ? "-" : "") + digits;
-    }
-    case 'X':
-    case 'x': return Hex(bitsValue, precision, letter == 'X');
-    default: return StandardText(n, letter, precision);
+        case 'G':
+        case 'g':
+            if (precision <= 0 || precision >= static_cast<int>(fmt::format("{}", magnitude).size()))
+                return (negative ? "-" : "") + fmt::format("{}", magnitude);
+            return FormatGeneral(negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude),
+                                 precision);
+        case 'D':
+        case 'd': {
+            std::string digits = fmt::format("{}", magnitude);
+            if (precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+            return (negative ? "-" : "") + digits;
+        }
+        case 'X':
+        case 'x': return Hex(bitsValue, precision, letter == 'X');
+        default: return StandardText(n, letter, precision);
     }
 }
 
@@ -427,7 +430,8 @@ std::string FormatNumber(double v, std::string_view spec, int defaultDigits) {
     char letter = 0;
     int precision = -1;
     bool standard = ParseStandard(spec, letter, precision);
-    if (standard && (letter == 'D' || letter == 'd' || letter == 'X' || letter == 'x')) throw FormatError(kBadSpecifier);
+    if (standard && (letter == 'D' || letter == 'd' || letter == 'X' || letter == 'x'))
+        throw FormatError(kBadSpecifier);
     if (std::isnan(v) || std::isinf(v)) {
         if (standard && letter != 'G' && letter != 'g' && letter != 'F' && letter != 'f' && letter != 'N' &&
             letter != 'n' && letter != 'P' && letter != 'p' && letter != 'E' && letter != 'e')
@@ -528,7 +532,9 @@ std::string FormatList(std::string_view format, const std::vector<FormatArg>& ar
         if (i >= n || format[i] != '}') throw FormatError("Input string was not in a correct format.");
         ++i;
         if (index >= args.size())
-            throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            throw FormatError(
+                "Index (zero based) must be greater than or equal to zero and less than the size of the argument "
+                "list.");
         out += Pad(args[index].ToText(spec), alignment);
     }
     return out;

@@ -3,9 +3,9 @@
 // Safe to call from any thread; listeners are called on the writing thread, in the order added.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
 namespace base {

@@ -54,8 +54,10 @@ bool CleanFloatText(std::string_view s, std::string& clean, int64_t& exponent, b
         clean += '.';
         for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
             anyDigit = true;
-            if (s[i] != '0') zero = false;
-            else if (zero) ++leadingFractionZeros;
+            if (s[i] != '0')
+                zero = false;
+            else if (zero)
+                ++leadingFractionZeros;
             clean += s[i];
         }
     }

@@ -32,11 +32,10 @@
 namespace base {
 
 template <class T>
-concept ConvertibleValue =
-    std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
+concept ConvertibleValue = std::is_same_v<T, bool> || std::is_same_v<T, float> || std::is_same_v<T, double> ||
     std::is_same_v<T, std::string> ||
-    (std::is_integral_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> &&
-     !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>);
+    (std::is_integral_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+     !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>);
 
 namespace convert_detail {
 
@@ -51,18 +50,26 @@ float DoubleToFloat(double value);
 
 template <class T>
 std::string TypeName() {
-    if constexpr (std::is_same_v<T, bool>) return "bool";
-    else if constexpr (std::is_same_v<T, float>) return "float";
-    else if constexpr (std::is_same_v<T, double>) return "double";
-    else if constexpr (std::is_same_v<T, std::string>) return "text";
-    else return std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8);
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, float>)
+        return "float";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, std::string>)
+        return "text";
+    else
+        return std::string(std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8);
 }
 
 template <class S>
 std::string Text(const S& v) {
-    if constexpr (std::is_same_v<S, std::string>) return v;
-    else if constexpr (std::is_same_v<S, bool> || std::is_floating_point_v<S>) return ToText(v);
-    else return std::to_string(v);
+    if constexpr (std::is_same_v<S, std::string>)
+        return v;
+    else if constexpr (std::is_same_v<S, bool> || std::is_floating_point_v<S>)
+        return ToText(v);
+    else
+        return std::to_string(v);
 }
 
 template <class T, class S>
@@ -80,7 +87,8 @@ Result<T> FromText(const std::string& text) {
         T out{};
         switch (ParseFloatText(text, out)) {
             case IntParse::Ok: return out;
-            case IntParse::OutOfRange: return Result<T>::Fail("\"" + text + "\" is outside the range of " + TypeName<T>());
+            case IntParse::OutOfRange:
+                return Result<T>::Fail("\"" + text + "\" is outside the range of " + TypeName<T>());
             case IntParse::BadFormat: break;
         }
         return Result<T>::Fail("\"" + text + "\" is not a number");
@@ -94,7 +102,8 @@ Result<T> FromText(const std::string& text) {
             case IntParse::BadFormat: return Result<T>::Fail("\"" + text + "\" is not a whole number");
         }
         if (!negative) {
-            if (!std::in_range<T>(magnitude)) return Result<T>::Fail("\"" + text + "\" is outside the range of " + TypeName<T>());
+            if (!std::in_range<T>(magnitude))
+                return Result<T>::Fail("\"" + text + "\" is outside the range of " + TypeName<T>());
             return static_cast<T>(magnitude);
         }
         if (magnitude == 0) return T{0};

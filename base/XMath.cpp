@@ -33,8 +33,8 @@ size_t WhiteSpaceAt(std::string_view s, size_t pos) {
     if (pos + 2 >= s.size()) return 0;
     const uint32_t cp = (static_cast<uint32_t>(c) << 16) | (static_cast<uint32_t>(byte(pos + 1)) << 8) | byte(pos + 2);
     // U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000 in UTF-8.
-    if (cp == 0xE19A80 || (cp >= 0xE28080 && cp <= 0xE2808A) || cp == 0xE280A8 || cp == 0xE280A9 ||
-        cp == 0xE280AF || cp == 0xE2819F || cp == 0xE38080) {
+    if (cp == 0xE19A80 || (cp >= 0xE28080 && cp <= 0xE2808A) || cp == 0xE280A8 || cp == 0xE280A9 || cp == 0xE280AF ||
+        cp == 0xE2819F || cp == 0xE38080) {
         return 3;
     }
     return 0;

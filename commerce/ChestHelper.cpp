@@ -26,7 +26,8 @@ const table::ItemDefine* RowOf(int32_t itemId) {
 
 // Equal ids keep the order in which they came, so the list reads the same on every device.
 void SortById(std::vector<ItemModel>& items) {
-    std::stable_sort(items.begin(), items.end(), [](const ItemModel& a, const ItemModel& b) { return a.m_id < b.m_id; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ItemModel& a, const ItemModel& b) { return a.m_id < b.m_id; });
 }
 
 std::vector<ItemModel> OnePerChest(const std::vector<::Chest>& chests) {

@@ -40,8 +40,7 @@ inline constexpr int64_t kSecondsPerDay = 86400;
 // written on the wire, so "present and empty" cannot arrive: a map that arrives absent (or
 // empty) is filled with the three inactive cards 2030, 2031 and 2032 (every other field 0), which
 // is what a player who never bought a card must see.
-sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& LoadMonthlyCards(
-    SprotoType::player::Personal& personal);
+sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& LoadMonthlyCards(SprotoType::player::Personal& personal);
 
 inline bool CardActive(const SprotoType::player::MonthlyCard& card) { return card.state() != kCardInactive; }
 
@@ -53,9 +52,8 @@ struct ActiveCardBenefits {
     int64_t MoreGem = 0;
     int64_t TreasureBoxCount = 0;
 };
-ActiveCardBenefits ActiveBenefits(
-    const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
-    const table::Config& config);
+ActiveCardBenefits ActiveBenefits(const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
+                                  const table::Config& config);
 // The extra plays of a daily zone: from the first active card whose row's DailyTimes (pairs of
 // daily zone id, extra count) lists the zone.
 int64_t ActiveDailyZoneExtra(const sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
@@ -69,12 +67,11 @@ inline bool CardCollectOffered(const SprotoType::player::MonthlyCard& card) { re
 void RefreshCardOnScreen(SprotoType::player::MonthlyCard& card, int64_t gameClock);
 // Day change: every active card loses a day; with days left it is ready again and due a day
 // later, at none left it is inactive. Days never go below 0.
-void CardsDayChange(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
-                    int64_t gameClock);
+void CardsDayChange(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards, int64_t gameClock);
 // Monthly-card items: 30 days per item, due at the next daily reset, collected unless ready; a
 // card the map lacks is created.
-void UseMonthlyCardItem(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
-                        int64_t goodsId, int64_t itemCount, int64_t daily_version);
+void UseMonthlyCardItem(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards, int64_t goodsId,
+                        int64_t itemCount, int64_t daily_version);
 // A reply with code 0 (a purchase, or a claim) puts its card under its goods id.
 void PutCard(sproto::RecordMap<int64_t, SprotoType::player::MonthlyCard>& cards,
              const std::shared_ptr<SprotoType::player::MonthlyCard>& card);

@@ -598,7 +598,8 @@ std::optional<UIPanel> TaskSystem::JumpView(int32_t taskId, bool isMain) {
         }
         case 12: return open(UIPanel::PrepareClimb);
         case 13:
-            if (SocialBlockView* main = PlayerSystem::Instance ? PlayerSystem::Instance->SocialBlock(UIPanel::Main) : nullptr)
+            if (SocialBlockView* main =
+                    PlayerSystem::Instance ? PlayerSystem::Instance->SocialBlock(UIPanel::Main) : nullptr)
                 main->UpdateFBShow();
             return std::nullopt;
         case 14: return open(UIPanel::WinBuyEnergy);

@@ -1,7 +1,7 @@
 #include "config/BuffArgsLevels.h"
 
-#include "base/IntParse.h"
 #include <string>
+#include "base/IntParse.h"
 
 #include "config/DataReader.h"
 #include "config/PerLevel.h"

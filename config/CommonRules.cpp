@@ -232,7 +232,9 @@ std::string CommonRules::LoadingTipKey(int32_t number) { return base::Format("Ba
 
 // ---- invitation
 
-bool CommonRules::CanEnterInvitationCode(const CommonDefine& c, int32_t stars) { return stars <= c.BindFirendLimitStar; }
+bool CommonRules::CanEnterInvitationCode(const CommonDefine& c, int32_t stars) {
+    return stars <= c.BindFirendLimitStar;
+}
 bool CommonRules::SeesOwnInvitationCode(const CommonDefine& c, int32_t stars) {
     return stars >= c.BindFriendViewAppearStar;
 }
@@ -290,8 +292,12 @@ bool CommonRules::CanDropSilver(const CommonDefine& c, int32_t droppedToday, int
 bool CommonRules::CanDropProp(const CommonDefine& c, int32_t droppedToday, int32_t pickedToday) {
     return droppedToday < c.MuseumDropPropsDay && pickedToday < c.MuseumDropPropsDay;
 }
-bool CommonRules::CanPickUpSilver(const CommonDefine& c, int32_t pickedToday) { return pickedToday < c.MuseumDropSilverDay; }
-bool CommonRules::CanPickUpProp(const CommonDefine& c, int32_t pickedToday) { return pickedToday < c.MuseumDropPropsDay; }
+bool CommonRules::CanPickUpSilver(const CommonDefine& c, int32_t pickedToday) {
+    return pickedToday < c.MuseumDropSilverDay;
+}
+bool CommonRules::CanPickUpProp(const CommonDefine& c, int32_t pickedToday) {
+    return pickedToday < c.MuseumDropPropsDay;
+}
 
 bool CommonRules::IsSilverDropTime(const CommonDefine& c, int64_t secondsSinceStart) {
     return IsMultiple(c.MuseumDropSilverTime, secondsSinceStart);

@@ -17,8 +17,8 @@
 
 #include "base/Result.h"
 #include "config/DataReader.h"
-#include "config/Logger.h"
 #include "config/DescText.h"
+#include "config/Logger.h"
 
 namespace table {
 

@@ -28,8 +28,9 @@ void AddOrFail(Map& map, const K& key, V value, std::string_view index) {
 template <class Row, class Key>
 void SortBy(std::vector<Row*>& rows, Key key) {
     if (rows.size() < 2) return;
-    XArray::XSort(rows.data(), 0, static_cast<int32_t>(rows.size()),
-                  [&](Row* a, Row* b) { return key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0; });
+    XArray::XSort(rows.data(), 0, static_cast<int32_t>(rows.size()), [&](Row* a, Row* b) {
+        return key(a) < key(b) ? -1 : key(a) > key(b) ? 1 : 0;
+    });
 }
 
 // One decimal signed 32-bit number, surrounding blanks and a leading sign allowed.
@@ -163,12 +164,12 @@ void ConfigPresets::PresetTower() {
     for (TowerDefine& row : Tower) {
         // Style close (1) gives tag Close (2) and range (2) gives Range (1): the codes cross.
         switch (static_cast<int32_t>(row.TowerStyle)) {
-        case 1: row.Tag.push_back(static_cast<int32_t>(Tag::Close)); break;
-        case 2: row.Tag.push_back(static_cast<int32_t>(Tag::Range)); break;
-        case 3: row.Tag.push_back(static_cast<int32_t>(Tag::Machine)); break;
-        case 4: row.Tag.push_back(static_cast<int32_t>(Tag::Mystery)); break;
-        case 5: row.Tag.push_back(static_cast<int32_t>(Tag::Support)); break;
-        default: break;
+            case 1: row.Tag.push_back(static_cast<int32_t>(Tag::Close)); break;
+            case 2: row.Tag.push_back(static_cast<int32_t>(Tag::Range)); break;
+            case 3: row.Tag.push_back(static_cast<int32_t>(Tag::Machine)); break;
+            case 4: row.Tag.push_back(static_cast<int32_t>(Tag::Mystery)); break;
+            case 5: row.Tag.push_back(static_cast<int32_t>(Tag::Support)); break;
+            default: break;
         }
         row.Tag.push_back(row.TowerType);
         row.Tag.push_back(static_cast<int32_t>(Tag::Tower));
@@ -178,11 +179,11 @@ void ConfigPresets::PresetTower() {
 void ConfigPresets::PresetMonster() {
     for (MonsterDefine& row : Monster) {
         switch (static_cast<int32_t>(row.MonsterType)) {
-        case 1: row.Tag.push_back(static_cast<int32_t>(Tag::Boss)); break;
-        case 2: row.Tag.push_back(static_cast<int32_t>(Tag::Elite)); break;
-        case 3: row.Tag.push_back(static_cast<int32_t>(Tag::Normal)); break;
-        case 4: row.Tag.push_back(static_cast<int32_t>(Tag::Mob)); break;
-        default: break;
+            case 1: row.Tag.push_back(static_cast<int32_t>(Tag::Boss)); break;
+            case 2: row.Tag.push_back(static_cast<int32_t>(Tag::Elite)); break;
+            case 3: row.Tag.push_back(static_cast<int32_t>(Tag::Normal)); break;
+            case 4: row.Tag.push_back(static_cast<int32_t>(Tag::Mob)); break;
+            default: break;
         }
         row.Tag.push_back(static_cast<int32_t>(Tag::Monster));
     }
@@ -284,14 +285,15 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
     for (std::string_view piece : base::Split(bc.Heroes, ';')) {
         if (piece.empty()) continue;
         std::vector<std::string_view> parts = base::Split(piece, ',');
-        if (parts.size() < 4) throw PresetError("A set-up hero needs id, level, star and skin: '" + std::string(piece) + "'");
+        if (parts.size() < 4)
+            throw PresetError("A set-up hero needs id, level, star and skin: '" + std::string(piece) + "'");
         int32_t heroId = ParseNumber(parts[0], bc.Heroes);
         int32_t level = ParseNumber(parts[1], bc.Heroes);
         int32_t star = ParseNumber(parts[2], bc.Heroes);
         int32_t skin = ParseNumber(parts[3], bc.Heroes);
         ids.push_back(heroId);
         std::shared_ptr<SetupHero> model = heroModelMaker ? heroModelMaker(Self(), heroId, level, 0, star, skin)
-                                                   : std::make_shared<SetupHero>(heroId, level, 0, star, skin);
+                                                          : std::make_shared<SetupHero>(heroId, level, 0, star, skin);
         AddOrFail(bc.m_heroes, heroId, model, "BattleConfig.m_heroes");
         bc.m_heroList.push_back(model);
     }
@@ -321,7 +323,8 @@ void ConfigPresets::SetBattleConfig(BattleConfig& bc) const {
     bc.m_props.clear();
     std::vector<std::string_view> props = base::Split(bc.Prop, ',');
     for (size_t i = 0; i + 1 < props.size(); i += 2) {
-        AddOrFail(bc.m_props, ParseNumber(props[i], bc.Prop), ParseNumber(props[i + 1], bc.Prop), "BattleConfig.m_props");
+        AddOrFail(bc.m_props, ParseNumber(props[i], bc.Prop), ParseNumber(props[i + 1], bc.Prop),
+                  "BattleConfig.m_props");
     }
     bc.m_towers = ParseLevelInts(bc.Tower);
 }
@@ -353,12 +356,12 @@ void ConfigPresets::LoadItemsId() {
             list.push_back(&row);
         }
         switch (row.item_type) {
-        case 2: AddOrFail(_items_tech_type, row.param_int, &row, "_items_tech_type"); break;
-        case 9: AddOrFail(_items_prop_id, row.param_int, &row, "_items_prop_id"); break;
-        case 12: AddOrFail(_items_rune_id, row.param_int, &row, "_items_rune_id"); break;
-        case 14: AddOrFail(_items_Head_id, row.param_int, &row, "_items_Head_id"); break;
-        case 15: AddOrFail(_items_Frame_id, row.param_int, &row, "_items_Frame_id"); break;
-        default: break;
+            case 2: AddOrFail(_items_tech_type, row.param_int, &row, "_items_tech_type"); break;
+            case 9: AddOrFail(_items_prop_id, row.param_int, &row, "_items_prop_id"); break;
+            case 12: AddOrFail(_items_rune_id, row.param_int, &row, "_items_rune_id"); break;
+            case 14: AddOrFail(_items_Head_id, row.param_int, &row, "_items_Head_id"); break;
+            case 15: AddOrFail(_items_Frame_id, row.param_int, &row, "_items_Frame_id"); break;
+            default: break;
         }
     }
 }
@@ -408,12 +411,12 @@ void ConfigPresets::PresetShop() {
     FirstRechargeGoodsList.clear();
     for (ShopDefine& row : Shop) {
         switch (row.GoodsType) {
-        case GoodsType::ArenaGoods: AreanGoodsDict[row.ArenaLevel].push_back(&row); break;
-        case GoodsType::CommonGoods: CommonGoodsList.push_back(&row); break;
-        case GoodsType::WorkerGoods: WorkerGoods = &row; break;
-        case GoodsType::StardustGoods: StardustGoods = &row; break;
-        case GoodsType::FirstRecharge: FirstRechargeGoodsList.push_back(&row); break;
-        default: break;
+            case GoodsType::ArenaGoods: AreanGoodsDict[row.ArenaLevel].push_back(&row); break;
+            case GoodsType::CommonGoods: CommonGoodsList.push_back(&row); break;
+            case GoodsType::WorkerGoods: WorkerGoods = &row; break;
+            case GoodsType::StardustGoods: StardustGoods = &row; break;
+            case GoodsType::FirstRecharge: FirstRechargeGoodsList.push_back(&row); break;
+            default: break;
         }
     }
     auto bySortOrder = [](const ShopDefine* s) { return s->SortOder; };
@@ -425,7 +428,8 @@ void ConfigPresets::PresetShop() {
 
 void ConfigPresets::PresetPack() {
     for (ShopDefine& row : Shop) {
-        if (row.GoodsType != GoodsType::Pack && row.GoodsType != GoodsType::WorkPack && row.GoodsType != GoodsType::CardPack)
+        if (row.GoodsType != GoodsType::Pack && row.GoodsType != GoodsType::WorkPack &&
+            row.GoodsType != GoodsType::CardPack)
             continue;
         AddOrFail(packDict[row.group_id], row.priority, &row, "packDict");
     }
@@ -556,7 +560,9 @@ const ServerPartitionDefine* ConfigPresets::GetServerPartitionByChannel(int32_t 
 const MuseumLevelDefine* ConfigPresets::GetMuseumLevelByLevel(int32_t level) const {
     return FindOrNull(_MuseumLevelByLevel, level);
 }
-const MuseumStatueDefine* ConfigPresets::GetMuseumStatueById(int32_t id) const { return FindOrNull(_MuseumStatueById, id); }
+const MuseumStatueDefine* ConfigPresets::GetMuseumStatueById(int32_t id) const {
+    return FindOrNull(_MuseumStatueById, id);
+}
 const MuseumFacilityDefine* ConfigPresets::GetMuseumFacilityById(int32_t id) const {
     return FindOrNull(_MuseumFacilityById, id);
 }

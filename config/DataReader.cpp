@@ -41,9 +41,7 @@ DataReader::DataReader(DataReader& reader, int64_t boundpos) : m_source(reader.m
     if (boundpos < m_source->pos || boundpos > reader._boundPos) throw TableFormatError("Out of struct bound");
 }
 
-bool DataReader::IsDataEnough(int32_t size) const {
-    return m_source->pos + static_cast<int64_t>(size) <= _boundPos;
-}
+bool DataReader::IsDataEnough(int32_t size) const { return m_source->pos + static_cast<int64_t>(size) <= _boundPos; }
 
 void DataReader::ConsumeData(int32_t size) {
     if (!IsDataEnough(size)) throw TableFormatError("Out of struct bound");
@@ -99,10 +97,17 @@ void DataReader::SkipValue(int32_t tag) {
     int32_t code = static_cast<int32_t>(static_cast<uint32_t>(tag) >> 16);
     int32_t width = 0;
     switch (code) {
-        case 1: case 3: case 5: case 8: width = 4; break;
-        case 2: case 4: case kFix64TypeCode: width = 8; break;
+        case 1:
+        case 3:
+        case 5:
+        case 8: width = 4; break;
+        case 2:
+        case 4:
+        case kFix64TypeCode: width = 8; break;
         case 7: width = 1; break;
-        case 6: case 9: case kRootRowTypeCode: {
+        case 6:
+        case 9:
+        case kRootRowTypeCode: {
             int64_t n = ReadCount();
             m_source->pos += n;
             return;

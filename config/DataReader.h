@@ -29,8 +29,16 @@ public:
 
 // Type codes of the table file (the upper 16 bits of a tag). Codes 10 and 11 have no name in it.
 enum class FieldType : int32_t {
-    None = 0, Int32 = 1, Int64 = 2, UInt32 = 3, UInt64 = 4, Float = 5, String = 6, Bool = 7,
-    Enum = 8, Struct = 9,
+    None = 0,
+    Int32 = 1,
+    Int64 = 2,
+    UInt32 = 3,
+    UInt64 = 4,
+    Float = 5,
+    String = 6,
+    Bool = 7,
+    Enum = 8,
+    Struct = 9,
 };
 inline constexpr int32_t kRootRowTypeCode = 10;
 inline constexpr int32_t kFix64TypeCode = 11;
@@ -44,9 +52,7 @@ using DeserializeHandler = void (*)(T& ins, DataReader& reader);
 
 // Hundredths as stored in the file to the raw fixed-point value: (v << 12) / 100, the shift
 // wrapping in 64 bits, the division truncating toward zero.
-constexpr int64_t HundredthsToRaw(int64_t v) {
-    return static_cast<int64_t>(static_cast<uint64_t>(v) << 12) / 100;
-}
+constexpr int64_t HundredthsToRaw(int64_t v) { return static_cast<int64_t>(static_cast<uint64_t>(v) << 12) / 100; }
 
 // The stored hundredths that read back as `raw`; for a raw value that no stored number gives,
 // the number whose reading is nearest (ties to the smaller).

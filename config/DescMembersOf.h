@@ -22,7 +22,10 @@ RefValue ToRefValue(const T& v) {
     } else if constexpr (std::is_enum_v<T>) {
         const char* name = EnumName(v);
         return RefValue(OtherValue{name ? std::string(name) : std::to_string(static_cast<int32_t>(v))});
-    } else if constexpr (requires { v.size(); v.begin(); }) {
+    } else if constexpr (requires {
+                             v.size();
+                             v.begin();
+                         }) {
         std::string text;
         for (const auto& e : v) {
             if (!text.empty()) text += ',';

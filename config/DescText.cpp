@@ -48,12 +48,14 @@ std::vector<std::string> UpgradeTexts(const DescArg (&c)[4], const DescArg (&x)[
         base::FormatArg d = *x[i];
         if (ints) {
             // 32-bit difference, wrapping like the runtime's unchecked arithmetic.
-            const int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(AsInt(x[i])) - static_cast<uint32_t>(AsInt(c[i])));
+            const int32_t diff =
+                static_cast<int32_t>(static_cast<uint32_t>(AsInt(x[i])) - static_cast<uint32_t>(AsInt(c[i])));
             same = diff == 0;
             d = diff;
         } else if (floats) {
             float diff = AsFloat(x[i]) - AsFloat(c[i]);
-            if (rounding == Rounding::OneDecimal) diff = static_cast<float>(RoundHalfEven(static_cast<double>(diff), 1));
+            if (rounding == Rounding::OneDecimal)
+                diff = static_cast<float>(RoundHalfEven(static_cast<double>(diff), 1));
             same = diff == 0.0f;
             d = diff;
         }
@@ -75,21 +77,19 @@ RefValue ConfigDescText::GetValue(Define define, const Ref* r, int32_t level) co
     if (!r || r->Token.empty()) return {};
     Define s = define;
     switch (static_cast<int32_t>(r->Table)) {
-    case 0: break;
-    case 1: s = Of(GetActiveSkillActionByid(r->ID)); break;
-    case 2: s = Of(GetPassiveSkillActionByid(r->ID)); break;
-    case 3: s = Of(GetPassiveSkillByid(r->ID)); break;
-    case 4: s = Of(GetActiveSkillByid(r->ID)); break;
-    case 5: s = Of(GetBuffByid(r->ID)); break;
-    case 6: s = Of(GetHeroFeatureActionByid(r->ID)); break;
-    case 7: s = Of(GetHeroWakeActionByid(r->ID)); break;
-    case 8: s = Of(GetPropById(r->ID)); break;
-    case 9: s = Of(GetPropActionById(r->ID)); break;
-    case 10: s = Of(GetRuneActionById(r->ID)); break;
-    case 11: s = Of(GetHeroSkinActionByid(r->ID)); break;
-    default:
-        base::LogError("r.table is unknow");
-        break;
+        case 0: break;
+        case 1: s = Of(GetActiveSkillActionByid(r->ID)); break;
+        case 2: s = Of(GetPassiveSkillActionByid(r->ID)); break;
+        case 3: s = Of(GetPassiveSkillByid(r->ID)); break;
+        case 4: s = Of(GetActiveSkillByid(r->ID)); break;
+        case 5: s = Of(GetBuffByid(r->ID)); break;
+        case 6: s = Of(GetHeroFeatureActionByid(r->ID)); break;
+        case 7: s = Of(GetHeroWakeActionByid(r->ID)); break;
+        case 8: s = Of(GetPropById(r->ID)); break;
+        case 9: s = Of(GetPropActionById(r->ID)); break;
+        case 10: s = Of(GetRuneActionById(r->ID)); break;
+        case 11: s = Of(GetHeroSkinActionByid(r->ID)); break;
+        default: base::LogError("r.table is unknow"); break;
     }
     // A missing row was logged by its lookup; it has no value.
     if (!s.row || !s.members) return {};
@@ -131,7 +131,8 @@ DescArg ConfigDescText::FormatArg(const RefValue& arg, float factor) {
                 const float a = static_cast<float>(Fix64::Abs(v).RawValue()) / 4096.0f;
                 const double x = static_cast<double>(factor) * static_cast<double>(a);
                 return base::FormatArg(static_cast<float>(RoundHalfEven(x, 2)));
-            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+                                 std::is_same_v<T, std::string>) {
                 return base::FormatArg(v);
             } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
                 std::string text;
@@ -291,7 +292,8 @@ std::vector<std::string> ConfigDescText::InnerWeaponDesc(int32_t skillID, int32_
         // An upgrade chain that comes back to a skill already listed is broken data: the chain
         // ends there instead of recursing forever.
         if (std::find(seen.begin(), seen.end(), next) != seen.end()) {
-            base::LogError("upgrade chain of skill " + std::to_string(skillID) + " returns to skill " + std::to_string(next));
+            base::LogError("upgrade chain of skill " + std::to_string(skillID) + " returns to skill " +
+                           std::to_string(next));
             return out;
         }
         std::vector<std::string> chain = InnerWeaponDesc(next, level, seen);

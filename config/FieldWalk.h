@@ -36,6 +36,8 @@ template <class T>
 struct Fields;
 
 template <class T>
-concept WalkedRecord = requires { Fields<T>::kName; };
+concept WalkedRecord = requires {
+    Fields<T>::kName;
+};
 
 }  // namespace table

@@ -4,8 +4,8 @@
 // (odd reward lists, unknown keys, levels out of range) get a defined quiet answer.
 #include <algorithm>
 
-#include "base/TextSplit.h"
 #include <string_view>
+#include "base/TextSplit.h"
 
 #include "base/Log.h"
 #include "base/XArray.h"

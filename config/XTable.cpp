@@ -146,7 +146,8 @@ double XTable::Double(std::string_view name, Names names) const {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
     double out = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size()) throw XTableValueError(kBadNumber);
+    if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size())
+        throw XTableValueError(kBadNumber);
     if (ec == std::errc::result_out_of_range) {
         throw XTableValueError("Value was either too large or too small for a Double.");
     }

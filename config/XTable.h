@@ -186,9 +186,7 @@ public:
             const XValue& value = entry.second;
             if (value.IsNull()) continue;
             std::apply(
-                [&](const auto&... f) {
-                    ((key == f.name ? (void)FromValue(value, out.*(f.member)) : (void)0), ...);
-                },
+                [&](const auto&... f) { ((key == f.name ? (void)FromValue(value, out.*(f.member)) : (void)0), ...); },
                 XRecordFields<T>::Fields());
         }
         return out;

@@ -92,7 +92,9 @@ bool AudioManager::m_battle_music_on() const {
     return settings ? settings->BattleMusicOn : true;
 }
 
-void AudioManager::m_battle_music_on(bool on) { SetSwitch(&SettingSave::BattleMusicOn, on, &AudioManager::SetMusicVolume); }
+void AudioManager::m_battle_music_on(bool on) {
+    SetSwitch(&SettingSave::BattleMusicOn, on, &AudioManager::SetMusicVolume);
+}
 
 void AudioManager::PlaySound(std::string_view name) {
     std::shared_ptr<engine::AudioClip> clip = Clip("Audio/Sound/", name);
@@ -116,7 +118,9 @@ bool AudioManager::m_battle_sound_on() const {
     return settings ? settings->BattleSoundOn : true;
 }
 
-void AudioManager::m_battle_sound_on(bool on) { SetSwitch(&SettingSave::BattleSoundOn, on, &AudioManager::SetSoundVolume); }
+void AudioManager::m_battle_sound_on(bool on) {
+    SetSwitch(&SettingSave::BattleSoundOn, on, &AudioManager::SetSoundVolume);
+}
 
 void AudioManager::SetSwitch(bool SettingSave::*field, bool on, void (AudioManager::*setVolume)(float)) {
     SettingSave* settings = LoadedSettings();

@@ -320,7 +320,8 @@ std::vector<K> SortByValue(const base::OrderedMap<K, int32_t>& param, bool bigge
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (size_t i = 0; i + 1 < items.size(); ++i) {
-            const bool outOfOrder = bigger ? items[i].second < items[i + 1].second : items[i].second > items[i + 1].second;
+            const bool outOfOrder =
+                bigger ? items[i].second < items[i + 1].second : items[i].second > items[i + 1].second;
             if (outOfOrder) {
                 std::swap(items[i], items[i + 1]);
                 swapped = true;

@@ -4,8 +4,8 @@
 #include "core/ui/ListWidgets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
-#include "engine/GameObject.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
 #include "engine/Paths.h"
 
 void Debuger::Init(engine::GameObject* root) {

@@ -110,7 +110,8 @@ public:
         if (!j) return;
         if (!j->is_number()) return Fail(Path(name), "is not a number");
         const double d = j->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Fail(Path(name), "is out of range");
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Fail(Path(name), "is out of range");
         v = static_cast<float>(d);
     }
     void operator()(const char* name, std::string& v) {
@@ -229,8 +230,8 @@ base::Result<R> RecordFromJson(std::string_view text, SecretCodec* codec, JsonRe
     return record;
 }
 
-#define JSON_RECORD(R)                                                        \
-    template std::string RecordToJson<R>(const R&, SecretCodec*);               \
+#define JSON_RECORD(R)                                            \
+    template std::string RecordToJson<R>(const R&, SecretCodec*); \
     template base::Result<R> RecordFromJson<R>(std::string_view, SecretCodec*, JsonReadReport*);
 JSON_RECORD(SettingDevice)
 JSON_RECORD(SettingSave)

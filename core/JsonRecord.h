@@ -35,4 +35,5 @@ std::string RecordToJson(const Record& record, SecretCodec* codec = nullptr);
 
 // A sealed credential that does not open (another key, damaged) is logged and read as empty.
 template <class Record>
-base::Result<Record> RecordFromJson(std::string_view text, SecretCodec* codec = nullptr, JsonReadReport* report = nullptr);
+base::Result<Record> RecordFromJson(std::string_view text, SecretCodec* codec = nullptr,
+                                    JsonReadReport* report = nullptr);

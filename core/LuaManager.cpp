@@ -69,7 +69,8 @@ nlohmann::json ToJson(lua_State* L, int index, int depth) {
     while (lua_next(L, index) != 0) {
         ++count;
         nlohmann::json value = ToJson(L, -1, depth + 1);
-        if (!(lua_isinteger(L, -2) && lua_tointeger(L, -2) >= 1 && static_cast<lua_Unsigned>(lua_tointeger(L, -2)) <= length))
+        if (!(lua_isinteger(L, -2) && lua_tointeger(L, -2) >= 1 &&
+              static_cast<lua_Unsigned>(lua_tointeger(L, -2)) <= length))
             sequence = false;
         std::string key;
         if (lua_type(L, -2) == LUA_TSTRING || lua_type(L, -2) == LUA_TNUMBER) {
@@ -135,7 +136,8 @@ base::Status LuaManager::PushConfigField(std::string_view name, int top) {
 void LuaManager::LoadConfigLua() { StartCoroutine(LoadRoutine()); }
 
 engine::Routine LuaManager::LoadRoutine() {
-    const std::string address = ResManager::Instance ? ResManager::Instance->GetFilePath(Setting::ConfigLuaFileName) : "";
+    const std::string address =
+        ResManager::Instance ? ResManager::Instance->GetFilePath(Setting::ConfigLuaFileName) : "";
     auto request = engine::WebRequest::Get(address);
     request->SetMaxBytes(kMaxScriptSize);
     request->Send();
@@ -195,7 +197,8 @@ base::Result<std::vector<int32_t>> LuaManager::ConfigCall(std::string_view name,
         else
             lua_pushboolean(m_lua, std::get<bool>(arg) ? 1 : 0);
     }
-    if (base::Status call = ProtectedCall(static_cast<int>(args.size()), top, "the call"); !call) return fail(call.Error());
+    if (base::Status call = ProtectedCall(static_cast<int>(args.size()), top, "the call"); !call)
+        return fail(call.Error());
     std::vector<int32_t> results;
     for (int i = top + 1; i <= lua_gettop(m_lua); ++i) {
         base::Result<int32_t> v = WholeNumber(m_lua, i);
@@ -209,7 +212,8 @@ base::Result<std::vector<int32_t>> LuaManager::ConfigCall(std::string_view name,
     return results;
 }
 
-base::Result<int32_t> LuaManager::ConfigCallResult(std::string_view name, const std::vector<LuaArg>& args, size_t index) {
+base::Result<int32_t> LuaManager::ConfigCallResult(std::string_view name, const std::vector<LuaArg>& args,
+                                                   size_t index) {
     base::Result<std::vector<int32_t>> results = ConfigCall(name, args);
     if (!results) return results.Status();
     if (index >= results->size()) {

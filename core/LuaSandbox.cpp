@@ -41,7 +41,8 @@ void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
 [[noreturn]] void Exhausted(lua_State* L) {
     // From here on every instruction raises it: a pcall in the script that catches it gets
     // the error again at its next instruction, up to the run's own end.
-    lua_sethook(L, [](lua_State* l, lua_Debug*) { luaL_error(l, "instruction budget exceeded"); }, LUA_MASKCOUNT, 1);
+    lua_sethook(
+        L, [](lua_State* l, lua_Debug*) { luaL_error(l, "instruction budget exceeded"); }, LUA_MASKCOUNT, 1);
     luaL_error(L, "instruction budget exceeded");
     std::abort();  // luaL_error does not return
 }
@@ -63,7 +64,10 @@ int TextOnlyLoad(lua_State* L) {
     const int given = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
-    if (given >= 2) lua_pushvalue(L, 2); else lua_pushnil(L);
+    if (given >= 2)
+        lua_pushvalue(L, 2);
+    else
+        lua_pushnil(L);
     lua_pushliteral(L, "t");
     if (given >= 4) lua_pushvalue(L, 4);  // an explicit environment, nil included
     lua_call(L, given >= 4 ? 4 : 3, LUA_MULTRET);
@@ -115,15 +119,16 @@ int GuardedMatch(lua_State* L) {
     luaL_checklstring(L, 1, &subject);
     const char* pattern = luaL_checklstring(L, 2, &patternSize);
     if (subject > kMaxSubject)
-        return luaL_error(L, "%s: a subject of %I bytes is over the sandbox's %I", NameOf(L), static_cast<lua_Integer>(subject),
-                          static_cast<lua_Integer>(kMaxSubject));
+        return luaL_error(L, "%s: a subject of %I bytes is over the sandbox's %I", NameOf(L),
+                          static_cast<lua_Integer>(subject), static_cast<lua_Integer>(kMaxSubject));
     if (patternSize > kMaxPattern)
-        return luaL_error(L, "%s: a pattern of %I bytes is over the sandbox's %I", NameOf(L), static_cast<lua_Integer>(patternSize),
-                          static_cast<lua_Integer>(kMaxPattern));
+        return luaL_error(L, "%s: a pattern of %I bytes is over the sandbox's %I", NameOf(L),
+                          static_cast<lua_Integer>(patternSize), static_cast<lua_Integer>(kMaxPattern));
     const bool plain = which == Matcher::Find && lua_toboolean(L, 4);
     // gmatch has no anchor: its '^' is a plain item there.
     const std::string_view text(pattern, patternSize);
-    const double work = PatternWork(which == Matcher::GMatch && text.starts_with('^') ? text.substr(1) : text, subject, plain);
+    const double work =
+        PatternWork(which == Matcher::GMatch && text.starts_with('^') ? text.substr(1) : text, subject, plain);
     if (work > kMaxMatchWork)
         return luaL_error(L, "%s: the pattern could backtrack too long on a subject of %I bytes", NameOf(L),
                           static_cast<lua_Integer>(subject));
@@ -170,7 +175,8 @@ int GuardedMove(lua_State* L) {
     if (to >= from) {
         const lua_Unsigned span = static_cast<lua_Unsigned>(to) - static_cast<lua_Unsigned>(from);
         if (span >= static_cast<lua_Unsigned>(kMaxTableSpan))
-            return luaL_error(L, "%s: a span over the sandbox's %I elements", NameOf(L), static_cast<lua_Integer>(kMaxTableSpan));
+            return luaL_error(L, "%s: a span over the sandbox's %I elements", NameOf(L),
+                              static_cast<lua_Integer>(kMaxTableSpan));
         Charge(L, static_cast<double>(span + 1));
     }
     return CallOriginal(L);

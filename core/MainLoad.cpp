@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DeviceManager.h"
 #include "core/ClientRoot.h"
+#include "core/DeviceManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "engine/Camera.h"

@@ -73,8 +73,10 @@ base::Result<std::vector<uint8_t>> FolderKey(bool make) {
         return base::Status::Fail("the key store has no key (" + path + ")");
     } else {
         key.resize(kKeySize);
-        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1) return base::Status::Fail("no random bytes for a key");
-        base::Status written = base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
+        if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
+            return base::Status::Fail("no random bytes for a key");
+        base::Status written =
+            base::WriteFileAtomically(path, {}, key, base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
         if (!written) return written;
     }
     s.key = key;
@@ -84,7 +86,8 @@ base::Result<std::vector<uint8_t>> FolderKey(bool make) {
 
 std::string Base64(std::span<const uint8_t> bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -92,7 +95,8 @@ std::string Base64(std::span<const uint8_t> bytes) {
 base::Result<std::vector<uint8_t>> FromBase64(std::string_view text) {
     if (text.empty() || text.size() % 4 != 0) return base::Status::Fail("not base64");
     std::vector<uint8_t> out(text.size() / 4 * 3);
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) return base::Status::Fail("not base64");
     size_t size = static_cast<size_t>(n);
     for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;  // the decoder counts padding as bytes

@@ -43,7 +43,9 @@ public:
     static base::Result<std::string> Unprotect(std::string_view stored, std::string_view field);
     static bool IsProtected(std::string_view stored) { return stored.starts_with(Prefix); }
 
-    base::Result<std::string> Seal(std::string_view field, std::string_view plain) override { return Protect(plain, field); }
+    base::Result<std::string> Seal(std::string_view field, std::string_view plain) override {
+        return Protect(plain, field);
+    }
     base::Result<std::string> Open(std::string_view field, std::string_view stored) override {
         return Unprotect(stored, field);
     }

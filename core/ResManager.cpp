@@ -30,9 +30,7 @@ std::vector<engine::GameObject*> GameObjectsOf(const ResManager::Assets& assets)
 
 }  // namespace
 
-void ResManager::Awake() {
-    Instance = this;
-}
+void ResManager::Awake() { Instance = this; }
 
 void ResManager::OnDestroy() {
     UnLoadAllAssetBundle(true);
@@ -51,8 +49,8 @@ bool ResManager::IsReadFromDownload(std::string_view filename) const {
 std::string ResManager::GetBoundlePath(std::string_view abName) const {
     const std::string relative = "Res/" + std::string(abName);
     // The list names a bundle in a sub-folder with "~" for each "/".
-    const engine::Folder folder = IsReadFromDownload("Res~" + Replaced(abName, '/', '~')) ? engine::Folder::Persistent
-                                                                                          : engine::Folder::Package;
+    const engine::Folder folder =
+        IsReadFromDownload("Res~" + Replaced(abName, '/', '~')) ? engine::Folder::Persistent : engine::Folder::Package;
     engine::FileResult<std::string> path = engine::Paths::InFolder(folder, relative);
     if (!path) {
         base::LogError("Bundle path refused: " + path.Error());
@@ -178,13 +176,15 @@ void ResManager::LoadPrefabAsync(std::string_view assetName, std::function<void(
 
 void ResManager::LoadAllPrefabAsync(std::string_view assetName,
                                     std::function<void(const std::vector<engine::GameObject*>&)> callback) {
-    LoadAssetAsync(assetName, {}, true, engine::AssetKind::GameObject, [callback = std::move(callback)](const Assets& assets) {
-        if (callback) callback(GameObjectsOf(assets));
-    });
+    LoadAssetAsync(assetName, {}, true, engine::AssetKind::GameObject,
+                   [callback = std::move(callback)](const Assets& assets) {
+                       if (callback) callback(GameObjectsOf(assets));
+                   });
 }
 
 void ResManager::PreLoadRes() {
-    LoadAllPrefabAsync("common", [this](const std::vector<engine::GameObject*>& objects) { CommonGameObjects = objects; });
+    LoadAllPrefabAsync("common",
+                       [this](const std::vector<engine::GameObject*>& objects) { CommonGameObjects = objects; });
 }
 
 void ResManager::LoadAssetAsync(std::string_view abName, std::vector<std::string> assetNames, bool loadAllAsset,
@@ -325,7 +325,8 @@ void ResManager::UnLoadAllAssetBundle(bool isThorough) {
 
 void ResManager::UnLoadAllAssetBundleWithoutMainfestAndCommonMap(bool isThorough) {
     std::set<std::string> keep = {"Res", "common"};
-    if (auto it = m_Dependencies.find("common"); it != m_Dependencies.end()) keep.insert(it->second.begin(), it->second.end());
+    if (auto it = m_Dependencies.find("common"); it != m_Dependencies.end())
+        keep.insert(it->second.begin(), it->second.end());
     base::OrderedMap<std::string, AssetBundleInfo> kept;
     for (auto& [name, info] : m_LoadedAssetBundles) {
         if (keep.count(name))

@@ -140,7 +140,8 @@ public:
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(std::string_view abName, engine::AssetKind kind);
 
     void LoadPrefabAsync(std::string_view assetName, std::function<void(engine::GameObject*)> callback);
-    void LoadAllPrefabAsync(std::string_view assetName, std::function<void(const std::vector<engine::GameObject*>&)> callback);
+    void LoadAllPrefabAsync(std::string_view assetName,
+                            std::function<void(const std::vector<engine::GameObject*>&)> callback);
     void LoadAssetAsync(std::string_view abName, std::vector<std::string> assetNames, bool loadAllAsset,
                         engine::AssetKind kind, std::function<void(const Assets&)> action);
     void PreLoadRes();

@@ -25,8 +25,8 @@ namespace {
 constexpr size_t kMaxTextSize = size_t{64} << 20;
 
 constexpr std::array<ChannelType, 10> kChannels = {
-    ChannelType::Lan,          ChannelType::HXLA,          ChannelType::Kelpra_Android, ChannelType::KelpraHTM_Android,
-    ChannelType::Kelpra_Ios,   ChannelType::KelpraHTM_Ios, ChannelType::Japan_Android,  ChannelType::Japan_Ios,
+    ChannelType::Lan,           ChannelType::HXLA,          ChannelType::Kelpra_Android, ChannelType::KelpraHTM_Android,
+    ChannelType::Kelpra_Ios,    ChannelType::KelpraHTM_Ios, ChannelType::Japan_Android,  ChannelType::Japan_Ios,
     ChannelType::Tavro_Android, ChannelType::Tavro_Ios,
 };
 
@@ -112,7 +112,8 @@ engine::Routine ResManager::LoadServers(std::function<void()> loadOK) {
     ServerPartitionDict.clear();
     for (const ServerPartitionFields& p : ServerConf.ServerPartition) {
         if (!ServerPartitionDict.emplace(p.row.id, p.row).second)
-            base::LogError("server_conf.json lists partition " + std::to_string(p.row.id) + " twice; the first is kept");
+            base::LogError("server_conf.json lists partition " + std::to_string(p.row.id) +
+                           " twice; the first is kept");
     }
     if (loadOK) loadOK();
 }
@@ -230,8 +231,8 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
     engine::FileResult<std::string> packagePath = engine::Paths::InFolder(engine::Folder::Package, relative);
     if (!downloadPath || !packagePath) {
         // Only names of files inside the two folders are taken from the list.
-        base::LogError("Data list name refused: \"" + base::EscapeText(name) + "\": " +
-                       (downloadPath ? packagePath.Error() : downloadPath.Error()));
+        base::LogError("Data list name refused: \"" + base::EscapeText(name) +
+                       "\": " + (downloadPath ? packagePath.Error() : downloadPath.Error()));
         mark(false);
         ok = false;
         co_return;

@@ -70,9 +70,11 @@ bool SaveManager::KeepCorrupt(const std::string& file, const std::string& what, 
     // The first free name: a second broken file must not take the place of the first one's copy.
     std::error_code ec;
     std::string suffix = ".corrupt";
-    for (int n = 2; std::filesystem::symlink_status(*path + suffix, ec).type() != std::filesystem::file_type::not_found; ++n) {
+    for (int n = 2; std::filesystem::symlink_status(*path + suffix, ec).type() != std::filesystem::file_type::not_found;
+         ++n) {
         if (n > 10000) {
-            base::LogError(file + " is not " + what + " (" + why + ") and cannot be moved aside: no free name for a copy");
+            base::LogError(file + " is not " + what + " (" + why +
+                           ") and cannot be moved aside: no free name for a copy");
             return false;
         }
         suffix = ".corrupt." + std::to_string(n);
@@ -146,7 +148,9 @@ void SaveManager::LoadSettingData() {
     SaveSettingData();
 }
 
-void SaveManager::SaveSettingData() { WriteSave(PerServerFileName("AccountTime", ServerOf(m_settingDataServer)), settingData); }
+void SaveManager::SaveSettingData() {
+    WriteSave(PerServerFileName("AccountTime", ServerOf(m_settingDataServer)), settingData);
+}
 
 void SaveManager::LoadRtsCameraSave() {
     if (std::optional<RtsCameraSave> loaded = ReadSave<RtsCameraSave>(CameraFileName)) {

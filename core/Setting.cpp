@@ -5,7 +5,8 @@
 std::string Setting::HttpCheckVersionUrl() {
     if (httpCheckVersionUrl.empty() && ResManager::Instance) {
         const auto& partitions = ResManager::Instance->ChannelPartitionDict;
-        if (auto it = partitions.find(ChannelType); it != partitions.end()) httpCheckVersionUrl = it->second.CheckVersion;
+        if (auto it = partitions.find(ChannelType); it != partitions.end())
+            httpCheckVersionUrl = it->second.CheckVersion;
     }
     return httpCheckVersionUrl;
 }

@@ -90,7 +90,9 @@ struct FieldProbe {
     void operator()(std::string_view, F&) const {}
 };
 template <class U>
-concept Record = requires(U& r, FieldProbe& p) { U::VisitFields(p, r); };
+concept Record = requires(U& r, FieldProbe& p) {
+    U::VisitFields(p, r);
+};
 template <class U>
 concept List = requires(const U& u) {
     u.begin();
@@ -147,8 +149,9 @@ public:
         } else if constexpr (detail::List<U>) {
             static_assert(detail::kNoForm<U>, "a list field has no record form (see the top of XRecordStream.h)");
         } else {
-            static_assert(detail::kNoForm<U>, "a record field is a number, bool, char16_t, text, Decimal, Fix64, "
-                                              "enumeration or a record with VisitFields");
+            static_assert(detail::kNoForm<U>,
+                          "a record field is a number, bool, char16_t, text, Decimal, Fix64, "
+                          "enumeration or a record with VisitFields");
         }
     }
 
@@ -227,19 +230,22 @@ public:
             const size_t n = ReadLength();
             Need(n);
             // Broken bytes become U+FFFD, as the runtime's reader decodes them.
-            value = table::Utf8Decode(std::string_view(reinterpret_cast<const char*>(m_s.bytes.data() + m_s.position), n));
+            value =
+                table::Utf8Decode(std::string_view(reinterpret_cast<const char*>(m_s.bytes.data() + m_s.position), n));
             m_s.position += n;
         } else if constexpr (detail::List<U>) {
             static_assert(detail::kNoForm<U>, "a list field has no record form (see the top of XRecordStream.h)");
         } else {
-            static_assert(detail::Record<U>, "a record field is a number, bool, char16_t, text, Decimal, Fix64, "
-                                             "enumeration or a record with VisitFields");
+            static_assert(detail::Record<U>,
+                          "a record field is a number, bool, char16_t, text, Decimal, Fix64, "
+                          "enumeration or a record with VisitFields");
             std::vector<std::pair<std::string_view, std::function<void()>>> fields;
             auto visit = [&](std::string_view name, auto& field) {
                 fields.emplace_back(name, [this, &field] { Read(field); });
             };
             U::VisitFields(visit, value);
-            std::stable_sort(fields.begin(), fields.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+            std::stable_sort(fields.begin(), fields.end(),
+                             [](const auto& l, const auto& r) { return l.first < r.first; });
             for (auto& f : fields) f.second();
         }
     }
@@ -257,7 +263,8 @@ private:
     U ReadLittle() {
         Need(sizeof(U));
         U v = 0;
-        for (size_t i = 0; i < sizeof(U); ++i) v |= static_cast<U>(static_cast<U>(m_s.bytes[m_s.position + i]) << (8 * i));
+        for (size_t i = 0; i < sizeof(U); ++i)
+            v |= static_cast<U>(static_cast<U>(m_s.bytes[m_s.position + i]) << (8 * i));
         m_s.position += sizeof(U);
         return v;
     }

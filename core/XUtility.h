@@ -63,7 +63,8 @@ public:
         std::vector<T*> out;
         if (!go) return out;
         auto* t = go->transform();
-        for (int32_t i = 0; i < t->childCount(); ++i) out.push_back(t->GetChild(i)->gameObject()->template GetComponent<T>());
+        for (int32_t i = 0; i < t->childCount(); ++i)
+            out.push_back(t->GetChild(i)->gameObject()->template GetComponent<T>());
         return out;
     }
     // Every T on the root and its descendants, inactive ones included.
@@ -138,8 +139,9 @@ public:
     static engine::GameObject* PickOne(const engine::Ray& ray);
     // A new mesh with the four arrays set in that order (engine::Mesh's setters refuse, with an
     // error line, triangles past the vertices and uv or normals of another count).
-    static std::shared_ptr<engine::Mesh> CreateMesh(std::vector<engine::Vector3> vertices, std::vector<int32_t> triangles,
-                                                    std::vector<engine::Vector2> uv, std::vector<engine::Vector3> normals);
+    static std::shared_ptr<engine::Mesh> CreateMesh(std::vector<engine::Vector3> vertices,
+                                                    std::vector<int32_t> triangles, std::vector<engine::Vector2> uv,
+                                                    std::vector<engine::Vector3> normals);
 
     struct Rect {
         float x = 0, y = 0, width = 0, height = 0;

@@ -52,9 +52,13 @@ void Animator::ResetTrigger(std::string_view name) {
     std::erase(m_pendingTriggers, std::string(name));
 }
 
-void Animator::SetBool(std::string_view name, bool value) { m_params.insert_or_assign(std::string(name), value ? 1.0f : 0.0f); }
+void Animator::SetBool(std::string_view name, bool value) {
+    m_params.insert_or_assign(std::string(name), value ? 1.0f : 0.0f);
+}
 bool Animator::GetBool(std::string_view name) const { return GetFloat(name) != 0; }
-void Animator::SetInteger(std::string_view name, int32_t value) { m_params.insert_or_assign(std::string(name), static_cast<float>(value)); }
+void Animator::SetInteger(std::string_view name, int32_t value) {
+    m_params.insert_or_assign(std::string(name), static_cast<float>(value));
+}
 int32_t Animator::GetInteger(std::string_view name) const {
     const float v = GetFloat(name);
     // Parameters share one store: a float set under the name converts only when it fits.

@@ -21,8 +21,8 @@
 namespace engine {
 
 struct AnimationEvent {
-    float time = 0;          // seconds into the clip
-    std::string function;    // the method name sent to the object's components
+    float time = 0;        // seconds into the clip
+    std::string function;  // the method name sent to the object's components
 };
 
 enum class WrapMode : int32_t { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
@@ -38,10 +38,10 @@ struct AnimationClip {
 
 struct AnimatorStateDef {
     std::string name;
-    std::string trigger;     // the trigger that enters it from any state ("" none)
+    std::string trigger;  // the trigger that enters it from any state ("" none)
     float length = 1;
     bool loop = false;
-    std::string next;        // the state entered when it ends ("" stays)
+    std::string next;  // the state entered when it ends ("" stays)
     std::vector<AnimationEvent> events;
 };
 

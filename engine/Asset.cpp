@@ -65,7 +65,9 @@ void PrefabAsset::DestroyTemplate() {
     if (GameObject* go = m_root.Get()) Object::Destroy(go);
 }
 
-void TemplateBuilders::Register(std::string name, Builder builder) { Builders().Register(std::move(name), std::move(builder)); }
+void TemplateBuilders::Register(std::string name, Builder builder) {
+    Builders().Register(std::move(name), std::move(builder));
+}
 
 bool TemplateBuilders::Has(std::string_view name) { return Builders().Has(name); }
 
@@ -98,7 +100,8 @@ base::Result<AssetEntry> ParseAssetEntry(const nlohmann::json& value) {
     AssetEntry entry;
     auto text = [&](const char* member, std::string& out, bool required) -> base::Status {
         auto it = value.find(member);
-        if (it == value.end()) return required ? base::Status::Fail(std::string("asset without \"") + member + "\"") : base::Status();
+        if (it == value.end())
+            return required ? base::Status::Fail(std::string("asset without \"") + member + "\"") : base::Status();
         if (!it->is_string()) return base::Status::Fail(std::string("asset member \"") + member + "\" is not a text");
         out = it->get<std::string>();
         return base::Status();
@@ -114,7 +117,8 @@ base::Result<AssetEntry> ParseAssetEntry(const nlohmann::json& value) {
     if (auto s = text("builder", entry.builder, entry.kind == AssetKind::GameObject); !s) return s;
     if (auto s = text("text", entry.text, false); !s) return s;
     if (auto it = value.find("length"); it != value.end()) {
-        if (!it->is_number() || it->get<double>() < 0) return base::Status::Fail("asset " + entry.path + ": \"length\" is not a length");
+        if (!it->is_number() || it->get<double>() < 0)
+            return base::Status::Fail("asset " + entry.path + ": \"length\" is not a length");
         entry.length = it->get<float>();
     }
     return entry;

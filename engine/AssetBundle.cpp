@@ -30,9 +30,11 @@ base::Result<base::OrderedMap<std::string, std::vector<std::string>>> ParseManif
             return base::Status::Fail("a manifest entry without a name");
         std::vector<std::string> deps;
         if (auto it = b.find("dependencies"); it != b.end()) {
-            if (!it->is_array()) return base::Status::Fail("the dependencies of " + b["name"].get<std::string>() + " are not a list");
+            if (!it->is_array())
+                return base::Status::Fail("the dependencies of " + b["name"].get<std::string>() + " are not a list");
             for (const auto& d : *it) {
-                if (!d.is_string()) return base::Status::Fail("a dependency of " + b["name"].get<std::string>() + " is not a name");
+                if (!d.is_string())
+                    return base::Status::Fail("a dependency of " + b["name"].get<std::string>() + " is not a name");
                 deps.push_back(d.get<std::string>());
             }
         }

@@ -34,7 +34,8 @@ CameraList* List() {
 
 Ray::Ray(Vector3 o, Vector3 d) : origin(o), direction(Normalized(d)) {}
 
-Plane::Plane(Vector3 inNormal, Vector3 inPoint) : normal(Normalized(inNormal)), distance(-Vector3::Dot(normal, inPoint)) {}
+Plane::Plane(Vector3 inNormal, Vector3 inPoint)
+    : normal(Normalized(inNormal)), distance(-Vector3::Dot(normal, inPoint)) {}
 
 bool Plane::Raycast(const Ray& ray, float& enter) const {
     const float vdot = Vector3::Dot(ray.direction, normal);

@@ -43,9 +43,9 @@ public:
     float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    Rect rect{0, 0, 1, 1};       // normalised viewport
-    float depth = 0;             // drawing order among cameras
-    int32_t cullingMask = -1;    // layer bits drawn (and hit by Physics casts from it)
+    Rect rect{0, 0, 1, 1};     // normalised viewport
+    float depth = 0;           // drawing order among cameras
+    int32_t cullingMask = -1;  // layer bits drawn (and hit by Physics casts from it)
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
     // Camera::main is the first enabled, active camera with this set.

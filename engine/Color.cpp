@@ -19,8 +19,7 @@ std::optional<Color> Color::FromHtml(std::string_view text) {
     if (text.size() != 3 && text.size() != 6 && text.size() != 8) return std::nullopt;
     for (size_t i = 0; i < text.size(); ++i)
         if ((digits[i] = HexDigit(text[i])) < 0) return std::nullopt;
-    if (text.size() == 3)
-        return Color(digits[0] * 17 / 255.0f, digits[1] * 17 / 255.0f, digits[2] * 17 / 255.0f, 1);
+    if (text.size() == 3) return Color(digits[0] * 17 / 255.0f, digits[1] * 17 / 255.0f, digits[2] * 17 / 255.0f, 1);
     auto byte = [&](int i) { return (digits[2 * i] * 16 + digits[2 * i + 1]) / 255.0f; };
     return Color(byte(0), byte(1), byte(2), text.size() == 8 ? byte(3) : 1.0f);
 }

@@ -52,8 +52,7 @@ protected:
     Component() = default;
     // Copies keep the enabled flag and their slots (remapped by Object::Instantiate); life-cycle
     // state starts afresh.
-    Component(const Component& other)
-        : Object(other), m_slotOffsets(other.m_slotOffsets), m_enabled(other.m_enabled) {}
+    Component(const Component& other) : Object(other), m_slotOffsets(other.m_slotOffsets), m_enabled(other.m_enabled) {}
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -16,8 +16,9 @@ public:
 
     template <class T>
     static void Register(std::string name) {
-        Register(std::move(name), [](GameObject& go) -> Component* { return go.AddComponent<T>(); },
-                 [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        Register(
+            std::move(name), [](GameObject& go) -> Component* { return go.AddComponent<T>(); },
+            [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     }
     static void Register(std::string name, Adder adder, Test test);
     static bool Has(std::string_view name);

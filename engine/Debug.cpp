@@ -31,8 +31,7 @@ int64_t Debug::AddLogHandler(LogHandler handler) {
         // here could loop, so it is dropped.
         try {
             handler(text, std::string_view(), TypeOf(level));
-        } catch (...) {
-        }
+        } catch (...) {}
     });
 }
 

@@ -19,8 +19,7 @@ namespace {
 Engine* g_current = nullptr;
 }  // namespace
 
-Engine::Engine(std::shared_ptr<Clock> clock)
-    : m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()) {
+Engine::Engine(std::shared_ptr<Clock> clock) : m_clock(clock ? std::move(clock) : std::make_shared<SteadyClock>()) {
     if (g_current) throw std::logic_error("engine: only one engine may exist at a time");
     g_current = this;
     m_time.startClock = m_time.lastClock = m_clock->Seconds();

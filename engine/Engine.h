@@ -188,8 +188,8 @@ private:
     std::vector<KeyCode> m_keysPressed;  // by drivers, for the next frame
     std::vector<KeyCode> m_keysDown;     // this frame
     FramePhase m_phase = FramePhase::Idle;
-    int32_t m_walkDepth = 0;             // life-cycle walks in progress
-    int32_t m_activationDepth = 0;       // activation changes in progress
+    int32_t m_walkDepth = 0;        // life-cycle walks in progress
+    int32_t m_activationDepth = 0;  // activation changes in progress
     size_t m_objectCount = 0;
     int64_t m_nextInstanceId = 1;
     int64_t m_nextSceneHandle = 1;

@@ -84,7 +84,8 @@ FileStatus Files::Delete(std::string_view path) {
 
 FileStatus Files::DeleteDirectory(std::string_view path, bool recursive) {
     if (auto ok = checkPath(path); !ok) return ok;
-    if (!IsDirectory(path)) return FileStatus::Fail("Cannot delete directory " + QuotePath(path) + ": no such directory");
+    if (!IsDirectory(path))
+        return FileStatus::Fail("Cannot delete directory " + QuotePath(path) + ": no such directory");
     std::error_code ec;
     if (recursive)
         fs::remove_all(fs::path(path), ec);
@@ -99,7 +100,8 @@ FileStatus Files::CreateDirectories(std::string_view path) {
     std::error_code ec;
     fs::create_directories(fs::path(path), ec);
     if (ec) return FileStatus::Fail("Cannot create folder " + QuotePath(path) + ": " + ec.message());
-    if (!IsDirectory(path)) return FileStatus::Fail("Cannot create folder " + QuotePath(path) + ": a file is in the way");
+    if (!IsDirectory(path))
+        return FileStatus::Fail("Cannot create folder " + QuotePath(path) + ": a file is in the way");
     return {};
 }
 
@@ -107,17 +109,20 @@ FileResult<std::vector<DirectoryEntry>> Files::ListDirectory(std::string_view pa
     if (auto ok = checkPath(path); !ok) return ok;
     std::error_code ec;
     fs::directory_iterator it(fs::path(path), ec);
-    if (ec) return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
-                                                                 ec.message());
+    if (ec)
+        return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
+                                                             ec.message());
     std::vector<DirectoryEntry> entries;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         std::error_code typeError;
         entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
     }
-    if (ec) return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
-                                                                 ec.message());
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    if (ec)
+        return FileResult<std::vector<DirectoryEntry>>::Fail("Cannot list directory " + QuotePath(path) + ": " +
+                                                             ec.message());
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return entries;
 }
 

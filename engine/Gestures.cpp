@@ -29,8 +29,8 @@ struct Finger {
 
 struct GestureService : EngineService {
     Gestures::Settings settings;
-    Event<const Gesture&> touchStart, touchDown, touchUp, simpleTap, doubleTap, swipeStart, swipe, swipeEnd, pinch, twist,
-        overUI, uiTouchUp;
+    Event<const Gesture&> touchStart, touchDown, touchUp, simpleTap, doubleTap, swipeStart, swipe, swipeEnd, pinch,
+        twist, overUI, uiTouchUp;
     std::vector<Finger> fingers;
     double lastTapTime = -1e9;
     Vector2 lastTapPosition;
@@ -77,7 +77,8 @@ struct GestureService : EngineService {
         if (g.isOverGui) uiTouchUp.Raise(g);
         if (!f.moved && g.actionTime <= settings.tapTime && g.touchCount == 1) {
             simpleTap.Raise(g);
-            if (now - lastTapTime <= settings.doubleTapTime && Vector2::Distance(lastTapPosition, f.position) <= settings.doubleTapDistance) {
+            if (now - lastTapTime <= settings.doubleTapTime &&
+                Vector2::Distance(lastTapPosition, f.position) <= settings.doubleTapDistance) {
                 doubleTap.Raise(g);
                 lastTapTime = -1e9;
             } else {

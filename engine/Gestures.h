@@ -26,21 +26,21 @@ enum class SwipeDirection : int32_t { None = 0, Left, Right, Up, Down, Other };
 
 struct Gesture {
     int32_t fingerIndex = 0;
-    int32_t touchCount = 0;          // fingers down when the event was raised
-    Vector2 startPosition;           // where the finger went down
-    Vector2 position;                // now (the middle of the two fingers for pinch and twist)
-    Vector2 deltaPosition;           // movement since the last frame
-    float actionTime = 0;            // real seconds since the finger went down
-    float deltaTime = 0;             // real seconds since the last frame
+    int32_t touchCount = 0;  // fingers down when the event was raised
+    Vector2 startPosition;   // where the finger went down
+    Vector2 position;        // now (the middle of the two fingers for pinch and twist)
+    Vector2 deltaPosition;   // movement since the last frame
+    float actionTime = 0;    // real seconds since the finger went down
+    float deltaTime = 0;     // real seconds since the last frame
     SwipeDirection swipe = SwipeDirection::None;
-    float swipeLength = 0;           // pixels from the start
-    Vector2 swipeVector;             // position - startPosition
-    float deltaPinch = 0;            // change of the fingers' distance this frame (pinch)
-    float twistAngle = 0;            // change of the fingers' angle this frame, degrees (twist)
+    float swipeLength = 0;  // pixels from the start
+    Vector2 swipeVector;    // position - startPosition
+    float deltaPinch = 0;   // change of the fingers' distance this frame (pinch)
+    float twistAngle = 0;   // change of the fingers' angle this frame, degrees (twist)
     float twoFingerDistance = 0;
     bool isOverGui = false;
-    GameObject* pickedUIElement = nullptr;   // the topmost UI element under the position
-    std::vector<GameObject*> uiElements;     // every UI element under the position, topmost first
+    GameObject* pickedUIElement = nullptr;  // the topmost UI element under the position
+    std::vector<GameObject*> uiElements;    // every UI element under the position, topmost first
 };
 
 class Gestures {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "base/Log.h"
-#include "engine/Component.h"
 #include "engine/CloneMap.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/EngineCall.h"
 #include "engine/GameObject.h"
@@ -173,8 +173,8 @@ void Engine::DestroyTree(GameObject* go) {
     if (go->m_beingDestroyed) return;
     ++m_walkDepth;
     MarkBeingDestroyed(go);
-    RefreshActive(go);       // OnDisable, children first
-    NotifyDestroyTree(go);   // OnDestroy, children first
+    RefreshActive(go);      // OnDisable, children first
+    NotifyDestroyTree(go);  // OnDestroy, children first
     --m_walkDepth;
     RemoveFromParentOrScene(go);
     FreeTree(go);
@@ -276,7 +276,8 @@ GameObject* Engine::CloneTree(const GameObject* src, Transform* parent, bool isR
         if (copy)
             go->Attach(std::move(copy), c->m_cloner);
         else
-            base::LogWarning("Instantiate: a component of '" + src->m_name + "' can be neither copied nor made afresh; left out");
+            base::LogWarning("Instantiate: a component of '" + src->m_name +
+                             "' can be neither copied nor made afresh; left out");
     }
     for (Transform* child : src->m_transform->m_children) CloneTree(child->m_gameObject, go->m_transform, false, map);
     if (!isRoot) go->m_activeSelf = src->m_activeSelf;  // the parent is still inactive

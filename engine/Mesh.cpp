@@ -39,8 +39,8 @@ bool Mesh::SetUV(std::vector<Vector2> u) {
 
 bool Mesh::SetNormals(std::vector<Vector3> n) {
     if (!n.empty() && n.size() != vertices.size()) {
-        base::LogError(Named(name) + std::to_string(n.size()) + " normals for " +
-                       std::to_string(vertices.size()) + " vertices");
+        base::LogError(Named(name) + std::to_string(n.size()) + " normals for " + std::to_string(vertices.size()) +
+                       " vertices");
         return false;
     }
     normals = std::move(n);

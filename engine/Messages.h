@@ -14,13 +14,13 @@ class GameObject;
 
 class Messages {
 public:
-
     // Registering the same type and name again replaces the method.
     template <class T>
     static void Register(std::string name, void (T::*method)()) {
-        RegisterRaw(std::move(name), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
-                    [](Component* c, const void* m) { (dynamic_cast<T*>(c)->*(*static_cast<void (T::* const*)()>(m)))(); },
-                    &method, sizeof(method));
+        RegisterRaw(
+            std::move(name), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; },
+            [](Component* c, const void* m) { (dynamic_cast<T*>(c)->*(*static_cast<void (T::*const*)()>(m)))(); },
+            &method, sizeof(method));
     }
     // The number of methods called; 0 (and nothing else) for a name no component answers.
     static int32_t SendMessage(GameObject* target, std::string_view name);

@@ -1,8 +1,8 @@
 #include "engine/Object.h"
 
 #include "base/Log.h"
-#include "engine/Component.h"
 #include "engine/CloneMap.h"
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

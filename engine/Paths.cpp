@@ -99,7 +99,8 @@ FileResult<std::string> Paths::JoinChecked(std::string_view folder, std::string_
     if (folder.find('\0') != std::string_view::npos)
         return FileResult<std::string>::Fail("Malformed folder " + QuotePath(folder) + ": it contains a NUL byte");
     std::string problem = RelativePathProblem(relative);
-    if (!problem.empty()) return FileResult<std::string>::Fail("Malformed path " + QuotePath(relative) + ": " + problem);
+    if (!problem.empty())
+        return FileResult<std::string>::Fail("Malformed path " + QuotePath(relative) + ": " + problem);
     return Join(folder, relative);
 }
 

@@ -28,10 +28,14 @@ bool floatFromJson(const json& j, float& out) {
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
-        if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-        else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-        else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-        else return false;
+        if (s == "NaN")
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "Infinity")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-Infinity")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
         return true;
     }
     return false;
@@ -156,9 +160,12 @@ FileStatus Preferences::Save() const {
         std::lock_guard lock(m_mutex);
         path = m_path;
         for (auto& [key, value] : m_values) {
-            if (auto* i = std::get_if<int32_t>(&value)) doc["int"][key] = *i;
-            else if (auto* f = std::get_if<float>(&value)) doc["float"][key] = floatToJson(*f);
-            else doc["string"][key] = std::get<std::string>(value);
+            if (auto* i = std::get_if<int32_t>(&value))
+                doc["int"][key] = *i;
+            else if (auto* f = std::get_if<float>(&value))
+                doc["float"][key] = floatToJson(*f);
+            else
+                doc["string"][key] = std::get<std::string>(value);
         }
     }
     if (path.empty()) return FileStatus::Fail("Cannot save preferences: the persistent data folder is not set");

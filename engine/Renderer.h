@@ -26,7 +26,9 @@ public:
     int32_t sortingOrder = 0;
 
     // The first material, nullptr without one.
-    std::shared_ptr<Material> sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front(); }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+    }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
         if (sharedMaterials.empty())
             sharedMaterials.push_back(std::move(m));

@@ -76,7 +76,9 @@ std::shared_ptr<Asset> Resources::Load(std::string_view path, AssetKind kind) {
     return made->second;
 }
 
-void Resources::Add(std::string path, std::shared_ptr<Asset> asset) { S().added.insert_or_assign(std::move(path), std::move(asset)); }
+void Resources::Add(std::string path, std::shared_ptr<Asset> asset) {
+    S().added.insert_or_assign(std::move(path), std::move(asset));
+}
 
 void Resources::Clear() {
     State& s = S();

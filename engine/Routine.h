@@ -26,8 +26,8 @@ struct NextFrameWait;
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;          // the started chain this frame belongs to
-        std::coroutine_handle<> continuation;   // the awaiting routine, for a nested one
+        RoutineState* state = nullptr;         // the started chain this frame belongs to
+        std::coroutine_handle<> continuation;  // the awaiting routine, for a nested one
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -88,9 +88,7 @@ void RoutineScheduler::ResumeAfterUpdate(int64_t frame, double scaledTime, doubl
             case WaitKind::NextFrame: ready = true; break;
             case WaitKind::ScaledSeconds: ready = scaledTime >= s->until; break;
             case WaitKind::RealSeconds: ready = realTime >= s->until; break;
-            case WaitKind::Until:
-                try {
-                    ready = !s->predicate || s->predicate();
+            case WaitKind::Until: try { ready = !s->predicate || s->predicate();
                 } catch (const std::exception& e) {
                     base::LogError(std::string("Routine stopped by an error in its wait: ") + e.what());
                     Finish(*s);

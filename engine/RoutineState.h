@@ -16,11 +16,11 @@ enum class WaitKind { None, NextFrame, EndOfFrame, ScaledSeconds, RealSeconds, U
 
 struct RoutineState {
     Routine root;
-    std::coroutine_handle<> leaf;   // the innermost suspended routine, resumed when the wait ends
+    std::coroutine_handle<> leaf;  // the innermost suspended routine, resumed when the wait ends
     WaitKind wait = WaitKind::None;
-    double until = 0;               // scaled or real time the wait ends at
+    double until = 0;  // scaled or real time the wait ends at
     std::function<bool()> predicate;
-    int64_t readyFrame = 0;         // first frame in which the wait may end
+    int64_t readyFrame = 0;  // first frame in which the wait may end
     Component* owner = nullptr;
     LifeToken ownerLife;
     bool running = false;

@@ -27,7 +27,8 @@ public:
     // Both load at the start of the next frame; the operation is done once the scene is built.
     // An unknown name is logged and its operation ends failed.
     static std::shared_ptr<AsyncOperation> LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads the first loaded scene of that name at the start of the next frame. Unloading the
     // only loaded scene is refused (logged, failed).
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);

@@ -25,7 +25,9 @@ void Component::RegisterSlot(SlotBase* slot) {
     m_slotOffsets.push_back(reinterpret_cast<char*>(slot) - reinterpret_cast<char*>(this));
 }
 
-SlotBase* Component::SlotAt(std::ptrdiff_t offset) { return reinterpret_cast<SlotBase*>(reinterpret_cast<char*>(this) + offset); }
+SlotBase* Component::SlotAt(std::ptrdiff_t offset) {
+    return reinterpret_cast<SlotBase*>(reinterpret_cast<char*>(this) + offset);
+}
 
 void Component::BindSlots() {
     if (!m_gameObject) return;

@@ -29,7 +29,8 @@ PoolService* Service() {
 }
 
 int32_t Alive(const std::vector<Ref<Transform>>& list) {
-    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return static_cast<bool>(r); }));
+    return static_cast<int32_t>(
+        std::count_if(list.begin(), list.end(), [](const Ref<Transform>& r) { return static_cast<bool>(r); }));
 }
 
 void Notify(Transform* t, SpawnPool& pool, bool spawned) {

@@ -51,7 +51,7 @@ public:
 private:
     friend class SpawnPool;
     Ref<GameObject> m_prefab;
-    std::vector<Ref<Transform>> m_spawned;    // oldest first
+    std::vector<Ref<Transform>> m_spawned;  // oldest first
     std::vector<Ref<Transform>> m_despawned;
     double m_nextCull = -1;
     bool m_preloaded = false;

@@ -23,9 +23,7 @@ void Time::SetTimeScale(float scale) {
     if (Engine* e = Engine::Current()) e->m_time.timeScale = std::max(0.0f, scale);
 }
 
-float Time::maximumDeltaTime() {
-    return Engine::Current() ? Engine::Current()->m_time.maximumDeltaTime : 1.0f / 3.0f;
-}
+float Time::maximumDeltaTime() { return Engine::Current() ? Engine::Current()->m_time.maximumDeltaTime : 1.0f / 3.0f; }
 
 void Time::SetMaximumDeltaTime(float seconds) {
     if (Engine* e = Engine::Current()) e->m_time.maximumDeltaTime = std::max(0.0f, seconds);

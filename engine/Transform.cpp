@@ -65,7 +65,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && parent->IsChildOf(this)) {
-        base::LogError("SetParent refused: '" + m_gameObject->name() + "' cannot become a child of itself or of its descendant");
+        base::LogError("SetParent refused: '" + m_gameObject->name() +
+                       "' cannot become a child of itself or of its descendant");
         return;
     }
     Engine& e = Engine::Get();

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/Log.h"
-#include "engine/Engine.h"
-#include "engine/LifeToken.h"
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LifeToken.h"
 #include "engine/Object.h"
 #include "engine/Service.h"
 #include "engine/Time.h"
@@ -44,9 +44,9 @@ struct TweenCore {
     int32_t completedLoops = 0;
 
     // Value tweens.
-    std::function<void()> capture;                     // takes the start value
+    std::function<void()> capture;                         // takes the start value
     std::function<void(float share, int32_t loop)> apply;  // eased share of the loop
-    std::function<float()> distance;                   // for speed-based tweens
+    std::function<float()> distance;                       // for speed-based tweens
 
     // Sequences.
     bool isSequence = false;
@@ -250,7 +250,8 @@ std::shared_ptr<TweenCore> NewCore(float duration) {
 }
 
 template <class V, class Lerp, class Add, class Dist>
-Tween MakeValue(std::function<V()> getter, std::function<void(V)> setter, V end, float duration, Lerp lerp, Add add, Dist dist) {
+Tween MakeValue(std::function<V()> getter, std::function<void(V)> setter, V end, float duration, Lerp lerp, Add add,
+                Dist dist) {
     auto core = NewCore(duration);
     auto start = std::make_shared<V>();
     core->capture = [getter, start] { *start = getter(); };
@@ -271,16 +272,16 @@ Tween MakeValue(std::function<V()> getter, std::function<void(V)> setter, V end,
 float LerpF(float a, float b, float t) { return a + (b - a) * t; }
 
 Tween Float(std::function<float()> g, std::function<void(float)> s, float end, float d) {
-    return MakeValue<float>(std::move(g), std::move(s), end, d, LerpF,
-                            [](float a, float b, float sign) { return a + b * sign; },
-                            [](float a, float b) { return std::fabs(b - a); });
+    return MakeValue<float>(
+        std::move(g), std::move(s), end, d, LerpF, [](float a, float b, float sign) { return a + b * sign; },
+        [](float a, float b) { return std::fabs(b - a); });
 }
 
 Tween Vec3(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
-    return MakeValue<Vector3>(std::move(g), std::move(s), end, d,
-                              [](Vector3 a, Vector3 b, float t) { return a + (b - a) * t; },
-                              [](Vector3 a, Vector3 b, float sign) { return a + b * sign; },
-                              [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b); });
+    return MakeValue<Vector3>(
+        std::move(g), std::move(s), end, d, [](Vector3 a, Vector3 b, float t) { return a + (b - a) * t; },
+        [](Vector3 a, Vector3 b, float sign) { return a + b * sign; },
+        [](Vector3 a, Vector3 b) { return Vector3::Distance(a, b); });
 }
 
 float WrapDelta(float from, float to) {
@@ -499,20 +500,28 @@ Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> callba
 
 // ---- makers
 
-Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float end, float d) { return Float(std::move(g), std::move(s), end, d); }
-
-Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
-    return MakeValue<Vector2>(std::move(g), std::move(s), end, d, [](Vector2 a, Vector2 b, float t) { return Vector2::Lerp(a, b, t); },
-                              [](Vector2 a, Vector2 b, float sign) { return a + b * sign; },
-                              [](Vector2 a, Vector2 b) { return Vector2::Distance(a, b); });
+Tween Tweens::To(std::function<float()> g, std::function<void(float)> s, float end, float d) {
+    return Float(std::move(g), std::move(s), end, d);
 }
 
-Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) { return Vec3(std::move(g), std::move(s), end, d); }
+Tween Tweens::To(std::function<Vector2()> g, std::function<void(Vector2)> s, Vector2 end, float d) {
+    return MakeValue<Vector2>(
+        std::move(g), std::move(s), end, d, [](Vector2 a, Vector2 b, float t) { return Vector2::Lerp(a, b, t); },
+        [](Vector2 a, Vector2 b, float sign) { return a + b * sign; },
+        [](Vector2 a, Vector2 b) { return Vector2::Distance(a, b); });
+}
+
+Tween Tweens::To(std::function<Vector3()> g, std::function<void(Vector3)> s, Vector3 end, float d) {
+    return Vec3(std::move(g), std::move(s), end, d);
+}
 
 Tween Tweens::To(std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
-    return MakeValue<Color>(std::move(g), std::move(s), end, d, [](Color a, Color b, float t) { return Color::Lerp(a, b, t); },
-                            [](Color a, Color b, float sign) { return Color(a.r + b.r * sign, a.g + b.g * sign, a.b + b.b * sign, a.a + b.a * sign); },
-                            [](Color, Color) { return 1.0f; });
+    return MakeValue<Color>(
+        std::move(g), std::move(s), end, d, [](Color a, Color b, float t) { return Color::Lerp(a, b, t); },
+        [](Color a, Color b, float sign) {
+            return Color(a.r + b.r * sign, a.g + b.g * sign, a.b + b.b * sign, a.a + b.a * sign);
+        },
+        [](Color, Color) { return 1.0f; });
 }
 
 Sequence Tweens::MakeSequence() {
@@ -627,8 +636,8 @@ int32_t Tweens::KillAll(bool complete) {
 int32_t Tweens::TotalActive() {
     TweenService* s = Service();
     if (!s) return 0;
-    return static_cast<int32_t>(std::count_if(s->list.begin(), s->list.end(),
-                                              [](const auto& c) { return c->active && !c->inSequence; }));
+    return static_cast<int32_t>(
+        std::count_if(s->list.begin(), s->list.end(), [](const auto& c) { return c->active && !c->inSequence; }));
 }
 
 float Tweens::timeScale() {

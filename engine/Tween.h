@@ -26,8 +26,21 @@ class Object;
 class Transform;
 
 enum class Ease : int32_t {
-    Unset = 0, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
-    InOutCubic, InBack, OutBack, InOutBack, OutBounce,
+    Unset = 0,
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
 };
 enum class LoopType : int32_t { Restart = 0, Yoyo, Incremental };
 
@@ -101,8 +114,10 @@ public:
 class Tweens {
 public:
     static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
-    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue, float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue, float duration);
+    static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 endValue,
+                    float duration);
+    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 endValue,
+                    float duration);
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration);
     static Sequence MakeSequence();
     // A callback after the delay (scaled time unless realTime).

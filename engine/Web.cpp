@@ -56,7 +56,8 @@ AddressKind classify(std::string_view address, std::string& path, std::string& p
         return AddressKind::File;
     }
     size_t scheme = address.find("://");
-    if (scheme != std::string_view::npos && scheme > 0 && address.substr(0, scheme).find('/') == std::string_view::npos) {
+    if (scheme != std::string_view::npos && scheme > 0 &&
+        address.substr(0, scheme).find('/') == std::string_view::npos) {
         problem = "Unsupported address " + QuotePath(address);
         return AddressKind::Unsupported;
     }
@@ -64,7 +65,9 @@ AddressKind classify(std::string_view address, std::string& path, std::string& p
     return AddressKind::File;
 }
 
-uint64_t maxBytesOf(const WebWorkers::Access& access) { return access.maxBytes ? access.maxBytes : g_defaultMaxBytes.load(); }
+uint64_t maxBytesOf(const WebWorkers::Access& access) {
+    return access.maxBytes ? access.maxBytes : g_defaultMaxBytes.load();
+}
 
 // State of one HTTP transfer as curl's callbacks see it.
 struct Transfer {
@@ -232,9 +235,8 @@ private:
     }
 
     static void Post(const std::shared_ptr<WebRequest>& request, WebRequest::Outcome outcome) {
-        MainThreadQueue::Post([request, outcome = std::move(outcome)]() mutable {
-            WebWorkers::Finish(*request, std::move(outcome));
-        });
+        MainThreadQueue::Post(
+            [request, outcome = std::move(outcome)]() mutable { WebWorkers::Finish(*request, std::move(outcome)); });
     }
 
     void Run(Worker& self) {
@@ -324,7 +326,8 @@ private:
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
         int64_t timeout = access.timeout ? access.timeout->count() : g_defaultTimeoutMs.load();
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(timeout, 0)));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(g_connectTimeoutMs.load(), 0)));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::max<int64_t>(g_connectTimeoutMs.load(), 0)));
         int64_t stallSeconds = (g_stallTimeoutMs.load() + 999) / 1000;
         if (stallSeconds > 0) {
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -389,7 +392,8 @@ private:
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         outcome.responseCode = status;
         char* finalUrl = nullptr;
-        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl) outcome.finalUrl = finalUrl;
+        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &finalUrl) == CURLE_OK && finalUrl)
+            outcome.finalUrl = finalUrl;
         std::string curlError = errorText;
         // The handle stays with the worker (its connections are reused); it must not keep pointers
         // to this call's buffers.
@@ -402,7 +406,8 @@ private:
         } else if (aborted || result == CURLE_ABORTED_BY_CALLBACK) {
             outcome.error = kAborted;
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
-            outcome.error = access.url + ": " + (!curlError.empty() ? curlError : std::string(curl_easy_strerror(result)));
+            outcome.error =
+                access.url + ": " + (!curlError.empty() ? curlError : std::string(curl_easy_strerror(result)));
         } else if (!multiError.empty()) {
             outcome.error = multiError;
         } else if (result != CURLE_OK) {
@@ -436,7 +441,8 @@ std::shared_ptr<WebRequest> Web::Fetch(std::string address, Callback onSuccess, 
     return request;
 }
 
-std::shared_ptr<WebRequest> Web::Get(std::string address, const WebForm& query, Callback onSuccess, Callback onFailure) {
+std::shared_ptr<WebRequest> Web::Get(std::string address, const WebForm& query, Callback onSuccess,
+                                     Callback onFailure) {
     auto request = WebRequest::Get(std::move(address), query);
     Send(request, std::move(onSuccess), std::move(onFailure));
     return request;

@@ -50,7 +50,9 @@ public:
     // Before Send: the most body bytes taken (as decoded, so a compressed body counts unpacked);
     // past it the transfer is ended with an error naming the address. Zero: Web's default.
     void SetMaxBytes(uint64_t bytes) { m_maxBytes = bytes; }
-    void SetRequestHeader(std::string name, std::string value) { m_requestHeaders.emplace_back(std::move(name), std::move(value)); }
+    void SetRequestHeader(std::string name, std::string value) {
+        m_requestHeaders.emplace_back(std::move(name), std::move(value));
+    }
 
     // Starts the request (once; a second call is logged and ignored). The completion, when given,
     // runs on the main thread after the result is in place, exactly once.

@@ -148,7 +148,8 @@ struct HttpServer::Impl {
         }
 
         void OnHead(size_t headLength) {
-            const std::string head(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(headLength));
+            const std::string head(asio::buffers_begin(buffer.data()),
+                                   asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(headLength));
             buffer.consume(headLength);
             const RequestHead taken = ReadRequestHead(head, request);
             if (taken.refusal != 0) return Fail(taken.refusal);
@@ -157,7 +158,8 @@ struct HttpServer::Impl {
             // length that is never sent costs nothing.
             bodyLength = taken.bodyLength;
             const size_t early = std::min(buffer.size(), bodyLength);
-            request.body.assign(asio::buffers_begin(buffer.data()), asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(early));
+            request.body.assign(asio::buffers_begin(buffer.data()),
+                                asio::buffers_begin(buffer.data()) + static_cast<std::ptrdiff_t>(early));
             buffer.consume(buffer.size());
             if (taken.expectContinue) {
                 auto self = shared_from_this();
@@ -177,7 +179,8 @@ struct HttpServer::Impl {
                 return OnRequest();
             }
             auto self = shared_from_this();
-            asio::async_read(socket, asio::dynamic_buffer(request.body, bodyLength), asio::transfer_exactly(bodyLength - request.body.size()),
+            asio::async_read(socket, asio::dynamic_buffer(request.body, bodyLength),
+                             asio::transfer_exactly(bodyLength - request.body.size()),
                              [self](std::error_code ec, size_t) {
                                  if (!ec) return self->ReadBody();
                                  self->deadline.cancel();

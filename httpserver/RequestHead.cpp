@@ -59,7 +59,8 @@ RequestHead ReadRequestHead(std::string_view head, HttpRequestRecord& request) {
         const std::string_view line = head.substr(pos, end - pos);
         const size_t colon = line.find(':');
         if (colon != std::string_view::npos)
-            request.headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+            request.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                         std::string(Trim(line.substr(colon + 1))));
         pos = end + 2;
     }
     const std::string lengthText = request.Header("Content-Length");

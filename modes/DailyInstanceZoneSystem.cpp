@@ -7,7 +7,8 @@
 
 // ---- stand-ins until the daily zones' feature ----
 
-void DailyInstanceZoneSystem::SendDailyStart(int32_t seed, const table::BattleConfig* config, const CardSetModel* team) {
+void DailyInstanceZoneSystem::SendDailyStart(int32_t seed, const table::BattleConfig* config,
+                                             const CardSetModel* team) {
     (void)team;
     const BattleSystem* battles = BattleSystem::Instance;
     const OneDailyData* zone = CurDailyData();

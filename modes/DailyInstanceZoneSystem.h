@@ -12,8 +12,8 @@
 #include "engine/Event.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/DailyInstanceZoneSystemHandlers.h"
-#include "protocol/SprotoMap.h"
 #include "player/CardSetModel.h"
+#include "protocol/SprotoMap.h"
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 

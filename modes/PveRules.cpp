@@ -104,9 +104,9 @@ void AddHero(BattleRequests::Team& team, std::shared_ptr<SprotoType::rep::Hero> 
 
 }  // namespace
 
-BattleRequests::Team OwnLineUp(const table::Config& config, const CardSetModel& lineUp,
-                               const HeroRecordLookup& heroes, const std::vector<int32_t>& runesInUse,
-                               const RuneLevelLookup& runes, const base::OrderedMap<int32_t, TechModel>& techs) {
+BattleRequests::Team OwnLineUp(const table::Config& config, const CardSetModel& lineUp, const HeroRecordLookup& heroes,
+                               const std::vector<int32_t>& runesInUse, const RuneLevelLookup& runes,
+                               const base::OrderedMap<int32_t, TechModel>& techs) {
     BattleRequests::Team team;
     team.towers = LineUpTowers(config, lineUp.m_towers);
     for (int32_t id : lineUp.m_heros) {

@@ -25,8 +25,8 @@ bool IsSteppedOver(const table::CheckPointDefine& row);
 
 // What a new chapter asks of the player.
 struct ChapterProgress {
-    int32_t stars = 0;         // the campaign star total
-    int64_t museumLevel = 0;   // the account level
+    int32_t stars = 0;        // the campaign star total
+    int64_t museumLevel = 0;  // the account level
 };
 
 // The furthest row the player may reach, walking from `start` (the base row of the last passed
@@ -79,9 +79,9 @@ std::vector<int64_t> LineUpTowers(const table::Config& config, const std::vector
 // main 1 for the first one sent (a hero the player lacks is left out, logged), the runes in use
 // that the rune lookup finds (with their levels), and every tech in map order with the sum of its
 // forge values.
-BattleRequests::Team OwnLineUp(const table::Config& config, const CardSetModel& lineUp,
-                               const HeroRecordLookup& heroes, const std::vector<int32_t>& runesInUse,
-                               const RuneLevelLookup& runes, const base::OrderedMap<int32_t, TechModel>& techs);
+BattleRequests::Team OwnLineUp(const table::Config& config, const CardSetModel& lineUp, const HeroRecordLookup& heroes,
+                               const std::vector<int32_t>& runesInUse, const RuneLevelLookup& runes,
+                               const base::OrderedMap<int32_t, TechModel>& techs);
 
 // The payload of a start on a fixed battle configuration: the branch line-up's towers, the
 // configuration's hero of each of the line-up's hero ids (main 1 for the first one sent; an id the

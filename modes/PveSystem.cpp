@@ -162,7 +162,8 @@ int32_t PveSystem::LastPassLevel() const {
     std::optional<int32_t> key = player::TableKey(greatest);
     const table::CheckPointDefine* row = config && key ? config->GetCheckPointByid(*key) : nullptr;
     if (row == nullptr) {
-        base::LogWarning(base::Format("the last passed check point {0} has no row: the campaign starts at level 1", greatest));
+        base::LogWarning(
+            base::Format("the last passed check point {0} has no row: the campaign starts at level 1", greatest));
         return 1;
     }
     return row->Level;
@@ -171,8 +172,8 @@ int32_t PveSystem::LastPassLevel() const {
 const table::CheckPointDefine& PveSystem::LastReachLevel(const table::CheckPointDefine& row) const {
     const table::Config* config = Config();
     if (!config) return row;
-    return modes::LastReachRow(*config, row,
-                               modes::ChapterProgress{Star(), MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0});
+    return modes::LastReachRow(
+        *config, row, modes::ChapterProgress{Star(), MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0});
 }
 
 int32_t PveSystem::LastReachLevel() const {
@@ -260,8 +261,9 @@ bool PveSystem::UpdatePveProgress(const table::CheckPointDefine& row, bool win, 
     return changed;
 }
 
-base::OrderedMap<int32_t, ItemModel> PveSystem::UpdatePveBranchProgress(const table::CheckPointDefine& row, int32_t wave,
-                                                                        int32_t score, const std::string& result) {
+base::OrderedMap<int32_t, ItemModel> PveSystem::UpdatePveBranchProgress(const table::CheckPointDefine& row,
+                                                                        int32_t wave, int32_t score,
+                                                                        const std::string& result) {
     (void)result;
     base::OrderedMap<int32_t, ItemModel> reached;
     base::OrderedMap<int32_t, CheckPointModel>* points = CheckPoints();
@@ -291,7 +293,8 @@ void PveSystem::ReceiveCrystal(int32_t checkPointId, int32_t grade) {
     const table::CheckPointDefine* row = config ? config->GetCheckPointByid(checkPointId) : nullptr;
     const size_t grades = row ? row->CrystalRewards().size() : 0;
     if (grade < 1 || static_cast<size_t>(grade) > grades || !modes::IsCrystalGrade(grade)) {
-        base::LogError(base::Format("crystal grade {0} of check point {1} has no reward: not claimed", grade, checkPointId));
+        base::LogError(
+            base::Format("crystal grade {0} of check point {1} has no reward: not claimed", grade, checkPointId));
         return;
     }
     CSReceiveCrystal(checkPointId, grade);
@@ -325,9 +328,7 @@ void PveSystem::CheckGuide() {
 
 // ---- battle messages -------------------------------------------------------------------------
 
-bool PveSystem::TakeContinueGame() {
-    return std::exchange(continueGame, false);
-}
+bool PveSystem::TakeContinueGame() { return std::exchange(continueGame, false); }
 
 BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config) const {
     const table::Config* tables = Config();
@@ -443,7 +444,9 @@ void PveSystem::SCPveBattleSweep(const S::PveBattleSweep::response& reply) {
 
 // ---- stand-in until the campaign map's feature ----
 
-void PveSystem::SetMapVisible(bool flag) { engine::Debug::Log(std::string("SetMapVisible : ") + (flag ? "True" : "False")); }
+void PveSystem::SetMapVisible(bool flag) {
+    engine::Debug::Log(std::string("SetMapVisible : ") + (flag ? "True" : "False"));
+}
 
 // ---- the invasion, climbing tower and card dungeon battle messages ----
 
@@ -520,11 +523,12 @@ void PveSystem::CSDungenBattleStart(const std::vector<int32_t>& towerTypes, int3
     }
     if (const BattleSystem* battles = BattleSystem::Instance)
         for (const BattleInfo::Rune& rune : battles->GetPlayerRuneInfo())
-            team.runes.push_back(
-                std::make_shared<SprotoType::rep::Rune>(SprotoType::rep::Rune::Values{.id = rune.Id, .level = rune.Level}));
+            team.runes.push_back(std::make_shared<SprotoType::rep::Rune>(
+                SprotoType::rep::Rune::Values{.id = rune.Id, .level = rune.Level}));
     for (const auto& [type, tech] : player.m_techs)
-        team.techs.push_back(BattleRequests::DungenTech(
-            tech.m_tech_type, tech.m_tech_level, std::vector<int32_t>(tech.m_tech_value.begin(), tech.m_tech_value.end())));
+        team.techs.push_back(
+            BattleRequests::DungenTech(tech.m_tech_type, tech.m_tech_level,
+                                       std::vector<int32_t>(tech.m_tech_value.begin(), tech.m_tech_value.end())));
     // The package's own replay version, as the server reads this mode's logs.
     NetManager::Instance->Send(BattleRequests::DungenBattleStart(seed, team, Setting::repVersion, mapId));
 }

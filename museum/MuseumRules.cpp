@@ -172,8 +172,7 @@ namespace museum {
 
 namespace {
 
-int64_t EntryId(const sproto::RecordMap<int64_t, SprotoType::player::Museum::Statue>& map,
-                int64_t type) {
+int64_t EntryId(const sproto::RecordMap<int64_t, SprotoType::player::Museum::Statue>& map, int64_t type) {
     auto it = map.find(type);
     return it != map.end() && it->second ? it->second->id() : 0;
 }

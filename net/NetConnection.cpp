@@ -89,7 +89,9 @@ void NetConnection::Close() {
     m_status = Status::Closed;
 }
 
-void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) { m_handlers[tag].push_back(std::move(handler)); }
+void NetConnection::RegisterHandler(int32_t tag, MessageHandler handler) {
+    m_handlers[tag].push_back(std::move(handler));
+}
 
 void NetConnection::BeginAttempt(Clock::time_point now) {
     if (m_port <= 0 || m_port > 65535) {
@@ -158,7 +160,7 @@ void NetConnection::OnLine(Clock::time_point now) {
     }
     if (!m_channel.CanResume(reply->received)) {
         Fail(base::Format("the server's count {0} cannot be served: {1} bytes were sent and the resend ring keeps {2}",
-                         reply->received, m_channel.sentTotal(), m_channel.ringBytes()));
+                          reply->received, m_channel.sentTotal(), m_channel.ringBytes()));
         return;
     }
     if (!resuming) m_channel.SetSid(reply->sid);
@@ -167,8 +169,9 @@ void NetConnection::OnLine(Clock::time_point now) {
     m_handshake.reset();
     m_pendingSocket.reset();
     if (resuming)
-        netconn::WriteClientLog(base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
-                                             m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
+        netconn::WriteClientLog(
+            base::Format("NOPBYTE SendCacheData mSendTotal={0} recv_number={1}, mServerRecvTotal={2}",
+                         m_channel.sentTotal(), m_channel.receivedTotal(), reply->received));
     m_channel.Attach(socket, reply->received, early);
     m_status = Status::Live;
     m_attempt = 0;
@@ -182,48 +185,42 @@ void NetConnection::OnLine(Clock::time_point now) {
 void NetConnection::Update() {
     const auto now = Clock::now();
     switch (m_status) {
-    case Status::Idle:
-    case Status::Failed:
-    case Status::Closed:
-        break;
-    case Status::Waiting:
-        if (now >= m_retryAt) {
-            ++s_reconnectTotal;
-            BeginAttempt(now);
-        }
-        break;
-    case Status::Connecting: {
-        const auto st = m_pendingSocket->state();
-        if (st == netconn::Socket::State::Open) {
-            Setting::ClientAddress = m_pendingSocket->localAddress();
-            const bool resuming = !m_channel.sid().empty();
-            // Whatever the old socket still held counts in the line.
-            m_channel.Detach();
-            const std::string line = netconn::FormatClientLine(
-                netconn::ClientLine{resuming, m_channel.sid(), m_channel.receivedTotal()});
-            m_pendingSocket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
-            m_handshake = std::make_unique<netconn::Handshake>(m_pendingSocket, now + Settings.handshakeTimeout);
-            m_status = Status::Handshaking;
-        } else if (st != netconn::Socket::State::Connecting) {
-            AttemptFailed(m_pendingSocket->error(), now);
-        }
-        break;
-    }
-    case Status::Handshaking:
-        switch (m_handshake->Poll(now)) {
-        case netconn::Handshake::Result::Pending:
+        case Status::Idle:
+        case Status::Failed:
+        case Status::Closed: break;
+        case Status::Waiting:
+            if (now >= m_retryAt) {
+                ++s_reconnectTotal;
+                BeginAttempt(now);
+            }
             break;
-        case netconn::Handshake::Result::Failed:
-            AttemptFailed(m_handshake->failure(), now);
-            break;
-        case netconn::Handshake::Result::Line:
-            OnLine(now);
+        case Status::Connecting: {
+            const auto st = m_pendingSocket->state();
+            if (st == netconn::Socket::State::Open) {
+                Setting::ClientAddress = m_pendingSocket->localAddress();
+                const bool resuming = !m_channel.sid().empty();
+                // Whatever the old socket still held counts in the line.
+                m_channel.Detach();
+                const std::string line = netconn::FormatClientLine(
+                    netconn::ClientLine{resuming, m_channel.sid(), m_channel.receivedTotal()});
+                m_pendingSocket->Send(std::vector<uint8_t>(line.begin(), line.end()), "line", 1);
+                m_handshake = std::make_unique<netconn::Handshake>(m_pendingSocket, now + Settings.handshakeTimeout);
+                m_status = Status::Handshaking;
+            } else if (st != netconn::Socket::State::Connecting) {
+                AttemptFailed(m_pendingSocket->error(), now);
+            }
             break;
         }
-        break;
-    case Status::Live:
-        if (m_channel.Receive() > 0) m_lastByte = now;
-        break;
+        case Status::Handshaking:
+            switch (m_handshake->Poll(now)) {
+                case netconn::Handshake::Result::Pending: break;
+                case netconn::Handshake::Result::Failed: AttemptFailed(m_handshake->failure(), now); break;
+                case netconn::Handshake::Result::Line: OnLine(now); break;
+            }
+            break;
+        case Status::Live:
+            if (m_channel.Receive() > 0) m_lastByte = now;
+            break;
     }
     // Every complete frame is dispatched, also those a lost socket left behind.
     Dispatch();
@@ -255,10 +252,9 @@ void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
     GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
     const int32_t tag = in->message->tag;
     if (!Unlogged(tag))
-        base::LogInfo(base::Format("<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag,
-                                   in->frame.header.session(),
-                                   LogText(in->isResponse ? in->message->response : in->message->request,
-                                           in->record.get())));
+        base::LogInfo(base::Format(
+            "<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag, in->frame.header.session(),
+            LogText(in->isResponse ? in->message->response : in->message->request, in->record.get())));
     auto it = m_handlers.find(tag);
     if (it == m_handlers.end()) return;
     // Copied: a handler may register another for its own tag.
@@ -298,8 +294,8 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
     const std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
     if (!netconn::AppendFrame(frame.bytes, payload)) {
         if (session != 0) m_sessions.Close(session);
-        base::LogError(base::Format("NetConnection: message {0} is {1} bytes, over the frame limit of {2}; not sent", tag,
-                                    payload.size(), netconn::kMaxPayload));
+        base::LogError(base::Format("NetConnection: message {0} is {1} bytes, over the frame limit of {2}; not sent",
+                                    tag, payload.size(), netconn::kMaxPayload));
         return;
     }
     if (!Unlogged(tag))

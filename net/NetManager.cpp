@@ -76,7 +76,8 @@ void NetManager::Awake() {
 void NetManager::OnDestroy() {
     DisConnect();
     if (Instance == this) Instance = nullptr;
-    if (UIManager::Instance && UIManager::Instance->serverSender() == this) UIManager::Instance->SetServerSender(nullptr);
+    if (UIManager::Instance && UIManager::Instance->serverSender() == this)
+        UIManager::Instance->SetServerSender(nullptr);
 }
 
 void NetManager::SendToServer(const sproto::SprotoTypeBase* request, int32_t tag) {

@@ -4,7 +4,6 @@
 
 #include "base/TextEscape.h"
 
-
 namespace {
 
 using json = nlohmann::json;
@@ -57,8 +56,8 @@ base::Result<DataUpdateList> ListFromJson(const json& doc, std::string* refusedN
     if (!doc.is_object()) return R::Fail("the data list is not an object");
     DataUpdateList list;
     for (auto [field, key] : {std::pair{&list.version, "version"}, std::pair{&list.cversion_max, "cversion_max"},
-                              std::pair{&list.cversion_min, "cversion_min"}, std::pair{&list.rep_version, "rep_version"},
-                              std::pair{&list.root_url, "root_url"}}) {
+                              std::pair{&list.cversion_min, "cversion_min"},
+                              std::pair{&list.rep_version, "rep_version"}, std::pair{&list.root_url, "root_url"}}) {
         base::Result<std::string> text = TextMember(doc, key);
         if (!text) return R::Fail(text.Error());
         *field = *text;
@@ -90,7 +89,8 @@ base::Result<DataVersionFields> ParseDataVersion(std::string_view text) {
     size_t start = 0;
     while (true) {
         const size_t cut = text.find(',', start);
-        fields.emplace_back(Trim(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start)));
+        fields.emplace_back(
+            Trim(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start)));
         if (cut == std::string_view::npos) break;
         start = cut + 1;
     }
@@ -155,7 +155,8 @@ base::Result<HostPort> ParseHostPort(std::string_view text) {
     std::string_view host = text.substr(0, colon), port = text.substr(colon + 1);
     if (host.empty()) return R::Fail("no host in \"host:port\"");
     for (char c : host)
-        if (c == ':' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return R::Fail("a host with a space, colon or control character");
+        if (c == ':' || static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return R::Fail("a host with a space, colon or control character");
     if (port.empty() || port.size() > 5) return R::Fail("the port is not a number of 1 to 65535");
     int32_t value = 0;
     for (char c : port) {

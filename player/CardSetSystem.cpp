@@ -64,8 +64,8 @@ std::shared_ptr<CardSetModel> CardSetSystem::GetCardSet(CardSetType type) {
     }
     auto it = player->m_card_set.find(type);
     if (it != player->m_card_set.end() && it->second) return it->second;
-    auto made = std::make_shared<CardSetModel>(static_cast<int32_t>(type), std::vector<int32_t>{hero},
-                                               std::vector<int32_t>{});
+    auto made =
+        std::make_shared<CardSetModel>(static_cast<int32_t>(type), std::vector<int32_t>{hero}, std::vector<int32_t>{});
     player->m_card_set.insert_or_assign(type, made);
     return made;
 }
@@ -102,7 +102,8 @@ void CardSetSystem::CSRefreshCardSet(int32_t number) {
 
 std::shared_ptr<CardSetModel> CardSetSystem::Target(bool branch, const char* what) {
     if (!branch) return GetDefaultCardSet();
-    if (!m_card_set_branch) base::LogWarning(std::string(what) + " on the branch line-up before one was made: nothing changes");
+    if (!m_card_set_branch)
+        base::LogWarning(std::string(what) + " on the branch line-up before one was made: nothing changes");
     return m_card_set_branch;
 }
 
@@ -110,8 +111,10 @@ void CardSetSystem::ReplaceHero(int32_t heroId, bool branch) {
     std::shared_ptr<CardSetModel> set = Target(branch, "ReplaceHero");
     if (!set) return;
     // A line-up read from a record without heroes has no first element to replace.
-    if (set->m_heros.empty()) set->m_heros.push_back(heroId);
-    else set->m_heros.front() = heroId;
+    if (set->m_heros.empty())
+        set->m_heros.push_back(heroId);
+    else
+        set->m_heros.front() = heroId;
     if (!branch) CSRefreshCardSet(*set);
     on_card_set_changed.Raise();
 }

@@ -21,8 +21,8 @@ std::optional<std::vector<int32_t>> Call(std::string_view name, int32_t argument
         return std::nullopt;
     }
     if (result->size() < need) {
-        base::LogError(std::string(name) + ": " + std::to_string(result->size()) + " results, " +
-                       std::to_string(need) + " needed");
+        base::LogError(std::string(name) + ": " + std::to_string(result->size()) + " results, " + std::to_string(need) +
+                       " needed");
         return std::nullopt;
     }
     return *result;

@@ -151,12 +151,14 @@ int64_t SumSlots(const Index& index, int32_t heroId, table::HeroFeatureType type
 
 int32_t HeroModel::SlotsOf(table::HeroFeatureType type) const {
     const table::Config& config = *m_config;
-    const int64_t slots =
-        SumSlots(config._feature_hero_stage, m_hero_id, type,
-                 [this](const table::HeroFeatureDefine& row) { return row.TriggerLevel <= m_level; },
-                 [&config](int32_t id) { return config.GetHeroFeatureActionByid(id); }) +
-        SumSlots(config._herowake_star, m_hero_id, type, [this](const table::HeroWakeDefine& row) { return row.Star <= m_star; },
-                 [&config](int32_t id) { return config.GetHeroWakeActionByid(id); });
+    const int64_t slots = SumSlots(
+                              config._feature_hero_stage, m_hero_id, type,
+                              [this](const table::HeroFeatureDefine& row) { return row.TriggerLevel <= m_level; },
+                              [&config](int32_t id) { return config.GetHeroFeatureActionByid(id); }) +
+                          SumSlots(
+                              config._herowake_star, m_hero_id, type,
+                              [this](const table::HeroWakeDefine& row) { return row.Star <= m_star; },
+                              [&config](int32_t id) { return config.GetHeroWakeActionByid(id); });
     return static_cast<int32_t>(std::clamp<int64_t>(slots, INT32_MIN, INT32_MAX));
 }
 

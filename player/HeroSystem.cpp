@@ -98,7 +98,8 @@ std::shared_ptr<HeroModel> HeroSystem::GetLockHero(int32_t heroId) const {
 int32_t HeroSystem::GetHeroSkin(int32_t heroId) const {
     const PlayerModel* player = LoadedPlayer();
     if (!player) return 0;
-    if (auto it = player->m_heroes.find(heroId); it != player->m_heroes.end() && it->second) return it->second->m_skinId;
+    if (auto it = player->m_heroes.find(heroId); it != player->m_heroes.end() && it->second)
+        return it->second->m_skinId;
     std::shared_ptr<HeroModel> shown = GetLockHero(heroId);
     return shown ? shown->m_skinId : 0;
 }
@@ -119,7 +120,8 @@ bool HeroSystem::IsHeroExpLockedByStar(int32_t heroId, int32_t heroLevel, int32_
     if (!row) return false;
     const std::vector<int32_t>& needs = row->UpgradeNeedMuseumLv;
     if (heroLevel < 1 || static_cast<size_t>(heroLevel) > needs.size()) {
-        base::LogWarning(base::Format("hero {0} lists no museum level for level {1}: not held back", heroId, heroLevel));
+        base::LogWarning(
+            base::Format("hero {0} lists no museum level for level {1}: not held back", heroId, heroLevel));
         return false;
     }
     museumLevel = needs[static_cast<size_t>(heroLevel) - 1];
@@ -322,9 +324,9 @@ void HeroSystem::UpdateSkin(int32_t skinId, int32_t skinItemId, int32_t count) {
         if (skin && stardust) {
             const int32_t copies = held - 1;
             Items()->UseItem(skinItemId, copies, false);
-            Items()->AddItem(stardust->m_id,
-                             Held(int64_t{skin->ItemPieceNumber} * copies * stardust->m_count, "the stardust of skin copies"),
-                             true);
+            Items()->AddItem(
+                stardust->m_id,
+                Held(int64_t{skin->ItemPieceNumber} * copies * stardust->m_count, "the stardust of skin copies"), true);
         }
     }
     Event_HeroSkinChange.Raise();
@@ -364,7 +366,9 @@ void HeroSystem::UpdateItemShow(bool first, bool second) {
     if (m_infoView) m_infoView->UpdateSkinIcons(first, second);
 }
 
-void HeroSystem::UpdateItemShow(int32_t heroId, int32_t skinItemId) { StartCoroutine(DelayShowHeroModel(heroId, skinItemId)); }
+void HeroSystem::UpdateItemShow(int32_t heroId, int32_t skinItemId) {
+    StartCoroutine(DelayShowHeroModel(heroId, skinItemId));
+}
 
 void HeroSystem::CS_ChangeHeroSkin(int32_t skinItemId, int32_t heroId) {
     SprotoType::ChangeHeroSkin::request request;
@@ -376,7 +380,8 @@ void HeroSystem::CS_ChangeHeroSkin(int32_t skinItemId, int32_t heroId) {
 void HeroSystem::SC_ChangeHeroSkin(const SprotoType::ChangeHeroSkin::response& reply) {
     // A refusal leaves the skin the hero had: the server did not put the new one on.
     if (reply.code() != 0) {
-        base::LogWarning(base::Format("skin {0} of hero {1} refused, code {2}", reply.skinid(), reply.heroid(), reply.code()));
+        base::LogWarning(
+            base::Format("skin {0} of hero {1} refused, code {2}", reply.skinid(), reply.heroid(), reply.code()));
         return;
     }
     const PlayerModel* player = LoadedPlayer();

@@ -357,7 +357,8 @@ bool ItemSystem::UseHeroPiece(int32_t pieceItemId, int32_t count) {
             if (it != wakes->second.end()) wake = it->second;
         }
         if (!wake) {
-            base::LogWarning(base::Format("hero {0} has no wake row of star {1}: its pieces are not taken", heroId, star));
+            base::LogWarning(
+                base::Format("hero {0} has no wake row of star {1}: its pieces are not taken", heroId, star));
             return false;
         }
         held += wake->CostItemCount;
@@ -377,9 +378,13 @@ bool ItemSystem::UseHeroPiece(int32_t pieceItemId, int32_t count) {
 
 // ---- piece items ---------------------------------------------------------------------------
 
-int32_t ItemSystem::GetPiecesByPropId(int32_t propId) const { return GetItemCount(Common::GetPropPiecesPropId(propId)); }
+int32_t ItemSystem::GetPiecesByPropId(int32_t propId) const {
+    return GetItemCount(Common::GetPropPiecesPropId(propId));
+}
 
-int32_t ItemSystem::GetPiecesByRuneId(int32_t runeId) const { return GetItemCount(Common::GetRunePiecesRuneId(runeId)); }
+int32_t ItemSystem::GetPiecesByRuneId(int32_t runeId) const {
+    return GetItemCount(Common::GetRunePiecesRuneId(runeId));
+}
 
 const table::ItemDefine* ItemSystem::GetDefineByTechType(int32_t techType) const {
     const PlayerModel* player = LoadedPlayer();
@@ -447,7 +452,8 @@ std::optional<ItemModel> ItemSystem::GetWorkerPrice() const {
 void ItemSystem::OnBuyGoods(const SprotoType::BuyGoods::response& reply) {
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
     if (reply.code() != 0) {
-        if (TipsController* t = Tips()) t->TipsRed(Corvane::UILocalize::Get("Shop_Goods" + std::to_string(reply.code())));
+        if (TipsController* t = Tips())
+            t->TipsRed(Corvane::UILocalize::Get("Shop_Goods" + std::to_string(reply.code())));
         return;
     }
     PlayerModel* player = LoadedPlayer();
@@ -504,7 +510,8 @@ void ItemSystem::OnBuyGoods(const SprotoType::BuyGoods::response& reply) {
 
 ItemSystem::ItemMap ItemSystem::ToItems(const std::vector<int32_t>& list) {
     ItemMap out;
-    if (list.size() % 2 != 0) base::LogWarning(base::Format("an item list of odd length {0}: its last element is ignored", list.size()));
+    if (list.size() % 2 != 0)
+        base::LogWarning(base::Format("an item list of odd length {0}: its last element is ignored", list.size()));
     for (size_t i = 0; i + 1 < list.size(); i += 2) {
         const int32_t id = list[i];
         if (id == 0) continue;
@@ -552,8 +559,8 @@ void ItemSystem::ConvertSurplus(int32_t pieceItemId, int32_t surplus, int32_t gi
 void ItemSystem::SurplusToCommonPieces(int32_t pieceItemId, int32_t surplus, ItemId commonItem) {
     const table::UniversalPieceDefine* rate = LoadedPlayer()->Tables().GetUniversalPieceByitemid(pieceItemId);
     if (!rate || rate->channel_type < 1) {
-        base::LogWarning(base::Format("{0} surplus pieces of item {1} without a rate of common pieces: kept", surplus,
-                                      pieceItemId));
+        base::LogWarning(
+            base::Format("{0} surplus pieces of item {1} without a rate of common pieces: kept", surplus, pieceItemId));
         return;
     }
     // Single precision, truncated: the remainder pieces are lost.

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Common.h"
 #include "base/OrderedMap.h"
+#include "core/Common.h"
 #include "core/ItemModel.h"
 #include "engine/Event.h"
 #include "net/BoundManager.h"

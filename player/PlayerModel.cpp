@@ -157,7 +157,8 @@ void PlayerModel::InitBasic(const sp::Basic& basic, const sp::Personal* personal
         std::optional<int32_t> level = player::TableKey(cp->level());
         const table::CheckPointDefine* base = level ? config.GetBaseCheckPointDefine(*level) : nullptr;
         if (base == nullptr) {
-            base::LogWarning(base::Format("check point {0} not in the level index: crystals not recorded", cp->level()));
+            base::LogWarning(
+                base::Format("check point {0} not in the level index: crystals not recorded", cp->level()));
             continue;
         }
         if (pve != nullptr) pve->PveCrystal[base->id] = Tag(static_cast<uint32_t>(cp->receive()));
@@ -330,8 +331,8 @@ void PlayerModel::InitDailyTasks(const sp::Personal& personal) {
     const table::Config& config = *m_config;
     TaskSystem* tasks = TaskSystem::Instance;
     if (personal.HasDaily_task_cache()) {
-        base::OrderedMap<int64_t, int64_t> held = tasks != nullptr ? tasks->DailyTaskProcessDic
-                                                                    : base::OrderedMap<int64_t, int64_t>{};
+        base::OrderedMap<int64_t, int64_t> held =
+            tasks != nullptr ? tasks->DailyTaskProcessDic : base::OrderedMap<int64_t, int64_t>{};
         base::OrderedMap<int64_t, int64_t> now = commerce::LoadDailyTasks(personal, held);
         // Only the entries this record adds count; a task the tables lack counts as not reached.
         base::OrderedMap<int64_t, int64_t> added;

@@ -12,9 +12,9 @@
 #include "commerce/ChestHelper.h"
 #include "commerce/PurchaseRules.h"
 #include "core/ChannelType.h"
+#include "core/ClientRoot.h"
 #include "core/Common.h"
 #include "core/DateTime.h"
-#include "core/ClientRoot.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -27,10 +27,9 @@
 #include "modes/PersonalRules.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
-#include "net/login/AccountSystem.h"
-#include "services/AliyunOssController.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
 #include "player/ConfigFormulas.h"
 #include "player/EnergyRules.h"
 #include "player/ItemSystem.h"
@@ -43,6 +42,7 @@
 #include "pvp/GrooveRules.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
+#include "services/AliyunOssController.h"
 #include "services/ChannelReports.h"
 #include "services/ChannelSdks.h"
 #include "services/FBManager.h"
@@ -279,7 +279,8 @@ void PlayerSystem::SCCrossDay(const SprotoType::NoticeCrossDay::request&) {
     // 1, 2.
     if (pve) {
         pve->GetGemToday = 0;
-        if (common && pve->DungenAttackRemain < common->DungenMaxCount) pve->DungenAttackRemain = common->DungenMaxCount;
+        if (common && pve->DungenAttackRemain < common->DungenMaxCount)
+            pve->DungenAttackRemain = common->DungenMaxCount;
     }
     // 3. The kept record's dungeon purchases; the record's own copies of today's gem stones and of
     // the attempts follow the campaign manager's, as the mode rules read the record.

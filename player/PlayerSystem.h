@@ -191,8 +191,8 @@ public:
 
     // ---- energy, adverts, automatic play, hourglasses, crystal exchange ----
     // The callers changed the energy locally first; each sends its empty request.
-    void ResumeEnergy();   // RegenEnergy, 1410
-    void BuyEnergy();      // BuyEnergy, 1411
+    void ResumeEnergy();       // RegenEnergy, 1410
+    void BuyEnergy();          // BuyEnergy, 1411
     void WatchAdsAddEnergy();  // WatchAdsAddEnergy, 1412
     // The energy check of the three energy replies: the server's count replaces the local one when
     // they differ (logged), set on the stack directly (made when there is none) without a change

@@ -116,7 +116,8 @@ void PlayerSystem::SCAiTimeSet(const SprotoType::OpenRobot::request& body) {
     // A duration from now.
     m_player->m_ai_time_end =
         Held(modes::AutoPlayEnd(body.advai_end_ts(), GameTime::GameSystemTime()), "the automatic play's end");
-    base::LogInfo(base::Format("<color=#ff00ffff>{0}{1}</color>", "SystemApoint AI Start Time", m_player->m_ai_time_end));
+    base::LogInfo(
+        base::Format("<color=#ff00ffff>{0}{1}</color>", "SystemApoint AI Start Time", m_player->m_ai_time_end));
 }
 
 // ---- hourglasses ---------------------------------------------------------------------------
@@ -125,7 +126,8 @@ namespace {
 
 // Item 8000's seconds; 0 (its lookup logs) when the tables lack the row.
 int32_t HourglassSeconds() {
-    const table::ItemDefine* hourglass = Config() ? Config()->GetItemByid(static_cast<int32_t>(ItemId::TimeProp)) : nullptr;
+    const table::ItemDefine* hourglass =
+        Config() ? Config()->GetItemByid(static_cast<int32_t>(ItemId::TimeProp)) : nullptr;
     return hourglass ? hourglass->param_int : 0;
 }
 
@@ -136,8 +138,7 @@ void PlayerSystem::CSHourGlassReduceTime(int32_t itemId, int32_t typeId) {
     WorkingModel* job = nullptr;
     if (workers && typeId == 2) job = workers->GetWorkingTech(itemId);
     if (workers && typeId == 1) job = workers->GetWorkingProp(itemId);
-    if (job)
-        job->m_upgrade_time = Held(int64_t{job->m_upgrade_time} - HourglassSeconds(), "an upgrade's length");
+    if (job) job->m_upgrade_time = Held(int64_t{job->m_upgrade_time} - HourglassSeconds(), "an upgrade's length");
     SprotoType::HourGlassReduceTime::request request;
     request.id(itemId);
     request.typeid_(typeId);
@@ -171,7 +172,8 @@ void PlayerSystem::SC_CrystalBuyCoin(const SprotoType::CrystalBuyCoin::response&
     std::optional<table::CommonRules::SilverOffer> offer;
     if (common) offer = table::CommonRules::SilverPurchase(*common, n);
     if (!offer) {
-        base::LogWarning(base::Format("crystal exchange {0} has no price and gem stones: nothing is taken or given", n));
+        base::LogWarning(
+            base::Format("crystal exchange {0} has no price and gem stones: nothing is taken or given", n));
     } else if (ItemSystem* items = ItemSystem::Instance) {
         items->UseItem(ItemId::Crystal, offer->crystals, true);
         items->AddItem(static_cast<int32_t>(ItemId::GemStone), offer->silver, true);

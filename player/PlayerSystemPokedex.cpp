@@ -71,7 +71,8 @@ void PlayerSystem::ChooseToAddTips(int32_t typeId, int32_t pokedexType) {
             if (PokedexTipsView* battle = m_pokedexTipsViews.Get(UIPanel::Battle)) battle->AddTips(entry.Id);
             CSUnlockPokedex(entry.Id);
             PokedexDic[entry.Id] = 1;
-            if (PokedexRedPointView* museum = m_pokedexRedPointViews.Get(UIPanel::Museum)) museum->ShowPokedexRedPoint();
+            if (PokedexRedPointView* museum = m_pokedexRedPointViews.Get(UIPanel::Museum))
+                museum->ShowPokedexRedPoint();
             if (PokedexMarkersView* pokedex = m_pokedexMarkerViews.Get(UIPanel::Pokedex)) {
                 // Towers share the terrain page.
                 if (pokedexType == kEnemy) {

@@ -7,9 +7,9 @@
 struct RuneItemInfo {
     int32_t RuneID = 0;
     int32_t Level = 0;
-    int32_t UseNumber = 0;     // the record's status
-    int32_t ExtraPercent = 0;  // hundredths of a percent added to the upgrade chance
-    bool IsOnUse = false;      // embedded in a weapon, or a weapon's active golden rune
+    int32_t UseNumber = 0;                              // the record's status
+    int32_t ExtraPercent = 0;                           // hundredths of a percent added to the upgrade chance
+    bool IsOnUse = false;                               // embedded in a weapon, or a weapon's active golden rune
     table::RuneType RuneColor = table::RuneType::None;  // the RuneType of the rune's row
 
     RuneItemInfo() = default;

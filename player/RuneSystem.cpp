@@ -104,7 +104,8 @@ void RuneSystem::CheckUnlockRune() {
     const table::Config* config = Config();
     if (!config || !ItemSystem::Instance) return;
     for (const table::RuneDefine& row : config->Rune) {
-        if (row.Id != 0 && ItemSystem::Instance->GetPiecesByRuneId(row.Id) >= 1 && !HasRuneByType(row.Id)) Unlock(row.Id);
+        if (row.Id != 0 && ItemSystem::Instance->GetPiecesByRuneId(row.Id) >= 1 && !HasRuneByType(row.Id))
+            Unlock(row.Id);
     }
 }
 
@@ -168,8 +169,10 @@ int32_t RuneSystem::GetActiveWeapon(int32_t weaponId) {
             if (row && ItemSystem::Instance) ItemSystem::Instance->AddItem(row->ItemId, 1, true);
             if (!HasRuneByType(golden)) UpdateRunes(golden);
         }
-        if (RuneItemInfo* rune = GetRuneById(golden)) rune->IsOnUse = true;
-        else base::LogWarning(base::Format("golden rune {0} of weapon {1} could not be granted", golden, weaponId));
+        if (RuneItemInfo* rune = GetRuneById(golden))
+            rune->IsOnUse = true;
+        else
+            base::LogWarning(base::Format("golden rune {0} of weapon {1} could not be granted", golden, weaponId));
         return golden;
     }
     return 0;
@@ -241,8 +244,8 @@ void RuneSystem::CSRuneUpgrade(int32_t runeId) {
 void RuneSystem::SCRuneUpgrade(const SprotoType::RuneUpgrade::response& reply) {
     std::optional<int32_t> runeId = ReplyId(reply.rune_id(), "rune");
     if (!runeId || !HasRuneByType(*runeId)) {
-        base::LogWarning(base::Format("rune upgrade reply for rune {0}, which the player does not own: ignored",
-                                      reply.rune_id()));
+        base::LogWarning(
+            base::Format("rune upgrade reply for rune {0}, which the player does not own: ignored", reply.rune_id()));
         return;
     }
     const int32_t id = *runeId;
@@ -338,9 +341,10 @@ void RuneSystem::SC_RemoveRune(const SprotoType::RemoveRune::response& reply) {
         RuneItemInfo* rune = runeId ? GetRuneById(*runeId) : nullptr;
         auto hole = slot ? weapon.value().PosToRuneDic.find(*slot) : weapon.value().PosToRuneDic.end();
         if (!rune || hole == weapon.value().PosToRuneDic.end()) {
-            base::LogWarning(base::Format("remove reply: rune {0} not owned or weapon {1} without slot {2}: "
-                                          "nothing changes",
-                                          reply.rune_id(), reply.rune_weapon_id(), reply.rune_index()));
+            base::LogWarning(
+                base::Format("remove reply: rune {0} not owned or weapon {1} without slot {2}: "
+                             "nothing changes",
+                             reply.rune_id(), reply.rune_weapon_id(), reply.rune_index()));
         } else {
             hole.value() = 0;
             std::vector<int32_t>& list = AllRuneWeaponList[*weaponId];
@@ -366,7 +370,8 @@ void RuneSystem::UpgradeRune(int32_t runeId) {
     (void)runeId;  // every weapon redraws, whichever rune changed
     std::vector<RuneWeaponData> weapons;
     for (const auto& [id, weapon] : AllRuneWeaponDic) weapons.push_back(weapon);
-    for (const RuneWeaponData& weapon : weapons) EachView([&](RuneWeaponView& v) { v.UpdateWeaponItem(weapon, false); });
+    for (const RuneWeaponData& weapon : weapons)
+        EachView([&](RuneWeaponView& v) { v.UpdateWeaponItem(weapon, false); });
     EachView([](RuneWeaponView& v) { v.InitShowInfo(); });
 }
 
@@ -379,11 +384,15 @@ void RuneSystem::UpdateTipsRed() {
 }
 
 void RuneSystem::SetRuneWeaponView(UIPanel panel, RuneWeaponView* view) {
-    if (view) m_views[panel] = view;
-    else m_views.erase(panel);
+    if (view)
+        m_views[panel] = view;
+    else
+        m_views.erase(panel);
 }
 
 void RuneSystem::SetRuneMarkerView(UIPanel panel, RuneMarkerView* view) {
-    if (view) m_markers[panel] = view;
-    else m_markers.erase(panel);
+    if (view)
+        m_markers[panel] = view;
+    else
+        m_markers.erase(panel);
 }

@@ -17,7 +17,9 @@ struct TechModel {
 
     int32_t SumTechValue() const;
     int32_t ForgeLevel() const;  // values above 0
-    std::string ToString() const { return "(" + std::to_string(m_tech_type) + "," + std::to_string(m_tech_level) + ")"; }
+    std::string ToString() const {
+        return "(" + std::to_string(m_tech_type) + "," + std::to_string(m_tech_level) + ")";
+    }
 };
 
 inline int32_t TechModel::SumTechValue() const {

@@ -110,8 +110,7 @@ base::OrderedMap<int32_t, int32_t> ParseRewardsText(std::string_view text) {
     return rewards;
 }
 
-std::vector<MailEntry> Mailbox::OnLoadReply(
-    const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
+std::vector<MailEntry> Mailbox::OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
     std::vector<MailEntry> forFile;
     if (mails.empty()) {
         m_new = false;
@@ -135,8 +134,7 @@ void Mailbox::Enter(const SprotoType::player::Mail& mail, std::vector<MailEntry>
     m_entries[e.id] = std::move(e);
 }
 
-std::vector<MailEntry> Mailbox::OnPush(
-    const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
+std::vector<MailEntry> Mailbox::OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails) {
     std::vector<MailEntry> forFile;
     for (const auto& [id, mail] : mails) {
         if (!mail) {

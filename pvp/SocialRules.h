@@ -64,11 +64,9 @@ class Mailbox {
 public:
     // Mail load reply: each mail replaces the entry with its id (new badge set); mails without
     // attachment are returned for the local file. A reply without mails only clears the new mark.
-    std::vector<MailEntry> OnLoadReply(
-        const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
+    std::vector<MailEntry> OnLoadReply(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
     // Mail push: a known id is skipped and logged "重复的邮件id"; the mailbox is marked new.
-    std::vector<MailEntry> OnPush(
-        const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
+    std::vector<MailEntry> OnPush(const sproto::RecordMap<std::string, SprotoType::player::Mail>& mails);
     // The local file at load: expired entries dropped, of one id only the last survives; the rest
     // enter as collected entries without badge unless the mailbox holds their id.
     void LoadLocal(const std::vector<MailEntry>& fileEntries, int64_t now);

@@ -31,7 +31,8 @@ std::string Accounts::RandomCheckString() {
 std::string Accounts::Digest(const std::string& text) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
-    if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1) throw std::runtime_error("sha-256 failed");
+    if (EVP_Digest(text.data(), text.size(), md, &len, EVP_sha256(), nullptr) != 1)
+        throw std::runtime_error("sha-256 failed");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < len; ++i) {
@@ -41,7 +42,9 @@ std::string Accounts::Digest(const std::string& text) {
     return out;
 }
 
-std::string Accounts::SaltedDigest(const std::string& salt, const std::string& text) { return salt + "$" + Digest(salt + text); }
+std::string Accounts::SaltedDigest(const std::string& salt, const std::string& text) {
+    return salt + "$" + Digest(salt + text);
+}
 
 namespace {
 

@@ -16,11 +16,11 @@ namespace server {
 struct Account {
     int64_t uid = 0;
     int64_t accountType = 0;
-    std::string accountId;        // the SDK's account id (account type 0: empty)
-    std::string checkDigest;      // hex SHA-256 of the check string (account type 0)
-    std::string passwordDigest;   // the last ChangePassword: "<salt>$<hex SHA-256 of salt and password>", "" before one
-    int64_t changeTokenCount = 0; // ChangePassword calls so far
-    bool loaded = false;          // LoadPlayer answered once
+    std::string accountId;       // the SDK's account id (account type 0: empty)
+    std::string checkDigest;     // hex SHA-256 of the check string (account type 0)
+    std::string passwordDigest;  // the last ChangePassword: "<salt>$<hex SHA-256 of salt and password>", "" before one
+    int64_t changeTokenCount = 0;  // ChangePassword calls so far
+    bool loaded = false;           // LoadPlayer answered once
 };
 
 class Accounts {

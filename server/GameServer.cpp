@@ -20,7 +20,8 @@ auto RunOn(asio::io_context& io, F&& f) {
 
 }  // namespace
 
-GameServer::GameServer(Options options) : m_options(std::move(options)), m_net(std::make_unique<netconn::NetworkThread>()) {
+GameServer::GameServer(Options options)
+    : m_options(std::move(options)), m_net(std::make_unique<netconn::NetworkThread>()) {
     m_tick = std::make_unique<asio::steady_timer>(m_net->io());
     m_acceptRetry = std::make_unique<httpserver::AcceptRetry>(m_net->io(), "server: game side");
     m_port = m_options.port;
@@ -69,7 +70,8 @@ bool GameServer::Listen() {
 
 void GameServer::Accept() {
     if (!m_acceptor) return;
-    m_acceptor->async_accept([this, acceptor = m_acceptor.get()](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+    m_acceptor->async_accept([this, acceptor = m_acceptor.get()](const asio::error_code& ec,
+                                                                 asio::ip::tcp::socket socket) {
         // A retry planned for an acceptor that StopListening has taken away does nothing.
         auto again = [this, acceptor] {
             if (m_acceptor.get() == acceptor) Accept();
@@ -83,7 +85,8 @@ void GameServer::Accept() {
         s->SetOnActivity([this] { PumpSoon(); });
         {
             std::lock_guard lock(m_mutex);
-            m_pending.push_back(Pending{std::make_unique<netconn::Handshake>(s, Clock::now() + m_options.settings.handshakeTimeout)});
+            m_pending.push_back(
+                Pending{std::make_unique<netconn::Handshake>(s, Clock::now() + m_options.settings.handshakeTimeout)});
         }
         PumpSoon();
         Accept();
@@ -307,8 +310,9 @@ void GameServer::MakeRoom() {
         }
     }
     const bool detached = pick->second->detachedSince.has_value();
-    base::LogWarning("server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
-                     (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
+    base::LogWarning(
+        "server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
+        (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
     pick->second->channel.Detach();
     m_sessions.erase(pick);
 }
@@ -357,22 +361,18 @@ void GameServer::Pump() {
             if (r == netconn::Handshake::Result::Line) {
                 m_lines.push_back(p.handshake->line());
                 switch (m_options.greeting) {
-                case Greeting::Normal:
-                    Answer(p);
-                    break;
-                case Greeting::Silent:
-                    m_unanswered.push_back(p.handshake->socket());
-                    break;
-                case Greeting::Garbage: {
-                    static const std::string junk = "HELLO there\n\x01\x02";
-                    p.handshake->socket()->Send(std::vector<uint8_t>(junk.begin(), junk.end()), "junk", 1);
-                    break;
-                }
-                case Greeting::LongLine: {
-                    std::vector<uint8_t> junk(300, 'A');
-                    p.handshake->socket()->Send(std::move(junk), "junk", 1);
-                    break;
-                }
+                    case Greeting::Normal: Answer(p); break;
+                    case Greeting::Silent: m_unanswered.push_back(p.handshake->socket()); break;
+                    case Greeting::Garbage: {
+                        static const std::string junk = "HELLO there\n\x01\x02";
+                        p.handshake->socket()->Send(std::vector<uint8_t>(junk.begin(), junk.end()), "junk", 1);
+                        break;
+                    }
+                    case Greeting::LongLine: {
+                        std::vector<uint8_t> junk(300, 'A');
+                        p.handshake->socket()->Send(std::move(junk), "junk", 1);
+                        break;
+                    }
                 }
             } else {
                 p.handshake->socket()->Close();

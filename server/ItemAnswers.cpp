@@ -25,32 +25,33 @@ using Item = SprotoType::player::Item;
 void InstallItemAnswers(TestGameServer& server) {
     const TemplateAnswers answers = server.NewPlayerTemplate().answers;
 
-    server.SetTagHandler(SprotoType::UseItemChestRandom::Tag,
-                         [&server, answers](const TestGameServer::Request& request,
-                                            const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
-                             const auto& in = static_cast<const SprotoType::UseItemChestRandom::request&>(*record);
-                             auto out = std::make_unique<SprotoType::UseItemChestRandom::response>();
-                             out->item_id(in.item_id());
-                             const SprotoType::UseItemChestRandom::response* chest = nullptr;
-                             for (const auto& c : answers.chests)
-                                 if (c.item_id() == in.item_id()) chest = &c;
-                             if (!chest || in.count() < 1) return out;
-                             bool opened = false;
-                             std::vector<std::shared_ptr<Item>> given;
-                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
-                                 if (Held(player, in.item_id()) < in.count()) return;
-                                 Credit(player, in.item_id(), -in.count());
-                                 for (const auto& item : chest->items()) {
-                                     if (!item) continue;
-                                     const int64_t n = Times(item->count(), in.count());
-                                     Credit(player, item->id(), n);
-                                     given.push_back(MakeItem(item->id(), n));
-                                 }
-                                 opened = true;
-                             });
-                             if (opened) out->items(std::move(given));
-                             return out;
-                         });
+    server.SetTagHandler(
+        SprotoType::UseItemChestRandom::Tag,
+        [&server, answers](const TestGameServer::Request& request,
+                           const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+            const auto& in = static_cast<const SprotoType::UseItemChestRandom::request&>(*record);
+            auto out = std::make_unique<SprotoType::UseItemChestRandom::response>();
+            out->item_id(in.item_id());
+            const SprotoType::UseItemChestRandom::response* chest = nullptr;
+            for (const auto& c : answers.chests)
+                if (c.item_id() == in.item_id()) chest = &c;
+            if (!chest || in.count() < 1) return out;
+            bool opened = false;
+            std::vector<std::shared_ptr<Item>> given;
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                if (Held(player, in.item_id()) < in.count()) return;
+                Credit(player, in.item_id(), -in.count());
+                for (const auto& item : chest->items()) {
+                    if (!item) continue;
+                    const int64_t n = Times(item->count(), in.count());
+                    Credit(player, item->id(), n);
+                    given.push_back(MakeItem(item->id(), n));
+                }
+                opened = true;
+            });
+            if (opened) out->items(std::move(given));
+            return out;
+        });
 
     server.SetTagHandler(SprotoType::BuyGoods::Tag,
                          [answers](const TestGameServer::Request&,

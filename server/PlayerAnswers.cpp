@@ -19,8 +19,8 @@
 // server knows no prices.
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,20 +121,22 @@ void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
         });
         return count;
     };
-    server.SetTagHandler(SprotoType::RegenEnergy::Tag, [addEnergy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::RegenEnergy::response>();
-        out->count(addEnergy(request, 1, nullptr));
-        return out;
-    });
+    server.SetTagHandler(SprotoType::RegenEnergy::Tag,
+                         [addEnergy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::RegenEnergy::response>();
+                             out->count(addEnergy(request, 1, nullptr));
+                             return out;
+                         });
     const int64_t buy = answers.energy.buy;
-    server.SetTagHandler(SprotoType::BuyEnergy::Tag, [addEnergy, buy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::BuyEnergy::response>();
-        out->energy(addEnergy(request, buy, [](sp::Player& player) {
-            sp::Energy& energy = player.mutable_personal().mutable_energy();
-            if (energy.left_buy_count() > 0) energy.left_buy_count(energy.left_buy_count() - 1);
-        }));
-        return out;
-    });
+    server.SetTagHandler(SprotoType::BuyEnergy::Tag,
+                         [addEnergy, buy](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::BuyEnergy::response>();
+                             out->energy(addEnergy(request, buy, [](sp::Player& player) {
+                                 sp::Energy& energy = player.mutable_personal().mutable_energy();
+                                 if (energy.left_buy_count() > 0) energy.left_buy_count(energy.left_buy_count() - 1);
+                             }));
+                             return out;
+                         });
     const int64_t advert = answers.energy.advert;
     server.SetTagHandler(SprotoType::WatchAdsAddEnergy::Tag,
                          [addEnergy, advert](const Request& request, const sproto::SprotoTypeBase*) -> Response {
@@ -150,38 +152,41 @@ void InstallEnergy(TestGameServer& server, const TemplateAnswers& answers) {
                              out->stop_ads_time(energy.stop_ads_time());
                              return out;
                          });
-    server.SetTagHandler(SprotoType::AdvProvideAi::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::AdvProvideAi::response>();
-        int64_t remain = 0;
-        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-            sp::Personal& personal = player.mutable_personal();
-            if (personal.advai_remain_count() > 0) personal.advai_remain_count(personal.advai_remain_count() - 1);
-            // The record keeps the time left, as the player load reads it.
-            personal.advai_end_ts(kAiAllowance);
-            remain = personal.advai_remain_count();
-        });
-        out->ai_remain(remain);
-        out->end_ts(Plus(server.Now(), kAiAllowance));
-        return out;
-    });
+    server.SetTagHandler(SprotoType::AdvProvideAi::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::AdvProvideAi::response>();
+                             int64_t remain = 0;
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 sp::Personal& personal = player.mutable_personal();
+                                 if (personal.advai_remain_count() > 0)
+                                     personal.advai_remain_count(personal.advai_remain_count() - 1);
+                                 // The record keeps the time left, as the player load reads it.
+                                 personal.advai_end_ts(kAiAllowance);
+                                 remain = personal.advai_remain_count();
+                             });
+                             out->ai_remain(remain);
+                             out->end_ts(Plus(server.Now(), kAiAllowance));
+                             return out;
+                         });
 }
 
 void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& answers) {
-    server.SetTagHandler(SprotoType::CrystalBuyCoin::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const auto& in = In<SprotoType::CrystalBuyCoin::request>(record);
-        auto out = std::make_unique<SprotoType::CrystalBuyCoin::response>();
-        out->code(1);
-        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-            sp::Personal& personal = player.mutable_personal();
-            const int64_t done = personal.crystal_buy_coin_count();
-            out->current_count(done);
-            if (in.count() != Plus(done, 1)) return;
-            personal.crystal_buy_coin_count(in.count());
-            out->code(0);
-            out->current_count(in.count());
-        });
-        return out;
-    });
+    server.SetTagHandler(SprotoType::CrystalBuyCoin::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::CrystalBuyCoin::request>(record);
+                             auto out = std::make_unique<SprotoType::CrystalBuyCoin::response>();
+                             out->code(1);
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 sp::Personal& personal = player.mutable_personal();
+                                 const int64_t done = personal.crystal_buy_coin_count();
+                                 out->current_count(done);
+                                 if (in.count() != Plus(done, 1)) return;
+                                 personal.crystal_buy_coin_count(in.count());
+                                 out->code(0);
+                                 out->current_count(in.count());
+                             });
+                             return out;
+                         });
 
     const std::vector<SprotoType::BuyGoods::response> goods = answers.goods;
     server.SetTagHandler(SprotoType::BuyBlackMarketGoods::Tag,
@@ -238,113 +243,130 @@ void InstallExchangeAndMarkets(TestGameServer& server, const TemplateAnswers& an
 }
 
 void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
-    server.SetTagHandler(SprotoType::GetPlayerInfo::Tag, [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-        const auto& in = In<SprotoType::GetPlayerInfo::request>(record);
-        auto out = std::make_unique<SprotoType::GetPlayerInfo::response>();
-        for (int64_t uid : in.uids())
-            if (std::optional<sp::Player> player = server.PlayerOf(uid)) out->mutable_players()[uid] = VisitOf(*player);
-        return out;
-    });
+    server.SetTagHandler(SprotoType::GetPlayerInfo::Tag,
+                         [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::GetPlayerInfo::request>(record);
+                             auto out = std::make_unique<SprotoType::GetPlayerInfo::response>();
+                             for (int64_t uid : in.uids())
+                                 if (std::optional<sp::Player> player = server.PlayerOf(uid))
+                                     out->mutable_players()[uid] = VisitOf(*player);
+                             return out;
+                         });
 
     const std::vector<sp::Item> bind = answers.bind;
-    server.SetTagHandler(SprotoType::BindFriend::Tag, [&server, bind](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const auto& in = In<SprotoType::BindFriend::request>(record);
-        auto out = std::make_unique<SprotoType::BindFriend::response>();
-        const int64_t self = server.UidOf(request.sid);
-        const std::string code = in.bindCode();
-        const bool known = !code.empty() && !server.FindPlayers([&](int64_t uid, const sp::Player& player) {
-                                                  return uid != self && InviteCodeOf(player) == code;
-                                              }).empty();
-        if (!known) {
-            out->code(0);
-            return out;
-        }
-        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-            player.mutable_basic().target_bindcode(code);
-            player.mutable_basic().bind_status(1);
-        });
-        out->code(1);
-        out->items(Items(bind));
-        return out;
-    });
+    server.SetTagHandler(SprotoType::BindFriend::Tag,
+                         [&server, bind](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::BindFriend::request>(record);
+                             auto out = std::make_unique<SprotoType::BindFriend::response>();
+                             const int64_t self = server.UidOf(request.sid);
+                             const std::string code = in.bindCode();
+                             const bool known =
+                                 !code.empty() && !server
+                                                       .FindPlayers([&](int64_t uid, const sp::Player& player) {
+                                                           return uid != self && InviteCodeOf(player) == code;
+                                                       })
+                                                       .empty();
+                             if (!known) {
+                                 out->code(0);
+                                 return out;
+                             }
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 player.mutable_basic().target_bindcode(code);
+                                 player.mutable_basic().bind_status(1);
+                             });
+                             out->code(1);
+                             out->items(Items(bind));
+                             return out;
+                         });
 
     const auto tiers = answers.bindReward;
-    server.SetTagHandler(SprotoType::GetBindReward::Tag, [tiers](const Request&, const sproto::SprotoTypeBase* record) -> Response {
-        const auto& in = In<SprotoType::GetBindReward::request>(record);
-        auto out = std::make_unique<SprotoType::GetBindReward::response>();
-        auto tier = tiers.find(in.rewardGrade());
-        if (tier == tiers.end()) {
-            out->code(0);
-            return out;
-        }
-        *out = SprotoType::GetBindReward::response(tier->second.encode());
-        out->code(1);
-        return out;
-    });
+    server.SetTagHandler(SprotoType::GetBindReward::Tag,
+                         [tiers](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto& in = In<SprotoType::GetBindReward::request>(record);
+                             auto out = std::make_unique<SprotoType::GetBindReward::response>();
+                             auto tier = tiers.find(in.rewardGrade());
+                             if (tier == tiers.end()) {
+                                 out->code(0);
+                                 return out;
+                             }
+                             *out = SprotoType::GetBindReward::response(tier->second.encode());
+                             out->code(1);
+                             return out;
+                         });
 
-    server.SetTagHandler(SprotoType::GetBindFriendInfo::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::GetBindFriendInfo::response>();
-        const int64_t self = server.UidOf(request.sid);
-        std::optional<sp::Player> me = server.PlayerOf(self);
-        const std::string code = me ? InviteCodeOf(*me) : "";
-        if (code.empty()) return out;
-        for (int64_t uid : server.FindPlayers([&](int64_t id, const sp::Player& player) {
-                 return id != self && player.basic() && player.basic()->target_bindcode() == code;
-             })) {
-            std::optional<sp::Player> friendRecord = server.PlayerOf(uid);
-            auto info = std::make_shared<SprotoType::rep::BindFriendInfo>();
-            info->playerId(uid);
-            info->star_count(friendRecord && friendRecord->basic() ? Stars(*friendRecord->basic()) : 0);
-            info->heroNumber(friendRecord && friendRecord->basic() ? static_cast<int64_t>(friendRecord->basic()->heroes().size()) : 0);
-            out->mutable_bindFriend_info()[uid] = info;
-        }
-        return out;
-    });
+    server.SetTagHandler(
+        SprotoType::GetBindFriendInfo::Tag,
+        [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+            auto out = std::make_unique<SprotoType::GetBindFriendInfo::response>();
+            const int64_t self = server.UidOf(request.sid);
+            std::optional<sp::Player> me = server.PlayerOf(self);
+            const std::string code = me ? InviteCodeOf(*me) : "";
+            if (code.empty()) return out;
+            for (int64_t uid : server.FindPlayers([&](int64_t id, const sp::Player&player) {
+                     return id != self && player.basic() && player.basic()->target_bindcode() == code;
+                 })) {
+                std::optional<sp::Player> friendRecord = server.PlayerOf(uid);
+                auto info = std::make_shared<SprotoType::rep::BindFriendInfo>();
+                info->playerId(uid);
+                info->star_count(friendRecord && friendRecord->basic() ? Stars(*friendRecord->basic()) : 0);
+                info->heroNumber(friendRecord && friendRecord->basic()
+                                     ? static_cast<int64_t>(friendRecord->basic()->heroes().size())
+                                     : 0);
+                out->mutable_bindFriend_info()[uid] = info;
+            }
+            return out;
+        });
 
     const std::vector<sp::Item> share = answers.share;
-    server.SetTagHandler(SprotoType::ShareGame::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::ShareGame::response>();
-        out->result(true);
-        out->awards(Items(share));
-        return out;
-    });
-    server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
-        out->result(true);
-        out->awards(Items(share));
-        return out;
-    });
-    server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag, [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
-        out->awards(Items(share));
-        return out;
-    });
+    server.SetTagHandler(SprotoType::ShareGame::Tag,
+                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::ShareGame::response>();
+                             out->result(true);
+                             out->awards(Items(share));
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag,
+                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
+                             out->result(true);
+                             out->awards(Items(share));
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag,
+                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
+                             out->awards(Items(share));
+                             return out;
+                         });
 }
 
 void InstallPokedex(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::GetPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
-        auto out = std::make_unique<SprotoType::GetPokedex::response>();
-        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-            for (const auto& [id, entry] : player.mutable_basic().pokedex())
-                if (entry) out->mutable_pokedex_info().push_back(std::make_shared<sp::PokedexInfo>(entry->encode()));
+    server.SetTagHandler(
+        SprotoType::GetPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+            auto out = std::make_unique<SprotoType::GetPokedex::response>();
+            server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                for (const auto& [id, entry] : player.mutable_basic().pokedex())
+                    if (entry)
+                        out->mutable_pokedex_info().push_back(std::make_shared<sp::PokedexInfo>(entry->encode()));
+            });
+            return out;
         });
-        return out;
-    });
-    server.SetTagHandler(SprotoType::UnlockPokedex::Tag, [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
-        const int64_t id = In<SprotoType::UnlockPokedex::request>(record).pokedexId();
-        server.EditPlayerOf(request.sid, [&](sp::Player& player) {
-            auto& entries = player.mutable_basic().mutable_pokedex();
-            auto it = entries.find(id);
-            if (it == entries.end() || !it->second) {
-                auto entry = std::make_shared<sp::PokedexInfo>();
-                entry->id(id);
-                entries[id] = entry;
-                it = entries.find(id);
-            }
-            it->second->status(1);
-        });
-        return nullptr;
-    });
+    server.SetTagHandler(SprotoType::UnlockPokedex::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             const int64_t id = In<SprotoType::UnlockPokedex::request>(record).pokedexId();
+                             server.EditPlayerOf(request.sid, [&](sp::Player& player) {
+                                 auto& entries = player.mutable_basic().mutable_pokedex();
+                                 auto it = entries.find(id);
+                                 if (it == entries.end() || !it->second) {
+                                     auto entry = std::make_shared<sp::PokedexInfo>();
+                                     entry->id(id);
+                                     entries[id] = entry;
+                                     it = entries.find(id);
+                                 }
+                                 it->second->status(1);
+                             });
+                             return nullptr;
+                         });
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ using recordjson::JsonError;
 
 // One list of "answers": each element is the rewards record with its key member beside them.
 template <class R>
-void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName,
-                  std::map<int64_t, R>& out) {
+void ParseRewards(const nlohmann::json& list, const std::string& path, const char* keyName, std::map<int64_t, R>& out) {
     if (!list.is_array()) throw JsonError(path + ": an array expected");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
@@ -54,14 +53,16 @@ nlohmann::json RewardsToJson(const std::map<int64_t, R>& rewards, const char* ke
 
 template <class R>
 void ReadList(const nlohmann::json& list, std::vector<R>& out, const std::string& path) {
-    if (!list.is_array()) throw recordjson::JsonError(path + ": an array expected, got " + std::string(list.type_name()));
+    if (!list.is_array())
+        throw recordjson::JsonError(path + ": an array expected, got " + std::string(list.type_name()));
     for (size_t i = 0; i < list.size(); ++i)
         recordjson::FromJson(list[i], out.emplace_back(), path + "[" + std::to_string(i) + "]");
 }
 
 // {"buy": n, "advert": n}, each optional.
 void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
-    if (!energy.is_object()) throw JsonError("answers.energy: an object expected, got " + std::string(energy.type_name()));
+    if (!energy.is_object())
+        throw JsonError("answers.energy: an object expected, got " + std::string(energy.type_name()));
     for (auto it = energy.begin(); it != energy.end(); ++it) {
         const std::string at = "answers.energy." + it.key();
         if (it.key() != "buy" && it.key() != "advert") throw JsonError(at + ": no such member");
@@ -158,7 +159,8 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.forges.empty()) answers["forges"] = ListToJson(t.answers.forges);
         if (!t.answers.pveEnd.empty()) answers["pve_end"] = RewardsToJson(t.answers.pveEnd, "pve_id");
         if (!t.answers.pveSweep.empty()) answers["pve_sweep"] = RewardsToJson(t.answers.pveSweep, "pve_level");
-        if (t.answers.energy.named) answers["energy"] = {{"buy", t.answers.energy.buy}, {"advert", t.answers.energy.advert}};
+        if (t.answers.energy.named)
+            answers["energy"] = {{"buy", t.answers.energy.buy}, {"advert", t.answers.energy.advert}};
         if (!t.answers.bind.empty()) answers["bind"] = ListToJson(t.answers.bind);
         if (!t.answers.bindReward.empty()) answers["bindReward"] = RewardsToJson(t.answers.bindReward, "rewardGrade");
         if (!t.answers.share.empty()) answers["share"] = ListToJson(t.answers.share);

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Result.h"
-#include "protocol/meta/items.h"
 #include "protocol/battle/campaign.h"
+#include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
@@ -56,8 +56,8 @@ struct TemplateAnswers {
     std::vector<SprotoType::ForgeWeapon::response> forges;
     // The rewards as a sweep reply carries them (its code unset).
     using PveRewards = SprotoType::PveBattleSweep::response;
-    std::map<int64_t, PveRewards> pveEnd;    // by check point id
-    std::map<int64_t, PveRewards> pveSweep;  // by level
+    std::map<int64_t, PveRewards> pveEnd;     // by check point id
+    std::map<int64_t, PveRewards> pveSweep;   // by level
     std::map<int64_t, PveRewards> invadeEnd;  // by invasion row
     std::map<int64_t, PveRewards> climbEnd;   // by floor
     std::map<int64_t, PveRewards> dungenEnd;  // by wave reached

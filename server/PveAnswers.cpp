@@ -61,14 +61,17 @@ void InstallPveAnswers(TestGameServer& server) {
         const auto& in = As<S::PveBattleUpdate::request>(record);
         auto reply = std::make_unique<S::PveBattleUpdate::response>();
         const bool kept = srv->Battles().AddInputs(srv->UidOf(req.sid), in.frame_id(), in.inputs());
-        if (!kept) base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+        if (!kept)
+            base::LogWarning("testserver: inputs of check point " + std::to_string(in.pve_id()) +
+                             " without a battle in progress");
         reply->code(kept ? 0 : 1);
         return reply;
     });
     server.SetTagHandler(S::PveBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::PveBattleRestart::request>(record);
         if (!srv->Battles().Restart(srv->UidOf(req.sid), in.random_seed()))
-            base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) + " without a battle in progress");
+            base::LogWarning("testserver: a restart of check point " + std::to_string(in.pve_id()) +
+                             " without a battle in progress");
         return std::unique_ptr<sproto::SprotoTypeBase>();
     });
     server.SetTagHandler(S::PveBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {

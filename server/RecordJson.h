@@ -126,10 +126,12 @@ void FromJson(const nlohmann::json& j, R& record, const std::string& path) {
         const std::string here = path + "." + std::string(info.name);
         using V = typename decltype(field)::value_type;
         if constexpr (IsRecordMap<V>::value) {
-            if (!member->is_array()) throw JsonError(here + ": an array expected, got " + std::string(member->type_name()));
+            if (!member->is_array())
+                throw JsonError(here + ": an array expected, got " + std::string(member->type_name()));
             field.Mutable();
             for (size_t i = 0; i < member->size(); ++i)
-                field.Insert(ValueFromJson<typename V::mapped_type>((*member)[i], here + "[" + std::to_string(i) + "]"));
+                field.Insert(
+                    ValueFromJson<typename V::mapped_type>((*member)[i], here + "[" + std::to_string(i) + "]"));
         } else {
             field.Set(ValueFromJson<V>(*member, here));
         }

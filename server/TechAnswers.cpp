@@ -48,44 +48,45 @@ constexpr int64_t kNoSuchWeapon = 1;
 }  // namespace
 
 void InstallTechAnswers(TestGameServer& server) {
-    server.SetTagHandler(SprotoType::UpgradeTech::Tag, [&server](const TestGameServer::Request& r,
-                                                                 const sproto::SprotoTypeBase* record) -> Answer {
-        if (!record) return nullptr;
-        const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
-        server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-            auto& techs = player.mutable_basic().mutable_techs();
-            auto& tech = techs[in.tech_type()];
-            // A tech the record lacks was unlocked by pieces on the client, at level 1.
-            if (!tech) {
-                tech = std::make_shared<SprotoType::player::Tech>();
-                tech->tech_type(in.tech_type());
-                tech->tech_level(1);
-            }
-            tech->tech_level(tech->tech_level() + 1);
-        });
-        return nullptr;
-    });
+    server.SetTagHandler(SprotoType::UpgradeTech::Tag,
+                         [&server](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
+                             if (!record) return nullptr;
+                             const auto& in = static_cast<const SprotoType::UpgradeTech::request&>(*record);
+                             server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
+                                 auto& techs = player.mutable_basic().mutable_techs();
+                                 auto& tech = techs[in.tech_type()];
+                                 // A tech the record lacks was unlocked by pieces on the client, at level 1.
+                                 if (!tech) {
+                                     tech = std::make_shared<SprotoType::player::Tech>();
+                                     tech->tech_type(in.tech_type());
+                                     tech->tech_level(1);
+                                 }
+                                 tech->tech_level(tech->tech_level() + 1);
+                             });
+                             return nullptr;
+                         });
 
     auto spins = std::make_shared<ForgeSpins>(server.NewPlayerTemplate().answers);
-    server.SetTagHandler(SprotoType::ForgeWeapon::Tag, [&server, spins](const TestGameServer::Request& r,
-                                                                        const sproto::SprotoTypeBase* record) -> Answer {
-        auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
-        if (!record) return reply;
-        const auto& in = static_cast<const SprotoType::ForgeWeapon::request&>(*record);
-        bool owned = false;
-        server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
-            owned = player.basic() && player.basic()->techs().contains(in.weapon_id());
-        });
-        if (!owned) {
-            reply->code(kNoSuchWeapon);
+    server.SetTagHandler(
+        SprotoType::ForgeWeapon::Tag,
+        [&server, spins](const TestGameServer::Request& r, const sproto::SprotoTypeBase* record) -> Answer {
+            auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
+            if (!record) return reply;
+            const auto& in = static_cast<const SprotoType::ForgeWeapon::request&>(*record);
+            bool owned = false;
+            server.EditPlayerOf(r.sid, [&](SprotoType::player::Player& player) {
+                owned = player.basic() && player.basic()->techs().contains(in.weapon_id());
+            });
+            if (!owned) {
+                reply->code(kNoSuchWeapon);
+                return reply;
+            }
+            reply->code(0);
+            reply->slot_info(spins->Next());
+            reply->extra_roll_times(0);
+            reply->weapon_level(in.slot_pos());
             return reply;
-        }
-        reply->code(0);
-        reply->slot_info(spins->Next());
-        reply->extra_roll_times(0);
-        reply->weapon_level(in.slot_pos());
-        return reply;
-    });
+        });
 
     server.SetTagHandler(SprotoType::ExchangeTowerPiece::Tag,
                          [](const TestGameServer::Request&, const sproto::SprotoTypeBase*) -> Answer {

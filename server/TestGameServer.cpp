@@ -35,7 +35,8 @@ bool TestGameServer::Start() {
         }
     }
     if (!m_server.Listen()) {
-        m_error = "cannot listen on " + m_options.game.address + ":" + std::to_string(m_options.game.port) + ": " + m_server.error();
+        m_error = "cannot listen on " + m_options.game.address + ":" + std::to_string(m_options.game.port) + ": " +
+                  m_server.error();
         return false;
     }
     return true;
@@ -47,7 +48,8 @@ void TestGameServer::SetClockOffset(int64_t seconds) {
 }
 
 int64_t TestGameServer::Now() const {
-    const int64_t sys = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t sys =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::lock_guard lock(m_mutex);
     return sys + m_clockOffset;
 }
@@ -179,8 +181,8 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
             record = frame.frame.HasBody() ? info->request.make(frame.frame.body)
                                            : info->request.make(std::span<const uint8_t>(kEmptyRecord));
         } catch (const std::exception& e) {
-            base::LogWarning("testserver: a request of tag " + std::to_string(req.tag) + " does not decode (" + e.what() +
-                             "); the client is closed");
+            base::LogWarning("testserver: a request of tag " + std::to_string(req.tag) + " does not decode (" +
+                             e.what() + "); the client is closed");
             m_server.CloseSession(frame.sid);
             return;
         }
@@ -204,7 +206,8 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     if (info->response.exists && req.session != 0) Respond(req.sid, req.tag, req.session, response.get());
 }
 
-std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req, const sproto::SprotoTypeBase* record) {
+std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req,
+                                                               const sproto::SprotoTypeBase* record) {
     TagHandler custom;
     {
         std::lock_guard lock(m_mutex);
@@ -215,92 +218,94 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
     const int64_t now = Now();
     std::lock_guard lock(m_mutex);
     switch (req.tag) {
-    case SprotoType::CheckVersion::Tag: {
-        auto r = std::make_unique<SprotoType::CheckVersion::response>();
-        r->code(m_checkVersionCode);
-        return r;
-    }
-    case SprotoType::CreateAccount::Tag: {
-        auto r = std::make_unique<SprotoType::CreateAccount::response>();
-        auto made = m_accounts.CreateWithCheckString();
-        if (!made) {
-            base::LogError("testserver: " + made.Error());
-            r->errcode(-1);
+        case SprotoType::CheckVersion::Tag: {
+            auto r = std::make_unique<SprotoType::CheckVersion::response>();
+            r->code(m_checkVersionCode);
             return r;
         }
-        r->errcode(0);
-        r->uid(made->first.uid);
-        r->check_string(made->second);
-        return r;
-    }
-    case SprotoType::Login::Tag: {
-        const auto& in = static_cast<const SprotoType::Login::request&>(*record);
-        auto r = std::make_unique<SprotoType::Login::response>();
-        std::optional<Account> acc;
-        if (in.account_type() == 0) {
-            // The uid exactly as the client writes it: digits only, no sign, no blanks.
-            int32_t uid = 0;
-            if (base::ParseCount(in.account_id(), INT32_MAX, uid)) acc = m_accounts.CheckLogin(uid, in.token());
-        } else if (!in.account_id().empty() && !in.token().empty()) {
-            // A local server cannot verify an SDK's token: any non-empty one is taken.
-            auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
-            if (found) acc = *found;
-            else base::LogError("testserver: " + found.Error());
-        }
-        if (!acc) {
-            r->errcode(-1);
+        case SprotoType::CreateAccount::Tag: {
+            auto r = std::make_unique<SprotoType::CreateAccount::response>();
+            auto made = m_accounts.CreateWithCheckString();
+            if (!made) {
+                base::LogError("testserver: " + made.Error());
+                r->errcode(-1);
+                return r;
+            }
+            r->errcode(0);
+            r->uid(made->first.uid);
+            r->check_string(made->second);
             return r;
         }
-        m_logins[req.sid] = acc->uid;
-        r->errcode(0);
-        r->uid(acc->uid);
-        r->account_type(acc->accountType);
-        r->timestamp(now);
-        // The password is kept only as a salted digest, so the reply cannot carry it back.
-        r->change_token_count(acc->changeTokenCount);
-        return r;
-    }
-    case SprotoType::LoadPlayer::Tag: {
-        auto r = std::make_unique<SprotoType::LoadPlayer::response>();
-        auto login = m_logins.find(req.sid);
-        if (login == m_logins.end()) return r;  // not logged in: nothing to load
-        std::optional<Account> acc = m_accounts.Find(login->second);
-        if (!acc) return r;
-        auto pit = m_players.find(acc->uid);
-        if (pit == m_players.end()) pit = m_players.emplace(acc->uid, NewPlayerFor(acc->uid)).first;
-        r->player(std::make_shared<SprotoType::player::Player>(pit->second));
-        r->newborn(!acc->loaded);
-        if (!acc->loaded) {
-            acc->loaded = true;
-            if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
+        case SprotoType::Login::Tag: {
+            const auto& in = static_cast<const SprotoType::Login::request&>(*record);
+            auto r = std::make_unique<SprotoType::Login::response>();
+            std::optional<Account> acc;
+            if (in.account_type() == 0) {
+                // The uid exactly as the client writes it: digits only, no sign, no blanks.
+                int32_t uid = 0;
+                if (base::ParseCount(in.account_id(), INT32_MAX, uid)) acc = m_accounts.CheckLogin(uid, in.token());
+            } else if (!in.account_id().empty() && !in.token().empty()) {
+                // A local server cannot verify an SDK's token: any non-empty one is taken.
+                auto found = m_accounts.FindOrCreateSdk(in.account_type(), in.account_id());
+                if (found)
+                    acc = *found;
+                else
+                    base::LogError("testserver: " + found.Error());
+            }
+            if (!acc) {
+                r->errcode(-1);
+                return r;
+            }
+            m_logins[req.sid] = acc->uid;
+            r->errcode(0);
+            r->uid(acc->uid);
+            r->account_type(acc->accountType);
+            r->timestamp(now);
+            // The password is kept only as a salted digest, so the reply cannot carry it back.
+            r->change_token_count(acc->changeTokenCount);
+            return r;
         }
-        return r;
-    }
-    case SprotoType::LoadMail::Tag:
-        return std::make_unique<SprotoType::LoadMail::response>(m_options.newPlayer.mails);
-    case SprotoType::Bind::Tag: {
-        const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
-        auto r = std::make_unique<SprotoType::Bind::response>();
-        r->channel_type(in.channel_type());
-        r->account_type(in.account_type());
-        r->errcode(m_bindErrcode);
-        return r;
-    }
-    case SprotoType::ChangePassword::Tag: {
-        const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
-        auto login = m_logins.find(req.sid);
-        if (login == m_logins.end()) return nullptr;
-        if (auto s = m_accounts.ChangePassword(login->second, in.password()); !s) base::LogError("testserver: " + s.Error());
-        return nullptr;
-    }
-    case SprotoType::Ping::Tag: {
-        const auto& in = static_cast<const SprotoType::Ping::request&>(*record);
-        auto r = std::make_unique<SprotoType::Ping::response>();
-        r->lag(now - in.timestamp());
-        return r;
-    }
-    default:
-        return nullptr;  // recorded; an empty response if the message has one
+        case SprotoType::LoadPlayer::Tag: {
+            auto r = std::make_unique<SprotoType::LoadPlayer::response>();
+            auto login = m_logins.find(req.sid);
+            if (login == m_logins.end()) return r;  // not logged in: nothing to load
+            std::optional<Account> acc = m_accounts.Find(login->second);
+            if (!acc) return r;
+            auto pit = m_players.find(acc->uid);
+            if (pit == m_players.end()) pit = m_players.emplace(acc->uid, NewPlayerFor(acc->uid)).first;
+            r->player(std::make_shared<SprotoType::player::Player>(pit->second));
+            r->newborn(!acc->loaded);
+            if (!acc->loaded) {
+                acc->loaded = true;
+                if (auto s = m_accounts.Update(*acc); !s) base::LogError("testserver: " + s.Error());
+            }
+            return r;
+        }
+        case SprotoType::LoadMail::Tag:
+            return std::make_unique<SprotoType::LoadMail::response>(m_options.newPlayer.mails);
+        case SprotoType::Bind::Tag: {
+            const auto& in = static_cast<const SprotoType::Bind::request&>(*record);
+            auto r = std::make_unique<SprotoType::Bind::response>();
+            r->channel_type(in.channel_type());
+            r->account_type(in.account_type());
+            r->errcode(m_bindErrcode);
+            return r;
+        }
+        case SprotoType::ChangePassword::Tag: {
+            const auto& in = static_cast<const SprotoType::ChangePassword::request&>(*record);
+            auto login = m_logins.find(req.sid);
+            if (login == m_logins.end()) return nullptr;
+            if (auto s = m_accounts.ChangePassword(login->second, in.password()); !s)
+                base::LogError("testserver: " + s.Error());
+            return nullptr;
+        }
+        case SprotoType::Ping::Tag: {
+            const auto& in = static_cast<const SprotoType::Ping::request&>(*record);
+            auto r = std::make_unique<SprotoType::Ping::response>();
+            r->lag(now - in.timestamp());
+            return r;
+        }
+        default: return nullptr;  // recorded; an empty response if the message has one
     }
 }
 
@@ -324,7 +329,8 @@ void TestGameServer::Respond(const std::string& sid, int tag, int64_t session, c
             return;
         }
     }
-    if (!m_server.SendPayload(sid, payload, tag, session)) base::LogWarning("testserver: a response of tag " + std::to_string(tag) + " could not be sent");
+    if (!m_server.SendPayload(sid, payload, tag, session))
+        base::LogWarning("testserver: a response of tag " + std::to_string(tag) + " could not be sent");
 }
 
 bool TestGameServer::Push(const std::string& sid, int tag, const sproto::SprotoTypeBase* record) {

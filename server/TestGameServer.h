@@ -44,7 +44,8 @@ public:
     };
 
     // A handler registered for a tag: the response record, or nullptr for an empty one.
-    using TagHandler = std::function<std::unique_ptr<sproto::SprotoTypeBase>(const Request& request, const sproto::SprotoTypeBase* record)>;
+    using TagHandler = std::function<std::unique_ptr<sproto::SprotoTypeBase>(const Request& request,
+                                                                             const sproto::SprotoTypeBase* record)>;
 
     explicit TestGameServer(Options options);
     ~TestGameServer();
@@ -93,7 +94,8 @@ public:
     std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
     // The uids, ascending, of the stored records `match` accepts (called under the server's lock:
     // it must not call back into the server).
-    std::vector<int64_t> FindPlayers(const std::function<bool(int64_t uid, const SprotoType::player::Player&)>& match) const;
+    std::vector<int64_t> FindPlayers(
+        const std::function<bool(int64_t uid, const SprotoType::player::Player&)>& match) const;
     // The battles of the players (in progress, stored logs, rank results); safe from any thread.
     BattleStore& Battles() { return m_battles; }
     const BattleStore& Battles() const { return m_battles; }

@@ -199,8 +199,10 @@ void TestWebServer::Install() {
             if (!bytes) return HttpReply::Text("Cannot read " + name, 500);
             std::string body(bytes->begin(), bytes->end());
             if (name == m_wrongDigestFile) {
-                if (body.empty()) body = "x";
-                else body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5a);
+                if (body.empty())
+                    body = "x";
+                else
+                    body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5a);
             }
             return HttpReply::Text(std::move(body));
         }

@@ -9,7 +9,8 @@
 namespace channelsdk {
 
 void ReportPlayerLoad(int32_t channel, const PlayerReport& player) {
-    if (channel == 4 || channel == 6) MobileAnalytics::SetAccount(player.playerId, player.name, player.serverId, player.level);
+    if (channel == 4 || channel == 6)
+        MobileAnalytics::SetAccount(player.playerId, player.name, player.serverId, player.level);
     if (channel >= 8 && channel <= 11) AppsFlyer::setCustomerUserId(std::to_string(player.uid));
 }
 

@@ -102,8 +102,9 @@ void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, s
 }
 void TavroSdk::EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId,
                          std::string_view level, std::string_view vip, std::string_view roleName) {
-    SdkTrace::Add("TavroSdk.EnterGame(" + std::string(account) + ", " + std::string(serverId) + ", " + std::string(roleId) +
-                  ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) + ")");
+    SdkTrace::Add("TavroSdk.EnterGame(" + std::string(account) + ", " + std::string(serverId) + ", " +
+                  std::string(roleId) + ", " + std::string(level) + ", " + std::string(vip) + ", " +
+                  std::string(roleName) + ")");
 }
 }  // namespace Tavro
 
@@ -164,9 +165,9 @@ void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()
 void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
 void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
     SdkTrace::Add("ChannelAggregatorSdk.CreateRole(" + r.roleId + ", " + r.roleLevel + ", " + r.roleName + ", " +
-                  r.serverId + ", " + r.serverName + ", " + r.vipLevel + ", " + r.balance + ", " + r.createTime +
-                  ", " + r.partyName + ", " + r.gender + ", " + r.power + ", " + r.partyId + ", " + r.professionId +
-                  ", " + r.profession + ", " + r.partyRoleId + ", " + r.partyRoleName + ", " + r.friendList + ")");
+                  r.serverId + ", " + r.serverName + ", " + r.vipLevel + ", " + r.balance + ", " + r.createTime + ", " +
+                  r.partyName + ", " + r.gender + ", " + r.power + ", " + r.partyId + ", " + r.professionId + ", " +
+                  r.profession + ", " + r.partyRoleId + ", " + r.partyRoleName + ", " + r.friendList + ")");
 }
 
 namespace channelsdk {

@@ -142,8 +142,7 @@ public:
     // The role-creation report of a new account: the fields as the aggregator takes them (texts).
     struct RoleInfo {
         std::string roleId, roleLevel, roleName, serverId, serverName, vipLevel, balance, createTime;
-        std::string partyName, gender, power, partyId, professionId, profession, partyRoleId, partyRoleName,
-            friendList;
+        std::string partyName, gender, power, partyId, professionId, profession, partyRoleId, partyRoleName, friendList;
     };
     static void CreateRole(const RoleInfo& role);
 };

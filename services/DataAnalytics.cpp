@@ -52,7 +52,9 @@ void DataAnalytics::OnNewAccount(std::string_view uid) {
     SdkTrace::Add("DataAnalytics.OnNewAccount(" + std::string(uid) + ")");
 }
 
-void DataAnalytics::AdsStatistic(int32_t id) { SdkTrace::Add("DataAnalytics.AdsStatistic(" + std::to_string(id) + ")"); }
+void DataAnalytics::AdsStatistic(int32_t id) {
+    SdkTrace::Add("DataAnalytics.AdsStatistic(" + std::to_string(id) + ")");
+}
 void DataAnalytics::GuideExcute(int32_t guide_id, int32_t step) {
     if (guide_id < 1 || !SaveManager::Instance) return;
     std::vector<int32_t>& steps = SaveManager::Instance->m_setting.GstepSave;

@@ -40,7 +40,8 @@ void GCManager::Login(std::function<void(bool)> done) {
     if (done && m_login_answer) done(*m_login_answer);
 }
 
-void AppsFlyerHandle::AddAppsflyEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& values) {
+void AppsFlyerHandle::AddAppsflyEvent(const std::string& name,
+                                      const std::vector<std::pair<std::string, std::string>>& values) {
     std::string line = name;
     if (!values.empty()) {
         line += "(";

@@ -37,7 +37,9 @@ int32_t DefenseAI::HeroState() const {
     return battle.Hero->Fsm->CurrentState();
 }
 
-int32_t DefenseAI::HeroMovePoint() const { return battle.Hero && battle.Hero->Prop ? battle.Hero->Prop->MovePoint() : 0; }
+int32_t DefenseAI::HeroMovePoint() const {
+    return battle.Hero && battle.Hero->Prop ? battle.Hero->Prop->MovePoint() : 0;
+}
 
 bool DefenseAI::IsReplaceHeroMap() const {
     ::Map* map = LogicalMap();
@@ -64,8 +66,7 @@ void DefenseAI::Init() {
     OnlyWalk = IsReplaceHeroMap();
 
     const table::HeroDefine* setupHero = Config().GetHeroByid(info.hero.ID);
-    const table::HeroDefine* ownHero =
-        battle.Hero && battle.Hero->Prop ? battle.Hero->Prop->HeroDefine : nullptr;
+    const table::HeroDefine* ownHero = battle.Hero && battle.Hero->Prop ? battle.Hero->Prop->HeroDefine : nullptr;
     const int32_t m = setupHero ? setupHero->MovePoint : 0;
     const int32_t r = ownHero ? ownHero->MovePointRecover : 0;
     const int32_t e = mapInfo ? static_cast<int32_t>(mapInfo->MapEnemyInfos->EnemyInfoList.size()) : 0;
@@ -74,7 +75,8 @@ void DefenseAI::Init() {
     if (info.IsTest && map && mapInfo && mapInfo->IsPlaceDoor(Config())) {
         std::vector<BattleGrid> doors = map->GetAllPlaceDoorPos();
         const int32_t i = random.Next(static_cast<int32_t>(doors.size()));
-        if (!doors.empty()) Record(InputType::PlaceDoor, {doors[static_cast<size_t>(i)].x, doors[static_cast<size_t>(i)].y});
+        if (!doors.empty())
+            Record(InputType::PlaceDoor, {doors[static_cast<size_t>(i)].x, doors[static_cast<size_t>(i)].y});
     }
 
     isFirstClickStart = false;

@@ -40,7 +40,7 @@ namespace table {
 class Config;
 struct TowerDefine;
 struct ActiveSkillDefine;
-}
+}  // namespace table
 
 // The developer switches of the process settings that steer the tower choice. The battle session
 // copies them from Setting when it makes the battle; the runner takes them from its command line.

@@ -41,7 +41,9 @@ int64_t LastSqrDistanceWithin(Fix64 limit) {
 class RoadBand {
 public:
     RoadBand(const std::vector<BattleGrid>& points, const std::vector<BattleGrid>& road, Fix64 r1, Fix64 r2)
-        : road(road), upTo(LastSqrDistanceWithin(r1)), above(LastSqrDistanceWithin(r2)),
+        : road(road),
+          upTo(LastSqrDistanceWithin(r1)),
+          above(LastSqrDistanceWithin(r2)),
           wrappedIn(Fix64::Zero <= r1 && Fix64::Zero > r2) {
         const auto small = [](const std::vector<BattleGrid>& list) {
             return std::all_of(list.begin(), list.end(), [](BattleGrid g) {
@@ -54,8 +56,8 @@ public:
         while (reach * reach > upTo) --reach;
         while ((reach + 1) * (reach + 1) <= upTo) ++reach;
         // Grouped by x: the points of column minX + i are byX[start[i]] up to byX[start[i + 1]].
-        const auto [lo, hi] = std::minmax_element(road.begin(), road.end(),
-                                                  [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
+        const auto [lo, hi] =
+            std::minmax_element(road.begin(), road.end(), [](BattleGrid a, BattleGrid b) { return a.x < b.x; });
         minX = lo->x;
         const size_t columns = static_cast<size_t>(hi->x - minX) + 1;
         start.assign(columns + 1, 0);
@@ -122,7 +124,8 @@ void DefenseAI::Check4DirAddPos(int32_t id, BattleGrid cell, std::vector<BattleG
     if (!row || !builder || !map || !map->mapInfo) return;
     const table::GridsDefine& grid = builder->TowerFootprint(row->GridID);
     const int32_t mapX = map->mapInfo->MapX, mapY = map->mapInfo->MapY;
-    const BattleGrid around[4] = {{cell.x - d, cell.y}, {cell.x, cell.y - d}, {cell.x + d, cell.y}, {cell.x, cell.y + d}};
+    const BattleGrid around[4] = {
+        {cell.x - d, cell.y}, {cell.x, cell.y - d}, {cell.x + d, cell.y}, {cell.x, cell.y + d}};
     const bool inside[4] = {cell.x - d >= 0, cell.y - d >= 0, cell.x + d <= mapX, cell.y + d <= mapY};
     for (int i = 0; i < 4; ++i) {
         if (!inside[i]) continue;

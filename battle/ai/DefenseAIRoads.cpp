@@ -162,7 +162,8 @@ int32_t DefenseAI::CreatNextRoadPoint(int32_t x, int32_t y) {
 }
 
 bool DefenseAI::HeroWalkAIUpdate() {
-    if (GetCanWalkStep() > 0 && HeroState() == static_cast<int32_t>(HeroState::Stand)) return HeroWalk(GetCanWalkStep());
+    if (GetCanWalkStep() > 0 && HeroState() == static_cast<int32_t>(HeroState::Stand))
+        return HeroWalk(GetCanWalkStep());
     return false;
 }
 
@@ -178,8 +179,8 @@ int32_t DefenseAI::GetCanWalkStep() {
     const int32_t mp = HeroMovePoint();
     if (mp < c) return 0;
     if (c == 0) {
-        BattleLog::LogError(base::Format("mode:{0}  x:{1}  y:{2}", battle.BattleInfo->Mode, WalkPath.front().x,
-                                         WalkPath.front().y));
+        BattleLog::LogError(
+            base::Format("mode:{0}  x:{1}  y:{2}", battle.BattleInfo->Mode, WalkPath.front().x, WalkPath.front().y));
         return 0;
     }
     return mp / c;

@@ -42,7 +42,8 @@ bool InBand(int32_t d, const table::ActiveSkillDefine& row) { return d <= row.Ra
 float R1Of(const table::ActiveSkillDefine& row) {
     const std::optional<float> size = DefenseAI::CircleSizeOf(row.TargetArgs.R1);
     // The rules' parse of anything else fails: the battle's error, which ends the frame.
-    if (!size) throw NumberFormatError(base::Format("skill {0}: R1 \"{1}\" is not a number", row.id, row.TargetArgs.R1));
+    if (!size)
+        throw NumberFormatError(base::Format("skill {0}: R1 \"{1}\" is not a number", row.id, row.TargetArgs.R1));
     return *size;
 }
 
@@ -95,7 +96,8 @@ void DefenseAI::LogSkillFailure(float r, int32_t minTargetNum, bool flag) const 
 
 bool DefenseAI::CheckSkillReady(ActiveSkillBase& skill) const {
     const int32_t state = HeroState();
-    if (state == static_cast<int32_t>(HeroState::HeroRun) || state == static_cast<int32_t>(HeroState::Skill)) return false;
+    if (state == static_cast<int32_t>(HeroState::HeroRun) || state == static_cast<int32_t>(HeroState::Skill))
+        return false;
     // The state test of a chance skill rewrites the skill's chance while it cools down; the
     // automatic player only asks, so the battle's own state is put back as it was.
     const int32_t rate = skill.SkillRandomRate;
@@ -131,14 +133,26 @@ void DefenseAI::HeroSkillAttackAI() {
             for (size_t j = 0; j < battle.Monsters.size(); ++j) {
                 const int32_t mj = static_cast<int32_t>(j);
                 switch (id) {
-                    case 100230: case 100830: case 101030: CreatAllTargetSkill(si, mj, AISkillOnceSymbol); break;
-                    case 100240: case 100130: case 100210: case 100310: case 100320: case 100510: case 100610:
-                    case 100620: case 100710: case 100810: case 100910: case 101110:
-                        CreatCircleSkill(si, mj, AISkillOnceSymbol);
-                        break;
-                    case 100730: case 100330: case 100820: case 101010: case 101130:
-                        CreatRectSkill(si, mj, id, AISkillOnceSymbol);
-                        break;
+                    case 100230:
+                    case 100830:
+                    case 101030: CreatAllTargetSkill(si, mj, AISkillOnceSymbol); break;
+                    case 100240:
+                    case 100130:
+                    case 100210:
+                    case 100310:
+                    case 100320:
+                    case 100510:
+                    case 100610:
+                    case 100620:
+                    case 100710:
+                    case 100810:
+                    case 100910:
+                    case 101110: CreatCircleSkill(si, mj, AISkillOnceSymbol); break;
+                    case 100730:
+                    case 100330:
+                    case 100820:
+                    case 101010:
+                    case 101130: CreatRectSkill(si, mj, id, AISkillOnceSymbol); break;
                     case 100110: CreatSummonSkill(si, mj, id, 60100, AISkillOnceSymbol); break;
                     case 100220: CreatSummonSkill(si, mj, id, 60200, AISkillOnceSymbol); break;
                     case 100520: CreatSummonSkill(si, mj, id, 60800, AISkillOnceSymbol); break;
@@ -235,8 +249,14 @@ void DefenseAI::CreatSummonSkill(int32_t i, int32_t j, int32_t heroSkillId, int3
         if (const table::ActiveSkillDefine* summoned = Config().GetActiveSkillByid(activeSkillId))
             c = GetCircleCenter(p, R1Of(*summoned), row.MinTargetNum);
     switch (heroSkillId) {
-        case 100110: case 100220: case 100410: case 100520: case 100630: case 100930: c = p * Fix64(100); break;
-        case 100420: case 100430:
+        case 100110:
+        case 100220:
+        case 100410:
+        case 100520:
+        case 100630:
+        case 100930: c = p * Fix64(100); break;
+        case 100420:
+        case 100430:
             if (AlreadyWalkedPath.size() < 4) return;
             {
                 const BattleGrid cell = AlreadyWalkedPath[AlreadyWalkedPath.size() - 4];

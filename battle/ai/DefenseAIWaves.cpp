@@ -42,7 +42,8 @@ DefenseAI::EnemyPercentInfo& DefenseAI::UpdateNextWaveEnemyPercent(int32_t w) {
                 const table::MonsterDefine* row = Config().GetMonsterByid(id);
                 if (!row) {
                     // A wave sheet naming a monster without a row leaves it out of the analysis.
-                    BattleLog::LogError("AI: no monster row " + std::to_string(id) + " in wave " + std::to_string(waveId));
+                    BattleLog::LogError("AI: no monster row " + std::to_string(id) + " in wave " +
+                                        std::to_string(waveId));
                     continue;
                 }
                 const int32_t t = row->TypeID;

@@ -10,10 +10,10 @@
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
+#include "protocol/SprotoError.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/rep.h"
-#include "protocol/SprotoError.h"
 #include "protocol/player/social.h"
 
 namespace {
@@ -262,7 +262,7 @@ std::unique_ptr<BattleInfo> BattleConvert::DeserializeBattleInfo(const std::vect
 }
 
 BattleConvert::PvpSetups BattleConvert::ConverToBattleInfo(const S::pvp::BattleField& battleField, int64_t selfId,
-                                                         const table::Config& config) {
+                                                           const table::Config& config) {
     static constexpr std::string_view kWhat = "ConverToBattleInfo: battlefield";
     const auto& users = battleField.user_info();
     int64_t self = 0, opponent = 0;
@@ -315,7 +315,8 @@ bool BattleConvert::FillWithPvpBattleField(BattleInfo& info, const S::pvp::Battl
     return FillWithPvpInputs(info, battleField);
 }
 
-bool BattleConvert::FillWithPvpUserInfo(BattleInfo& info, const S::pvp::PvpUserInfo& user, const table::Config& config) {
+bool BattleConvert::FillWithPvpUserInfo(BattleInfo& info, const S::pvp::PvpUserInfo& user,
+                                        const table::Config& config) {
     static constexpr std::string_view kWhat = "ConverToBattleInfo: side";
     const std::string who = std::to_string(user.uid());
     if (user.towers().empty()) {
@@ -393,7 +394,8 @@ void BattleConvert::FillWithPvpBattleBasic(BattleInfo& info, const S::pvp::Battl
 bool BattleConvert::FillWithPvpInputs(BattleInfo& info, const S::pvp::BattleField& battleField) {
     static constexpr std::string_view kWhat = "ConverToBattleInfo: battlefield";
     if (!NetFrameInBounds(battleField.frame_id())) {
-        Refuse(kWhat, battleField.bf_id(), base::Format("last network frame {0} out of bounds", battleField.frame_id()));
+        Refuse(kWhat, battleField.bf_id(),
+               base::Format("last network frame {0} out of bounds", battleField.frame_id()));
         return false;
     }
     for (const auto& [key, entry] : battleField.inputs()) {
@@ -418,7 +420,8 @@ bool BattleConvert::FillWithPvpInputs(BattleInfo& info, const S::pvp::BattleFiel
 
 bool BattleConvert::FileRelayedPvpFrame(const S::rep::PvpInput& inputs, BattleInfo& self, BattleInfo& opponent) {
     if (!NetFrameInBounds(inputs.frame_id())) {
-        base::LogError(base::Format("PvpBattleUpdateNotify: network frame {0} out of bounds; dropped", inputs.frame_id()));
+        base::LogError(
+            base::Format("PvpBattleUpdateNotify: network frame {0} out of bounds; dropped", inputs.frame_id()));
         return false;
     }
     const int32_t key = static_cast<int32_t>(inputs.frame_id()) * NetFrame();

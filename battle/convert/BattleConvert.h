@@ -54,8 +54,8 @@ public:
 
     // The steps of that conversion for one side. Each answers false (and logs) when the side
     // cannot be made.
-    static bool FillWithPvpBattleField(BattleInfo& info, const SprotoType::pvp::BattleField& battleField,
-                                       int64_t uid, const table::Config& config);
+    static bool FillWithPvpBattleField(BattleInfo& info, const SprotoType::pvp::BattleField& battleField, int64_t uid,
+                                       const table::Config& config);
     static bool FillWithPvpUserInfo(BattleInfo& info, const SprotoType::pvp::PvpUserInfo& user,
                                     const table::Config& config);
     static void FillWithPvpBattleBasic(BattleInfo& info, const SprotoType::pvp::BattleBasic& basic);

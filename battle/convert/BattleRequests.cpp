@@ -24,19 +24,19 @@ int64_t Mode(BattleType type, int64_t arg) { return BattleFunc::GetMode(type, st
 
 BattleRequests::ModeMessages BattleRequests::ForMode(BattleType type) {
     switch (type) {
-    case BattleType::Pve: return {150, 151, 152, 154};
-    case BattleType::Endless:
-    case BattleType::EndlessLadder: return {150, 151, 153, 154};
-    case BattleType::Invade: return {158, 159, 160, 161};
-    case BattleType::DailyZone: return {172, 173, 174, 176};
-    case BattleType::Dungen: return {179, 180, 181, 0};
-    case BattleType::ClimbingTower: return {182, 183, 184, 185};
-    default: return {};
+        case BattleType::Pve: return {150, 151, 152, 154};
+        case BattleType::Endless:
+        case BattleType::EndlessLadder: return {150, 151, 153, 154};
+        case BattleType::Invade: return {158, 159, 160, 161};
+        case BattleType::DailyZone: return {172, 173, 174, 176};
+        case BattleType::Dungen: return {179, 180, 181, 0};
+        case BattleType::ClimbingTower: return {182, 183, 184, 185};
+        default: return {};
     }
 }
 
 std::shared_ptr<S::rep::Tech> BattleRequests::DungenTech(int64_t type, int64_t level,
-                                                        const std::vector<int32_t>& forgeValues) {
+                                                         const std::vector<int32_t>& forgeValues) {
     int64_t sum = 0;
     size_t end = 0;  // one past the last slot whose value is 1 or more
     for (size_t i = 0; i < forgeValues.size(); ++i) {
@@ -45,7 +45,9 @@ std::shared_ptr<S::rep::Tech> BattleRequests::DungenTech(int64_t type, int64_t l
     }
     auto t =
         std::make_shared<S::rep::Tech>(S::rep::Tech::Values{.type = type, .level = level, .weapon_extra_pct = sum});
-    if (sum > 0) t->detail_weapon_value(std::vector<int64_t>(forgeValues.begin(), forgeValues.begin() + static_cast<std::ptrdiff_t>(end)));
+    if (sum > 0)
+        t->detail_weapon_value(
+            std::vector<int64_t>(forgeValues.begin(), forgeValues.begin() + static_cast<std::ptrdiff_t>(end)));
     return t;
 }
 
@@ -92,8 +94,8 @@ BattleRequests::InputMap BattleRequests::UpdateInputs(const BattleRecord::InputL
 }
 
 std::string BattleRequests::CheckBattleLogLine(int64_t uid, const std::string& logId, int64_t code) {
-    static constexpr const char* kTexts[] = {"",         "正确",     "作弊",     "验证程序出错",
-                                             "版本号不一致", "日志不完整", "运算超时", "疑似作弊"};
+    static constexpr const char* kTexts[] = {"",           "正确",     "作弊",    "验证程序出错", "版本号不一致",
+                                             "日志不完整", "运算超时", "疑似作弊"};
     const char* text = code >= 1 && code <= 7 ? kTexts[code] : "";
     return base::Format("战斗结果============:uid{0} id:{1}   结果:{2}", uid, logId, text);
 }
@@ -122,7 +124,7 @@ S::PvpBattleUpdate::request BattleRequests::PvpBattleUpdate(int64_t uid, const B
 }
 
 S::PvpBattleSaveInput::request BattleRequests::PvpBattleSaveInput(int32_t netFrame,
-                                                                 const std::vector<BattleRecord::PvpInput>& inputs) {
+                                                                  const std::vector<BattleRecord::PvpInput>& inputs) {
     S::PvpBattleSaveInput::request r;
     auto& frame = r.mutable_inputs();
     frame.frame_id(netFrame);
@@ -146,7 +148,7 @@ S::PvpRank::request BattleRequests::PvpRank(int64_t uid) {
 }
 
 S::PveBattleStart::request BattleRequests::PveBattleStart(int64_t pveId, int64_t seed, BattleType type,
-                                                         const Team& team, std::string version, std::string mapId) {
+                                                          const Team& team, std::string version, std::string mapId) {
     S::PveBattleStart::request r;
     r.pve_id(pveId);
     r.random_seed(seed);
@@ -159,12 +161,12 @@ S::PveBattleStart::request BattleRequests::PveBattleStart(int64_t pveId, int64_t
 }
 
 S::PveBattleStart::request BattleRequests::PveBattleStart(int64_t pveId, int64_t seed, BattleType type,
-                                                         const BattleInfo& info, std::string version) {
+                                                          const BattleInfo& info, std::string version) {
     return PveBattleStart(pveId, seed, type, TeamOf(info), std::move(version), info.MapID);
 }
 
 S::PveBattleEnd::request BattleRequests::PveBattleEnd(int64_t pveId, bool win, int64_t score, std::string result,
-                                                     int64_t wave, bool fullHp, bool usedRobot) {
+                                                      int64_t wave, bool fullHp, bool usedRobot) {
     S::PveBattleEnd::request r;
     r.pve_id(pveId);
     r.star(win ? 1 : 0);
@@ -178,7 +180,7 @@ S::PveBattleEnd::request BattleRequests::PveBattleEnd(int64_t pveId, bool win, i
 }
 
 S::PveSeasonBattleEnd::request BattleRequests::PveSeasonBattleEnd(int64_t pveId, int64_t wave, int64_t score,
-                                                                 std::string result) {
+                                                                  std::string result) {
     S::PveSeasonBattleEnd::request r;
     r.pve_id(pveId);
     r.wave(wave);
@@ -189,7 +191,7 @@ S::PveSeasonBattleEnd::request BattleRequests::PveSeasonBattleEnd(int64_t pveId,
 }
 
 S::InvadeBattleStart::request BattleRequests::InvadeBattleStart(int64_t pveLevel, int64_t seed, const Team& team,
-                                                               std::string version) {
+                                                                std::string version) {
     S::InvadeBattleStart::request r;
     r.pve_level(pveLevel);
     SetTeam(r, team);
@@ -211,8 +213,8 @@ std::optional<int64_t> BattleRequests::InvadeRemoveLimitCost(int64_t ratio, int6
     return table::CommonRules::InvadeRemoveLimitPrice(ratio, curCount, limitsInForce);
 }
 
-S::ClimbingTowerBattleStart::request BattleRequests::ClimbingTowerBattleStart(int64_t id, int64_t seed, const Team& team,
-                                                                             std::string version) {
+S::ClimbingTowerBattleStart::request BattleRequests::ClimbingTowerBattleStart(int64_t id, int64_t seed,
+                                                                              const Team& team, std::string version) {
     S::ClimbingTowerBattleStart::request r;
     r.id(id);
     r.random_seed(seed);
@@ -224,7 +226,7 @@ S::ClimbingTowerBattleStart::request BattleRequests::ClimbingTowerBattleStart(in
 }
 
 S::InstanceZoneBattleStart::request BattleRequests::InstanceZoneBattleStart(int64_t zoneId, int64_t seed,
-                                                                           const Team& team, std::string version) {
+                                                                            const Team& team, std::string version) {
     S::InstanceZoneBattleStart::request r;
     r.instance_zone_id(zoneId);
     r.random_seed(seed);
@@ -236,7 +238,7 @@ S::InstanceZoneBattleStart::request BattleRequests::InstanceZoneBattleStart(int6
 }
 
 S::InstanceZoneBattleEnd::request BattleRequests::InstanceZoneBattleEnd(int64_t zoneId, std::optional<int64_t> grade,
-                                                                       std::string result, bool win) {
+                                                                        std::string result, bool win) {
     S::InstanceZoneBattleEnd::request r;
     r.instance_zone_id(zoneId);
     if (grade) r.diffculty_level(*grade);
@@ -246,7 +248,7 @@ S::InstanceZoneBattleEnd::request BattleRequests::InstanceZoneBattleEnd(int64_t 
 }
 
 S::DungenBattleStart::request BattleRequests::DungenBattleStart(int64_t seed, const Team& team, std::string version,
-                                                               std::string mapId) {
+                                                                std::string mapId) {
     S::DungenBattleStart::request r;
     r.random_seed(seed);
     SetTeam(r, team);

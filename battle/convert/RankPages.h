@@ -16,8 +16,8 @@ public:
     // list, else each replaces the cached entry at its place or is appended past the end. False
     // (nothing placed) when the page starts before the list or beyond its end.
     template <class Entry>
-    static bool MergePage(std::vector<std::shared_ptr<Entry>>& cached, const std::vector<std::shared_ptr<Entry>>& entries,
-                          int64_t page) {
+    static bool MergePage(std::vector<std::shared_ptr<Entry>>& cached,
+                          const std::vector<std::shared_ptr<Entry>>& entries, int64_t page) {
         if (page < 1) return false;
         const auto held = static_cast<int64_t>(cached.size());
         // (page − 1) × 20 > held, without the product leaving 64 bits.

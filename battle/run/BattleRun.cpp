@@ -47,7 +47,8 @@ base::Result<std::unique_ptr<BattleRun>> BattleRun::Make(const table::Config& co
     try {
         AddInputs(*side.Info, std::move(side.Inputs));
         run->m_infos.push_back(side.Info);
-        run->m_battles.push_back(std::make_unique<Battle>(*side.Info, config, SideSystems(systems, *side.Map, side.AI)));
+        run->m_battles.push_back(
+            std::make_unique<Battle>(*side.Info, config, SideSystems(systems, *side.Map, side.AI)));
         run->m_battles[0]->Init();
     } catch (const std::exception& e) {
         return base::Status::Fail(std::string("the side could not be made: ") + e.what());
@@ -66,7 +67,8 @@ base::Result<std::unique_ptr<BattleRun>> BattleRun::MakePair(const table::Config
         for (SideSetup* side : {&own, &opponent}) {
             AddInputs(*side->Info, std::move(side->Inputs));
             run->m_infos.push_back(side->Info);
-            run->m_battles.push_back(std::make_unique<Battle>(*side->Info, config, SideSystems(systems, *side->Map, side->AI)));
+            run->m_battles.push_back(
+                std::make_unique<Battle>(*side->Info, config, SideSystems(systems, *side->Map, side->AI)));
         }
         own.Info->OpponentBattle = run->m_battles[1].get();
         opponent.Info->OpponentBattle = run->m_battles[0].get();

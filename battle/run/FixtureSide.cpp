@@ -216,7 +216,8 @@ std::shared_ptr<BattleInfo> FixtureSide::Info(int32_t seed) {
 }
 
 void FixtureSide::Populate(BattleRun& run, const FixtureOptions& o, size_t side) {
-    for (int32_t i = 0; i < o.Towers; ++i) run.PlaceTower(TowerRowID, BattleGrid(i % kMapX, kRoadY - 1 - (i / kMapX) % kRoadY), side);
+    for (int32_t i = 0; i < o.Towers; ++i)
+        run.PlaceTower(TowerRowID, BattleGrid(i % kMapX, kRoadY - 1 - (i / kMapX) % kRoadY), side);
     for (int32_t i = 0; i < o.Monsters; ++i)
         run.PlaceMonster(i % 17 == 16 ? BossRowID : MonsterRowID,
                          FixVector2(Fix64(i % kMapX), Fix64(kRoadY + 1 + (i / kMapX) % (kMapY - kRoadY - 1))), side);

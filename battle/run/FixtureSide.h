@@ -64,8 +64,7 @@ public:
     // A side of another configuration through the facade, on `mapText` parsed with it (the fixture
     // map unless given); throws std::runtime_error with the facade's reason when it cannot be made.
     static std::unique_ptr<BattleRun> MakeOn(const table::Config& config, std::shared_ptr<BattleInfo> info,
-                                             const BattleSystems& systems = {},
-                                             const std::string& mapText = MapText());
+                                             const BattleSystems& systems = {}, const std::string& mapText = MapText());
 
     // The side with its units placed and its strike scheduled; `systems` as BattleRun::Make.
     static base::Result<std::unique_ptr<BattleRun>> Make(const FixtureOptions& options,

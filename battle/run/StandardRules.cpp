@@ -47,7 +47,8 @@ Map& LogicalMap(Battle& b) {
 void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISwitches ai) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>([map](Battle& b) { return std::make_unique<BattleMap>(b, map); }));
-    Fill(r.QuadTreeManager, BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
+    Fill(r.QuadTreeManager,
+         BattleMaker<IQuadTreeManager>([](Battle& b) { return std::make_unique<TowerQuadTree>(b); }));
     Fill(r.Actions, BattleMaker<IActions>([](Battle& b) { return std::make_unique<Actions>(b); }));
     Fill(r.Skills, std::shared_ptr<ISkillFactory>(std::make_shared<SkillFactory>()));
     Fill(r.BulletManager, BattleMaker<IBulletManager>([](Battle& b) { return std::make_unique<BulletManager>(b); }));
@@ -55,7 +56,8 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISw
     Fill(r.BattleResult, BattleMaker<IBattleResult>([](Battle& b) { return std::make_unique<BattleResult>(b); }));
 
     Fill(r.States, UnitStates());
-    Fill(r.SpawnManager, BattleMaker<ISpawnManager>([](Battle& b) { return std::make_unique<SpawnManager>(b.Units()); }));
+    Fill(r.SpawnManager,
+         BattleMaker<ISpawnManager>([](Battle& b) { return std::make_unique<SpawnManager>(b.Units()); }));
     Fill(r.Inputs, BattleMaker<IBattleInputs>([](Battle& b) { return std::make_unique<BattleInputs>(b); }));
     Fill(r.MapEventManager,
          BattleMaker<IMapEventManager>([](Battle& b) { return std::make_unique<MapEventManager>(LogicalMap(b)); }));

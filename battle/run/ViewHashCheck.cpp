@@ -7,8 +7,12 @@ namespace {
 class CheckedEffectObject final : public EffectObject {
 public:
     CheckedEffectObject(std::shared_ptr<ViewHashCheck> check, EffectObject* inner) : c(std::move(check)), in(inner) {}
-    void SetActive(bool active) override { c->Call("EffectObject.SetActive", [&] { in->SetActive(active); }); }
-    void SetPosition(const FixVector3& p) override { c->Call("EffectObject.SetPosition", [&] { in->SetPosition(p); }); }
+    void SetActive(bool active) override {
+        c->Call("EffectObject.SetActive", [&] { in->SetActive(active); });
+    }
+    void SetPosition(const FixVector3& p) override {
+        c->Call("EffectObject.SetPosition", [&] { in->SetPosition(p); });
+    }
     BodyRotation FaceTo(const FixVector3& p, float seconds) override {
         BodyRotation r;
         c->Call("EffectObject.FaceTo", [&] { r = in->FaceTo(p, seconds); });
@@ -17,7 +21,9 @@ public:
     void SetPose(const FxVector3& p, const BodyRotation& r) override {
         c->Call("EffectObject.SetPose", [&] { in->SetPose(p, r); });
     }
-    void StretchLength(float scale) override { c->Call("EffectObject.StretchLength", [&] { in->StretchLength(scale); }); }
+    void StretchLength(float scale) override {
+        c->Call("EffectObject.StretchLength", [&] { in->StretchLength(scale); });
+    }
     float PlayDeath() override {
         float length = -1.0f;
         c->Call("EffectObject.PlayDeath", [&] { length = in->PlayDeath(); });
@@ -47,10 +53,18 @@ class CheckedFx final : public IBattleFx {
 public:
     CheckedFx(std::shared_ptr<ViewHashCheck> check, std::shared_ptr<IBattleFx> inner)
         : c(std::move(check)), in(std::move(inner)) {}
-    void PlayLevelUpEffect(const FixVector3& p) override { c->Call("PlayLevelUpEffect", [&] { in->PlayLevelUpEffect(p); }); }
-    void PlaySound(std::string_view a, bool loop) override { c->Call("PlaySound", [&] { in->PlaySound(a, loop); }); }
-    void Shake(float t, float r, float f, float d) override { c->Call("Shake", [&] { in->Shake(t, r, f, d); }); }
-    void StopShake() override { c->Call("StopShake", [&] { in->StopShake(); }); }
+    void PlayLevelUpEffect(const FixVector3& p) override {
+        c->Call("PlayLevelUpEffect", [&] { in->PlayLevelUpEffect(p); });
+    }
+    void PlaySound(std::string_view a, bool loop) override {
+        c->Call("PlaySound", [&] { in->PlaySound(a, loop); });
+    }
+    void Shake(float t, float r, float f, float d) override {
+        c->Call("Shake", [&] { in->Shake(t, r, f, d); });
+    }
+    void StopShake() override {
+        c->Call("StopShake", [&] { in->StopShake(); });
+    }
     void FlyFx(const FixVector3& p, BattleItemType type, int32_t count, bool right) override {
         c->Call("FlyFx", [&] { in->FlyFx(p, type, count, right); });
     }
@@ -86,17 +100,33 @@ public:
         EffectObject* inner = checked ? checked->Inner() : object;
         c->Call("DespawnEffectObject", [&] { in->DespawnEffectObject(pool, inner); });
     }
-    void TipsCrit(const FixVector3& p, int32_t damage) override { c->Call("TipsCrit", [&] { in->TipsCrit(p, damage); }); }
+    void TipsCrit(const FixVector3& p, int32_t damage) override {
+        c->Call("TipsCrit", [&] { in->TipsCrit(p, damage); });
+    }
     void ShowItemTip(std::string_view tip, int32_t id, int32_t count, const FixVector3& p) override {
         c->Call("ShowItemTip", [&] { in->ShowItemTip(tip, id, count, p); });
     }
-    void ShowTalk(std::string_view key) override { c->Call("ShowTalk", [&] { in->ShowTalk(key); }); }
-    void ShowRedTip(std::string_view key) override { c->Call("ShowRedTip", [&] { in->ShowRedTip(key); }); }
-    void HideTechChoice() override { c->Call("HideTechChoice", [&] { in->HideTechChoice(); }); }
-    void SetTimeScale(float s) override { c->Call("SetTimeScale", [&] { in->SetTimeScale(s); }); }
-    void PlayMusic(std::string_view id, bool loop) override { c->Call("PlayMusic", [&] { in->PlayMusic(id, loop); }); }
-    void HideHeroView() override { c->Call("HideHeroView", [&] { in->HideHeroView(); }); }
-    void DisableStepper() override { c->Call("DisableStepper", [&] { in->DisableStepper(); }); }
+    void ShowTalk(std::string_view key) override {
+        c->Call("ShowTalk", [&] { in->ShowTalk(key); });
+    }
+    void ShowRedTip(std::string_view key) override {
+        c->Call("ShowRedTip", [&] { in->ShowRedTip(key); });
+    }
+    void HideTechChoice() override {
+        c->Call("HideTechChoice", [&] { in->HideTechChoice(); });
+    }
+    void SetTimeScale(float s) override {
+        c->Call("SetTimeScale", [&] { in->SetTimeScale(s); });
+    }
+    void PlayMusic(std::string_view id, bool loop) override {
+        c->Call("PlayMusic", [&] { in->PlayMusic(id, loop); });
+    }
+    void HideHeroView() override {
+        c->Call("HideHeroView", [&] { in->HideHeroView(); });
+    }
+    void DisableStepper() override {
+        c->Call("DisableStepper", [&] { in->DisableStepper(); });
+    }
     void SetUnitViewPosition(Unit& u, float x, float y, float z) override {
         c->Call("SetUnitViewPosition", [&] { in->SetUnitViewPosition(u, x, y, z); });
     }
@@ -137,26 +167,42 @@ public:
     void FaceToPos(FixVector2 p, bool now, bool inverse) override {
         c->Call("FaceToPos", [&] { in->FaceToPos(p, now, inverse); });
     }
-    void FaceToUnit(Unit* t) override { c->Call("FaceToUnit", [&] { in->FaceToUnit(t); }); }
-    void SetToNormalMat() override { c->Call("SetToNormalMat", [&] { in->SetToNormalMat(); }); }
+    void FaceToUnit(Unit* t) override {
+        c->Call("FaceToUnit", [&] { in->FaceToUnit(t); });
+    }
+    void SetToNormalMat() override {
+        c->Call("SetToNormalMat", [&] { in->SetToNormalMat(); });
+    }
     void SetToUpgradeMat() override {
         c->Call("SetToUpgradeMat", [&] { in->SetToUpgradeMat(); });
     }
-    void Blink() override { c->Call("Blink", [&] { in->Blink(); }); }
-    void PlayDeath() override { c->Call("PlayDeath", [&] { in->PlayDeath(); }); }
+    void Blink() override {
+        c->Call("Blink", [&] { in->Blink(); });
+    }
+    void PlayDeath() override {
+        c->Call("PlayDeath", [&] { in->PlayDeath(); });
+    }
     bool PlayState(table::AnimState state, float speed) override {
         bool played = false;
         c->Call("PlayState", [&] { played = in->PlayState(state, speed); });
         return played;
     }
-    void StopAnim() override { c->Call("StopAnim", [&] { in->StopAnim(); }); }
+    void StopAnim() override {
+        c->Call("StopAnim", [&] { in->StopAnim(); });
+    }
     bool IsPlaying() const override { return in->IsPlaying(); }
-    void UpdatePos() override { c->Call("UpdatePos", [&] { in->UpdatePos(); }); }
+    void UpdatePos() override {
+        c->Call("UpdatePos", [&] { in->UpdatePos(); });
+    }
     void FaceToDir(Dir dir, bool now, bool inverse) override {
         c->Call("FaceToDir", [&] { in->FaceToDir(dir, now, inverse); });
     }
-    void AttachEffect(const UnitEffects& effects) override { c->Call("AttachEffect", [&] { in->AttachEffect(effects); }); }
-    void FadeOut(float seconds) override { c->Call("FadeOut", [&] { in->FadeOut(seconds); }); }
+    void AttachEffect(const UnitEffects& effects) override {
+        c->Call("AttachEffect", [&] { in->AttachEffect(effects); });
+    }
+    void FadeOut(float seconds) override {
+        c->Call("FadeOut", [&] { in->FadeOut(seconds); });
+    }
     table::AnimState State() const override { return in->State(); }
 
 private:
@@ -168,9 +214,15 @@ class CheckedBloodBar final : public BloodBar {
 public:
     CheckedBloodBar(std::shared_ptr<ViewHashCheck> check, std::unique_ptr<BloodBar> inner)
         : c(std::move(check)), in(std::move(inner)) {}
-    void Show() override { c->Call("BloodBar.Show", [&] { in->Show(); }); }
-    void Hide() override { c->Call("BloodBar.Hide", [&] { in->Hide(); }); }
-    void UpdateBar(float hp, int32_t maxHp) override { c->Call("BloodBar.UpdateBar", [&] { in->UpdateBar(hp, maxHp); }); }
+    void Show() override {
+        c->Call("BloodBar.Show", [&] { in->Show(); });
+    }
+    void Hide() override {
+        c->Call("BloodBar.Hide", [&] { in->Hide(); });
+    }
+    void UpdateBar(float hp, int32_t maxHp) override {
+        c->Call("BloodBar.UpdateBar", [&] { in->UpdateBar(hp, maxHp); });
+    }
 
 private:
     std::shared_ptr<ViewHashCheck> c;

@@ -57,7 +57,8 @@ BattleMaker<BattleLogFile> BattleLogFiles::Maker() { return Open; }
 std::string BattleLogFiles::PlainId(std::string_view id) {
     std::string plain(id);
     for (char& c : plain) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool keep =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!keep) c = '_';
     }
     return plain;

@@ -263,7 +263,8 @@ bool BattleSystem::StartBattleDailyZone(const CardSetModel* team, const table::B
     s.mapId = zone->MapName;
     s.info = config ? GetDisposeBattleInfo(*config) : GetPlayerBattleInfo(team);
     s.request = [config, team](const ::BattleInfo& info) {
-        if (DailyInstanceZoneSystem::Instance) DailyInstanceZoneSystem::Instance->SendDailyStart(info.RandomSeed, config, team);
+        if (DailyInstanceZoneSystem::Instance)
+            DailyInstanceZoneSystem::Instance->SendDailyStart(info.RandomSeed, config, team);
     };
     return Run(s);
 }
@@ -287,7 +288,8 @@ bool BattleSystem::StartDungenBattle(int32_t mainHeroId) {
     const std::vector<int32_t> pool = MapMerge::GetTowerCardPool(static_cast<uint32_t>(s.clock), *src.config);
     s.info = GetDungenBattleInfo(pool, mainHeroId);
     s.request = [pool, mainHeroId](const ::BattleInfo& info) {
-        if (PveSystem::Instance) PveSystem::Instance->CSDungenBattleStart(pool, info.RandomSeed, mainHeroId, info.MapID);
+        if (PveSystem::Instance)
+            PveSystem::Instance->CSDungenBattleStart(pool, info.RandomSeed, mainHeroId, info.MapID);
     };
     return Run(s);
 }
@@ -429,7 +431,8 @@ std::shared_ptr<::BattleInfo> BattleSystem::GetDisposeBattleInfo(const table::Ba
     const auto& techs = config.m_techs;
     info->hero = SetupHeroEntry(*config.m_heroes.at(branch->m_heros.front()), branch->m_heros.front(), true, tables);
     for (size_t i = 1; i < branch->m_heros.size(); ++i)
-        info->godTowers.push_back(SetupHeroEntry(*config.m_heroes.at(branch->m_heros[i]), branch->m_heros[i], false, tables));
+        info->godTowers.push_back(
+            SetupHeroEntry(*config.m_heroes.at(branch->m_heros[i]), branch->m_heros[i], false, tables));
     for (int32_t type : branch->m_towers) {
         const table::TowerDefine* row = tables.GetTowerByTypeAndLevel(type, 1);
         if (!row) {
@@ -469,7 +472,8 @@ std::shared_ptr<::BattleInfo> BattleSystem::GetBattleInfoFromConfig(const table:
     const table::SetupHero& main = *config.m_heroList.front();
     info->hero = SetupHeroEntry(main, main.HeroId, true, tables);
     for (size_t i = 1; i < config.m_heroList.size(); ++i)
-        if (const auto& hero = config.m_heroList[i]) info->godTowers.push_back(SetupHeroEntry(*hero, hero->HeroId, false, tables));
+        if (const auto& hero = config.m_heroList[i])
+            info->godTowers.push_back(SetupHeroEntry(*hero, hero->HeroId, false, tables));
     for (int32_t type : config.m_towers) {
         const table::TowerDefine* row = tables.GetTowerByTypeAndLevel(type, 1);
         if (!row) {

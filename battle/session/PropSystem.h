@@ -16,7 +16,9 @@ public:
     // ---- stand-ins until the battle items land ----
     // A battle-item upgrade job has ended; so far one line of the stand-ins' trace,
     // "PropSystem.OnFinishUpgradeProp(id)".
-    void OnFinishUpgradeProp(int32_t id) { SdkTrace::Add("PropSystem.OnFinishUpgradeProp(" + std::to_string(id) + ")"); }
+    void OnFinishUpgradeProp(int32_t id) {
+        SdkTrace::Add("PropSystem.OnFinishUpgradeProp(" + std::to_string(id) + ")");
+    }
     // ---- stand-in the item manager calls for every battle-item piece received; the battle
     // items' feature fills it ----
     // A battle item the player has not got yet is added at level 1; one line of the stand-ins'

@@ -38,8 +38,8 @@ public:
     // Damage on a monster after its defences (each ignored at its own chance, a draw for every
     // Physic or Magic hit) and extra-damage rate, offered to the damage listeners; true when the
     // monster is dead afterwards (also when it was dead before).
-    bool Damage(Unit* source, Monster* target, Fix64 damageValue, table::DamageType damageType,
-                Fix64 igonrePDEFRate, Fix64 igonreMDEFRate);
+    bool Damage(Unit* source, Monster* target, Fix64 damageValue, table::DamageType damageType, Fix64 igonrePDEFRate,
+                Fix64 igonreMDEFRate);
     bool Damage(Unit* source, Monster* target, Fix64 damageValue, table::DamageType damageType);
     // Damage on a tower: no defence, no statistics, never removed here.
     void Damage(Unit* source, Tower* tower, Fix64 damageValue, table::DamageType damgageType);

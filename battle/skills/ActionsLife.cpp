@@ -1,15 +1,15 @@
 // The hub's operations on life: damage, kills and healing, and the kinds of skill actions that
 // deal damage or kill.
 #include "base/Wrap32.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/SkillAction.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/SkillAction.h"
 #include "config/gen/TableRecords.h"
 
 namespace {
@@ -133,8 +133,7 @@ bool Actions::DoSkillAction(Unit* unit, Unit* target, BaseSkillAction* action) {
         case table::SkillAction::DamageWithMaxHP:
         case table::SkillAction::DamageWithCurHP: {
             if (!monster) return true;
-            const Fix64 base =
-                kind == table::SkillAction::DamageWithMaxHP ? monster->Prop->MaxHP : monster->Prop->HP;
+            const Fix64 base = kind == table::SkillAction::DamageWithMaxHP ? monster->Prop->MaxHP : monster->Prop->HP;
             Fix64 damage = Percent(a[0]) * base;
             if (a[2] > Fix64::Zero) damage = BattleFunc::Clamp(damage, Fix64::Zero, a[2]);
             Damage(unit, monster, damage, TypeOf(a[1]));

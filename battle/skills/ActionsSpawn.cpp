@@ -5,16 +5,16 @@
 
 #include "base/Format.h"
 #include "base/Wrap32.h"
-#include "battle/skills/Actions.h"
 #include "battle/sim/battle/Battle.h"
-#include "battle/sim/map/Map.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/setup/UnitSpawnView.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "battle/skills/Actions.h"
 #include "config/Config.h"
 
 namespace {
@@ -140,7 +140,8 @@ Tower* Actions::SpawnTower(int32_t towerID, FixVector2 p, Fix64 duration, Fix64 
     tower->Init();
     if (building) {
         battle.BattleTimer->TimeOut(Fix64(row->CostTime), [tower] { tower->StartWork(); });
-        if (born) battle.BattleTimer->TimeOut(Fix64(row->CostTime), [this, tower] { Views().DespawnBornEffect(*tower); });
+        if (born)
+            battle.BattleTimer->TimeOut(Fix64(row->CostTime), [this, tower] { Views().DespawnBornEffect(*tower); });
     } else {
         // Started before its ids are given: its spawn event carries id 0.
         tower->StartWork();
@@ -187,7 +188,8 @@ GodTower* Actions::SpawnGodTower(int32_t godTowerID, FixVector2 p, Fix64 duratio
     if (building) {
         battle.BattleTimer->TimeOut(Fix64(row->CostTime), [godTower] { godTower->StartWork(); });
         if (born)
-            battle.BattleTimer->TimeOut(Fix64(row->CostTime), [this, godTower] { Views().DespawnBornEffect(*godTower); });
+            battle.BattleTimer->TimeOut(Fix64(row->CostTime),
+                                        [this, godTower] { Views().DespawnBornEffect(*godTower); });
     } else {
         godTower->StartWork();
     }
@@ -324,8 +326,8 @@ Monster* Actions::SpawnMonster(int32_t monsterID, FixVector2 p, Fix64 duration, 
     // takes no model).
     const int32_t k = battle.Random->Next(static_cast<int32_t>(row->Model.size()));
     if (isPropSpawn) hpGrowUp = PropSpawnHpGrowUp(*row, hpGrowUp);
-    const std::string model = k >= 0 && static_cast<size_t>(k) < row->Model.size() ? row->Model[static_cast<size_t>(k)]
-                                                                                   : std::string();
+    const std::string model =
+        k >= 0 && static_cast<size_t>(k) < row->Model.size() ? row->Model[static_cast<size_t>(k)] : std::string();
     Monster* monster = battle.Adopt(std::make_shared<Monster>(battle.Units(), *row, model, hpGrowUp, goldGrowUp));
     monster->Prop->Pos(FixVector3(p.x, monster->Prop->Height, p.y));
     const int32_t g = row->Way;
@@ -366,8 +368,7 @@ Fix64 Actions::PropSpawnHpGrowUp(const table::MonsterDefine& row, Fix64 hpGrowUp
     const int32_t w = curWave == -1 ? 1 : curWave + 1;
     const ::Map* map = LogicalMap();
     const MapInfo* info = map ? map->mapInfo.get() : nullptr;
-    const std::vector<SheetInfo>* waves =
-        info && info->MapEnemyInfos ? &info->MapEnemyInfos->EnemyInfoList : nullptr;
+    const std::vector<SheetInfo>* waves = info && info->MapEnemyInfos ? &info->MapEnemyInfos->EnemyInfoList : nullptr;
     const auto difficulty = info ? info->WaveDifficultDic.find(w) : std::map<int32_t, Fix64>::const_iterator{};
     if (!waves || difficulty == info->WaveDifficultDic.end() || w < 1 || static_cast<size_t>(w) > waves->size()) {
         // A wave the map does not describe cannot scale the monster: it keeps the growth given.
@@ -380,8 +381,8 @@ Fix64 Actions::PropSpawnHpGrowUp(const table::MonsterDefine& row, Fix64 hpGrowUp
 void Actions::SpawnMonsterView(Monster* monster, const std::string& model) {
     const table::MonsterDefine& row = *monster->Prop->MonsterDefine;
     const FixVector3 pos = monster->Prop->Pos();
-    monster->View = Views().MonsterModel(*monster, model, FixVector3(pos.x, Fix64::Zero, pos.z),
-                                         static_cast<float>(row.Scale));
+    monster->View =
+        Views().MonsterModel(*monster, model, FixVector3(pos.x, Fix64::Zero, pos.z), static_cast<float>(row.Scale));
     float width = 1.0f;
     float height = 1.0f;
     BarScale(row.HPLevel, width, height);
@@ -407,8 +408,7 @@ void Actions::SpawnSheep(Monster* monster) {
     SpawnMonsterView(monster, big ? (fly ? "bigflysheep" : "bigsheep") : (fly ? "flysheep" : "sheep"));
 }
 
-void Actions::DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath,
-                             bool playDeadEffect) {
+void Actions::DespawnMonster(Monster* monster, bool addGold, bool playDeath, bool dispatchDeath, bool playDeadEffect) {
     if (!monster) {
         BattleLog::LogError("despawnMonster monster is null");
         return;

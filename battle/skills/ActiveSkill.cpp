@@ -4,15 +4,15 @@
 #include <string>
 
 #include "base/Wrap32.h"
-#include "battle/skills/Bullet.h"
-#include "battle/skills/SkillAction.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/Bullet.h"
+#include "battle/skills/SkillAction.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
 namespace {
@@ -98,25 +98,21 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
         return static_cast<int64_t>(rate) <= static_cast<int64_t>(p);
     };
     switch (SkillTriggerType) {
-        case ::SkillTriggerType::None:
-            return forceTrigger;
-        case ::SkillTriggerType::CD:
-            return CD <= Fix64::Zero;
+        case ::SkillTriggerType::None: return forceTrigger;
+        case ::SkillTriggerType::CD: return CD <= Fix64::Zero;
         case ::SkillTriggerType::CDMP:
             // The hero's move points, whichever unit owns the skill (deliberate: a tower's CDMP
             // skill pays with them too).
             if (CD > Fix64::Zero) return false;
             return battle->Hero && battle->Hero->Prop->MovePoint() >= ActiveSkillDefine->needMp;
-        case ::SkillTriggerType::Random:
-            return chancePasses(SkillRandomRate);
+        case ::SkillTriggerType::Random: return chancePasses(SkillRandomRate);
         case ::SkillTriggerType::CDRandom:
             if (CD > Fix64::Zero) {
                 SkillRandomRate = 100;
                 return false;
             }
             return chancePasses(SkillRandomRate);
-        case ::SkillTriggerType::NormalAttackCount:
-            return NormalAttackCount >= ActiveSkillDefine->NormalAttackCount;
+        case ::SkillTriggerType::NormalAttackCount: return NormalAttackCount >= ActiveSkillDefine->NormalAttackCount;
     }
     return false;
 }

@@ -67,8 +67,7 @@ int32_t UnitRowID(const Unit* unit) {
             const auto* g = static_cast<const GodTower*>(unit);
             return g->Prop && g->Prop->GodTowerDefine ? g->Prop->GodTowerDefine->id : 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -309,7 +308,8 @@ void HeroFeature::ApplyPropPriceDown(FeatureArg* a) {
 }
 
 void HeroFeature::ApplyAddMaxPlaceCount(FeatureArg* a) {
-    m_battle.BattleProperty->AddMaxPlaceCount(ToInt(First(a->ActionArgs1)), ToInt(LevelValue(a->ActionArgs2, a->Level)));
+    m_battle.BattleProperty->AddMaxPlaceCount(ToInt(First(a->ActionArgs1)),
+                                              ToInt(LevelValue(a->ActionArgs2, a->Level)));
 }
 
 void HeroFeature::ApplyModifyProp(FeatureArg* a) {
@@ -594,13 +594,15 @@ void HeroFeature::ApplyAddInitLife(FeatureArg* a) {
 
 void HeroFeature::ApplyAddInitMovePoint(FeatureArg* a) {
     const int32_t points = ToInt(LevelValue(a->ActionArgs1, a->Level));
-    m_battle.BattleEvent->HeroSpawn.Add([points](::Hero* hero) { hero->Prop->MovePoint(hero->Prop->MovePoint() + points); });
+    m_battle.BattleEvent->HeroSpawn.Add(
+        [points](::Hero* hero) { hero->Prop->MovePoint(hero->Prop->MovePoint() + points); });
 }
 
 void HeroFeature::ResetHeroSkillCD() {
     for (ActiveSkillBase* s : m_battle.Hero->ActiveSkills) {
         if (s->IsNormalAttack()) continue;
-        if (s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom) s->CD = Fix64();
+        if (s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom)
+            s->CD = Fix64();
     }
 }
 
@@ -700,7 +702,8 @@ namespace {
 
 bool IsFreeCell(const Map& map, int32_t x, int32_t y) {
     const MapGridInfo* cell = map.GetGridInfo(x, y);
-    return cell && cell->CanSetTroops && cell->BrushDefine && cell->BrushDefine->CanWalk && map.CanSetTroops(x, y, false);
+    return cell && cell->CanSetTroops && cell->BrushDefine && cell->BrushDefine->CanWalk &&
+           map.CanSetTroops(x, y, false);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/skills/Actions.h"
-#include "battle/skills/PassiveSkillKinds.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/TargetSearch.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ void SoulDoor::ReleaseSoul() {
     Actions* hub = Actions::Of(*battle);
     const Fix64 damage = ActionArgs[1] * Fix64(soulCount);
     for (Unit* u : Area(*this))
-        if (hub && u->Kind() == UnitKind::Monster) hub->Damage(unit, static_cast<Monster*>(u), damage, table::DamageType::Magic);
+        if (hub && u->Kind() == UnitKind::Monster)
+            hub->Damage(unit, static_cast<Monster*>(u), damage, table::DamageType::Magic);
 }
 
 void SoulDoor::WriteSyncState(BattleStateWriter& w) const {

@@ -2,13 +2,13 @@
 // DamageSlowSkill, TrainSkill, CoolBloodSkill, MoreKilling, Fervor and Zyryw.
 #include <string>
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/Buff.h"
-#include "battle/skills/PassiveSkillKinds.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/Buff.h"
+#include "battle/skills/PassiveSkillKinds.h"
 #include "config/Config.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/skills/PassiveSkillKinds.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/skills/PassiveSkillKinds.h"
 #include "config/Config.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "base/Wrap32.h"
-#include "battle/skills/Buff.h"
-#include "battle/skills/PassiveSkillKinds.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/units/Hero.h"
+#include "battle/skills/Buff.h"
+#include "battle/skills/PassiveSkillKinds.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <utility>
 
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/PassiveSkillKinds.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/ActiveSkill.h"
+#include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
 namespace {
@@ -64,19 +64,14 @@ void PassiveSkillAction::Create() {
     auto* attack = dynamic_cast<NormalAttack*>(unit->NormalAttack);
     Monster* monster = AsMonster(unit);
     switch (ActionDefine->PassiveTriggerTime) {
-        case T::None:
-            break;
-        case T::OnCreate:
-            DoAction();
-            break;
+        case T::None: break;
+        case T::OnCreate: DoAction(); break;
         case T::OnNormalAttackLand:
             if (!attack) return LogMissingEvent(*this, "normal attack");
             // Kept after Destroy: a dead action ignores it.
             attack->OnNormalAttackLand.Add([this](Unit* target, Fix64 damage) { OnNormalAttackLand(target, damage); });
             break;
-        case T::OnUpdate:
-            OnUpdateAction();
-            break;
+        case T::OnUpdate: OnUpdateAction(); break;
         case T::OnNormalAttackStart:
             if (!attack) return LogMissingEvent(*this, "normal attack");
             attack->OnNormalAttackStart.Add([this] { OnNormalAttackStart(); });
@@ -89,9 +84,7 @@ void PassiveSkillAction::Create() {
             if (!monster) return LogMissingEvent(*this, "monster corner event");
             monster->OnAcrossCorner.Add([this] { DoAction(); });
             break;
-        case T::OnHostDead:
-            m_hostDead = unit->OnDead.Add([this] { DoAction(); });
-            break;
+        case T::OnHostDead: m_hostDead = unit->OnDead.Add([this] { DoAction(); }); break;
         case T::OnStun:
             if (!unit->Fsm) return LogMissingEvent(*this, "state machine");
             unit->Fsm->OnStateChanged.Add([this](int32_t state) { OnStunAction(state); });
@@ -115,21 +108,15 @@ void PassiveSkillAction::Create() {
             if (!monster) return LogMissingEvent(*this, "soul-fire death event");
             monster->OnDieWithSoulFire.Add([this] { DoAction(); });
             break;
-        case T::OnKill:
-            unit->OnKill.Add([this](Unit* target) { OnKill(target); });
-            break;
+        case T::OnKill: unit->OnKill.Add([this](Unit* target) { OnKill(target); }); break;
         case T::OnTowerAttacked: {
             Tower* tower = AsTower(unit);
             if (!tower) return LogMissingEvent(*this, "tower attacked event");
             tower->OnAttacked.Add([this](Unit* source) { OnAttacked(source); });
             break;
         }
-        case T::OnHealTower:
-            unit->OnHeal.Add([this] { DoAction(); });
-            break;
-        case T::OnTowerHpZero:
-            unit->OnTowerHpZero.Add([this] { DoAction(); });
-            break;
+        case T::OnHealTower: unit->OnHeal.Add([this] { DoAction(); }); break;
+        case T::OnTowerHpZero: unit->OnTowerHpZero.Add([this] { DoAction(); }); break;
         case T::OnHeroMove:
             m_heroMove = battle->BattleEvent->HeroMoveEvent.Add(
                 [this](BattleGrid cell, bool& interruptMove) { OnHeroMove(cell, interruptMove); });
@@ -157,8 +144,8 @@ bool PassiveSkillAction::RunPassiveAction(int32_t actionID, const std::vector<Un
 
 bool PassiveSkillAction::EnterNested() {
     if (passiveSkill->nestedActions >= PassiveSkill::MaxNestedActions) {
-        BattleLog::LogError("passive skill action " + std::to_string(ActionID) + " skipped: " +
-                            std::to_string(PassiveSkill::MaxNestedActions) + " nested actions");
+        BattleLog::LogError("passive skill action " + std::to_string(ActionID) +
+                            " skipped: " + std::to_string(PassiveSkill::MaxNestedActions) + " nested actions");
         return false;
     }
     ++passiveSkill->nestedActions;
@@ -258,12 +245,15 @@ void PassiveSkillAction::OnIdleUpdate(int32_t enterState) {
         BattleTimer::RemoveTimer(idleUpdateTimeNode);
         idleUpdateTimeNode.reset();
     }
-    if (idle) idleUpdateTimeNode = battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
+    if (idle)
+        idleUpdateTimeNode =
+            battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
 }
 
 void PassiveSkillAction::OnIdleUpdateAction() {
     if (idleUpdateTimeNode && !unit->IsDead)
-        idleUpdateTimeNode = battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
+        idleUpdateTimeNode =
+            battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnIdleUpdateAction(); });
     DoAction();
 }
 
@@ -290,7 +280,8 @@ void PassiveSkillAction::WriteSyncState(BattleStateWriter& w) const {
     w.Int("Level", Level);
     w.Bool("IsDead", IsDead);
     w.Fix("SkillTriggerProp", SkillTriggerProp);
-    const bool idlePending = idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
+    const bool idlePending =
+        idleUpdateTimeNode && (idleUpdateTimeNode->Callback || idleUpdateTimeNode->CallbackWithArgs);
     w.Int("idleUpdateTick", idlePending ? static_cast<int64_t>(idleUpdateTimeNode->ExpireTick) : -1);
 }
 

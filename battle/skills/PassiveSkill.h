@@ -31,7 +31,7 @@ namespace table {
 struct PassiveSkillActionDefine;
 struct PassiveSkillDefine;
 struct TargetArgs;
-}
+}  // namespace table
 
 class PassiveSkillAction : public BaseSkillAction, public PassiveSkillActionBase, public IRange {
 public:

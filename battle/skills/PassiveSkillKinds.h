@@ -67,8 +67,8 @@ public:
 // Train (12): a buff from the n-th trigger on.
 class TrainSkill final : public PassiveSkillAction {
 public:
-    using PassiveSkillAction::PassiveSkillAction;
     using PassiveSkillAction::DoAction;
+    using PassiveSkillAction::PassiveSkillAction;
     void DoAction() override;
     void WriteSyncState(BattleStateWriter& writer) const override;
 

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/skills/Buff.h"
-#include "battle/skills/PassiveSkillKinds.h"
-#include "battle/skills/TargetSearch.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/Buff.h"
+#include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/TargetSearch.h"
 #include "config/Config.h"
 
 namespace {
@@ -41,7 +41,8 @@ void TowerBuffSkill::Create() {
 }
 
 void TowerBuffSkill::AddBuff() {
-    const std::vector<Unit*> list = TargetSearch::FindTarget(*battle, unit, *TargetArgs, Level, nullptr, true, FixVector2());
+    const std::vector<Unit*> list =
+        TargetSearch::FindTarget(*battle, unit, *TargetArgs, Level, nullptr, true, FixVector2());
     for (Unit* target : list) {
         if (Listed(buffTowers, target)) continue;
         if (target->BuffManager->AddBuff(unit, buffID, duration, Level, Fix64::Zero)) buffTowers.push_back(target);
@@ -69,8 +70,8 @@ void TowerBuffSkill::OnTowerPrebuild(Tower* tower) {
 bool TowerBuffSkill::TestBuff(Unit* target) const {
     if (!target->IsMatchTags(*TargetArgs, unit)) return false;
     const Fix64 radius = Fix64(TargetArgs->GetR1ByLevel(Level)) / 200 * (Fix64::One + unit->Prop->RangeBuff() / 100);
-    return BattleFunc::IsInRange(*battle->Map, BattleFunc::ToFixVector2(unit->Prop->Pos()), unit->Prop->GridPos, *target,
-                                 *TargetArgs, Level, radius, Fix64::Zero);
+    return BattleFunc::IsInRange(*battle->Map, BattleFunc::ToFixVector2(unit->Prop->Pos()), unit->Prop->GridPos,
+                                 *target, *TargetArgs, Level, radius, Fix64::Zero);
 }
 
 void TowerBuffSkill::Destroy() {

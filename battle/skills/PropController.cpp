@@ -90,7 +90,8 @@ bool PropItemData::Init(int32_t propId, int32_t level, int32_t id) {
         if (action)
             ActionList.push_back(CopyAction(*action));
         else
-            BattleLog::LogError(base::Format("battle item {0}: action {1} has no row and is left out", propId, actionID));
+            BattleLog::LogError(
+                base::Format("battle item {0}: action {1} has no row and is left out", propId, actionID));
     };
     for (int32_t actionID : row->ActionList) append(actionID);
     if (HeroFeatureList) {
@@ -99,15 +100,15 @@ bool PropItemData::Init(int32_t propId, int32_t level, int32_t id) {
             for (int32_t actionID : feature.IDList) append(actionID);
             std::vector<table::PropActionDefine> changes;
             std::vector<table::PropActionDefine> rest;
-            for (auto& a : ActionList) (a.Action == ActionType::ActionParaChange ? changes : rest).push_back(std::move(a));
+            for (auto& a : ActionList)
+                (a.Action == ActionType::ActionParaChange ? changes : rest).push_back(std::move(a));
             ActionList = std::move(rest);
             for (auto& a : ActionList) {
                 for (const auto& c : changes) {
                     // The comparison uses the item's level and the position the feature's; an
                     // index outside the list reads its first entry (an empty list 0).
-                    const Fix64 p = static_cast<int32_t>(c.ActionPara3.size()) > level
-                                        ? AtLevel(c.ActionPara3, Level)
-                                        : FirstOf(c.ActionPara3);
+                    const Fix64 p = static_cast<int32_t>(c.ActionPara3.size()) > level ? AtLevel(c.ActionPara3, Level)
+                                                                                       : FirstOf(c.ActionPara3);
                     for (Fix64 k : c.ActionPara1) {
                         if (IntOf(k) != a.Id) continue;
                         for (Fix64 j : c.ActionPara2) {
@@ -348,7 +349,8 @@ void PropController::UseItem(const std::vector<int32_t>& args) {
     ClearItem(args[0]);
 }
 
-void PropController::DoAction(PropItemData& item, const table::PropActionDefine& action, const std::vector<int32_t>& args) {
+void PropController::DoAction(PropItemData& item, const table::PropActionDefine& action,
+                              const std::vector<int32_t>& args) {
     const int32_t level = SetupLevel(item.PropID);
     const std::vector<Unit*>* targets = item.Targets();
     Battle* target = ActionBattle(item);
@@ -361,7 +363,8 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
                                  ? AtLevel(action.ActionPara2, level)
                                  : FirstOf(action.ActionPara2);
             const Fix64 rate = action.Action == ActionType::StrongBuff ? FirstOf(action.ActionPara2) : Fix64();
-            for (Unit* unit : std::vector<Unit*>(*targets)) unit->BuffManager->AddBuff(nullptr, buff, duration, level, rate);
+            for (Unit* unit : std::vector<Unit*>(*targets))
+                unit->BuffManager->AddBuff(nullptr, buff, duration, level, rate);
             break;
         }
         case ActionType::SpawnMonster: {
@@ -374,14 +377,15 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
             for (const SheetInfo& wave : SelfBattle.Map->Waves()) {
                 goldGrow = wave.GoldGrowUp;
                 hpGrow = Hundredth(action.ActionPara4.size() < 2 ? FirstOf(action.ActionPara4)
-                                                                  : AtLevel(action.ActionPara4, level));
+                                                                 : AtLevel(action.ActionPara4, level));
             }
             const int32_t monster = IntOf(FirstOf(action.ActionPara1));
             const table::MonsterDefine* row = target->Config().GetMonsterByid(monster);
             const auto& path = target->Map->Path();
             // The spawn point needs the monster's row and a road: without either nothing spawns.
             if (!row || path.empty()) {
-                BattleLog::LogError(base::Format("item monster {0} not spawned: {1}", monster, row ? "no road" : "no row"));
+                BattleLog::LogError(
+                    base::Format("item monster {0} not spawned: {1}", monster, row ? "no road" : "no row"));
                 break;
             }
             const FixVector2 pos = BattleFunc::GetSpawnMonsterPos(*target->Random, *row, path.front());
@@ -407,7 +411,8 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
                 BattleLog::LogError("item ForbidenProp skipped: no item bar on the banned side");
                 break;
             }
-            const Fix64 time = action.ActionPara1.size() < 2 ? FirstOf(action.ActionPara1) : AtLevel(action.ActionPara1, level);
+            const Fix64 time =
+                action.ActionPara1.size() < 2 ? FirstOf(action.ActionPara1) : AtLevel(action.ActionPara1, level);
             bar->ForBiddenTime = time;
             bar->ForBiddenTimeCountDown = time;
             break;
@@ -475,8 +480,7 @@ void PropController::DoAction(PropItemData& item, const table::PropActionDefine&
                                   {Fix64(level), FirstOf(action.ActionPara3)});
             break;
         }
-        default:
-            break;  // None, AddBuffOverlay (through the use event), ActionParaChange
+        default: break;  // None, AddBuffOverlay (through the use event), ActionParaChange
     }
 }
 

@@ -18,8 +18,8 @@
 
 #include "base/Event.h"
 #include "base/Fix64.h"
-#include "base/OrderedMap.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "config/gen/TableRecords.h"
 

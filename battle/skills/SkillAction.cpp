@@ -37,17 +37,12 @@ void ActiveSkillAction::Init(Battle& owner, Unit* caster, ActiveSkill* skill,
     // The subscriptions live as long as the skill, which owns this action; they are never taken
     // back (a dead action ignores them).
     switch (ActionDefine->TriggerTime) {
-        case table::TriggerTime::OnActionStart:
-            skill->OnActionStart.Add([this] { DoAction(); });
-            break;
+        case table::TriggerTime::OnActionStart: skill->OnActionStart.Add([this] { DoAction(); }); break;
         case table::TriggerTime::OnBulletHit:
-            skill->OnBulletHit.Add([this](::Bullet* b, const std::vector<Unit*>& hit, int32_t jumps) {
-                OnBulletHit(b, hit, jumps);
-            });
+            skill->OnBulletHit.Add(
+                [this](::Bullet* b, const std::vector<Unit*>& hit, int32_t jumps) { OnBulletHit(b, hit, jumps); });
             break;
-        case table::TriggerTime::OnSkillStart:
-            skill->OnSkillStart.Add([this] { DoAction(); });
-            break;
+        case table::TriggerTime::OnSkillStart: skill->OnSkillStart.Add([this] { DoAction(); }); break;
         case table::TriggerTime::OnUpdate:
             skill->OnSkillStart.Add([this] {
                 IsDead = false;
@@ -55,9 +50,7 @@ void ActiveSkillAction::Init(Battle& owner, Unit* caster, ActiveSkill* skill,
             });
             skill->OnSkillEnd.Add([this] { IsDead = true; });
             break;
-        case table::TriggerTime::OnSkillMaxDamage:
-            skill->OnSkillMaxDamage.Add([this] { DoAction(); });
-            break;
+        case table::TriggerTime::OnSkillMaxDamage: skill->OnSkillMaxDamage.Add([this] { DoAction(); }); break;
         default:
             // None and OnSkillEnd: run only when another action or kind runs them.
             break;

@@ -23,7 +23,7 @@ class Unit;
 namespace table {
 struct ActiveSkillActionDefine;
 struct TargetArgs;
-}
+}  // namespace table
 
 class BaseSkillAction {
 public:

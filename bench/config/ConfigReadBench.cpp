@@ -45,37 +45,70 @@ std::vector<uint8_t> MakeFile(int rows) {
         w.Tag(10, kind == 0 || kind == 1 ? 1 : kind == 2 ? 10 : 46);
         size_t row = w.Begin();
         if (kind <= 1) {  // ActiveSkill
-            w.Tag(1, 0); w.I32(i);
-            w.Tag(1, 2); w.I32(i + 1);
-            for (int k = 0; k < 3; ++k) { w.Tag(1, 3); w.I32(i * 10 + k); }
-            w.Tag(11, 7); w.I64(150);
-            for (int k = 0; k < 5; ++k) { w.Tag(11, 9); w.I64(15 * k); }
+            w.Tag(1, 0);
+            w.I32(i);
+            w.Tag(1, 2);
+            w.I32(i + 1);
+            for (int k = 0; k < 3; ++k) {
+                w.Tag(1, 3);
+                w.I32(i * 10 + k);
+            }
+            w.Tag(11, 7);
+            w.I64(150);
+            for (int k = 0; k < 5; ++k) {
+                w.Tag(11, 9);
+                w.I64(15 * k);
+            }
             w.Tag(9, 13);
             size_t ta = w.Begin();
-            w.Tag(8, 2); w.I32(1);
-            w.Tag(6, 4); w.Str("300,350,400");
-            w.Tag(6, 6); w.Str("11,12");
-            w.Tag(1, 9); w.I32(3);
+            w.Tag(8, 2);
+            w.I32(1);
+            w.Tag(6, 4);
+            w.Str("300,350,400");
+            w.Tag(6, 6);
+            w.Str("11,12");
+            w.Tag(1, 9);
+            w.I32(3);
             w.End(ta);
-            w.Tag(6, 17); w.Str("icon_skill_" + std::to_string(i));
-            w.Tag(6, 18); w.Str("skill_name_" + std::to_string(i));
-            w.Tag(6, 19); w.Str("skill_desc_" + std::to_string(i));
+            w.Tag(6, 17);
+            w.Str("icon_skill_" + std::to_string(i));
+            w.Tag(6, 18);
+            w.Str("skill_name_" + std::to_string(i));
+            w.Tag(6, 19);
+            w.Str("skill_desc_" + std::to_string(i));
             w.Tag(9, 20);
             size_t ref = w.Begin();
-            w.Tag(8, 0); w.I32(2);
-            w.Tag(1, 1); w.I32(i);
-            w.Tag(6, 2); w.Str("{0}");
-            w.Tag(6, 3); w.Str("ActionArgs1");
+            w.Tag(8, 0);
+            w.I32(2);
+            w.Tag(1, 1);
+            w.I32(i);
+            w.Tag(6, 2);
+            w.Str("{0}");
+            w.Tag(6, 3);
+            w.Str("ActionArgs1");
             w.End(ref);
         } else if (kind == 2) {  // Tower
-            w.Tag(1, 0); w.I32(i);
-            w.Tag(6, 1); w.Str("tower_" + std::to_string(i));
-            w.Tag(1, 2); w.I32(i / 8);
-            for (int k = 0; k < 10; ++k) { w.Tag(1, 16); w.I32(100 + k); w.Tag(1, 17); w.I32(200 + k); }
-            w.Tag(6, 22); w.Str("Model_Tower");
+            w.Tag(1, 0);
+            w.I32(i);
+            w.Tag(6, 1);
+            w.Str("tower_" + std::to_string(i));
+            w.Tag(1, 2);
+            w.I32(i / 8);
+            for (int k = 0; k < 10; ++k) {
+                w.Tag(1, 16);
+                w.I32(100 + k);
+                w.Tag(1, 17);
+                w.I32(200 + k);
+            }
+            w.Tag(6, 22);
+            w.Str("Model_Tower");
         } else {  // AITowerAttack
-            w.Tag(1, 0); w.I32(i);
-            for (int k = 1; k <= 81; ++k) { w.Tag(1, k); w.I32(k); }
+            w.Tag(1, 0);
+            w.I32(i);
+            for (int k = 1; k <= 81; ++k) {
+                w.Tag(1, k);
+                w.I32(k);
+            }
         }
         w.End(row);
     }

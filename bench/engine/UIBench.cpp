@@ -48,7 +48,8 @@ struct Screen500 {
         for (int i = 0; i < 20; ++i) {
             engine::GameObject* panel = root.transform()->GetChild(i)->gameObject();
             auto* img = panel->GetComponent<engine::Image>();
-            tweens.push_back(engine::UITweens::Fade(img, 0.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true));
+            tweens.push_back(
+                engine::UITweens::Fade(img, 0.2f, 1.0f).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(true));
         }
         Frame();
     }

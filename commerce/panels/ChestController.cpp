@@ -116,7 +116,7 @@ void ChestIcon::Build(engine::UINode& cell) {
 bool ChestArgs::FromObjects(const UIObjects& objs, ChestArgs& out, std::string& why) {
     std::shared_ptr<XTable> table;
     if (objs.size() != 1 || !panelargs::Take(objs[0], table) || !table) {
-        why = objs.empty()       ? std::string("argument 0 is missing, expected a table (XTable)")
+        why = objs.empty()      ? std::string("argument 0 is missing, expected a table (XTable)")
               : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
                                 : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
         return false;

@@ -21,7 +21,8 @@ bool TakeKey(const UIArgs& bag, const std::string& key, T& field, std::string& w
     auto it = bag.find(key);
     if (it == bag.end() || panelargs::IsNothing(it->second)) return true;
     if (panelargs::Take(it->second, field)) return true;
-    why = "argument 0 key \"" + key + "\" is " + panelargs::HeldName(it->second) + ", expected " + std::string(expected);
+    why =
+        "argument 0 key \"" + key + "\" is " + panelargs::HeldName(it->second) + ", expected " + std::string(expected);
     return false;
 }
 
@@ -30,7 +31,7 @@ bool TakeKey(const UIArgs& bag, const std::string& key, T& field, std::string& w
 bool ShopInfo2Args::FromObjects(const UIObjects& objs, ShopInfo2Args& out, std::string& why) {
     const UIArgs* bag = objs.size() == 1 ? std::any_cast<UIArgs>(&objs[0]) : nullptr;
     if (!bag) {
-        why = objs.empty()       ? std::string("argument 0 is missing, expected a bag (UIArgs)")
+        why = objs.empty()      ? std::string("argument 0 is missing, expected a bag (UIArgs)")
               : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
                                 : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a bag (UIArgs)";
         return false;

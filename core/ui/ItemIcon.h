@@ -12,11 +12,11 @@
 #include "core/ItemModel.h"
 #include "core/ui/ItemPicture.h"
 #include "engine/Component.h"
+#include "engine/LifeToken.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/LifeToken.h"
 
 namespace engine {
 class Button;

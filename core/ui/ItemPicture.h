@@ -28,7 +28,7 @@ struct ItemPictureParts {
     engine::Image* quality = nullptr;  // the hero's quality frame
     // One star, with its copies beside it under their own parent.
     engine::GameObject* star = nullptr;
-    engine::Image* head = nullptr;     // heads and frames
+    engine::Image* head = nullptr;  // heads and frames
 };
 
 // Hides every picture part, then shows the one the item's row asks for (nothing without a row).

@@ -46,7 +46,8 @@ std::string LinkImageText::GetOutputText(const std::string& source) {
     builder.clear();
     m_HrefInfos.clear();
     size_t position = 0;
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), HrefRegex()); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), HrefRegex()); it != std::sregex_iterator();
+         ++it) {
         const std::smatch& m = *it;
         const size_t start = static_cast<size_t>(m.position(0));
         builder.append(source, position, start - position);
@@ -79,10 +80,12 @@ void LinkImageText::UpdateQuadImage() {
     for (auto it = std::sregex_iterator(out.begin(), out.end(), ImageRegex()); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         ++pictures;
-        m_ImagesVertexIndex.push_back(Chars(std::string_view(out).substr(0, static_cast<size_t>(m.position(0)))) * 4 + 3);
+        m_ImagesVertexIndex.push_back(Chars(std::string_view(out).substr(0, static_cast<size_t>(m.position(0)))) * 4 +
+                                      3);
         std::erase_if(m_ImagesPool, [](const engine::Ref<engine::Image>& r) { return !r; });
         if (m_ImagesPool.empty())
-            for (engine::Image* image : gameObject()->GetComponentsInChildren<engine::Image>()) m_ImagesPool.emplace_back(image);
+            for (engine::Image* image : gameObject()->GetComponentsInChildren<engine::Image>())
+                m_ImagesPool.emplace_back(image);
         if (pictures > m_ImagesPool.size()) {
             engine::GameObject* go = engine::GameObject::Create("image");
             go->SetLayer(gameObject()->layer());
@@ -158,8 +161,8 @@ void LinkImageText::OnPopulateMesh(engine::VertexHelper& vh) {
 
 void LinkImageText::OnPointerClick(engine::PointerEventData& e) {
     engine::Vector2 local;
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera(),
-                                                                          local))
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position,
+                                                                          e.pressEventCamera(), local))
         return;
     for (const HrefInfo& info : m_HrefInfos)
         for (const engine::Rect& box : info.boxes)

@@ -30,8 +30,9 @@ void LoopListView::Init(engine::RecycleListView* listView, DataSourceMgr* source
     dataSourceMgr = source;
     if (!listView || !source) return;
     m_dataChanged = source->onDataChanged.Subscribe([this] { OnDataChanged(); });
-    listView->InitListView(source->GetOnePageCount() + 1,
-                           [this](engine::RecycleListView* view, int32_t index) { return OnGetItemByIndex(view, index); });
+    listView->InitListView(source->GetOnePageCount() + 1, [this](engine::RecycleListView* view, int32_t index) {
+        return OnGetItemByIndex(view, index);
+    });
     listView->mOnBeginDragAction = [this] { OnBeginDrag(); };
     listView->mOnDragingAction = [this] { OnDraging(); };
     listView->mOnEndDragAction = [this] { OnEndDrag(); };
@@ -61,8 +62,8 @@ void LoopListView::OnDraging() {
     engine::ListItem* loadRow = loopListView2->GetShownItemByItemIndex(total);
     engine::ListItem* lastRow = loopListView2->GetShownItemByItemIndex(total - 1);
     if (!loadRow || !lastRow) return;
-    const float pull =
-        loopListView2->GetItemCornerPosInViewPort(lastRow, engine::ItemCorner::BottomLeft).y + loopListView2->ViewPortSize();
+    const float pull = loopListView2->GetItemCornerPosInViewPort(lastRow, engine::ItemCorner::BottomLeft).y +
+                       loopListView2->ViewPortSize();
     const float tip = dataSourceMgr->loadingTipItemHeight;
     if (pull >= tip && loadingTipStatus == LoadingTipStatus::None) {
         loadingTipStatus = LoadingTipStatus::WaitRelease;
@@ -122,10 +123,10 @@ void LoopListView::UpdateLoadingTip(engine::ListItem* row) {
             show(tips->root, false);
             if (auto* rect = row->CachedRectTransform()) rect->SetSizeWithCurrentAnchors(1, 0);
             return;
-        case LoadingTipStatus::Loaded:
-            return;
+        case LoadingTipStatus::Loaded: return;
     }
-    if (auto* rect = row->CachedRectTransform()) rect->SetSizeWithCurrentAnchors(1, dataSourceMgr->loadingTipItemHeight);
+    if (auto* rect = row->CachedRectTransform())
+        rect->SetSizeWithCurrentAnchors(1, dataSourceMgr->loadingTipItemHeight);
 }
 
 void LoopListView::OnDataChanged() {
@@ -199,7 +200,9 @@ void Rotate::Update() {
     transform()->SetLocalEulerAngles(angle);
 }
 
-void AnimationEventCtrl::Awake() { engine::Messages::Register<AnimationEventCtrl>("HideObj", &AnimationEventCtrl::HideObj); }
+void AnimationEventCtrl::Awake() {
+    engine::Messages::Register<AnimationEventCtrl>("HideObj", &AnimationEventCtrl::HideObj);
+}
 
 void AnimationEventCtrl::HideObj() {
     if (Obj) Obj->SetActive(false);

@@ -14,10 +14,10 @@
 #include "core/ui/WidgetSupport.h"
 #include "engine/Animator.h"
 #include "engine/Component.h"
-#include "engine/Slot.h"
-#include "engine/ui/Text.h"
 #include "engine/LifeToken.h"
+#include "engine/Slot.h"
 #include "engine/Vector3.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class GameObject;

@@ -61,7 +61,8 @@ void XTextUpper::Start() {
 }
 
 std::string SwitchByLanguage::LogoName() {
-    if (Setting::ChannelType == ChannelType::Tavro_Android || Setting::ChannelType == ChannelType::Tavro_Ios) return "en";
+    if (Setting::ChannelType == ChannelType::Tavro_Android || Setting::ChannelType == ChannelType::Tavro_Ios)
+        return "en";
     switch (Setting::Language) {
         case LanguageType::tw:
         case LanguageType::hk: return "tw";

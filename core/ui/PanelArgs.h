@@ -37,14 +37,22 @@ namespace panelargs {
 // The name an error line gives a type.
 template <class T>
 std::string TypeName() {
-    if constexpr (std::is_same_v<T, std::string>) return "a text";
-    else if constexpr (std::is_same_v<T, int32_t>) return "a whole number";
-    else if constexpr (std::is_same_v<T, int64_t>) return "a 64-bit whole number";
-    else if constexpr (std::is_same_v<T, bool>) return "a switch";
-    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return "a number";
-    else if constexpr (std::is_same_v<T, std::function<void()>>) return "an action";
-    else if constexpr (std::is_same_v<T, std::shared_ptr<XTable>>) return "a table (XTable)";
-    else return engine::ReadableTypeName(typeid(T));
+    if constexpr (std::is_same_v<T, std::string>)
+        return "a text";
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return "a whole number";
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return "a 64-bit whole number";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "a switch";
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return "a number";
+    else if constexpr (std::is_same_v<T, std::function<void()>>)
+        return "an action";
+    else if constexpr (std::is_same_v<T, std::shared_ptr<XTable>>)
+        return "a table (XTable)";
+    else
+        return engine::ReadableTypeName(typeid(T));
 }
 // The name of what a value holds.
 std::string HeldName(const std::any& value);
@@ -100,7 +108,8 @@ bool FromPositions(const UIObjects& objs, Args& out, std::string& why) {
             ok = false;
         }
     };
-    [&]<size_t... I>(std::index_sequence<I...>) { (one(I, std::get<I>(fields)), ...); }(std::make_index_sequence<count>{});
+    [&]<size_t... I>(std::index_sequence<I...>) { (one(I, std::get<I>(fields)), ...); }
+    (std::make_index_sequence<count>{});
     if (ok) out = std::move(taken);
     return ok;
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/LifeToken.h"
+#include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/LifeToken.h"
-#include "engine/Routine.h"
 
 namespace engine {
 class GameObject;

@@ -19,7 +19,8 @@ using engine::Vector3;
 
 void ModelTouch::OnEnable() {
     m_over = engine::Gestures::On_OverUIElement().Subscribe([this](const engine::Gesture& g) { On_Over(g); }, Life());
-    m_up = engine::Gestures::On_UIElementTouchUp().Subscribe([this](const engine::Gesture& g) { On_TouchUp(g); }, Life());
+    m_up =
+        engine::Gestures::On_UIElementTouchUp().Subscribe([this](const engine::Gesture& g) { On_TouchUp(g); }, Life());
     OnStartRotate();
     if (GameObject* model = m_rotate_obj.Get()) model->transform()->SetLocalEulerAngles(Vector3::zero());
     if (engine::Transform* child = m_rotate_child.Get()) child->SetLocalEulerAngles(Vector3::zero());
@@ -241,9 +242,8 @@ void UIFollowTarget::Follow() {
     if (EnableAdjustPos) screen = screen + Vector3(AdjustPos.x, AdjustPos.y, 0);
     auto* canvasRect = c->GetComponent<engine::RectTransform>();
     Vector3 world;
-    if (!canvasRect ||
-        !engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(canvasRect, {screen.x, screen.y},
-                                                                          c->eventCamera(), world))
+    if (!canvasRect || !engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                           canvasRect, {screen.x, screen.y}, c->eventCamera(), world))
         return;
     transform()->SetPosition(world);
     Vector3 local = transform()->localPosition();

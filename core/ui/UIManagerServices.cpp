@@ -127,7 +127,8 @@ void UIManager::ClonePrefab(GameObject* parentObject, GameObject* prefab, int32_
     const int32_t total = std::max(parent->childCount(), count);
     for (int32_t i = 0; i < total; ++i) {
         if (i < count) {
-            GameObject* item = i < parent->childCount() ? parent->GetChild(i)->gameObject() : XUtility::AddChild(parentObject, prefab);
+            GameObject* item =
+                i < parent->childCount() ? parent->GetChild(i)->gameObject() : XUtility::AddChild(parentObject, prefab);
             item->SetActive(true);
         } else {
             parent->GetChild(i)->gameObject()->SetActive(false);
@@ -142,7 +143,8 @@ std::vector<GameObject*> UIManager::ClonePrefab(GameObject* prefab, int32_t coun
     if (!parentT) return items;
     GameObject* parentObject = parentT->gameObject();
     while (parentT->childCount() < startCount + count) XUtility::AddChild(parentObject, prefab)->SetActive(true);
-    for (int32_t i = startCount + count; i < parentT->childCount(); ++i) parentT->GetChild(i)->gameObject()->SetActive(false);
+    for (int32_t i = startCount + count; i < parentT->childCount(); ++i)
+        parentT->GetChild(i)->gameObject()->SetActive(false);
     for (int32_t i = startCount; i < startCount + count; ++i) {
         GameObject* item = parentT->GetChild(i)->gameObject();
         item->SetActive(true);
@@ -241,8 +243,8 @@ void UIManager::LoadMapInfo(const std::string& map_name, MapAction action) {
     });
 }
 
-void UIManager::LoadPvpMapInfo(const std::string& map_name,
-                               std::function<void(const MapInfo*, const MapInfo*)> action, bool full) {
+void UIManager::LoadPvpMapInfo(const std::string& map_name, std::function<void(const MapInfo*, const MapInfo*)> action,
+                               bool full) {
     (void)full;
     engine::LifeToken life = Life();
     LoadMapText(map_name, [this, life, map_name, action = std::move(action)](const std::string& text) {

@@ -43,6 +43,8 @@ inline constexpr std::array<UIPanel, uipanel_detail::kCount> kAllPanels = {{
 // The value's name; "" for a number that is not a panel.
 constexpr std::string_view UIPanelName(UIPanel panel) {
     switch (panel) {
+// A case label inside a macro would be joined with the next directive.
+// clang-format off
 #define CLIENT_PANEL_NAME(Name, Value, Root, Controller) \
     case UIPanel::Name:                                   \
         return #Name;
@@ -52,6 +54,7 @@ constexpr std::string_view UIPanelName(UIPanel panel) {
         CLIENT_PANEL_LIST(CLIENT_PANEL_NAME, CLIENT_LATER_NAME)
 #undef CLIENT_PANEL_NAME
 #undef CLIENT_LATER_NAME
+        // clang-format on
     }
     return "";
 }
@@ -59,6 +62,8 @@ constexpr std::string_view UIPanelName(UIPanel panel) {
 // The root of a built panel; nothing for one not built yet.
 constexpr std::optional<PanelRootKind> PanelRootOf(UIPanel panel) {
     switch (panel) {
+// A case label inside a macro would be joined with the next directive.
+// clang-format off
 #define CLIENT_PANEL_ROOT(Name, Value, Root, Controller) \
     case UIPanel::Name:                                   \
         return PanelRootKind::Root;
@@ -68,6 +73,7 @@ constexpr std::optional<PanelRootKind> PanelRootOf(UIPanel panel) {
         CLIENT_PANEL_LIST(CLIENT_PANEL_ROOT, CLIENT_LATER_ROOT)
 #undef CLIENT_PANEL_ROOT
 #undef CLIENT_LATER_ROOT
+        // clang-format on
     }
     return std::nullopt;
 }
@@ -75,11 +81,11 @@ constexpr std::optional<PanelRootKind> PanelRootOf(UIPanel panel) {
 // The panel of a controller class of the list: PanelOf<WinTwoButtonController>::value.
 template <class Controller>
 struct PanelOf;
-#define CLIENT_PANEL_OF(Name, Value, Root, Controller) \
-    class Controller;                                   \
-    template <>                                         \
-    struct PanelOf<Controller> {                        \
-        static constexpr UIPanel value = UIPanel::Name; \
+#define CLIENT_PANEL_OF(Name, Value, Root, Controller)             \
+    class Controller;                                              \
+    template <>                                                    \
+    struct PanelOf<Controller> {                                   \
+        static constexpr UIPanel value = UIPanel::Name;            \
         static constexpr PanelRootKind root = PanelRootKind::Root; \
     };
 #define CLIENT_LATER_OF(Name, Value)

@@ -12,77 +12,77 @@
 // Adding a panel is changing its LATER line into a PANEL line (and writing the controller and
 // its builder); the client's registration of the templates (app/PanelRegistry.cpp) takes every
 // PANEL line. 38, 59 and 60 are not used.
-#define CLIENT_PANEL_LIST(PANEL, LATER) \
-    LATER(Battle, 0) \
-    LATER(BattleEnd, 1) \
-    LATER(BattleEndPvPReplay, 2) \
-    LATER(BattleEndInvadeContinue, 3) \
-    PANEL(Chest, 4, AutoSorted, ChestController) \
-    LATER(Gm, 5) \
-    PANEL(HeroList, 6, AutoSorted, HeroListController) \
-    PANEL(InfoHero, 7, AutoSorted, InfoHeroController) \
-    LATER(InfoPlayer, 8) \
-    PANEL(InfoTower, 9, AutoSorted, InfoTowerController) \
-    LATER(Corvane, 10) \
-    LATER(Mail, 11) \
-    LATER(Main, 12) \
-    LATER(Matching, 13) \
-    LATER(Pve, 14) \
-    LATER(PveBranch, 15) \
-    LATER(PveCrystal, 16) \
-    LATER(Pvp, 17) \
-    LATER(PvpPair, 18) \
-    LATER(PvpPrepare, 19) \
-    LATER(PvpGradeUp, 20) \
-    LATER(Rename, 21) \
-    LATER(Setting, 22) \
-    LATER(Shop, 23) \
-    LATER(ShopInfo, 24) \
-    PANEL(ShowHeroUp, 25, AutoSorted, ShowHeroUpController) \
-    PANEL(ShowHeroWake, 26, AutoSorted, ShowHeroWakeController) \
-    PANEL(ShowNewHero, 27, AutoSorted, ShowNewHeroController) \
-    PANEL(ShowNewTower, 28, AutoSorted, ShowNewTowerController) \
-    LATER(ShowNewWeapon, 29) \
-    PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController) \
-    PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController) \
-    LATER(Task, 32) \
-    PANEL(Tech, 33, AutoSorted, TechController) \
-    PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController) \
-    PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController) \
-    PANEL(WinOops, 36, AutoSorted, WinOopsController) \
-    PANEL(WorkerList, 37, AutoSorted, WorkerListController) \
-    LATER(BattleReplayLoad, 39) \
-    LATER(BattleLoad, 40) \
-    PANEL(Loading, 41, Sorted, LoadingController) \
-    PANEL(LoginNotice, 42, Sorted, LoginNoticeController) \
-    LATER(BadNet, 43) \
-    LATER(Pokedex, 44) \
+#define CLIENT_PANEL_LIST(PANEL, LATER)                                 \
+    LATER(Battle, 0)                                                    \
+    LATER(BattleEnd, 1)                                                 \
+    LATER(BattleEndPvPReplay, 2)                                        \
+    LATER(BattleEndInvadeContinue, 3)                                   \
+    PANEL(Chest, 4, AutoSorted, ChestController)                        \
+    LATER(Gm, 5)                                                        \
+    PANEL(HeroList, 6, AutoSorted, HeroListController)                  \
+    PANEL(InfoHero, 7, AutoSorted, InfoHeroController)                  \
+    LATER(InfoPlayer, 8)                                                \
+    PANEL(InfoTower, 9, AutoSorted, InfoTowerController)                \
+    LATER(Corvane, 10)                                                  \
+    LATER(Mail, 11)                                                     \
+    LATER(Main, 12)                                                     \
+    LATER(Matching, 13)                                                 \
+    LATER(Pve, 14)                                                      \
+    LATER(PveBranch, 15)                                                \
+    LATER(PveCrystal, 16)                                               \
+    LATER(Pvp, 17)                                                      \
+    LATER(PvpPair, 18)                                                  \
+    LATER(PvpPrepare, 19)                                               \
+    LATER(PvpGradeUp, 20)                                               \
+    LATER(Rename, 21)                                                   \
+    LATER(Setting, 22)                                                  \
+    LATER(Shop, 23)                                                     \
+    LATER(ShopInfo, 24)                                                 \
+    PANEL(ShowHeroUp, 25, AutoSorted, ShowHeroUpController)             \
+    PANEL(ShowHeroWake, 26, AutoSorted, ShowHeroWakeController)         \
+    PANEL(ShowNewHero, 27, AutoSorted, ShowNewHeroController)           \
+    PANEL(ShowNewTower, 28, AutoSorted, ShowNewTowerController)         \
+    LATER(ShowNewWeapon, 29)                                            \
+    PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController)           \
+    PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController)         \
+    LATER(Task, 32)                                                     \
+    PANEL(Tech, 33, AutoSorted, TechController)                         \
+    PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController)         \
+    PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController)         \
+    PANEL(WinOops, 36, AutoSorted, WinOopsController)                   \
+    PANEL(WorkerList, 37, AutoSorted, WorkerListController)             \
+    LATER(BattleReplayLoad, 39)                                         \
+    LATER(BattleLoad, 40)                                               \
+    PANEL(Loading, 41, Sorted, LoadingController)                       \
+    PANEL(LoginNotice, 42, Sorted, LoginNoticeController)               \
+    LATER(BadNet, 43)                                                   \
+    LATER(Pokedex, 44)                                                  \
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
-    LATER(PveInvade, 46) \
-    LATER(Event, 47) \
-    LATER(Package, 48) \
-    LATER(DailyEvent, 49) \
-    LATER(PveDailyEvent, 50) \
-    PANEL(Rune, 51, AutoSorted, RuneController) \
-    LATER(InfoRune, 52) \
-    PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController) \
-    PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController) \
-    LATER(PvePrepare, 55) \
+    LATER(PveInvade, 46)                                                \
+    LATER(Event, 47)                                                    \
+    LATER(Package, 48)                                                  \
+    LATER(DailyEvent, 49)                                               \
+    LATER(PveDailyEvent, 50)                                            \
+    PANEL(Rune, 51, AutoSorted, RuneController)                         \
+    LATER(InfoRune, 52)                                                 \
+    PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController)           \
+    PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController)             \
+    LATER(PvePrepare, 55)                                               \
     PANEL(StardustExchange, 56, AutoSorted, StardustExchangeController) \
-    LATER(ScenesLoad, 57) \
-    LATER(Help, 58) \
-    LATER(PrepareLadder, 61) \
-    LATER(Museum, 62) \
-    LATER(MuseumUp, 63) \
-    LATER(StatueGet, 64) \
-    PANEL(Warning, 65, Sorted, WarningController) \
-    LATER(MuseumMov, 66) \
-    LATER(WinBuyEnergy, 67) \
-    LATER(PrepareClimb, 68) \
-    LATER(BattlePass, 69) \
-    LATER(WinBuyCoin, 70) \
-    PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController) \
-    PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController) \
-    LATER(Rank, 73) \
-    PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController) \
+    LATER(ScenesLoad, 57)                                               \
+    LATER(Help, 58)                                                     \
+    LATER(PrepareLadder, 61)                                            \
+    LATER(Museum, 62)                                                   \
+    LATER(MuseumUp, 63)                                                 \
+    LATER(StatueGet, 64)                                                \
+    PANEL(Warning, 65, Sorted, WarningController)                       \
+    LATER(MuseumMov, 66)                                                \
+    LATER(WinBuyEnergy, 67)                                             \
+    LATER(PrepareClimb, 68)                                             \
+    LATER(BattlePass, 69)                                               \
+    LATER(WinBuyCoin, 70)                                               \
+    PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController)   \
+    PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController)         \
+    LATER(Rank, 73)                                                     \
+    PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController)             \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

@@ -53,7 +53,8 @@ engine::PrefabPool* TemplateIn(engine::SpawnPool& pool, std::string_view name, c
 
 void UIPool::Awake() {
     Instance = this;
-    if (ResManager::Instance) m_cleaned = ResManager::Instance->CleanedAllBundle.Subscribe([this] { DestroyPool(); }, Life());
+    if (ResManager::Instance)
+        m_cleaned = ResManager::Instance->CleanedAllBundle.Subscribe([this] { DestroyPool(); }, Life());
 }
 
 void UIPool::OnDestroy() {

@@ -71,7 +71,8 @@ Camera* Canvas::eventCamera() const {
 
 void Canvas::UpdatePlacement() {
     if (!isRootCanvas()) return;
-    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Handle();
+    if (auto* scaler = gameObject()->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
+        scaler->Handle();
     auto* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) rt = gameObject()->AddComponent<RectTransform>();
     if (renderMode == RenderMode::WorldSpace) return;
@@ -91,8 +92,8 @@ void Canvas::UpdatePlacement() {
     } else {
         const Transform* ct = cam->transform();
         const float d = planeDistance;
-        const float frustumHeight = cam->orthographic ? 2 * cam->orthographicSize
-                                                      : 2 * d * std::tan(cam->fieldOfView * 0.5f * kDegToRad);
+        const float frustumHeight =
+            cam->orthographic ? 2 * cam->orthographicSize : 2 * d * std::tan(cam->fieldOfView * 0.5f * kDegToRad);
         const Rect pr = cam->pixelRect();
         const float unit = pr.height > 0 ? frustumHeight / pr.height * scale : scale;
         // The middle of the camera's part of the screen, at the plane distance.

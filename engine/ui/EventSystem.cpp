@@ -106,7 +106,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
         Visit(c->gameObject(), w);
     }
     // Drawn last is on top.
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
     return hits;
 }
 
@@ -152,7 +153,8 @@ void EventSystem::HandleEnterExit(Pointer& p, GameObject* newEnter) {
         std::vector<Ref<GameObject>> hovered = std::move(p.hovered);
         p.hovered.clear();
         for (const Ref<GameObject>& r : hovered)
-            if (GameObject* go = r.Get()) ExecuteEvents::Execute<IPointerExitHandler>(go, d, &IPointerExitHandler::OnPointerExit);
+            if (GameObject* go = r.Get())
+                ExecuteEvents::Execute<IPointerExitHandler>(go, d, &IPointerExitHandler::OnPointerExit);
         p.enter = Ref<GameObject>();
         d.pointerEnter = nullptr;
         if (!newEnter) {
@@ -204,9 +206,11 @@ void EventSystem::Press(Pointer& p, Vector2 position) {
     HandleEnterExit(p, hit);
 
     // A press on nothing selectable clears the selection.
-    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != currentSelectedGameObject())
+        SetSelectedGameObject(nullptr);
 
-    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, d, &IPointerDownHandler::OnPointerDown);
+    GameObject* pressed =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, d, &IPointerDownHandler::OnPointerDown);
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     const float now = static_cast<float>(Time::realtimeSinceStartup());
     if (pressed && p.lastPress && pressed == p.lastPress.Get() && now - d.clickTime < doubleClickTime)
@@ -220,7 +224,8 @@ void EventSystem::Press(Pointer& p, Vector2 position) {
     d.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     Store(p);
     if (GameObject* drag = p.drag.Get())
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(drag, d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, d, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
     Refresh(p);
 }
 
@@ -263,7 +268,8 @@ void EventSystem::Release(Pointer& p, Vector2 position, bool canceled) {
         d.pointerCurrentRaycast = FirstHit(position);
     }
     GameObject* current = d.pointerCurrentRaycast.gameObject;
-    if (GameObject* press = p.press.Get()) ExecuteEvents::Execute<IPointerUpHandler>(press, d, &IPointerUpHandler::OnPointerUp);
+    if (GameObject* press = p.press.Get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, d, &IPointerUpHandler::OnPointerUp);
     GameObject* upHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     GameObject* press = p.press.Get();
     if (!canceled && press && press == upHandler && d.eligibleForClick)

@@ -42,7 +42,7 @@ struct RaycastResult {
     Graphic* graphic = nullptr;
     Camera* eventCamera = nullptr;  // nullptr for an overlay canvas
     int32_t sortingOrder = 0;
-    int32_t depth = 0;              // drawing position within its canvas, higher on top
+    int32_t depth = 0;  // drawing position within its canvas, higher on top
     Vector2 screenPosition;
     Vector3 worldPosition;
     bool isValid() const { return gameObject != nullptr; }
@@ -71,7 +71,7 @@ public:
     Vector2 delta;
     Vector2 pressPosition;
     Vector2 scrollDelta;
-    float clickTime = 0;   // real seconds of the last click
+    float clickTime = 0;  // real seconds of the last click
     int32_t clickCount = 0;
     bool eligibleForClick = false;
     bool dragging = false;
@@ -79,8 +79,8 @@ public:
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     GameObject* pointerEnter = nullptr;
-    GameObject* pointerPress = nullptr;      // the object that took the press
-    GameObject* rawPointerPress = nullptr;   // the hit itself
+    GameObject* pointerPress = nullptr;     // the object that took the press
+    GameObject* rawPointerPress = nullptr;  // the hit itself
     GameObject* pointerDrag = nullptr;
     std::vector<GameObject*> hovered;
 
@@ -96,34 +96,113 @@ public:
 };
 
 // Handler interfaces a component implements to receive an event.
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect(BaseEventData& e) = 0; };
-class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect(BaseEventData& e) = 0; };
-class IUpdateSelectedHandler { public: virtual ~IUpdateSelectedHandler() = default; virtual void OnUpdateSelected(BaseEventData& e) = 0; };
-class IMoveHandler { public: virtual ~IMoveHandler() = default; virtual void OnMove(AxisEventData& e) = 0; };
-class ISubmitHandler { public: virtual ~ISubmitHandler() = default; virtual void OnSubmit(BaseEventData& e) = 0; };
-class ICancelHandler { public: virtual ~ICancelHandler() = default; virtual void OnCancel(BaseEventData& e) = 0; };
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+public:
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect(BaseEventData& e) = 0;
+};
+class IDeselectHandler {
+public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect(BaseEventData& e) = 0;
+};
+class IUpdateSelectedHandler {
+public:
+    virtual ~IUpdateSelectedHandler() = default;
+    virtual void OnUpdateSelected(BaseEventData& e) = 0;
+};
+class IMoveHandler {
+public:
+    virtual ~IMoveHandler() = default;
+    virtual void OnMove(AxisEventData& e) = 0;
+};
+class ISubmitHandler {
+public:
+    virtual ~ISubmitHandler() = default;
+    virtual void OnSubmit(BaseEventData& e) = 0;
+};
+class ICancelHandler {
+public:
+    virtual ~ICancelHandler() = default;
+    virtual void OnCancel(BaseEventData& e) = 0;
+};
 
 // A component that takes every event, each through a virtual that does nothing; derive from it
 // and override what you need. Because it takes drags, drags on it do not reach a parent scroll
 // view.
 class EventTrigger : public MonoBehaviour,
-                     public IPointerEnterHandler, public IPointerExitHandler, public IPointerDownHandler,
-                     public IPointerUpHandler, public IPointerClickHandler,
-                     public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler,
-                     public IEndDragHandler, public IDropHandler, public IScrollHandler,
-                     public IUpdateSelectedHandler, public ISelectHandler, public IDeselectHandler,
-                     public IMoveHandler, public ISubmitHandler, public ICancelHandler {
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IInitializePotentialDragHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler,
+                     public IDropHandler,
+                     public IScrollHandler,
+                     public IUpdateSelectedHandler,
+                     public ISelectHandler,
+                     public IDeselectHandler,
+                     public IMoveHandler,
+                     public ISubmitHandler,
+                     public ICancelHandler {
 public:
     void OnPointerEnter(PointerEventData&) override {}
     void OnPointerExit(PointerEventData&) override {}

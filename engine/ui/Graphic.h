@@ -91,7 +91,7 @@ protected:
 private:
     VertexHelper m_vh;
     bool m_dirty = true;
-    bool m_queued = false;  // in the rebuild list
+    bool m_queued = false;              // in the rebuild list
     mutable Ref<RectTransform> m_rect;  // its object's rectangle, once found
 };
 

@@ -78,7 +78,8 @@ bool InputField::Accepts(const std::string& sofar, char32_t c) const {
         case InputContentType::Alphanumeric: return digit || letter;
         case InputContentType::Name: return letter || c == ' ' || c == '\'' || c >= 0x80;
         case InputContentType::EmailAddress:
-            return digit || letter || std::string_view("!#$%&'*+-/=?^_`{|}~.@").find(static_cast<char>(c)) != std::string_view::npos;
+            return digit || letter ||
+                   std::string_view("!#$%&'*+-/=?^_`{|}~.@").find(static_cast<char>(c)) != std::string_view::npos;
         default: return c >= 0x20 || c == '\n';
     }
 }
@@ -132,7 +133,10 @@ void InputField::OnPointerClick(PointerEventData& e) {
 }
 
 void InputField::OnSubmit(BaseEventData&) {
-    if (m_focused) SubmitEdit(); else ActivateInputField();
+    if (m_focused)
+        SubmitEdit();
+    else
+        ActivateInputField();
 }
 
 void InputField::OnUpdateSelected(BaseEventData&) {}

@@ -14,11 +14,23 @@
 namespace engine {
 
 enum class InputContentType : int32_t {
-    Standard = 0, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, Custom,
+    Standard = 0,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin,
+    Custom,
 };
 enum class InputLineType : int32_t { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 
-class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler, public IUpdateSelectedHandler {
+class InputField : public Selectable,
+                   public IPointerClickHandler,
+                   public ISubmitHandler,
+                   public IUpdateSelectedHandler {
 public:
     InputField() = default;
     InputField(const InputField&) = default;

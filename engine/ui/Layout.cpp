@@ -105,8 +105,9 @@ float HorizontalOrVerticalLayoutGroup::PreferredAlong(int axis, int layoutAxis) 
     const std::vector<RectTransform*> children = LayoutChildren();
     float total = 0;
     for (const RectTransform* c : children) {
-        const float pref = (axis == 0 ? childControlWidth : childControlHeight) ? LayoutUtility::GetPreferredSize(c, axis)
-                                                                                 : SizeOf(c, axis);
+        const float pref = (axis == 0 ? childControlWidth : childControlHeight)
+                               ? LayoutUtility::GetPreferredSize(c, axis)
+                               : SizeOf(c, axis);
         if (axis == layoutAxis)
             total += pref;
         else
@@ -123,7 +124,8 @@ void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     if (reverseArrangement) std::reverse(children.begin(), children.end());
     const Rect r = self->rect();
     const int cross = 1 - axis;
-    const float available[2] = {r.width - static_cast<float>(padding.horizontal()), r.height - static_cast<float>(padding.vertical())};
+    const float available[2] = {r.width - static_cast<float>(padding.horizontal()),
+                                r.height - static_cast<float>(padding.vertical())};
     const float start[2] = {static_cast<float>(padding.left), static_cast<float>(padding.top)};
     const bool control[2] = {childControlWidth, childControlHeight};
     const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
@@ -144,9 +146,10 @@ void HorizontalOrVerticalLayoutGroup::Lay(int axis) {
     }
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform* c = children[i];
-        float size = control[cross] ? (expand[cross] ? available[cross]
-                                                     : std::min(LayoutUtility::GetPreferredSize(c, cross), available[cross]))
-                                    : SizeOf(c, cross);
+        float size = control[cross]
+                         ? (expand[cross] ? available[cross]
+                                          : std::min(LayoutUtility::GetPreferredSize(c, cross), available[cross]))
+                         : SizeOf(c, cross);
         const float crossPos = start[cross] + (available[cross] - size) * AlignFactor(childAlignment, cross);
         if (axis == 0)
             Place(c, pos, crossPos, main[i], size);
@@ -205,15 +208,16 @@ void GridLayoutGroup::SetLayout() {
         int32_t row = startAxis == GridAxis::Horizontal ? i / columns : i % rows;
         if (flipX) col = columns - 1 - col;
         if (flipY) row = rows - 1 - row;
-        Place(children[static_cast<size_t>(i)], offX + col * (cellSize.x + spacing.x), offY + row * (cellSize.y + spacing.y),
-              cellSize.x, cellSize.y);
+        Place(children[static_cast<size_t>(i)], offX + col * (cellSize.x + spacing.x),
+              offY + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
 
 void ContentSizeFitter::SetLayout() {
     auto* rt = gameObject()->GetComponent<RectTransform>();
     if (!rt) return;
-    if (horizontalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(0, LayoutUtility::GetPreferredSize(rt, 0));
+    if (horizontalFit != FitMode::Unconstrained)
+        rt->SetSizeWithCurrentAnchors(0, LayoutUtility::GetPreferredSize(rt, 0));
     if (verticalFit != FitMode::Unconstrained) rt->SetSizeWithCurrentAnchors(1, LayoutUtility::GetPreferredSize(rt, 1));
 }
 
@@ -226,7 +230,8 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
     }
     for (auto* g : go->GetComponents<LayoutGroup>())
         if (g->enabled()) return g->PreferredSize(axis);
-    if (auto* t = go->GetComponent<Text>(); t && t->enabled()) return axis == 0 ? t->preferredWidth() : t->preferredHeight();
+    if (auto* t = go->GetComponent<Text>(); t && t->enabled())
+        return axis == 0 ? t->preferredWidth() : t->preferredHeight();
     return SizeOf(rect, axis);
 }
 

@@ -65,7 +65,8 @@ const RecycleListView::Pool* RecycleListView::FindPool(std::string_view name) co
 int32_t RecycleListView::IdleCount(std::string_view prefabName) const {
     const Pool* p = FindPool(prefabName);
     if (!p) return 0;
-    return static_cast<int32_t>(std::count_if(p->idle.begin(), p->idle.end(), [](const Ref<ListItem>& r) { return static_cast<bool>(r); }));
+    return static_cast<int32_t>(
+        std::count_if(p->idle.begin(), p->idle.end(), [](const Ref<ListItem>& r) { return static_cast<bool>(r); }));
 }
 
 void RecycleListView::InitListView(int32_t itemTotalCount, ItemFactory onGetItemByIndex) {
@@ -79,7 +80,8 @@ void RecycleListView::InitListView(int32_t itemTotalCount, ItemFactory onGetItem
     m_factory = std::move(onGetItemByIndex);
     if (itemPrefabs.empty()) {
         Transform* ct = content->transform();
-        for (int32_t i = 0; i < ct->childCount(); ++i) itemPrefabs.push_back({Ref<GameObject>(ct->GetChild(i)->gameObject())});
+        for (int32_t i = 0; i < ct->childCount(); ++i)
+            itemPrefabs.push_back({Ref<GameObject>(ct->GetChild(i)->gameObject())});
     }
     m_pools.clear();
     const int axis = Vertical() ? 1 : 0;
@@ -90,7 +92,8 @@ void RecycleListView::InitListView(int32_t itemTotalCount, ItemFactory onGetItem
         prefab->SetActive(false);
         Pool p{prefab->name(), conf.prefab, conf.padding, conf.poolLimit, {}};
         if (first) {
-            if (auto* rt = prefab->GetComponent<RectTransform>()) m_defaultSize = axis == 1 ? rt->rect().height : rt->rect().width;
+            if (auto* rt = prefab->GetComponent<RectTransform>())
+                m_defaultSize = axis == 1 ? rt->rect().height : rt->rect().width;
             first = false;
         }
         m_pools.push_back(std::move(p));

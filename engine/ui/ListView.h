@@ -124,7 +124,7 @@ private:
     ItemFactory m_factory;
     int32_t m_count = 0;
     bool m_initialized = false;
-    std::vector<float> m_sizes;    // per index; < 0 not measured yet
+    std::vector<float> m_sizes;  // per index; < 0 not measured yet
     std::vector<float> m_paddings;
     float m_defaultSize = 100;
     std::vector<Pool> m_pools;

@@ -229,8 +229,8 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 worl
     return {s.x, s.y};
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
-                                                              Vector3& world) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                              const Camera* cam, Vector3& world) {
     world = {};
     if (!rect) return false;
     rect->Sync();
@@ -243,8 +243,8 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
-                                                              Vector2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen,
+                                                              const Camera* cam, Vector2& local) {
     local = {};
     if (!rect) return false;
     rect->Sync();

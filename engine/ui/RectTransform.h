@@ -96,8 +96,10 @@ class RectTransformUtility {
 public:
     static Vector2 WorldToScreenPoint(const Camera* cam, Vector3 world);
     // The point where the screen ray meets the rectangle's plane; false when it does not.
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam, Vector3& world);
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam, Vector2& local);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                   Vector3& world);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screen, const Camera* cam,
+                                                   Vector2& local);
     static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screen, const Camera* cam);
 };
 

@@ -14,7 +14,8 @@ namespace {
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // The engine's critically damped spring.
@@ -147,7 +148,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
     m_pointerStartLocal = {};
-    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, e.pressEventCamera(), m_pointerStartLocal);
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, e.pressEventCamera(),
+                                                             m_pointerStartLocal);
     m_contentStart = content->anchoredPosition();
     m_dragging = true;
 }
@@ -155,7 +157,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 void ScrollRect::OnDrag(PointerEventData& e) {
     if (!m_dragging || e.button != InputButton::Left || !isActiveAndEnabled() || !content) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, e.pressEventCamera(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), e.position, e.pressEventCamera(), local))
+        return;
     Vector2 position = m_contentStart + (local - m_pointerStartLocal);
     const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
     position += offset;
@@ -199,7 +202,8 @@ void ScrollRect::LateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
                 float speed = At(m_velocity, axis);
-                At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
+                At(position, axis) =
+                    SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 At(m_velocity, axis) = speed;
             } else if (inertia) {

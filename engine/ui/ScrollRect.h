@@ -15,8 +15,11 @@ namespace engine {
 enum class MovementType : int32_t { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
 class ScrollRect : public MonoBehaviour,
-                   public IInitializePotentialDragHandler, public IBeginDragHandler, public IDragHandler,
-                   public IEndDragHandler, public IScrollHandler {
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     ScrollRect() = default;
     ScrollRect(const ScrollRect&) = default;

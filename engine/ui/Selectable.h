@@ -25,8 +25,12 @@ struct ColorBlock {
 };
 
 class Selectable : public MonoBehaviour,
-                   public IPointerDownHandler, public IPointerUpHandler, public IPointerEnterHandler,
-                   public IPointerExitHandler, public ISelectHandler, public IDeselectHandler {
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
 public:
     Transition transition = Transition::ColorTint;
     ColorBlock colors;

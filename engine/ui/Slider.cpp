@@ -64,9 +64,15 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.Get()) {
         Vector2 amin{0, 0}, amax{1, 1};
         if (axis == 0) {
-            if (reverse) amin.x = 1 - n; else amax.x = n;
+            if (reverse)
+                amin.x = 1 - n;
+            else
+                amax.x = n;
         } else {
-            if (reverse) amin.y = 1 - n; else amax.y = n;
+            if (reverse)
+                amin.y = 1 - n;
+            else
+                amax.y = n;
         }
         fill->SetAnchorMin(amin);
         fill->SetAnchorMax(amax);
@@ -74,7 +80,10 @@ void Slider::UpdateVisuals() {
     if (RectTransform* handle = handleRect.Get()) {
         Vector2 amin{0, 0}, amax{1, 1};
         const float at = reverse ? 1 - n : n;
-        if (axis == 0) amin.x = amax.x = at; else amin.y = amax.y = at;
+        if (axis == 0)
+            amin.x = amax.x = at;
+        else
+            amin.y = amax.y = at;
         handle->SetAnchorMin(amin);
         handle->SetAnchorMax(amax);
     }
@@ -84,14 +93,17 @@ void Slider::UpdateDrag(const PointerEventData& e) {
     // Along the handle's area when there is one, else the slider's own rectangle.
     RectTransform* area = nullptr;
     if (RectTransform* h = handleRect.Get()) area = h->parentRect();
-    if (!area) if (RectTransform* f = fillRect.Get()) area = f->parentRect();
+    if (!area)
+        if (RectTransform* f = fillRect.Get()) area = f->parentRect();
     if (!area) area = gameObject()->GetComponent<RectTransform>();
     if (!area) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, e.pressEventCamera(), local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, e.pressEventCamera(), local))
+        return;
     const Rect r = area->rect();
     const bool horizontal = direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
-    float t = horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
+    float t =
+        horizontal ? (r.width > 0 ? (local.x - r.x) / r.width : 0) : (r.height > 0 ? (local.y - r.y) / r.height : 0);
     t = std::clamp(t, 0.0f, 1.0f);
     if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) t = 1 - t;
     SetNormalizedValue(t);

@@ -11,10 +11,10 @@ namespace engine {
 namespace {
 
 struct Glyph {
-    size_t byte = 0;      // where the character starts
-    float width = 0;      // advance
-    float height = 0;     // size of the cell
-    bool tag = false;     // part of a rich-text tag: degenerate
+    size_t byte = 0;   // where the character starts
+    float width = 0;   // advance
+    float height = 0;  // size of the cell
+    bool tag = false;  // part of a rich-text tag: degenerate
     bool space = false;
     bool newline = false;
     Color color;

@@ -16,7 +16,15 @@
 namespace engine {
 
 enum class TextAnchor : int32_t {
-    UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight,
+    UpperLeft = 0,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class HorizontalWrapMode : int32_t { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : int32_t { Truncate = 0, Overflow = 1 };
@@ -37,8 +45,8 @@ struct TextSettings {
 struct TextLayout {
     int32_t characterCount = 0;  // code points
     int32_t lineCount = 0;
-    float width = 0;             // of the widest line
-    float height = 0;            // of all lines
+    float width = 0;   // of the widest line
+    float height = 0;  // of all lines
 };
 
 // Lays a text out into vertices (appended to vh); the measures of the result.

@@ -174,7 +174,8 @@ UINode UINode::ListTemplate(std::string name, float size) {
     else
         row.Anchors({0, 0}, {0, 1}).Pivot({0, 0.5f}).Size(size, 0);
     row.Active(false);
-    if (auto* list = m_go->GetComponent<RecycleListView>()) list->itemPrefabs.push_back({Ref<GameObject>(row.gameObject())});
+    if (auto* list = m_go->GetComponent<RecycleListView>())
+        list->itemPrefabs.push_back({Ref<GameObject>(row.gameObject())});
     return row;
 }
 

@@ -49,21 +49,23 @@ void Channel::Flush(bool clientLog) {
     while (!m_queue.empty()) {
         OutFrame& f = m_queue.front();
         if (clientLog)
-            WriteClientLog(base::Format("NOPBYTE Send thread={0} type={1} request={2} bytes={3}", ThreadNumber(), f.type,
-                                        f.session, f.bytes.size()));
+            WriteClientLog(base::Format("NOPBYTE Send thread={0} type={1} request={2} bytes={3}", ThreadNumber(),
+                                        f.type, f.session, f.bytes.size()));
         m_ring.Append(f.bytes);
         batch.insert(batch.end(), f.bytes.begin(), f.bytes.end());
         ++count;
         m_queue.pop_front();
     }
-    if (m_holdBackFrom != UINT64_MAX) batch.resize(m_holdBackFrom > start ? std::min<uint64_t>(batch.size(), m_holdBackFrom - start) : 0);
+    if (m_holdBackFrom != UINT64_MAX)
+        batch.resize(m_holdBackFrom > start ? std::min<uint64_t>(batch.size(), m_holdBackFrom - start) : 0);
     if (m_writeChunk == 0 || batch.size() <= m_writeChunk) {
         if (!batch.empty()) m_socket->Send(std::move(batch), "frames", count);
         return;
     }
     for (size_t at = 0; at < batch.size(); at += m_writeChunk) {
         const size_t n = std::min(m_writeChunk, batch.size() - at);
-        m_socket->Send(std::vector<uint8_t>(batch.begin() + static_cast<std::ptrdiff_t>(at), batch.begin() + static_cast<std::ptrdiff_t>(at + n)),
+        m_socket->Send(std::vector<uint8_t>(batch.begin() + static_cast<std::ptrdiff_t>(at),
+                                            batch.begin() + static_cast<std::ptrdiff_t>(at + n)),
                        "frames", count);
     }
 }
@@ -86,13 +88,9 @@ Handshake::Result Handshake::Poll(std::chrono::steady_clock::time_point now) {
     const bool ended = state == Socket::State::Failed || state == Socket::State::Closed;
     m_socket->TakeReceived(m_bytes);
     switch (m_reader.Feed(m_bytes)) {
-    case LineReader::Result::Done:
-        return m_result = Result::Line;
-    case LineReader::Result::Bad:
-        m_failure = "bad handshake line";
-        return m_result = Result::Failed;
-    case LineReader::Result::NeedMore:
-        break;
+        case LineReader::Result::Done: return m_result = Result::Line;
+        case LineReader::Result::Bad: m_failure = "bad handshake line"; return m_result = Result::Failed;
+        case LineReader::Result::NeedMore: break;
     }
     if (ended) {
         m_failure = "closed during the handshake: " + m_socket->error();

@@ -14,7 +14,8 @@ std::optional<std::vector<std::string_view>> Words(std::string_view line) {
     size_t start = 0;
     while (true) {
         const size_t sp = line.find(' ', start);
-        const std::string_view w = line.substr(start, sp == std::string_view::npos ? std::string_view::npos : sp - start);
+        const std::string_view w =
+            line.substr(start, sp == std::string_view::npos ? std::string_view::npos : sp - start);
         if (w.empty()) return std::nullopt;
         out.push_back(w);
         if (sp == std::string_view::npos) break;

@@ -25,9 +25,9 @@ struct ClientLine {
 
 struct ServerLine {
     bool ok = false;
-    std::string sid;       // when ok
-    uint64_t received = 0; // when ok
-    std::string reason;    // when not ok
+    std::string sid;        // when ok
+    uint64_t received = 0;  // when ok
+    std::string reason;     // when not ok
 };
 
 // A line without its newline; nullopt when it is not exactly one of the forms above.

@@ -13,7 +13,8 @@ void ResendRing::Append(std::span<const uint8_t> bytes) {
         // to the whole capacity once the stream reaches it.
         const uint64_t need = m_total + bytes.size();
         if (need > m_data.size())
-            m_data.resize(need >= cap ? cap : std::min(cap, std::max<size_t>(static_cast<size_t>(need), 2 * m_data.size())));
+            m_data.resize(need >= cap ? cap
+                                      : std::min(cap, std::max<size_t>(static_cast<size_t>(need), 2 * m_data.size())));
     }
     // Only the last `cap` bytes can be kept.
     size_t skip = bytes.size() > cap ? bytes.size() - cap : 0;

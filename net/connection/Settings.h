@@ -15,8 +15,8 @@ struct ConnectionSettings {
     size_t resendRingBytes = size_t{1} << 20;
     // Attempts after a lost socket (or a failed first connect), and the wait before each.
     int reconnectAttempts = 3;
-    std::vector<std::chrono::milliseconds> reconnectDelays{std::chrono::milliseconds(500), std::chrono::milliseconds(1000),
-                                                           std::chrono::milliseconds(2000)};
+    std::vector<std::chrono::milliseconds> reconnectDelays{
+        std::chrono::milliseconds(500), std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
     // With a response outstanding and nothing received for this long, the socket counts as dead.
     std::chrono::milliseconds livenessTimeout{10000};
 };

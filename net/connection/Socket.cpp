@@ -34,26 +34,27 @@ std::shared_ptr<Socket> Socket::Connect(NetworkThread& net, const std::string& h
                     s->Fail("cannot resolve: " + ec.message(), State::Failed);
                     return;
                 }
-                asio::async_connect(s->m_socket, results, [s](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
-                    if (s->state() != State::Connecting) return;
-                    s->m_timer.cancel();
-                    if (ec2) {
-                        s->Fail("cannot connect: " + ec2.message(), State::Failed);
-                        return;
-                    }
-                    asio::error_code lec;
-                    auto local = s->m_socket.local_endpoint(lec);
-                    {
-                        std::lock_guard lock(s->m_infoMutex);
-                        if (!lec) s->m_local = local.address().to_string();
-                    }
-                    asio::error_code ignored;
-                    s->m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-                    s->m_state = State::Open;
-                    s->StartRead();
-                    s->StartWrite();
-                    s->Notify();
-                });
+                asio::async_connect(s->m_socket, results,
+                                    [s](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                                        if (s->state() != State::Connecting) return;
+                                        s->m_timer.cancel();
+                                        if (ec2) {
+                                            s->Fail("cannot connect: " + ec2.message(), State::Failed);
+                                            return;
+                                        }
+                                        asio::error_code lec;
+                                        auto local = s->m_socket.local_endpoint(lec);
+                                        {
+                                            std::lock_guard lock(s->m_infoMutex);
+                                            if (!lec) s->m_local = local.address().to_string();
+                                        }
+                                        asio::error_code ignored;
+                                        s->m_socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                                        s->m_state = State::Open;
+                                        s->StartRead();
+                                        s->StartWrite();
+                                        s->Notify();
+                                    });
             });
     });
     return s;
@@ -101,7 +102,8 @@ void Socket::StartRead() {
     m_socket.async_read_some(asio::buffer(m_readBuf), [self](const asio::error_code& ec, size_t n) {
         if (n > 0) {
             std::lock_guard lock(self->m_rxMutex);
-            self->m_rx.insert(self->m_rx.end(), self->m_readBuf.begin(), self->m_readBuf.begin() + static_cast<std::ptrdiff_t>(n));
+            self->m_rx.insert(self->m_rx.end(), self->m_readBuf.begin(),
+                              self->m_readBuf.begin() + static_cast<std::ptrdiff_t>(n));
         }
         if (ec) {
             self->Fail(ec == asio::error::eof ? std::string("closed by the peer") : ec.message(), State::Closed);
@@ -117,7 +119,7 @@ void Socket::Send(std::vector<uint8_t> bytes, std::string_view desc, int count) 
     if (bytes.empty() || (st != State::Open && st != State::Connecting)) return;
     if (m_clientLog)
         WriteClientLog(base::Format("NOPBYTE SendRaw thread={0} desc={1} bytes={2} count={3}", ThreadNumber(), desc,
-                                bytes.size(), count));
+                                    bytes.size(), count));
     {
         std::lock_guard lock(m_txMutex);
         m_tx.push_back(std::move(bytes));
@@ -157,7 +159,7 @@ void Socket::StartWrite() {
         }
         if (self->m_clientLog)
             WriteClientLog(base::Format("NOPBYTE OnSendCompleted thread={0} bytes={1} count={2} send={3} left={4}",
-                                    ThreadNumber(), n, count, sent, left));
+                                        ThreadNumber(), n, count, sent, left));
         self->StartWrite();
     });
 }

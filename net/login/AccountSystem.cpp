@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
+#include "commerce/TaskSystem.h"
 #include "core/ChannelType.h"
 #include "core/GameTime.h"
 #include "core/ProtectedText.h"
@@ -25,9 +26,8 @@
 #include "net/login/LoadingStageMachine.h"
 #include "net/login/LoginManager.h"
 #include "player/PlayerSystem.h"
-#include "commerce/TaskSystem.h"
-#include "pvp/FriendSystem.h"
 #include "protocol/meta/account.h"
+#include "pvp/FriendSystem.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
@@ -132,11 +132,13 @@ base::Result<ParsedAccount> ParseAccount(const std::string& text, bool& keyStore
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return base::Result<ParsedAccount>::Fail("not a JSON object");
     auto id = json.find("UserId");
-    if (id == json.end() || !id->is_number_integer()) return base::Result<ParsedAccount>::Fail("\"UserId\" is no integer");
+    if (id == json.end() || !id->is_number_integer())
+        return base::Result<ParsedAccount>::Fail("\"UserId\" is no integer");
     if (id->is_number_unsigned() && id->get<uint64_t>() > uint64_t{INT64_MAX})
         return base::Result<ParsedAccount>::Fail("\"UserId\" is out of range");
     auto check = json.find(kCheckStringField);
-    if (check == json.end() || !check->is_string()) return base::Result<ParsedAccount>::Fail("\"CheckString\" is no text");
+    if (check == json.end() || !check->is_string())
+        return base::Result<ParsedAccount>::Fail("\"CheckString\" is no text");
     ParsedAccount parsed;
     parsed.account.userId = id->get<int64_t>();
     const std::string stored = check->get<std::string>();
@@ -167,7 +169,6 @@ void FillClientInfo(SprotoType::ClientInfo& info) {
 }
 
 }  // namespace
-
 
 bool AccountSystem::IsBind() const {
     const SettingSave* s = Saved();
@@ -232,7 +233,9 @@ void AccountSystem::LoginAccount(std::function<void(int32_t)> callback) {
     }
 }
 
-std::string AccountSystem::AccountFileName(int32_t serverId) { return SaveManager::PerServerFileName("AccountInfo", serverId); }
+std::string AccountSystem::AccountFileName(int32_t serverId) {
+    return SaveManager::PerServerFileName("AccountInfo", serverId);
+}
 
 std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo() {
     m_account_file_fault.clear();
@@ -282,7 +285,8 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
     bool keyStoreFault = false;
     base::Result<ParsedAccount> parsed = ParseAccount(text, keyStoreFault);
     if (!parsed) {
-        if (keyStoreFault) return leaveAlone(source + ": the account's check string cannot be opened: " + parsed.Error());
+        if (keyStoreFault)
+            return leaveAlone(source + ": the account's check string cannot be opened: " + parsed.Error());
         // Moved out of the way, so that the log-in goes on without it and the old account can
         // still be recovered by hand.
         if (!SaveManager::KeepCorrupt(source, "an account file", parsed.Error()))
@@ -458,8 +462,8 @@ void AccountSystem::LoginBrevikJPAccount(const brevik::BrevikUserInfo& user) {
     SendLogin(AccountTypeEnum::BrevikJP, 0, user.uid, user.Destoken, false, false);
 }
 
-void AccountSystem::SendLogin(AccountTypeEnum type, int32_t channelId, std::string accountId, std::string token, bool withFlow,
-                              bool guestCountry) {
+void AccountSystem::SendLogin(AccountTypeEnum type, int32_t channelId, std::string accountId, std::string token,
+                              bool withFlow, bool guestCountry) {
     SprotoType::Login::request request;
     request.channel_type(Channel());
     request.account_type(static_cast<int32_t>(type));
@@ -540,7 +544,8 @@ void AccountSystem::LoginRefused(int32_t code) {
     }
     if (channel == 1 || channel == 3) {
         if (UIManager::Instance)
-            UIManager::OpenWith(UIPanel::WinOneButton, "The log-in failed (code " + std::to_string(code) + "). Try again.",
+            UIManager::OpenWith(UIPanel::WinOneButton,
+                                "The log-in failed (code " + std::to_string(code) + "). Try again.",
                                 std::function<void()>([] { LoadingStageMachine::Next(LoadingStage::LoginAccount); }));
     }
 }
@@ -646,8 +651,7 @@ void AccountSystem::SCBind(const SprotoType::Bind::response& reply) {
                 ShowDialog(Corvane::UILocalize::Get("Bind_TavroTip_0"));
                 CSRefreshUserInfo();
                 break;
-            default:
-                break;
+            default: break;
         }
     } else {
         base::LogError("binding refused: account type " + std::to_string(static_cast<int32_t>(type)) + ", code " +
@@ -672,12 +676,12 @@ void AccountSystem::SCBind(const SprotoType::Bind::response& reply) {
             case AccountTypeEnum::Tavro: {
                 if (s) s->LoginTavro = 0;
                 SaveSetting();
-                static const char* const kTips[] = {"Bind_TavroTip_1", "Bind_TavroTip_2", "Bind_TavroTip_3", "Bind_TavroTip_4"};
+                static const char* const kTips[] = {"Bind_TavroTip_1", "Bind_TavroTip_2", "Bind_TavroTip_3",
+                                                    "Bind_TavroTip_4"};
                 if (code >= -4 && code <= -1) tip = kTips[-code - 1];
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         if (tip) ShowDialog(Corvane::UILocalize::Get(tip));
     }

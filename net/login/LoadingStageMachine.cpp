@@ -57,11 +57,13 @@ bool EnterOnMainScreen() {
 void TavroEnterGame() {
     const PlayerSystem* players = PlayerSystem::Instance;
     const PlayerModel* player = players ? players->m_player.get() : nullptr;
-    const int64_t level = MuseumSystem::Instance && MuseumSystem::Instance->museum ? MuseumSystem::Instance->museum->level() : 0;
+    const int64_t level =
+        MuseumSystem::Instance && MuseumSystem::Instance->museum ? MuseumSystem::Instance->museum->level() : 0;
     const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
     const std::string account = TavroEventHandle::Ins() ? TavroEventHandle::Ins()->Tavro_UserInfo.uid : std::string();
-    Tavro::TavroSdk::GetInstance().EnterGame(account, std::to_string(server), std::to_string(player ? player->m_player_id : 0),
-                                             std::to_string(level), "1", player ? player->m_name : std::string());
+    Tavro::TavroSdk::GetInstance().EnterGame(account, std::to_string(server),
+                                             std::to_string(player ? player->m_player_id : 0), std::to_string(level),
+                                             "1", player ? player->m_name : std::string());
 }
 
 }  // namespace
@@ -108,7 +110,8 @@ engine::Routine LoadingStageMachine::RegisterPanels() {
 
 void LoadingStageMachine::NextStage(LoadingStage next) {
     EnterStage(next);
-    base::LogInfo("loading stage " + std::to_string(static_cast<int32_t>(next)) + " " + std::string(LoadingStageName(next)));
+    base::LogInfo("loading stage " + std::to_string(static_cast<int32_t>(next)) + " " +
+                  std::string(LoadingStageName(next)));
     switch (next) {
         case LoadingStage::ServerConf:
             if (ResManager::Instance) ResManager::Instance->LoadServerConf([] { Next(LoadingStage::DataVersion); });
@@ -131,16 +134,12 @@ void LoadingStageMachine::NextStage(LoadingStage next) {
                                                                     [] { Next(LoadingStage::UpdateResources); });
                                                       });
             break;
-        case LoadingStage::LoadResources:
-            LoadResources();
-            break;
+        case LoadingStage::LoadResources: LoadResources(); break;
         case LoadingStage::ChoiseServer:
             if (m_view) m_view->ShowEnterButton(true);
             if (AutoEnterGame) OnclickEnterGame();
             break;
-        case LoadingStage::CreateConnect:
-            StartCoroutine(ConnectRoutine());
-            break;
+        case LoadingStage::CreateConnect: StartCoroutine(ConnectRoutine()); break;
         case LoadingStage::CheckVersion:
             if (Setting::NoCheckVersion) {
                 NextStage(LoadingStage::LoginAccount);
@@ -161,19 +160,14 @@ void LoadingStageMachine::NextStage(LoadingStage next) {
                     if (CurrentStage() == LoadingStage::LoadPlayer) Next(LoadingStage::LoadUIPanel);
                 });
             break;
-        case LoadingStage::LoadUIPanel:
-            LoadUIPanel();
-            break;
+        case LoadingStage::LoadUIPanel: LoadUIPanel(); break;
         case LoadingStage::EnterGame:
             LoginManager::Funnel(LoadingStage::EnterGame, 0, "0");
             if (const int32_t channel = ChannelNumber(); channel == 10 || channel == 11) TavroEnterGame();
             StartCoroutine(EnterGameRoutine());
             break;
-        case LoadingStage::Finished:
-            Finish();
-            break;
-        default:
-            break;
+        case LoadingStage::Finished: Finish(); break;
+        default: break;
     }
 }
 

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "base/Log.h"
-#include "core/Common.h"
 #include "core/ClientRoot.h"
+#include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
@@ -20,8 +20,8 @@
 #include "engine/Web.h"
 #include "engine/WebRequest.h"
 #include "engine/WebWait.h"
-#include "net/login/LoadingStageMachine.h"
 #include "net/connection/Sessions.h"
+#include "net/login/LoadingStageMachine.h"
 #include "protocol/meta/account.h"
 
 namespace {
@@ -57,7 +57,8 @@ void LoginManager::Awake() {
 void LoginManager::OnDestroy() {
     *m_alive = false;
     if (NetManager::Instance) NetManager::Instance->Unbind(*this);
-    if (ResManager::Instance && ResManager::Instance->dataListSource() == this) ResManager::Instance->SetDataListSource(nullptr);
+    if (ResManager::Instance && ResManager::Instance->dataListSource() == this)
+        ResManager::Instance->SetDataListSource(nullptr);
     if (Instance == this) Instance = nullptr;
 }
 
@@ -80,14 +81,16 @@ void LoginManager::StartDataVersion() { StartCoroutine(DataVersionRoutine()); }
 
 void LoginManager::SaveDataList() const {
     if (!DataList) return;
-    engine::FileStatus written = engine::Files::WriteText(engine::Folder::Persistent, DataListFileName, DataListToText(*DataList));
+    engine::FileStatus written =
+        engine::Files::WriteText(engine::Folder::Persistent, DataListFileName, DataListToText(*DataList));
     if (!written) base::LogError("data list not saved: " + written.Error());
 }
 
 engine::Routine LoginManager::DataVersionRoutine() {
     const bool checks = !Setting::NoCheckVersion;
     if (checks) Funnel(LoadingStage::DataVersion, 0, "0");
-    const std::string versionAddress = ResManager::Instance ? ResManager::Instance->GetFilePath(DataVersionFileName) : "";
+    const std::string versionAddress =
+        ResManager::Instance ? ResManager::Instance->GetFilePath(DataVersionFileName) : "";
     auto versionRequest = FetchNow(versionAddress);
     co_await engine::WaitForRequest(*versionRequest);
     if (!versionRequest->Succeeded()) {
@@ -129,7 +132,8 @@ engine::Routine LoginManager::DataVersionRoutine() {
         if (parsed)
             saved = std::move(parsed).Value();
         else
-            base::LogWarning(savedPath + ": the saved data list is no data list (" + parsed.Error() + ") and is replaced");
+            base::LogWarning(savedPath + ": the saved data list is no data list (" + parsed.Error() +
+                             ") and is replaced");
     }
     Funnel(LoadingStage::DataVersion, 1, "1");
     if (!saved || saved->data.empty()) {
@@ -221,7 +225,9 @@ engine::Routine LoginManager::HttpCheckRoutine() {
                 answer->received = true;
                 answer->reply = std::move(parsed).Value();
             },
-            [url](const engine::WebRequest& request) { base::LogInfo("Loading error : " + url + "\n" + request.Error()); });
+            [url](const engine::WebRequest& request) {
+                base::LogInfo("Loading error : " + url + "\n" + request.Error());
+            });
     };
     Funnel(LoadingStage::HttpCheckVersion, 2.1f, "2.1f");
     send();
@@ -324,7 +330,8 @@ engine::Routine LoginManager::NoticeRoutine(std::string address) {
     std::vector<std::pair<int64_t, std::string>> entries;
     for (const auto& entry : list) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) continue;
-        std::string title = entry.contains("title") && entry["title"].is_string() ? entry["title"].get<std::string>() : "";
+        std::string title =
+            entry.contains("title") && entry["title"].is_string() ? entry["title"].get<std::string>() : "";
         entries.emplace_back(entry["id"].get<int64_t>(), std::move(title));
     }
     std::vector<NoticeText> notices;

@@ -50,8 +50,10 @@ void LoadingController::Awake() {
     if (m_button_tavro_guest) m_button_tavro_guest->onClick.AddListener([this] { OnClickTavroGuest(); }, Life());
     if (m_button_dorvel) m_button_dorvel->onClick.AddListener([this] { OnClickDorvelEnterGame(); }, Life());
     if (m_button_brevik_enter) m_button_brevik_enter->onClick.AddListener([this] { OnClickBrevikEnterGame(); }, Life());
-    if (m_button_brevik_login) m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
-    if (m_button_brevik_confirm) m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
+    if (m_button_brevik_login)
+        m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
+    if (m_button_brevik_confirm)
+        m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
     if (m_toggle_fringe) {
         if (SaveManager::Instance) m_toggle_fringe->SetIsOnWithoutNotify(SaveManager::Instance->m_device.IsFringe);
         m_toggle_fringe->onValueChanged.AddListener(
@@ -65,8 +67,10 @@ void LoadingController::Awake() {
 }
 
 void LoadingController::OnDestroy() {
-    if (m_machine && LoadingStageMachine::Instance == m_machine && m_machine->view() == this) m_machine->SetView(nullptr);
-    if (AccountSystem::Instance && AccountSystem::Instance->loginView() == this) AccountSystem::Instance->SetLoginView(nullptr);
+    if (m_machine && LoadingStageMachine::Instance == m_machine && m_machine->view() == this)
+        m_machine->SetView(nullptr);
+    if (AccountSystem::Instance && AccountSystem::Instance->loginView() == this)
+        AccountSystem::Instance->SetLoginView(nullptr);
 }
 
 void LoadingController::Show(LoadingStageMachine* machine) {
@@ -123,7 +127,8 @@ void LoadingController::OnClickHideAdsButton() {
     m_hide_ads_count = 0;
     const bool on = m_machine->ToggleAds();
     if (UIManager::Instance && UIManager::Instance->Tips)
-        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(on ? "AD On" : "AD Off");
+        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
+            tips->TipsRed(on ? "AD On" : "AD Off");
 }
 
 void LoadingController::ShowTavroChoices() {

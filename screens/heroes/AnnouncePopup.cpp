@@ -45,6 +45,8 @@ void LayCells(engine::UINode& node, float width, float height) {
     grid->spacing = {8, 8};
 }
 
-void BuildShare(engine::UINode& root) { root.Button("ButtonShare", "btn_blue", "UI_Share").Size(240, 90).Pos(300, -260); }
+void BuildShare(engine::UINode& root) {
+    root.Button("ButtonShare", "btn_blue", "UI_Share").Size(240, 90).Pos(300, -260);
+}
 
 }  // namespace announce

@@ -48,7 +48,8 @@ void HeroListController::Open() {
         if (engine::Transform* icon = go->transform()->Find("Icon"))
             if (auto* image = icon->gameObject()->GetComponent<engine::Image>()) image->SetSpriteName(row->Icon);
         if (engine::Transform* name = go->transform()->Find("Name"))
-            if (auto* text = name->gameObject()->GetComponent<engine::Text>()) text->SetText(Corvane::UILocalize::Get(row->Name));
+            if (auto* text = name->gameObject()->GetComponent<engine::Text>())
+                text->SetText(Corvane::UILocalize::Get(row->Name));
         const int32_t id = row->id;
         cell->onClick.AddListener([this, id] { OnClickHero(id); }, Life());
         m_cells.insert({id, cell});

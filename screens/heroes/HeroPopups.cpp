@@ -52,7 +52,8 @@ int32_t LastStar(const table::Config& config, int32_t heroId) {
 
 void ShowHero(engine::Image* icon, engine::Text* name, int32_t heroId, const char* panel) {
     const table::HeroDefine* row = HeroRow(heroId);
-    announce::ShowThing(icon, name, row ? &row->Icon : nullptr, row ? &row->Name : nullptr, What(panel, "hero", heroId));
+    announce::ShowThing(icon, name, row ? &row->Icon : nullptr, row ? &row->Name : nullptr,
+                        What(panel, "hero", heroId));
 }
 
 }  // namespace
@@ -162,7 +163,8 @@ void StardustExchangeController::Open() {
     const table::Config* config = Tables();
     const table::ItemDefine* row = config ? config->GetItemByid(stardust) : nullptr;
     ShowThing(row ? &row->Icon : nullptr, row ? &row->Name : nullptr, What("StardustExchange", "item", stardust));
-    announce::SetText(m_text_count, std::to_string(ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(stardust) : 0));
+    announce::SetText(m_text_count,
+                      std::to_string(ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(stardust) : 0));
 }
 
 // ---- ShowNewHeroSkin -----------------------------------------------------------------------
@@ -184,7 +186,8 @@ void ShowNewHeroSkinController::Open() {
     const table::Config* config = Tables();
     const table::HeroSkinDefine* skin = config ? config->GetHeroSkinByid(args.skinId) : nullptr;
     m_hero_id = skin ? skin->HeroId : 0;
-    ShowThing(skin ? &skin->Picture : nullptr, skin ? &skin->Name : nullptr, What("ShowNewHeroSkin", "skin", args.skinId));
+    ShowThing(skin ? &skin->Picture : nullptr, skin ? &skin->Name : nullptr,
+              What("ShowNewHeroSkin", "skin", args.skinId));
     announce::SetText(m_text_hero, HeroName(m_hero_id));
     announce::SetText(m_text_converted, args.converted > 0 ? std::to_string(args.converted) : std::string());
     if (m_text_converted) m_text_converted->gameObject()->SetActive(args.converted > 0);

@@ -124,7 +124,9 @@ struct SkinExchangeArgs {
     int32_t pieceItemId = 0;
     int32_t amount = 0;
     static constexpr size_t kRequired = 2;
-    static constexpr auto Fields() { return std::make_tuple(&SkinExchangeArgs::pieceItemId, &SkinExchangeArgs::amount); }
+    static constexpr auto Fields() {
+        return std::make_tuple(&SkinExchangeArgs::pieceItemId, &SkinExchangeArgs::amount);
+    }
 };
 
 class SkinExchangeController : public AnnouncePopup<SkinExchangeArgs> {

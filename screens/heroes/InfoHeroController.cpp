@@ -109,7 +109,8 @@ void HeroFeatureWakeItem::Refresh(int32_t stage, int32_t star) {
     for (HeroStageIcon* icon : FeatureIconList) {
         if (!icon || stages == config->_feature_hero_stage.end()) continue;
         auto row = stages->second.find(icon->m_step);
-        icon->Show(row != stages->second.end() && row->second ? row->second->Icon : std::string(), icon->m_step <= stage);
+        icon->Show(row != stages->second.end() && row->second ? row->second->Icon : std::string(),
+                   icon->m_step <= stage);
     }
     auto stars = config->_herowake_star.find(m_hero_id);
     for (HeroStageIcon* icon : WakeIconList) {
@@ -123,13 +124,15 @@ void HeroFeatureWakeItem::Refresh(int32_t stage, int32_t star) {
 HeroStageIcon* HeroFeatureWakeItem::FeatureIcon(int32_t stage) const {
     HeroStageIcon* icon = EntryAt(FeatureIconList, stage);
     if (!icon)
-        base::LogWarning("hero " + std::to_string(m_hero_id) + " has no feature icon of stage " + std::to_string(stage));
+        base::LogWarning("hero " + std::to_string(m_hero_id) + " has no feature icon of stage " +
+                         std::to_string(stage));
     return icon;
 }
 
 HeroStageIcon* HeroFeatureWakeItem::WakeIcon(int32_t star) const {
     HeroStageIcon* icon = EntryAt(WakeIconList, star);
-    if (!icon) base::LogWarning("hero " + std::to_string(m_hero_id) + " has no wake icon of star " + std::to_string(star));
+    if (!icon)
+        base::LogWarning("hero " + std::to_string(m_hero_id) + " has no wake icon of star " + std::to_string(star));
     return icon;
 }
 
@@ -234,7 +237,8 @@ void InfoHeroController::Awake() {
                 ShowExpBooks();
             },
             Life());
-    if (m_button_exp_close) m_button_exp_close->onClick.AddListener([this] { SetShown(m_obj_exp_add.get(), false); }, Life());
+    if (m_button_exp_close)
+        m_button_exp_close->onClick.AddListener([this] { SetShown(m_obj_exp_add.get(), false); }, Life());
     SetShown(m_skill_template.get(), false);
     SetShown(m_feature_wake_template.get(), false);
     SetShown(m_book_template.get(), false);
@@ -290,9 +294,11 @@ void InfoHeroController::BuildLists() {
         if (!item) continue;
         item->gameObject()->SetName("Hero" + std::to_string(hero->id));
         item->Init(hero->id);
-        if (!PlaceAt(HeroFeatureWakeList, hero->id, kMaxListedHero, item, "hero id")) engine::Object::Destroy(item->gameObject());
+        if (!PlaceAt(HeroFeatureWakeList, hero->id, kMaxListedHero, item, "hero id"))
+            engine::Object::Destroy(item->gameObject());
     }
-    if (auto books = config->_items_types.find(static_cast<int32_t>(ItemType::ExpBook)); books != config->_items_types.end())
+    if (auto books = config->_items_types.find(static_cast<int32_t>(ItemType::ExpBook));
+        books != config->_items_types.end())
         for (const table::ItemDefine* row : books->second) {
             if (!row || m_books.contains(row->id) || !m_book_template) continue;
             ExpBookCell* cell = UIManager::CloneChildren(m_book_template.get());
@@ -320,8 +326,8 @@ void InfoHeroController::ShowHero(int32_t heroId) {
     bool configured = false;
     if (args.config && config)
         if (auto set = args.config->m_heroes.find(heroId); set != args.config->m_heroes.end() && set->second) {
-            shown = std::make_shared<HeroModel>(*config, heroId, set->second->Level, set->second->Exp, set->second->Star,
-                                                set->second->SkinId);
+            shown = std::make_shared<HeroModel>(*config, heroId, set->second->Level, set->second->Exp,
+                                                set->second->Star, set->second->SkinId);
             shown->InitFeatures(set->second->Features);
             shown->UpdateSkillInfo();
             configured = true;
@@ -337,15 +343,15 @@ void InfoHeroController::ShowHero(int32_t heroId) {
     SetText(m_text_level, std::to_string(level));
     if (m_image_star) UIManager::ClonePrefab(m_image_star->gameObject(), star);
     const int32_t need = row ? row->GetUpgradeExpByLevel(level) : 0;
-    if (m_slider_exp) m_slider_exp->SetValueWithoutNotify(need > 0 ? static_cast<float>(exp) / static_cast<float>(need) : 1.0f);
+    if (m_slider_exp)
+        m_slider_exp->SetValueWithoutNotify(need > 0 ? static_cast<float>(exp) / static_cast<float>(need) : 1.0f);
     SetText(m_text_exp, std::to_string(exp) + "/" + std::to_string(need));
     SetShown(m_button_add.get(), !m_locked);
     ShowSkills(shown.get(), level);
 
     for (HeroFeatureWakeItem* item : HeroFeatureWakeList)
         if (item) item->gameObject()->SetActive(item->m_hero_id == heroId);
-    if (HeroFeatureWakeItem* item = EntryAt(HeroFeatureWakeList, heroId))
-        item->Refresh(stage, star);
+    if (HeroFeatureWakeItem* item = EntryAt(HeroFeatureWakeList, heroId)) item->Refresh(stage, star);
     if (SkinView) SkinView->Show(heroId);
     if (HeroSystem::Instance) HeroSystem::Instance->HeroRedTipsDic.erase(heroId);
     if (m_obj_exp_add && m_obj_exp_add->activeSelf()) ShowExpBooks();
@@ -445,7 +451,8 @@ void InfoHeroController::MarkSkinWorn(int32_t heroId, int32_t skinItemId) {
     for (auto& [skin, icon] : SkinView->SkinDic)
         if (icon && icon->HeroId == heroId) SetShown(icon->Obj_Use.get(), false);
     auto it = SkinView->SkinDic.find(skinItemId);
-    if (it != SkinView->SkinDic.end() && it->second && it->second->HeroId == heroId) it->second->UpdateSkinInfo(true, true);
+    if (it != SkinView->SkinDic.end() && it->second && it->second->HeroId == heroId)
+        it->second->UpdateSkinInfo(true, true);
 }
 
 void InfoHeroController::SetRefreshEffect(bool on) { SetShown(Obj_RefreshEffect.get(), on); }

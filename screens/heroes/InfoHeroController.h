@@ -94,7 +94,8 @@ struct InfoHeroArgs {
     bool onlyClose = false;
     static constexpr size_t kRequired = 1;
     static constexpr auto Fields() {
-        return std::make_tuple(&InfoHeroArgs::heroId, &InfoHeroArgs::config, &InfoHeroArgs::locked, &InfoHeroArgs::onlyClose);
+        return std::make_tuple(&InfoHeroArgs::heroId, &InfoHeroArgs::config, &InfoHeroArgs::locked,
+                               &InfoHeroArgs::onlyClose);
     }
 };
 

@@ -54,7 +54,11 @@ void InfoTowerController::Build(engine::UINode& root) {
     info.Text("Name", "", 36).Size(300, 50).Pos(120, 140);
     info.Text("Level", "", 30).Size(300, 40).Pos(120, 90);
     info.Text("Attack", "", 26).Size(300, 40).Pos(120, 40);
-    info.Child("ButtonFunctionContainer").Size(200, 80).Pos(120, -60).Button("ButtonFunction", "btn_weapon", "UI_Weapon").Size(200, 80);
+    info.Child("ButtonFunctionContainer")
+        .Size(200, 80)
+        .Pos(120, -60)
+        .Button("ButtonFunction", "btn_weapon", "UI_Weapon")
+        .Size(200, 80);
     info.Child("UpgradeEffect").Size(240, 240).Pos(-160, 60).Active(false);
 
     engine::UINode skills = window.Child("Skills");
@@ -106,7 +110,8 @@ void InfoTowerController::ShowTower() {
     m_tower_type = args.towerType;
     const table::Config* config = Tables();
     const table::TechDefine* tech = config ? TowerTech(*config, m_tower_type) : nullptr;
-    const TechModel* owned = tech && TechSystem::Instance ? TechSystem::Instance->GetTechByType(tech->TechType) : nullptr;
+    const TechModel* owned =
+        tech && TechSystem::Instance ? TechSystem::Instance->GetTechByType(tech->TechType) : nullptr;
     m_owned = owned != nullptr;
     m_tower_level = owned ? owned->m_tech_level : 1;
     const table::SetupTech* setUp = nullptr;
@@ -117,8 +122,9 @@ void InfoTowerController::ShowTower() {
         }
     m_grade = tech && TechSystem::Instance ? TechSystem::Instance->GetGradeByTech(tech->TechType, m_tower_level) : 1;
     const table::TowerDefine* row = config ? config->GetTowerByTypeAndLevel(m_tower_type, m_grade) : nullptr;
-    if (!row) base::LogWarning("InfoTower: tower type " + std::to_string(m_tower_type) + " has no tower row at level " +
-                               std::to_string(m_grade) + ": no picture or name");
+    if (!row)
+        base::LogWarning("InfoTower: tower type " + std::to_string(m_tower_type) + " has no tower row at level " +
+                         std::to_string(m_grade) + ": no picture or name");
     if (m_image_icon) m_image_icon->SetSpriteName(row ? row->Icon : std::string());
     screenparts::SetText(m_text_name, row ? Corvane::UILocalize::Get(row->Name) : std::string());
     screenparts::SetText(m_text_level, Corvane::UILocalize::Get("Tech_U_level", m_tower_level));
@@ -128,7 +134,8 @@ void InfoTowerController::ShowTower() {
         const table::TechDefine* weapon = WeaponTech(*config, m_tower_type);
         const table::SetupTech* weaponSetUp = nullptr;
         if (args.config && weapon)
-            if (auto it = args.config->m_techs.find(weapon->TechType); it != args.config->m_techs.end()) weaponSetUp = &it->second;
+            if (auto it = args.config->m_techs.find(weapon->TechType); it != args.config->m_techs.end())
+                weaponSetUp = &it->second;
         if (weaponSetUp)
             m_weapon->InitOtherWeapon(m_tower_type, weaponSetUp->ID, weaponSetUp->Level, weaponSetUp->Value,
                                       weaponSetUp->Values, m_grade);

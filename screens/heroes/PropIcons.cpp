@@ -40,6 +40,7 @@ void PropUnlockIcon::InitInfo() {
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     int32_t level = 1;
     if (player)
-        if (auto owned = player->m_prop_info.find(PropId); owned != player->m_prop_info.end()) level = owned->second.Level;
+        if (auto owned = player->m_prop_info.find(PropId); owned != player->m_prop_info.end())
+            level = owned->second.Level;
     if (Text_Level) Text_Level->SetText(std::to_string(level));
 }

@@ -109,7 +109,9 @@ void RuneWeaponItem::Awake() {
     if (m_button)
         m_button->onClick.AddListener(
             [this] {
-                if (auto* screen = UIManager::Instance ? UIManager::Instance->GetUI<RuneWeaponController>(UIPanel::RuneWeapon) : nullptr)
+                if (auto* screen = UIManager::Instance
+                                       ? UIManager::Instance->GetUI<RuneWeaponController>(UIPanel::RuneWeapon)
+                                       : nullptr)
                     if (screen->RuneWeaponCtrl) screen->RuneWeaponCtrl->Show(m_weapon_id);
             },
             Life());
@@ -219,7 +221,8 @@ void RuneWeaponInfoCtrl::ShowRuneInfo(bool upgrade) {
     const table::RuneDefine* row = config && m_rune_id != 0 ? config->GetRuneById(m_rune_id) : nullptr;
     const RuneItemInfo* rune = RuneSystem::Instance ? RuneSystem::Instance->GetRuneById(m_rune_id) : nullptr;
     screenparts::SetText(m_text_rune_name, row ? Corvane::UILocalize::Get(row->Name) : std::string());
-    screenparts::SetText(m_text_rune_level, rune ? Corvane::UILocalize::Get("Tech_U_level", rune->Level) : std::string());
+    screenparts::SetText(m_text_rune_level,
+                         rune ? Corvane::UILocalize::Get("Tech_U_level", rune->Level) : std::string());
     screenparts::SetShown(m_obj_upgrade.get(), upgrade);
 }
 
@@ -251,7 +254,8 @@ void GoldenRuneUpgradeCtrl::InitShowInfo(int32_t runeId) {
     const table::RuneDefine* row = config ? config->GetRuneById(runeId) : nullptr;
     if (m_image_icon) m_image_icon->SetSpriteName(row ? row->Icon : std::string());
     screenparts::SetText(m_text_name, row ? Corvane::UILocalize::Get(row->Name) : std::string());
-    std::optional<RuneStarData> star = RuneSystem::Instance ? RuneSystem::Instance->GetRuneStarData(runeId) : std::nullopt;
+    std::optional<RuneStarData> star =
+        RuneSystem::Instance ? RuneSystem::Instance->GetRuneStarData(runeId) : std::nullopt;
     if (m_star_template) {
         if (star) m_star_template->SetSpriteName(star->StarSpriteName);
         UIManager::ClonePrefab(m_star_template->gameObject(), star ? star->Count : 0);
@@ -293,7 +297,8 @@ void RuneWeaponController::Build(engine::UINode& root) {
     RuneWeaponSlots::BuildSlots(inner, kMaxHoles);
     inner.Image("MiddelTipsRed", "red_point").Size(24, 24).Pos(0, 100).Raycast(false).Active(false);
     inner.Add<RuneWeaponInnerItem>();
-    engine::UINode list = infoWindow.Child("RuneList").Size(560, 320).Pos(-300, -150).Child("Mask").Size(560, 320).Child("Layout");
+    engine::UINode list =
+        infoWindow.Child("RuneList").Size(560, 320).Pos(-300, -150).Child("Mask").Size(560, 320).Child("Layout");
     list.Size(560, 320);
     engine::UINode runes = list.Child("List1");
     runes.Size(560, 320);
@@ -390,7 +395,8 @@ void RuneWeaponController::UpdateWeaponItem(const RuneWeaponData& weapon, bool e
 void RuneWeaponController::UpdateWeaponInnerItem(const RuneWeaponData& weapon, bool embed) {
     // A hidden detail draws the manager's weapons when it is shown.
     if (!RuneWeaponCtrl || !RuneWeaponCtrl->gameObject()->activeSelf()) return;
-    if (RuneWeaponInnerItem* item = screenparts::ById(RuneWeaponCtrl->RuneWeaponList, weapon.RuneWeaponId, "rune weapon")) {
+    if (RuneWeaponInnerItem* item =
+            screenparts::ById(RuneWeaponCtrl->RuneWeaponList, weapon.RuneWeaponId, "rune weapon")) {
         item->InfoDic = weapon.PosToRuneDic;
         item->UpdateShowInfo(embed);
     }

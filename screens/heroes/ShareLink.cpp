@@ -21,7 +21,8 @@ std::optional<ShareLink> ShareLink::Make(int32_t row, int32_t subject, std::stri
     const std::string des = Corvane::UILocalize::Get(share->Des);
     const std::string title = Corvane::UILocalize::Get(share->Title, std::string(shownName));
     ShareLink made;
-    made.link = share->Link + id + ".png&des=" + engine::WebForm::Escape(des) + "&title=" + engine::WebForm::Escape(title);
+    made.link =
+        share->Link + id + ".png&des=" + engine::WebForm::Escape(des) + "&title=" + engine::WebForm::Escape(title);
     made.image = share->ImageLink + id + ".png";
     return made;
 }

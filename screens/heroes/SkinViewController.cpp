@@ -63,8 +63,8 @@ bool SkinIcon::IsWorn() const {
 void SkinIcon::UpdateSkinInfo(bool worn, bool own) {
     if (own) {
         const table::HeroSkinDefine* row = SkinRow(SkinId);
-        const bool owned = (row && row->InitialSkin) ||
-                           (ItemSystem::Instance && ItemSystem::Instance->GetItemCount(SkinId) >= 1);
+        const bool owned =
+            (row && row->InitialSkin) || (ItemSystem::Instance && ItemSystem::Instance->GetItemCount(SkinId) >= 1);
         if (owned && !m_owned && m_view) {
             m_view->SkinTipsDic[SkinId] = true;
             Show(m_obj_red_tips, true);

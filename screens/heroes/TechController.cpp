@@ -86,7 +86,8 @@ void TechUnlockTowerIcon::UpdateInfo() {
     const bool top = row->IsMaxLevel(tech->m_tech_level);
     const int32_t cost = top ? 0 : row->GetCost(tech->m_tech_level);
     if (m_slider_piece)
-        m_slider_piece->SetValueWithoutNotify(top || cost <= 0 ? 1.0f : static_cast<float>(held) / static_cast<float>(cost));
+        m_slider_piece->SetValueWithoutNotify(top || cost <= 0 ? 1.0f
+                                                               : static_cast<float>(held) / static_cast<float>(cost));
     screenparts::SetText(m_text_piece, top ? Corvane::UILocalize::Get("Tech_Level_Max") : PieceText(held, cost));
     const bool working = WorkerSysten::Instance && WorkerSysten::Instance->GetWorkingTech(m_tech_type);
     screenparts::SetShown(Obj_Working.get(), working);
@@ -174,7 +175,13 @@ void InfoPvpItemController::Build(engine::UINode& view) {
     window.Text("Level", "", 24).Size(300, 40).Pos(100, 80);
     window.Text("Pieces", "", 24).Size(300, 40).Pos(100, 30);
     window.Button("ButtonUpgrade", "btn_upgrade", "UI_Upgrade").Size(200, 70).Pos(-120, -120);
-    window.Button("ButtonSpeedUp", "btn_speed_up", "").Size(200, 70).Pos(120, -120).Text("Count", "", 20).Size(60, 30).Pos(70, 20).Raycast(false);
+    window.Button("ButtonSpeedUp", "btn_speed_up", "")
+        .Size(200, 70)
+        .Pos(120, -120)
+        .Text("Count", "", 20)
+        .Size(60, 30)
+        .Pos(70, 20)
+        .Raycast(false);
     window.Button("ButtonClose", "btn_close").Size(60, 60).Pos(270, 170);
 }
 
@@ -196,13 +203,15 @@ void InfoPvpItemController::Refresh() {
     const PlayerModel* player = Player();
     int32_t level = 1;
     if (player)
-        if (auto owned = player->m_prop_info.find(m_prop_id); owned != player->m_prop_info.end()) level = owned->second.Level;
+        if (auto owned = player->m_prop_info.find(m_prop_id); owned != player->m_prop_info.end())
+            level = owned->second.Level;
     if (m_image_icon) m_image_icon->SetSpriteName(row ? row->Icon : std::string());
     screenparts::SetText(m_text_name, row ? Corvane::UILocalize::Get(row->Name) : std::string());
     screenparts::SetText(m_text_level, Corvane::UILocalize::Get("Tech_U_level", level));
     const int32_t held = ItemSystem::Instance ? ItemSystem::Instance->GetPiecesByPropId(m_prop_id) : 0;
-    screenparts::SetText(m_text_piece, row && row->IsMaxLevel(level) ? Corvane::UILocalize::Get("Tech_Level_Max")
-                                                                     : PieceText(held, row ? row->GetCostPiece(level) : 0));
+    screenparts::SetText(m_text_piece, row && row->IsMaxLevel(level)
+                                           ? Corvane::UILocalize::Get("Tech_Level_Max")
+                                           : PieceText(held, row ? row->GetCostPiece(level) : 0));
     screenparts::SetText(m_text_hour_glass, std::to_string(Held(kHourGlass)));
 }
 

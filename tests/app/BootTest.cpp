@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/ClientApp.h"
-#include "core/CoreFixture.h"
 #include "app/GameApp.h"
+#include "core/CoreFixture.h"
 #include "core/SaveManager.h"
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/UIController.h"
@@ -32,18 +32,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
-#include "net/login/AccountSystem.h"
-#include "services/AliyunOssController.h"
-#include "net/login/LoadingStageMachine.h"
-#include "net/panels/LoadingController.h"
-#include "net/login/LoginManager.h"
 #include "net/NetConnection.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/login/LoginManager.h"
+#include "net/panels/LoadingController.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
+#include "services/AliyunOssController.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/SdkEventHandles.h"
@@ -95,12 +95,14 @@ protected:
         });
         // Every error line counts, from the scene load on: the sample set holds all that the
         // stages read (its asset bundles among them), so a boot of it writes none.
-        logToken = engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
-            std::lock_guard lock(logMutex);
-            log.emplace_back(message);
-            if ((type == engine::LogType::Error || type == engine::LogType::Exception || type == engine::LogType::Assert))
-                errors.emplace_back(message);
-        });
+        logToken =
+            engine::Debug::AddLogHandler([this](std::string_view message, std::string_view, engine::LogType type) {
+                std::lock_guard lock(logMutex);
+                log.emplace_back(message);
+                if ((type == engine::LogType::Error || type == engine::LogType::Exception ||
+                     type == engine::LogType::Assert))
+                    errors.emplace_back(message);
+            });
     }
     ~BootTest() override {
         engine::Debug::RemoveLogHandler(logToken);
@@ -134,7 +136,9 @@ protected:
         engine::Transform* panel = sorted ? sorted->transform()->Find("Loading") : nullptr;
         return panel ? panel->gameObject()->GetComponent<LoadingController>() : nullptr;
     }
-    static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
+    static std::vector<std::string> Events() {
+        return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{};
+    }
     // The funnel's steps from the log-in stage on.
     static std::vector<std::string> FunnelFromLogIn() {
         std::vector<std::string> events = Events(), steps;
@@ -149,7 +153,8 @@ protected:
     }
     bool LogHas(const std::string& text) {
         std::lock_guard lock(logMutex);
-        return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(log.begin(), log.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
     size_t RequestsOf(int tag) const {
         size_t n = 0;
@@ -158,7 +163,8 @@ protected:
     }
     // Registers a main screen for the entry's first branch.
     static void RegisterMainScreen() {
-        PanelTemplates::Register(UIPanel::Main, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<TestMainController>(); });
+        PanelTemplates::Register(UIPanel::Main, PanelRootKind::AutoSorted,
+                                 [](engine::UINode& root) { root.Add<TestMainController>(); });
     }
 
     std::unique_ptr<server::TestGameServer> game;
@@ -237,7 +243,8 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_TRUE(guidesAskedAtFinished);
     EXPECT_EQ(PveSystem::Instance->m_load_map_calls, 1);
-    const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame, LoadingStage::Finished};
+    const std::vector<LoadingStage> order = {LoadingStage::LoadUIPanel, LoadingStage::EnterGame,
+                                             LoadingStage::Finished};
     EXPECT_EQ(stages, order);
     machine->SetMainScreenView(nullptr);
 }
@@ -327,8 +334,7 @@ TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
         Enter();
         ASSERT_TRUE(Advance(Finished, 1));
         bool reported = false;
-        for (const std::string& line : sdk.Lines())
-            reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
+        for (const std::string& line : sdk.Lines()) reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
         EXPECT_EQ(reported, c.reported);
         if (c.reported) {
             // No partner account headless, no player loaded here: the server and the "1" are what is known.
@@ -346,7 +352,8 @@ TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
 TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     BootToTheServerChoice();
     LoadingController* panel = Panel();
-    for (engine::GameObject* group : {panel->Obj_Tavro, panel->Obj_Japan, panel->Obj_BrevikLogin}) EXPECT_FALSE(group->activeSelf());
+    for (engine::GameObject* group : {panel->Obj_Tavro, panel->Obj_Japan, panel->Obj_BrevikLogin})
+        EXPECT_FALSE(group->activeSelf());
     EXPECT_EQ(AccountSystem::Instance->loginView(), panel);
     AccountSystem::Instance->loginView()->ShowTavroChoices();
     EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
@@ -400,7 +407,8 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     engine::Object::DestroyImmediate(listener->gameObject());
     // The guest button hides its group and logs in as the device's guest, kept in the account file.
     Setting::ChannelType = ChannelType::Tavro_Android;
-    const std::string accountFile = persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId));
+    const std::string accountFile =
+        persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId));
     ASSERT_FALSE(fs::exists(accountFile));
     panel->ShowTavroChoices();
     panel->m_button_tavro_guest->Press();
@@ -432,24 +440,24 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     // The account file keeps the check string only in its protected form.
     const std::string check = account->m_check_string;
     ASSERT_FALSE(check.empty());
-    const std::string file = ReadFile(persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId)));
+    const std::string file =
+        ReadFile(persistent.File(AccountSystem::AccountFileName(SaveManager::Instance->m_device.ServerId)));
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.find(check), std::string::npos) << file;
     EXPECT_NE(file.find(std::to_string(account->m_user_id)), std::string::npos) << file;
     // The funnel of the log-in, the player load, the panels and the entry.
     const std::vector<std::string> funnel = {
-        "Loading:09_0.00", "newAccountLoginAccount:0",
-        "Loading:09_1.10", "newAccountLoginAccount:1.1f", "Loading:09_1.20", "newAccountLoginAccount:1.2f",
-        "Loading:09_1.30", "newAccountLoginAccount:1.3f",
+        "Loading:09_0.00", "newAccountLoginAccount:0",    "Loading:09_1.10", "newAccountLoginAccount:1.1f",
+        "Loading:09_1.20", "newAccountLoginAccount:1.2f", "Loading:09_1.30", "newAccountLoginAccount:1.3f",
         "Loading:09_2.10", "newAccountLoginAccount:2.1f", "Loading:09_2.20", "newAccountLoginAccount:2.2f",
-        "Loading:09_5.00", "newAccountLoginAccount:5", "Loading:09_6.00", "newAccountLoginAccount:6",
-        "Loading:10_0.00", "newAccountLoadPlayer:0", "Loading:10_1.00", "newAccountLoadPlayer:1",
-        "Loading:10_2.00", "newAccountLoadPlayer:2",
-        "Loading:11_0.00", "newAccountLoadUIPanel:0", "Loading:11_1.00", "newAccountLoadUIPanel:1",
-        "Loading:12_0.00", "newAccountEnterGame:0", "Loading:12_1.00", "newAccountEnterGame:1",
-        "Loading:12_2.00", "newAccountEnterGame:2", "Loading:12_3.00", "newAccountEnterGame:3",
-        "Loading:12_4.00", "newAccountEnterGame:4", "Loading:12_5.00", "newAccountEnterGame:5",
-        "Loading:12_6.00", "newAccountEnterGame:6", "Loading:13_0.00", "newAccountFinished:0"};
+        "Loading:09_5.00", "newAccountLoginAccount:5",    "Loading:09_6.00", "newAccountLoginAccount:6",
+        "Loading:10_0.00", "newAccountLoadPlayer:0",      "Loading:10_1.00", "newAccountLoadPlayer:1",
+        "Loading:10_2.00", "newAccountLoadPlayer:2",      "Loading:11_0.00", "newAccountLoadUIPanel:0",
+        "Loading:11_1.00", "newAccountLoadUIPanel:1",     "Loading:12_0.00", "newAccountEnterGame:0",
+        "Loading:12_1.00", "newAccountEnterGame:1",       "Loading:12_2.00", "newAccountEnterGame:2",
+        "Loading:12_3.00", "newAccountEnterGame:3",       "Loading:12_4.00", "newAccountEnterGame:4",
+        "Loading:12_5.00", "newAccountEnterGame:5",       "Loading:12_6.00", "newAccountEnterGame:6",
+        "Loading:13_0.00", "newAccountFinished:0"};
     std::vector<std::string> seen = FunnelFromLogIn();
     ASSERT_GE(seen.size(), funnel.size());
     seen.resize(funnel.size());
@@ -457,7 +465,8 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     EXPECT_FALSE(LogHas(check));
     const std::vector<std::string> events = Events();
-    EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnNewAccount:" + std::to_string(account->m_user_id)),
+              events.end());
     EXPECT_FALSE(panelOpenAtFinished);
     EXPECT_TRUE(guidesAskedAtFinished);
     // The guides load after the entry (the package has no content file: the built-in content);
@@ -485,7 +494,8 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
     const int64_t uid = AccountSystem::Instance->m_user_id;
     const size_t creations = RequestsOf(SprotoType::CreateAccount::Tag);
     // Without the account time the funnel's texts are sent again, so that the log-in's can be read.
-    engine::Files::Delete(persistent.File(SaveManager::PerServerFileName("AccountTime", SaveManager::Instance->m_device.ServerId)));
+    engine::Files::Delete(
+        persistent.File(SaveManager::PerServerFileName("AccountTime", SaveManager::Instance->m_device.ServerId)));
     stages.clear();
     const int32_t starts = Starts();
     ClientRoot::ReloadLevel();
@@ -498,10 +508,9 @@ TEST_F(BootTest, ASecondBootLogsInWithTheSavedAccount) {
     EXPECT_EQ(AccountSystem::Instance->m_user_id, uid);
     EXPECT_EQ(AccountSystem::s_uid, std::to_string(uid));
     const std::vector<std::string> login = {
-        "Loading:09_0.00", "newAccountLoginAccount:0",
-        "Loading:09_2.10", "newAccountLoginAccount:2.1f", "Loading:09_2.20", "newAccountLoginAccount:2.2f",
-        "Loading:09_5.00", "newAccountLoginAccount:5", "Loading:09_6.00", "newAccountLoginAccount:6",
-        "Loading:10_0.00"};
+        "Loading:09_0.00", "newAccountLoginAccount:0",    "Loading:09_2.10", "newAccountLoginAccount:2.1f",
+        "Loading:09_2.20", "newAccountLoginAccount:2.2f", "Loading:09_5.00", "newAccountLoginAccount:5",
+        "Loading:09_6.00", "newAccountLoginAccount:6",    "Loading:10_0.00"};
     std::vector<std::string> seen = FunnelFromLogIn();
     ASSERT_GE(seen.size(), login.size());
     seen.resize(login.size());

@@ -15,10 +15,6 @@
 
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
-#include "config/Lzf.h"
-#include "core/XFile.h"
-#include "net/login/LoadingStageMachine.h"
-#include "net/panels/LoadingController.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
@@ -29,12 +25,14 @@
 #include "commerce/SignSystem.h"
 #include "commerce/StorePurchaseBridge.h"
 #include "commerce/TaskSystem.h"
+#include "config/Lzf.h"
 #include "core/AudioManager.h"
 #include "core/CoreFixture.h"
 #include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/UILocalize.h"
+#include "core/XFile.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "devtools/console/GMSystem.h"
@@ -49,8 +47,10 @@
 #include "net/NetManager.h"
 #include "net/dispatch/DispatchTable.h"
 #include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
 #include "net/login/LoginManager.h"
 #include "net/login/OperationSystem.h"
+#include "net/panels/LoadingController.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
@@ -264,15 +264,16 @@ TEST(ClientProgramTest, StartsHeadlesslyOnChannelOneAndRunsTheFirstStages) {
 class ClientProgramBootTest : public ::testing::Test {
 protected:
     ClientProgramBootTest() {
-        std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy(
+            SAMPLE_DATA_DIR, package.Path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         web = apptest::StartWebServer(SAMPLE_DATA_DIR);
         EXPECT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
     }
     testsupport::ProgramRun Run(uint16_t gamePort, const std::string& timeout) {
         return testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
-                                                    "127.0.0.1:" + std::to_string(gamePort), "--boot", "--timeout", timeout,
-                                                    "--data", package.Path()});
+                                                    "127.0.0.1:" + std::to_string(gamePort), "--boot", "--timeout",
+                                                    timeout, "--data", package.Path()});
     }
     testsupport::TempFolder package;
     std::unique_ptr<server::TestWebServer> web;
@@ -297,7 +298,8 @@ TEST_F(ClientProgramBootTest, RunsTheWholeStartUpAgainstTheTestServerAndPrintsTh
         ASSERT_NE(found, std::string::npos) << line << run.out;
         at = found;
     }
-    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 10 item stacks"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: player id 1001 \"Returning Ranger\": 2 heroes, 10 item stacks"), std::string::npos)
+        << run.out;
     // The log goes to the error stream, each line after its level: not one error from the first
     // stage to the last.
     EXPECT_EQ(run.err.find("[Error]"), std::string::npos) << run.err;

@@ -125,9 +125,7 @@ void Check(const std::string& program, const std::vector<std::string>& args, con
 
 class DamagedData : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::copy(kSample, m_copy.Path(), fs::copy_options::recursive);
-    }
+    void SetUp() override { fs::copy(kSample, m_copy.Path(), fs::copy_options::recursive); }
     void Run(const std::string& file, const Case& c, bool alsoDump, size_t fileLimit) {
         SCOPED_TRACE(file + ", " + c.name);
         const std::string path = m_copy.File(file);
@@ -135,7 +133,8 @@ protected:
         c.damage(path, original);
         Check(CLIENT_BIN, {"--data", m_copy.Path(), "--frames", "0"}, path,
               {"client: " + path + ": " + c.reason, fileLimit});
-        if (alsoDump) Check(CONFIGPACK_BIN, {"--dump", path}, path, {"configpack: " + path + ": " + c.reason, fileLimit});
+        if (alsoDump)
+            Check(CONFIGPACK_BIN, {"--dump", path}, path, {"configpack: " + path + ": " + c.reason, fileLimit});
         // The next case starts from the sample's bytes again.
         fs::remove_all(path);
         Put(path, original);

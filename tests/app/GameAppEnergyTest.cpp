@@ -7,8 +7,8 @@
 
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
-#include "core/CoreFixture.h"
 #include "config/Config.h"
+#include "core/CoreFixture.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "engine/Clock.h"

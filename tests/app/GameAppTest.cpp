@@ -71,8 +71,9 @@ TEST_F(GameAppTest, WakingRunsItsStepsInOrder) {
     LoadingStageMachine& machine = LoadingStageMachine::Find();
     auto stages = machine.onStageEntered.Subscribe([&](LoadingStage stage) {
         if (stage == LoadingStage::Begin)
-            trace.push_back("stage machine started, frame rate " + std::to_string(engine::Application::targetFrameRate()) +
-                            ", " + (GameApp::Managers().back().alive() ? "every manager made" : "managers missing"));
+            trace.push_back("stage machine started, frame rate " +
+                            std::to_string(engine::Application::targetFrameRate()) + ", " +
+                            (GameApp::Managers().back().alive() ? "every manager made" : "managers missing"));
     });
     MakeRoot([&](GameApp& app) {
         app.onManagerAdded.Add([&](size_t index, std::string_view, engine::Component*) {
@@ -84,8 +85,9 @@ TEST_F(GameAppTest, WakingRunsItsStepsInOrder) {
     EXPECT_EQ(sdkLines.front(), "GameAnalytics.Initialize()");
     EXPECT_NE(std::find(sdkLines.begin(), sdkLines.end(), "BrevikSdk.SetSandBox(false)"), sdkLines.end())
         << "the channel's publisher SDK starts last";
-    EXPECT_EQ(trace, (std::vector<std::string>{"analytics first", "stage machine started, frame rate -1, every manager made",
-                                               "quality line"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"analytics first", "stage machine started, frame rate -1, every manager made",
+                                        "quality line"}));
     EXPECT_EQ(engine::Application::targetFrameRate(), 30);
     EXPECT_EQ(engine::Screen::sleepTimeout(), -1);
     EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 16);

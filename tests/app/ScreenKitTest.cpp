@@ -16,7 +16,9 @@ namespace {
 
 using testsupport::ScreenKit;
 
-bool Mentions(const server::TestGameServer::Request& r, const std::string& text) { return r.text.find(text) != std::string::npos; }
+bool Mentions(const server::TestGameServer::Request& r, const std::string& text) {
+    return r.text.find(text) != std::string::npos;
+}
 
 TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsReadBack) {
     ScreenKit kit;
@@ -31,7 +33,8 @@ TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsRe
     EXPECT_TRUE(kit.IsActive("LoginNotice"));
     EXPECT_TRUE(kit.Click("LoginNotice/ButtonClose"));
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::LoginNotice));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(UIManager::kOperateWindowsTag).size() >= reportsBefore + 2; }));
+    ASSERT_TRUE(
+        kit.StepUntil([&] { return kit.RequestsOf(UIManager::kOperateWindowsTag).size() >= reportsBefore + 2; }));
     const auto reports = kit.RequestsOf(UIManager::kOperateWindowsTag);
     EXPECT_TRUE(Mentions(reports[reportsBefore], "operate:1;") && Mentions(reports[reportsBefore], "w_id:42;"))
         << reports[reportsBefore].text;

@@ -16,33 +16,33 @@
 #include <vector>
 
 #include "app/ClientApp.h"
+#include "app/GameApp.h"
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
-#include "app/GameApp.h"
 #include "core/GameTime.h"
 #include "core/SaveManager.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
-#include "engine/Debug.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Debug.h"
 #include "engine/Files.h"
-#include "engine/Time.h"
-#include "httpserver/HttpServer.h"
-#include "support/TempFolder.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "net/login/AccountSystem.h"
-#include "net/login/LoadingStageMachine.h"
-#include "net/panels/LoadingController.h"
-#include "net/login/LoginManager.h"
+#include "httpserver/HttpServer.h"
 #include "net/NetManager.h"
 #include "net/StartupReaders.h"
+#include "net/login/AccountSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "net/login/LoginManager.h"
+#include "net/panels/LoadingController.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
 #include "services/PlatformBridges.h"
+#include "support/TempFolder.h"
 #include "tests/app/StartupServers.h"
 
 namespace {
@@ -81,9 +81,11 @@ protected:
     void WriteServerConf(const std::string& checkUrl = "") {
         const std::string own = checkUrl.empty() ? web->BaseUrl() + "/check" : checkUrl;
         const std::string text = R"({"ServerPartition": [
-            {"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" + own + R"(", "JumpIP": 2,
+            {"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+                                 own + R"(", "JumpIP": 2,
              "PartitionName": "Local", "Stage": "release"},
-            {"id": 2, "servers": [2], "Channels": [], "CheckVersion": ")" + jumpWeb->BaseUrl() + R"(/check",
+            {"id": 2, "servers": [2], "Channels": [], "CheckVersion": ")" +
+                                 jumpWeb->BaseUrl() + R"(/check",
              "JumpIP": 1, "PartitionName": "Other", "Stage": "release"}]})";
         ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), text));
     }
@@ -98,8 +100,13 @@ protected:
 
     static LoadingStage Stage() { return LoadingStageMachine::CurrentStage(); }
     int32_t Starts() const { return machine->m_startCount; }
-    static bool LoggingIn() { return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance && AccountSystem::Instance->m_login_calls > 0; }
-    static std::vector<std::string> Events() { return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{}; }
+    static bool LoggingIn() {
+        return Stage() == LoadingStage::LoginAccount && AccountSystem::Instance &&
+               AccountSystem::Instance->m_login_calls > 0;
+    }
+    static std::vector<std::string> Events() {
+        return DataAnalytics::Instance ? DataAnalytics::Instance->events : std::vector<std::string>{};
+    }
     template <class T>
     static bool Has(const std::vector<T>& items, const T& e) {
         return std::find(items.begin(), items.end(), e) != items.end();
@@ -128,11 +135,12 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
             if (Stage() == LoadingStage::CheckVersion) liveAtCheck = NetManager::Instance->IsConnected();
         }
         return LoggingIn();
-    })) << "waiting at " << static_cast<int>(Stage());
+    })) << "waiting at "
+        << static_cast<int>(Stage());
     const std::vector<LoadingStage> order = {
-        LoadingStage::ServerConf,    LoadingStage::DataVersion,  LoadingStage::HttpCheckVersion,
+        LoadingStage::ServerConf,      LoadingStage::DataVersion,   LoadingStage::HttpCheckVersion,
         LoadingStage::UpdateResources, LoadingStage::LoadResources, LoadingStage::ChoiseServer,
-        LoadingStage::CreateConnect, LoadingStage::CheckVersion, LoadingStage::LoginAccount};
+        LoadingStage::CreateConnect,   LoadingStage::CheckVersion,  LoadingStage::LoginAccount};
     std::vector<LoadingStage> visited;
     for (LoadingStage s : seen)
         if (s != LoadingStage::Begin) visited.push_back(s);
@@ -145,19 +153,26 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
 
     // The funnel in its order: Begin, the data version with a new list, the check, the hot
     // update, the resources, the connection, the version check with code 0, the log-in.
-    const std::vector<std::string> funnel = {
-        "Loading:00_0.00", "newAccountBegin:",
-        "Loading:02_0.00", "newAccountDataVersion:0", "Loading:02_1.00", "newAccountDataVersion:1",
-        "Loading:02_2.10", "newAccountDataVersion:2.1f", "Loading:02_2.20", "newAccountDataVersion:2.2f",
-        "Loading:03_0.00", "newAccountHttpCheckVersion:0", "Loading:03_1.00", "newAccountHttpCheckVersion:1f",
-        "Loading:03_2.10", "newAccountHttpCheckVersion:2.1f", "Loading:03_2.20", "newAccountHttpCheckVersion:2.2f",
-        "Loading:03_2.30", "newAccountHttpCheckVersion:2.3f",
-        "Loading:04_0.00", "newAccountUpdateResources:0", "Loading:04_1.00", "newAccountUpdateResources:1",
-        "Loading:05_0.00", "newAccountLoadResources:0", "Loading:05_1.00", "newAccountLoadResources:1",
-        "Loading:07_0.00", "newAccountCreateConnect:0",
-        "Loading:08_0.00", "newAccountCheckVersion:0", "Loading:08_1.00", "newAccountCheckVersion:1",
-        "Loading:08_2.00", "newAccountCheckVersion:2", "Loading:08_3.00", "newAccountCheckVersion:3",
-        "Loading:09_0.00", "newAccountLoginAccount:0"};
+    const std::vector<std::string> funnel = {"Loading:00_0.00", "newAccountBegin:",
+                                             "Loading:02_0.00", "newAccountDataVersion:0",
+                                             "Loading:02_1.00", "newAccountDataVersion:1",
+                                             "Loading:02_2.10", "newAccountDataVersion:2.1f",
+                                             "Loading:02_2.20", "newAccountDataVersion:2.2f",
+                                             "Loading:03_0.00", "newAccountHttpCheckVersion:0",
+                                             "Loading:03_1.00", "newAccountHttpCheckVersion:1f",
+                                             "Loading:03_2.10", "newAccountHttpCheckVersion:2.1f",
+                                             "Loading:03_2.20", "newAccountHttpCheckVersion:2.2f",
+                                             "Loading:03_2.30", "newAccountHttpCheckVersion:2.3f",
+                                             "Loading:04_0.00", "newAccountUpdateResources:0",
+                                             "Loading:04_1.00", "newAccountUpdateResources:1",
+                                             "Loading:05_0.00", "newAccountLoadResources:0",
+                                             "Loading:05_1.00", "newAccountLoadResources:1",
+                                             "Loading:07_0.00", "newAccountCreateConnect:0",
+                                             "Loading:08_0.00", "newAccountCheckVersion:0",
+                                             "Loading:08_1.00", "newAccountCheckVersion:1",
+                                             "Loading:08_2.00", "newAccountCheckVersion:2",
+                                             "Loading:08_3.00", "newAccountCheckVersion:3",
+                                             "Loading:09_0.00", "newAccountLoginAccount:0"};
     // The log-in's own steps (account creation, log-in) follow; they are the account tests' matter.
     std::vector<std::string> events = Events();
     if (events.size() > funnel.size()) events.resize(funnel.size());
@@ -197,7 +212,6 @@ TEST_F(StartupStagesTest, AFreshFolderRunsEveryStageInOrderToTheLogIn) {
     EXPECT_EQ(panel->m_text_version->text(), Setting::ClientVersion);
     EXPECT_EQ(panel->m_text_stage->text(), "9 LoginAccount");
 }
-
 
 // The check's reply held back 2.4 repeats (12 s at the client's 5 s): requests at 0, 1 and 2
 // repeats, the step 2.2 one repeat after the first request and 2.3 at the third check.
@@ -371,11 +385,16 @@ TEST_F(StartupStagesTest, WithoutACheckAddressTheStageEnds) {
 }
 
 TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
-    for (const char* body : {"not json", R"({"code": "0", "server_status": 0})", R"({"code": 0, "data_list": {"data": {"../x": "00"}}})"}) {
+    for (const char* body : {"not json", R"({"code": "0", "server_status": 0})",
+                             R"({"code": 0, "data_list": {"data": {"../x": "00"}}})"}) {
         SCOPED_TRACE(body);
-        web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
+        web->http().SetHandler(
+            "/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
         const size_t before = Checks(*web);
-        if (!GameApp::Instance) Boot(); else ClientRoot::ReloadLevel();
+        if (!GameApp::Instance)
+            Boot();
+        else
+            ClientRoot::ReloadLevel();
         ASSERT_TRUE(RunUntil([&] { return Checks(*web) >= before + 3; }));
         EXPECT_EQ(Stage(), LoadingStage::HttpCheckVersion);
         EXPECT_FALSE(DialogOpen());
@@ -385,8 +404,10 @@ TEST_F(StartupStagesTest, AMalformedReplyCountsAsNoneAndTheRepeatGoesOn) {
 // Asking again would give the same list: a name that climbs out of its folder stops the check at
 // its stage, once, with the name in the error line.
 TEST_F(StartupStagesTest, ADataListNameOutsideItsFolderStopsTheCheckWithTheNameInTheErrorLine) {
-    const std::string body = R"({"code": 0, "data_list": {"data": {"..~escape.txt": "0123456789abcdef0123456789abcdef"}}})";
-    web->http().SetHandler("/check", [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
+    const std::string body =
+        R"({"code": 0, "data_list": {"data": {"..~escape.txt": "0123456789abcdef0123456789abcdef"}}})";
+    web->http().SetHandler("/check",
+                           [body](const httpserver::HttpRequestRecord&) { return httpserver::HttpReply::Text(body); });
     base::LogCapture log;
     Boot();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("the data list is refused"); }));
@@ -419,7 +440,8 @@ TEST_F(StartupStagesTest, ASavedDataListThatCannotBeReadOrIsNoListIsReplacedWith
              std::ofstream(saved) << "{}";
              fs::resize_file(saved, (size_t{16} << 20) + 1);
          },
-         saved + ": the file is 16777217 bytes, more than the 16777216 bytes allowed; the saved data list cannot be read and is replaced"},
+         saved + ": the file is 16777217 bytes, more than the 16777216 bytes allowed; the saved data list cannot be "
+                 "read and is replaced"},
         {"garbage", [&] { std::ofstream(saved) << "garbage"; },
          saved + ": the saved data list is no data list (the data list is not JSON) and is replaced"},
     };
@@ -427,7 +449,10 @@ TEST_F(StartupStagesTest, ASavedDataListThatCannotBeReadOrIsNoListIsReplacedWith
         SCOPED_TRACE(c.name);
         c.make();
         base::LogCapture log;
-        if (!GameApp::Instance) Boot(); else GameApp::ReloadLevel();
+        if (!GameApp::Instance)
+            Boot();
+        else
+            GameApp::ReloadLevel();
         ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::HttpCheckVersion; }));
         EXPECT_TRUE(log.Contains(c.line)) << c.line;
         EXPECT_TRUE(ParseDataList(*engine::Files::ReadText(saved)).Ok()) << "replaced by the package's";
@@ -444,7 +469,6 @@ TEST_F(StartupStagesTest, NoCheckVersionReachesTheLogInWithoutAWebRequest) {
     for (const auto& r : game->Requests()) EXPECT_NE(r.tag, 1) << "no CheckVersion";
 }
 
-
 // The saved data list against the package's: a newer one is kept (a download that differs from it
 // is dropped, so the hot update settles the file again), an older one is replaced.
 TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplaced) {
@@ -460,8 +484,14 @@ TEST_F(StartupStagesTest, TheSavedDataListIsKeptWhileThePackageIsOlderElseReplac
         saved.rep_version = "saved";
         ASSERT_TRUE(engine::Files::WriteText(persistent.File("data_list.dat"), DataListToText(saved)));
         ASSERT_TRUE(engine::Files::WriteText(persistent.File("map1011.Text"), "corrupted download"));
-        if (!GameApp::Instance) Boot(); else ClientRoot::ReloadLevel();
-        ASSERT_TRUE(RunUntil([] { return Stage() >= LoadingStage::UpdateResources && LoginManager::Instance && LoginManager::Instance->GetDataList(); }));
+        if (!GameApp::Instance)
+            Boot();
+        else
+            ClientRoot::ReloadLevel();
+        ASSERT_TRUE(RunUntil([] {
+            return Stage() >= LoadingStage::UpdateResources && LoginManager::Instance &&
+                   LoginManager::Instance->GetDataList();
+        }));
         const DataUpdateList now = *ParseDataList(*engine::Files::ReadText(persistent.File("data_list.dat")));
         EXPECT_EQ(now.version, c.kept ? c.version : packaged.version);
         EXPECT_EQ(LoginManager::Instance->GetDataList()->rep_version, c.kept ? "saved" : packaged.rep_version);
@@ -545,12 +575,13 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
     // The ads lines of the log (the handler may be called from the network thread too).
     std::mutex logMutex;
     std::vector<std::string> adsLines;
-    const int64_t token = engine::Debug::AddLogHandler([&](std::string_view message, std::string_view, engine::LogType) {
-        if (message == "AddAdsController!" || message == "RemoveAdsController!") {
-            std::lock_guard lock(logMutex);
-            adsLines.emplace_back(message);
-        }
-    });
+    const int64_t token =
+        engine::Debug::AddLogHandler([&](std::string_view message, std::string_view, engine::LogType) {
+            if (message == "AddAdsController!" || message == "RemoveAdsController!") {
+                std::lock_guard lock(logMutex);
+                adsLines.emplace_back(message);
+            }
+        });
     auto lastAdsLine = [&] {
         std::lock_guard lock(logMutex);
         return adsLines.empty() ? std::string() : adsLines.back();
@@ -632,7 +663,8 @@ TEST(StartupReaders, HostPortIsReadStrictly) {
     EXPECT_TRUE(ParseHostPort("127.0.0.1:9320").Ok());
     EXPECT_EQ(ParseHostPort(" example.org:1 \n")->port, 1);
     EXPECT_EQ(ParseHostPort("h:65535")->port, 65535);
-    for (const char* bad : {"127.0.0.1", "h:", ":80", "h:0", "h:65536", "h:80x", "h:-1", "a b:80", "h:+80", "h:0000080"})
+    for (const char* bad :
+         {"127.0.0.1", "h:", ":80", "h:0", "h:65536", "h:80x", "h:-1", "a b:80", "h:+80", "h:0000080"})
         EXPECT_FALSE(ParseHostPort(bad).Ok()) << bad;
 }
 
@@ -650,7 +682,6 @@ TEST(StartupReaders, DataVersionAndListRefuseWhatIsNotTheirForm) {
     EXPECT_FALSE(ParseCheckReply(R"({"code": 0, "notice": 5})").Ok());
     EXPECT_TRUE(ParseCheckReply(R"({"code": 0})").Ok());
 }
-
 
 TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
     auto indexRequests = [&] {
@@ -685,7 +716,6 @@ TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
     EXPECT_EQ(indexRequests(), 2u);
 }
 
-
 TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndStops) {
     game->SetCheckVersionCode(5);
     Boot();
@@ -697,7 +727,6 @@ TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndS
     EXPECT_TRUE(Has(events, "newAccountCheckVersion:3.5"));
     EXPECT_EQ(AccountSystem::Instance->m_login_calls, 0);
 }
-
 
 TEST_F(ServerChoiceTest, ThePanelShowsTheUpdateProgressAndTheNotchSwitchIsSaved) {
     Boot();
@@ -718,7 +747,8 @@ TEST_F(ServerChoiceTest, ThePanelShowsTheUpdateProgressAndTheNotchSwitchIsSaved)
     EXPECT_FALSE(SaveManager::Instance->m_device.IsFringe);
     panel->m_toggle_fringe->SetIsOn(true);
     EXPECT_TRUE(SaveManager::Instance->m_device.IsFringe);
-    EXPECT_NE(engine::Files::ReadText(persistent.File(SaveManager::DeviceFileName))->find("\"IsFringe\":true"), std::string::npos);
+    EXPECT_NE(engine::Files::ReadText(persistent.File(SaveManager::DeviceFileName))->find("\"IsFringe\":true"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ protected:
         }
         EXPECT_EQ(client.Machine().m_current_stage, LoadingStage::Finished);
         if (AccountSystem::Instance) boot.uid = AccountSystem::Instance->m_user_id;
-        if (PlayerSystem::Instance && PlayerSystem::Instance->m_player) boot.playerName = PlayerSystem::Instance->m_player->m_name;
+        if (PlayerSystem::Instance && PlayerSystem::Instance->m_player)
+            boot.playerName = PlayerSystem::Instance->m_player->m_name;
         return boot;
     }
 

@@ -17,8 +17,9 @@ TEST(StartupWatchdog, EndsAStuckStartUpWithItsStageAndTheLastErrorLine) {
     EXPECT_EXIT(
         {
             StartupWatchdog watchdog(1s, [] { std::fputs("cleaned up\n", stderr); });
-            for (LoadingStage s : {LoadingStage::Begin, LoadingStage::ServerConf, LoadingStage::DataVersion,
-                                   LoadingStage::HttpCheckVersion, LoadingStage::UpdateResources, LoadingStage::LoadResources})
+            for (LoadingStage s :
+                 {LoadingStage::Begin, LoadingStage::ServerConf, LoadingStage::DataVersion,
+                  LoadingStage::HttpCheckVersion, LoadingStage::UpdateResources, LoadingStage::LoadResources})
                 watchdog.StageEntered(s);
             watchdog.ErrorLine("an earlier error");
             watchdog.ErrorLine("the last error\x01");
@@ -32,11 +33,15 @@ TEST(StartupWatchdog, EndsAStuckStartUpWithItsStageAndTheLastErrorLine) {
 
 TEST(StartupWatchdog, NamesTheStageARestartGaveUpAtUnlessALaterRunGotFurther) {
     StartupWatchdog watchdog(3600s, {});
-    EXPECT_EQ(watchdog.Report(), "the start-up did not end within 3600 s: it stopped at stage 0 Begin (0 restarts); last error line: none");
-    for (LoadingStage s : {LoadingStage::Begin, LoadingStage::CreateConnect, LoadingStage::Begin, LoadingStage::ServerConf})
+    EXPECT_EQ(
+        watchdog.Report(),
+        "the start-up did not end within 3600 s: it stopped at stage 0 Begin (0 restarts); last error line: none");
+    for (LoadingStage s :
+         {LoadingStage::Begin, LoadingStage::CreateConnect, LoadingStage::Begin, LoadingStage::ServerConf})
         watchdog.StageEntered(s);
     EXPECT_EQ(watchdog.Report(),
-              "the start-up did not end within 3600 s: it stopped at stage 7 CreateConnect (1 restarts); last error line: none");
+              "the start-up did not end within 3600 s: it stopped at stage 7 CreateConnect (1 restarts); last error "
+              "line: none");
     watchdog.StageEntered(LoadingStage::LoginAccount);
     EXPECT_NE(watchdog.Report().find("stage 9 LoginAccount (1 restarts)"), std::string::npos);
     // Finished in time: the process goes on.

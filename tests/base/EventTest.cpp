@@ -33,8 +33,8 @@ TEST(Event, ChangesDuringDeliveryTakeEffectFromTheNextRaise) {
     EventToken second = 0;
     e.Add([&] {
         got.push_back("first");
-        e.Remove(second);                                 // still called in this raise
-        e.Add([&] { got.push_back("added"); });           // first called in the next raise
+        e.Remove(second);                        // still called in this raise
+        e.Add([&] { got.push_back("added"); });  // first called in the next raise
     });
     second = e.Add([&] { got.push_back("second"); });
     e.Raise();

@@ -50,8 +50,17 @@ TEST(IntParse, CountsAreDigitsOnlyUpToTheirLimit) {
         const char* text;
         bool ok;
     } cases[] = {
-        {"0", true},  {"007", true}, {"10000", true}, {"10001", false}, {"+5", false}, {" 5", false},
-        {"5 ", false}, {"-0", false}, {"", false},    {"5x", false},    {"99999999999999999999", false},
+        {"0", true},
+        {"007", true},
+        {"10000", true},
+        {"10001", false},
+        {"+5", false},
+        {" 5", false},
+        {"5 ", false},
+        {"-0", false},
+        {"", false},
+        {"5x", false},
+        {"99999999999999999999", false},
     };
     for (const Case& c : cases) {
         int32_t value = -1;

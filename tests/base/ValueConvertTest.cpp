@@ -48,7 +48,7 @@ TEST(ValueConvert, NumbersBetweenWidthsAndFractionsRoundedHalfToEven) {
         {C<int32_t>(std::nan("")), "fails"},
         {C<int32_t>(std::numeric_limits<double>::infinity()), "fails"},
         {C<double>(*base::ConvertValue<float>(16777217)), "16777216"},  // the nearest float
-        {C<float>(16777217), "1.677722E+07"},                             // in its 7-digit text
+        {C<float>(16777217), "1.677722E+07"},                           // in its 7-digit text
         {C<float>(1e300), "Infinity"},
         {C<float>(-1e300), "-Infinity"},
         {C<double>(0.1f), "0.100000001490116"},

@@ -65,9 +65,8 @@ TEST(XArrayTest, FortyElementsWithFewKeysKeepTheirPinnedOrder) {
     // by following the steps of the sort one by one.
     const int keys[40] = {0, 1, 1, 3, 2, 1, 1, 0, 3, 2, 2, 3, 3, 2, 0, 0, 1, 2, 2, 2,
                           2, 2, 1, 2, 2, 1, 1, 0, 1, 0, 1, 0, 2, 3, 3, 1, 2, 2, 1, 0};
-    const int expected[40] = {15, 14, 7,  39, 31, 29, 27, 0,  1,  28, 16, 30, 22, 25,
-                              2,  26, 35, 38, 6,  5,  19, 37, 32, 36, 24, 4,  17, 13,
-                              9,  10, 23, 21, 20, 18, 11, 8,  33, 3,  12, 34};
+    const int expected[40] = {15, 14, 7,  39, 31, 29, 27, 0,  1, 28, 16, 30, 22, 25, 2,  26, 35, 38, 6,  5,
+                              19, 37, 32, 36, 24, 4,  17, 13, 9, 10, 23, 21, 20, 18, 11, 8,  33, 3,  12, 34};
     std::vector<std::pair<int, int>> items;  // (name, key)
     for (int i = 0; i < 40; ++i) items.emplace_back(i, keys[i]);
     XArray::XSort(items, [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
@@ -142,9 +141,7 @@ TEST(XArrayTest, SortsLargeArraysIncludingTheHeapSortFallback) {
 TEST(XArrayTest, SortsReferencesByTheirTargets) {
     std::vector<std::shared_ptr<Item>> refs;
     for (const Item& it : Parse("A2 B1 C2 D1 E2")) refs.push_back(std::make_shared<Item>(it));
-    XArray::XSort(refs, [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) {
-        return ByKey(*a, *b);
-    });
+    XArray::XSort(refs, [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) { return ByKey(*a, *b); });
     std::vector<Item> out;
     for (const auto& r : refs) out.push_back(*r);
     EXPECT_EQ(Text(out), "D1 B1 E2 A2 C2");
@@ -167,8 +164,7 @@ TEST(XArrayTest, BrokenComparisonStaysInsideTheArray) {
     std::vector<int> values;
     for (int i = 0; i < 300; ++i) values.push_back(i % 7);
     std::vector<int> copy = values;
-    XArray::XSort(values.data(), 0, static_cast<int32_t>(values.size()),
-                  [](const int&, const int&) { return -1; });
+    XArray::XSort(values.data(), 0, static_cast<int32_t>(values.size()), [](const int&, const int&) { return -1; });
     XArray::XSort(copy.data(), 0, static_cast<int32_t>(copy.size()), [](const int&, const int&) { return 1; });
     EXPECT_EQ(values.size(), 300u);
 }

@@ -25,10 +25,14 @@ TEST(XMathTest, ToFloat) {
         {"1e3", 1.3f},
         {"  7  ", 7.0f},
         {"\t\r\n8\n", 8.0f},
-        {"\xC2\xA0" "9\xE3\x80\x80", 9.0f},  // no-break and ideographic spaces are trimmed
-        {"1 5", 1.5f},                        // an inner space is a mark
-        {"1\xC3\xA9" "5", 1.5f},              // so is a letter of two bytes
-        {"16777217", 16777216.0f},            // the whole part accumulates in single precision
+        {"\xC2\xA0"
+         "9\xE3\x80\x80",
+         9.0f},         // no-break and ideographic spaces are trimmed
+        {"1 5", 1.5f},  // an inner space is a mark
+        {"1\xC3\xA9"
+         "5",
+         1.5f},                     // so is a letter of two bytes
+        {"16777217", 16777216.0f},  // the whole part accumulates in single precision
         {"0.1", 0.1f},
         {"0.3", 0.3f},
         {"123.456", 123.456f},

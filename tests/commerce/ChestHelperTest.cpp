@@ -77,28 +77,36 @@ TEST_F(ChestHelperTest, ARewardIsSplitCreditedAndItsChestsOpened) {
     };
     const std::vector<Case> cases = {
         {"plain items only, sorted by id, an id without a row kept as given",
-         [](ChestHelper& h) { h.SetItems({{kCoin, 5}, {kNoRow, 4}, {kCrystal, 3}, {kCoin, 2}}); },
+         [](ChestHelper& h) {
+             h.SetItems({{kCoin, 5}, {kNoRow, 4}, {kCrystal, 3}, {kCoin, 2}});
+         },
          {{kCoin, 5}, {kNoRow, 4}, {kCrystal, 3}, {kCoin, 2}},
          {{kCrystal, 3}, {kCoin, 5}, {kCoin, 2}, {kNoRow, 4}},
          "",
          {{kCrystal, 3}, {kCoin, 7}, {kNoRow, 4}},
          false},
         {"a fixed chest of five values holds two items",
-         [](ChestHelper& h) { h.SetItems({{kWoodChest, 1}, {kCoin, 1}}); },
+         [](ChestHelper& h) {
+             h.SetItems({{kWoodChest, 1}, {kCoin, 1}});
+         },
          {{kWoodChest, 1}, {kCoin, 1}},
          {{kCoin, 1}},
          "700:1x10,8x20,;",
          {{kCoin, 1}},
          false},
         {"two stacks give two chests, a stack of three one",
-         [](ChestHelper& h) { h.SetItems({{kGoldChest, 1}, {kGoldChest, 1}, {kWoodChest, 3}}); },
+         [](ChestHelper& h) {
+             h.SetItems({{kGoldChest, 1}, {kGoldChest, 1}, {kWoodChest, 3}});
+         },
          {{kGoldChest, 1}, {kGoldChest, 1}, {kWoodChest, 3}},
          {},
          "701:8x30,;701:8x30,;700:1x10,8x20,;",
          {},
          false},
         {"a doubled server reward: the chest entry and the plain items twice, extras and contents once",
-         [](ChestHelper& h) { h.SetItems({{kCoin, 100}}, {{kEnergy, 4}}, {{kWoodChest, {{kCrystal, 7}}}}, true); },
+         [](ChestHelper& h) {
+             h.SetItems({{kCoin, 100}}, {{kEnergy, 4}}, {{kWoodChest, {{kCrystal, 7}}}}, true);
+         },
          {{kCoin, 200}, {kWoodChest, 2}},
          {{kCoin, 200}, {kEnergy, 4}},
          "700:1x7,;",
@@ -123,7 +131,8 @@ TEST_F(ChestHelperTest, ARewardIsSplitCreditedAndItsChestsOpened) {
         }
 
         int callbacks = 0;
-        helper->OpenChest(true, [&] { ++callbacks; }, true);
+        helper->OpenChest(
+            true, [&] { ++callbacks; }, true);
         kit.Step();
         EXPECT_EQ(callbacks, 0) << "the chest screen runs it, never the helper";
         if (c.chests.empty()) {

@@ -20,10 +20,10 @@ inline constexpr int32_t kCrystal = 1;
 inline constexpr int32_t kCoin = 8;
 inline constexpr int32_t kEnergy = 9;
 // Fixed chests (their contents in param_int_list) and a random one.
-inline constexpr int32_t kWoodChest = 700;   // "cans1": (1, 10), (8, 20) and an odd 5
-inline constexpr int32_t kGoldChest = 701;   // "cans2": (8, 30)
-inline constexpr int32_t kRandomChest = 702;  // "cans3", rolled by the server
-inline constexpr int32_t kShortModelChest = 703;  // "can": (1, 1)
+inline constexpr int32_t kWoodChest = 700;          // "cans1": (1, 10), (8, 20) and an odd 5
+inline constexpr int32_t kGoldChest = 701;          // "cans2": (8, 30)
+inline constexpr int32_t kRandomChest = 702;        // "cans3", rolled by the server
+inline constexpr int32_t kShortModelChest = 703;    // "can": (1, 1)
 inline constexpr int32_t kUnknownModelChest = 704;  // "box9": (1, 2)
 // A hero item of three stars, hero 7.
 inline constexpr int32_t kStarHero = 1300;

@@ -66,13 +66,13 @@ TEST_F(Presets, TowerTagsUpgradeChainsAndBaseIds) {
         int32_t upgradeTo;
     };
     const std::vector<Case> cases = {
-        {301, {3, 3, 11}, 302},       // machine: tag 3, then its type 3, then Tower
-        {302, {3, 3, 11}, 303},       //
-        {399, {3, 3, 11}, 303},       // a repeated level still finds the next level
-        {303, {3, 3, 11}, -1},        // top level: cannot be upgraded
-        {701, {20, 1, 7, 11}, -1},    // style range gives tag Range (1)
-        {801, {20, 2, 8, 11}, -1},    // style close gives tag Close (2)
-        {901, {20, 9, 11}, -1},       // style none adds no style tag
+        {301, {3, 3, 11}, 302},     // machine: tag 3, then its type 3, then Tower
+        {302, {3, 3, 11}, 303},     //
+        {399, {3, 3, 11}, 303},     // a repeated level still finds the next level
+        {303, {3, 3, 11}, -1},      // top level: cannot be upgraded
+        {701, {20, 1, 7, 11}, -1},  // style range gives tag Range (1)
+        {801, {20, 2, 8, 11}, -1},  // style close gives tag Close (2)
+        {901, {20, 9, 11}, -1},     // style none adds no style tag
     };
     for (const Case& c : cases) {
         const table::TowerDefine* t = C().GetTowerByid(c.id);
@@ -235,10 +235,26 @@ TEST(PresetFailures, BrokenTablesStopTheLoad) {
         std::function<void(table::ConfigTables&)> change;
     };
     const std::vector<Case> cases = {
-        {"repeated wake star", [](auto& t) { t.HeroWake.push_back(t.HeroWake[0]); t.HeroWake.back().id = 99; }},
-        {"second tower-level tech of a tower", [](auto& t) { t.Tech.push_back(t.Tech[0]); t.Tech.back().TechType = 5; }},
-        {"repeated tech piece", [](auto& t) { t.Item.push_back(t.Item[1]); t.Item.back().id = 77; }},
-        {"second boss of a chapter", [](auto& t) { t.CheckPoint.push_back(t.CheckPoint[6]); t.CheckPoint.back().id = 70; }},
+        {"repeated wake star",
+         [](auto& t) {
+             t.HeroWake.push_back(t.HeroWake[0]);
+             t.HeroWake.back().id = 99;
+         }},
+        {"second tower-level tech of a tower",
+         [](auto& t) {
+             t.Tech.push_back(t.Tech[0]);
+             t.Tech.back().TechType = 5;
+         }},
+        {"repeated tech piece",
+         [](auto& t) {
+             t.Item.push_back(t.Item[1]);
+             t.Item.back().id = 77;
+         }},
+        {"second boss of a chapter",
+         [](auto& t) {
+             t.CheckPoint.push_back(t.CheckPoint[6]);
+             t.CheckPoint.back().id = 70;
+         }},
         {"repeated pack priority",
          [](auto& t) {
              t.Shop.push_back(t.Shop[6]);

@@ -77,10 +77,20 @@ TEST(DataReader, FixedWidthValuesAndBoolBytes) {
 
 TEST(DataReader, HundredthsBecomeFix64) {
     const std::pair<int64_t, int64_t> cases[] = {
-        {100, 4096}, {150, 6144}, {15, 614}, {33, 1351}, {-33, -1351}, {1, 40}, {-1, -40}, {250, 10240},
-        {120, 4915}, {0, 0}, {20, 819},
+        {100, 4096},
+        {150, 6144},
+        {15, 614},
+        {33, 1351},
+        {-33, -1351},
+        {1, 40},
+        {-1, -40},
+        {250, 10240},
+        {120, 4915},
+        {0, 0},
+        {20, 819},
         // The shift wraps in 64 bits before the division.
-        {INT64_C(1) << 51, INT64_MIN / 100}, {INT64_C(1) << 52, 0},
+        {INT64_C(1) << 51, INT64_MIN / 100},
+        {INT64_C(1) << 52, 0},
     };
     for (auto [stored, raw] : cases) {
         TableWriter w;
@@ -120,7 +130,10 @@ TEST(DataReader, InvalidUtf8BecomesReplacementCharacters) {
     w.WriteBytes(bytes);
     DataReader r(w.Bytes(), static_cast<int64_t>(w.Bytes().size()));
     // A truncated three-byte sequence is one replacement; the byte-order mark stays.
-    EXPECT_EQ(r.ReadString(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c\xEF\xBB\xBF\xC3\xA9");
+    EXPECT_EQ(r.ReadString(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD"
+              "c\xEF\xBB\xBF\xC3\xA9");
 }
 
 TEST(DataReader, TagsEndAtTheBoundAndAStoredMinusOneIsAnError) {
@@ -154,8 +167,18 @@ TEST(DataReader, SkipValuePassesOverWholeValues) {
         {6, [](TableWriter& w) { w.WriteString("seven"); }},
         {7, [](TableWriter& w) { w.WriteBool(true); }},
         {8, [](TableWriter& w) { w.WriteInt32(7); }},
-        {9, [](TableWriter& w) { auto m = w.BeginStruct(); w.WriteTag(1, 0); w.WriteInt32(1); w.EndStruct(m); }},
-        {10, [](TableWriter& w) { auto m = w.BeginStruct(); w.EndStruct(m); }},
+        {9,
+         [](TableWriter& w) {
+             auto m = w.BeginStruct();
+             w.WriteTag(1, 0);
+             w.WriteInt32(1);
+             w.EndStruct(m);
+         }},
+        {10,
+         [](TableWriter& w) {
+             auto m = w.BeginStruct();
+             w.EndStruct(m);
+         }},
         {11, [](TableWriter& w) { w.WriteHundredths(7); }},
     };
     for (const Case& c : cases) {
@@ -192,8 +215,10 @@ struct Pair {
 };
 void FillPair(Pair& p, DataReader& r) {
     for (int32_t t = r.ReadTag(); t != -1; t = r.ReadTag()) {
-        if (t == Tag(1, 0)) p.a = r.ReadInt32();
-        else r.SkipValue(t);
+        if (t == Tag(1, 0))
+            p.a = r.ReadInt32();
+        else
+            r.SkipValue(t);
     }
 }
 void ReadOnlyFirst(Pair& p, DataReader& r) {

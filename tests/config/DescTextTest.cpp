@@ -173,7 +173,7 @@ protected:
     }
 
     std::map<std::string, std::string> texts = {
-        {"skill_a", "A {0} and {1}"},      {"refs", "{0}|{1}|{2}|{3}"}, {"upgrade", "{0} {1}"},
+        {"skill_a", "A {0} and {1}"},     {"refs", "{0}|{1}|{2}|{3}"}, {"upgrade", "{0} {1}"},
         {"passive", "{0} {1} {2} [{3}]"}, {"gap", "{0}|{1}|{2}"},      {"none", "no refs {0}"},
         {"feature", "{0} {1} {2} {3}"},   {"rune", "rune {0}"},
     };
@@ -221,7 +221,8 @@ TEST_F(DescTexts, RuneUpgradeRoundsTheDifference) {
     EXPECT_EQ(config->InnerGetRuneUpgradeDesc(30, 1), (std::vector<std::string>{"1.25<color=#00ff00>+0.2</color>"}));
     EXPECT_EQ(config->GetRuneUpgradeDesc(30, 1), "rune 1.25<color=#00ff00>+0.2</color>");
     EXPECT_EQ(config->InnerGetPropUpgradeDesc(1, 1), (std::vector<std::string>{""}));
-    EXPECT_EQ(config->GetPropUpgradeDesc(31, 1), "rune 1.25<color=#00ff00>+0.25</color>") << "a battle item's is not rounded";
+    EXPECT_EQ(config->GetPropUpgradeDesc(31, 1), "rune 1.25<color=#00ff00>+0.25</color>")
+        << "a battle item's is not rounded";
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(FixtureRoundTrip, SampleValues) {
     EXPECT_EQ(s->Priority, 20);
     EXPECT_EQ(s->Anim, AnimState::skill2);
     EXPECT_EQ(s->AnimAttackTime.RawValue(), -40);  // stored -1
-    EXPECT_EQ(s->SkillTime.RawValue(), 4915);       // stored 120
-    EXPECT_EQ(s->cd.RawValue(), 614);               // stored 15
+    EXPECT_EQ(s->SkillTime.RawValue(), 4915);      // stored 120
+    EXPECT_EQ(s->cd.RawValue(), 614);              // stored 15
     ASSERT_EQ(s->delayCD.size(), 2u);
     EXPECT_EQ(s->delayCD[0].RawValue(), -1351);  // stored -33
     EXPECT_EQ(s->delayCD[1].RawValue(), 40);     // stored 1
@@ -184,10 +184,10 @@ TEST(FixtureRoundTrip, SampleSourcesRefuseRepeatedAndEmptyKeys) {
     rows.Model.emplace_back().Model = "";
     rows.Model.emplace_back().Model = "Orc";
     EXPECT_EQ(table::CheckSampleKeys(rows), (std::vector<std::string>{
-                                                 "Hero[2]: key id 1 used by an earlier row (Hero[0])",
-                                                 "Model[1]: empty key Model",
-                                                 "Model[2]: key Model \"Orc\" used by an earlier row (Model[0])",
-                                             }));
+                                                "Hero[2]: key id 1 used by an earlier row (Hero[0])",
+                                                "Model[1]: empty key Model",
+                                                "Model[2]: key Model \"Orc\" used by an earlier row (Model[0])",
+                                            }));
 
     nlohmann::json bad = {{"Hero", {{{"id", 1}, {"Lfe", {1}}}}}};
     try {

@@ -93,10 +93,10 @@ TEST_F(JsonSource, ARepeatedKeyNamesBothRowsWithTheirFiles) {
     table::RowSources sources;
     sources.Read(a, rows);
     sources.Read(b, rows);
-    EXPECT_EQ(table::CheckSampleKeys(rows, sources.Namer()), (std::vector<std::string>{
-                                                                 b + ".Hero[1]: key id 1 used by an earlier row (" + a +
-                                                                     ".Hero[0])",
-                                                                 b + ".Model[0]: empty key Model",
-                                                             }));
+    EXPECT_EQ(table::CheckSampleKeys(rows, sources.Namer()),
+              (std::vector<std::string>{
+                  b + ".Hero[1]: key id 1 used by an earlier row (" + a + ".Hero[0])",
+                  b + ".Model[0]: empty key Model",
+              }));
     EXPECT_EQ(sources.Place("Hero", 7), "Hero[7]") << "a row no source added";
 }

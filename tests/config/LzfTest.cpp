@@ -73,11 +73,11 @@ TEST(Lzf, BrokenBlocksAndBombsAreRefusedWithoutTheirOutput) {
         const char* error;
     };
     const Case cases[] = {
-        {{0x02, 'a', 'b'}, "LZF data is corrupt"},                 // a literal run past the end
-        {{0x20, 0x00}, "LZF data is corrupt"},                     // a reference before the start
-        {{0x00, 'a', 0x20, 0x01}, "LZF data is corrupt"},          // a reference two back, one written
-        {{0x00, 'a', 0x20}, "LZF data is corrupt"},                // the distance byte is missing
-        {{0x00, 'a', 0xE0, 0x05}, "LZF data is corrupt"},          // the length byte without a distance
+        {{0x02, 'a', 'b'}, "LZF data is corrupt"},         // a literal run past the end
+        {{0x20, 0x00}, "LZF data is corrupt"},             // a reference before the start
+        {{0x00, 'a', 0x20, 0x01}, "LZF data is corrupt"},  // a reference two back, one written
+        {{0x00, 'a', 0x20}, "LZF data is corrupt"},        // the distance byte is missing
+        {{0x00, 'a', 0xE0, 0x05}, "LZF data is corrupt"},  // the length byte without a distance
         {{0x00, 'a', 0xE0, 0xFF, 0x00}, "LZF data decompresses beyond the size limit"},  // 265 > 100
     };
     for (const Case& c : cases) {

@@ -13,8 +13,8 @@
 #include "TableBytes.h"
 #include "base/Log.h"
 #include "config/Config.h"
-#include "tools/tablewriter/ConfigFile.h"
 #include "config/gen/TableFields.h"
+#include "tools/tablewriter/ConfigFile.h"
 #include "tools/tablewriter/gen/TableWrite.h"
 
 using nlohmann::json;
@@ -192,32 +192,79 @@ TEST(MetaTables, AllTablesAndLookups) {
         const char* name;
         std::function<bool(const table::Config&)> finds;
     };
-#define LOOKUP(T, K)                                                                    \
-    Lookup {                                                                            \
-        "Get" #T "By" #K, [&f](const table::Config& cfg) {                              \
-            std::remove_cvref_t<decltype(cfg.T[0].K)> key{};                            \
-            table::JsonRead(f.at(#T)[0].at(#K), key, #T);                               \
-            return cfg.Get##T##By##K(key) == &cfg.T[0];                                 \
-        }                                                                               \
+#define LOOKUP(T, K)                                         \
+    Lookup {                                                 \
+        "Get" #T "By" #K, [&f](const table::Config& cfg) {   \
+            std::remove_cvref_t<decltype(cfg.T[0].K)> key{}; \
+            table::JsonRead(f.at(#T)[0].at(#K), key, #T);    \
+            return cfg.Get##T##By##K(key) == &cfg.T[0];      \
+        }                                                    \
     }
     const Lookup lookups[] = {
-        LOOKUP(Achievement, id), LOOKUP(Achievement, Sort), LOOKUP(PlayerLevel, level),
-        LOOKUP(SlotMachineData, id), LOOKUP(CheckPoint, id), LOOKUP(Tech, TechType), LOOKUP(Item, id),
-        LOOKUP(ClimbingTower, id), LOOKUP(BattlePassChallenge, Id), LOOKUP(BattlePassDailyTask, id),
-        LOOKUP(FaceBookShare, id), LOOKUP(BattlePassReward, Id), LOOKUP(Arena, id), LOOKUP(Arena, Level),
-        LOOKUP(Worker, id), LOOKUP(HeroFeature, id), LOOKUP(HeroWake, id), LOOKUP(ChestRandom, id),
-        LOOKUP(Music, ID), LOOKUP(Prop, Id), LOOKUP(Prop, PropEnum), LOOKUP(Pokedex, Id), LOOKUP(Task, id),
-        LOOKUP(TaskGroup, id), LOOKUP(Shop, id), LOOKUP(Shop, ProductId), LOOKUP(Shop, IosId),
-        LOOKUP(HeroFeatureAction, id), LOOKUP(HeroWakeAction, id), LOOKUP(Guide, id), LOOKUP(PropAction, Id),
-        LOOKUP(DailySign, Id), LOOKUP(BindFriendReward, Id), LOOKUP(BindFriendReward, AllNum),
-        LOOKUP(Servers, id), LOOKUP(ServerPartition, id), LOOKUP(DailyInstanceZone, id), LOOKUP(DailyModeA, id),
-        LOOKUP(Invade, ID), LOOKUP(Rune, Id), LOOKUP(Rune, RuneEnum), LOOKUP(Rune, ItemId), LOOKUP(RuneAction, Id),
-        LOOKUP(RuneFormula, Id), LOOKUP(RuneFormula, Goldenid), LOOKUP(RuneGodWeapon, Id),
-        LOOKUP(SlotMachineAfrica, id), LOOKUP(MonthlyCard, ID), LOOKUP(EndLessReward, id), LOOKUP(DailyTask, id),
-        LOOKUP(Internet, id), LOOKUP(MuseumLevel, Level), LOOKUP(MuseumStatue, Id), LOOKUP(MuseumFacility, Id),
-        LOOKUP(DailyTaskReward, id), LOOKUP(ShopBlack, id), LOOKUP(DungeonsCard, id),
-        LOOKUP(PurpleCoinShopBlack, id), LOOKUP(DungeonsTech, id), LOOKUP(GamePlayEnter, BattleType),
-        LOOKUP(HeroSkin, id), LOOKUP(HeroSkin, ItemId), LOOKUP(HeroSkin, ItemPieceId), LOOKUP(HeroSkinAction, id),
+        LOOKUP(Achievement, id),
+        LOOKUP(Achievement, Sort),
+        LOOKUP(PlayerLevel, level),
+        LOOKUP(SlotMachineData, id),
+        LOOKUP(CheckPoint, id),
+        LOOKUP(Tech, TechType),
+        LOOKUP(Item, id),
+        LOOKUP(ClimbingTower, id),
+        LOOKUP(BattlePassChallenge, Id),
+        LOOKUP(BattlePassDailyTask, id),
+        LOOKUP(FaceBookShare, id),
+        LOOKUP(BattlePassReward, Id),
+        LOOKUP(Arena, id),
+        LOOKUP(Arena, Level),
+        LOOKUP(Worker, id),
+        LOOKUP(HeroFeature, id),
+        LOOKUP(HeroWake, id),
+        LOOKUP(ChestRandom, id),
+        LOOKUP(Music, ID),
+        LOOKUP(Prop, Id),
+        LOOKUP(Prop, PropEnum),
+        LOOKUP(Pokedex, Id),
+        LOOKUP(Task, id),
+        LOOKUP(TaskGroup, id),
+        LOOKUP(Shop, id),
+        LOOKUP(Shop, ProductId),
+        LOOKUP(Shop, IosId),
+        LOOKUP(HeroFeatureAction, id),
+        LOOKUP(HeroWakeAction, id),
+        LOOKUP(Guide, id),
+        LOOKUP(PropAction, Id),
+        LOOKUP(DailySign, Id),
+        LOOKUP(BindFriendReward, Id),
+        LOOKUP(BindFriendReward, AllNum),
+        LOOKUP(Servers, id),
+        LOOKUP(ServerPartition, id),
+        LOOKUP(DailyInstanceZone, id),
+        LOOKUP(DailyModeA, id),
+        LOOKUP(Invade, ID),
+        LOOKUP(Rune, Id),
+        LOOKUP(Rune, RuneEnum),
+        LOOKUP(Rune, ItemId),
+        LOOKUP(RuneAction, Id),
+        LOOKUP(RuneFormula, Id),
+        LOOKUP(RuneFormula, Goldenid),
+        LOOKUP(RuneGodWeapon, Id),
+        LOOKUP(SlotMachineAfrica, id),
+        LOOKUP(MonthlyCard, ID),
+        LOOKUP(EndLessReward, id),
+        LOOKUP(DailyTask, id),
+        LOOKUP(Internet, id),
+        LOOKUP(MuseumLevel, Level),
+        LOOKUP(MuseumStatue, Id),
+        LOOKUP(MuseumFacility, Id),
+        LOOKUP(DailyTaskReward, id),
+        LOOKUP(ShopBlack, id),
+        LOOKUP(DungeonsCard, id),
+        LOOKUP(PurpleCoinShopBlack, id),
+        LOOKUP(DungeonsTech, id),
+        LOOKUP(GamePlayEnter, BattleType),
+        LOOKUP(HeroSkin, id),
+        LOOKUP(HeroSkin, ItemId),
+        LOOKUP(HeroSkin, ItemPieceId),
+        LOOKUP(HeroSkinAction, id),
         LOOKUP(UniversalPiece, itemid),
     };
 #undef LOOKUP
@@ -265,11 +312,16 @@ TEST(MetaTables, EmptyRowsKeepTheirDefaults) {
         json value;
     };
     const Special specials[] = {
-        {"HeroFeature", "God", true},         {"HeroWake", "God", true},
-        {"Shop", "Discount", 100},            {"ShopBlack", "ItemsValue", 1},
-        {"ShopBlack", "PlayLevel", 1},        {"ShopBlack", "Discount", 100},
-        {"ShopBlack", "LimitCount", 1},       {"PurpleCoinShopBlack", "ItemsValue", 1},
-        {"PurpleCoinShopBlack", "PlayLevel", 1}, {"PurpleCoinShopBlack", "Discount", 100},
+        {"HeroFeature", "God", true},
+        {"HeroWake", "God", true},
+        {"Shop", "Discount", 100},
+        {"ShopBlack", "ItemsValue", 1},
+        {"ShopBlack", "PlayLevel", 1},
+        {"ShopBlack", "Discount", 100},
+        {"ShopBlack", "LimitCount", 1},
+        {"PurpleCoinShopBlack", "ItemsValue", 1},
+        {"PurpleCoinShopBlack", "PlayLevel", 1},
+        {"PurpleCoinShopBlack", "Discount", 100},
         {"PurpleCoinShopBlack", "LimitCount", 1},
     };
     const json all = table::TablesToJson(*c);
@@ -293,7 +345,8 @@ TEST(MetaTables, EmptyRowsKeepTheirDefaults) {
                                         n.value() == "All")
                                 << where << "." << n.key() << " " << n.value();
                         } else {
-                            EXPECT_EQ(n.value(), n.value().is_boolean() ? json(false) : json(0)) << where << "." << n.key();
+                            EXPECT_EQ(n.value(), n.value().is_boolean() ? json(false) : json(0))
+                                << where << "." << n.key();
                         }
                     } else {
                         EXPECT_EQ(n.value(), expect) << where << "." << n.key();

@@ -26,7 +26,8 @@ table::HeroDefine Hero(int32_t id, std::vector<int32_t> life, std::vector<int32_
     r.AttackMax = std::move(attackMax);
     return r;
 }
-table::HeroWakeDefine Wake(int32_t id, int32_t hero, int32_t star, int64_t hp, int64_t attack = 0, int32_t costItem = 0) {
+table::HeroWakeDefine Wake(int32_t id, int32_t hero, int32_t star, int64_t hp, int64_t attack = 0,
+                           int32_t costItem = 0) {
     table::HeroWakeDefine r;
     r.id = id;
     r.HeroId = hero;
@@ -62,9 +63,12 @@ TEST(CheckPointAccessors, ChapterArithmeticAndNextLevel) {
         int32_t difficult;
         bool enter, endless, cup, crystal;
     };
-    for (const Kind& k : std::vector<Kind>{{0, false, true, false, false}, {4, false, false, true, false},
-                                           {5, false, false, false, true}, {6, false, false, false, false},
-                                           {7, true, false, false, false}, {10, true, false, false, false},
+    for (const Kind& k : std::vector<Kind>{{0, false, true, false, false},
+                                           {4, false, false, true, false},
+                                           {5, false, false, false, true},
+                                           {6, false, false, false, false},
+                                           {7, true, false, false, false},
+                                           {10, true, false, false, false},
                                            {11, false, false, false, false}}) {
         table::CheckPointDefine row;
         row.Difficult = k.difficult;

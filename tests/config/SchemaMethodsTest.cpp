@@ -45,7 +45,8 @@ TEST(SchemaMethods, DeclaredInPlaceOrByExtendingAnotherFile) {
     ASSERT_EQ(error, "");
     const tablegen::Record* r = s.FindRecord("R");
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->methods, (std::vector<std::string>{"int32_t GetXByLevel(int32_t level) const", "::Fix64 Other() const"}));
+    EXPECT_EQ(r->methods,
+              (std::vector<std::string>{"int32_t GetXByLevel(int32_t level) const", "::Fix64 Other() const"}));
     ASSERT_NE(s.FindRecord("TDefine"), nullptr);
     EXPECT_EQ(s.FindRecord("TDefine")->methods, (std::vector<std::string>{"bool Ready() const"}));
     EXPECT_EQ(r->columns.size(), 1u);  // a method is neither a column nor a derived member

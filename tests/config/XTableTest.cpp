@@ -40,9 +40,14 @@ TEST(XTableParse, AcceptedInputs) {
 TEST(XTableParse, RefusedInputs) {
     const std::string syntax = "Error syntax in XTable.";
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"{}", syntax},         {"{a:1; ;b:2}", syntax}, {"{a:1:2}", syntax},
-        {"{a}", syntax},        {"a:1", syntax},         {"{a:1", syntax},
-        {"x{a:1}", syntax},     {"{:}", syntax},
+        {"{}", syntax},
+        {"{a:1; ;b:2}", syntax},
+        {"{a:1:2}", syntax},
+        {"{a}", syntax},
+        {"a:1", syntax},
+        {"{a:1", syntax},
+        {"x{a:1}", syntax},
+        {"{:}", syntax},
         {"{a:1;a:2}", "The key[a] has already defined in XTable."},
         {"{ k : 1 ; k:2}", "The key[k] has already defined in XTable."},
     };
@@ -117,8 +122,8 @@ TEST(XTablePath, ReadsAndWritesAlongPaths) {
 }
 
 TEST(XTableReaders, TypedReadersConvertTheTextForm) {
-    std::shared_ptr<XTable> t = XTable::ParseString(
-        "{n:12;neg: -7 ;f:2.5;b: TRUE ;no:false;e:Pvp;en:3;big:3000000000;abc:abc;d:1e3}");
+    std::shared_ptr<XTable> t =
+        XTable::ParseString("{n:12;neg: -7 ;f:2.5;b: TRUE ;no:false;e:Pvp;en:3;big:3000000000;abc:abc;d:1e3}");
     EXPECT_EQ(t->String("absent"), "");
     EXPECT_EQ(t->Int("absent"), 0);
     EXPECT_EQ(t->Int("n"), 12);

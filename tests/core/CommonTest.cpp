@@ -31,8 +31,8 @@ TEST_F(CommonTest, TimeShowGivesAtMostTwoUnits) {
         const char* text;
     };
     const Case cases[] = {
-        {90061, false, "1d01h"}, {3725, false, "1h02m"}, {125, false, "2m05s"}, {125, true, "2m"},
-        {7, false, "7s"},        {-5, false, "0s"},      {59, false, "59s"},   {60, false, "1m00s"},
+        {90061, false, "1d01h"}, {3725, false, "1h02m"},  {125, false, "2m05s"}, {125, true, "2m"},
+        {7, false, "7s"},        {-5, false, "0s"},       {59, false, "59s"},    {60, false, "1m00s"},
         {60, true, "1m"},        {86400, false, "1d00h"}, {3600, true, "1h00m"},
     };
     for (const Case& c : cases) EXPECT_EQ(Common::TimeShow(c.time, c.hidden), c.text) << c.time << " " << c.hidden;
@@ -131,7 +131,8 @@ TEST_F(CommonTest, PricesComeFromTheLuaFormulas) {
     ASSERT_TRUE(lua->RunConfigScript(R"(return {
         TimeCostCrystal = function(t, code) return t // 60 + code, 99 end,
         GemStoneCostCrystal = function(n) return 1, n * 10 end,
-    })").Ok());
+    })")
+                    .Ok());
     EXPECT_EQ(Common::TimeToCrystal(125, 1), 3);
     EXPECT_EQ(Common::GemStoneCostCrystal(3), 30);
 }

@@ -20,10 +20,10 @@ TEST(DeviceLevel, MemoryAndGraphicsDecideTheDefaultQuality) {
         Quality expected;
     };
     const std::vector<Case> cases = {
-        {1024, 2048, 2000, 8, Quality::Low},   {1025, 257, 2000, 8, Quality::Medium},
-        {2049, 513, 2000, 8, Quality::High},   {4096, 256, 2000, 8, Quality::Low},
+        {1024, 2048, 2000, 8, Quality::Low},    {1025, 257, 2000, 8, Quality::Medium},
+        {2049, 513, 2000, 8, Quality::High},    {4096, 256, 2000, 8, Quality::Low},
         {2048, 1024, 2000, 8, Quality::Medium}, {4096, 512, 2000, 8, Quality::Medium},
-        {512, 128, 0, 8, Quality::High},       {512, 128, 2000, 1, Quality::High},
+        {512, 128, 0, 8, Quality::High},        {512, 128, 2000, 1, Quality::High},
     };
     for (const Case& c : cases) {
         SystemInfo::Reset();
@@ -98,10 +98,10 @@ TEST_F(LanguageDefault, TheSystemLanguageGivesTheChannelsLanguage) {
 
 TEST_F(LanguageDefault, ThePublishersChannelsGoByItsLanguageCode) {
     const std::vector<std::pair<std::string, LanguageType>> cases = {
-        {"zh-TW", LanguageType::hk},      {"zh", LanguageType::tw},       {"ko-KR", LanguageType::en},
-        {"zh-Hans-CN", LanguageType::cn}, {"zh-CN", LanguageType::cn},    {"zh-Hant-HK", LanguageType::hk},
-        {"zh-HK", LanguageType::hk},      {"zh-SG", LanguageType::tw},    {"ja-JP", LanguageType::ja},
-        {"th", LanguageType::en},         {"", LanguageType::en},         {"pt-BR", LanguageType::en},
+        {"zh-TW", LanguageType::hk},      {"zh", LanguageType::tw},    {"ko-KR", LanguageType::en},
+        {"zh-Hans-CN", LanguageType::cn}, {"zh-CN", LanguageType::cn}, {"zh-Hant-HK", LanguageType::hk},
+        {"zh-HK", LanguageType::hk},      {"zh-SG", LanguageType::tw}, {"ja-JP", LanguageType::ja},
+        {"th", LanguageType::en},         {"", LanguageType::en},      {"pt-BR", LanguageType::en},
     };
     Setting::ChannelType = ChannelType::Tavro_Ios;
     SystemInfo::Current().systemLanguage = SystemLanguage::Japanese;

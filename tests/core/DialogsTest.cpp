@@ -57,8 +57,12 @@ protected:
             root.Child("MailTo").Add<FakeMail>();
         });
         kit.LoadPanels();
-        kit.SetTexts({{"Common_Button_Yes", "Yes"}, {"Common_Button_No", "No"}, {"UI_Buy", "Buy?"},
-                      {"UI_Title", "Shop"}, {"UI_NoResource", "Need {0} gems"}, {"UI_Sure", "Sure"}});
+        kit.SetTexts({{"Common_Button_Yes", "Yes"},
+                      {"Common_Button_No", "No"},
+                      {"UI_Buy", "Buy?"},
+                      {"UI_Title", "Shop"},
+                      {"UI_NoResource", "Need {0} gems"},
+                      {"UI_Sure", "Sure"}});
         two = kit.ui().GetUI<WinTwoButtonController>(UIPanel::WinTwoButton);
     }
     ~Dialogs() override {
@@ -131,9 +135,9 @@ TEST_F(Dialogs, TwoButtonDefaultsAndTheOrderOfCloseAndAction) {
     auto t = Table(1);
     t->Set("ok_text", "UI_Sure");
     t->Set("ok", XValue::Of(Action([&] {
-        trace.push_back(std::string("ok, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
-        kit.Open(UIPanel::WinTwoButton, {std::any(Table(2, "UI_Sure"))});
-    })));
+               trace.push_back(std::string("ok, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
+               kit.Open(UIPanel::WinTwoButton, {std::any(Table(2, "UI_Sure"))});
+           })));
     OpenTwo(t);
     EXPECT_EQ(two->OKText->text(), "Sure");
     EXPECT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
@@ -147,8 +151,8 @@ TEST_F(Dialogs, TwoButtonDefaultsAndTheOrderOfCloseAndAction) {
     trace.clear();
     auto c = Table(1);
     c->Set("cancel", XValue::Of(Action([&] {
-        trace.push_back(std::string("cancel, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
-    })));
+               trace.push_back(std::string("cancel, open=") + (Opened(UIPanel::WinTwoButton) ? "1" : "0"));
+           })));
     OpenTwo(c);
     EXPECT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonCancel"));
     OpenTwo(c);

@@ -53,7 +53,8 @@ protected:
         engine::Paths::SetPersistentDataPath("");
     }
     static void UseCheck(std::vector<int32_t> check) {
-        ResManager::Config = tabletest::Prepared([&](table::ConfigTables& t) { t.Common.emplace_back().CheckFps = check; });
+        ResManager::Config =
+            tabletest::Prepared([&](table::ConfigTables& t) { t.Common.emplace_back().CheckFps = check; });
     }
     // One window of `frames` checks of which the first `slow` are below the floor.
     void Window(int32_t frames, int32_t slow) {

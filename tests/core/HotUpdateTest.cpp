@@ -105,8 +105,8 @@ TEST_F(HotUpdate, EachFileIsTakenFromWhereItIsCurrentOrDownloaded) {
 
     EXPECT_EQ(res->update_number, 7);
     EXPECT_EQ(res->update_number_total, 7);
-    const DownloadMap expected = {{"same.txt", false},        {"Res~common", false},        {"kept.txt", true},
-                                  {"new.txt", true},          {"Res~hero~ranger", true},    {"localize_de.json", false},
+    const DownloadMap expected = {{"same.txt", false},       {"Res~common", false},     {"kept.txt", true},
+                                  {"new.txt", true},         {"Res~hero~ranger", true}, {"localize_de.json", false},
                                   {"localize_en.json", true}};
     EXPECT_EQ(login.map, expected);
     EXPECT_EQ(ReadFile(persistent.File("new.txt")), "fresh");
@@ -154,7 +154,8 @@ TEST_F(HotUpdate, AWrongDigestWritesNothingAndAfterTheRetriesReportsFailure) {
     EXPECT_FALSE(Update());
     EXPECT_EQ(failedNames, std::vector<std::string>{"Config.bin"});
     EXPECT_EQ(Fetches("Config.bin"), 3u) << "three tries";
-    EXPECT_TRUE(log.Contains("下载文件与服务器MD5不一致：" + server.Url("/data/Config.bin") + "  ?  " + Md5("the right bytes")));
+    EXPECT_TRUE(log.Contains("下载文件与服务器MD5不一致：" + server.Url("/data/Config.bin") + "  ?  " +
+                             Md5("the right bytes")));
     EXPECT_EQ(login.map["Config.bin"], true) << "never the package copy of a changed file";
     EXPECT_FALSE(engine::Files::Exists(persistent.File("Config.bin"))) << "and never an unverified older copy";
     EXPECT_EQ(ReadFile(persistent.File("map1011.Text")), "fine") << "the other files are still settled";

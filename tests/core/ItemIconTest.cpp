@@ -254,13 +254,15 @@ TEST(CommonCell, InitFillsAndTheClickRunsTheLatestAction) {
     kit.Step();
     auto* icon = kit.Find("Rename/Cell")->GetComponent<CommonIcon>();
     int first = 0, second = 0;
-    icon->Init("tower", "Arrow tower", "Lv 3", [&] { ++first; }, "quality_a");
+    icon->Init(
+        "tower", "Arrow tower", "Lv 3", [&] { ++first; }, "quality_a");
     EXPECT_EQ(icon->m_image_icon->spriteName(), "tower");
     EXPECT_EQ(icon->Image_Lock->spriteName(), "tower");
     EXPECT_EQ(icon->Image_Quality->spriteName(), "quality_a");
     EXPECT_EQ(icon->m_text_name->text(), "Arrow tower");
     EXPECT_EQ(icon->m_text_info->text(), "Lv 3");
-    icon->Init("tower", "Arrow tower", "Lv 4", [&] { ++second; }, "");
+    icon->Init(
+        "tower", "Arrow tower", "Lv 4", [&] { ++second; }, "");
     EXPECT_EQ(icon->Image_Quality->spriteName(), "quality_a");  // an empty name keeps the frame
     EXPECT_TRUE(kit.Click("Rename/Cell"));
     EXPECT_EQ(first, 0);

@@ -108,8 +108,9 @@ TEST_F(RichText, PicturesUsePooledImagesOverTheirPlaceholders) {
     // A shown sprite name keeps its sprite; a third picture makes a third image.
     auto other = std::make_shared<engine::Sprite>("UI/Sprite/gem");
     engine::Resources::Add("UI/Sprite/gem", other);
-    Show("<quad name=UI/Sprite/gem size=30 width=1 /><quad name=UI/Sprite/gold size=20 width=1 />"
-         "<quad name=UI/Sprite/gem size=10 width=1 />");
+    Show(
+        "<quad name=UI/Sprite/gem size=30 width=1 /><quad name=UI/Sprite/gold size=20 width=1 />"
+        "<quad name=UI/Sprite/gem size=10 width=1 />");
     EXPECT_EQ(pic0->sprite(), gem);
     ASSERT_EQ(text->m_ImagesPool.size(), 3u);
     engine::Image* third = text->m_ImagesPool[2].Get();

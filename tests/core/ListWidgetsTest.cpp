@@ -185,7 +185,8 @@ protected:
             root.Add<Plain>();
             build(root);
         });
-        kit.Register(UIPanel::InfoHero, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<ModelPanel>(); });
+        kit.Register(UIPanel::InfoHero, PanelRootKind::AutoSorted,
+                     [](engine::UINode& root) { root.Add<ModelPanel>(); });
         kit.LoadPanels();
         kit.Open(UIPanel::Setting);
         kit.Step();
@@ -313,7 +314,7 @@ TEST_F(SmallWidgets, ToggleCheckMarkAndAnimationHelpers) {
 TEST(FrameCounter, SixteenFramesIn052SecondsShowAs3077) {
     PanelKit kit;
     auto* fps = kit.root()->AddComponent<Fps>();
-    kit.Step(1, 0.02);  // starts; this frame is the window's first
+    kit.Step(1, 0.02);                                // starts; this frame is the window's first
     for (int i = 0; i < 14; ++i) kit.Step(1, 0.035);  // 0.49 s
     EXPECT_EQ(fps->value, 0);
     EXPECT_EQ(fps->frames, 15);

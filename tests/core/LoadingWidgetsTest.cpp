@@ -77,7 +77,7 @@ TEST_F(Showcase, DragTurnsTheModelWithinItsTenDegrees) {
     engine::Touches::Move({1000, 300});
     Tick();
     EXPECT_NEAR(control->mLocalEulerAngles.y, 10, 1e-4);  // the bound
-    engine::Touches::Move({1000, 100});  // down the screen tilts up, within its bound
+    engine::Touches::Move({1000, 100});                   // down the screen tilts up, within its bound
     Tick();
     EXPECT_NEAR(control->mLocalEulerAngles.x, 10, 1e-4);
     const Vector3 e = model->transform()->localEulerAngles();

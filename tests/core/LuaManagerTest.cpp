@@ -61,7 +61,9 @@ TEST_F(Lua, TheSampleScriptAnswersEveryFormulaAtItsResultIndex) {
         {"SplashTreasureSlot", {int64_t{2}, int64_t{3}}, 1, 23},
         {"BuyTreasureSlot", {int64_t{3}}, 1, 200},
         {"PveCampaignScore",
-         {int64_t{1}, int64_t{2}, int64_t{4}, int64_t{4}, 185.25, 320.5, int64_t{3}, 410.0, 655.75}, 0, 2035},
+         {int64_t{1}, int64_t{2}, int64_t{4}, int64_t{4}, 185.25, 320.5, int64_t{3}, 410.0, 655.75},
+         0,
+         2035},
         {"PveEndlessScore", {int64_t{7}, int64_t{10}, 300.5, 95.5}, 0, 795},
         {"DungeonsScore", {int64_t{3}, int64_t{5}, 120.25, 40.0}, 0, 280},
         {"exchange_common_piece", {true, int64_t{7}}, 0, 5},
@@ -153,8 +155,10 @@ TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
         {"setmetatable({}, {__gc = function() while true do end end})", "__gc metamethods are not allowed"},
         {"collectgarbage()", "collectgarbage"},
         {"return string.find(string.rep('a', 5000), string.rep('a*', 12) .. 'b')", "could backtrack too long"},
-        {"local s = string.rep('a', 5000) return s:match(string.rep('a-', 12) .. 'b')", "string.match: the pattern could backtrack"},
-        {"for w in string.gmatch(string.rep('a', 3000), '^a*a*b') do end", "string.gmatch: the pattern could backtrack"},
+        {"local s = string.rep('a', 5000) return s:match(string.rep('a-', 12) .. 'b')",
+         "string.match: the pattern could backtrack"},
+        {"for w in string.gmatch(string.rep('a', 3000), '^a*a*b') do end",
+         "string.gmatch: the pattern could backtrack"},
         {"return string.gsub(string.rep('(', 3000), '%b()%b()', '')", "string.gsub: the pattern could backtrack"},
         {"return string.find(string.rep('a', (1 << 20) + 1), 'a', 1, true)", "string.find: a subject of 1048577 bytes"},
         {"return string.find('a', string.rep('a', 257))", "string.find: a pattern of 257 bytes"},
@@ -164,8 +168,10 @@ TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
         {"while true do pcall(function() while true do end end) end", "instruction budget exceeded"},
         {"while true do pcall(error) end", "instruction budget exceeded"},
         {"return table.move({}, 1, 1 << 40, 2)", "table.move: a span over the sandbox's"},
-        {"table.insert(setmetatable({}, {__len = function() return 1 << 62 end}), 1, 5)", "table.insert: a table with a __len"},
-        {"table.remove(setmetatable({}, {__len = function() return 1 << 62 end}), 1)", "table.remove: a table with a __len"},
+        {"table.insert(setmetatable({}, {__len = function() return 1 << 62 end}), 1, 5)",
+         "table.insert: a table with a __len"},
+        {"table.remove(setmetatable({}, {__len = function() return 1 << 62 end}), 1)",
+         "table.remove: a table with a __len"},
     };
     ExpectRefused(refused);
     // What stays within the bounds works as the library has it.
@@ -181,7 +187,8 @@ TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
         EXPECT_EQ(*lua->ConfigValue(name), value) << name;
     }
     // The script's table may answer through __index; a looping one is stopped by the budget.
-    ASSERT_TRUE(lua->RunConfigScript("return setmetatable({}, {__index = function(t, k) if k == 'v' then return 5 end while true do end end})"));
+    ASSERT_TRUE(lua->RunConfigScript(
+        "return setmetatable({}, {__index = function(t, k) if k == 'v' then return 5 end while true do end end})"));
     EXPECT_EQ(*lua->ConfigValue("v"), 5);
     base::Result<std::vector<int32_t>> stuck = lua->ConfigCall("spin", {});
     EXPECT_FALSE(stuck);
@@ -196,10 +203,10 @@ TEST(LuaPatternWork, GrowsWithTheItemsThatCanBacktrack) {
         double work;
     };
     const Case cases[] = {
-        {"abc", 9, false, 30},          // no specials: a plain search, every start
-        {"a.c", 9, true, 30},           // plain
-        {"^abc", 9, false, 4},          // one start, no repetition
-        {"a*b", 9, false, 3 * 10 * 10}, // the starts, and a repetition
+        {"abc", 9, false, 30},           // no specials: a plain search, every start
+        {"a.c", 9, true, 30},            // plain
+        {"^abc", 9, false, 4},           // one start, no repetition
+        {"a*b", 9, false, 3 * 10 * 10},  // the starts, and a repetition
         {"^a*b*$", 9, false, 6 * 10 * 10},
         {"^a?b?c?", 9, false, 7 * 8},
         {"[%]]*x", 9, false, 6 * 10 * 10},
@@ -207,7 +214,8 @@ TEST(LuaPatternWork, GrowsWithTheItemsThatCanBacktrack) {
         {"^(a)%1", 9, false, 6 * 10},
         {"^%f[%w]%w", 9, false, 9},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(luasandbox::PatternWork(c.pattern, c.subject, c.plain), c.work) << c.pattern;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(luasandbox::PatternWork(c.pattern, c.subject, c.plain), c.work) << c.pattern;
 }
 
 TEST_F(Lua, ResultsOutside32BitsOrNotWholeAreRefusedNotCut) {

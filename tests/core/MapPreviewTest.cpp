@@ -34,17 +34,20 @@ protected:
 
 TEST_F(MapPreview, ASecondCachedLoadAnswersAtOnceWithoutReadingTheFile) {
     const MapInfo* first = nullptr;
-    ui->LoadMapInfo("map1011.Text", [&](const MapInfo* m) { first = m; }, true);
+    ui->LoadMapInfo(
+        "map1011.Text", [&](const MapInfo* m) { first = m; }, true);
     ASSERT_TRUE(RunUntil([&] { return first != nullptr; }));
     EXPECT_EQ(ui->CachedMapCount(true), 1u);
     ASSERT_TRUE(std::filesystem::remove(package.File("map1011.Text")));
     const MapInfo* second = nullptr;
-    ui->LoadMapInfo("map1011.Text", [&](const MapInfo* m) { second = m; }, true);
+    ui->LoadMapInfo(
+        "map1011.Text", [&](const MapInfo* m) { second = m; }, true);
     EXPECT_EQ(second, first);
 
     // The lighter parse has a cache of its own, so it reads the (now missing) file: no answer.
     bool answered = false;
-    ui->LoadMapInfo("map1011.Text", [&](const MapInfo*) { answered = true; }, false);
+    ui->LoadMapInfo(
+        "map1011.Text", [&](const MapInfo*) { answered = true; }, false);
     for (int i = 0; i < 20; ++i) Tick();
     EXPECT_FALSE(answered);
     EXPECT_EQ(ui->CachedMapCount(false), 0u);
@@ -60,7 +63,8 @@ TEST_F(MapPreview, UncachedAndMergedLoadsReadEachTime) {
     });
     ui->LoadMapInfo("map1011.Text", "", 1, {}, 1, [&](const MapInfo* m) { merged = m->Clone(); });
     bool twoSides = false;
-    ui->LoadPvpMapInfo("map1011.Text", [&](const MapInfo* a, const MapInfo* b) { twoSides = a && b && a != b; }, true);
+    ui->LoadPvpMapInfo(
+        "map1011.Text", [&](const MapInfo* a, const MapInfo* b) { twoSides = a && b && a != b; }, true);
     ASSERT_TRUE(RunUntil([&] { return loads == 1 && merged && twoSides; }));
     EXPECT_EQ(ui->CachedMapCount(true), 0u);
     EXPECT_EQ(merged->MapId, 1011);

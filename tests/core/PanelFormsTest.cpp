@@ -35,7 +35,8 @@ protected:
     PanelForms() {
         RegisterDialogPanels();
         kit.LoadPanels();
-        kit.SetTexts({{"Common_Button_Yes", "Yes"}, {"Common_Button_No", "No"}, {"UI_Title", "Shop"}, {"UI_Buy", "Buy?"}});
+        kit.SetTexts(
+            {{"Common_Button_Yes", "Yes"}, {"Common_Button_No", "No"}, {"UI_Title", "Shop"}, {"UI_Buy", "Buy?"}});
     }
     static bool Opened(UIPanel panel) { return UIManager::IsOpened(panel); }
     PanelKit kit;
@@ -61,7 +62,8 @@ TEST_F(PanelForms, TwoClonesOfATemplateReferToTheirOwnWidgets) {
     ASSERT_TRUE(ca->SlotsBound());
     ASSERT_TRUE(cb->SlotsBound());
     ca->Info1->SetText("only in the first");
-    EXPECT_EQ(a->transform()->Find("Type1/Info")->gameObject()->GetComponent<engine::Text>()->text(), "only in the first");
+    EXPECT_EQ(a->transform()->Find("Type1/Info")->gameObject()->GetComponent<engine::Text>()->text(),
+              "only in the first");
     EXPECT_EQ(cb->Info1->text(), "");
     EXPECT_EQ(cb->ButtonOK->gameObject()->transform()->parent()->parent()->gameObject(), b);
     EXPECT_NE(ca->Type4ItemIcon.get(), cb->Type4ItemIcon.get());
@@ -76,8 +78,9 @@ TEST(PanelFormsMissing, ATemplateWithoutASlotsChildNamesItAndOpensNothing) {
     kit.LoadPanels();
     base::LogCapture log;
     EXPECT_EQ(kit.Open(UIPanel::WinOneButton, {std::string("Hello")}), nullptr);
-    EXPECT_TRUE(log.Contains("UIManager: WinOneButton does not open: WinOneButton: WinOneButtonController finds no "
-                             "engine::Button at \"ButtonOK\""))
+    EXPECT_TRUE(
+        log.Contains("UIManager: WinOneButton does not open: WinOneButton: WinOneButtonController finds no "
+                     "engine::Button at \"ButtonOK\""))
         << LogText(log);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOneButton));
     EXPECT_FALSE(kit.IsActive("WinOneButton"));
@@ -100,17 +103,31 @@ TEST_F(PanelForms, AnOpenByValueWithArgumentsOfTheWrongTypeOpensNothing) {
         const char* why;
     };
     const Case cases[] = {
-        {"a number for the message", UIPanel::WinOneButton, {int32_t{5}}, "argument 0 is a whole number, expected a text"},
-        {"a text for the action", UIPanel::WinOops, {std::string("Lost"), std::string("retry")},
+        {"a number for the message",
+         UIPanel::WinOneButton,
+         {int32_t{5}},
+         "argument 0 is a whole number, expected a text"},
+        {"a text for the action",
+         UIPanel::WinOops,
+         {std::string("Lost"), std::string("retry")},
          "argument 1 is a text, expected an action"},
-        {"too many", UIPanel::WinTipsOneButton, {std::string("a"), nullptr, int32_t{3}},
+        {"too many",
+         UIPanel::WinTipsOneButton,
+         {std::string("a"), nullptr, int32_t{3}},
          "3 arguments given, it takes at most 2"},
         {"no table", UIPanel::WinTwoButton, {std::string("UI_Buy")}, "argument 0 is a text, expected a table (XTable)"},
-        {"a type that is no number", UIPanel::WinTwoButton, {table("type", "two")},
+        {"a type that is no number",
+         UIPanel::WinTwoButton,
+         {table("type", "two")},
          "argument 0 key \"type\" is not a whole number"},
-        {"an action that is a number", UIPanel::WinTwoButton, {table("ok", 3)},
+        {"an action that is a number",
+         UIPanel::WinTwoButton,
+         {table("ok", 3)},
          "argument 0 key \"ok\" is 3, expected an action"},
-        {"a warning without its record", UIPanel::Warning, {int32_t{1}}, "argument 0 is a whole number, expected a Tips record"},
+        {"a warning without its record",
+         UIPanel::Warning,
+         {int32_t{1}},
+         "argument 0 is a whole number, expected a Tips record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +135,8 @@ TEST_F(PanelForms, AnOpenByValueWithArgumentsOfTheWrongTypeOpensNothing) {
         EXPECT_EQ(kit.Open(c.panel, c.args), nullptr);
         const std::string line = "UIManager: " + std::string(UIPanelName(c.panel)) + " does not open: " + c.why;
         bool found = false;
-        for (const auto& l : log.Lines()) found = found || (l.level == base::LogLevel::Error && l.text.rfind(line, 0) == 0);
+        for (const auto& l : log.Lines())
+            found = found || (l.level == base::LogLevel::Error && l.text.rfind(line, 0) == 0);
         EXPECT_TRUE(found) << LogText(log);
         EXPECT_FALSE(Opened(c.panel));
     }

@@ -89,8 +89,9 @@ TEST(PanelKitTest, TheUipanelSceneAndTheUIRootTemplateMakeTheTreeTheRegistryExpe
     engine::GameObject* copy = engine::TemplateBuilders::Build(PanelTemplates::kUIRootTemplate, "UIRoot");
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->GetComponent<engine::Canvas>(), nullptr);
-    for (const char* path : {"UIpanel", "Guide/TipsEffect", "Guide/HighLight", "SortedPanel/Tips", "SortedPanel/Waiting",
-                             "SortedPanel/Waiting2", "SortedPanel/Masks", "SortedPanel/SwitchScene"})
+    for (const char* path :
+         {"UIpanel", "Guide/TipsEffect", "Guide/HighLight", "SortedPanel/Tips", "SortedPanel/Waiting",
+          "SortedPanel/Waiting2", "SortedPanel/Masks", "SortedPanel/SwitchScene"})
         EXPECT_NE(copy->transform()->Find(path), nullptr) << path;
 }
 

@@ -10,12 +10,12 @@
 #include "core/Common.h"
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
-#include "engine/Resources.h"
-#include "engine/ui/Image.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST_F(Registry, TheAutoSortedRootWinsAndTheFirstRegistrationStays) {
     EXPECT_TRUE(shop->IsAutoSort);
     EXPECT_EQ(ui->GetUI(UIPanel::Mail), mail);
     EXPECT_FALSE(mail->IsAutoSort);
-    EXPECT_EQ(shop->gameObject()->GetComponent<engine::Animator>()->updateMode, engine::AnimatorUpdateMode::UnscaledTime);
+    EXPECT_EQ(shop->gameObject()->GetComponent<engine::Animator>()->updateMode,
+              engine::AnimatorUpdateMode::UnscaledTime);
     (void)shopSorted;
 
     // A later pass: the new "Guide" makes the roots complete; a new "Main" is registered, a new

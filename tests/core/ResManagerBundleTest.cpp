@@ -140,8 +140,9 @@ TEST_F(ResBundles, BundlesDependingOnEachOtherOpenOnceEach) {
 TEST_F(ResBundles, TwoRequestsForOneBundleShareItsLoad) {
     std::vector<std::string> calls;
     res->LoadPrefabAsync("Tower", [&](engine::GameObject* go) { calls.push_back(go ? go->name() : "none"); });
-    res->LoadAssetAsync("tower", {"info"}, false, AssetKind::TextAsset,
-                        [&](const ResManager::Assets& a) { calls.push_back(a.size() == 1 && a[0] ? a[0]->name() : "none"); });
+    res->LoadAssetAsync("tower", {"info"}, false, AssetKind::TextAsset, [&](const ResManager::Assets& a) {
+        calls.push_back(a.size() == 1 && a[0] ? a[0]->name() : "none");
+    });
     EXPECT_FALSE(res->IsLoadFinish());
     EXPECT_EQ(res->m_LoadRequests.at("tower")->size(), 2u);
     ASSERT_TRUE(RunUntil([&] { return calls.size() == 2; }));

@@ -147,8 +147,9 @@ TEST_F(ResData, TextsComeOverHttpOrFromLocalFiles) {
     std::vector<std::string> calls;
     base::LogCapture log;
     res->LoadTextUrl(server.Url("/notice"), [&](const std::string& t) { calls.push_back("text " + t); });
-    res->LoadTextUrl(server.Url("/none"), nullptr,
-                     [&](int32_t code, const std::string& e) { calls.push_back("failed " + std::to_string(code) + " " + e); });
+    res->LoadTextUrl(server.Url("/none"), nullptr, [&](int32_t code, const std::string& e) {
+        calls.push_back("failed " + std::to_string(code) + " " + e);
+    });
     ASSERT_TRUE(RunUntil([&] { return calls.size() == 2; }));
     std::sort(calls.begin(), calls.end());
     EXPECT_EQ(calls, (std::vector<std::string>{"failed 0 HTTP/1.1 404 Not Found", "text hello"}));
@@ -158,8 +159,12 @@ TEST_F(ResData, TextsComeOverHttpOrFromLocalFiles) {
     WriteFile(package.File("map.Text"), Packed("map text"));
     WriteFile(package.File("guide.txt"), std::string_view("guide"));
     WriteFile(package.File("broken.Text"), std::string_view("\xFF\xFF"));
-    auto text = [&](const std::string& tag) { return [&, tag](const std::string& t) { calls.push_back(tag + " " + t); }; };
-    auto fail = [&](const std::string& tag) { return [&, tag](const std::string&) { calls.push_back(tag + " failed"); }; };
+    auto text = [&](const std::string& tag) {
+        return [&, tag](const std::string& t) { calls.push_back(tag + " " + t); };
+    };
+    auto fail = [&](const std::string& tag) {
+        return [&, tag](const std::string&) { calls.push_back(tag + " failed"); };
+    };
     res->LoadTextUri(res->GetFilePath("map.Text"), text("map"), fail("map"), true);
     res->LoadTextUri(res->GetFilePath("guide.txt"), text("guide"), fail("guide"), false);
     res->LoadTextUri(res->GetFilePath("broken.Text"), text("broken"), fail("broken"), true);

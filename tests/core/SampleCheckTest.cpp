@@ -49,7 +49,7 @@ struct CheckRun {
 
 // The sources with one change, written, loaded and checked as the build does it.
 CheckRun Check(const std::function<void(table::ConfigTables&)>& tables,
-          const std::function<void(std::map<std::string, std::string>&)>& maps) {
+               const std::function<void(std::map<std::string, std::string>&)>& maps) {
     samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
     if (tables) tables(sources.tables);
     std::map<std::string, std::string> texts = MapTexts();
@@ -115,8 +115,10 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a check point whose monsters would have no life", [](auto& t) { Row(t.CheckPoint, 1012).MonsterAssess = 0; },
          nullptr, "modes.json", "CheckPoint 1012", "monster-assessment"},
         {"a first cooldown drawn from an empty range",
-         [&](auto& t) { Row(t.ActiveSkill, 500810).delayCD = {hundredths(600), hundredths(400)}; }, nullptr,
-         "skills.json", "ActiveSkill 500810", "delay-cd-order"},
+         [&](auto& t) {
+             Row(t.ActiveSkill, 500810).delayCD = {hundredths(600), hundredths(400)};
+         },
+         nullptr, "skills.json", "ActiveSkill 500810", "delay-cd-order"},
         {"a minimum attack equal to the maximum",
          [](auto& t) { Row(t.Tower, 20102).AttackMin = Row(t.Tower, 20102).AttackMax; }, nullptr, "units.json",
          "Tower 20102", "attack-range"},
@@ -188,9 +190,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         ASSERT_FALSE(run.refusals.empty()) << "nothing refused";
         bool found = false;
         for (const auto& r : run.refusals) {
-            found = found || (r.rule == c.rule && r.row == c.row && r.file.size() >= std::string(c.file).size() &&
-                              r.file.compare(r.file.size() - std::string(c.file).size(), std::string::npos, c.file) == 0);
-            if (std::string(c.rule) != "load-error") { EXPECT_EQ(r.rule, c.rule) << r.Text(); }
+            found =
+                found || (r.rule == c.rule && r.row == c.row && r.file.size() >= std::string(c.file).size() &&
+                          r.file.compare(r.file.size() - std::string(c.file).size(), std::string::npos, c.file) == 0);
+            if (std::string(c.rule) != "load-error") {
+                EXPECT_EQ(r.rule, c.rule) << r.Text();
+            }
         }
         EXPECT_TRUE(found) << run.refusals.front().Text();
         EXPECT_FALSE(run.refusals.front().detail.empty());
@@ -206,26 +211,39 @@ TEST(SampleCheck, ReferenceColumnsRefuseEachValueThatNamesNoRow) {
         Tables tables;
         std::vector<std::string> refusals;  // "row: detail" of every unknown-row refusal
     };
-    auto tech = [](table::ConfigTables& t) -> auto& {
+    auto tech = [](table::ConfigTables & t) -> auto& {
         for (auto& r : t.Tech)
             if (r.TechType == 101) return r;
         return t.Tech.front();
     };
     const std::vector<Case> cases = {
         {"0 where the schema allows it", [](auto& t) { Row(t.ActiveSkill, 100100).BulletID = 0; }, {}},
-        {"an id of no row", [](auto& t) { Row(t.ActiveSkill, 100100).BulletID = 999999; },
+        {"an id of no row",
+         [](auto& t) { Row(t.ActiveSkill, 100100).BulletID = 999999; },
          {"ActiveSkill 100100: BulletID names bullet 999999, which has no row"}},
-        {"0 where the schema does not allow it", [](auto& t) { Row(t.Hero, 1001).ActiveSkill = {0}; },
+        {"0 where the schema does not allow it",
+         [](auto& t) { Row(t.Hero, 1001).ActiveSkill = {0}; },
          {"Hero 1001: ActiveSkill names active skill 0, which has no row"}},
-        {"pairs: the count is no id", [](auto& t) { Row(t.Shop, 101).Items = {999999, 999998}; },
+        {"pairs: the count is no id",
+         [](auto& t) {
+             Row(t.Shop, 101).Items = {999999, 999998};
+         },
          {"Shop 101: Items names item 999999, which has no row"}},
-        {"a table keyed by another column", [&](auto& t) { tech(t).CostItemId = 999999; },
+        {"a table keyed by another column",
+         [&](auto& t) { tech(t).CostItemId = 999999; },
          {"Tech 101: CostItemId names item 999999, which has no row"}},
-        {"a tower type, a column of its table other than the key", [](auto& t) { Row(t.DailyModeA, 1).Towers = {101, 999}; },
+        {"a tower type, a column of its table other than the key",
+         [](auto& t) {
+             Row(t.DailyModeA, 1).Towers = {101, 999};
+         },
          {"DailyModeA 1: Towers names tower type 999, which has no row"}},
-        {"a map file of the set, or none", [](auto& t) { Row(t.CheckPoint, 1011).BranchMap = {"", "map9.Text"}; },
+        {"a map file of the set, or none",
+         [](auto& t) {
+             Row(t.CheckPoint, 1011).BranchMap = {"", "map9.Text"};
+         },
          {"CheckPoint 1011: BranchMap names map file \"map9.Text\", which has no row"}},
-        {"a model, never the empty text", [](auto& t) { Row(t.Hero, 1001).Model = ""; },
+        {"a model, never the empty text",
+         [](auto& t) { Row(t.Hero, 1001).Model = ""; },
          {"Hero 1001: Model names model \"\", which has no row"}},
     };
     for (const Case& c : cases) {
@@ -265,9 +283,10 @@ TEST(SampleCheck, BundleNamesFollowTheirPathsBelowTheBundleFolder) {
         const char* name;  // "" for a file that is not a bundle source
         const char* listed;
     };
-    for (const Case c : {Case{"b/common.json", "common", "Res~common"}, Case{"b/Res.json", "Res", "Res~Res"},
-                         Case{"b/hero/ranger.json", "hero/ranger", "Res~hero~ranger"}, Case{"b/./ui/../ui.json", "ui", "Res~ui"},
-                         Case{"b/common.txt", "", ""}, Case{"c/common.json", "", ""}, Case{"b/../common.json", "", ""}}) {
+    for (const Case c :
+         {Case{"b/common.json", "common", "Res~common"}, Case{"b/Res.json", "Res", "Res~Res"},
+          Case{"b/hero/ranger.json", "hero/ranger", "Res~hero~ranger"}, Case{"b/./ui/../ui.json", "ui", "Res~ui"},
+          Case{"b/common.txt", "", ""}, Case{"c/common.json", "", ""}, Case{"b/../common.json", "", ""}}) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(samplecheck::BundleNameOf("b", c.path), c.name);
         if (*c.name) {
@@ -289,33 +308,75 @@ TEST(SampleCheck, EachBundleRuleRefusesABrokenSetNamingFileRowAndRule) {
         const char* detail;  // a part of the refusal's text
     };
     const std::vector<Case> cases = {
-        {"no manifest in Res", {{"Res", empty}, {"common", empty}}, "Res", "bundle Res", "bundle-manifest", "no manifest"},
+        {"no manifest in Res",
+         {{"Res", empty}, {"common", empty}},
+         "Res",
+         "bundle Res",
+         "bundle-manifest",
+         "no manifest"},
         {"no Res at all", {{"common", empty}}, "common", "bundle Res", "bundle-manifest", "no \"Res\" bundle"},
         {"a listed bundle that is not there",
-         {{"Res", R"({"manifest": [{"name": "common"}, {"name": "hero/ranger", "dependencies": ["common"]}]})"}, {"common", empty}},
-         "Res", "bundle Res manifest hero/ranger", "bundle-manifest", "not among the bundles"},
-        {"a bundle the manifest does not list", {{"Res", manifest}, {"common", empty}, {"ui", empty}}, "ui", "bundle ui",
-         "bundle-manifest", "does not list it"},
+         {{"Res", R"({"manifest": [{"name": "common"}, {"name": "hero/ranger", "dependencies": ["common"]}]})"},
+          {"common", empty}},
+         "Res",
+         "bundle Res manifest hero/ranger",
+         "bundle-manifest",
+         "not among the bundles"},
+        {"a bundle the manifest does not list",
+         {{"Res", manifest}, {"common", empty}, {"ui", empty}},
+         "ui",
+         "bundle ui",
+         "bundle-manifest",
+         "does not list it"},
         {"a dependency that is not listed",
-         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["shared"]}]})"}, {"common", empty}}, "Res",
-         "bundle Res manifest common", "bundle-manifest", "\"shared\""},
+         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["shared"]}]})"}, {"common", empty}},
+         "Res",
+         "bundle Res manifest common",
+         "bundle-manifest",
+         "\"shared\""},
         {"a bundle depending on itself",
-         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["common"]}]})"}, {"common", empty}}, "Res",
-         "bundle Res manifest common", "bundle-manifest", "itself"},
-        {"a second manifest", {{"Res", manifest}, {"common", manifest}}, "common", "bundle common", "bundle-manifest",
+         {{"Res", R"({"manifest": [{"name": "common", "dependencies": ["common"]}]})"}, {"common", empty}},
+         "Res",
+         "bundle Res manifest common",
+         "bundle-manifest",
+         "itself"},
+        {"a second manifest",
+         {{"Res", manifest}, {"common", manifest}},
+         "common",
+         "bundle common",
+         "bundle-manifest",
          "only the \"Res\" bundle"},
-        {"no common bundle", {{"Res", R"({"manifest": [{"name": "ui"}]})"}, {"ui", empty}}, "Res", "bundle Res",
-         "bundle-manifest", "\"common\""},
-        {"not JSON", {{"Res", manifest}, {"common", "{\"assets\": ["}}, "common", "bundle common", "bundle-read",
+        {"no common bundle",
+         {{"Res", R"({"manifest": [{"name": "ui"}]})"}, {"ui", empty}},
+         "Res",
+         "bundle Res",
+         "bundle-manifest",
+         "\"common\""},
+        {"not JSON",
+         {{"Res", manifest}, {"common", "{\"assets\": ["}},
+         "common",
+         "bundle common",
+         "bundle-read",
          "not a JSON object"},
         {"an asset of no known type",
-         {{"Res", manifest}, {"common", R"({"assets": [{"path": "Assets/Res/common/a.x", "type": "Mesh"}]})"}}, "common",
-         "bundle common", "bundle-read", "\"Mesh\""},
+         {{"Res", manifest}, {"common", R"({"assets": [{"path": "Assets/Res/common/a.x", "type": "Mesh"}]})"}},
+         "common",
+         "bundle common",
+         "bundle-read",
+         "\"Mesh\""},
         {"a template without its builder",
-         {{"Res", manifest}, {"common", R"({"assets": [{"path": "Assets/Res/common/tree.prefab", "type": "GameObject"}]})"}},
-         "common", "bundle common", "bundle-read", "\"builder\""},
-        {"a name in capitals", {{"Res", manifest}, {"common", empty}, {"Common", empty}}, "Common", "bundle Common",
-         "bundle-name", "not a bundle name"},
+         {{"Res", manifest},
+          {"common", R"({"assets": [{"path": "Assets/Res/common/tree.prefab", "type": "GameObject"}]})"}},
+         "common",
+         "bundle common",
+         "bundle-read",
+         "\"builder\""},
+        {"a name in capitals",
+         {{"Res", manifest}, {"common", empty}, {"Common", empty}},
+         "Common",
+         "bundle Common",
+         "bundle-name",
+         "not a bundle name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

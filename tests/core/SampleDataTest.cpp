@@ -5,6 +5,7 @@
 // Broken copies of the set fail with the file named.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,6 @@
 #include <set>
 #include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/GameData.h"
@@ -156,7 +156,8 @@ TEST_F(SampleData, UnitsOfEveryKindTheBattleBuilds) {
     auto passiveKinds = [&](const std::vector<int32_t>& passives) {
         std::set<table::SkillAction> kinds;
         for (int32_t p : passives)
-            for (int32_t a : c.GetPassiveSkillByid(p)->ActionList) kinds.insert(c.GetPassiveSkillActionByid(a)->SkillAction);
+            for (int32_t a : c.GetPassiveSkillByid(p)->ActionList)
+                kinds.insert(c.GetPassiveSkillActionByid(a)->SkillAction);
         return kinds;
     };
     bool road = false, aura = false, splash = false;
@@ -194,10 +195,10 @@ TEST_F(SampleData, UnitsOfEveryKindTheBattleBuilds) {
     EXPECT_TRUE(summoner);
     EXPECT_TRUE(dragon);
 
-    const std::set<int32_t> groups = {100230, 100830, 101030, 100240, 100130, 100210, 100310, 100320, 100510, 100610,
-                                      100620, 100710, 100810, 100910, 101110, 100730, 100330, 100820, 101010, 101130,
-                                      100110, 100220, 100520, 100630, 101120, 100410, 100430, 100420, 100930, 100120,
-                                      100530, 100720, 100920, 101020};
+    const std::set<int32_t> groups = {100230, 100830, 101030, 100240, 100130, 100210, 100310, 100320, 100510,
+                                      100610, 100620, 100710, 100810, 100910, 101110, 100730, 100330, 100820,
+                                      101010, 101130, 100110, 100220, 100520, 100630, 101120, 100410, 100430,
+                                      100420, 100930, 100120, 100530, 100720, 100920, 101020};
     for (const auto* h : c.HeroList) {
         SCOPED_TRACE("hero " + std::to_string(h->id));
         for (int32_t s : h->ActiveSkill) EXPECT_TRUE(groups.count(s)) << "skill " << s << " is in no group";
@@ -292,7 +293,8 @@ TEST_F(SampleData, RowsTheCodeNamesById) {
     EXPECT_EQ(c.GetServersByid(1)->IP, "127.0.0.1");
     EXPECT_EQ(c.GetServersByid(1)->Port, 9319 + 1);
     bool listed = false;
-    for (const auto& l : c.ServerList) listed = listed || (l.Channel == 1 && l.ClientVersion == "1.0.1.26" && Has(l.Servers, 1));
+    for (const auto& l : c.ServerList)
+        listed = listed || (l.Channel == 1 && l.ClientVersion == "1.0.1.26" && Has(l.Servers, 1));
     EXPECT_TRUE(listed);
 
     for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 21, 22, 4000, 8000})
@@ -339,7 +341,8 @@ TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {
     for (const auto& m : data->Maps) maps[m.FileName] = m.Info.get();
     EXPECT_EQ(maps.size(), 7u);
     for (const auto& cp : C().CheckPoint) {
-        for (const std::string& branch : cp.BranchMap) EXPECT_TRUE(maps.count(branch)) << "check point " << cp.id << " map " << branch;
+        for (const std::string& branch : cp.BranchMap)
+            EXPECT_TRUE(maps.count(branch)) << "check point " << cp.id << " map " << branch;
         // A crystal check point is not played; a side-mode entrance plays its branch maps.
         if (cp.MapInfo.empty() && (cp.is_crystal_level() || cp.IsEnter())) continue;
         ASSERT_TRUE(maps.count(cp.MapInfo)) << "check point " << cp.id << " map " << cp.MapInfo;
@@ -356,7 +359,9 @@ TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {
             const auto& cell = m->PosMgifDic.at(road[i]);
             EXPECT_TRUE(cell->CanWalk) << road[i].x << "," << road[i].y;
             EXPECT_FALSE(cell->CanSetTroops) << road[i].x << "," << road[i].y;
-            if (i > 0) { EXPECT_EQ(std::abs(road[i].x - road[i - 1].x) + std::abs(road[i].y - road[i - 1].y), 1); }
+            if (i > 0) {
+                EXPECT_EQ(std::abs(road[i].x - road[i - 1].x) + std::abs(road[i].y - road[i - 1].y), 1);
+            }
         }
         int buildable = 0;
         for (const auto& cell : m->MapGridInfoList) buildable += cell->CanSetTroops ? 1 : 0;
@@ -390,11 +395,14 @@ TEST_F(SampleData, EveryMapParsesOnEachSideItIsPlayedOn) {
             auto info = loader.TryStringToData(text, side, &error);
             ASSERT_NE(info, nullptr) << "side " << side << ": " << error;
             EXPECT_EQ(info->FileName, name);
-            const auto& own = side == 0 ? info->MapGridSelfList : side == 1 ? info->MapGridEnemyList : info->MapGridNeutralList;
+            const auto& own = side == 0   ? info->MapGridSelfList
+                              : side == 1 ? info->MapGridEnemyList
+                                          : info->MapGridNeutralList;
             EXPECT_FALSE(own.empty()) << "side " << side;
             if (twoSided && side < 2) {
                 EXPECT_GE(info->PathList->size(), 3u) << "side " << side;
-                for (const BattleGrid& g : *info->PathList) EXPECT_TRUE(info->GetCell(g.x, g.y)->CanWalk) << "side " << side;
+                for (const BattleGrid& g : *info->PathList)
+                    EXPECT_TRUE(info->GetCell(g.x, g.y)->CanWalk) << "side " << side;
             }
         }
     }
@@ -450,8 +458,9 @@ TEST_F(SampleData, TwoCampaignMapsRunAboutTenMinutes) {
         for (size_t i = 0; i < waves.size(); ++i) {
             double total = 0;
             for (size_t g = 0; g < waves[i].MonsterNumber.size(); ++g)
-                total = std::max(total, static_cast<double>(waves[i].TimeToAppear[g]) +
-                                            waves[i].MonsterNumber[g] * static_cast<double>(waves[i].IntervalMonster[g]));
+                total =
+                    std::max(total, static_cast<double>(waves[i].TimeToAppear[g]) +
+                                        waves[i].MonsterNumber[g] * static_cast<double>(waves[i].IntervalMonster[g]));
             const double interval = common.PassWaveBasicTime + total * common.PassWaveTimeCA / 100.0;
             const double pre = std::max(0.0, total - interval * common.PassWaveTimeCB / 100.0);
             seconds += i + 1 < waves.size() ? pre + interval : total;
@@ -472,16 +481,33 @@ TEST_F(SampleData, EnglishTextsCoverEveryKeyOfTheTables) {
         EXPECT_TRUE(keys.insert(entry["key"].get<std::string>()).second) << "twice: " << entry["key"];
         EXPECT_FALSE(entry["value"].get<std::string>().empty()) << entry["key"];
     }
-    const std::set<std::string> columns = {"Name", "Desc", "Des", "Desc2", "Label", "AttackType", "Title", "Tips",
-                                           "Tip", "TDesc", "Content", "UnlockTips", "MailTitle", "MailContent",
-                                           "OpenDayDesc", "WeekRewardEmailTitle", "WeekRewardEmailcontent",
-                                           "TargetTips1", "TargetTips2", "TargetTips3"};
+    const std::set<std::string> columns = {"Name",
+                                           "Desc",
+                                           "Des",
+                                           "Desc2",
+                                           "Label",
+                                           "AttackType",
+                                           "Title",
+                                           "Tips",
+                                           "Tip",
+                                           "TDesc",
+                                           "Content",
+                                           "UnlockTips",
+                                           "MailTitle",
+                                           "MailContent",
+                                           "OpenDayDesc",
+                                           "WeekRewardEmailTitle",
+                                           "WeekRewardEmailcontent",
+                                           "TargetTips1",
+                                           "TargetTips2",
+                                           "TargetTips3"};
     const nlohmann::json tables = table::TablesToJson(C());
     int used = 0;
     for (const auto& [table, rows] : tables.items())
         for (const auto& row : rows)
             for (const std::string& column : columns) {
-                if (!row.contains(column) || !row[column].is_string() || row[column].get<std::string>().empty()) continue;
+                if (!row.contains(column) || !row[column].is_string() || row[column].get<std::string>().empty())
+                    continue;
                 ++used;
                 EXPECT_TRUE(keys.count(row[column].get<std::string>())) << table << "." << column << " " << row[column];
             }
@@ -490,7 +516,9 @@ TEST_F(SampleData, EnglishTextsCoverEveryKeyOfTheTables) {
     for (const std::string& name : MapFiles()) {
         const auto info = loader.StringToData(Unpacked(name), 0);
         for (const auto& e : info->EventInfos.ObjEventInfoList)
-            if (e->BrushType == EnumBrushType::WindowOut) { EXPECT_TRUE(keys.count(e->EventStr)) << name << " " << e->EventStr; }
+            if (e->BrushType == EnumBrushType::WindowOut) {
+                EXPECT_TRUE(keys.count(e->EventStr)) << name << " " << e->EventStr;
+            }
     }
     for (int32_t n = 1; n <= C().GetCommon()->TipsNum; ++n)
         EXPECT_TRUE(keys.count("Battle_Load_Tips" + std::to_string(n))) << n;
@@ -506,8 +534,10 @@ TEST_F(SampleData, EverySearchNamesTheUnitListsItScans) {
     const table::Config& c = C();
     for (const auto& s : c.ActiveSkill) check("skill " + std::to_string(s.id), s.TargetArgs, s.NeedTarget);
     for (const auto& a : c.ActiveSkillAction) check("action " + std::to_string(a.id), a.TargetArgs, a.NeedTarget);
-    for (const auto& a : c.PassiveSkillAction) check("passive action " + std::to_string(a.id), a.TargetArgs, a.NeedTarget);
-    for (const auto& p : c.PropAction) check("item action " + std::to_string(p.Id), p.TargetArgs, !p.TargetArgs.R1.empty());
+    for (const auto& a : c.PassiveSkillAction)
+        check("passive action " + std::to_string(a.id), a.TargetArgs, a.NeedTarget);
+    for (const auto& p : c.PropAction)
+        check("item action " + std::to_string(p.Id), p.TargetArgs, !p.TargetArgs.R1.empty());
 }
 
 namespace {
@@ -580,7 +610,9 @@ TEST_F(SampleData, FormulasReturnWholeNumbers) {
         ASSERT_GE(got, call.results);
         for (int i = 1; i <= got; ++i) {
             EXPECT_TRUE(lua_isinteger(L, config + i)) << "result " << i - 1;
-            if (lua_isinteger(L, config + i)) { EXPECT_GE(lua_tointeger(L, config + i), 0) << "result " << i - 1; }
+            if (lua_isinteger(L, config + i)) {
+                EXPECT_GE(lua_tointeger(L, config + i), 0) << "result " << i - 1;
+            }
         }
         // A price pair names an item of the set.
         if (call.results == 2 && lua_isinteger(L, config + 1)) {
@@ -619,7 +651,8 @@ TEST_F(SampleData, DataListDigestsEqualTheBuiltFiles) {
     // The bundles, as the start-up's resource stage names them, are their sources as written.
     for (const char* bundle : {"Res", "common"}) {
         EXPECT_TRUE(listed.count("Res~" + std::string(bundle))) << bundle;
-        EXPECT_EQ(ReadBytes(kSample + "/Res/" + bundle), ReadBytes(SourceDir() + "/bundles/" + bundle + ".json")) << bundle;
+        EXPECT_EQ(ReadBytes(kSample + "/Res/" + bundle), ReadBytes(SourceDir() + "/bundles/" + bundle + ".json"))
+            << bundle;
     }
     EXPECT_EQ(list.at("root_url"), "http://127.0.0.1:9380/data/");
     for (const char* field : {"rep_version", "version", "cversion_max", "cversion_min"})
@@ -658,7 +691,8 @@ struct SampleCopy {
 };
 
 std::string Packed(const std::string& text) {
-    auto bytes = table::LzfCompress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    auto bytes =
+        table::LzfCompress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -42,22 +42,24 @@ TEST_F(SaveManagerTest, FirstStartWritesTheDeviceTheAccountTimeAndTheCameraWithD
     }
     EXPECT_EQ(Members("Device.data"),
               (std::vector<std::string>{"ServerId", "RateStar", "QualityLevel", "NoticeDay", "Language", "AutoQuality",
-                                        "IsFringe", "AccountSwitch", "SwitchName", "SwitchUid", "SwitchToken", "IsAdsOn",
-                                        "BrevikAccount", "BrevikPwd", "IsChangePwd"}));
+                                        "IsFringe", "AccountSwitch", "SwitchName", "SwitchUid", "SwitchToken",
+                                        "IsAdsOn", "BrevikAccount", "BrevikPwd", "IsChangePwd"}));
     EXPECT_EQ(Json("Device.data")["Language"], 11) << "the Japanese channels default to ja";
     EXPECT_EQ(Json("Device.data")["QualityLevel"], 2) << "1536 MB measures Medium";
     EXPECT_EQ(saves->m_device.QualityLevel, 2);
     EXPECT_EQ(Setting::Language, LanguageType::ja);
     EXPECT_EQ(Json("AccountTime0.data"), nlohmann::ordered_json::parse(R"({"Time":0})"));
-    EXPECT_EQ(Saved("CameraSave.data"),
-              R"({"Big":20.0,"Small":110.0,"Mid":75.0,"ZoomDampening":4.0,"BattleZoomDampening":8.0,"BattleRotationDampening":4.0})");
-    EXPECT_FALSE(engine::Files::Exists(persistent.File("Saved0.data"))) << "the per-server settings wait for LoadSetting";
+    EXPECT_EQ(
+        Saved("CameraSave.data"),
+        R"({"Big":20.0,"Small":110.0,"Mid":75.0,"ZoomDampening":4.0,"BattleZoomDampening":8.0,"BattleRotationDampening":4.0})");
+    EXPECT_FALSE(engine::Files::Exists(persistent.File("Saved0.data")))
+        << "the per-server settings wait for LoadSetting";
 
     saves->LoadSetting();
     EXPECT_EQ(Members("Saved0.data"),
-              (std::vector<std::string>{"QuestionnaireTipsCount", "BattleMusicOn", "BattleSoundOn", "Guide", "AccountType",
-                                        "LoginFB", "LoginGP", "LoginGC", "LoginTavro", "GidSave", "GstepSave", "ShareRepId",
-                                        "AutoSpinPauseCondition"}));
+              (std::vector<std::string>{"QuestionnaireTipsCount", "BattleMusicOn", "BattleSoundOn", "Guide",
+                                        "AccountType", "LoginFB", "LoginGP", "LoginGC", "LoginTavro", "GidSave",
+                                        "GstepSave", "ShareRepId", "AutoSpinPauseCondition"}));
     EXPECT_EQ(saves->m_setting.AccountType, -1);
 }
 

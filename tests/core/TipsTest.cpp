@@ -160,7 +160,8 @@ TEST_F(Tips, LoadingTipShowsTextAndPictureAndLogsTheLoad) {
     EXPECT_EQ(tip->Text_Tips->text(), "Heroes level up");
     EXPECT_EQ(tip->Image->texture, nullptr);
     using Line = std::pair<std::string, bool>;
-    EXPECT_EQ(source.lines, (std::vector<Line>{{"tips UI/Texture/tips_1", false}, {"tips load success ", false},
+    EXPECT_EQ(source.lines, (std::vector<Line>{{"tips UI/Texture/tips_1", false},
+                                               {"tips load success ", false},
                                                {"tips UI/Texture/none", false},
                                                {"tips load faild UI/Texture/none", true}}));
     kit.ui().SetLoadingTipsSource(nullptr);

@@ -252,8 +252,7 @@ TEST_F(TouchWidgets, FollowerStaysOverTheTargetWithItsScreenOffset) {
     follow->AdjustPos = {40, 0};
     auto* canvas = kit.Find("UIRoot")->GetComponent<engine::Canvas>();
     auto screenOfBar = [&] {
-        return engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(),
-                                                                follow->transform()->position());
+        return engine::RectTransformUtility::WorldToScreenPoint(canvas->eventCamera(), follow->transform()->position());
     };
     const engine::Vector3 targetScreen = cam->WorldToScreenPoint(target->transform()->position());
     for (bool adjust : {true, false}) {

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
-#include "core/ui/UIManager.h"
 #include "core/ui/ListWidgets.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/UIPools.h"
 #include "core/ui/WidgetRegistry.h"
 #include "engine/ComponentRegistry.h"
@@ -27,14 +27,15 @@ class Pools : public CoreTest {
 protected:
     Pools() {
         engine::TemplateBuilders::Register("PoolPlain", [](GameObject& go) { go.AddComponent<Marker>(); });
-        engine::TemplateBuilders::Register("PoolFx", [](GameObject& go) { go.AddComponent<AutoDespawn>()->time = 1.0f; });
+        engine::TemplateBuilders::Register("PoolFx",
+                                           [](GameObject& go) { go.AddComponent<AutoDespawn>()->time = 1.0f; });
         std::string manifest;
         for (const std::string name : {"fx_hit", "fx_heal", "cameraandlight1", "UI_Model_Archer"}) {
             manifest += std::string(manifest.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "dependencies": []})";
             const char* builder = name.rfind("fx_", 0) == 0 ? "PoolFx" : "PoolPlain";
-            WriteFile(package.File("Res/" + name), std::string_view(R"({"assets": [{"path": "Assets/Res/)" + name + "/" +
-                                                                    name + R"(.prefab", "type": "GameObject", "builder": ")" +
-                                                                    builder + R"("}]})"));
+            WriteFile(package.File("Res/" + name),
+                      std::string_view(R"({"assets": [{"path": "Assets/Res/)" + name + "/" + name +
+                                       R"(.prefab", "type": "GameObject", "builder": ")" + builder + R"("}]})"));
         }
         WriteFile(package.File("Res/Res"), std::string_view(R"({"manifest": [)" + manifest + "]}"));
         res = Add<ResManager>();

@@ -17,14 +17,14 @@
 #include "core/ui/UIController.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
-#include "engine/Physics.h"
-#include "engine/Screen.h"
 #include "engine/LayerMask.h"
+#include "engine/Physics.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -276,9 +276,9 @@ TEST(XUtility, DecimalsAndFix64sHaveTheirRecordForms) {
     m.label = "\xC3\xA9";
     const auto stream = XUtility::Serialize(m);
     // label, price (lo, mid, hi, flags = scale 3 and the sign), speed (its raw value)
-    EXPECT_EQ(stream.bytes, (std::vector<uint8_t>{0x02, 0xC3, 0xA9,                                //
-                                                  0x57, 0x30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x80,  //
-                                                  0x00, 0x18, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(stream.bytes, (std::vector<uint8_t>{0x02, 0xC3, 0xA9,                                               //
+                                                  0x57, 0x30, 0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x80,  //
+                                                  0x00, 0x18, 0,    0, 0, 0, 0, 0}));
     xrecord::MemoryStream in = stream;
     const Money back = XUtility::Deserialize<Money>(in, 0);
     EXPECT_EQ(back.price, m.price);
@@ -299,17 +299,23 @@ TEST(XUtility, DecimalsAndFix64sHaveTheirRecordForms) {
 struct OneChar {
     char16_t c = 0;
     template <class V>
-    static void VisitFields(V& v, OneChar& r) { v("c", r.c); }
+    static void VisitFields(V& v, OneChar& r) {
+        v("c", r.c);
+    }
 };
 struct OneText {
     std::string t;
     template <class V>
-    static void VisitFields(V& v, OneText& r) { v("t", r.t); }
+    static void VisitFields(V& v, OneText& r) {
+        v("t", r.t);
+    }
 };
 struct OneDecimal {
     xrecord::Decimal d;
     template <class V>
-    static void VisitFields(V& v, OneDecimal& r) { v("d", r.d); }
+    static void VisitFields(V& v, OneDecimal& r) {
+        v("d", r.d);
+    }
 };
 
 template <class R>
@@ -325,17 +331,44 @@ TEST(XUtility, BrokenFieldsAreRefusedBothWays) {
         std::function<void()> read;
     };
     const std::vector<Case> broken = {
-        {"decimal flags outside scale and sign", [] { ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}); }},
-        {"decimal scale 29", [] { ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 29, 0}); }},
-        {"text length of six bytes", [] { ReadAll<OneText>({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}); }},
-        {"text length past 2^31 - 1", [] { ReadAll<OneText>({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}); }},
-        {"overlong character", [] { ReadAll<OneChar>({0xC0, 0x80}); }},
-        {"half a surrogate pair", [] { ReadAll<OneChar>({0xED, 0xA0, 0x80}); }},
-        {"character past 16 bits", [] { ReadAll<OneChar>({0xF0, 0x9F, 0x98, 0x80}); }},
-        {"character cut short", [] { ReadAll<OneChar>({0xE2, 0x82}); }},
+        {"decimal flags outside scale and sign",
+         [] {
+             ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+         }},
+        {"decimal scale 29",
+         [] {
+             ReadAll<OneDecimal>({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 29, 0});
+         }},
+        {"text length of six bytes",
+         [] {
+             ReadAll<OneText>({0x80, 0x80, 0x80, 0x80, 0x80, 0x00});
+         }},
+        {"text length past 2^31 - 1",
+         [] {
+             ReadAll<OneText>({0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+         }},
+        {"overlong character",
+         [] {
+             ReadAll<OneChar>({0xC0, 0x80});
+         }},
+        {"half a surrogate pair",
+         [] {
+             ReadAll<OneChar>({0xED, 0xA0, 0x80});
+         }},
+        {"character past 16 bits",
+         [] {
+             ReadAll<OneChar>({0xF0, 0x9F, 0x98, 0x80});
+         }},
+        {"character cut short",
+         [] {
+             ReadAll<OneChar>({0xE2, 0x82});
+         }},
         {"writing a text that is not UTF-8", [] { XUtility::Serialize(OneText{"a\xFF"}); }},
         {"writing half a surrogate pair", [] { XUtility::Serialize(OneChar{u'\xD800'}); }},
-        {"writing a broken decimal", [] { XUtility::Serialize(OneDecimal{xrecord::Decimal{1, 0, 0, 1}}); }},
+        {"writing a broken decimal",
+         [] {
+             XUtility::Serialize(OneDecimal{xrecord::Decimal{1, 0, 0, 1}});
+         }},
     };
     for (const auto& c : broken) EXPECT_THROW(c.read(), xrecord::RecordError) << c.what;
 
@@ -355,8 +388,11 @@ enum class Shade : int32_t { Dark = 2, Void = -1, Light = 1, Bright = 1, Zero = 
 
 template <>
 struct base::EnumTable<Shade> {
-    static constexpr std::array<base::EnumEntry<Shade>, 5> kEntries = {{
-        {Shade::Dark, "Dark"}, {Shade::Void, "Void"}, {Shade::Light, "Light"}, {Shade::Bright, "Bright"}, {Shade::Zero, "Zero"}}};
+    static constexpr std::array<base::EnumEntry<Shade>, 5> kEntries = {{{Shade::Dark, "Dark"},
+                                                                        {Shade::Void, "Void"},
+                                                                        {Shade::Light, "Light"},
+                                                                        {Shade::Bright, "Bright"},
+                                                                        {Shade::Zero, "Zero"}}};
 };
 
 namespace {

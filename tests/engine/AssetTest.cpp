@@ -41,7 +41,8 @@ protected:
         engine::Resources::Clear();
     }
     std::string Write(const std::string& name, const std::string& text) {
-        EXPECT_TRUE(engine::Files::WriteText(m_folder.File(name), text, engine::Bom::Without, engine::MissingFolders::Create));
+        EXPECT_TRUE(
+            engine::Files::WriteText(m_folder.File(name), text, engine::Bom::Without, engine::MissingFolders::Create));
         return m_folder.File(name);
     }
     std::string CommonBundle() {
@@ -56,9 +57,9 @@ protected:
 TEST_F(AssetTest, ABundleHandsOutItsAssetsByPathOrNameOfTheirKind) {
     auto bundle = AssetBundle::LoadFromFile(CommonBundle());
     ASSERT_NE(bundle, nullptr);
-    EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"Assets/Res/common/Tree.prefab",
-                                                                     "Assets/Res/common/help.txt",
-                                                                     "Assets/Res/common/tree.png"}));
+    EXPECT_EQ(bundle->GetAllAssetNames(),
+              (std::vector<std::string>{"Assets/Res/common/Tree.prefab", "Assets/Res/common/help.txt",
+                                        "Assets/Res/common/tree.png"}));
     auto text = std::dynamic_pointer_cast<engine::TextAsset>(bundle->LoadAsset("HELP"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "hello");
@@ -137,7 +138,8 @@ TEST_F(AssetTest, TheManifestListsEveryDependencyOnceBreadthFirst) {
     ASSERT_NE(bundle, nullptr);
     auto manifest = std::dynamic_pointer_cast<engine::AssetBundleManifest>(bundle->LoadAsset("AssetBundleManifest"));
     ASSERT_NE(manifest, nullptr);
-    EXPECT_EQ(manifest->GetAllAssetBundles(), (std::vector<std::string>{"common", "fx/spark", "hero/ranger", "shared"}));
+    EXPECT_EQ(manifest->GetAllAssetBundles(),
+              (std::vector<std::string>{"common", "fx/spark", "hero/ranger", "shared"}));
     EXPECT_EQ(manifest->GetAllDependencies("hero/ranger"), (std::vector<std::string>{"fx/spark", "shared", "common"}));
     EXPECT_TRUE(manifest->GetAllDependencies("unknown").empty());
     EXPECT_EQ(bundle->GetAllAssetNames(), std::vector<std::string>{"AssetBundleManifest"});

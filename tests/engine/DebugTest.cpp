@@ -40,9 +40,12 @@ TEST_F(DebugTest, HandlerGetsLinesFromEveryThreadWithTheirKind) {
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
             for (int i = 0; i < 100; ++i) {
-                if (i % 3 == 0) Debug::Log("line " + std::to_string(t));
-                else if (i % 3 == 1) Debug::LogWarning("warn " + std::to_string(t));
-                else Debug::LogError("error " + std::to_string(t));
+                if (i % 3 == 0)
+                    Debug::Log("line " + std::to_string(t));
+                else if (i % 3 == 1)
+                    Debug::LogWarning("warn " + std::to_string(t));
+                else
+                    Debug::LogError("error " + std::to_string(t));
             }
         });
     for (auto& th : threads) th.join();
@@ -99,9 +102,8 @@ TEST_F(DebugTest, HandlersComeAndGoWhileOtherThreadsLog) {
 
 TEST_F(DebugTest, FormatsAndSurvivesBadFormatsAndThrowingHandlers) {
     base::LogCapture capture;
-    engine::LogHandlerScope thrower([](std::string_view, std::string_view, LogType) {
-        throw std::runtime_error("handler broke");
-    });
+    engine::LogHandlerScope thrower(
+        [](std::string_view, std::string_view, LogType) { throw std::runtime_error("handler broke"); });
     Debug::LogFormat("[AddItem] id:{0} count:{1} afterCount:{2}", 1001, 5, 12.5f);
     Debug::LogErrorFormat("{0} left, {1}", 12, "done");
     EXPECT_NO_THROW(Debug::LogWarningFormat("broken {0", 1));

@@ -59,8 +59,12 @@ TEST_F(FilesTest, TextWithAndWithoutBomReadsTheSame) {
     ASSERT_EQ(raw->size(), text.size() + 3);
     EXPECT_EQ((std::vector<uint8_t>(raw->begin(), raw->begin() + 3)), (std::vector<uint8_t>{0xEF, 0xBB, 0xBF}));
     // A mark in the middle of a text is content, not a mark.
-    ASSERT_TRUE(Files::WriteText(m_persistent.File("middle.data"), "a\xEF\xBB\xBF" "b"));
-    EXPECT_EQ(*Files::ReadText(m_persistent.File("middle.data")), "a\xEF\xBB\xBF" "b");
+    ASSERT_TRUE(Files::WriteText(m_persistent.File("middle.data"),
+                                 "a\xEF\xBB\xBF"
+                                 "b"));
+    EXPECT_EQ(*Files::ReadText(m_persistent.File("middle.data")),
+              "a\xEF\xBB\xBF"
+              "b");
 }
 
 TEST_F(FilesTest, BytesRoundTripAndEmptyFiles) {
@@ -127,7 +131,8 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldContent) {
     EXPECT_TRUE(Files::IsDirectory(m_persistent.File("Res")));
 
     // The folder is missing and may not be created, or a file stands where a folder should be.
-    auto missing = Files::WriteText(m_persistent.File("no/such/folder/x.data"), "x", Bom::Without, MissingFolders::Fail);
+    auto missing =
+        Files::WriteText(m_persistent.File("no/such/folder/x.data"), "x", Bom::Without, MissingFolders::Fail);
     EXPECT_FALSE(missing.Ok());
     EXPECT_NE(missing.Error().find("no/such/folder/x.data"), std::string::npos) << missing.Error();
     auto blocked = Files::WriteText(m_persistent.File("Device.data/x.data"), "x", Bom::Without, MissingFolders::Create);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/Log.h"
 #include "EngineFixture.h"
+#include "base/Log.h"
 #include "engine/LayerMask.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "base/Log.h"
 #include "EngineFixture.h"
+#include "base/Log.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -108,8 +108,8 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndGoesChildrenFirst) {
     size_t before = eng->ObjectCount();
     Tick();
     // R and C still update and late-update in the frame of the Destroy call.
-    EXPECT_THAT(trace, ElementsAre("R.Update", "C.Update", "R.LateUpdate", "C.LateUpdate", "C.OnDisable",
-                                   "R.OnDisable", "C.OnDestroy", "R.OnDestroy"));
+    EXPECT_THAT(trace, ElementsAre("R.Update", "C.Update", "R.LateUpdate", "C.LateUpdate", "C.OnDisable", "R.OnDisable",
+                                   "C.OnDestroy", "R.OnDestroy"));
     EXPECT_FALSE(rootRef) << "freed at the end of the frame";
     EXPECT_EQ(eng->ObjectCount(), before - 2);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->rootCount(), 1);
@@ -172,7 +172,8 @@ TEST_F(EngineTest, ChangingChildrenDuringActivationIsSafe) {
         n->transform()->SetParent(parent->transform());
     };
     parent->SetActive(true);
-    EXPECT_THAT(trace, ElementsAre("B.Awake", "B.OnEnable", "B.OnDisable", "N.Awake", "N.OnEnable", "A.Awake", "A.OnEnable"));
+    EXPECT_THAT(trace,
+                ElementsAre("B.Awake", "B.OnEnable", "B.OnDisable", "N.Awake", "N.OnEnable", "A.Awake", "A.OnEnable"));
     EXPECT_EQ(parent->transform()->childCount(), 2);
 }
 

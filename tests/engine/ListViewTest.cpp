@@ -33,7 +33,8 @@ protected:
             if (index == total) {
                 item->CachedRectTransform()->SetSizeWithCurrentAnchors(1, loadHeight);
             } else {
-                item->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>()->SetText(std::to_string(index));
+                item->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>()->SetText(
+                    std::to_string(index));
             }
             return item;
         });
@@ -64,7 +65,14 @@ TEST_F(ListViewTest, ShowsOnlyRowsInViewAndRecyclesThemOnScroll) {
     list->containerTransform()->SetAnchoredPosition({0, 250});
     Tick();
     EXPECT_EQ(ShownIndexes(), (std::vector<int32_t>{2, 3, 4, 5, 6}));
-    EXPECT_EQ(list->GetShownItemByItemIndex(5)->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<Text>()->text(), "5");
+    EXPECT_EQ(list->GetShownItemByItemIndex(5)
+                  ->gameObject()
+                  ->transform()
+                  ->Find("Label")
+                  ->gameObject()
+                  ->GetComponent<Text>()
+                  ->text(),
+              "5");
     const int32_t rows = static_cast<int32_t>(list->containerTransform()->transform()->childCount());
     EXPECT_LE(rows, 2 + 6);  // two templates and a handful of rows, never one per index
     // The last data row's bottom-left corner plus the viewport's size: how far the list is pulled.

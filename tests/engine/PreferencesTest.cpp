@@ -73,8 +73,8 @@ TEST_F(PreferencesTest, BrokenFileStartsEmptyAndIsLeftAloneUntilSaved) {
         bool warned;
     };
     // Entries of the wrong kind or out of range are skipped one by one.
-    for (const Case& c : {Case{"{not json", true}, Case{"[1,2]", true},
-                          Case{"{\"int\":{\"a\":\"text\",\"b\":99999999999}}", false}}) {
+    for (const Case& c :
+         {Case{"{not json", true}, Case{"[1,2]", true}, Case{"{\"int\":{\"a\":\"text\",\"b\":99999999999}}", false}}) {
         const std::string& content = c.content;
         SCOPED_TRACE(content);
         ASSERT_TRUE(Files::WriteText(File(), content));

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "base/Log.h"
 #include "EngineFixture.h"
+#include "base/Log.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
 

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "base/Log.h"
 #include "EngineFixture.h"
+#include "base/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Waits.h"
@@ -19,13 +19,19 @@ struct Loader : engine::MonoBehaviour {};
 class SceneTest : public EngineTest {
 protected:
     SceneTest() {
-        SceneManager::RegisterScene("MainLoad", [this] { built.push_back("MainLoad"); GameObject::Create("Splash"); });
+        SceneManager::RegisterScene("MainLoad", [this] {
+            built.push_back("MainLoad");
+            GameObject::Create("Splash");
+        });
         SceneManager::RegisterScene("Game", [this] {
             built.push_back("Game");
             GameObject* root = GameObject::Create("GameRoot");
             GameObject::Create("Panel")->transform()->SetParent(root->transform());
         });
-        SceneManager::RegisterScene("Museum", [this] { built.push_back("Museum"); GameObject::Create("Statue"); });
+        SceneManager::RegisterScene("Museum", [this] {
+            built.push_back("Museum");
+            GameObject::Create("Statue");
+        });
     }
     std::vector<std::string> built;
 };
@@ -70,9 +76,11 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
     SceneManager::LoadScene("Game");
     Tick();
     std::vector<std::string> events;
-    auto a = SceneManager::sceneLoaded().Subscribe(
-        [&](engine::Scene* s, LoadSceneMode m) { events.push_back("loaded " + s->name() + (m == LoadSceneMode::Additive ? " +" : "")); });
-    auto b = SceneManager::sceneUnloaded().Subscribe([&](engine::Scene* s) { events.push_back("unloaded " + s->name()); });
+    auto a = SceneManager::sceneLoaded().Subscribe([&](engine::Scene* s, LoadSceneMode m) {
+        events.push_back("loaded " + s->name() + (m == LoadSceneMode::Additive ? " +" : ""));
+    });
+    auto b =
+        SceneManager::sceneUnloaded().Subscribe([&](engine::Scene* s) { events.push_back("unloaded " + s->name()); });
 
     auto op = SceneManager::LoadSceneAsync("Museum", LoadSceneMode::Additive);
     Tick();

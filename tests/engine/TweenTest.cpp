@@ -35,7 +35,8 @@ TEST_F(EngineTest, TweenMadeInAFrameFirstMovesInTheNext) {
     struct Starter : MonoBehaviour {
         float* x = nullptr;
         void Update() override {
-            if (Time::frameCount() == 1) Tweens::To([this] { return *x; }, [this](float v) { *x = v; }, 1.f, 1.f).SetEase(Ease::Linear);
+            if (Time::frameCount() == 1)
+                Tweens::To([this] { return *x; }, [this](float v) { *x = v; }, 1.f, 1.f).SetEase(Ease::Linear);
         }
     };
     GameObject::Create("S")->AddComponent<Starter>()->x = &x;
@@ -70,9 +71,13 @@ TEST_F(EngineTest, TweenTakesItsStartValueAfterItsDelayAndCallsBackInOrder) {
 TEST_F(EngineTest, LoopsRestartYoyoAndIncrement) {
     LongSteps();
     float r = 0, y = 0, inc = 0;
-    Tweens::To([&] { return r; }, [&](float v) { r = v; }, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart);
+    Tweens::To([&] { return r; }, [&](float v) { r = v; }, 1.f, 1.f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Restart);
     Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
-    Tweens::To([&] { return inc; }, [&](float v) { inc = v; }, 1.f, 1.f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
+    Tweens::To([&] { return inc; }, [&](float v) { inc = v; }, 1.f, 1.f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
     Tick(0);
     Tick(1.25);
     EXPECT_FLOAT_EQ(r, 0.25f);

@@ -46,10 +46,12 @@ TEST_F(UITest, RaycastListsWhatIsUnderAPointTopmostFirst) {
     UINode panel = root.Image("Panel").Size(200, 200);
     panel.Image("Icon").Size(50, 50);
     root.Image("Front").Size(100, 100).Pos(300, 0);  // elsewhere
-    EXPECT_EQ(Names(EventSystem::current()->RaycastAll(Screen(0, 0))), (std::vector<std::string>{"Icon", "Panel", "Back"}));
+    EXPECT_EQ(Names(EventSystem::current()->RaycastAll(Screen(0, 0))),
+              (std::vector<std::string>{"Icon", "Panel", "Back"}));
     // Moving to the front of the tree puts it on top.
     root.Find("Back").transform()->SetAsLastSibling();
-    EXPECT_EQ(Names(EventSystem::current()->RaycastAll(Screen(0, 0))), (std::vector<std::string>{"Back", "Icon", "Panel"}));
+    EXPECT_EQ(Names(EventSystem::current()->RaycastAll(Screen(0, 0))),
+              (std::vector<std::string>{"Back", "Icon", "Panel"}));
 }
 
 TEST_F(UITest, RaycastSkipsWhatIsHiddenOffOrMaskedAndHonoursCanvasOrder) {
@@ -101,8 +103,8 @@ TEST_F(UITest, PointerEventsOfAClickAndAMoveOff) {
     Touches::Down(Screen(0, 0));
     Touches::Up(Screen(0, 0));
     Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"Inner.enter", "Outer.enter", "Inner.down", "Inner.up",
-                                             "Inner.click1", "Inner.exit", "Outer.exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Inner.enter", "Outer.enter", "Inner.down", "Inner.up", "Inner.click1",
+                                             "Inner.exit", "Outer.exit"}));
     // A second click soon after counts two; one after the double-click time counts one again.
     log.clear();
     Click(Screen(0, 0));
@@ -118,8 +120,8 @@ TEST_F(UITest, PointerEventsOfAClickAndAMoveOff) {
     Touches::Move(Screen(120, 0));
     Touches::Up(Screen(120, 0));
     Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"Inner.enter", "Outer.enter", "Inner.down", "Inner.exit", "Inner.begin", "Inner.drag",
-                                             "Inner.up", "Outer.drop", "Inner.end", "Outer.exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Inner.enter", "Outer.enter", "Inner.down", "Inner.exit", "Inner.begin",
+                                             "Inner.drag", "Inner.up", "Outer.drop", "Inner.end", "Outer.exit"}));
 }
 
 TEST_F(UITest, DragStartsOnlyPastTheThreshold) {

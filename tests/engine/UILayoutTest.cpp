@@ -38,7 +38,8 @@ TEST_F(UITest, ScreenPointsAndRectanglesConvertBothWays) {
     Canvas::ForceUpdateCanvases();
     UINode b = root.Child("B").Size(100, 50).Pos(100, 0);
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(b.rect(), {640 + 200 + 10, 360 + 4}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(b.rect(), {640 + 200 + 10, 360 + 4}, nullptr, local));
     EXPECT_NEAR(local.x, 5, 1e-4);
     EXPECT_NEAR(local.y, 2, 1e-4);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(b.rect(), {640 + 200 + 99, 360}, nullptr));

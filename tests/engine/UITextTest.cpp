@@ -70,11 +70,10 @@ TEST(TextGeometryTest, WrapsAtTheRectangleWidthBetweenWords) {
         float width;
         int32_t lines;
     } cases[] = {
-        {"aaa bbb", 70, 1},  // 7 characters fit exactly
-        {"aaa bbb", 60, 2},  // "bbb" moves down
-        {"aaaaaaaa", 30, 3}, // a long word is broken
-        {"a\nb", 500, 2},
-        {"", 100, 1},
+        {"aaa bbb", 70, 1},   // 7 characters fit exactly
+        {"aaa bbb", 60, 2},   // "bbb" moves down
+        {"aaaaaaaa", 30, 3},  // a long word is broken
+        {"a\nb", 500, 2},    {"", 100, 1},
     };
     for (const Case& c : cases) {
         TextSettings s = Box(c.width, 1000);
@@ -139,7 +138,8 @@ public:
         Text::SetVerticesDirty();
     }
     void OnPointerClick(PointerEventData& e) override {
-        RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera(), clickedLocal);
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), e.position, e.pressEventCamera(),
+                                                                 clickedLocal);
     }
 
 protected:

@@ -178,9 +178,8 @@ TEST_F(WebTest, PostedFormFieldsReachTheServerInOrder) {
 }
 
 TEST_F(WebTest, GetWithQueryFields) {
-    m_server.SetHandler("/check", [](const testsupport::HttpRequestRecord& r) {
-        return HttpReply::Text("version " + r.query);
-    });
+    m_server.SetHandler("/check",
+                        [](const testsupport::HttpRequestRecord& r) { return HttpReply::Text("version " + r.query); });
     WebForm query;
     query.AddField("channel", "10");
     query.AddField("ver", "1.2 beta");
@@ -292,7 +291,7 @@ std::string GzipOfZeros(size_t mebibytes) {
     }
     out += end;
     const uint64_t size = uint64_t{mebibytes} << 20;
-    for (uint64_t v : {uint64_t{crc}, size}) // the trailer: CRC-32 and size mod 2^32, little-endian
+    for (uint64_t v : {uint64_t{crc}, size})  // the trailer: CRC-32 and size mod 2^32, little-endian
         for (int b = 0; b < 4; ++b) out.push_back(static_cast<char>((v >> (8 * b)) & 0xff));
     return out;
 }
@@ -324,7 +323,8 @@ TEST_F(WebTest, AnEndlessBodyOrACompressedBombEndsAtItsCapWithTheAddressInTheErr
     m_server.SetReply("/long", HttpReply::Text(std::string((size_t{2} << 20) + 1, 'x')));
     for (const char* path : {"/bomb", "/long"}) {
         Calls calls = FetchToEnd(m_server.Url(path));
-        EXPECT_EQ(calls.error, m_server.Url(path) + ": the body is over its limit of 2097152 bytes; the transfer was ended");
+        EXPECT_EQ(calls.error,
+                  m_server.Url(path) + ": the body is over its limit of 2097152 bytes; the transfer was ended");
     }
     // The same form within the cap is decoded whole.
     HttpReply small = HttpReply::Text(GzipOfZeros(1));

@@ -103,10 +103,19 @@ TEST_F(EngineTest, UrlOpenerOpensOnlyWebAddresses) {
         const char* url;
         bool opens;
     } cases[] = {
-        {"https://example.org/help?a=1", true}, {"http://example.org", true}, {"HTTPS://EXAMPLE.ORG", true},
-        {"javascript:alert(1)", false},          {"file:///data/data/app/save", false}, {"JavaScript:x", false},
-        {"intent://scan#Intent;end", false},     {"", false}, {"https://", false}, {"https:///etc/passwd", false},
-        {"https://example.org/a b", false},      {" https://example.org", false}, {"https://example.org/\nx", false},
+        {"https://example.org/help?a=1", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"javascript:alert(1)", false},
+        {"file:///data/data/app/save", false},
+        {"JavaScript:x", false},
+        {"intent://scan#Intent;end", false},
+        {"", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://example.org/a b", false},
+        {" https://example.org", false},
+        {"https://example.org/\nx", false},
     };
     for (const Case& c : cases) EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
     EXPECT_EQ(Application::openedUrls(),

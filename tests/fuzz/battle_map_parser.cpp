@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         auto ui = loader.StringToDataForUI(text);
         (void)ui->InitGold();
-    } catch (const MapFormatError&) {
-    }
+    } catch (const MapFormatError&) {}
     (void)MapInfoLoad::ParaToDic(text);
     return 0;
 }

@@ -26,16 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (c == ';' || c == ':') std::abort();
         try {
             (void)t->Int(key);
-        } catch (const XTableValueError&) {
-        }
+        } catch (const XTableValueError&) {}
         try {
             (void)t->Double(key);
-        } catch (const XTableValueError&) {
-        }
+        } catch (const XTableValueError&) {}
         try {
             (void)t->Bool(key);
-        } catch (const XTableValueError&) {
-        }
+        } catch (const XTableValueError&) {}
         (void)t->Float(key);
     }
     std::string printed = t->ToString();

@@ -16,8 +16,12 @@ namespace {
 
 // Seals by prefixing, so that no key store is needed.
 struct PrefixCodec : SecretCodec {
-    base::Result<std::string> Seal(std::string_view, std::string_view plain) override { return "sealed:" + std::string(plain); }
-    base::Result<std::string> Open(std::string_view, std::string_view stored) override { return std::string(stored.substr(7)); }
+    base::Result<std::string> Seal(std::string_view, std::string_view plain) override {
+        return "sealed:" + std::string(plain);
+    }
+    base::Result<std::string> Open(std::string_view, std::string_view stored) override {
+        return std::string(stored.substr(7));
+    }
     bool IsSealed(std::string_view stored) const override { return stored.starts_with("sealed:"); }
 };
 

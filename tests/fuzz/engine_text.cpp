@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const engine::TextLayout l = engine::GenerateText(text, s, &vh);
     if (l.characterCount != engine::CharacterCount(text)) std::abort();
     if (vh.currentVertCount() % 4 != 0 || vh.currentVertCount() > 4 * l.characterCount) std::abort();
-    if (s.verticalOverflow == engine::VerticalWrapMode::Overflow && vh.currentVertCount() != 4 * l.characterCount) std::abort();
+    if (s.verticalOverflow == engine::VerticalWrapMode::Overflow && vh.currentVertCount() != 4 * l.characterCount)
+        std::abort();
     return 0;
 }

@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         used += netconn::kLengthBytes + p.size();
         try {
             (void)sproto::DecodeFrame(p);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     if (used > stream.size()) __builtin_trap();
     return 0;

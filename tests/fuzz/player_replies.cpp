@@ -2,15 +2,14 @@
 // of the rows of the dispatch manifest of the player manager (the player load, rename, monthly
 // card, gift offer, head, frame, exchange code, day change, error notice, energy, adverts,
 // automatic play, the crystal exchange, the markets and their push, visits, the recruiting code
-// and tiers, shares and the encyclopedia), then of the rune manager (upgrade, embed, weapons, remove), the tech manager (the forge,
-// the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager
-// (skin put on and bought), the PvE mode manager's battle replies (150, 152, 153, 165, then the
-// invasion push and replies 157, 158, 160, the dungeon's 179, 181 and the climbing tower's 182,
-// 184) and the task manager's (task claim, daily point, daily stage), the rest is its body.
-// Whatever decodes goes through the row's generated thunk to its manager's handler on a loaded
-// player, with the managers beside it present and every single-slot callback waiting (a visit of
-// player 8, a market purchase and refresh, a reward tier); nothing may crash. The next input
-// starts from a freshly loaded player again.
+// and tiers, shares and the encyclopedia), then of the rune manager (upgrade, embed, weapons, remove), the tech manager
+// (the forge, the exchange of tower pieces), the item manager (random chest, shop goods), the hero manager (skin put on
+// and bought), the PvE mode manager's battle replies (150, 152, 153, 165, then the invasion push and replies 157, 158,
+// 160, the dungeon's 179, 181 and the climbing tower's 182, 184) and the task manager's (task claim, daily point, daily
+// stage), the rest is its body. Whatever decodes goes through the row's generated thunk to its manager's handler on a
+// loaded player, with the managers beside it present and every single-slot callback waiting (a visit of player 8, a
+// market purchase and refresh, a reward tier); nothing may crash. The next input starts from a freshly loaded player
+// again.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,8 +52,8 @@
 namespace {
 
 // The player manager's rows, then the rune, tech, item and hero managers', then the PvE battle
-// replies, then the task manager's, each in the manifest's order (so the first byte of the older inputs still picks the row
-// it was written for).
+// replies, then the task manager's, each in the manifest's order (so the first byte of the older inputs still picks the
+// row it was written for).
 std::vector<const netdispatch::DispatchRow*> PlayerRows() {
     std::vector<const netdispatch::DispatchRow*> rows;
     for (int manager : {netdispatch::PlayerSystemHandlers::kManagerId, netdispatch::RuneSystemHandlers::kManagerId,
@@ -71,7 +70,7 @@ std::vector<const netdispatch::DispatchRow*> PlayerRows() {
             (row.tag == 157 || row.tag == 158 || row.tag == 160 || row.tag == 179 || row.tag == 181 || row.tag == 182 ||
              row.tag == 184))
             rows.push_back(&row);
-        if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) rows.push_back(&row);
+    if (row.managerId == netdispatch::TaskSystemHandlers::kManagerId) rows.push_back(&row);
     return rows;
 }
 
@@ -91,8 +90,10 @@ struct World {
         common.CrystalGetSilverUseCrystal = {10};
         // Three runes of one combination and its golden rune, a weapon of three holes: the rune
         // replies reach their paths for owned runes and known weapons.
-        for (auto [id, type] : {std::pair{11, table::RuneType::Red}, {12, table::RuneType::Green},
-                                {13, table::RuneType::Blue}, {20, table::RuneType::Golden}}) {
+        for (auto [id, type] : {std::pair{11, table::RuneType::Red},
+                                {12, table::RuneType::Green},
+                                {13, table::RuneType::Blue},
+                                {20, table::RuneType::Golden}}) {
             table::RuneDefine& rune = t.Rune.emplace_back();
             rune.Id = rune.RuneEnum = id;
             rune.RuneType = type;

@@ -27,13 +27,13 @@ public:
     void decode(sproto::Decoder& d) override {
         for (int64_t tag = d.NextTag(); tag >= 0; tag = d.NextTag()) {
             switch (tag % 7) {
-            case 0: Try([&] { d.ReadInteger(); }); break;
-            case 1: Try([&] { d.ReadBoolean(); }); break;
-            case 2: Try([&] { d.ReadString(); }); break;
-            case 3: Try([&] { d.ReadIntegerList(); }); break;
-            case 4: Try([&] { d.ReadBooleanList(); }); break;
-            case 5: Try([&] { d.ReadStringList(); }); break;
-            default: Try([&] { d.ReadRecordList<AnyRecord>(); }); break;
+                case 0: Try([&] { d.ReadInteger(); }); break;
+                case 1: Try([&] { d.ReadBoolean(); }); break;
+                case 2: Try([&] { d.ReadString(); }); break;
+                case 3: Try([&] { d.ReadIntegerList(); }); break;
+                case 4: Try([&] { d.ReadBooleanList(); }); break;
+                case 5: Try([&] { d.ReadStringList(); }); break;
+                default: Try([&] { d.ReadRecordList<AnyRecord>(); }); break;
             }
         }
     }
@@ -43,8 +43,7 @@ private:
     static void Try(F f) {
         try {
             f();
-        } catch (const sproto::DecodeError&) {
-        }
+        } catch (const sproto::DecodeError&) {}
     }
 };
 
@@ -69,14 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
     try {
         AnyRecord any(bytes);
-    } catch (const sproto::DecodeError&) {
-    }
+    } catch (const sproto::DecodeError&) {}
     RoundTrip<SprotoType::package>(bytes);
     RoundTrip<SprotoType::player::Player>(bytes);
     try {
         sproto::Frame frame = sproto::DecodeFrame(bytes);
         frame.DecodeBody<SprotoType::package>();
-    } catch (const sproto::DecodeError&) {
-    }
+    } catch (const sproto::DecodeError&) {}
     return 0;
 }

@@ -117,7 +117,8 @@ TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsI
     LogInAndLoad();
     const int64_t uid = account->m_user_id;
     // The line-up manager's Default line-up of the sample player.
-    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{101, 201, 301, 401}));
+    cards->SetDefaultCardSet(
+        std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{101, 201, 301, 401}));
     const table::CheckPointDefine* row = ResManager::Config->GetCheckPointByid(1011);
     ASSERT_NE(row, nullptr);
     // As the battle starter has it before its start request.
@@ -141,7 +142,8 @@ TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsI
     ASSERT_TRUE(StepUntil([&] { return End() && End()->opens.size() == 1; })) << "the end reply opens the end panel";
     auto bag = std::any_cast<std::shared_ptr<XTable>>(End()->opens[0].at(0));
     EXPECT_EQ(bag->Int("type"), 1);
-    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"), (std::vector<ItemModel>{ItemModel(5, 100), ItemModel(1, 5)}))
+    EXPECT_EQ(*bag->NodeAs<std::vector<ItemModel>>("items"),
+              (std::vector<ItemModel>{ItemModel(5, 100), ItemModel(1, 5)}))
         << "the rewards the sample template names for check point 1011";
     ASSERT_EQ(bag->NodeAs<std::vector<Chest>>("chests")->size(), 1u);
     EXPECT_EQ(*bag->NodeAs<std::vector<int64_t>>("statue"), std::vector<int64_t>{1});

@@ -24,7 +24,8 @@ protected:
         Own(1001, 10, 3);
         Own(1002, 5, 2);
         Own(1003, 2, 1);
-        cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001, 1002, 1003}, std::vector<int32_t>{101, 201}));
+        cards->SetDefaultCardSet(
+            std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001, 1002, 1003}, std::vector<int32_t>{101, 201}));
         TechModel tech(101, 2);
         tech.m_tech_value[0] = 10;
         tech.m_tech_value[3] = 5;
@@ -71,8 +72,9 @@ TEST_F(PveMessages, EachRequestGoesUnderItsTagWithItsFields) {
         std::string (*present)(const std::vector<uint8_t>&);
         std::string fields;
     } cases[] = {
-        {"a new start on the own line-up", [&] { pve->CSPveBattleStart(1011, 77, BattleType::Pve, nullptr, "map1011.Text"); },
-         150, Present<S::PveBattleStart::request>, "pve_id random_seed towers heros techs version mode map_id"},
+        {"a new start on the own line-up",
+         [&] { pve->CSPveBattleStart(1011, 77, BattleType::Pve, nullptr, "map1011.Text"); }, 150,
+         Present<S::PveBattleStart::request>, "pve_id random_seed towers heros techs version mode map_id"},
         {"a new start on a fixed configuration",
          [&] { pve->CSPveBattleStart(1041, 77, BattleType::Endless, &fixed, "map1012.Text"); }, 150,
          Present<S::PveBattleStart::request>, "pve_id random_seed towers heros techs version mode map_id"},
@@ -174,8 +176,8 @@ TEST_F(PveMessages, EndsCarryTheirWaveAndTheMissionReportsGoOutOnTheirChannels) 
     Setting::ChannelType = ChannelType::Kelpra_Ios;
     pve->CSPveBattleEnd(1011, false, 0, "", 4, true, false);
     EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"MobileAnalytics.OnMissionBegin(1011)",
-                                                        "MobileAnalytics.OnMissionCompleted(1011)",
-                                                        "MobileAnalytics.OnMissionFailed(1011, 英雄死亡)"}));
+                                                       "MobileAnalytics.OnMissionCompleted(1011)",
+                                                       "MobileAnalytics.OnMissionFailed(1011, 英雄死亡)"}));
 }
 
 TEST_F(PveMessages, TheRepliesStoreTheLogIdAndOpenTheEndPanelOnceTheSuppressionIsTaken) {

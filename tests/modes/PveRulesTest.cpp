@@ -20,9 +20,14 @@ using namespace modes;
 // chapter 3: 301; chapter 4: 401. Chapters 1 to 3 have needs; PveOpenChapter is set per test.
 std::unique_ptr<table::Config> Campaign(int32_t openChapter) {
     return tabletest::Prepared([&](table::ConfigTables& t) {
-        for (auto [id, level, difficult] :
-             {std::tuple{11, 1, 1}, {1011, 101, 1}, {1012, 102, 1}, {1013, 102, 2}, {1031, 103, 5}, {2011, 201, 1},
-              {3011, 301, 1}, {4011, 401, 1}}) {
+        for (auto [id, level, difficult] : {std::tuple{11, 1, 1},
+                                            {1011, 101, 1},
+                                            {1012, 102, 1},
+                                            {1013, 102, 2},
+                                            {1031, 103, 5},
+                                            {2011, 201, 1},
+                                            {3011, 301, 1},
+                                            {4011, 401, 1}}) {
             table::CheckPointDefine& row = t.CheckPoint.emplace_back();
             row.id = id;
             row.Level = level;

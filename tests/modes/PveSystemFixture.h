@@ -67,9 +67,17 @@ struct Views : PveMainScreenView, PvePrepareView, PveMapCloudView {
 // 10105 outside the level index.
 inline std::unique_ptr<table::Config> Campaign() {
     return tabletest::Prepared([](table::ConfigTables& t) {
-        for (auto [id, level, difficult] :
-             {std::tuple{11, 1, 1}, {1011, 101, 1}, {1014, 101, 2}, {1015, 101, 3}, {1016, 101, 4}, {1021, 102, 1},
-              {1031, 103, 5}, {1041, 104, 0}, {1051, 105, 0}, {2011, 201, 1}, {11051, 10105, 0}}) {
+        for (auto [id, level, difficult] : {std::tuple{11, 1, 1},
+                                            {1011, 101, 1},
+                                            {1014, 101, 2},
+                                            {1015, 101, 3},
+                                            {1016, 101, 4},
+                                            {1021, 102, 1},
+                                            {1031, 103, 5},
+                                            {1041, 104, 0},
+                                            {1051, 105, 0},
+                                            {2011, 201, 1},
+                                            {11051, 10105, 0}}) {
             table::CheckPointDefine& row = t.CheckPoint.emplace_back();
             row.id = id;
             row.Level = level;

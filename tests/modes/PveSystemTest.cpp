@@ -69,12 +69,12 @@ TEST_F(PveProgress, CampaignResultsRaiseTheirEventsOnlyWhenTheBestDifficultyRise
         std::vector<int32_t> changed;
         int stars;
     } steps[] = {
-        {11, true, true, 1, {1}, 0},        // level 1 keeps no star
-        {1011, false, false, 0, {}, 0},     // a loss makes the row, nothing more
-        {1015, true, true, 3, {101}, 1},    // difficulty 3
-        {1011, true, false, 3, {}, 0},      // difficulty 1 after 3: no star of its own
-        {1015, true, false, 3, {}, 0},      // the same again
-        {1016, true, true, 4, {101}, 0},    // the cup, without a star event
+        {11, true, true, 1, {1}, 0},      // level 1 keeps no star
+        {1011, false, false, 0, {}, 0},   // a loss makes the row, nothing more
+        {1015, true, true, 3, {101}, 1},  // difficulty 3
+        {1011, true, false, 3, {}, 0},    // difficulty 1 after 3: no star of its own
+        {1015, true, false, 3, {}, 0},    // the same again
+        {1016, true, true, 4, {101}, 0},  // the cup, without a star event
     };
     int32_t enterIcons = pve->m_update_enter_icon_calls;
     for (const Step& step : steps) {

@@ -51,9 +51,9 @@ TEST_F(AccountFileTest, AnAccountFileThatCannotBeReadIsLeftAsItIsAndTheLogInFail
     struct Case {
         const char* name;
         int32_t server;
-        std::string file;                                   // the one made unreadable
-        std::function<void(const std::string&)> make;       // makes it so
-        std::string reason;                                 // in the error line
+        std::string file;                              // the one made unreadable
+        std::function<void(const std::string&)> make;  // makes it so
+        std::string reason;                            // in the error line
     };
     const std::vector<Case> cases = {
         {"over the 16 MiB read bound", 0, AccountSystem::AccountFileName(0),
@@ -111,9 +111,11 @@ TEST_F(AccountFileTest, AKeyStoreFaultLeavesTheAccountFileAndTheOldAccountIsUsed
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"a key of the wrong size", [&] { std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << "short"; }, "has the wrong size"},
+        {"a key of the wrong size", [&] { std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << "short"; },
+         "has the wrong size"},
         {"no key", [&] { fs::remove(keyFile); }, "the key store has no key"},
-        {"a key folder that is a file", [&] {
+        {"a key folder that is a file",
+         [&] {
              fs::remove_all(folder);
              std::ofstream(folder) << "not a folder";
          },
@@ -126,7 +128,8 @@ TEST_F(AccountFileTest, AKeyStoreFaultLeavesTheAccountFileAndTheOldAccountIsUsed
         KeyStore::Reset();
         base::LogCapture log;
         StartLogin();
-        ExpectTheLogInStoppedWithout(path, before, log, AccountSystem::AccountFileName(0) + ": the account's check string cannot be opened");
+        ExpectTheLogInStoppedWithout(
+            path, before, log, AccountSystem::AccountFileName(0) + ": the account's check string cannot be opened");
         EXPECT_TRUE(log.Contains(c.reason)) << c.reason;
         EXPECT_FALSE(log.Contains("abcdefghijklmnop"));
         // The key put back: the same account logs in, the file still its own.

@@ -23,7 +23,9 @@ protected:
         srv = testsupport::StartFastGameServer();
         EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
     }
-    ~AccountServerTest() override { testsupport::StopFastGameServer(srv, [this] { kit.Step(); }); }
+    ~AccountServerTest() override {
+        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
+    }
     std::vector<int> ServerTags() const {
         std::vector<int> tags;
         for (const auto& r : srv->Requests()) tags.push_back(r.tag);

@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/TaskSystem.h"
 #include "core/GameTime.h"
 #include "core/ProtectedText.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
+#include "core/Setting.h"
 #include "core/XFile.h"
 #include "core/ui/UIManager.h"
-#include "core/Setting.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
+#include "net/connection/Sessions.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
-#include "net/connection/Sessions.h"
-#include "commerce/TaskSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
 #include "pvp/FriendSystem.h"
@@ -208,7 +208,8 @@ protected:
         return n;
     }
     // Runs the kit's frames until done() or the time is up (for the tests over a real connection).
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    bool StepUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
         return testsupport::StepUntil([this] { kit.Step(); }, done, limit);
     }
     void StartLogin() {

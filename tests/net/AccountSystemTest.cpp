@@ -47,22 +47,25 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         {"missing, server 100, launcher file", 100, std::nullopt, launcher, 7},
         {"empty, server 100, launcher file", 100, std::string(), launcher, 7},
         {"old debug form, server 100, launcher file", 100, std::string("{UserId=5,CheckString=x}"), launcher, 7},
-        {"old debug form, server 100, no launcher", 100, std::string("{UserId=5,CheckString=x}"), std::nullopt, std::nullopt},
+        {"old debug form, server 100, no launcher", 100, std::string("{UserId=5,CheckString=x}"), std::nullopt,
+         std::nullopt},
         {"missing, another server, launcher file", 3, std::nullopt, launcher, std::nullopt},
         {"empty, another server, launcher file", 3, std::string(), launcher, std::nullopt},
         {"plain check string", 3, Plain(42, "abcdefghijklmnop"), std::nullopt, 42},
         {"protected check string", 3, sealedFile, launcher, 9000000000},
         {"not JSON", 3, std::string("not json at all"), std::nullopt, std::nullopt, true, "not a JSON object"},
-        {"UserId as text", 3, std::string("{\"UserId\":\"12\",\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true,
-         "\"UserId\" is no integer"},
+        {"UserId as text", 3, std::string("{\"UserId\":\"12\",\"CheckString\":\"x\"}"), std::nullopt, std::nullopt,
+         true, "\"UserId\" is no integer"},
         {"UserId not whole", 3, std::string("{\"UserId\":1.5,\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true,
          "\"UserId\" is no integer"},
-        {"no UserId", 3, std::string("{\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true, "\"UserId\" is no integer"},
+        {"no UserId", 3, std::string("{\"CheckString\":\"x\"}"), std::nullopt, std::nullopt, true,
+         "\"UserId\" is no integer"},
         {"UserId above the 64-bit range", 3, std::string("{\"UserId\":9223372036854775808,\"CheckString\":\"x\"}"),
          std::nullopt, std::nullopt, true, "\"UserId\" is out of range"},
         {"CheckString not text", 3, std::string("{\"UserId\":12,\"CheckString\":5}"), std::nullopt, std::nullopt, true,
          "\"CheckString\" is no text"},
-        {"no CheckString", 3, std::string("{\"UserId\":12}"), std::nullopt, std::nullopt, true, "\"CheckString\" is no text"},
+        {"no CheckString", 3, std::string("{\"UserId\":12}"), std::nullopt, std::nullopt, true,
+         "\"CheckString\" is no text"},
         {"protected check string that does not open", 3, foreignFile, std::nullopt, std::nullopt, true,
          "its check string does not open"},
         {"launcher file not JSON", 100, std::nullopt, std::string("garbage"), std::nullopt, true, "not a JSON object"},
@@ -90,7 +93,8 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
                 EXPECT_FALSE(FileExists(read));
                 EXPECT_TRUE(log.Contains(read + " is not an account file (" + c.why));
                 EXPECT_TRUE(log.Contains("kept as " + read + ".corrupt"));
-                for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("sealedcheck"), std::string::npos) << line.text;
+                for (const auto& line : log.Lines())
+                    EXPECT_EQ(line.text.find("sealedcheck"), std::string::npos) << line.text;
             }
             continue;
         }
@@ -103,7 +107,8 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         const std::string text = FileText(file);
         EXPECT_NE(text.find("protected:v1:"), std::string::npos) << text;
         EXPECT_EQ(text.find(got->checkString), std::string::npos) << "the check string is in the clear";
-        for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find(got->checkString), std::string::npos) << line.text;
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.text.find(got->checkString), std::string::npos) << line.text;
     }
 }
 
@@ -138,7 +143,8 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
         std::vector<std::string> steps;
     };
     const Case cases[] = {
-        {"the server's new account", ChannelType::Lan,
+        {"the server's new account",
+         ChannelType::Lan,
          [this] {
              StartLogin();
              SprotoType::CreateAccount::response created;
@@ -147,8 +153,12 @@ TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsI
              created.check_string("qwertyuiopasdfgh");
              account->SCCreateAccount(created);
          },
-         0, {"9:0", "9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
-        {"the device's guest", ChannelType::Tavro_Android, [this] { account->LoginLocalTavroAccount(); }, 6,
+         0,
+         {"9:0", "9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
+        {"the device's guest",
+         ChannelType::Tavro_Android,
+         [this] { account->LoginLocalTavroAccount(); },
+         6,
          {"9:1.1f", "9:1.2f", "9:2.1f", "9:2.2f"}},
     };
     const std::string file = AccountSystem::AccountFileName(0);
@@ -254,22 +264,75 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
         int tavroChoices = 0, japanChoices = 0;
     };
     const Case cases[] = {
-        {"Facebook", 1, ChannelType::Lan, 0, 0, {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"}, {"FBLogin"},
-         Expected{1, 0, "fb-1", "fb-token", std::nullopt}, {}},
-        {"Facebook on the second publisher's channel", 1, ChannelType::Tavro_Android, 0, 0,
-         {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"}, {"FBLogin"}, Expected{1, 0, "fb-1", "fb-token", "zh-TW"}, {}},
-        {"Play Games", 2, ChannelType::Lan, 0, 0, {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"}, {"GPLogin"},
-         Expected{2, 0, "gp-1", "gp-token", std::nullopt}, {}},
-        {"Game Center", 7, ChannelType::Tavro_Ios, 0, 0, {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"}, {"GCLogin"},
-         Expected{7, AccountSystem::kGameCenterChannelId, "gc-1", "gc-token", "zh-TW"}, {}},
-        {"aggregator with the account switch", -1, ChannelType::Kelpra_Android, 0, 1, {"9:0"}, {"KelpraShowToolBar"},
-         Expected{3, 42, "switch-uid", "switch-token", std::nullopt}, {}},
+        {"Facebook",
+         1,
+         ChannelType::Lan,
+         0,
+         0,
+         {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"},
+         {"FBLogin"},
+         Expected{1, 0, "fb-1", "fb-token", std::nullopt},
+         {}},
+        {"Facebook on the second publisher's channel",
+         1,
+         ChannelType::Tavro_Android,
+         0,
+         0,
+         {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"},
+         {"FBLogin"},
+         Expected{1, 0, "fb-1", "fb-token", "zh-TW"},
+         {}},
+        {"Play Games",
+         2,
+         ChannelType::Lan,
+         0,
+         0,
+         {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"},
+         {"GPLogin"},
+         Expected{2, 0, "gp-1", "gp-token", std::nullopt},
+         {}},
+        {"Game Center",
+         7,
+         ChannelType::Tavro_Ios,
+         0,
+         0,
+         {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"},
+         {"GCLogin"},
+         Expected{7, AccountSystem::kGameCenterChannelId, "gc-1", "gc-token", "zh-TW"},
+         {}},
+        {"aggregator with the account switch",
+         -1,
+         ChannelType::Kelpra_Android,
+         0,
+         1,
+         {"9:0"},
+         {"KelpraShowToolBar"},
+         Expected{3, 42, "switch-uid", "switch-token", std::nullopt},
+         {}},
         {"aggregator without it", 0, ChannelType::KelpraHTM_Ios, 0, 0, {"9:0"}, {"KelpraLogin"}, std::nullopt, {}},
         {"first publisher", -1, ChannelType::Japan_Android, 0, 0, {"9:0"}, {}, std::nullopt, {}, 0, 1},
-        {"second publisher, never logged in", -1, ChannelType::Tavro_Android, 0, 0, {"9:0"}, {"CS_GetDeviceAfDic"},
-         std::nullopt, {-1}, 1, 0},
-        {"second publisher, logged in before", 5, ChannelType::Tavro_Ios, 1, 0, {"9:0"},
-         {"CS_GetDeviceAfDic", "TavroLogin"}, std::nullopt, {-1}, 0, 0},
+        {"second publisher, never logged in",
+         -1,
+         ChannelType::Tavro_Android,
+         0,
+         0,
+         {"9:0"},
+         {"CS_GetDeviceAfDic"},
+         std::nullopt,
+         {-1},
+         1,
+         0},
+        {"second publisher, logged in before",
+         5,
+         ChannelType::Tavro_Ios,
+         1,
+         0,
+         {"9:0"},
+         {"CS_GetDeviceAfDic", "TavroLogin"},
+         std::nullopt,
+         {-1},
+         0,
+         0},
         {"local account", 0, ChannelType::HXLA, 0, 0, {"9:0", "9:1.1f"}, {}, std::nullopt, {}},
     };
     bridges.fb->m_login_answer = bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
@@ -328,7 +391,8 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
         if (static_cast<int32_t>(c.channel) >= 4 && static_cast<int32_t>(c.channel) <= 7) {
             // The switch is used once: cleared and saved.
             EXPECT_EQ(save->m_device.AccountSwitch, 0);
-            EXPECT_TRUE(save->m_device.SwitchUid.empty() && save->m_device.SwitchToken.empty() && save->m_device.SwitchName.empty());
+            EXPECT_TRUE(save->m_device.SwitchUid.empty() && save->m_device.SwitchToken.empty() &&
+                        save->m_device.SwitchName.empty());
             EXPECT_EQ(FileText("Device.data").find("switch-uid"), std::string::npos);
         }
     }
@@ -348,8 +412,10 @@ TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) 
     brevik::BrevikUserInfo brevikUser{"1", "bv-uid", "name", "bv-token", "bv-destoken"};
     const Case cases[] = {
         {"second publisher", ChannelType::Tavro_Android,
-         [](AccountSystem& a) { a.LoginTavroAccount({"tv-uid", "tv-token", ""}); }, 5, AccountSystem::kTavroChannelId,
-         "tv-uid", "tv-token", "ja-JP"},
+         [](AccountSystem& a) {
+             a.LoginTavroAccount({"tv-uid", "tv-token", ""});
+         },
+         5, AccountSystem::kTavroChannelId, "tv-uid", "tv-token", "ja-JP"},
         {"first publisher", ChannelType::Japan_Ios, [&](AccountSystem& a) { a.LoginBrevikJPAccount(brevikUser); }, 4, 0,
          "bv-uid", "bv-destoken", std::nullopt},
     };
@@ -572,7 +638,8 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         account->OnLogin(LoginOk(77, c.type));
         EXPECT_THAT(outcomes, ElementsAre(0));
         EXPECT_THAT(funnel.steps, ElementsAre("9:5", c.step));
-        EXPECT_EQ(bridges.AfEvents(), c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
+        EXPECT_EQ(bridges.AfEvents(),
+                  c.afLogin ? std::vector<std::string>{"af_login uid=77"} : std::vector<std::string>{});
         EXPECT_EQ(save->m_setting.AccountType, c.type);
         EXPECT_EQ(save->m_setting.LoginFB, c.fb);
         EXPECT_EQ(save->m_setting.LoginGP, c.gp);
@@ -625,10 +692,10 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
     struct Case {
         int64_t type;
         int64_t code;
-        const char* tip;            // the dialog's key, nullptr for none
+        const char* tip;  // the dialog's key, nullptr for none
         std::vector<std::string> calls;
         std::vector<int32_t> bindCallback;
-        bool refresh;               // RefreshUserInfo sent
+        bool refresh;  // RefreshUserInfo sent
     };
     const Case cases[] = {
         {1, 0, nullptr, {"LoadFriends", "AddBindTaskPoint"}, {0}, true},
@@ -654,7 +721,8 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
     };
     for (int32_t savedType : {0, 6, 3}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(c.type) + " code " + std::to_string(c.code) + " saved " + std::to_string(savedType));
+            SCOPED_TRACE(std::to_string(c.type) + " code " + std::to_string(c.code) + " saved " +
+                         std::to_string(savedType));
             UIManager::CloseAll();
             kit.Step();
             kit.sink().sent.clear();
@@ -663,7 +731,8 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
             save->m_setting = SettingSave{};
             save->m_setting.AccountType = savedType;
             const int32_t before = c.code == 0 ? 0 : 1;
-            save->m_setting.LoginFB = save->m_setting.LoginGP = save->m_setting.LoginGC = save->m_setting.LoginTavro = before;
+            save->m_setting.LoginFB = save->m_setting.LoginGP = save->m_setting.LoginGC = save->m_setting.LoginTavro =
+                before;
             std::vector<int32_t> bindCalls;
             account->m_bind_callback = [&](int32_t code) { bindCalls.push_back(code); };
             SprotoType::Bind::response r;
@@ -744,7 +813,9 @@ TEST_F(AccountSystemTest, BackToTheLogInClearsTheKindAndEveryFlag) {
         EXPECT_FALSE(account->IsBind());
         save->LoadSetting();
         EXPECT_EQ(save->m_setting.AccountType, -1);
-        EXPECT_EQ(save->m_setting.LoginFB + save->m_setting.LoginGP + save->m_setting.LoginGC + save->m_setting.LoginTavro, 0);
+        EXPECT_EQ(
+            save->m_setting.LoginFB + save->m_setting.LoginGP + save->m_setting.LoginGC + save->m_setting.LoginTavro,
+            0);
     }
 }
 

@@ -20,7 +20,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes Hex(std::string_view text) {
     Bytes out;
-    for (size_t i = 0; i + 1 < text.size() + 1; i += 3) out.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < text.size() + 1; i += 3)
+        out.push_back(static_cast<uint8_t>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -120,7 +121,8 @@ TEST_F(ConnectionTest, WorkedFramesGoOverTheSocketAsTheyStand) {
     ASSERT_TRUE(c.PumpUntil([&] { return !ClientLogStarting("NOPBYTE OnSendCompleted thread=").empty(); }));
     const auto sends = ClientLogStarting("NOPBYTE Send thread=");
     EXPECT_NE(sends.back().find(" type=1000 request=7 bytes=20"), std::string::npos) << sends.back();
-    for (const auto& l : clientLog) EXPECT_EQ(l.find(sid), std::string::npos) << "the session id is never logged: " << l;
+    for (const auto& l : clientLog)
+        EXPECT_EQ(l.find(sid), std::string::npos) << "the session id is never logged: " << l;
 }
 
 TEST_F(ConnectionTest, EachBadFrameIsLoggedOnceAndTheNextOneIsDispatched) {
@@ -175,7 +177,8 @@ TEST_F(ConnectionTest, EachBadFrameIsLoggedOnceAndTheNextOneIsDispatched) {
     for (const auto& l : capture.Lines())
         if (l.text.starts_with("Error when parse data or handle message:")) errors.push_back(l.text);
     ASSERT_EQ(errors.size(), cases.size() + 1);
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_NE(errors[i].find(cases[i].cause), std::string::npos) << cases[i].name << ": " << errors[i];
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NE(errors[i].find(cases[i].cause), std::string::npos) << cases[i].name << ": " << errors[i];
     EXPECT_NE(errors.back().find("handler refused"), std::string::npos);
     EXPECT_TRUE(c.Live()) << "the stream goes on";
 }
@@ -303,12 +306,12 @@ TEST_P(ResumeTest, NothingIsLostDoubledOrReordered) {
 
 INSTANTIATE_TEST_SUITE_P(
     CutPoints, ResumeTest,
-    ::testing::Values(
-        ResumeCase{"InsideARequestFrame", {{0, false, true, 30}}, "mServerRecvTotal=30"},
-        ResumeCase{"InsideAReplyFrame", {{0, true, true, 30}}, "recv_number=30,"},
-        ResumeCase{"BeforeTheReplyLine", {{0, false, true, 45}, {1, true, false, 0}}, "mServerRecvTotal=45"},
-        ResumeCase{"DuringTheClientsResend", {{0, false, true, 200}, {1, false, true, 10}}, ""},
-        ResumeCase{"DuringTheServersResend", {{0, true, true, 200}, {1, true, true, 10}}, ""}),
+    ::testing::Values(ResumeCase{"InsideARequestFrame", {{0, false, true, 30}}, "mServerRecvTotal=30"},
+                      ResumeCase{"InsideAReplyFrame", {{0, true, true, 30}}, "recv_number=30,"},
+                      ResumeCase{
+                          "BeforeTheReplyLine", {{0, false, true, 45}, {1, true, false, 0}}, "mServerRecvTotal=45"},
+                      ResumeCase{"DuringTheClientsResend", {{0, false, true, 200}, {1, false, true, 10}}, ""},
+                      ResumeCase{"DuringTheServersResend", {{0, true, true, 200}, {1, true, true, 10}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectionTest, AResumeTheServerCannotServeFailsAndRaisesTheEventOnce) {
@@ -442,7 +445,8 @@ TEST_F(ConnectionTest, WithTheServerBackBeforeTheLastAttemptTheSessionResumes) {
     ASSERT_TRUE(c.PumpUntil([&] { return c.responses.size() == 1; }));
     es.server.StopListening();
     for (int i = 1; i < 5; ++i) c.Echo(i);  // queued while it reconnects
-    ASSERT_TRUE(c.PumpUntil([&] { return NetConnection::ReconnectTotal() == 1 && c.conn.status() == NetConnection::Status::Waiting; }));
+    ASSERT_TRUE(c.PumpUntil(
+        [&] { return NetConnection::ReconnectTotal() == 1 && c.conn.status() == NetConnection::Status::Waiting; }));
     ASSERT_TRUE(es.server.Listen());
     ASSERT_TRUE(c.PumpUntil([&] { return c.responses.size() == 5 && c.pushes.size() == 5; }));
     EXPECT_EQ(c.responses, Range(0, 5));

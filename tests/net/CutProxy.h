@@ -28,7 +28,10 @@ public:
     // `chunk` > 0: the server's bytes reach the client in writes of at most that many bytes, one
     // after the other (a read of the client then takes few bytes at a time).
     CutProxy(uint16_t targetPort, std::vector<Cut> cuts, size_t chunk = 0)
-        : m_target(targetPort), m_cuts(std::move(cuts)), m_chunk(chunk), m_work(asio::make_work_guard(m_io)),
+        : m_target(targetPort),
+          m_cuts(std::move(cuts)),
+          m_chunk(chunk),
+          m_work(asio::make_work_guard(m_io)),
           m_acceptor(m_io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
         m_port = m_acceptor.local_endpoint().port();
         Accept();
@@ -70,13 +73,14 @@ private:
         void WritePieces(asio::ip::tcp::socket& to, Direction& d, size_t at, size_t end, Done done) {
             const size_t n = d.chunk ? std::min(d.chunk, end - at) : end - at;
             auto self = shared_from_this();
-            asio::async_write(to, asio::buffer(d.buf.data() + at, n), [self, &to, &d, at, n, end, done](const asio::error_code& ec, size_t) {
-                if (ec || at + n >= end) {
-                    done(ec);
-                    return;
-                }
-                self->WritePieces(to, d, at + n, end, done);
-            });
+            asio::async_write(to, asio::buffer(d.buf.data() + at, n),
+                              [self, &to, &d, at, n, end, done](const asio::error_code& ec, size_t) {
+                                  if (ec || at + n >= end) {
+                                      done(ec);
+                                      return;
+                                  }
+                                  self->WritePieces(to, d, at + n, end, done);
+                              });
         }
 
         void CloseBoth() {

@@ -5,8 +5,8 @@
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/account.h"
-#include "protocol/meta/operate_windows.h"
 #include "protocol/meta/energy.h"
+#include "protocol/meta/operate_windows.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace {
@@ -34,7 +34,8 @@ TEST_F(MessageLogTest, SendAndReceiveAreLoggedWithSecretsMaskedAndTheBlockListSi
     std::vector<std::string> got;
     c.conn.RemoveHandlers(3);  // the test messages' tags are Login's and Bind's here
     c.conn.RemoveHandlers(4);
-    c.conn.RegisterHandler(SprotoType::Bind::Tag, [&](const netconn::Incoming& in) { got.push_back(in.record->ToString()); });
+    c.conn.RegisterHandler(SprotoType::Bind::Tag,
+                           [&](const netconn::Incoming& in) { got.push_back(in.record->ToString()); });
     c.conn.Start("127.0.0.1", es.server.port());
     ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
 

@@ -15,11 +15,11 @@
 #include "base/Log.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
-#include "net/login/AccountSystem.h"
 #include "net/NetManager.h"
 #include "net/OmbrelPing.h"
 #include "net/dispatch/DispatchTable.h"
 #include "net/dispatch/Probes.h"
+#include "net/login/AccountSystem.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/account.h"
 #include "pvp/PvpSystem.h"
@@ -165,7 +165,7 @@ TEST_F(NetManagerConnectionTest, EveryRowReachesTheTypedHandlerOfItsManager) {
     };
     std::vector<Got> got;
     for (auto& set : netdispatch::probe::MakeRecorders(
-             [&got](int managerId, std::string_view operation, const sproto::SprotoTypeBase& record) {
+             [&got](int managerId, std::string_view operation, const sproto::SprotoTypeBase&record) {
                  got.push_back({managerId, std::string(operation), TypeName(record), record.ToString()});
              }))
         BindInstead(std::move(set));
@@ -185,15 +185,16 @@ TEST_F(NetManagerConnectionTest, EveryRowReachesTheTypedHandlerOfItsManager) {
     });
     ASSERT_EQ(expected.size(), DispatchTable().size());
 
-    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112, 113, 114, 151, 154, 159, 161, 164, 175,
-                                        180, 183, 185, 300, 1505, 1414, 1415, 1429, 1430, 122, 142};
+    const std::vector<int> unhandled = {102, 103, 104, 105, 110, 111, 112,  113,  114,  151,  154,  159, 161,
+                                        164, 175, 180, 183, 185, 300, 1505, 1414, 1415, 1429, 1430, 122, 142};
     std::vector<int> withoutRow = unhandled;
     for (const auto& m : protocol::MessageTable())  // the other museum messages have no row either
         if (m.name.find("Museum") != std::string_view::npos && m.tag != 1409) withoutRow.push_back(m.tag);
     EXPECT_GT(withoutRow.size(), unhandled.size());
     for (int tag : withoutRow) Arrive(tag);
 
-    ASSERT_TRUE(FramesUntil([&] { return got.size() >= expected.size() && net->connection()->OutstandingRequests() == 0; }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return got.size() >= expected.size() && net->connection()->OutstandingRequests() == 0; }));
     FramesFor(50ms);
     ASSERT_EQ(got.size(), expected.size());
     for (const DispatchRow& row : DispatchTable()) {
@@ -343,7 +344,8 @@ TEST_F(NetManagerConnectionTest, OnlyANewerHeaderMovesTheClock) {
         int64_t header;
         int32_t after;
     };
-    for (const Case& c : {Case{now, now}, Case{now - 5, now}, Case{0, now}, Case{now + 7, now + 7}, Case{now + 3, now + 7}}) {
+    for (const Case& c :
+         {Case{now, now}, Case{now - 5, now}, Case{0, now}, Case{now + 7, now + 7}, Case{now + 3, now + 7}}) {
         SprotoType::package h;
         h.type(109);
         h.timestamp(c.header);
@@ -410,13 +412,14 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     net->Send(change);
     // The test server keeps only a digest of the password: a game server that sends it back is
     // played by a handler of the test's own.
-    srv->SetTagHandler(SprotoType::Login::Tag, [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
-        auto r = std::make_unique<SprotoType::Login::response>();
-        r->errcode(0);
-        r->uid(made->uid());
-        r->password(password);
-        return r;
-    });
+    srv->SetTagHandler(SprotoType::Login::Tag,
+                       [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+                           auto r = std::make_unique<SprotoType::Login::response>();
+                           r->errcode(0);
+                           r->uid(made->uid());
+                           r->password(password);
+                           return r;
+                       });
     login();
     ASSERT_TRUE(FramesUntil([&] { return binds == 1 && logins.size() == 2; }));
     FramesFor(20ms);
@@ -427,9 +430,12 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     const auto lines = capture.Lines();
     bool sentLogin = false, receivedLogin = false;
     for (const auto& l : lines) {
-        sentLogin |= l.text.starts_with("<color=green>Send : Login 2 ") && l.text.find("token:***;") != std::string::npos;
-        receivedLogin |= l.text.starts_with("<color=green>Receive : Login 2 ") && l.text.find("password:***;") != std::string::npos;
-        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+        sentLogin |=
+            l.text.starts_with("<color=green>Send : Login 2 ") && l.text.find("token:***;") != std::string::npos;
+        receivedLogin |=
+            l.text.starts_with("<color=green>Receive : Login 2 ") && l.text.find("password:***;") != std::string::npos;
+        for (const std::string& secret : {token, bindToken, password, deviceId})
+            EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
     }
     EXPECT_TRUE(sentLogin);
     EXPECT_TRUE(receivedLogin);
@@ -439,7 +445,8 @@ TEST_F(NetManagerConnectionTest, TokensAndPasswordsReachTheHandlersButNoLogLine)
     EXPECT_EQ(hidden, 5) << "the account's creation, two log-ins, the binding and the password change";
     std::lock_guard lock(logMutex);
     for (const auto& l : clientLog)
-        for (const std::string& secret : {token, bindToken, password, deviceId}) EXPECT_EQ(l.find(secret), std::string::npos) << l;
+        for (const std::string& secret : {token, bindToken, password, deviceId})
+            EXPECT_EQ(l.find(secret), std::string::npos) << l;
 }
 
 // Within one frame a received message is dispatched before the queue goes to the socket: a

@@ -20,10 +20,10 @@
 #include "net/NetConnection.h"
 #include "net/connection/ClientLog.h"
 #include "server/GameServer.h"
-#include "tests/support/ConnectionPump.h"
-#include "tests/support/RecordingRoot.h"
 #include "tests/net/SprotoMessages.h"
 #include "tests/net/schema/wire.h"
+#include "tests/support/ConnectionPump.h"
+#include "tests/support/RecordingRoot.h"
 
 namespace nettest {
 
@@ -91,7 +91,8 @@ struct EchoServer {
     std::vector<int64_t> EchoNumbers() const {
         std::vector<int64_t> out;
         for (const auto& r : server.ReceivedFrames())
-            if (r.frame.header.type() == SprotoType::Echo::Tag) out.push_back(r.frame.DecodeBody<SprotoType::Echo::request>().n());
+            if (r.frame.header.type() == SprotoType::Echo::Tag)
+                out.push_back(r.frame.DecodeBody<SprotoType::Echo::request>().n());
         return out;
     }
 

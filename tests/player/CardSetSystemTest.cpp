@@ -56,10 +56,8 @@ TEST_F(CardSetSystemTest, TheRecordsMainHeroComesFirstAndTheLineUpGoesBackWithIt
         std::optional<int64_t> main;
         Heroes expected;
     };
-    for (const Case& c : std::vector<Case>{{{5, 7, 3}, 3, {3, 7, 5}},
-                                           {{5, 7, 3}, 5, {5, 7, 3}},
-                                           {{5, 7, 3}, 9, {5, 7, 3}},
-                                           {{}, 3, {}}}) {
+    for (const Case& c : std::vector<Case>{
+             {{5, 7, 3}, 3, {3, 7, 5}}, {{5, 7, 3}, 5, {5, 7, 3}}, {{5, 7, 3}, 9, {5, 7, 3}}, {{}, 3, {}}}) {
         auto model = CardSetSystem::Convert2Model(Set(1, c.heros, {101, 201}, c.main));
         EXPECT_EQ(model->m_heros, c.expected) << (c.main ? *c.main : -1);
         EXPECT_EQ(model->m_towers, (Heroes{101, 201}));
@@ -95,7 +93,7 @@ TEST_F(CardSetSystemTest, OnlyChangesOfTheDefaultLineUpReachTheServer) {
     EXPECT_EQ(Refreshes()[0].card_set()->towers(), std::vector<int64_t>{101});
     EXPECT_EQ(Refreshes()[0].id(), 1);
 
-    sets->SetTower(101, false);   // held already
+    sets->SetTower(101, false);     // held already
     sets->RemoveTower(201, false);  // not held
     EXPECT_EQ(Refreshes().size(), 1u);
 

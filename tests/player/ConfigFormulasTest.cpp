@@ -32,7 +32,8 @@ protected:
 TEST_F(ConfigFormulasTest, TheSampleScriptAnswersEveryCallersContract) {
     EXPECT_EQ(player::RenameCost(0), ItemModel(1, 0));
     EXPECT_EQ(player::RenameCost(4), ItemModel(1, 100));
-    for (auto [kind, amount] : {std::pair{2, 1}, {3, 2}, {5, 3}, {6, 20}}) EXPECT_EQ(player::GetStardust(kind), ItemModel(2, amount));
+    for (auto [kind, amount] : {std::pair{2, 1}, {3, 2}, {5, 3}, {6, 20}})
+        EXPECT_EQ(player::GetStardust(kind), ItemModel(2, amount));
     EXPECT_EQ(player::WorkerPrice(0), ItemModel(1, 200));
     EXPECT_EQ(player::WorkerPrice(3), ItemModel(1, 500));
     EXPECT_EQ(player::DailyoGemUpperLimit(0), 50);

@@ -44,7 +44,7 @@ TEST(Formula, CampaignScoreCountsWholeWaveQuotients) {
     EXPECT_EQ(score(3, 0), 2000 + 25);
     // Gold got 100, spent 60: g = 1.1; player 2 levels above the check point: 0.9.
     EXPECT_EQ(Formula::PveCampaignScore(7, 5, 10, 10, 10, 50, 0, 60, 100), 50);  // ceil(0.9 * 1.1 * 25 * 2)
-    EXPECT_EQ(Formula::PveEndlessScore(5, 10, 10, 50), 38);                       // ceil(1.5 * 25)
+    EXPECT_EQ(Formula::PveEndlessScore(5, 10, 10, 50), 38);                      // ceil(1.5 * 25)
     EXPECT_EQ(Formula::DungeonsScore(0, 0, 10, 50), 0) << "0 / 0 waves: NaN held at 0";
     EXPECT_FLOAT_EQ(Formula::BattleGoldScore(100, 60), 0);
 }

@@ -118,7 +118,8 @@ TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     EXPECT_TRUE(TraceOf("TaskSystem.").empty());
 
     // Two levels: the level-up pop-up, the markers of the stage-2 feature (level 3), the counters.
-    players->m_player->m_card_set[CardSetType::Default] = std::make_shared<CardSetModel>(CardSetModel(1, {kRanger}, {101}));
+    players->m_player->m_card_set[CardSetType::Default] =
+        std::make_shared<CardSetModel>(CardSetModel(1, {kRanger}, {101}));
     heroes->AddHeroExpByItem(200, true);
     EXPECT_EQ(Hero(kRanger).m_level, 3);
     ASSERT_EQ(Popup(UIPanel::ShowHeroUp)->opens.size(), 1u);
@@ -126,8 +127,7 @@ TEST_F(HeroSystemTest, HeroExperienceGoesToTheDefaultLineUpsMainHero) {
     EXPECT_EQ(Arg<int32_t>(up, 0), kRanger);
     EXPECT_EQ(Arg<int32_t>(up, 1), 1);
     EXPECT_EQ(Arg<int32_t>(up, 2), 3);
-    EXPECT_EQ(views.calls,
-              (std::vector<std::string>{"NewFeatureTips on", "HeroListNew on", "FeatureRedPoint 1001 2"}));
+    EXPECT_EQ(views.calls, (std::vector<std::string>{"NewFeatureTips on", "HeroListNew on", "FeatureRedPoint 1001 2"}));
     EXPECT_TRUE(heroes->HeroRedTipsDic.at(kRanger));
     EXPECT_EQ(TraceOf("TaskSystem."), std::vector<std::string>{"TaskSystem.AddDailyTaskPoint(14, 2)"});
     EXPECT_EQ(TraceOf("BattlePassSystem.Add"), std::vector<std::string>{"BattlePassSystem.AddDailyTaskPoint(14, 2)"});
@@ -291,8 +291,9 @@ TEST_F(HeroSystemTest, PiecesExchangeWithCommonPiecesBothWays) {
     EXPECT_EQ(Count(17), 0);
     EXPECT_EQ(Hero(kRanger).m_star, 2) << "the pieces raise a star";
     EXPECT_EQ(exchanges, 2);
-    EXPECT_EQ(SentOf(1505), (std::vector<std::string>{"{exchange_to_common:True;hero_piece_id:201;common_piece_cnt:2;}",
-                                                      "{exchange_to_common:False;hero_piece_id:201;common_piece_cnt:2;}"}));
+    EXPECT_EQ(SentOf(1505),
+              (std::vector<std::string>{"{exchange_to_common:True;hero_piece_id:201;common_piece_cnt:2;}",
+                                        "{exchange_to_common:False;hero_piece_id:201;common_piece_cnt:2;}"}));
 }
 
 }  // namespace

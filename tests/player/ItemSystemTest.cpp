@@ -34,7 +34,8 @@ TEST_F(ItemSystemTest, UnstackedItemsReachWhatTheyGiveAndLeaveTheStacks) {
     EXPECT_EQ(Hero(kRanger).m_exp, 50);
     items->AddItem(7, 40, false);
     items->AddItem(4000, 2, false);
-    EXPECT_EQ(TraceOf("MuseumSystem.AddExp"), std::vector<std::string>{"MuseumSystem.AddExp(40, AddItem, false, false)"});
+    EXPECT_EQ(TraceOf("MuseumSystem.AddExp"),
+              std::vector<std::string>{"MuseumSystem.AddExp(40, AddItem, false, false)"});
     EXPECT_EQ(players->m_player->m_worker_list, (std::vector<int32_t>{1, 2})) << "two workers hired";
 
     // The battle-speed facility: made when the museum lacks it, raised to level 1 when it has it.
@@ -104,8 +105,8 @@ TEST_F(ItemSystemTest, EachKindOfItemDoesWhatItsTypeSays) {
     EXPECT_EQ(Arg<int32_t>(star, 0), kStarHero);
     EXPECT_EQ(Arg<int32_t>(star, 1), 2);
     EXPECT_TRUE(Arg<bool>(star, 2));
-    EXPECT_EQ(TraceOf("MuseumSystem.Unlock"),
-              (std::vector<std::string>{"MuseumSystem.UnlockStatueByUnit(2, 101)", "MuseumSystem.UnlockStatueByUnit(3, 1001)"}));
+    EXPECT_EQ(TraceOf("MuseumSystem.Unlock"), (std::vector<std::string>{"MuseumSystem.UnlockStatueByUnit(2, 101)",
+                                                                        "MuseumSystem.UnlockStatueByUnit(3, 1001)"}));
 
     // A new head portrait is owned and marked new once.
     items->AddItem(kHeadItem, 1, false);
@@ -238,7 +239,7 @@ TEST_F(ItemSystemTest, ItemListsReadPairs) {
     };
     const Case cases[] = {
         {{5, 100, 0, 7, 8, 2}, {{5, 100}, {8, 2}}},
-        {{5, 100, 8}, {{5, 100}}},          // odd length: the last element is ignored
+        {{5, 100, 8}, {{5, 100}}},                   // odd length: the last element is ignored
         {{5, 100, 8, 2, 5, 1}, {{5, 101}, {8, 2}}},  // a repeated id adds its counts
         {{}, {}},
     };
@@ -339,9 +340,9 @@ TEST_F(ItemSystemTest, TheAnalyticsChannelsReportGainsAndUses) {
     Setting::ChannelType = ChannelType::Kelpra_Android;
     items->AddItem(1, 5, false);
     items->UseItem(1, 3, false);
-    EXPECT_EQ(TraceOf("MobileAnalytics."), (std::vector<std::string>{"MobileAnalytics.OnReward(5, 获得ITEM1)",
-                                                                     "MobileAnalytics.OnPurchase(1, 3, 3)",
-                                                                     "MobileAnalytics.OnUse(1, 3)"}));
+    EXPECT_EQ(TraceOf("MobileAnalytics."),
+              (std::vector<std::string>{"MobileAnalytics.OnReward(5, 获得ITEM1)", "MobileAnalytics.OnPurchase(1, 3, 3)",
+                                        "MobileAnalytics.OnUse(1, 3)"}));
     Setting::ChannelType = ChannelType::Lan;
     items->AddItem(1, 5, false);
     EXPECT_EQ(TraceOf("MobileAnalytics.").size(), 3u);

@@ -53,8 +53,9 @@ protected:
             fourth.ID = 4;
             fourth.DailyTimes = {3, 2, 5, 1};
         });
-        EXPECT_TRUE(lua->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 3,"
-                                         " DailyoGemUpperLimit = function(stars) return 100 + stars end }"));
+        EXPECT_TRUE(
+            lua->RunConfigScript("return { total_refresh_count = 5, total_purple_refresh_count = 3,"
+                                 " DailyoGemUpperLimit = function(stars) return 100 + stars end }"));
         Load(Record());
     }
     // Cards in this order, each (state, days left); state 0 is inactive.
@@ -101,13 +102,11 @@ TEST_F(MonthlyCardsTest, DailyZoneExtraPlaysAreReadInPairs) {
         int32_t extra;
     };
     const std::vector<std::pair<int64_t, int64_t>> bare = {{0, 0}, {0, 0}, {0, 0}, {2, 10}};  // [3, 2, 5, 1]
-    const std::vector<std::pair<int64_t, int64_t>> odd = {{2, 10}};                          // [3, 2, 5, 1, 4]
-    const std::vector<std::pair<int64_t, int64_t>> oddThenPair = {{2, 10}, {1, 5}};         // then [4, 7]
+    const std::vector<std::pair<int64_t, int64_t>> odd = {{2, 10}};                           // [3, 2, 5, 1, 4]
+    const std::vector<std::pair<int64_t, int64_t>> oddThenPair = {{2, 10}, {1, 5}};           // then [4, 7]
     const std::vector<Case> cases = {
-        {bare, 3, 2}, {bare, 5, 1}, {bare, 4, 0}, {bare, 2, 0},
-        {odd, 3, 2}, {odd, 5, 1}, {odd, 4, 0},
-        {oddThenPair, 4, 7}, {oddThenPair, 9, 0},
-        {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 3, 0},
+        {bare, 3, 2}, {bare, 5, 1}, {bare, 4, 0},        {bare, 2, 0},        {odd, 3, 2},
+        {odd, 5, 1},  {odd, 4, 0},  {oddThenPair, 4, 7}, {oddThenPair, 9, 0}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}}, 3, 0},
     };
     for (const Case& c : cases) {
         Cards(c.cards);
@@ -286,16 +285,16 @@ TEST_F(MonthlyCardsTest, AGiftPushIsIgnoredBeforeTheLoadAndWithoutItsOffer) {
 }
 
 TEST_F(MonthlyCardsTest, AnExchangeCodeReplyShowsItsTipAndHidesTheWaitingOverlay) {
-    kit.SetTexts({{"Cdkey_Tips_OK", "Redeemed"}, {"Cdkey_Tips_Error", "Unknown code"},
-                  {"Cdkey_Tips_Repeat", "Already used"}});
+    kit.SetTexts(
+        {{"Cdkey_Tips_OK", "Redeemed"}, {"Cdkey_Tips_Error", "Unknown code"}, {"Cdkey_Tips_Repeat", "Already used"}});
     engine::GameObject* waiting = engine::GameObject::Create("Waiting");
     kit.ui().m_obj_waiting = waiting;
     struct Case {
         int64_t code;
         std::vector<std::string> tips;
     };
-    const std::vector<Case> cases = {{0, {"Redeemed"}}, {1, {"Unknown code"}}, {3, {"Unknown code"}},
-                                     {4, {"Already used"}}, {5, {}}, {-1, {}}};
+    const std::vector<Case> cases = {
+        {0, {"Redeemed"}}, {1, {"Unknown code"}}, {3, {"Unknown code"}}, {4, {"Already used"}}, {5, {}}, {-1, {}}};
     for (const Case& c : cases) {
         for (auto& line : tipsController->m_list_tips)
             if (line) engine::Object::DestroyImmediate(line->gameObject());

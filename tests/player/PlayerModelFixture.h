@@ -185,7 +185,8 @@ inline void AddGroove(sp::Personal& personal, int64_t idx, int64_t status) {
     personal.mutable_pvp_chest_groove().push_back(g);
 }
 
-inline std::shared_ptr<sp::BlackMarket> Market(int64_t type, int64_t used, int64_t next, std::vector<std::pair<int64_t, int64_t>> slots) {
+inline std::shared_ptr<sp::BlackMarket> Market(int64_t type, int64_t used, int64_t next,
+                                               std::vector<std::pair<int64_t, int64_t>> slots) {
     auto m = Make<sp::BlackMarket>();
     m->market_type(type);
     m->refresh_count(used);

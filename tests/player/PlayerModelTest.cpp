@@ -234,34 +234,51 @@ TEST_F(PlayerModelTest, EntriesTheTablesLackAreLoggedAndTheLoadGoesOn) {
          "without its row", [](const PlayerModel& m) { return m.m_OwnHeadList == std::vector<int32_t>{kHead}; }},
         {"check point", [](sp::Player& p) { AddCheckPoint(p.mutable_basic(), 555, 2, 3); },
          "check point 555 not in the level index",
-         [](const PlayerModel& m) { return m.m_check_points.contains(555) && PveSystem::Instance->PveCrystal.size() == 1; }},
+         [](const PlayerModel& m) {
+             return m.m_check_points.contains(555) && PveSystem::Instance->PveCrystal.size() == 1;
+         }},
         {"star", [](sp::Player& p) { AddStar(p.mutable_basic(), 9999, 3, 0); }, "check point 9999 without its row",
          [](const PlayerModel&) { return PveSystem::Instance->PveStars.size() == 1; }},
         {"hero", [](sp::Player& p) { AddHero(p.mutable_basic(), 77, 5); }, "hero 77 without its row",
          [](const PlayerModel& m) { return !m.m_heroes.contains(77) && m.m_heroes.size() == 2; }},
-        {"tech", [](sp::Player& p) { AddTech(p.mutable_basic(), 99, {{1, 5}}); }, "tech 99 without its row",
+        {"tech",
+         [](sp::Player& p) {
+             AddTech(p.mutable_basic(), 99, {{1, 5}});
+         },
+         "tech 99 without its row",
          [](const PlayerModel& m) { return !m.m_techs.contains(99) && m.m_techs.contains(7); }},
-        {"forge slot out of range", [](sp::Player& p) { AddTech(p.mutable_basic(), 8, {{0, 5}, {21, 6}, {2, 7}}); },
+        {"forge slot out of range",
+         [](sp::Player& p) {
+             AddTech(p.mutable_basic(), 8, {{0, 5}, {21, 6}, {2, 7}});
+         },
          "weapon slot out of range",
-         [](const PlayerModel& m) { return m.m_techs.at(8).SumTechValue() == 7 && m.m_techs.at(8).m_tech_value[1] == 7; }},
+         [](const PlayerModel& m) {
+             return m.m_techs.at(8).SumTechValue() == 7 && m.m_techs.at(8).m_tech_value[1] == 7;
+         }},
         {"rune", [](sp::Player& p) { AddRune(p.mutable_basic(), 444); }, "rune 444 without its row",
          [](const PlayerModel& m) { return !m.m_rune_info.contains(444) && m.m_rune_info.contains(401); }},
         {"daily task", [](sp::Player& p) { AddDailyTask(p.mutable_personal(), 799, 100); },
          "daily task 799 without its row", [](const PlayerModel& m) { return m.DailyTaskReachNumber == 2; }},
-        {"repeated groove", [](sp::Player& p) { AddGroove(p.mutable_personal(), 1, 1); },
-         "repeated chest groove idx 1",
-         [](const PlayerModel& m) { return m.m_treasurebox_index->size() == 2 && m.m_treasurebox_index->at(1)->status() == 1; }},
-        {"pokedex", [](sp::Player& p) {
+        {"repeated groove", [](sp::Player& p) { AddGroove(p.mutable_personal(), 1, 1); }, "repeated chest groove idx 1",
+         [](const PlayerModel& m) {
+             return m.m_treasurebox_index->size() == 2 && m.m_treasurebox_index->at(1)->status() == 1;
+         }},
+        {"pokedex",
+         [](sp::Player& p) {
              auto info = Make<sp::PokedexInfo>();
              info->id(666);
              p.mutable_basic().mutable_pokedex()[666] = info;
          },
-         "服务器数据含有配置表中没有的ID666", [](const PlayerModel&) { return PlayerSystem::Instance->PokedexDic.size() == 2; }},
+         "服务器数据含有配置表中没有的ID666",
+         [](const PlayerModel&) { return PlayerSystem::Instance->PokedexDic.size() == 2; }},
         {"pack", [](sp::Player& p) { p.mutable_personal().mutable_introduce_gift()[9] = Gift(9, 1, kNow); },
          "pack error   groupID:9 progress:1", [](const PlayerModel& m) { return m.IntroduceGiftList.size() == 1; }},
-        {"daily progress past 3 boxes", [](sp::Player& p) { p.mutable_personal().mutable_daily_task_progress().progress(9); },
+        {"daily progress past 3 boxes",
+         [](sp::Player& p) { p.mutable_personal().mutable_daily_task_progress().progress(9); },
          "服务器下发的每日进度为9",
-         [](const PlayerModel&) { return TaskSystem::Instance->DailyTaskStatusDic.at(1) == commerce::DailyBoxStatus::Get; }},
+         [](const PlayerModel&) {
+             return TaskSystem::Instance->DailyTaskStatusDic.at(1) == commerce::DailyBoxStatus::Get;
+         }},
     };
     for (const auto& c : cases) {
         // Fresh managers per case, as at every client start.

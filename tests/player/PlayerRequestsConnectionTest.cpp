@@ -65,7 +65,8 @@ struct OtherAccount {
 class PlayerRequestsConnectionTest : public playertest::PlayerConnectionFixture {
 protected:
     PlayerRequestsConnectionTest() {
-        kit.Register(UIPanel::InfoPlayer, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<OpenRecorder>(); });
+        kit.Register(UIPanel::InfoPlayer, PanelRootKind::AutoSorted,
+                     [](engine::UINode& root) { root.Add<OpenRecorder>(); });
         kit.LoadPanels();
         battles = kit.root()->AddComponent<BattleSystem>();
     }
@@ -138,9 +139,11 @@ TEST_F(PlayerRequestsConnectionTest, AnExchangeCreditsAndCountsAndOnePastTheStor
 TEST_F(PlayerRequestsConnectionTest, APurchaseAndARefreshReachTheirCallbacksAndThePushRebuildsTheMarket) {
     ASSERT_TRUE(LogInAndLoad());
     std::vector<bool> bought;
-    players->BuyBlackShopItem(3, [&](bool ok, const S::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
+    players->BuyBlackShopItem(
+        3, [&](bool ok, const S::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
     ASSERT_TRUE(StepUntil([&] { return !bought.empty(); }));
-    players->BuyBlackShopItem(9, [&](bool ok, const S::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
+    players->BuyBlackShopItem(
+        9, [&](bool ok, const S::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
     ASSERT_TRUE(StepUntil([&] { return bought.size() == 2; }));
     EXPECT_EQ(bought, (std::vector<bool>{true, false}));
 
@@ -171,7 +174,8 @@ TEST_F(PlayerRequestsConnectionTest, AVisitOpensTheOtherPlayerAndInvitationCodes
     ASSERT_GT(other.uid, 0);
 
     std::vector<std::shared_ptr<S::player::VisiPlayer>> visited;
-    players->VisitPlayer(other.uid, [&](const std::shared_ptr<S::player::VisiPlayer>& record) { visited.push_back(record); });
+    players->VisitPlayer(other.uid,
+                         [&](const std::shared_ptr<S::player::VisiPlayer>& record) { visited.push_back(record); });
     ASSERT_TRUE(StepUntil([&] { return !visited.empty(); }));
     OpenRecorder* info = kit.ui().GetUI<OpenRecorder>(UIPanel::InfoPlayer);
     ASSERT_NE(info, nullptr);

@@ -46,8 +46,12 @@ std::unique_ptr<table::Config> RequestTables() {
         common.ADGetPower = 10;
         common.CrystalGetSilver = {1000, 2000, 4000, 8000, 16000};
         common.CrystalGetSilverUseCrystal = {10, 20, 40, 80, 160};
-        for (auto [id, type, param] : {std::tuple{1, 0, 0}, {kGem, 0, 0}, {kEnergy, 18, 0}, {8000, 8, kHourglassSeconds},
-                                       {kChestA, 6, 0}, {kChestB, 6, 0}}) {
+        for (auto [id, type, param] : {std::tuple{1, 0, 0},
+                                       {kGem, 0, 0},
+                                       {kEnergy, 18, 0},
+                                       {8000, 8, kHourglassSeconds},
+                                       {kChestA, 6, 0},
+                                       {kChestB, 6, 0}}) {
             auto& item = t.Item.emplace_back();
             item.id = id;
             item.item_type = type;
@@ -59,8 +63,11 @@ std::unique_ptr<table::Config> RequestTables() {
         struct Entry {
             int32_t id, type, typeId, monster;
         };
-        for (const Entry& e : {Entry{1, 1, kSharedEnemy, 5001}, {2, 1, kSharedEnemy, 5002}, {3, 1, 8, 5001},
-                               {4, 2, 101, 0}, {5, 3, 10101, 0}}) {
+        for (const Entry& e : {Entry{1, 1, kSharedEnemy, 5001},
+                               {2, 1, kSharedEnemy, 5002},
+                               {3, 1, 8, 5001},
+                               {4, 2, 101, 0},
+                               {5, 3, 10101, 0}}) {
             auto& row = t.Pokedex.emplace_back();
             row.Id = e.id;
             row.Type = e.type;
@@ -71,7 +78,11 @@ std::unique_ptr<table::Config> RequestTables() {
 }
 
 // The panels the player manager refreshes, as lines in call order.
-struct RecordingViews : BuyEnergyView, BuyCoinView, SocialBlockView, PokedexTipsView, PokedexMarkersView,
+struct RecordingViews : BuyEnergyView,
+                        BuyCoinView,
+                        SocialBlockView,
+                        PokedexTipsView,
+                        PokedexMarkersView,
                         PokedexRedPointView {
     std::vector<std::string> calls;
     void SetBuyTimeLeft(const std::string& text) override { calls.push_back("BuyTimeLeft " + text); }
@@ -165,7 +176,9 @@ TEST_F(PlayerRequestsTest, TheEnergyCheckTakesTheServersCountQuietly) {
         int32_t kept;
         bool logged;
     };
-    for (const Case& c : {Case{40, 40, false}, {37, 37, true}, {int64_t{INT32_MAX} + 5, INT32_MAX, true},
+    for (const Case& c : {Case{40, 40, false},
+                          {37, 37, true},
+                          {int64_t{INT32_MAX} + 5, INT32_MAX, true},
                           {int64_t{INT32_MIN} - 1, INT32_MIN, true}}) {
         model->m_items[kEnergy].m_count = 40;
         base::LogCapture log;
@@ -198,8 +211,8 @@ TEST_F(PlayerRequestsTest, EveryPurchaseReplyLowersThePurchasesLeft) {
 // The advert's energy is added first (announced as a gain), then checked against the server's.
 TEST_F(PlayerRequestsTest, AnAdvertReplyCreditsItsEnergyThenTheServersCountWins) {
     base::LogCapture log;
-    SprotoType::WatchAdsAddEnergy::response agreeing({.energy = 50, .count = 2, .start_ads_time = 1714571200,
-                                                      .stop_ads_time = 1714574800});
+    SprotoType::WatchAdsAddEnergy::response agreeing(
+        {.energy = 50, .count = 2, .start_ads_time = 1714571200, .stop_ads_time = 1714574800});
     players->SCWatchAdsAddEnergy(agreeing);
     EXPECT_EQ(Count(kEnergy), 50);
     EXPECT_FALSE(log.Contains("服务器体力和客户端不一致"));
@@ -232,7 +245,8 @@ TEST_F(PlayerRequestsTest, AutomaticPlayEndsAtTheRepliedTimeOrAfterThePushedDura
 // Type 2 shortens the running tech job by the hourglass's seconds before the request leaves; type
 // 1 a battle-item job; any other type only sends.
 TEST_F(PlayerRequestsTest, AnHourglassShortensItsRunningJobBeforeTheRequest) {
-    workers->OnWorkerStartWork(WorkingModel{.m_start_time = 1714570000, .m_upgrade_time = 3600, .m_tech_prop_type = 101, .m_workers = {}});
+    workers->OnWorkerStartWork(
+        WorkingModel{.m_start_time = 1714570000, .m_upgrade_time = 3600, .m_tech_prop_type = 101, .m_workers = {}});
     struct Snapshot : TraceSink {
         WorkerSysten* workers = nullptr;
         std::vector<int32_t> lengths;
@@ -297,7 +311,8 @@ TEST_F(PlayerRequestsTest, MarketRepliesReachTheOneWaitingCallbackByTheirOwnRule
     };
     for (const Case& c : {Case{0, true, true}, {1, false, false}, {2, true, false}}) {
         std::vector<bool> bought, refreshed;
-        players->BuyBlackShopItem(3, [&](bool ok, const SprotoType::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
+        players->BuyBlackShopItem(
+            3, [&](bool ok, const SprotoType::BuyBlackMarketGoods::response&) { bought.push_back(ok); }, 0);
         players->SplashBlackGoods([&](bool ok) { refreshed.push_back(ok); }, 1);
         players->SCBuyBlackMarketGoods(SprotoType::BuyBlackMarketGoods::response({.code = c.code}));
         players->SCHandleRefreshBlackMarket(SprotoType::HandleRefreshBlackMarket::response({.code = c.code}));
@@ -311,8 +326,10 @@ TEST_F(PlayerRequestsTest, MarketRepliesReachTheOneWaitingCallbackByTheirOwnRule
 
     // A second request replaces the first callback; a reply without one is dropped.
     std::vector<std::string> calls;
-    players->BuyBlackShopItem(1, [&](bool, const auto&) { calls.push_back("first"); }, 0);
-    players->BuyBlackShopItem(2, [&](bool, const auto&) { calls.push_back("second"); }, 0);
+    players->BuyBlackShopItem(
+        1, [&](bool, const auto&) { calls.push_back("first"); }, 0);
+    players->BuyBlackShopItem(
+        2, [&](bool, const auto&) { calls.push_back("second"); }, 0);
     players->SCBuyBlackMarketGoods(SprotoType::BuyBlackMarketGoods::response({.code = 0}));
     players->SCBuyBlackMarketGoods(SprotoType::BuyBlackMarketGoods::response({.code = 0}));
     EXPECT_EQ(calls, std::vector<std::string>{"second"});
@@ -401,8 +418,8 @@ TEST_F(PlayerRequestsTest, ATierRewardOpensTheLastRandomChestOrCreditsItsItems) 
     players->CS_GetBindReward(2, 1);
     EXPECT_EQ(SentOf(132), std::vector<std::string>{"{rewardType:1;rewardGrade:2;}"});
 
-    players->SCGetBindReward(SprotoType::GetBindReward::response(
-        {.code = 1, .items = ItemList({{kChestA, 1}, {1, 50}, {kChestB, 1}})}));
+    players->SCGetBindReward(
+        SprotoType::GetBindReward::response({.code = 1, .items = ItemList({{kChestA, 1}, {1, 50}, {kChestB, 1}})}));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(Count(1), 500);
     EXPECT_EQ(Count(kChestA), 0);
@@ -455,10 +472,13 @@ TEST_F(PlayerRequestsTest, SharesAndInvitationStepsCreditTheirAwards) {
     EXPECT_EQ(Count(1), 500);
     players->SCShareGame(SprotoType::ShareGame::response({.result = true, .awards = ItemList({{1, 20}})}));
     EXPECT_EQ(Count(1), 520);
-    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"TaskSystem.AddPoint(37, 1, 0)", "TaskSystem.AddPoint(37, 1, 0)"}));
+    EXPECT_EQ(trace.Lines(),
+              (std::vector<std::string>{"TaskSystem.AddPoint(37, 1, 0)", "TaskSystem.AddPoint(37, 1, 0)"}));
 
-    players->SCGetFacebookMainShareAward(SprotoType::GetFacebookMainShareAward::response({.result = false, .awards = ItemList({{1, 5}})}));
-    players->SCGetFacebookMainShareAward(SprotoType::GetFacebookMainShareAward::response({.result = true, .awards = ItemList({{1, 5}})}));
+    players->SCGetFacebookMainShareAward(
+        SprotoType::GetFacebookMainShareAward::response({.result = false, .awards = ItemList({{1, 5}})}));
+    players->SCGetFacebookMainShareAward(
+        SprotoType::GetFacebookMainShareAward::response({.result = true, .awards = ItemList({{1, 5}})}));
     EXPECT_EQ(Count(1), 525);
 
     const int32_t steps = model->FrendsProcessNum;
@@ -475,8 +495,10 @@ TEST_F(PlayerRequestsTest, OnlyALiveCampaignBattleUnlocksEntries) {
         table::BattleType type;
         bool replay;
     };
-    for (const Case& c : {Case{table::BattleType::Pve, true}, {table::BattleType::Pvp, false},
-                          {table::BattleType::Endless, false}, {table::BattleType::Dungen, false}}) {
+    for (const Case& c : {Case{table::BattleType::Pve, true},
+                          {table::BattleType::Pvp, false},
+                          {table::BattleType::Endless, false},
+                          {table::BattleType::Dungen, false}}) {
         Battle(c.type, c.replay);
         players->ShowNewTips(1, {kSharedEnemy});
         players->ShowNewTips(2, {101});

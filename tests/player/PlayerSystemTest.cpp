@@ -130,7 +130,8 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
                 line.rfind("ChannelAggregatorSdk", 0) == 0 || line.rfind("TavroSdk", 0) == 0)
                 reports.push_back(line);
         EXPECT_EQ(reports, lines) << "channel " << static_cast<int32_t>(channel);
-        EXPECT_EQ(log.Contains("createRole"), channel == ChannelType::Kelpra_Android || channel == ChannelType::KelpraHTM_Ios);
+        EXPECT_EQ(log.Contains("createRole"),
+                  channel == ChannelType::Kelpra_Android || channel == ChannelType::KelpraHTM_Ios);
         EXPECT_FALSE(log.Contains("loadplayer"));
     }
 }
@@ -234,7 +235,8 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         int32_t grade;
         bool reported;
     };
-    for (const Case& c : {Case{-50, 0, 0, true}, Case{0, 30, 1, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
+    for (const Case& c :
+         {Case{-50, 0, 0, true}, Case{0, 30, 1, false}, Case{80, 110, 2, true}, Case{-15, 15, 1, true}}) {
         Load(Record());
         ASSERT_EQ(players->m_player->m_medal, 30);
         int raised = 0;

@@ -37,7 +37,7 @@ inline constexpr int32_t kSagePieces = 203;    // hero 1003: wakes 10, 20
 inline constexpr int32_t kRanger = 1001;
 inline constexpr int32_t kStorm = 1002;
 inline constexpr int32_t kSage = 1003;
-inline constexpr int32_t kFrostSkin = 100192;     // the Ranger's second skin: item 10012, pieces 10112 (30)
+inline constexpr int32_t kFrostSkin = 100192;  // the Ranger's second skin: item 10012, pieces 10112 (30)
 inline constexpr int32_t kFrostSkinItem = 10012;
 inline constexpr int32_t kFrostPieces = 10112;
 inline constexpr int32_t kBarracksPieces = 3101;  // tech 101, tower levels: tower common pieces at 2
@@ -47,12 +47,12 @@ inline constexpr int32_t kRunePieces = 16101;     // rune 1601010, stack of 50
 inline constexpr int32_t kCardItem = 1901;        // monthly card 2030
 inline constexpr int32_t kClimbTicket = 2101;
 inline constexpr int32_t kDungeonTicket = 2201;
-inline constexpr int32_t kHeadItem = 14002;       // head 2
-inline constexpr int32_t kStarHero = 1301;        // the Ranger at star 3
-inline constexpr int32_t kWoodChest = 501;        // 500 gem stones and 10 crystals
-inline constexpr int32_t kArenaChest = 502;       // rolled by the server
-inline constexpr int32_t kExpBook = 1101;         // 500 experience
-inline constexpr int32_t kStardustCap = 100;      // StackCount of stardust
+inline constexpr int32_t kHeadItem = 14002;   // head 2
+inline constexpr int32_t kStarHero = 1301;    // the Ranger at star 3
+inline constexpr int32_t kWoodChest = 501;    // 500 gem stones and 10 crystals
+inline constexpr int32_t kArenaChest = 502;   // rolled by the server
+inline constexpr int32_t kExpBook = 1101;     // 500 experience
+inline constexpr int32_t kStardustCap = 100;  // StackCount of stardust
 
 // Keeps the arguments of every open by value.
 class OpenRecorder : public UIController {
@@ -164,10 +164,14 @@ inline std::unique_ptr<table::Config> RewardTables() {
         struct Wake {
             int32_t hero, star, item, cost;
         };
-        for (const Wake& w : {Wake{kRanger, 1, kRangerPieces, 10}, {kRanger, 2, kRangerPieces, 20},
-                              {kRanger, 3, kRangerPieces, 40}, {kStorm, 1, kStormPieces, 10},
-                              {kStorm, 2, kStormPieces, 20}, {kStorm, 3, kStormPieces, 25},
-                              {kSage, 1, kSagePieces, 10}, {kSage, 2, kSagePieces, 20}}) {
+        for (const Wake& w : {Wake{kRanger, 1, kRangerPieces, 10},
+                              {kRanger, 2, kRangerPieces, 20},
+                              {kRanger, 3, kRangerPieces, 40},
+                              {kStorm, 1, kStormPieces, 10},
+                              {kStorm, 2, kStormPieces, 20},
+                              {kStorm, 3, kStormPieces, 25},
+                              {kSage, 1, kSagePieces, 10},
+                              {kSage, 2, kSagePieces, 20}}) {
             auto& wake = t.HeroWake.emplace_back();
             wake.id = w.hero * 100 + 50 + w.star;
             wake.HeroId = w.hero;
@@ -175,8 +179,8 @@ inline std::unique_ptr<table::Config> RewardTables() {
             wake.CostItemId = w.item;
             wake.CostItemCount = w.cost;
         }
-        for (auto [id, hero, initial, item, pieces] :
-             {std::tuple{100191, kRanger, true, 10011, 10111}, {kFrostSkin, kRanger, false, kFrostSkinItem, kFrostPieces}}) {
+        for (auto [id, hero, initial, item, pieces] : {std::tuple{100191, kRanger, true, 10011, 10111},
+                                                       {kFrostSkin, kRanger, false, kFrostSkinItem, kFrostPieces}}) {
             auto& skin = t.HeroSkin.emplace_back();
             skin.id = id;
             skin.HeroId = hero;
@@ -187,7 +191,8 @@ inline std::unique_ptr<table::Config> RewardTables() {
             skin.CostType = 1;
             skin.CostNumber = 680;
         }
-        for (auto [item, common, rate] : {std::tuple{kRangerPieces, 17, 5}, {kSagePieces, 17, 5}, {kBarracksPieces, 18, 2}}) {
+        for (auto [item, common, rate] :
+             {std::tuple{kRangerPieces, 17, 5}, {kSagePieces, 17, 5}, {kBarracksPieces, 18, 2}}) {
             auto& piece = t.UniversalPiece.emplace_back();
             piece.itemid = item;
             piece.Universalid = common;
@@ -272,7 +277,8 @@ protected:
         }
         player->mutable_personal().mutable_climbing_tower().count(1);
         Load(player);
-        players->m_player->m_card_set[CardSetType::Default] = std::make_shared<CardSetModel>(CardSetModel(1, {kRanger}, {101}));
+        players->m_player->m_card_set[CardSetType::Default] =
+            std::make_shared<CardSetModel>(CardSetModel(1, {kRanger}, {101}));
         trace.Clear();
         sink.sent.clear();
         views.calls.clear();
@@ -293,7 +299,8 @@ protected:
         kit.StepSeconds(0.6 * (tipsController->Num + 1));
         std::vector<std::string> out;
         for (const auto& line : tipsController->m_list_tips)
-            if (line && line->m_text_get_value->gameObject()->activeSelf()) out.push_back(line->m_text_get_value->text());
+            if (line && line->m_text_get_value->gameObject()->activeSelf())
+                out.push_back(line->m_text_get_value->text());
         return out;
     }
     // The stand-ins' trace lines that start with `prefix`.

@@ -95,7 +95,8 @@ TEST_F(RuneSystemTest, TheFirstActivationGrantsTheGoldenRuneAndTheBattleTakesSlo
 }
 
 TEST_F(RuneSystemTest, AGoldenRunesStarsFollowItsLevelAndOtherRunesHaveNone) {
-    for (auto [level, sprite, count] : {std::tuple{1, "star01", 1}, {3, "star01", 3}, {4, "star02", 1}, {9, "star03", 3}}) {
+    for (auto [level, sprite, count] :
+         {std::tuple{1, "star01", 1}, {3, "star01", 3}, {4, "star02", 1}, {9, "star03", 3}}) {
         players->m_player->m_rune_info[kGolden] = RuneItemInfo(kGolden, level, 0, 0, table::RuneType::Golden);
         auto star = runes->GetRuneStarData(kGolden);
         ASSERT_TRUE(star.has_value()) << level;
@@ -279,7 +280,7 @@ TEST_F(RuneSystemTest, RepliesAndTablesThatNameNothingChangeNothing) {
 
     views.calls.clear();
     runes->SCEmbedRune(Embedded(0, kThreeHoles, 1, kLoneGolden));  // not owned
-    runes->SCEmbedRune(Embedded(0, 9, 1, kRed));                    // no such weapon
+    runes->SCEmbedRune(Embedded(0, 9, 1, kRed));                   // no such weapon
     runes->SC_RemoveRune(Removed(0, 9, 1, kRed));
     runes->SCRuneUpgrade(Upgraded(0, kLoneGolden, 0));
     EXPECT_EQ(RecordingRuneViews::Slots(runes->AllRuneWeaponDic.at(kThreeHoles)), "0,0,0");
@@ -287,8 +288,8 @@ TEST_F(RuneSystemTest, RepliesAndTablesThatNameNothingChangeNothing) {
     EXPECT_FALSE(runes->HasRuneByType(kLoneGolden));
     EXPECT_TRUE(views.calls.empty());
     EXPECT_TRUE(TaskPoints().empty());
-    for (const char* line : {"rune weapon 7 without its row", "no formula row", "component 11",
-                             "rune 21 not owned", "weapon 9 unknown", "rune upgrade reply for rune 21"})
+    for (const char* line : {"rune weapon 7 without its row", "no formula row", "component 11", "rune 21 not owned",
+                             "weapon 9 unknown", "rune upgrade reply for rune 21"})
         EXPECT_TRUE(log.Contains(line)) << line;
 }
 

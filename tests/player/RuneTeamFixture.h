@@ -79,7 +79,9 @@ public:
         calls.push_back("InitShowInfo");
         if (onInitShowInfo) onInitShowInfo();
     }
-    void ShowRuneInfo(bool upgrade) override { calls.push_back(upgrade ? "ShowRuneInfo(true)" : "ShowRuneInfo(false)"); }
+    void ShowRuneInfo(bool upgrade) override {
+        calls.push_back(upgrade ? "ShowRuneInfo(true)" : "ShowRuneInfo(false)");
+    }
     void ShowRuneFailEffect() override { calls.push_back("ShowRuneFailEffect"); }
     void ShowGoldenRune(int32_t runeId) override { calls.push_back("ShowGoldenRune " + std::to_string(runeId)); }
     void StarShow() override { calls.push_back("StarShow"); }
@@ -110,8 +112,10 @@ protected:
             t.Common.emplace_back();
             auto& gem = t.Item.emplace_back();
             gem.id = kGemStone;
-            for (auto [id, type, maxLevel] : {std::tuple{kRed, table::RuneType::Red, 5}, {kGreen, table::RuneType::Green, 5},
-                                              {kBlue, table::RuneType::Blue, 5}, {kOutsider, table::RuneType::Red, 5},
+            for (auto [id, type, maxLevel] : {std::tuple{kRed, table::RuneType::Red, 5},
+                                              {kGreen, table::RuneType::Green, 5},
+                                              {kBlue, table::RuneType::Blue, 5},
+                                              {kOutsider, table::RuneType::Red, 5},
                                               {kGolden, table::RuneType::Golden, 10},
                                               {kLoneGolden, table::RuneType::Golden, 10}}) {
                 auto& piece = t.Item.emplace_back();
@@ -146,7 +150,8 @@ protected:
                 hero.CardSlot = slots;
             }
         });
-        kit.Register(UIPanel::ShowRuneUp, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<RecordingPopUp>(); });
+        kit.Register(UIPanel::ShowRuneUp, PanelRootKind::Sorted,
+                     [](engine::UINode& root) { root.Add<RecordingPopUp>(); });
         kit.LoadPanels();
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
         TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));

@@ -130,7 +130,9 @@ inline std::unique_ptr<table::Config> MakeConfig() {
             tower.TowerType = 101;
             tower.Level = level;
         }
-        for (auto [id, type] : {std::pair{kCannonPiece, kCannon}, {kGunPiece, kCannonGun}, {kArcherPiece, kArcher},
+        for (auto [id, type] : {std::pair{kCannonPiece, kCannon},
+                                {kGunPiece, kCannonGun},
+                                {kArcherPiece, kArcher},
                                 {kLonePiece, kLoneWeapon}}) {
             table::ItemDefine& item = t.Item.emplace_back();
             item.id = id;

@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kBarracks = 101;       // level 1 in the sample player
+constexpr int32_t kBarracks = 101;  // level 1 in the sample player
 constexpr int32_t kBarracksPiece = 3101;
 constexpr int32_t kCannonWeapon = 3011;  // not in the sample player
 constexpr int32_t kCannonWeaponPiece = 6011;
@@ -58,7 +58,8 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
 
     std::vector<std::vector<int32_t>> spins;
     std::vector<int64_t> refusals;
-    auto spun = techs.OnSpined.Subscribe([&](std::vector<int32_t> slots, std::vector<Chest>, int32_t) { spins.push_back(slots); });
+    auto spun = techs.OnSpined.Subscribe(
+        [&](std::vector<int32_t> slots, std::vector<Chest>, int32_t) { spins.push_back(slots); });
     auto refused = techs.OnForgeRefused.Subscribe([&](int64_t code) { refusals.push_back(code); });
     techs.CSForgeWeapon(kCannonWeapon, 1, true);
     ASSERT_TRUE(kit.StepUntil([&] { return !refusals.empty(); }));

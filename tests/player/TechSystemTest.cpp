@@ -79,9 +79,9 @@ struct UpgradeCase {
 
 TEST_F(TechSystemTest, AnUpgradeSpendsTheLevelsCostsRaisesAtOnceAndStartsItsJob) {
     const int32_t now = GameTime::GameSystemTime();
-    for (const UpgradeCase& c : {UpgradeCase{"all gem stones held", 0, 300, 0},
-                                 UpgradeCase{"some bought", 120, 180, 1200},
-                                 UpgradeCase{"more bought than the level takes", 400, 0, 4000}}) {
+    for (const UpgradeCase& c :
+         {UpgradeCase{"all gem stones held", 0, 300, 0}, UpgradeCase{"some bought", 120, 180, 1200},
+          UpgradeCase{"more bought than the level takes", 400, 0, 4000}}) {
         SCOPED_TRACE(c.name);
         Load({{kCannon, 2}}, {{kCannonPiece, 25}, {kCrystal, 5000}});
         workers->AddWorker(3);
@@ -111,12 +111,12 @@ TEST_F(TechSystemTest, ARefusedUpgradeSpendsNothing) {
     struct Case {
         const char* name;
         int32_t type;
-        int32_t level;      // owned level, 0 not owned
+        int32_t level;  // owned level, 0 not owned
         int32_t pieces;
         int32_t gemStones;  // held
         int32_t need;
-        const char* script; // nullptr: the sample script
-        const char* tip;    // nullptr: none
+        const char* script;  // nullptr: the sample script
+        const char* tip;     // nullptr: none
     };
     const Case cases[] = {
         {"at the maximum", kCannon, 5, 500, 9000, 0, nullptr, "At the top"},
@@ -189,7 +189,8 @@ TEST_F(TechSystemTest, AJobsEndShowsTheGradeItReachedAndGrantsMuseumExperienceFo
     workers->AddWorker(3);
     Strings events;
     auto changed = techs->on_tech_change.Subscribe([&] { events.push_back("change"); });
-    auto finished = techs->on_tech_finish().Subscribe([&](int32_t t) { events.push_back("finish " + std::to_string(t)); });
+    auto finished =
+        techs->on_tech_finish().Subscribe([&](int32_t t) { events.push_back("finish " + std::to_string(t)); });
 
     // 2 -> 3 reaches battle level 2: the pop-up.
     ASSERT_TRUE(techs->UpgradeTech(kCannon, 0));
@@ -236,9 +237,10 @@ TEST_F(TechSystemTest, TheMarkerShowsOnlyATechThatCanBeUpgradedNow) {
         bool marker;
     };
     // The cannon at level 3 needs 40 pieces and museum level 2; gem stones do not count.
-    for (const Case& c : {Case{"ready", 3, 40, 2, false, true}, Case{"a job runs", 3, 40, 2, true, false},
-                          Case{"at the maximum", 5, 999, 9, false, false}, Case{"short of pieces", 3, 39, 9, false, false},
-                          Case{"museum too low", 3, 40, 1, false, false}}) {
+    for (const Case& c :
+         {Case{"ready", 3, 40, 2, false, true}, Case{"a job runs", 3, 40, 2, true, false},
+          Case{"at the maximum", 5, 999, 9, false, false}, Case{"short of pieces", 3, 39, 9, false, false},
+          Case{"museum too low", 3, 40, 1, false, false}}) {
         SCOPED_TRACE(c.name);
         Load({{kCannon, c.level}}, {{kCannonPiece, c.pieces}, {kGemStone, 0}}, c.museum);
         if (c.job) workers->OnWorkerStartWork(WorkingModel{GameTime::GameSystemTime(), 60, kCannon, {}});

@@ -12,8 +12,9 @@ TEST(MessageTable, OneEntryPerMessageSortedByTag) {
     std::span<const sproto::MessageInfo> table = tests::protocol::MessageTable();
     std::vector<std::pair<int, std::string_view>> entries;
     for (const auto& m : table) entries.emplace_back(m.tag, m.name);
-    EXPECT_EQ(entries, (std::vector<std::pair<int, std::string_view>>{
-                           {3, "Pulse"}, {7, "Echo"}, {12, "Notice"}, {20, "Refresh"}, {21, "Silent"}, {30, "Unlock"}}));
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<int, std::string_view>>{
+                  {3, "Pulse"}, {7, "Echo"}, {12, "Notice"}, {20, "Refresh"}, {21, "Silent"}, {30, "Unlock"}}));
 
     struct Parts {
         int tag;
@@ -23,8 +24,7 @@ TEST(MessageTable, OneEntryPerMessageSortedByTag) {
         {7, true, true, true, false},    // an empty response
         {12, true, true, false, false},  // a one-way request
         {20, true, false, true, true},   // a field-less request goes out header-only
-        {21, false, false, false, false},
-        {30, true, true, false, false},
+        {21, false, false, false, false}, {30, true, true, false, false},
     };
     for (const Parts& p : parts) {
         const sproto::MessageInfo* m = sproto::FindMessage(table, p.tag);

@@ -81,7 +81,8 @@ struct Row {
     void (*check)(const sproto::MessageInfo&, Kind);
 };
 
-#define ROW(tag, Name, kind) {tag, #Name, Kind::kind, &CheckMessage<SprotoType::Name>}
+#define ROW(tag, Name, kind) \
+    { tag, #Name, Kind::kind, &CheckMessage<SprotoType::Name> }
 
 const Row kRows[] = {
     ROW(1, CheckVersion, Both),
@@ -239,7 +240,8 @@ std::shared_ptr<SprotoType::player::Item> Item(int64_t id, int64_t count) {
     return item;
 }
 
-std::shared_ptr<SprotoType::player::Chest> Chest(int64_t id, std::vector<std::shared_ptr<SprotoType::player::Item>> items) {
+std::shared_ptr<SprotoType::player::Chest> Chest(int64_t id,
+                                                 std::vector<std::shared_ptr<SprotoType::player::Item>> items) {
     auto chest = std::make_shared<SprotoType::player::Chest>();
     chest->id(id);
     chest->items(std::move(items));
@@ -326,7 +328,8 @@ TEST(MetaMessages, StringKeyedMapsPrintInWireOrder) {
         mail.mutable_mails()[id] = m;
     }
     SprotoType::MailNotify::request mailBack(mail.encode());
-    EXPECT_EQ(mailBack.ToString(), "{m9,{mail_id:m9;title:tm9;};m1,{mail_id:m1;title:tm1;};m5,{mail_id:m5;title:tm5;};}");
+    EXPECT_EQ(mailBack.ToString(),
+              "{m9,{mail_id:m9;title:tm9;};m1,{mail_id:m1;title:tm1;};m5,{mail_id:m5;title:tm5;};}");
 
     SprotoType::GetAppsFlyerEvents::response events;
     for (auto [key, val] : {std::pair{"af_login", 3}, std::pair{"af_first_pay", 1}, std::pair{"af_level", 12}}) {
@@ -336,8 +339,9 @@ TEST(MetaMessages, StringKeyedMapsPrintInWireOrder) {
         events.mutable_events()[key] = e;
     }
     SprotoType::GetAppsFlyerEvents::response eventsBack(events.encode());
-    EXPECT_EQ(eventsBack.ToString(),
-              "{af_login,{key:af_login;val:3;};af_first_pay,{key:af_first_pay;val:1;};af_level,{key:af_level;val:12;};}");
+    EXPECT_EQ(
+        eventsBack.ToString(),
+        "{af_login,{key:af_login;val:3;};af_first_pay,{key:af_first_pay;val:1;};af_level,{key:af_level;val:12;};}");
     EXPECT_EQ(eventsBack.events().at("af_level")->val(), 12);
 }
 
@@ -347,7 +351,8 @@ TEST(MetaMessages, LogFormMasksEverySecretTheExactFormKeepsThem) {
     login.account_id("player@example");
     login.token("tok-123");
     login.mutable_client_info().device_id("dev-9");
-    EXPECT_EQ(login.ToString(), "{account_type:2;account_id:player@example;token:tok-123;client_info:{device_id:dev-9;};}");
+    EXPECT_EQ(login.ToString(),
+              "{account_type:2;account_id:player@example;token:tok-123;client_info:{device_id:dev-9;};}");
     EXPECT_EQ(login.LogForm(), "{account_type:2;account_id:player@example;token:***;client_info:{device_id:***;};}");
     const sproto::MessageInfo* info = sproto::FindMessage(protocol::MessageTable(), SprotoType::Login::Tag);
     ASSERT_NE(info, nullptr);
@@ -399,7 +404,8 @@ TEST(MetaMessages, BytesOfANewerServerKeepEveryKnownField) {
     newer.flags({1, 2, 3});
     newer.mutable_device().name("phone");
     SprotoType::Login::response known(newer.encode());
-    EXPECT_EQ(known.ToString(), "{errcode:0;uid:123456789012;account_type:5;timestamp:1700000000;change_token_count:2;password:pw;}");
+    EXPECT_EQ(known.ToString(),
+              "{errcode:0;uid:123456789012;account_type:5;timestamp:1700000000;change_token_count:2;password:pw;}");
 
     SprotoType::newer::SignGetTimestampResponse ts;
     ts.uid(8);

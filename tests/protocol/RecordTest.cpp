@@ -18,7 +18,9 @@ using Item = SprotoType::sprototest::Item;
 using Named = SprotoType::sprototest::Named;
 
 template <class R>
-constexpr bool kHasTag = requires { R::Tag; };
+constexpr bool kHasTag = requires {
+    R::Tag;
+};
 
 std::shared_ptr<Item> MakeItem(int64_t id, int64_t count) {
     auto item = std::make_shared<Item>();
@@ -74,7 +76,8 @@ TEST(SprotoRecord, TextFormOfOtherShapes) {
     named->value(1);
     b.mutable_names()["k;"] = named;
     b.typeid_(3);
-    EXPECT_EQ(b.ToString(), "{medal:-42;k;,{key:k;;value:1;};a b;;True;False;{id:1;count:2;};{};is_bought:False;typeid:3;}");
+    EXPECT_EQ(b.ToString(),
+              "{medal:-42;k;,{key:k;;value:1;};a b;;True;False;{id:1;count:2;};{};is_bought:False;typeid:3;}");
 }
 
 TEST(SprotoRecord, PresentZeroEmptyTextAndFalseRoundTrip) {
@@ -230,10 +233,10 @@ TEST(SprotoRecord, TheValuesConstructorSetsOnlyTheNamedFields) {
 }
 
 TEST(SprotoRecord, MaxFieldCountCountsFieldsAndRunsOfGaps) {
-    static_assert(Item::max_field_count == 3);                        // 1, 2
+    static_assert(Item::max_field_count == 3);                            // 1, 2
     static_assert(SprotoType::sprototest::Person::max_field_count == 4);  // 0 to 3
-    static_assert(Basic::max_field_count == 16);                      // 11 fields, 5 runs
-    static_assert(BasicNewer::max_field_count == 13);                 // 7 fields, 6 runs
+    static_assert(Basic::max_field_count == 16);                          // 11 fields, 5 runs
+    static_assert(BasicNewer::max_field_count == 13);                     // 7 fields, 6 runs
     static_assert(SprotoType::sprototest::Empty::max_field_count == 0);
     SUCCEED();
 }
@@ -280,11 +283,14 @@ TEST(SprotoRecord, HeaderEntriesAtTheirEdges) {
     wide.f64(3);
     wide.f69(4);
     const Case cases[] = {
-        {"far tags", far.encode(),
+        {"far tags",
+         far.encode(),
          {0x07, 0x00, 0x01, 0x00, 0x04, 0x00, 0xFF, 0xFF, 0x7B, 0x38, 0x06, 0x00, 0x7B, 0xC7, 0x08, 0x00},
          "{near:1;far:2;farther:3;}"},
         {"only the far tag", onlyFar.encode(), {0x03, 0x00, 0xFF, 0xFF, 0x7F, 0x38, 0x06, 0x00}, "{far:2;}"},
-        {"wide", wide.encode(), {0x06, 0x00, 0x04, 0x00, 0x7B, 0x00, 0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 0x0A, 0x00},
+        {"wide",
+         wide.encode(),
+         {0x06, 0x00, 0x04, 0x00, 0x7B, 0x00, 0x06, 0x00, 0x08, 0x00, 0x07, 0x00, 0x0A, 0x00},
          "{f0:1;f63:2;f64:3;f69:4;}"},
     };
     for (const Case& c : cases) {

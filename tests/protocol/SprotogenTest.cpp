@@ -36,10 +36,11 @@ TEST(Sprotogen, MaxFieldCountOfTagLayouts) {
         if (tag != 14 && tag != 15) basic += "f" + std::to_string(tag) + " " + std::to_string(tag) + " : integer\n";
     }
     basic += "}\n";
-    Schema s = Parse({".g { .Item { id 1 : integer  count 2 : integer }\n"
-                      ".Hero { a 1 : integer b 2 : integer c 3 : integer d 4 : integer e 7 : integer } }\n"
-                      ".package { type 0 : integer session 1 : integer timestamp 2 : integer }\n" +
-                      basic});
+    Schema s =
+        Parse({".g { .Item { id 1 : integer  count 2 : integer }\n"
+               ".Hero { a 1 : integer b 2 : integer c 3 : integer d 4 : integer e 7 : integer } }\n"
+               ".package { type 0 : integer session 1 : integer timestamp 2 : integer }\n" +
+               basic});
     EXPECT_EQ(Find(s, "g.Item")->MaxFieldCount(), 3);
     EXPECT_EQ(Find(s, "g.Hero")->MaxFieldCount(), 7);
     EXPECT_EQ(Find(s, "Basic")->MaxFieldCount(), 31);
@@ -48,10 +49,11 @@ TEST(Sprotogen, MaxFieldCountOfTagLayouts) {
 }
 
 TEST(Sprotogen, NamesResolveFromTheInnermostScopeOutward) {
-    Schema s = Parse({".player { .Item { id 1 : integer } .Basic { items 1 : *Item(id)  other 2 : rep.Item } }\n"
-                      ".Item { x 1 : string }\n",
-                      "# another file reopens the group\n.rep { .Item { y 1 : integer } }\n.player { }\n"
-                      "Load 100 { request { } response { p 1 : player.Basic  top 2 : Item } }\n"});
+    Schema s =
+        Parse({".player { .Item { id 1 : integer } .Basic { items 1 : *Item(id)  other 2 : rep.Item } }\n"
+               ".Item { x 1 : string }\n",
+               "# another file reopens the group\n.rep { .Item { y 1 : integer } }\n.player { }\n"
+               "Load 100 { request { } response { p 1 : player.Basic  top 2 : Item } }\n"});
     const sprotogen::Type* basic = Find(s, "player.Basic");
     EXPECT_EQ(basic->fields[0].record->FullName(), "player.Item");
     EXPECT_EQ(basic->fields[0].keyField->name, "id");
@@ -122,8 +124,8 @@ TEST(Sprotogen, RefusalsNameWhatClashes) {
     EXPECT_NE(tags.find("Save"), std::string::npos) << tags;
     EXPECT_NE(tags.find("file1.sproto:3"), std::string::npos) << tags;
     EXPECT_NE(tags.find("tag 100"), std::string::npos) << tags;
-    std::string files = message({".A { .X { } f 1 : integer } .C { y 1 : B.Y }",
-                                 ".B { .Y { } g 1 : integer } .D { x 1 : A.X }"});
+    std::string files =
+        message({".A { .X { } f 1 : integer } .C { y 1 : B.Y }", ".B { .Y { } g 1 : integer } .D { x 1 : A.X }"});
     EXPECT_NE(files.find("file0.sproto"), std::string::npos) << files;
     EXPECT_NE(files.find("file1.sproto"), std::string::npos) << files;
 }
@@ -157,16 +159,17 @@ TEST(Sprotogen, KeywordFieldsGetAnUnderscoreInCppOnly) {
 }
 
 TEST(Sprotogen, SecretMarkersMarkTheirFieldAndEveryRecordThatHoldsIt) {
-    Schema s = Parse({".Cred {\n"
-                      "  user 1 : string   # @secret? no: a word of its own only (@secretive)\n"
-                      "  token 2 : string  # the @secret marker\n"
-                      "  pins 3 : *integer #@secret\n"
-                      "}\n"
-                      ".Wallet { cards 1 : *Holder(id) }\n"
-                      ".Holder { id 1 : integer  owner 2 : Person }\n"
-                      ".Person { kids 1 : *Person  cred 2 : Cred }\n"
-                      ".Loop { next 1 : Loop  n 2 : integer }\n"
-                      "M 9 { request { p 1 : Person } response { n 1 : integer } }\n"});
+    Schema s =
+        Parse({".Cred {\n"
+               "  user 1 : string   # @secret? no: a word of its own only (@secretive)\n"
+               "  token 2 : string  # the @secret marker\n"
+               "  pins 3 : *integer #@secret\n"
+               "}\n"
+               ".Wallet { cards 1 : *Holder(id) }\n"
+               ".Holder { id 1 : integer  owner 2 : Person }\n"
+               ".Person { kids 1 : *Person  cred 2 : Cred }\n"
+               ".Loop { next 1 : Loop  n 2 : integer }\n"
+               "M 9 { request { p 1 : Person } response { n 1 : integer } }\n"});
     const sprotogen::Type* cred = Find(s, "Cred");
     EXPECT_TRUE(cred->fields[0].secret);  // "@secret?" ends the word; "@secretive" does not
     EXPECT_TRUE(cred->fields[1].secret);
@@ -208,11 +211,11 @@ TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
         }
     }
     // Tokens, passwords and the ids of the device.
-    EXPECT_EQ(secrets, (std::set<std::string>{"Bind.request.token", "ChangePassword.request.password",
-                                              "CreateAccount.response.check_string", "Login.request.token",
-                                              "Login.response.password", "CreateAccount.request.device_id",
-                                              "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei",
-                                              "OstrelFlow.adId"}));
+    EXPECT_EQ(secrets,
+              (std::set<std::string>{
+                  "Bind.request.token", "ChangePassword.request.password", "CreateAccount.response.check_string",
+                  "Login.request.token", "Login.response.password", "CreateAccount.request.device_id",
+                  "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei", "OstrelFlow.adId"}));
 
     files.push_back("# a newer message\n\nLoadProfile 100 {\n\trequest {\n\t}\n}\n");
     try {

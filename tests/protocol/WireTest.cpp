@@ -44,10 +44,10 @@ TEST(SprotoWire, PersonExamplesEncodeAndDecodeByteExactly) {
     bob.name("Bob");
     bob.age(40);
     bob.children({MakePerson("Alice", 13), MakePerson("Carol", 5)});
-    Bytes bobBytes = Hex(
-        "04 00  00 00  52 00  01 00  00 00  03 00 00 00 42 6F 62  26 00 00 00 "
-        "0F 00 00 00 02 00 00 00 1C 00 05 00 00 00 41 6C 69 63 65 "
-        "0F 00 00 00 02 00 00 00 0C 00 05 00 00 00 43 61 72 6F 6C");
+    Bytes bobBytes =
+        Hex("04 00  00 00  52 00  01 00  00 00  03 00 00 00 42 6F 62  26 00 00 00 "
+            "0F 00 00 00 02 00 00 00 1C 00 05 00 00 00 41 6C 69 63 65 "
+            "0F 00 00 00 02 00 00 00 0C 00 05 00 00 00 43 61 72 6F 6C");
     EXPECT_EQ(bob.encode(), bobBytes);
     Person bobBack(bobBytes);
     EXPECT_FALSE(bobBack.HasMarital());
@@ -134,9 +134,9 @@ TEST(SprotoPack, ExamplesPackAndUnpackBothWays) {
 TEST(SprotoPack, MixedStreamUnpacks) {
     // A sparse word, a raw run of two words, a zero word, a sparse word.
     Bytes packed = Hex("03 01 02  FF 01 11 12 13 14 15 16 17 18 21 00 23 24 25 26 27 28  00  80 09");
-    Bytes expected = Hex(
-        "01 02 00 00 00 00 00 00  11 12 13 14 15 16 17 18  21 00 23 24 25 26 27 28 "
-        "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 09");
+    Bytes expected =
+        Hex("01 02 00 00 00 00 00 00  11 12 13 14 15 16 17 18  21 00 23 24 25 26 27 28 "
+            "00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 09");
     EXPECT_EQ(sproto::Unpack(packed), expected);
 }
 

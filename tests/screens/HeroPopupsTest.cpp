@@ -167,18 +167,26 @@ TEST_F(HeroPopupsTest, SharesLinkTheEscapedTextsAndReportASuccessfulShareOnly) {
         std::string outcome;
     };
     const std::vector<Case> cases = {
-        {UIPanel::ShowNewHero, {kRangerStar3, 1, true},
-         "FBManager.LinkImage(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, 测试英雄Title, "
+        {UIPanel::ShowNewHero,
+         {kRangerStar3, 1, true},
+         "FBManager.LinkImage(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, "
+         "测试英雄Title, "
          "测试英雄content, https://example.invalid/share.png1001.png)",
-         "{type:1;id:1001;}", "分享武器返回结果"},
-        {UIPanel::ShowNewHeroSkin, {kFrostSkinId},
+         "{type:1;id:1001;}",
+         "分享武器返回结果"},
+        {UIPanel::ShowNewHeroSkin,
+         {kFrostSkinId},
          "FBManager.LinkImage(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, 皮肤Title, "
          "皮肤content, https://example.invalid/share.png1001.png)",
-         "{type:10;id:1001;}", "分享新皮肤返回结果"},
-        {UIPanel::ShowNewTower, {501},
-         "FBManager.LinkImage(https://example.invalid/tower/501.png&des=a%26b%20c%23d&title=New%20Shrine, 测试新塔Title, "
+         "{type:10;id:1001;}",
+         "分享新皮肤返回结果"},
+        {UIPanel::ShowNewTower,
+         {501},
+         "FBManager.LinkImage(https://example.invalid/tower/501.png&des=a%26b%20c%23d&title=New%20Shrine, "
+         "测试新塔Title, "
          "测试新塔Info, https://example.invalid/tower/501.png)",
-         "{type:2;id:501;}", "分享武器返回结果"},
+         "{type:2;id:501;}",
+         "分享武器返回结果"},
     };
     for (const Case& c : cases) {
         const std::string panel(UIPanelName(c.panel));

@@ -87,7 +87,7 @@ inline constexpr int32_t kExpBook = 1101;      // 500 experience
 inline constexpr int32_t kRangerSkin = 10011;  // initial
 inline constexpr int32_t kFrostSkin = 10012;   // skin 100192, for sale
 inline constexpr int32_t kFrostSkinId = 100192;
-inline constexpr int32_t kRune = 1601020;      // not owned by the sample player
+inline constexpr int32_t kRune = 1601020;  // not owned by the sample player
 
 class HeroScreensFixture : public ::testing::Test {
 protected:
@@ -96,7 +96,8 @@ protected:
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = SampleConfig();
         engine::GameObject* root = kit.root();
-        EXPECT_TRUE(root->AddComponent<LuaManager>()->RunConfigScript(ReadFile(SourcePath("data/sample/ClientConfig.lua"))));
+        EXPECT_TRUE(
+            root->AddComponent<LuaManager>()->RunConfigScript(ReadFile(SourcePath("data/sample/ClientConfig.lua"))));
         players = root->AddComponent<PlayerSystem>();
         items = root->AddComponent<ItemSystem>();
         root->AddComponent<CardSetSystem>();
@@ -192,7 +193,8 @@ protected:
         engine::GameObject* go = kit.Find(path);
         if (!go) return -1;
         int32_t n = 0;
-        for (int32_t i = 0; i < go->transform()->childCount(); ++i) n += go->transform()->GetChild(i)->gameObject()->activeSelf();
+        for (int32_t i = 0; i < go->transform()->childCount(); ++i)
+            n += go->transform()->GetChild(i)->gameObject()->activeSelf();
         return n;
     }
     template <class C>

@@ -20,7 +20,9 @@ namespace {
 
 using testsupport::ScreenKit;
 
-bool Mentions(const server::TestGameServer::Request& r, const std::string& text) { return r.text.find(text) != std::string::npos; }
+bool Mentions(const server::TestGameServer::Request& r, const std::string& text) {
+    return r.text.find(text) != std::string::npos;
+}
 
 TEST(HeroScreensServerTest, ATowerPieceQueuesTheNewTowerAndAHeroShareReachesTheServer) {
     ScreenKit kit;

@@ -79,8 +79,8 @@ TEST_F(InfoTowerTest, EachArgumentShapeShowsItsTowerClosesByButtonAndBackKeyAndO
         }
     }
     base::LogCapture log;
-    for (const UIObjects& wrong : {UIObjects{}, UIObjects{std::string("101")}, UIObjects{kBarracks, 7},
-                                   UIObjects{kBarracks, setUp, true}}) {
+    for (const UIObjects& wrong :
+         {UIObjects{}, UIObjects{std::string("101")}, UIObjects{kBarracks, 7}, UIObjects{kBarracks, setUp, true}}) {
         EXPECT_EQ(kit.Open(UIPanel::InfoTower, wrong), nullptr);
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::InfoTower));
     }

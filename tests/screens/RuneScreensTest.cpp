@@ -15,11 +15,12 @@
 namespace screenstest {
 namespace {
 
-constexpr int32_t kRedRune = 1601010;    // owned at level 2, in use
-constexpr int32_t kBlueRune = 1603010;   // owned at level 1, free
+constexpr int32_t kRedRune = 1601010;   // owned at level 2, in use
+constexpr int32_t kBlueRune = 1603010;  // owned at level 1, free
 
 // The weapon reply: weapon id -> (slot index, rune id).
-SprotoType::GetRuneWeaponInfo::response WeaponReply(const std::vector<std::pair<int64_t, std::vector<std::pair<int64_t, int64_t>>>>& weapons) {
+SprotoType::GetRuneWeaponInfo::response WeaponReply(
+    const std::vector<std::pair<int64_t, std::vector<std::pair<int64_t, int64_t>>>>& weapons) {
     SprotoType::GetRuneWeaponInfo::response reply;
     for (const auto& [id, slots] : weapons) {
         auto weapon = std::make_shared<SprotoType::runeWeapon::RuneInWeapon>();

@@ -14,7 +14,7 @@
 namespace screenstest {
 namespace {
 
-constexpr int32_t kBomb = 2000100;    // battle item 2000100: pieces 9001, 10 for level 2, one worker
+constexpr int32_t kBomb = 2000100;  // battle item 2000100: pieces 9001, 10 for level 2, one worker
 constexpr int32_t kHourGlassTag = 299;
 
 class TechScreenTest : public HeroScreensFixture {
@@ -59,10 +59,12 @@ TEST_F(TechScreenTest, TheTowerPageHasACellPerTowerTechUnlockedWhenOwnedAndASeco
     EXPECT_EQ(ActiveChildren("Tech/Window/Mask/Layout/List1"), 11) << "rebuilt, not added to";
 
     // A level change shows in the cell's refresh.
-    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon103/Level"), Corvane::UILocalize::Get("Tech_U_level", 2));
+    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon103/Level"),
+              Corvane::UILocalize::Get("Tech_U_level", 2));
     Player().m_techs.at(103).m_tech_level = 4;
     page->m_unlock_techs.at(103)->UpdateInfo();
-    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon103/Level"), Corvane::UILocalize::Get("Tech_U_level", 4));
+    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon103/Level"),
+              Corvane::UILocalize::Get("Tech_U_level", 4));
 
     // A cell pressed opens its tower's info screen; a locked one too.
     EXPECT_TRUE(kit.Click("Tech/Window/Mask/Layout/List1/TowerIcon101"));

@@ -37,7 +37,8 @@ TEST(TowerRuneScreensServerTest, TheTechPageShowsTheLoadedTechsAndAnEmbeddingRed
     ASSERT_NE(tech, nullptr);
     EXPECT_EQ(tech->TowerPage->m_unlock_techs.size(), PlayerSystem::Instance->m_player->m_techs.size());
     EXPECT_TRUE(kit.IsActive("Tech/Window/Mask/Layout/List1/TowerIcon105"));
-    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon105/Level"), Corvane::UILocalize::Get("Tech_U_level", 3));
+    EXPECT_EQ(kit.TextOf("Tech/Window/Mask/Layout/List1/TowerIcon105/Level"),
+              Corvane::UILocalize::Get("Tech_U_level", 3));
     EXPECT_TRUE(kit.Click("Tech/Window/ButtonClose"));
 
     // The weapon reply of the load has arrived: weapon 2 has an empty first slot.

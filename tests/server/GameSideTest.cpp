@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/FileRead.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "engine/Clock.h"
@@ -21,16 +22,14 @@
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
-#include "protocol/player/possessions.h"
-#include "protocol/player/markets.h"
-#include "protocol/player/social.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/techs.h"
+#include "protocol/player/markets.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/social.h"
 #include "server/TestGameServer.h"
-#include "base/FileRead.h"
-#include "support/TempFolder.h"
 #include "support/ConnectionPump.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -214,7 +213,8 @@ TEST_F(GameSideTest, SdkLogInsTakeAnyNonEmptyTokenAndMakeTheAccountOnce) {
     };
     SprotoType::Login::request r;
     r.account_type(3);
-    for (const Case& k : {Case{"sdk-user", "any", 0}, Case{"sdk-user", "other", 0}, Case{"", "t", -1}, Case{"sdk-user", "", -1}}) {
+    for (const Case& k :
+         {Case{"sdk-user", "any", 0}, Case{"sdk-user", "other", 0}, Case{"", "t", -1}, Case{"sdk-user", "", -1}}) {
         r.account_id(k.id);
         r.token(k.token);
         auto got = c.Call<SprotoType::Login::response>(2, r);
@@ -279,9 +279,13 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
     const int64_t uid = made.uid();
 
     auto start = [&](int64_t pveId, int64_t seed) {
-        return c.Call<S::PveBattleStart::response>(
-            150, S::PveBattleStart::request({.pve_id = pveId, .random_seed = seed, .towers = std::vector<int64_t>{10101},
-                                             .version = "7", .mode = 200000 + pveId, .map_id = "map1011.Text"}));
+        return c.Call<S::PveBattleStart::response>(150,
+                                                   S::PveBattleStart::request({.pve_id = pveId,
+                                                                               .random_seed = seed,
+                                                                               .towers = std::vector<int64_t>{10101},
+                                                                               .version = "7",
+                                                                               .mode = 200000 + pveId,
+                                                                               .map_id = "map1011.Text"}));
     };
     const std::string first = start(1071, 5).log_id();
     const std::string second = start(1071, 6).log_id();
@@ -322,14 +326,18 @@ TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord
     struct Sweep {
         int64_t level, difficulty, code;
         size_t items;
-    } sweeps[] = {{101, 3, 0, 1}, {101, 1, 0, 1}, {101, 4, 1, 0}, {102, 2, 0, 0}, {102, 3, 1, 0}, {999, 1, 1, 0}, {101, 0, 1, 0}};
+    } sweeps[] = {{101, 3, 0, 1}, {101, 1, 0, 1}, {101, 4, 1, 0}, {102, 2, 0, 0},
+                  {102, 3, 1, 0}, {999, 1, 1, 0}, {101, 0, 1, 0}};
     for (const Sweep& w : sweeps) {
         auto r = c.Call<S::PveBattleSweep::response>(
             165, S::PveBattleSweep::request({.pve_level = w.level, .diffculty_level = w.difficulty}));
         EXPECT_EQ(r.code(), w.code) << w.level << " at " << w.difficulty;
         EXPECT_EQ(r.items().size(), w.items) << w.level << " at " << w.difficulty;
     }
-    EXPECT_EQ(c.Call<S::CrystalPointObtain::response>(175, S::CrystalPointObtain::request({.pve_id = 1081, .progress = 1})).code(), 0);
+    EXPECT_EQ(
+        c.Call<S::CrystalPointObtain::response>(175, S::CrystalPointObtain::request({.pve_id = 1081, .progress = 1}))
+            .code(),
+        0);
 }
 
 TEST_F(GameSideTest, TwoClientsKeepTheirOwnSessionsAndAPushArrives) {
@@ -379,7 +387,10 @@ TEST_F(GameSideTest, ADroppedConnectionResumesWithNothingLostEitherWay) {
     }
     ASSERT_TRUE(c.PumpUntil([&] { return s.Requests().size() == 3; }));
     s.DropConnection(sid);
-    for (int i = 0; i < 3; ++i) { SprotoType::CheckVersion::request cv; c.conn.SendToServer(&cv, 1); }
+    for (int i = 0; i < 3; ++i) {
+        SprotoType::CheckVersion::request cv;
+        c.conn.SendToServer(&cv, 1);
+    }
     s.ReleaseTag(1000);
     ASSERT_TRUE(c.PumpUntil([&] { return c.Count(1000) == 3 && c.Count(1) == 3; }));
     EXPECT_EQ(s.raw().Sessions(), std::vector<std::string>{sid}) << "the same session goes on";
@@ -484,7 +495,8 @@ TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValue
     EXPECT_EQ(first.weapon_level(), 2);
     EXPECT_FALSE(first.HasChests());
     EXPECT_EQ(c.Call<SprotoType::ForgeWeapon::response>(139, forge).slot_info(), (std::vector<int64_t>{4, 1, 2}));
-    auto lacking = c.Call<SprotoType::ForgeWeapon::response>(139, SprotoType::ForgeWeapon::request({.weapon_id = 3012}));
+    auto lacking =
+        c.Call<SprotoType::ForgeWeapon::response>(139, SprotoType::ForgeWeapon::request({.weapon_id = 3012}));
     EXPECT_NE(lacking.code(), 0);
     EXPECT_FALSE(lacking.HasSlot_info());
 
@@ -498,7 +510,8 @@ TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValue
     EXPECT_EQ(techs.find(101)->second->tech_level(), 3);
     EXPECT_EQ(techs.find(777)->second->tech_level(), 2);
 
-    SprotoType::ExchangeTowerPiece::request exchange({.exchange_to_common = true, .tower_piece_id = 3101, .common_piece_cnt = 1});
+    SprotoType::ExchangeTowerPiece::request exchange(
+        {.exchange_to_common = true, .tower_piece_id = 3101, .common_piece_cnt = 1});
     auto exchanged = c.Call<SprotoType::ExchangeTowerPiece::response>(1506, exchange);
     EXPECT_TRUE(exchanged.HasCode());
     EXPECT_EQ(exchanged.code(), 0);

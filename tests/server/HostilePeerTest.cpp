@@ -1,8 +1,8 @@
 // The local test server under a hostile peer, over real sockets on 127.0.0.1: what a peer can make
 // it hold stays bounded (sessions, head, records), it accepts again after running out of file
 // descriptors, and silent connections are let go.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -266,7 +266,8 @@ TEST(HostilePeer, OnlyTheLastRecordsAreKeptWithTheirBodiesCut) {
         tcp::socket sock(io);
         sock.connect(Local(web.Port()));
         const std::string body(size_t{1} << 20, c);
-        asio::write(sock, asio::buffer("POST /post HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+        asio::write(sock, asio::buffer("POST /post HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+                                       "\r\n\r\n" + body));
         ASSERT_TRUE(ReadAll(sock).starts_with("HTTP/1.1 200"));
     }
     EXPECT_EQ(seen, std::vector<size_t>(4, size_t{1} << 20)) << "the handler gets the whole body";
@@ -291,11 +292,13 @@ TEST(HostilePeer, OnlyTheLastRecordsAreKeptWithTheirBodiesCut) {
         SprotoType::SyncTime::request r;
         r.timestamp(1000 + i);
         const std::vector<uint8_t> payload = sproto::EncodeFrame(h, &r);
-        const uint8_t length[2] = {static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size() & 0xff)};
+        const uint8_t length[2] = {static_cast<uint8_t>(payload.size() >> 8),
+                                   static_cast<uint8_t>(payload.size() & 0xff)};
         asio::write(sock, asio::buffer(length));
         asio::write(sock, asio::buffer(payload));
     }
-    ASSERT_TRUE(WaitFor([&] { return game.Requests().size() == 3 && game.Requests().back().text.find("1004") != std::string::npos; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return game.Requests().size() == 3 && game.Requests().back().text.find("1004") != std::string::npos; }));
     EXPECT_NE(game.Requests().front().text.find("1002"), std::string::npos);
     EXPECT_EQ(game.raw().ReceivedFrames().size(), 3u);
 }

@@ -82,11 +82,14 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {}, "answers": {"goods": {}}})", "answers.goods: an array expected"},
         {R"({"player": {}, "answers": {"chests": [{"item_id": 502, "items": [{"id": 5, "colour": 1}]}]}})",
          "answers.chests[0].items[0].colour: no such field"},
-        {R"({"player": {}, "answers": {"pve_end": [{"items": []}]}})", "answers.pve_end[0].pve_id: an integer expected"},
+        {R"({"player": {}, "answers": {"pve_end": [{"items": []}]}})",
+         "answers.pve_end[0].pve_id: an integer expected"},
         {R"({"player": {}, "answers": {"pve_sweep": [{"pve_level": 1, "items": [{"id": 1, "colour": 2}]}]}})",
          "answers.pve_sweep[0].items[0].colour: no such field"},
-        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1}, {"pve_id": 1}]}})", "answers.pve_end[1].pve_id: 1 given twice"},
-        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1, "code": 0}]}})", "answers.pve_end[0].code: no such field"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1}, {"pve_id": 1}]}})",
+         "answers.pve_end[1].pve_id: 1 given twice"},
+        {R"({"player": {}, "answers": {"pve_end": [{"pve_id": 1, "code": 0}]}})",
+         "answers.pve_end[0].code: no such field"},
         {R"({"player": {}, "answers": {"invade": []}})", "answers.invade: no such member"},
         {R"({"player": {}, "answers": {"energy": {"buy": 1, "free": 2}}})", "answers.energy.free: no such member"},
         {R"({"player": {}, "answers": {"energy": {"advert": "10"}}})", "answers.energy.advert: an integer expected"},
@@ -153,7 +156,8 @@ TEST(PlayerTemplate, IntegersAtTheEdgesOfTheirWidthAreKeptAndBeyondThemRefused) 
 }
 
 TEST(PlayerTemplate, MapElementsAreEnteredUnderTheirKeyInFileOrder) {
-    auto t = server::ParsePlayerTemplate(R"({"player": {"basic": {"items": [{"id": 9, "count": 1}, {"id": 2, "count": 5}]}}})", "t");
+    auto t = server::ParsePlayerTemplate(
+        R"({"player": {"basic": {"items": [{"id": 9, "count": 1}, {"id": 2, "count": 5}]}}})", "t");
     ASSERT_TRUE(t) << t.Error();
     const auto& items = t->player.basic()->items();
     ASSERT_EQ(items.size(), 2u);
@@ -291,7 +295,8 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto& chest : t->answers.chests) {
             ASSERT_NE(Item(chest.item_id()), nullptr) << "chest " << chest.item_id();
             EXPECT_EQ(Item(chest.item_id())->item_type, 6) << "chest " << chest.item_id();
-            for (const auto& item : chest.items()) EXPECT_NE(Item(item->id()), nullptr) << "chest content " << item->id();
+            for (const auto& item : chest.items())
+                EXPECT_NE(Item(item->id()), nullptr) << "chest content " << item->id();
         }
         for (const auto& goods : t->answers.goods) {
             EXPECT_NE(Shop(goods.goods_id()), nullptr) << "goods " << goods.goods_id();
@@ -300,7 +305,8 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         for (const auto* list : {&t->answers.bind, &t->answers.share})
             for (const auto& item : *list) EXPECT_NE(Item(item.id()), nullptr) << "bind or share item " << item.id();
         for (const auto& [grade, tier] : t->answers.bindReward) {
-            EXPECT_TRUE(Has(C().BindFriendReward, grade, [](const auto& r) { return int64_t{r.Id}; })) << "reward tier " << grade;
+            EXPECT_TRUE(Has(C().BindFriendReward, grade, [](const auto& r) { return int64_t{r.Id}; }))
+                << "reward tier " << grade;
             for (const auto& item : tier.items()) EXPECT_NE(Item(item->id()), nullptr) << "tier item " << item->id();
         }
         for (const auto& [key, hero] : basic.heroes()) {
@@ -324,7 +330,8 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         }
         for (const auto& [key, r] : t->answers.invadeEnd)
             EXPECT_TRUE(Has(C().Invade, key, [](const auto& row) { return int64_t{row.ID}; })) << "invasion " << key;
-        for (const auto& [key, r] : t->answers.climbEnd) EXPECT_TRUE(Has(C().ClimbingTower, key, id)) << "floor " << key;
+        for (const auto& [key, r] : t->answers.climbEnd)
+            EXPECT_TRUE(Has(C().ClimbingTower, key, id)) << "floor " << key;
         for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep, &t->answers.invadeEnd,
                                     &t->answers.climbEnd, &t->answers.dungenEnd}) {
             for (const auto& [key, r] : *rewards) {
@@ -337,7 +344,8 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
                 for (const auto& item : r.items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
                 for (const auto& chest : r.chests()) {
                     EXPECT_NE(Item(chest->id()), nullptr) << "chest " << chest->id();
-                    for (const auto& item : chest->items()) EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
+                    for (const auto& item : chest->items())
+                        EXPECT_NE(Item(item->id()), nullptr) << "item " << item->id();
                 }
             }
         }
@@ -357,13 +365,15 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
                 << "monthly card " << goods->MonthlyCardId;
         }
         if (const auto& m = personal.black_market()) {
-            for (const auto& g : m->black_market_info()) EXPECT_TRUE(Has(C().ShopBlack, g->id(), id)) << "market goods " << g->id();
+            for (const auto& g : m->black_market_info())
+                EXPECT_TRUE(Has(C().ShopBlack, g->id(), id)) << "market goods " << g->id();
         }
         if (const auto& m = personal.purple_coin_black_market()) {
             for (const auto& g : m->black_market_info())
                 EXPECT_TRUE(Has(C().PurpleCoinShopBlack, g->id(), id)) << "purple goods " << g->id();
         }
-        for (const auto& [key, task] : personal.daily_task_cache()) EXPECT_TRUE(Has(C().DailyTask, key, id)) << "daily task " << key;
+        for (const auto& [key, task] : personal.daily_task_cache())
+            EXPECT_TRUE(Has(C().DailyTask, key, id)) << "daily task " << key;
         for (const auto& [key, gift] : personal.introduce_gift())
             EXPECT_NE(C().GetPack(static_cast<int32_t>(key), static_cast<int32_t>(gift->progress())), nullptr)
                 << "gift group " << key << " progress " << gift->progress();
@@ -372,7 +382,8 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         }
         CheckTheRestOfThePlayerLoad(basic, personal, towerTypes);
         for (const auto& [key, mail] : t->mails.mails())
-            for (const auto& item : mail->attachment()) EXPECT_NE(Item(item->id()), nullptr) << "mail item " << item->id();
+            for (const auto& item : mail->attachment())
+                EXPECT_NE(Item(item->id()), nullptr) << "mail item " << item->id();
     }
     // The rows the monthly cards and the arena need are there too.
     for (int64_t goods : {2030, 2031, 2032}) EXPECT_TRUE(Has(C().Shop, goods, id)) << goods;

@@ -71,7 +71,8 @@ struct Child {
                 buffer.erase(0, nl + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             if (left.count() <= 0) return "";
             pollfd p{out, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return "";
@@ -195,9 +196,14 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
         {{"--port", "70000"}, 2, "is not a port"},
         {{"--port", "x1"}, 2, "is not a port"},
         {{"--records", "-1"}, 2, "is not a count"},
-        {{"--port", "0", "--new-player", player, "--data", "/nonexistent/sample"}, 1, "/nonexistent/sample/data_list.dat"},
-        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", "/nonexistent/new.json"}, 1, "/nonexistent/new.json"},
-        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", badAnswers}, 1,
+        {{"--port", "0", "--new-player", player, "--data", "/nonexistent/sample"},
+         1,
+         "/nonexistent/sample/data_list.dat"},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", "/nonexistent/new.json"},
+         1,
+         "/nonexistent/new.json"},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", badAnswers},
+         1,
          badAnswers + "\": answers.goods[0].items[0].colour: no such field"},
     };
     for (const Case& c : cases) {

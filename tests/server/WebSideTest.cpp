@@ -25,7 +25,8 @@ Answer Http(uint16_t port, const std::string& method, const std::string& target,
     asio::io_context io;
     asio::ip::tcp::socket sock(io);
     sock.connect({asio::ip::make_address("127.0.0.1"), port});
-    std::string req = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    std::string req = method + " " + target +
+                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
     if (!body.empty()) req += "Content-Type: application/x-www-form-urlencoded\r\n";
     req += "\r\n" + body;
     asio::write(sock, asio::buffer(req));
@@ -66,7 +67,8 @@ std::unique_ptr<server::TestWebServer> StartWeb() {
     return s ? std::move(s).Value() : nullptr;
 }
 
-const std::string kCheck = "/check?client_ver=1.0.1.26&data_ver=1.0.0.1&lang=en&platform=android&channel=1&subchannel=0";
+const std::string kCheck =
+    "/check?client_ver=1.0.1.26&data_ver=1.0.0.1&lang=en&platform=android&channel=1&subchannel=0";
 
 TEST(WebSide, TheCheckAnswersWhatTheTestSetAndTheDataListOnlyWhenNewer) {
     auto s = StartWeb();
@@ -90,7 +92,11 @@ TEST(WebSide, TheCheckAnswersWhatTheTestSetAndTheDataListOnlyWhenNewer) {
     s->SetDataVersion("1.0.0.10");
     EXPECT_EQ(json::parse(Http(s->port(), "GET", kCheck).body)["data_list"]["version"], "1.0.0.10");
 
-    s->SetCheckAnswer({.code = 0, .clientStatus = 0, .serverStatus = 1, .error = "Maintenance until noon", .notice = s->BaseUrl() + "/notice/"});
+    s->SetCheckAnswer({.code = 0,
+                       .clientStatus = 0,
+                       .serverStatus = 1,
+                       .error = "Maintenance until noon",
+                       .notice = s->BaseUrl() + "/notice/"});
     j = json::parse(Http(s->port(), "GET", kCheck).body);
     EXPECT_EQ(j["server_status"], 1);
     EXPECT_EQ(j["error"], "Maintenance until noon");
@@ -130,7 +136,8 @@ TEST(WebSide, TheDataFilesMatchTheirDigestsButTheWrongOneReallyDiffers) {
     ASSERT_TRUE(built);
     EXPECT_EQ(wrong.body.size(), built->size());
     EXPECT_NE(Md5(wrong.body), list["data"]["Config.bin"].get<std::string>());
-    EXPECT_EQ(Md5(Http(s->port(), "GET", "/data/localize_en.json").body), list["data"]["localize_en.json"].get<std::string>());
+    EXPECT_EQ(Md5(Http(s->port(), "GET", "/data/localize_en.json").body),
+              list["data"]["localize_en.json"].get<std::string>());
     // Nothing outside the list is served.
     for (const char* p : {"/data/../Config.bin", "/data/data_version.lua", "/data/", "/data/%2e%2e/x"})
         EXPECT_EQ(Http(s->port(), "GET", p).status, 404) << p;

@@ -16,9 +16,9 @@ TEST(DataAnalytics, LoadingTimeBucketsIncludeTheirUpperBound) {
         const char* bucket;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case c : {Case{0, "0~5"}, Case{5, "0~5"}, Case{5.01, "5~6"}, Case{6, "5~6"}, Case{9.5, "9~10"},
-                         Case{10, "9~10"}, Case{10.5, "10~15"}, Case{15, "10~15"}, Case{20, "15~20"},
-                         Case{20.01, ">20"}, Case{nan, ">20"}})
+    for (const Case c :
+         {Case{0, "0~5"}, Case{5, "0~5"}, Case{5.01, "5~6"}, Case{6, "5~6"}, Case{9.5, "9~10"}, Case{10, "9~10"},
+          Case{10.5, "10~15"}, Case{15, "10~15"}, Case{20, "15~20"}, Case{20.01, ">20"}, Case{nan, ">20"}})
         EXPECT_EQ(DataAnalytics::LoadingTimeBucket(c.seconds), c.bucket) << c.seconds;
 }
 
@@ -44,7 +44,8 @@ TEST_F(GuideAnalytics, StepsAndPassesAreSentOnceInAscendingOrderAndSavedAfterAQu
     analytics->GuidePass(5);
     analytics->GuidePass(2);
     analytics->GuidePass(5);
-    EXPECT_EQ(analytics->events, (std::vector<std::string>{"GuideStep:01_004", "GuideStep:03_009", "GuideStep:03_010", "GuidePass:05"}));
+    EXPECT_EQ(analytics->events,
+              (std::vector<std::string>{"GuideStep:01_004", "GuideStep:03_009", "GuideStep:03_010", "GuidePass:05"}));
     EXPECT_EQ(save->m_setting.GidSave, 5);
     // Written two seconds after the last report.
     auto seconds = [&](double s) {

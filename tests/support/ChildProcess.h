@@ -29,7 +29,8 @@ struct ProgramLimits {
 };
 
 // Runs `program` with `args`, standard input from /dev/null.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const ProgramLimits& limits = {});
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const ProgramLimits& limits = {});
 
 // False in sanitizer builds, where an address-space limit cannot be set.
 bool AddressSpaceLimitsWork();

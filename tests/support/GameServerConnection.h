@@ -30,7 +30,8 @@ inline std::unique_ptr<server::TestGameServer> StartFastGameServer(server::TestG
 // whether it connected within five seconds.
 inline bool ConnectNetManager(const server::TestGameServer& srv, const std::function<void()>& step) {
     NetManager::Instance->Connect("127.0.0.1", srv.port());
-    return StepUntil(step, [] { return NetManager::Instance->IsConnected(); }, std::chrono::milliseconds(5000));
+    return StepUntil(
+        step, [] { return NetManager::Instance->IsConnected(); }, std::chrono::milliseconds(5000));
 }
 
 // Disconnects the network manager, lets one more step run its close, then stops the server and

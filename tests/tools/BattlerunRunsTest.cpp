@@ -15,8 +15,8 @@
 
 namespace {
 
-using testsupport::RunProgram;
 using nlohmann::json;
+using testsupport::RunProgram;
 
 const std::string kMeadow = "data/sample/battles/campaign-1011.json";
 
@@ -27,9 +27,7 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // The lines of `out` that start with `prefix`.
 std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
@@ -91,7 +89,8 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
         EXPECT_FALSE(std::filesystem::exists(saveTo)) << c.name;
         // The file named is the one at fault (the set-up, or the map it names).
-        EXPECT_TRUE(run.err.starts_with("battlerun: " + setup + ": ") || run.err.find("map9999.Text: ") != std::string::npos)
+        EXPECT_TRUE(run.err.starts_with("battlerun: " + setup + ": ") ||
+                    run.err.find("map9999.Text: ") != std::string::npos)
             << c.name << ": " << run.err;
     }
 
@@ -105,14 +104,25 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
         std::vector<std::string> options;
         std::string says;
     } runCases[] = {
-        {"unknown input type", "inputs.json",
-         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"Fly","args":[]}]}]}]})", {},
+        {"unknown input type",
+         "inputs.json",
+         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"Fly","args":[]}]}]}]})",
+         {},
          "log.sides[0].frames[0].inputs[0].type: unknown input type \"Fly\""},
-        {"unknown log member", "inputs.json", R"({"sides":[{"frames":[]}],"more":1})", {}, "log: unknown member \"more\""},
-        {"log argument too large", "inputs.json",
-         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"SpawnWave","args":[4294967296]}]}]}]})", {},
+        {"unknown log member",
+         "inputs.json",
+         R"({"sides":[{"frames":[]}],"more":1})",
+         {},
+         "log: unknown member \"more\""},
+        {"log argument too large",
+         "inputs.json",
+         R"({"sides":[{"frames":[{"frame":3,"inputs":[{"type":"SpawnWave","args":[4294967296]}]}]}]})",
+         {},
          "log.sides[0].frames[0].inputs[0].args[0]: 4294967296 is out of range"},
-        {"sproto log that does not decode", "battlelog-0.bin", std::string("\x05\x00\x01", 3), {"--from", "sproto"},
+        {"sproto log that does not decode",
+         "battlelog-0.bin",
+         std::string("\x05\x00\x01", 3),
+         {"--from", "sproto"},
          "the bytes do not decode"},
         {"malformed result", "result.txt", "frames many hash x\n", {}, "a malformed frames line"},
     };

@@ -185,10 +185,12 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
     }
     args.bundleRoot = bundles;
     args.bundles.push_back(bundles + "/hero/ranger.json");
-    std::ofstream(args.bundles.back()) << R"({"assets": [{"path": "Assets/Res/hero/ranger/icon.png", "type": "Sprite"}]})";
+    std::ofstream(args.bundles.back())
+        << R"({"assets": [{"path": "Assets/Res/hero/ranger/icon.png", "type": "Sprite"}]})";
     run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find(bundles + "/hero/ranger.json: bundle hero/ranger: bundle-manifest: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(bundles + "/hero/ranger.json: bundle hero/ranger: bundle-manifest: "), std::string::npos)
+        << run.err;
     EXPECT_TRUE(run.err.ends_with("samplecheck: 1 refusal(s); nothing written\n")) << run.err;
     EXPECT_EQ(Snapshot(out), published);
 

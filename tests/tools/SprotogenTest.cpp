@@ -71,7 +71,8 @@ TEST(SprotogenProgram, ARepeatedMessageTagStopsTheBuildNamingBothMessages) {
 TEST(SprotogenProgram, AMarkedFieldGetsALogFormAndAStrayMarkerIsRefused) {
     testsupport::TempFolder dir;
     fs::path root = dir.File("src");
-    Put(root / "set/keys.sproto", ".Key {\n\tid 1 : integer\n\tsecret 2 : string\t# @secret\n}\n.Open {\n\tid 1 : integer\n}\n");
+    Put(root / "set/keys.sproto",
+        ".Key {\n\tid 1 : integer\n\tsecret 2 : string\t# @secret\n}\n.Open {\n\tid 1 : integer\n}\n");
     auto run = testsupport::RunProgram(SPROTOGEN_BIN, {"--root", root.string(), "--out", dir.File("out"), "--set",
                                                        "set", (root / "set/keys.sproto").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;

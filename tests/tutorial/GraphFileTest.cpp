@@ -141,13 +141,17 @@ TEST_F(GraphFile, EveryBadEntryStopsTheLoadWithOneLineNamingItsPlace) {
     };
     const std::vector<Case> cases = {
         {"not an object", [](json& f) { f = json::array(); }, "the graph is not a JSON object"},
-        {"unknown class", [](json& f) { f["Nodes"][3]["Type"] = "XFlow.Foo"; }, "Nodes[3].Type: no node class XFlow.Foo"},
+        {"unknown class", [](json& f) { f["Nodes"][3]["Type"] = "XFlow.Foo"; },
+         "Nodes[3].Type: no node class XFlow.Foo"},
         {"bad $type", [](json& f) { f["Nodes"][2]["Value"]["$type"] = "XFlow.Nope, m"; },
          "Nodes[2].Value.$type: no variable kind XFlow.Nope"},
         {"no $type", [](json& f) { f["Nodes"][2]["Value"].erase("$type"); },
          "Nodes[2].Value: a variable object without \"$type\""},
         {"duplicate id", [](json& f) { f["Nodes"][3]["ID"] = 3; }, "Nodes[3].ID: a second node with the id 3"},
-        {"wrong-kind constant", [](json& f) { f["Nodes"][2]["Value"] = {{"$type", "XFlow.BoolVariable, m"}, {"Value", true}}; },
+        {"wrong-kind constant",
+         [](json& f) {
+             f["Nodes"][2]["Value"] = {{"$type", "XFlow.BoolVariable, m"}, {"Value", true}};
+         },
          "Nodes[2].Value: XFlow.ConstantIntNode takes a XFlow.IntVariable, not a XFlow.BoolVariable"},
         {"int out of range", [](json& f) { f["Nodes"][2]["Value"]["Value"] = 4294967296LL; },
          "Nodes[2].Value.Value: 4294967296 is out of the 32-bit range"},

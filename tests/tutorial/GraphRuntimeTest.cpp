@@ -63,7 +63,8 @@ TEST_F(GraphRuntime, TypedReadsAndTheirErrorsUnwindOnlyTheirChain) {
 
     XFlow::RunGuarded("bad chain", [&] { bad->Fire(); });
     EXPECT_TRUE(Trace().empty());
-    EXPECT_TRUE(log.Has("#Flow# bad chain: value input \"v\" of node 3 holds XFlow.StringVariable, not an IntVariable"));
+    EXPECT_TRUE(
+        log.Has("#Flow# bad chain: value input \"v\" of node 3 holds XFlow.StringVariable, not an IntVariable"));
     XFlow::RunGuarded("good chain", [&] { good->Fire(); });
     EXPECT_EQ(Trace(), std::vector<std::string>{"5=3"});
 
@@ -186,8 +187,8 @@ TEST(GraphVariables, TextFormsAndListsReadLikeTheBattlesListReader) {
         const char* text;
         std::vector<int32_t> ints;
     };
-    for (const ListCase& c : {ListCase{"1,2,3", {1, 2, 3}}, ListCase{",1,,2,", {1, 2}}, ListCase{"", {}},
-                              ListCase{"7", {7}}}) {
+    for (const ListCase& c :
+         {ListCase{"1,2,3", {1, 2, 3}}, ListCase{",1,,2,", {1, 2}}, ListCase{"", {}}, ListCase{"7", {7}}}) {
         EXPECT_EQ(XFlow::Util::ConvertListItemsFromString<int32_t>(c.text, ','), c.ints) << c.text;
     }
     EXPECT_EQ(XFlow::Util::ConvertListItemsFromString<float>("0.5,2", ','), (std::vector<float>{0.5f, 2.0f}));

@@ -102,7 +102,9 @@ protected:
         engine::Paths::SetPersistentDataPath("");
         base::SetLogEcho(true);
     }
-    bool Start(const std::vector<GuideSpec>& guides) { return agent->StartFromText(GuidesGraph(guides).dump(), classes); }
+    bool Start(const std::vector<GuideSpec>& guides) {
+        return agent->StartFromText(GuidesGraph(guides).dump(), classes);
+    }
 
     testsupport::TempFolder saves;
     testsupport::PanelKit kit;
@@ -186,8 +188,8 @@ TEST_F(GuideAgentTest, TheLocalProgressTextAndItsSaves) {
         const char* text;
         std::vector<int32_t> loaded;
     };
-    for (const Case& c : {Case{"", {}}, Case{"0", {}}, Case{"0,12,15", {12, 15}}, Case{"7,12", {12}},
-                          Case{"0,12,x,15", {12}}}) {
+    for (const Case& c :
+         {Case{"", {}}, Case{"0", {}}, Case{"0,12,15", {12, 15}}, Case{"7,12", {12}}, Case{"0,12,x,15", {12}}}) {
         agent->excuted.clear();
         save->m_setting.Guide = c.text;
         agent->LoadGuideProgress();

@@ -194,7 +194,8 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
         play.traceHashes = o.trace;
         if (o.seeds > 1 || o.play.hasSeed) {
             play.hasSeed = true;
-            play.seed = static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
+            play.seed =
+                static_cast<int32_t>((static_cast<int64_t>(firstSeed) + n) % std::numeric_limits<int32_t>::max());
         }
         base::Result<RunRecord> played = PlaySetup(**data, *setup, play, nullptr, o.file);
         if (!played) return Bad(played.Error());
@@ -254,8 +255,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
                             played->digests.size());
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (o.seeds > 1 && seconds > 0)
         std::printf("%d battles played and %d replayed, %lld logic frames in %.2f s: %.1f battles/s, %.0f frames/s\n",
                     o.seeds, replays, static_cast<long long>(totalFrames), seconds, (o.seeds + replays) / seconds,
@@ -356,8 +356,11 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     for (const std::string& line : replayed->lines) std::printf("%s\n", line.c_str());
     for (const auto& [frame, hash] : saved) {
         // Traced: every frame's hash; else the last frame's only.
-        const bool have = play.traceHashes ? static_cast<size_t>(frame) < replayed->hashes.size() : frame == replayed->frames;
-        const uint64_t got = !have ? 0 : play.traceHashes ? replayed->hashes[static_cast<size_t>(frame)] : replayed->FinalHash();
+        const bool have =
+            play.traceHashes ? static_cast<size_t>(frame) < replayed->hashes.size() : frame == replayed->frames;
+        const uint64_t got = !have              ? 0
+                             : play.traceHashes ? replayed->hashes[static_cast<size_t>(frame)]
+                                                : replayed->FinalHash();
         if (!have || got != hash) {
             std::printf("replay diverges at frame %d\n", frame);
             return kDiverged;

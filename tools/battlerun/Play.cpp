@@ -77,8 +77,8 @@ base::Result<std::shared_ptr<BattleInfo>> InfoFromBytes(const std::vector<uint8_
     return info;
 }
 
-base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const ReplayFrom* from,
-                           const DefenseAISwitches& ai, bool fx) {
+base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const ReplayFrom* from, const DefenseAISwitches& ai,
+                           bool fx) {
     using R = base::Result<Made>;
     const bool replay = from != nullptr;
     const SavedLogs* logs = from ? from->logs : nullptr;
@@ -144,7 +144,8 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
     std::vector<base::Subscription> subscriptions;
     for (size_t i = 0; i < run.SideCount(); ++i)
         if (run.Side(i).BattleEvent)
-            subscriptions.push_back(run.Side(i).BattleEvent->MonsterDead.Subscribe([&kills, i](Monster*) { ++kills[i]; }));
+            subscriptions.push_back(
+                run.Side(i).BattleEvent->MonsterDead.Subscribe([&kills, i](Monster*) { ++kills[i]; }));
     size_t fxPrinted = 0;
     auto printFx = [&] {
         if (!made->fx) return;
@@ -186,8 +187,9 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
                       "score %s hash %s",
                       base::EscapeText(record.setup.name.empty() ? std::string(setupFile) : record.setup.name).c_str(),
                       i, base::EscapeText(spec.map).c_str(), spec.seed, b.Frame(), state,
-                      end.empty() ? "-" : base::EscapeText(end).c_str(), b.Gold().ToString().c_str(), b.Hero && b.Hero->Prop ? b.Hero->Prop->Life : 0,
-                      kills[i], score.ToString().c_str(), Hex(record.FinalHash()).c_str());
+                      end.empty() ? "-" : base::EscapeText(end).c_str(), b.Gold().ToString().c_str(),
+                      b.Hero && b.Hero->Prop ? b.Hero->Prop->Life : 0, kills[i], score.ToString().c_str(),
+                      Hex(record.FinalHash()).c_str());
         record.lines.push_back(line);
     }
     return record;

@@ -26,8 +26,7 @@ public:
     Members(const json& j, std::string where, std::set<std::string> known) : m_j(j), m_where(std::move(where)) {
         if (!j.is_object()) throw Fault(m_where + ": not an object");
         for (const auto& item : j.items())
-            if (!known.count(item.key()))
-                throw Fault(m_where + ": unknown member " + base::QuoteText(item.key()));
+            if (!known.count(item.key())) throw Fault(m_where + ": unknown member " + base::QuoteText(item.key()));
     }
     bool Has(const std::string& key) const { return m_j.contains(key); }
     const json& At(const std::string& key) const {
@@ -41,8 +40,8 @@ public:
         return IntOf(m_j.at(key), Where(key), lo, hi);
     }
     int32_t Int32(const std::string& key, int32_t fallback) const {
-        return static_cast<int32_t>(Int(key, fallback, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max()));
+        return static_cast<int32_t>(
+            Int(key, fallback, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     }
     std::string Text(const std::string& key, bool required) const {
         if (!Has(key)) {
@@ -123,7 +122,8 @@ SideSpec ReadSide(const json& j, const std::string& where) {
     const json& gods = m.List("godTowers", kMaxListEntries);
     for (size_t i = 0; i < gods.size(); ++i) s.godTowers.push_back(ReadHero(gods[i], At(m.Where("godTowers"), i)));
     const json& towers = m.List("towers", kMaxListEntries);
-    for (size_t i = 0; i < towers.size(); ++i) s.towers.push_back(Members::Int32Of(towers[i], At(m.Where("towers"), i)));
+    for (size_t i = 0; i < towers.size(); ++i)
+        s.towers.push_back(Members::Int32Of(towers[i], At(m.Where("towers"), i)));
     const json& techs = m.List("techs", kMaxListEntries);
     for (size_t i = 0; i < techs.size(); ++i) {
         const std::string w = At(m.Where("techs"), i);
@@ -134,7 +134,8 @@ SideSpec ReadSide(const json& j, const std::string& where) {
         tech.level = t.Int32("level", 1);
         tech.value = t.Int32("value", 0);
         const json& values = t.List("values", kMaxListEntries);
-        for (size_t k = 0; k < values.size(); ++k) tech.values.push_back(Members::Int32Of(values[k], At(t.Where("values"), k)));
+        for (size_t k = 0; k < values.size(); ++k)
+            tech.values.push_back(Members::Int32Of(values[k], At(t.Where("values"), k)));
         s.techs.push_back(std::move(tech));
     }
     const json& items = m.List("items", kMaxListEntries);
@@ -166,11 +167,10 @@ std::string FaultLine(std::string_view file, const std::string& fault) {
 
 json HeroJson(const HeroSpec& h) { return {{"id", h.id}, {"level", h.level}, {"star", h.star}, {"skin", h.skin}}; }
 
-const char* const kInputNames[] = {"BuildingTower", "SellTower",       "UpgradeTower",     "UseSkill",
-                                   "MoveHero",      "SpawnWave",       "DoEvent",          "Quit",
-                                   "UseItem",       "BuySlot",         "BuyTimeCount",     "Reborn",
-                                   "PlaceDoor",     "BuildingGodTower", "SellGodTower",    "DungenCard",
-                                   "DeleteDungenCard", "ChooseDungenTech"};
+const char* const kInputNames[] = {
+    "BuildingTower", "SellTower",  "UpgradeTower",     "UseSkill",        "MoveHero", "SpawnWave", "DoEvent",
+    "Quit",          "UseItem",    "BuySlot",          "BuyTimeCount",    "Reborn",   "PlaceDoor", "BuildingGodTower",
+    "SellGodTower",  "DungenCard", "DeleteDungenCard", "ChooseDungenTech"};
 
 }  // namespace
 
@@ -295,7 +295,8 @@ base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
                 Members fm(frames[f], wf, {"frame", "inputs"});
                 const int32_t frame = static_cast<int32_t>(fm.Int("frame", 0, 0, std::numeric_limits<int32_t>::max()));
                 fm.At("frame");
-                if (log.count(frame)) throw Fault(fm.Where("frame") + ": frame " + std::to_string(frame) + " comes twice");
+                if (log.count(frame))
+                    throw Fault(fm.Where("frame") + ": frame " + std::to_string(frame) + " comes twice");
                 std::vector<BattleRecord::Input>& list = log[frame];
                 const json& inputs = fm.List("inputs", kMaxLogInputs);
                 total += inputs.size();
@@ -308,7 +309,8 @@ base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
                     if (!InputTypeFromName(type, input.type))
                         throw Fault(im.Where("type") + ": unknown input type " + base::QuoteText(type));
                     const json& args = im.List("args", kMaxInputArgs);
-                    for (size_t a = 0; a < args.size(); ++a) input.args.push_back(Members::Int32Of(args[a], At(im.Where("args"), a)));
+                    for (size_t a = 0; a < args.size(); ++a)
+                        input.args.push_back(Members::Int32Of(args[a], At(im.Where("args"), a)));
                     list.push_back(std::move(input));
                 }
             }

@@ -31,7 +31,7 @@ struct Opened {
     const BundleSource* source = nullptr;
     bool hasManifest = false;
     std::map<std::string, std::vector<std::string>> manifest;  // name -> dependencies
-    std::vector<std::string> order;                           // the manifest's names in order
+    std::vector<std::string> order;                            // the manifest's names in order
 };
 
 }  // namespace
@@ -39,8 +39,10 @@ struct Opened {
 std::string BundleNameOf(const std::string& folder, const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path relative = fs::path(path).lexically_normal().lexically_relative(fs::path(folder).lexically_normal());
-    if (relative.empty() || relative.native().starts_with("..") || relative.extension() != ".json") return std::string();
-    return relative.parent_path().empty() ? relative.stem().string() : (relative.parent_path() / relative.stem()).generic_string();
+    if (relative.empty() || relative.native().starts_with("..") || relative.extension() != ".json")
+        return std::string();
+    return relative.parent_path().empty() ? relative.stem().string()
+                                          : (relative.parent_path() / relative.stem()).generic_string();
 }
 
 std::string BundlePublishedPath(const std::string& name) { return std::string(kManifestBundle) + "/" + name; }
@@ -94,7 +96,8 @@ std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles) {
     for (const Opened& o : opened) {
         if (o.source->name == kManifestBundle) {
             if (!o.hasManifest)
-                refusals.push_back({o.source->path, "bundle Res", kBundleManifest, "the \"Res\" bundle has no manifest"});
+                refusals.push_back(
+                    {o.source->path, "bundle Res", kBundleManifest, "the \"Res\" bundle has no manifest"});
             else
                 res = &o;
         } else if (o.hasManifest) {
@@ -103,7 +106,8 @@ std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles) {
         }
     }
     if (!res) {
-        if (std::none_of(opened.begin(), opened.end(), [](const Opened& o) { return o.source->name == kManifestBundle; }))
+        if (std::none_of(opened.begin(), opened.end(),
+                         [](const Opened& o) { return o.source->name == kManifestBundle; }))
             refusals.push_back({bundles.front().path, "bundle Res", kBundleManifest,
                                 "no \"Res\" bundle carrying the manifest among the bundles"});
         return refusals;
@@ -118,15 +122,17 @@ std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles) {
         for (const std::string& dependency : res->manifest.at(listed))
             if (dependency == listed || !res->manifest.count(dependency))
                 refusals.push_back({manifestPath, row, kBundleManifest,
-                                    dependency == listed ? "depends on itself"
-                                                         : "depends on \"" + dependency + "\", which the manifest does not list"});
+                                    dependency == listed
+                                        ? "depends on itself"
+                                        : "depends on \"" + dependency + "\", which the manifest does not list"});
     }
     for (const Opened& o : opened)
         if (o.source->name != kManifestBundle && !res->manifest.count(o.source->name))
-            refusals.push_back({o.source->path, "bundle " + o.source->name, kBundleManifest, "the manifest does not list it"});
+            refusals.push_back(
+                {o.source->path, "bundle " + o.source->name, kBundleManifest, "the manifest does not list it"});
     if (!res->manifest.count(kCommonBundle))
-        refusals.push_back({manifestPath, "bundle Res", kBundleManifest,
-                            "no \"common\" bundle, which the start-up loads"});
+        refusals.push_back(
+            {manifestPath, "bundle Res", kBundleManifest, "no \"common\" bundle, which the start-up loads"});
     return refusals;
 }
 

@@ -14,56 +14,94 @@ namespace samplecheck {
 namespace {
 
 enum class T {
-    ActiveSkill, ActiveAction, PassiveSkill, PassiveAction, Buff, Effect, Bullet, Grids, Model, Tower, TowerType,
-    Monster, Hero, GodTower, Item, SkinItem, Feature, FeatureAction, Wake, WakeAction, SkinAction, Rune, RuneAction,
-    RuneFormula, Prop, PropAction, MapLimit, Robber, MonthlyCard, ChestRandom, Servers, Partition, Task, TaskGroup,
-    DungeonsCard, MapFile, AIMain, AITower, AITowerAttack, AITowerSkill, Brush, BattleItem,
+    ActiveSkill,
+    ActiveAction,
+    PassiveSkill,
+    PassiveAction,
+    Buff,
+    Effect,
+    Bullet,
+    Grids,
+    Model,
+    Tower,
+    TowerType,
+    Monster,
+    Hero,
+    GodTower,
+    Item,
+    SkinItem,
+    Feature,
+    FeatureAction,
+    Wake,
+    WakeAction,
+    SkinAction,
+    Rune,
+    RuneAction,
+    RuneFormula,
+    Prop,
+    PropAction,
+    MapLimit,
+    Robber,
+    MonthlyCard,
+    ChestRandom,
+    Servers,
+    Partition,
+    Task,
+    TaskGroup,
+    DungeonsCard,
+    MapFile,
+    AIMain,
+    AITower,
+    AITowerAttack,
+    AITowerSkill,
+    Brush,
+    BattleItem,
 };
 
 const char* Name(T t) {
     switch (t) {
-    case T::ActiveSkill: return "active skill";
-    case T::ActiveAction: return "active skill action";
-    case T::PassiveSkill: return "passive skill";
-    case T::PassiveAction: return "passive skill action";
-    case T::Buff: return "buff";
-    case T::Effect: return "effect";
-    case T::Bullet: return "bullet";
-    case T::Grids: return "grid";
-    case T::Model: return "model";
-    case T::Tower: return "tower";
-    case T::TowerType: return "tower type";
-    case T::Monster: return "monster";
-    case T::Hero: return "hero";
-    case T::GodTower: return "god tower";
-    case T::Item: return "item";
-    case T::SkinItem: return "skin of item";
-    case T::Feature: return "hero feature";
-    case T::FeatureAction: return "hero feature action";
-    case T::Wake: return "hero wake";
-    case T::WakeAction: return "hero wake action";
-    case T::SkinAction: return "hero skin action";
-    case T::Rune: return "rune";
-    case T::RuneAction: return "rune action";
-    case T::RuneFormula: return "rune formula";
-    case T::Prop: return "battle item";
-    case T::PropAction: return "battle item action";
-    case T::MapLimit: return "map limit";
-    case T::Robber: return "robber";
-    case T::MonthlyCard: return "monthly card";
-    case T::ChestRandom: return "random chest";
-    case T::Servers: return "server";
-    case T::Partition: return "server partition";
-    case T::Task: return "task";
-    case T::TaskGroup: return "task group";
-    case T::DungeonsCard: return "dungeon card";
-    case T::MapFile: return "map file";
-    case T::AIMain: return "AIMain row of monster type";
-    case T::AITower: return "AITower row of tower type";
-    case T::AITowerAttack: return "AITowerAttack row of tower type";
-    case T::AITowerSkill: return "AITowerSkill row of tower type";
-    case T::Brush: return "brush";
-    case T::BattleItem: return "battle reward item (200001 to 200003)";
+        case T::ActiveSkill: return "active skill";
+        case T::ActiveAction: return "active skill action";
+        case T::PassiveSkill: return "passive skill";
+        case T::PassiveAction: return "passive skill action";
+        case T::Buff: return "buff";
+        case T::Effect: return "effect";
+        case T::Bullet: return "bullet";
+        case T::Grids: return "grid";
+        case T::Model: return "model";
+        case T::Tower: return "tower";
+        case T::TowerType: return "tower type";
+        case T::Monster: return "monster";
+        case T::Hero: return "hero";
+        case T::GodTower: return "god tower";
+        case T::Item: return "item";
+        case T::SkinItem: return "skin of item";
+        case T::Feature: return "hero feature";
+        case T::FeatureAction: return "hero feature action";
+        case T::Wake: return "hero wake";
+        case T::WakeAction: return "hero wake action";
+        case T::SkinAction: return "hero skin action";
+        case T::Rune: return "rune";
+        case T::RuneAction: return "rune action";
+        case T::RuneFormula: return "rune formula";
+        case T::Prop: return "battle item";
+        case T::PropAction: return "battle item action";
+        case T::MapLimit: return "map limit";
+        case T::Robber: return "robber";
+        case T::MonthlyCard: return "monthly card";
+        case T::ChestRandom: return "random chest";
+        case T::Servers: return "server";
+        case T::Partition: return "server partition";
+        case T::Task: return "task";
+        case T::TaskGroup: return "task group";
+        case T::DungeonsCard: return "dungeon card";
+        case T::MapFile: return "map file";
+        case T::AIMain: return "AIMain row of monster type";
+        case T::AITower: return "AITower row of tower type";
+        case T::AITowerAttack: return "AITowerAttack row of tower type";
+        case T::AITowerSkill: return "AITowerSkill row of tower type";
+        case T::Brush: return "brush";
+        case T::BattleItem: return "battle reward item (200001 to 200003)";
     }
     return "row";
 }
@@ -104,48 +142,48 @@ public:
 
     bool Has(T t, int32_t id) const {
         switch (t) {
-        case T::ActiveSkill: return c._ActiveSkillByid.count(id) > 0;
-        case T::ActiveAction: return c._ActiveSkillActionByid.count(id) > 0;
-        case T::PassiveSkill: return c._PassiveSkillByid.count(id) > 0;
-        case T::PassiveAction: return c._PassiveSkillActionByid.count(id) > 0;
-        case T::Buff: return c._BuffByid.count(id) > 0;
-        case T::Effect: return c._EffectByid.count(id) > 0;
-        case T::Bullet: return c._BulletByid.count(id) > 0;
-        case T::Grids: return c._GridsByID.count(id) > 0;
-        case T::Tower: return c._TowerByid.count(id) > 0;
-        case T::TowerType: return c._tower_type_level.count(id) > 0;
-        case T::Monster: return c._MonsterByid.count(id) > 0;
-        case T::Hero: return c._HeroByid.count(id) > 0;
-        case T::GodTower: return c._GodTowerByid.count(id) > 0;
-        case T::Item: return c._ItemByid.count(id) > 0;
-        case T::SkinItem: return c._HeroSkinByItemId.count(id) > 0;
-        case T::Feature: return c._HeroFeatureByid.count(id) > 0;
-        case T::FeatureAction: return c._HeroFeatureActionByid.count(id) > 0;
-        case T::Wake: return c._HeroWakeByid.count(id) > 0;
-        case T::WakeAction: return c._HeroWakeActionByid.count(id) > 0;
-        case T::SkinAction: return c._HeroSkinActionByid.count(id) > 0;
-        case T::Rune: return c._RuneById.count(id) > 0;
-        case T::RuneAction: return c._RuneActionById.count(id) > 0;
-        case T::RuneFormula: return c._RuneFormulaById.count(id) > 0;
-        case T::Prop: return c._PropById.count(id) > 0;
-        case T::PropAction: return c._PropActionById.count(id) > 0;
-        case T::MapLimit: return c._MapLimitByID.count(id) > 0;
-        case T::Robber: return c._RobberByid.count(id) > 0;
-        case T::MonthlyCard: return c._MonthlyCardByID.count(id) > 0;
-        case T::ChestRandom: return c._ChestRandomByid.count(id) > 0;
-        case T::Servers: return c._ServersByid.count(id) > 0;
-        case T::Partition: return c._ServerPartitionByid.count(id) > 0;
-        case T::Task: return c._TaskByid.count(id) > 0;
-        case T::TaskGroup: return c._TaskGroupByid.count(id) > 0;
-        case T::DungeonsCard: return c._DungeonsCardByid.count(id) > 0;
-        case T::AIMain: return c._AIMainByMonsterid.count(id) > 0;
-        case T::AITower: return c._AITowerByTowerID.count(id) > 0;
-        case T::AITowerAttack: return c._AITowerAttackByTowerID.count(id) > 0;
-        case T::AITowerSkill: return c._AITowerSkillByTowerID.count(id) > 0;
-        case T::Brush: return c._BrushByid.count(id) > 0;
-        case T::BattleItem: return id >= 200001 && id <= 200003;
-        case T::Model:
-        case T::MapFile: return false;
+            case T::ActiveSkill: return c._ActiveSkillByid.count(id) > 0;
+            case T::ActiveAction: return c._ActiveSkillActionByid.count(id) > 0;
+            case T::PassiveSkill: return c._PassiveSkillByid.count(id) > 0;
+            case T::PassiveAction: return c._PassiveSkillActionByid.count(id) > 0;
+            case T::Buff: return c._BuffByid.count(id) > 0;
+            case T::Effect: return c._EffectByid.count(id) > 0;
+            case T::Bullet: return c._BulletByid.count(id) > 0;
+            case T::Grids: return c._GridsByID.count(id) > 0;
+            case T::Tower: return c._TowerByid.count(id) > 0;
+            case T::TowerType: return c._tower_type_level.count(id) > 0;
+            case T::Monster: return c._MonsterByid.count(id) > 0;
+            case T::Hero: return c._HeroByid.count(id) > 0;
+            case T::GodTower: return c._GodTowerByid.count(id) > 0;
+            case T::Item: return c._ItemByid.count(id) > 0;
+            case T::SkinItem: return c._HeroSkinByItemId.count(id) > 0;
+            case T::Feature: return c._HeroFeatureByid.count(id) > 0;
+            case T::FeatureAction: return c._HeroFeatureActionByid.count(id) > 0;
+            case T::Wake: return c._HeroWakeByid.count(id) > 0;
+            case T::WakeAction: return c._HeroWakeActionByid.count(id) > 0;
+            case T::SkinAction: return c._HeroSkinActionByid.count(id) > 0;
+            case T::Rune: return c._RuneById.count(id) > 0;
+            case T::RuneAction: return c._RuneActionById.count(id) > 0;
+            case T::RuneFormula: return c._RuneFormulaById.count(id) > 0;
+            case T::Prop: return c._PropById.count(id) > 0;
+            case T::PropAction: return c._PropActionById.count(id) > 0;
+            case T::MapLimit: return c._MapLimitByID.count(id) > 0;
+            case T::Robber: return c._RobberByid.count(id) > 0;
+            case T::MonthlyCard: return c._MonthlyCardByID.count(id) > 0;
+            case T::ChestRandom: return c._ChestRandomByid.count(id) > 0;
+            case T::Servers: return c._ServersByid.count(id) > 0;
+            case T::Partition: return c._ServerPartitionByid.count(id) > 0;
+            case T::Task: return c._TaskByid.count(id) > 0;
+            case T::TaskGroup: return c._TaskGroupByid.count(id) > 0;
+            case T::DungeonsCard: return c._DungeonsCardByid.count(id) > 0;
+            case T::AIMain: return c._AIMainByMonsterid.count(id) > 0;
+            case T::AITower: return c._AITowerByTowerID.count(id) > 0;
+            case T::AITowerAttack: return c._AITowerAttackByTowerID.count(id) > 0;
+            case T::AITowerSkill: return c._AITowerSkillByTowerID.count(id) > 0;
+            case T::Brush: return c._BrushByid.count(id) > 0;
+            case T::BattleItem: return id >= 200001 && id <= 200003;
+            case T::Model:
+            case T::MapFile: return false;
         }
         return false;
     }
@@ -158,12 +196,15 @@ public:
     void Need(const std::string& table, const std::string& row, const std::string& what, T t, int32_t id,
               bool zeroOk = false) {
         if (zeroOk && id == 0) return;
-        if (!Has(t, id)) k.Refuse(table, row, kUnknownRow, what + " names " + Name(t) + " " + std::to_string(id) + ", which has no row");
+        if (!Has(t, id))
+            k.Refuse(table, row, kUnknownRow,
+                     what + " names " + Name(t) + " " + std::to_string(id) + ", which has no row");
     }
     void Need(const std::string& table, const std::string& row, const std::string& what, T t, const std::string& name,
               bool emptyOk) {
         if (emptyOk && name.empty()) return;
-        if (!Has(t, name)) k.Refuse(table, row, kUnknownRow, what + " names " + Name(t) + " \"" + name + "\", which has no row");
+        if (!Has(t, name))
+            k.Refuse(table, row, kUnknownRow, what + " names " + Name(t) + " \"" + name + "\", which has no row");
     }
     void NeedAll(const std::string& table, const std::string& row, const std::string& what, T t,
                  const std::vector<int32_t>& ids, bool zeroOk = false) {
@@ -190,35 +231,35 @@ public:
 T KindOf(table::RefTarget target) {
     using R = table::RefTarget;
     switch (target) {
-    case R::ActiveSkillByid: return T::ActiveSkill;
-    case R::ActiveSkillActionByid: return T::ActiveAction;
-    case R::PassiveSkillByid: return T::PassiveSkill;
-    case R::PassiveSkillActionByid: return T::PassiveAction;
-    case R::EffectByid: return T::Effect;
-    case R::BulletByid: return T::Bullet;
-    case R::GridsByID: return T::Grids;
-    case R::ModelByModel: return T::Model;
-    case R::TowerByTowerType: return T::TowerType;
-    case R::MonsterByid: return T::Monster;
-    case R::HeroByid: return T::Hero;
-    case R::ItemByid: return T::Item;
-    case R::HeroSkinByItemId: return T::SkinItem;
-    case R::HeroFeatureActionByid: return T::FeatureAction;
-    case R::HeroWakeActionByid: return T::WakeAction;
-    case R::HeroSkinActionByid: return T::SkinAction;
-    case R::RuneActionById: return T::RuneAction;
-    case R::RuneFormulaById: return T::RuneFormula;
-    case R::RuneById: return T::Rune;
-    case R::PropActionById: return T::PropAction;
-    case R::PropById: return T::Prop;
-    case R::MapLimitByID: return T::MapLimit;
-    case R::MonthlyCardByID: return T::MonthlyCard;
-    case R::ServersByid: return T::Servers;
-    case R::ServerPartitionByid: return T::Partition;
-    case R::TaskByid: return T::Task;
-    case R::TaskGroupByid: return T::TaskGroup;
-    case R::DungeonsCardByid: return T::DungeonsCard;
-    case R::MapFile: return T::MapFile;
+        case R::ActiveSkillByid: return T::ActiveSkill;
+        case R::ActiveSkillActionByid: return T::ActiveAction;
+        case R::PassiveSkillByid: return T::PassiveSkill;
+        case R::PassiveSkillActionByid: return T::PassiveAction;
+        case R::EffectByid: return T::Effect;
+        case R::BulletByid: return T::Bullet;
+        case R::GridsByID: return T::Grids;
+        case R::ModelByModel: return T::Model;
+        case R::TowerByTowerType: return T::TowerType;
+        case R::MonsterByid: return T::Monster;
+        case R::HeroByid: return T::Hero;
+        case R::ItemByid: return T::Item;
+        case R::HeroSkinByItemId: return T::SkinItem;
+        case R::HeroFeatureActionByid: return T::FeatureAction;
+        case R::HeroWakeActionByid: return T::WakeAction;
+        case R::HeroSkinActionByid: return T::SkinAction;
+        case R::RuneActionById: return T::RuneAction;
+        case R::RuneFormulaById: return T::RuneFormula;
+        case R::RuneById: return T::Rune;
+        case R::PropActionById: return T::PropAction;
+        case R::PropById: return T::Prop;
+        case R::MapLimitByID: return T::MapLimit;
+        case R::MonthlyCardByID: return T::MonthlyCard;
+        case R::ServersByid: return T::Servers;
+        case R::ServerPartitionByid: return T::Partition;
+        case R::TaskByid: return T::Task;
+        case R::TaskGroupByid: return T::TaskGroup;
+        case R::DungeonsCardByid: return T::DungeonsCard;
+        case R::MapFile: return T::MapFile;
     }
     return T::MapFile;
 }
@@ -259,53 +300,52 @@ void CheckActionArgs(Refs& r, const char* table, const Action& a, bool active) {
     const auto a1 = Ids(a.ActionArgs1), a2 = Ids(a.ActionArgs2), a3 = Ids(a.ActionArgs3), a4 = Ids(a.ActionArgs4);
     auto need = [&](const char* what, T t, const std::vector<int32_t>& ids) { r.NeedAll(table, row, what, t, ids); };
     switch (a.SkillAction) {
-    case SkillAction::AddBuff:
-    case SkillAction::Infect:
-    case SkillAction::SupportTowerBuff:
-    case SkillAction::Train:
-    case SkillAction::CoolBlood:
-    case SkillAction::Fervor:
-    case SkillAction::Zyryw:
-    case SkillAction::SoulBalance:
-    case SkillAction::Alert: need("ActionArgs1 (buff)", T::Buff, a1); break;
-    case SkillAction::MoreKilling: need("ActionArgs2 (buff)", T::Buff, a2); break;
-    case SkillAction::NewAddBuff:
-        need("ActionArgs1 (skill)", T::ActiveSkill, a1);
-        need("ActionArgs2 (buff)", T::Buff, a2);
-        break;
-    case SkillAction::BuildTower: need("ActionArgs1 (tower)", T::Tower, a1); break;
-    case SkillAction::SpawnMonster:
-    case SkillAction::SandBugSpawnMonster:
-    case SkillAction::DragonHead: need("ActionArgs1 (monster)", T::Monster, a1); break;
-    case SkillAction::CarShootGoblin:
-        need("ActionArgs1 (monster)", T::Monster, a1);
-        need("ActionArgs3 (bullet)", T::Bullet, a3);
-        break;
-    case SkillAction::CreateDummy: need("ActionArgs2 (passive skill)", T::PassiveSkill, a2); break;
-    case SkillAction::FireEffect:
-    case SkillAction::FireEffectOnUnit:
-    case SkillAction::SpawnPosEffect: need("ActionArgs1 (effect)", T::Effect, a1); break;
-    case SkillAction::FireBullet: need("ActionArgs1 (bullet)", T::Bullet, a1); break;
-    case SkillAction::DoActiveSkill:
-    case SkillAction::ResetSkillCDById:
-    case SkillAction::ReduceActiveSkillCD: need("ActionArgs1 (skill)", T::ActiveSkill, a1); break;
-    case SkillAction::PosionEarth: need("ActionArgs1 (grid)", T::Grids, a1); break;
-    case SkillAction::Riding: r.Need(table, row, "Riding", T::Buff, 1010305); break;
-    case SkillAction::Delay: need("ActionArgs2 (action)", active ? T::ActiveAction : T::PassiveAction, a2); break;
-    case SkillAction::DoAction:
-        for (const auto* list : {&a1, &a2, &a3, &a4})
-            for (int32_t id : *list)
-                if (id > 0) r.Need(table, row, "DoAction", active ? T::ActiveAction : T::PassiveAction, id);
-        break;
-    default: break;
+        case SkillAction::AddBuff:
+        case SkillAction::Infect:
+        case SkillAction::SupportTowerBuff:
+        case SkillAction::Train:
+        case SkillAction::CoolBlood:
+        case SkillAction::Fervor:
+        case SkillAction::Zyryw:
+        case SkillAction::SoulBalance:
+        case SkillAction::Alert: need("ActionArgs1 (buff)", T::Buff, a1); break;
+        case SkillAction::MoreKilling: need("ActionArgs2 (buff)", T::Buff, a2); break;
+        case SkillAction::NewAddBuff:
+            need("ActionArgs1 (skill)", T::ActiveSkill, a1);
+            need("ActionArgs2 (buff)", T::Buff, a2);
+            break;
+        case SkillAction::BuildTower: need("ActionArgs1 (tower)", T::Tower, a1); break;
+        case SkillAction::SpawnMonster:
+        case SkillAction::SandBugSpawnMonster:
+        case SkillAction::DragonHead: need("ActionArgs1 (monster)", T::Monster, a1); break;
+        case SkillAction::CarShootGoblin:
+            need("ActionArgs1 (monster)", T::Monster, a1);
+            need("ActionArgs3 (bullet)", T::Bullet, a3);
+            break;
+        case SkillAction::CreateDummy: need("ActionArgs2 (passive skill)", T::PassiveSkill, a2); break;
+        case SkillAction::FireEffect:
+        case SkillAction::FireEffectOnUnit:
+        case SkillAction::SpawnPosEffect: need("ActionArgs1 (effect)", T::Effect, a1); break;
+        case SkillAction::FireBullet: need("ActionArgs1 (bullet)", T::Bullet, a1); break;
+        case SkillAction::DoActiveSkill:
+        case SkillAction::ResetSkillCDById:
+        case SkillAction::ReduceActiveSkillCD: need("ActionArgs1 (skill)", T::ActiveSkill, a1); break;
+        case SkillAction::PosionEarth: need("ActionArgs1 (grid)", T::Grids, a1); break;
+        case SkillAction::Riding: r.Need(table, row, "Riding", T::Buff, 1010305); break;
+        case SkillAction::Delay: need("ActionArgs2 (action)", active ? T::ActiveAction : T::PassiveAction, a2); break;
+        case SkillAction::DoAction:
+            for (const auto* list : {&a1, &a2, &a3, &a4})
+                for (int32_t id : *list)
+                    if (id > 0) r.Need(table, row, "DoAction", active ? T::ActiveAction : T::PassiveAction, id);
+            break;
+        default: break;
     }
     if (a.SkillAction == SkillAction::Alert)
         r.NeedAll(table, row, "ActionArgs3 (passive action)", T::PassiveAction, a3, true);
 }
 
 void CheckTargetGrid(Refs& r, const std::string& table, const std::string& row, const table::TargetArgs& t) {
-    if (t.RangeType == table::TargetRangeType::Grid)
-        r.NeedAll(table, row, "TargetArgs.R1 (grid)", T::Grids, t.R1List);
+    if (t.RangeType == table::TargetRangeType::Grid) r.NeedAll(table, row, "TargetArgs.R1 (grid)", T::Grids, t.R1List);
 }
 
 void CheckSkills(Refs& r) {
@@ -337,8 +377,8 @@ void CheckSkills(Refs& r) {
     for (int32_t id : {9, 12, 13}) {
         const auto* b = r.BrushRow(id);
         if (!b || b->SkillID == 0)
-            r.k.Refuse("Brush", std::to_string(id), kUnknownRow, "every battle gives the map unit of brush " +
-                                                                     std::to_string(id) + " the brush's passive skill");
+            r.k.Refuse("Brush", std::to_string(id), kUnknownRow,
+                       "every battle gives the map unit of brush " + std::to_string(id) + " the brush's passive skill");
     }
     for (const auto& t : r.c.Tower)
         if (t.Level < 1 || (t.Level > 1 && !r.c._tower_type_level.at(t.TowerType).count(t.Level - 1)))
@@ -361,59 +401,63 @@ void CheckFeatureArgs(Refs& r, const char* table, int32_t id, const Action& a) {
     auto units = [&](const std::vector<int32_t>& ids) {
         for (int32_t u : ids)
             if (!r.Has(T::Tower, u) && !r.Has(T::Hero, u) && !r.Has(T::GodTower, u))
-                r.k.Refuse(table, row, kUnknownRow, "ActionArgs1 names unit " + std::to_string(u) + ", which has no row");
+                r.k.Refuse(table, row, kUnknownRow,
+                           "ActionArgs1 names unit " + std::to_string(u) + ", which has no row");
     };
     switch (a.HeroFeatureType) {
-    case HeroFeatureType::AddBuff:
-    case HeroFeatureType::MoreMystery:
-    case HeroFeatureType::AddBuffToMonster: need("ActionArgs1 (buff)", T::Buff, a1); break;
-    case HeroFeatureType::AddSkill:
-        units(a1);
-        need("ActionArgs2 (skill)", skill, a2);
-        break;
-    case HeroFeatureType::ReplaceSkill:
-        units(a1);
-        need("ActionArgs2 (skill)", skill, a2);
-        need("ActionArgs4 (skill)", skill, a4);
-        break;
-    case HeroFeatureType::RemoveSkill:
-        units(a1);
-        need("ActionArgs2 (skill)", T::ActiveSkill, a2);
-        break;
-    case HeroFeatureType::ModifyActionArgs: need("ActionArgs1 (action)", action, a1); break;
-    case HeroFeatureType::ModifyTargetArgs:
-        for (int32_t s : a1)
-            if (!r.Has(T::ActiveSkill, s) && !r.Has(T::PassiveAction, s))
-                r.k.Refuse(table, row, kUnknownRow, "ActionArgs1 names skill " + std::to_string(s) + ", which has no row");
-        break;
-    case HeroFeatureType::AddSkillAction:
-        need("ActionArgs1 (skill)", skill, a1);
-        need("ActionArgs2 (action)", action, a2);
-        break;
-    case HeroFeatureType::RemoveSkillAction:
-        need("ActionArgs1 (skill)", skill, a1);
-        need("ActionArgs2 (action)", action, a2);
-        break;
-    case HeroFeatureType::UnlockSkill:
-    case HeroFeatureType::ModifyActiveSkillTriggerProb:
-    case HeroFeatureType::SkillCDRate: need("ActionArgs1 (skill)", T::ActiveSkill, a1); break;
-    case HeroFeatureType::ModifyPassiveSkillActionTriggerProb: need("ActionArgs1 (action)", T::PassiveAction, a1); break;
-    case HeroFeatureType::ReplaceUnit:
-        need("ActionArgs1 (tower)", T::Tower, a1);
-        need("ActionArgs2 (tower)", T::Tower, a2);
-        break;
-    case HeroFeatureType::ModifyProp:
-        need("ActionArgs1 (battle item)", T::Prop, a1);
-        need("ActionArgs2 (battle item action)", T::PropAction, a2);
-        break;
-    case HeroFeatureType::ReplaceBullet:
-        need("ActionArgs1 (skill)", T::ActiveSkill, a1);
-        need("ActionArgs2 (bullet)", T::Bullet, a2);
-        break;
-    case HeroFeatureType::AddMaxPlaceCount:
-        if (!a1.empty()) r.Need(table, row, "ActionArgs1 (tower type)", T::TowerType, a1.front());
-        break;
-    default: break;
+        case HeroFeatureType::AddBuff:
+        case HeroFeatureType::MoreMystery:
+        case HeroFeatureType::AddBuffToMonster: need("ActionArgs1 (buff)", T::Buff, a1); break;
+        case HeroFeatureType::AddSkill:
+            units(a1);
+            need("ActionArgs2 (skill)", skill, a2);
+            break;
+        case HeroFeatureType::ReplaceSkill:
+            units(a1);
+            need("ActionArgs2 (skill)", skill, a2);
+            need("ActionArgs4 (skill)", skill, a4);
+            break;
+        case HeroFeatureType::RemoveSkill:
+            units(a1);
+            need("ActionArgs2 (skill)", T::ActiveSkill, a2);
+            break;
+        case HeroFeatureType::ModifyActionArgs: need("ActionArgs1 (action)", action, a1); break;
+        case HeroFeatureType::ModifyTargetArgs:
+            for (int32_t s : a1)
+                if (!r.Has(T::ActiveSkill, s) && !r.Has(T::PassiveAction, s))
+                    r.k.Refuse(table, row, kUnknownRow,
+                               "ActionArgs1 names skill " + std::to_string(s) + ", which has no row");
+            break;
+        case HeroFeatureType::AddSkillAction:
+            need("ActionArgs1 (skill)", skill, a1);
+            need("ActionArgs2 (action)", action, a2);
+            break;
+        case HeroFeatureType::RemoveSkillAction:
+            need("ActionArgs1 (skill)", skill, a1);
+            need("ActionArgs2 (action)", action, a2);
+            break;
+        case HeroFeatureType::UnlockSkill:
+        case HeroFeatureType::ModifyActiveSkillTriggerProb:
+        case HeroFeatureType::SkillCDRate: need("ActionArgs1 (skill)", T::ActiveSkill, a1); break;
+        case HeroFeatureType::ModifyPassiveSkillActionTriggerProb:
+            need("ActionArgs1 (action)", T::PassiveAction, a1);
+            break;
+        case HeroFeatureType::ReplaceUnit:
+            need("ActionArgs1 (tower)", T::Tower, a1);
+            need("ActionArgs2 (tower)", T::Tower, a2);
+            break;
+        case HeroFeatureType::ModifyProp:
+            need("ActionArgs1 (battle item)", T::Prop, a1);
+            need("ActionArgs2 (battle item action)", T::PropAction, a2);
+            break;
+        case HeroFeatureType::ReplaceBullet:
+            need("ActionArgs1 (skill)", T::ActiveSkill, a1);
+            need("ActionArgs2 (bullet)", T::Bullet, a2);
+            break;
+        case HeroFeatureType::AddMaxPlaceCount:
+            if (!a1.empty()) r.Need(table, row, "ActionArgs1 (tower type)", T::TowerType, a1.front());
+            break;
+        default: break;
     }
 }
 
@@ -435,17 +479,19 @@ void CheckFeatures(Refs& r) {
         const auto p1 = Ids(p.ActionPara1);
         using table::PropActionType;
         switch (p.Action) {
-        case PropActionType::AddBuff:
-        case PropActionType::AddBuffOverlay:
-        case PropActionType::StrongBuff: r.NeedAll("PropAction", row, "ActionPara1 (buff)", T::Buff, p1); break;
-        case PropActionType::SpawnMonster: r.NeedAll("PropAction", row, "ActionPara1 (monster)", T::Monster, p1); break;
-        case PropActionType::BornEffect:
-        case PropActionType::FireEffect: r.NeedAll("PropAction", row, "ActionPara1 (effect)", T::Effect, p1); break;
-        case PropActionType::BuildTower: r.NeedAll("PropAction", row, "ActionPara1 (tower)", T::Tower, p1); break;
-        case PropActionType::ActionParaChange:
-            r.NeedAll("PropAction", row, "ActionPara1 (battle item action)", T::PropAction, p1);
-            break;
-        default: break;
+            case PropActionType::AddBuff:
+            case PropActionType::AddBuffOverlay:
+            case PropActionType::StrongBuff: r.NeedAll("PropAction", row, "ActionPara1 (buff)", T::Buff, p1); break;
+            case PropActionType::SpawnMonster:
+                r.NeedAll("PropAction", row, "ActionPara1 (monster)", T::Monster, p1);
+                break;
+            case PropActionType::BornEffect:
+            case PropActionType::FireEffect: r.NeedAll("PropAction", row, "ActionPara1 (effect)", T::Effect, p1); break;
+            case PropActionType::BuildTower: r.NeedAll("PropAction", row, "ActionPara1 (tower)", T::Tower, p1); break;
+            case PropActionType::ActionParaChange:
+                r.NeedAll("PropAction", row, "ActionPara1 (battle item action)", T::PropAction, p1);
+                break;
+            default: break;
         }
         CheckTargetGrid(r, "PropAction", row, p.TargetArgs);
     }
@@ -464,7 +510,8 @@ void CheckBattleConfig(Refs& r, const char* table, const std::string& row, const
     for (const auto& hero : bc.m_heroList) r.Need(table, row, "BattleConfig.Heroes", T::Hero, hero->HeroId);
     for (const auto& [type, tech] : bc.m_techs) {
         if (!r.c._TechByTechType.count(type))
-            r.k.Refuse(table, row, kUnknownRow, "BattleConfig.Tech names tech " + std::to_string(type) + ", which has no row");
+            r.k.Refuse(table, row, kUnknownRow,
+                       "BattleConfig.Tech names tech " + std::to_string(type) + ", which has no row");
     }
     for (int32_t t : bc.m_towers) r.Need(table, row, "BattleConfig.Tower", towerTypes ? T::TowerType : T::Tower, t);
 }
@@ -473,29 +520,33 @@ void CheckItemsAndModes(Refs& r) {
     for (const auto& item : r.c.Item) {
         const std::string row = std::to_string(item.id);
         switch (item.item_type) {
-        case 2:
-            if (!r.c._TechByTechType.count(item.param_int))
-                r.k.Refuse("Item", row, kUnknownRow, "param_int names tech " + std::to_string(item.param_int) + ", which has no row");
-            break;
-        case 3: r.Need("Item", row, "param_int (hero)", T::Hero, item.param_int); break;
-        case 5: r.NeedPairs("Item", row, "param_int_list (chest contents)", T::Item, item.param_int_list); break;
-        case 6: r.Need("Item", row, "param_int (random chest)", T::ChestRandom, item.param_int); break;
-        case 9: r.Need("Item", row, "param_int (battle item)", T::Prop, item.param_int); break;
-        case 12: r.Need("Item", row, "param_int (rune)", T::Rune, item.param_int); break;
-        case 19: r.Need("Item", row, "param_int (monthly card)", T::MonthlyCard, item.param_int); break;
-        case 23:
-        case 24:
-            if (!r.c._HeroSkinByid.count(item.param_int))
-                r.k.Refuse("Item", row, kUnknownRow, "param_int names skin " + std::to_string(item.param_int) + ", which has no row");
-            break;
-        default: break;
+            case 2:
+                if (!r.c._TechByTechType.count(item.param_int))
+                    r.k.Refuse("Item", row, kUnknownRow,
+                               "param_int names tech " + std::to_string(item.param_int) + ", which has no row");
+                break;
+            case 3: r.Need("Item", row, "param_int (hero)", T::Hero, item.param_int); break;
+            case 5: r.NeedPairs("Item", row, "param_int_list (chest contents)", T::Item, item.param_int_list); break;
+            case 6: r.Need("Item", row, "param_int (random chest)", T::ChestRandom, item.param_int); break;
+            case 9: r.Need("Item", row, "param_int (battle item)", T::Prop, item.param_int); break;
+            case 12: r.Need("Item", row, "param_int (rune)", T::Rune, item.param_int); break;
+            case 19: r.Need("Item", row, "param_int (monthly card)", T::MonthlyCard, item.param_int); break;
+            case 23:
+            case 24:
+                if (!r.c._HeroSkinByid.count(item.param_int))
+                    r.k.Refuse("Item", row, kUnknownRow,
+                               "param_int names skin " + std::to_string(item.param_int) + ", which has no row");
+                break;
+            default: break;
         }
     }
     for (const auto& l : r.c.MapLimit) {
         const std::string row = std::to_string(l.ID);
         using table::MapLimitType;
-        if (l.MapLimitType == MapLimitType::AddBuff) r.Need("MapLimit", row, "ActionArgs1 (buff)", T::Buff, IdOf(l.ActionArgs1));
-        if (l.MapLimitType == MapLimitType::ReplaceHero) r.Need("MapLimit", row, "ActionArgs1 (hero)", T::Hero, IdOf(l.ActionArgs1));
+        if (l.MapLimitType == MapLimitType::AddBuff)
+            r.Need("MapLimit", row, "ActionArgs1 (buff)", T::Buff, IdOf(l.ActionArgs1));
+        if (l.MapLimitType == MapLimitType::ReplaceHero)
+            r.Need("MapLimit", row, "ActionArgs1 (hero)", T::Hero, IdOf(l.ActionArgs1));
         if (l.MapLimitType == MapLimitType::GiftCard) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, true);
         if (l.MapLimitType == MapLimitType::UseConfig) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, false);
     }
@@ -516,13 +567,15 @@ void CheckItemsAndModes(Refs& r) {
     for (const auto& card : r.c.DungeonsCard) {
         const std::string row = std::to_string(card.id);
         using table::CardType;
-        if (card.CardType == CardType::Tower) r.Need("DungeonsCard", row, "Args1 (tower type)", T::TowerType, card.Args1);
+        if (card.CardType == CardType::Tower)
+            r.Need("DungeonsCard", row, "Args1 (tower type)", T::TowerType, card.Args1);
         if (card.CardType == CardType::Skill) r.Need("DungeonsCard", row, "Args1", T::ActiveSkill, card.Args1);
         if (card.CardType == CardType::GodTower) r.Need("DungeonsCard", row, "Args1", T::GodTower, card.Args1);
     }
     if (const auto* common = r.c.GetCommon()) {
         if (!common->Mushroom.empty()) r.Need("Common", "row 1", "Mushroom (buff)", T::Buff, common->Mushroom.front());
-        if (!common->InvadeRebornCost.empty()) r.Need("Common", "row 1", "InvadeRebornCost", T::Item, common->InvadeRebornCost.front());
+        if (!common->InvadeRebornCost.empty())
+            r.Need("Common", "row 1", "InvadeRebornCost", T::Item, common->InvadeRebornCost.front());
         for (const auto* list : {&common->ClimbingTowerAddTicket, &common->DungenAddTicket})
             if (!list->empty()) r.Need("Common", "row 1", "ticket item", T::Item, list->front());
     }
@@ -576,13 +629,15 @@ void CheckMaps(Refs& r) {
                     r.k.RefuseMap(m, row, kUnknownRow, "names monster " + std::to_string(id) + ", which has no row");
             for (int32_t door : w.DoorID)
                 if (!doors.count(door))
-                    r.k.RefuseMap(m, row, kUnknownRow, "names door " + std::to_string(door) + ", which no grave of the map opens");
+                    r.k.RefuseMap(m, row, kUnknownRow,
+                                  "names door " + std::to_string(door) + ", which no grave of the map opens");
         }
         for (const auto& [type, limit] : info.MapLimitInfos.LimitDataDic) {
             if (type != EnumLimitType::ConfigTableLimit) continue;
             for (Fix64 p : limit.LimitPara)
                 if (!r.Has(T::MapLimit, IdOf(p)))
-                    r.k.RefuseMap(m, "limits", kUnknownRow, "names map limit " + std::to_string(IdOf(p)) + ", which has no row");
+                    r.k.RefuseMap(m, "limits", kUnknownRow,
+                                  "names map limit " + std::to_string(IdOf(p)) + ", which has no row");
         }
         for (const auto& e : info.EventInfos.ObjEventInfoList) {
             const std::string row = "event " + std::to_string(e->IndexId);
@@ -591,8 +646,10 @@ void CheckMaps(Refs& r) {
             for (std::string_view piece : base::Split(e->EventStr, '#')) {
                 int32_t id = 0;
                 if (piece.empty()) continue;
-                if (base::ParseInt32(piece, id) == base::IntParse::Ok) parts.push_back(id);
-                else numbers = false;
+                if (base::ParseInt32(piece, id) == base::IntParse::Ok)
+                    parts.push_back(id);
+                else
+                    numbers = false;
             }
             // The events whose text names ids; the others (a window's name, say) are free text.
             const EnumBrushType b = e->BrushType;
@@ -600,47 +657,49 @@ void CheckMaps(Refs& r) {
                                   b == EnumBrushType::Villager || b == EnumBrushType::Treasurebox ||
                                   b == EnumBrushType::Ufo || b == EnumBrushType::SnowBall;
             if (!numbers && namesIds) {
-                r.k.RefuseMap(m, row, kMapParse, "event text \"" + e->EventStr + "\" holds a part that is not a whole number");
+                r.k.RefuseMap(m, row, kMapParse,
+                              "event text \"" + e->EventStr + "\" holds a part that is not a whole number");
                 continue;
             }
             auto need = [&](T t, int32_t id) {
                 if (!r.Has(t, id))
-                    r.k.RefuseMap(m, row, kUnknownRow, std::string("names ") + Name(t) + " " + std::to_string(id) + ", which has no row");
+                    r.k.RefuseMap(m, row, kUnknownRow,
+                                  std::string("names ") + Name(t) + " " + std::to_string(id) + ", which has no row");
             };
             switch (e->BrushType) {
-            case EnumBrushType::NeutralTower:
-            case EnumBrushType::Fence:
-                for (int32_t id : parts) need(T::Tower, id);
-                if (parts.empty()) r.k.RefuseMap(m, row, kUnknownRow, "names no tower");
-                break;
-            case EnumBrushType::Villager:
-                if (parts.size() != 3) {
-                    r.k.RefuseMap(m, row, kUnknownRow, "a robber camp needs robber#item#count");
+                case EnumBrushType::NeutralTower:
+                case EnumBrushType::Fence:
+                    for (int32_t id : parts) need(T::Tower, id);
+                    if (parts.empty()) r.k.RefuseMap(m, row, kUnknownRow, "names no tower");
                     break;
-                }
-                need(T::Robber, parts[0]);
-                need(T::BattleItem, parts[1]);
-                break;
-            case EnumBrushType::Treasurebox:
-                for (size_t i = 0; i + 1 < parts.size(); i += 2) need(T::BattleItem, parts[i]);
-                break;
-            case EnumBrushType::Ufo:
-                ufo = true;
-                if (parts.size() != 4) {
-                    r.k.RefuseMap(m, row, kUnknownRow, "a UFO needs delay#life#item#count");
+                case EnumBrushType::Villager:
+                    if (parts.size() != 3) {
+                        r.k.RefuseMap(m, row, kUnknownRow, "a robber camp needs robber#item#count");
+                        break;
+                    }
+                    need(T::Robber, parts[0]);
+                    need(T::BattleItem, parts[1]);
                     break;
-                }
-                need(T::BattleItem, parts[2]);
-                break;
-            case EnumBrushType::SnowBall:
-                if (parts.empty()) break;
-                if (const auto* brush = r.BrushRow(31); brush && r.Has(T::ActiveSkill, brush->SkillID)) {
-                    const auto* skill = r.c._ActiveSkillByid.at(brush->SkillID);
-                    need(T::Bullet, parts[0] + skill->BulletID - 1);
-                }
-                break;
-            case EnumBrushType::BigMushRoom: mushroom = true; break;
-            default: break;
+                case EnumBrushType::Treasurebox:
+                    for (size_t i = 0; i + 1 < parts.size(); i += 2) need(T::BattleItem, parts[i]);
+                    break;
+                case EnumBrushType::Ufo:
+                    ufo = true;
+                    if (parts.size() != 4) {
+                        r.k.RefuseMap(m, row, kUnknownRow, "a UFO needs delay#life#item#count");
+                        break;
+                    }
+                    need(T::BattleItem, parts[2]);
+                    break;
+                case EnumBrushType::SnowBall:
+                    if (parts.empty()) break;
+                    if (const auto* brush = r.BrushRow(31); brush && r.Has(T::ActiveSkill, brush->SkillID)) {
+                        const auto* skill = r.c._ActiveSkillByid.at(brush->SkillID);
+                        need(T::Bullet, parts[0] + skill->BulletID - 1);
+                    }
+                    break;
+                case EnumBrushType::BigMushRoom: mushroom = true; break;
+                default: break;
             }
         }
     }
@@ -652,18 +711,21 @@ void CheckMaps(Refs& r) {
     if ((ufo || escapes) && (!common || common->Ufo.size() < 3))
         r.k.Refuse("Common", "row 1", kUnknownRow, "Ufo needs three values for the UFO event and the UFO's escape");
     if (mushroom && (!common || common->Mushroom.size() < 2))
-        r.k.Refuse("Common", "row 1", kUnknownRow, "Mushroom needs the buff and its duration for the big mushroom event");
+        r.k.Refuse("Common", "row 1", kUnknownRow,
+                   "Mushroom needs the buff and its duration for the big mushroom event");
     // Buffs of towers standing on ground-effect brushes, by the fixed ids of the battle.
     struct Ground {
         int32_t brush, buff, towerType, towerBuff;
     };
-    for (const Ground& g : {Ground{7, 4001101, 202, 4001102}, Ground{15, 4002101, 103, 4002102}, Ground{12, 4007201, 0, 0},
-                            Ground{13, 4008201, 0, 0}, Ground{10, 0, 105, 4005101}}) {
+    for (const Ground& g : {Ground{7, 4001101, 202, 4001102}, Ground{15, 4002101, 103, 4002102},
+                            Ground{12, 4007201, 0, 0}, Ground{13, 4008201, 0, 0}, Ground{10, 0, 105, 4005101}}) {
         if (!brushes.count(g.brush)) continue;
-        if (g.buff) r.Need("Buff", std::to_string(g.buff), "towers on brush " + std::to_string(g.brush), T::Buff, g.buff);
+        if (g.buff)
+            r.Need("Buff", std::to_string(g.buff), "towers on brush " + std::to_string(g.brush), T::Buff, g.buff);
         if (g.towerType && r.Has(T::TowerType, g.towerType))
-            r.Need("Buff", std::to_string(g.towerBuff), "towers of type " + std::to_string(g.towerType) + " on brush " +
-                   std::to_string(g.brush), T::Buff, g.towerBuff);
+            r.Need("Buff", std::to_string(g.towerBuff),
+                   "towers of type " + std::to_string(g.towerType) + " on brush " + std::to_string(g.brush), T::Buff,
+                   g.towerBuff);
     }
     for (int32_t b : {10, 34})
         if (brushes.count(b)) {
@@ -678,7 +740,8 @@ void CheckMaps(Refs& r) {
         for (int32_t s : {303510, 303520, 303530, 303540}) {
             const auto& list = r.c._MonsterByid.at(50)->ActiveSkill;
             if (std::find(list.begin(), list.end(), s) == list.end())
-                r.k.Refuse("Monster", "50", kUnknownRow, "the sand bug's states cast skill " + std::to_string(s) + ", which it lacks");
+                r.k.Refuse("Monster", "50", kUnknownRow,
+                           "the sand bug's states cast skill " + std::to_string(s) + ", which it lacks");
             else
                 r.Need("Monster", "50", "ActiveSkill", T::ActiveSkill, s);
         }

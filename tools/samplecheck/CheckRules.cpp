@@ -35,14 +35,17 @@ void CheckAssessments(Checker& k) {
         const MapInfo& info = *m.Own();
         if (info.MapEnemyInfos->EnemyInfoList.size() != 1 || pvp.count(m.source->name)) continue;
         auto bad = [](int32_t assess) { return assess >= 1 && assess != 10000; };
-        const std::string why = "the map has a single wave; an assessment other than 10000 spreads HP growth over "
-                                "the wave count minus one (zero)";
+        const std::string why =
+            "the map has a single wave; an assessment other than 10000 spreads HP growth over "
+            "the wave count minus one (zero)";
         if (bad(info.MapEnemyInfos->MapAccess))
-            k.RefuseMap(m, "difficulty", kSingleWaveAssessment, "MapAccess " + Str(info.MapEnemyInfos->MapAccess) + ": " + why);
+            k.RefuseMap(m, "difficulty", kSingleWaveAssessment,
+                        "MapAccess " + Str(info.MapEnemyInfos->MapAccess) + ": " + why);
         for (const auto& cp : k.c.CheckPoint)
             if ((cp.MapInfo == m.source->name || Names(cp.BranchMap, m.source->name)) && cp.Difficult >= 1 &&
                 cp.Difficult <= 4 && bad(cp.MapAssess))
-                k.Refuse("CheckPoint", Str(cp.id), kSingleWaveAssessment, "MapAssess " + Str(cp.MapAssess) + ": " + why);
+                k.Refuse("CheckPoint", Str(cp.id), kSingleWaveAssessment,
+                         "MapAssess " + Str(cp.MapAssess) + ": " + why);
         for (const auto& floor : k.c.ClimbingTower)
             if (floor.MapMap == m.source->name && bad(floor.MapAssess))
                 k.Refuse("ClimbingTower", Str(floor.id), kSingleWaveAssessment,
@@ -54,7 +57,8 @@ void CheckAssessments(Checker& k) {
             k.Refuse("CheckPoint", Str(cp.id), kMonsterAssessment, "MonsterAssess " + Str(cp.MonsterAssess) + why);
     for (const auto& floor : k.c.ClimbingTower)
         if (floor.MonsterAssess <= 0)
-            k.Refuse("ClimbingTower", Str(floor.id), kMonsterAssessment, "MonsterAssess " + Str(floor.MonsterAssess) + why);
+            k.Refuse("ClimbingTower", Str(floor.id), kMonsterAssessment,
+                     "MonsterAssess " + Str(floor.MonsterAssess) + why);
 }
 
 void CheckSkillRules(Checker& k) {
@@ -95,7 +99,8 @@ void CheckPerLevelLists(Checker& k) {
         const std::string row = Str(a.Id);
         auto need = [&](const std::vector<Fix64>& list, const char* column, bool byLevel, bool whenSeveral) {
             if (list.empty()) {
-                k.Refuse("PropAction", row, kPerLevelList, std::string(column) + " is empty; the action reads its entry 0");
+                k.Refuse("PropAction", row, kPerLevelList,
+                         std::string(column) + " is empty; the action reads its entry 0");
                 return;
             }
             if (!byLevel || (whenSeveral && list.size() < 2)) return;
@@ -105,38 +110,38 @@ void CheckPerLevelLists(Checker& k) {
                              " has " + Str(levels) + " levels and the action reads the entry of its level");
         };
         switch (a.Action) {
-        case PropActionType::AddBuff:
-            need(a.ActionPara1, "ActionPara1", false, false);
-            need(a.ActionPara2, "ActionPara2", true, true);
-            break;
-        case PropActionType::AddBuffOverlay: need(a.ActionPara1, "ActionPara1", false, false); break;
-        case PropActionType::StrongBuff:
-            need(a.ActionPara1, "ActionPara1", false, false);
-            need(a.ActionPara2, "ActionPara2", true, false);
-            break;
-        case PropActionType::SpawnMonster:
-            need(a.ActionPara1, "ActionPara1", false, false);
-            need(a.ActionPara2, "ActionPara2", false, false);
-            need(a.ActionPara4, "ActionPara4", true, true);
-            break;
-        case PropActionType::ForbidenProp: need(a.ActionPara1, "ActionPara1", true, true); break;
-        case PropActionType::ResumeHP:
-            need(a.ActionPara1, "ActionPara1", true, false);
-            need(a.ActionPara2, "ActionPara2", false, false);
-            break;
-        case PropActionType::BornEffect:
-        case PropActionType::StealGold:
-        case PropActionType::HeroSkillCD:
-        case PropActionType::FireEffect: need(a.ActionPara1, "ActionPara1", false, false); break;
-        case PropActionType::BuildTower:
-            for (const auto* list : {&a.ActionPara1, &a.ActionPara2, &a.ActionPara3, &a.ActionPara4})
-                need(*list, "ActionPara1 to ActionPara4", false, false);
-            break;
-        case PropActionType::RemoveBuff:
-            need(a.ActionPara1, "ActionPara1", false, false);
-            need(a.ActionPara2, "ActionPara2", false, false);
-            break;
-        default: break;
+            case PropActionType::AddBuff:
+                need(a.ActionPara1, "ActionPara1", false, false);
+                need(a.ActionPara2, "ActionPara2", true, true);
+                break;
+            case PropActionType::AddBuffOverlay: need(a.ActionPara1, "ActionPara1", false, false); break;
+            case PropActionType::StrongBuff:
+                need(a.ActionPara1, "ActionPara1", false, false);
+                need(a.ActionPara2, "ActionPara2", true, false);
+                break;
+            case PropActionType::SpawnMonster:
+                need(a.ActionPara1, "ActionPara1", false, false);
+                need(a.ActionPara2, "ActionPara2", false, false);
+                need(a.ActionPara4, "ActionPara4", true, true);
+                break;
+            case PropActionType::ForbidenProp: need(a.ActionPara1, "ActionPara1", true, true); break;
+            case PropActionType::ResumeHP:
+                need(a.ActionPara1, "ActionPara1", true, false);
+                need(a.ActionPara2, "ActionPara2", false, false);
+                break;
+            case PropActionType::BornEffect:
+            case PropActionType::StealGold:
+            case PropActionType::HeroSkillCD:
+            case PropActionType::FireEffect: need(a.ActionPara1, "ActionPara1", false, false); break;
+            case PropActionType::BuildTower:
+                for (const auto* list : {&a.ActionPara1, &a.ActionPara2, &a.ActionPara3, &a.ActionPara4})
+                    need(*list, "ActionPara1 to ActionPara4", false, false);
+                break;
+            case PropActionType::RemoveBuff:
+                need(a.ActionPara1, "ActionPara1", false, false);
+                need(a.ActionPara2, "ActionPara2", false, false);
+                break;
+            default: break;
         }
     };
     // Hero features and runes that add actions to an item (ModifyProp), with the highest level they
@@ -155,8 +160,8 @@ void CheckPerLevelLists(Checker& k) {
                 k.Refuse("PropAction", Str(id), kPerLevelList, "ActionPara3 is empty; the change reads its entry 0");
             else if (n >= 2 && n < maxLevel)
                 k.Refuse("PropAction", Str(id), kPerLevelList,
-                         "ActionPara3 has " + Str(n) + " entries; " + source + " applies it up to level " + Str(maxLevel) +
-                             " and the change reads the entry of that level");
+                         "ActionPara3 has " + Str(n) + " entries; " + source + " applies it up to level " +
+                             Str(maxLevel) + " and the change reads the entry of that level");
         }
     };
     auto heroLevels = [&](int32_t hero) {
@@ -225,8 +230,10 @@ void CheckDoActionCycles(Checker& k) {
                 if (!Contains(actions, to)) continue;
                 if (state[to] == 1) {
                     std::string chain;
-                    for (auto it = std::find(path.begin(), path.end(), to); it != path.end(); ++it) chain += Str(*it) + " -> ";
-                    k.Refuse(table, Str(skill), kDoActionCycle, "DoAction chain " + chain + Str(to) + " reaches itself");
+                    for (auto it = std::find(path.begin(), path.end(), to); it != path.end(); ++it)
+                        chain += Str(*it) + " -> ";
+                    k.Refuse(table, Str(skill), kDoActionCycle,
+                             "DoAction chain " + chain + Str(to) + " reaches itself");
                     return true;
                 }
                 if (state[to] == 0 && walk(to)) return true;
@@ -262,8 +269,8 @@ void CheckCircleSearchSizes(Checker& k) {
     // The automatic player's circle search reads R1 as a float; past the largest size it covers
     // the search finds nothing (a mend), which must not decide a sample battle.
     for (const auto& s : k.c.ActiveSkill) {
-        const bool circle = Contains(DefenseAI::CircleSkillIDs, s.id) &&
-                            s.TargetArgs.RangeType == table::TargetRangeType::Circle;
+        const bool circle =
+            Contains(DefenseAI::CircleSkillIDs, s.id) && s.TargetArgs.RangeType == table::TargetRangeType::Circle;
         if (!circle && !Contains(DefenseAI::SummonSearchSkillIDs, s.id)) continue;
         const int32_t r1 = s.TargetArgs.R1List.empty() ? 0 : s.TargetArgs.R1List.front();
         if (static_cast<float>(r1) > DefenseAI::MaxCircleSearchSize)
@@ -283,8 +290,9 @@ void CheckAimSizeNumbers(Checker& k) {
                           (Contains(DefenseAI::RectSkillIDs, s.id) && range == table::TargetRangeType::Rect) ||
                           Contains(DefenseAI::SummonSearchSkillIDs, s.id);
         if (read && !DefenseAI::CircleSizeOf(s.TargetArgs.R1))
-            k.Refuse("ActiveSkill", Str(s.id), kAimSizeNumber,
-                     "R1 \"" + s.TargetArgs.R1 + "\" is not one plain number, which the automatic player's aiming reads");
+            k.Refuse(
+                "ActiveSkill", Str(s.id), kAimSizeNumber,
+                "R1 \"" + s.TargetArgs.R1 + "\" is not one plain number, which the automatic player's aiming reads");
     }
 }
 

@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<std::string>> lists;
     std::map<std::string, std::string> values;
     const std::set<std::string> listFlags = {"--tables", "--maps", "--publish", "--unlisted", "--bundles"};
-    const std::set<std::string> valueFlags = {"--config", "--out", "--bundle-root", "--client-version", "--data-version",
-                                              "--list-version", "--replay-version", "--client-min", "--root-url"};
+    const std::set<std::string> valueFlags = {"--config",         "--out",          "--bundle-root",
+                                              "--client-version", "--data-version", "--list-version",
+                                              "--replay-version", "--client-min",   "--root-url"};
     std::string current;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -88,15 +89,16 @@ int main(int argc, char** argv) {
         input.config = loaded.config.get();
         for (const std::string& path : lists["--maps"]) {
             const std::vector<uint8_t> bytes = ReadFile(path);
-            input.maps.push_back({std::filesystem::path(path).filename().string(), path,
-                                  std::string(bytes.begin(), bytes.end())});
+            input.maps.push_back(
+                {std::filesystem::path(path).filename().string(), path, std::string(bytes.begin(), bytes.end())});
         }
         std::vector<samplecheck::Refusal> refusals = samplecheck::CheckSample(input);
         std::vector<samplecheck::BundleSource> bundles;
         for (const std::string& path : lists["--bundles"]) {
             const std::string name = samplecheck::BundleNameOf(values["--bundle-root"], path);
             if (name.empty()) {
-                std::cerr << "samplecheck: " << path << ": not a bundle source (.json) below " << values["--bundle-root"] << "\n";
+                std::cerr << "samplecheck: " << path << ": not a bundle source (.json) below "
+                          << values["--bundle-root"] << "\n";
                 return 1;
             }
             bundles.push_back({name, path});
@@ -140,7 +142,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < published.size(); ++i) {
             auto& [name, bytes] = published[i];
             write(name, bytes);
-            const std::string listName = i < plainFiles ? name : samplecheck::BundleListName(bundles[i - plainFiles].name);
+            const std::string listName =
+                i < plainFiles ? name : samplecheck::BundleListName(bundles[i - plainFiles].name);
             if (!unlisted.count(name)) listed.emplace(listName, std::move(bytes));
         }
         const std::string version = samplecheck::DataVersionText(v);

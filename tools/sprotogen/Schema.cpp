@@ -11,26 +11,30 @@ namespace {
 
 const std::set<std::string>& Keywords() {
     static const std::set<std::string> words = {
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
-        "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
-        "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return",
-        "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
-        "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int",
-        "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-        "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return",
-        "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
-        "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-        "final", "override", "int64_t", "uint8_t", "std", "sproto", "SprotoType"};
+        "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+        "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+        "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+        "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+        "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+        "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+        "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+        "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+        "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+        "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+        "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+        "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+        "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+        "xor_eq",      "final",     "override",   "int64_t",   "uint8_t",  "std",          "sproto",
+        "SprotoType"};
     return words;
 }
 
 // Members every record has; a field may not take their names.
 const std::set<std::string>& Reserved() {
-    static const std::set<std::string> words = {"encode",      "decode",       "ToString",    "max_field_count",
-                                                "SetField",    "HasField",     "LowFieldBits", "Tag",
-                                                "VisitFields", "kFieldInfo",   "EncodedSize",  "EncodeTo",
-                                                "EncodeFields", "LogForm",     "Values"};
+    static const std::set<std::string> words = {"encode",       "decode",     "ToString",     "max_field_count",
+                                                "SetField",     "HasField",   "LowFieldBits", "Tag",
+                                                "VisitFields",  "kFieldInfo", "EncodedSize",  "EncodeTo",
+                                                "EncodeFields", "LogForm",    "Values"};
     return words;
 }
 
@@ -55,8 +59,8 @@ bool HasSecretMarker(std::string_view comment) {
     for (size_t at = comment.find(kSecretMarker); at != std::string_view::npos;
          at = comment.find(kSecretMarker, at + 1)) {
         size_t end = at + kSecretMarker.size();
-        bool wordEnd = end == comment.size() ||
-                       !(std::isalnum(static_cast<unsigned char>(comment[end])) || comment[end] == '_');
+        bool wordEnd =
+            end == comment.size() || !(std::isalnum(static_cast<unsigned char>(comment[end])) || comment[end] == '_');
         if (wordEnd) return true;
     }
     return false;
@@ -82,14 +86,13 @@ std::vector<Token> Tokenize(const std::string& text, const std::string& file, st
             ++i;
         } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') {
             size_t start = i;
-            while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
-                                       text[i] == '.')) {
+            while (i < text.size() &&
+                   (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '.')) {
                 ++i;
             }
             tokens.push_back({text.substr(start, i - start), line});
         } else {
-            throw SchemaError(file + ":" + std::to_string(line) + ": unexpected character '" + std::string(1, c) +
-                              "'");
+            throw SchemaError(file + ":" + std::to_string(line) + ": unexpected character '" + std::string(1, c) + "'");
         }
     }
     return tokens;
@@ -364,9 +367,11 @@ void Schema::Resolve() {
     for (Type* type : AllTypes()) {
         std::string full = type->FullName();
         for (Type* c : type->children) {
-            if (c->name == type->name) throw SchemaError(c->where + ": " + c->FullName() + " has its outer type's name");
+            if (c->name == type->name)
+                throw SchemaError(c->where + ": " + c->FullName() + " has its outer type's name");
             if (c->name == "Values" && !type->fields.empty()) {
-                throw SchemaError(c->where + ": " + c->FullName() + ": this name is taken by the record's field values");
+                throw SchemaError(c->where + ": " + c->FullName() +
+                                  ": this name is taken by the record's field values");
             }
         }
         int lastTag = -1;

@@ -13,10 +13,10 @@ std::string Cpp(const Type* t) { return "::SprotoType::" + t->CppPath(); }
 
 std::string ElementType(const Field& f) {
     switch (f.kind) {
-    case Kind::Integer: return "int64_t";
-    case Kind::Boolean: return "bool";
-    case Kind::String: return "std::string";
-    case Kind::Record: return "std::shared_ptr<" + Cpp(f.record) + ">";
+        case Kind::Integer: return "int64_t";
+        case Kind::Boolean: return "bool";
+        case Kind::String: return "std::string";
+        case Kind::Record: return "std::shared_ptr<" + Cpp(f.record) + ">";
     }
     return "";
 }
@@ -40,10 +40,10 @@ std::string Initial(const Field& f) {
 
 const char* KindName(const Field& f) {
     switch (f.kind) {
-    case Kind::Integer: return "Integer";
-    case Kind::Boolean: return "Boolean";
-    case Kind::String: return f.IsBinary() ? "Binary" : "String";
-    case Kind::Record: return "Record";
+        case Kind::Integer: return "Integer";
+        case Kind::Boolean: return "Boolean";
+        case Kind::String: return f.IsBinary() ? "Binary" : "String";
+        case Kind::Record: return "Record";
     }
     return "";
 }
@@ -284,10 +284,10 @@ void WriteOperations(std::ostream& o, const Type& t) {
             call = "WriteList(" + m;
         } else {
             switch (f.kind) {
-            case Kind::Integer: call = "WriteInteger(" + m; break;
-            case Kind::Boolean: call = "WriteBoolean(" + m; break;
-            case Kind::String: call = "WriteString(" + m; break;
-            case Kind::Record: call = "WriteRecord(" + m + ".get()"; break;
+                case Kind::Integer: call = "WriteInteger(" + m; break;
+                case Kind::Boolean: call = "WriteBoolean(" + m; break;
+                case Kind::String: call = "WriteString(" + m; break;
+                case Kind::Record: call = "WriteRecord(" + m + ".get()"; break;
             }
         }
         o << "    if (HasField(" << i << ")) sink." << call << ", " << f.tag << ");\n";
@@ -440,8 +440,8 @@ void WritePart(std::ostream& o, const Type* message, const char* name) {
         o << "{false, false, nullptr, nullptr}";
         return;
     }
-    o << "{true, " << (part->fields.empty() ? "false" : "true") << ", &::sproto::MakeRecord<"
-      << Cpp(part) << ">, &::sproto::LogFormOf}";
+    o << "{true, " << (part->fields.empty() ? "false" : "true") << ", &::sproto::MakeRecord<" << Cpp(part)
+      << ">, &::sproto::LogFormOf}";
 }
 
 void WriteMessageTable(Outputs& out, const Schema& schema, const std::vector<SchemaFile>& files,

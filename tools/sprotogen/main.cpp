@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         }
         schema.Resolve();
         auto write = [&](const std::string& name, const std::string& content) {
-            base::Status written = base::WriteFileIfChanged((out / name).string(), content, base::MissingFolders::Create);
+            base::Status written =
+                base::WriteFileIfChanged((out / name).string(), content, base::MissingFolders::Create);
             if (!written) throw sprotogen::SchemaError(written.Error());
         };
         if (manifestPath.empty()) {

@@ -11,15 +11,18 @@ namespace {
 
 const std::set<std::string>& CppKeywords() {
     static const std::set<std::string> words = {
-        "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char",
-        "class", "const", "constexpr", "continue", "default", "delete", "do", "double", "else",
-        "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
-        "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "nullptr",
-        "operator", "or", "private", "protected", "public", "register", "return", "short",
-        "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw", "true",
-        "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
-        "volatile", "while", "xor", "concept", "requires", "co_await", "co_yield", "co_return",
-        "char8_t", "consteval", "constinit", "decltype", "static_assert", "thread_local"};
+        "alignas",     "alignof",   "and",      "asm",       "auto",      "bool",      "break",
+        "case",        "catch",     "char",     "class",     "const",     "constexpr", "continue",
+        "default",     "delete",    "do",       "double",    "else",      "enum",      "explicit",
+        "export",      "extern",    "false",    "float",     "for",       "friend",    "goto",
+        "if",          "inline",    "int",      "long",      "mutable",   "namespace", "new",
+        "noexcept",    "not",       "nullptr",  "operator",  "or",        "private",   "protected",
+        "public",      "register",  "return",   "short",     "signed",    "sizeof",    "static",
+        "struct",      "switch",    "template", "this",      "throw",     "true",      "try",
+        "typedef",     "typeid",    "typename", "union",     "unsigned",  "using",     "virtual",
+        "void",        "volatile",  "while",    "xor",       "concept",   "requires",  "co_await",
+        "co_yield",    "co_return", "char8_t",  "consteval", "constinit", "decltype",  "static_assert",
+        "thread_local"};
     return words;
 }
 
@@ -37,7 +40,10 @@ std::vector<std::string> Words(const std::string& text, const Cursor& cur) {
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r') { ++i; continue; }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
         if (c == '#') break;
         if (c == '{') {
             int depth = 0;
@@ -82,9 +88,8 @@ bool IsIdentifier(const std::string& s) {
 
 bool ScalarKind(const std::string& w, Kind& k) {
     static const std::map<std::string, Kind> kinds = {
-        {"int32", Kind::Int32}, {"int64", Kind::Int64}, {"uint32", Kind::UInt32},
-        {"uint64", Kind::UInt64}, {"float", Kind::Float}, {"string", Kind::String},
-        {"bool", Kind::Bool}, {"fix64", Kind::Fix64}};
+        {"int32", Kind::Int32}, {"int64", Kind::Int64},   {"uint32", Kind::UInt32}, {"uint64", Kind::UInt64},
+        {"float", Kind::Float}, {"string", Kind::String}, {"bool", Kind::Bool},     {"fix64", Kind::Fix64}};
     auto it = kinds.find(w);
     if (it == kinds.end()) return false;
     k = it->second;
@@ -92,8 +97,7 @@ bool ScalarKind(const std::string& w, Kind& k) {
 }
 
 // Reads one element type (scalar, "enum E", "record R" or "{raw}") starting at words[i].
-void ParseElement(const std::vector<std::string>& w, size_t& i, Kind& kind, std::string& name,
-                  const Cursor& cur) {
+void ParseElement(const std::vector<std::string>& w, size_t& i, Kind& kind, std::string& name, const Cursor& cur) {
     if (i >= w.size()) cur.Fail("type expected");
     const std::string& t = w[i++];
     if (t == "enum" || t == "record") {
@@ -196,7 +200,8 @@ void ResolveReferences(Schema& s) {
                 if (other.name == ref.table) target = &other;
             if (!target) cur.Fail(from + " names no table of the schemas");
             if (ref.column.empty()) {
-                if (target->keys.empty()) cur.Fail(from + ": the table has no key, so name its column (ref " + ref.table + ".COLUMN)");
+                if (target->keys.empty())
+                    cur.Fail(from + ": the table has no key, so name its column (ref " + ref.table + ".COLUMN)");
                 ref.column = target->keys.front();
             }
             const Member* column = nullptr;
@@ -204,9 +209,9 @@ void ResolveReferences(Schema& s) {
                 if (c.name == ref.column) column = &c;
             if (!column) cur.Fail(from + "." + ref.column + ": table " + ref.table + " has no column " + ref.column);
             if (!column->type.container.empty() || column->type.kind != m.type.kind)
-                cur.Fail(from + "." + ref.column + (m.type.kind == Kind::String
-                                                        ? ": a string column refers to a single string column"
-                                                        : ": an int32 column refers to a single int32 column"));
+                cur.Fail(from + "." + ref.column +
+                         (m.type.kind == Kind::String ? ": a string column refers to a single string column"
+                                                      : ": an int32 column refers to a single int32 column"));
         }
     }
 }
@@ -310,7 +315,8 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                 // The rest of the line as written: a C++ member function declaration.
                 std::string decl = text.substr(text.find("method") + 6);
                 if (auto hash = decl.find('#'); hash != std::string::npos) decl.erase(hash);
-                while (!decl.empty() && (decl.back() == ' ' || decl.back() == '\t' || decl.back() == '\r' || decl.back() == ';'))
+                while (!decl.empty() &&
+                       (decl.back() == ' ' || decl.back() == '\t' || decl.back() == '\r' || decl.back() == ';'))
                     decl.pop_back();
                 decl.erase(0, decl.find_first_not_of(" \t"));
                 if (decl.find('(') == std::string::npos) cur.Fail("'method DECLARATION' expected");
@@ -379,7 +385,9 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
             if (c.type.kind == Kind::Record) {
                 bool earlier = false;
                 for (size_t k = 0; k < i; ++k) earlier |= s.records[k].name == c.type.name;
-                if (!earlier) Cursor{c.file, c.line}.Fail("record " + c.type.name + " must be declared before " + s.records[i].name);
+                if (!earlier)
+                    Cursor{c.file, c.line}.Fail("record " + c.type.name + " must be declared before " +
+                                                s.records[i].name);
             }
     for (auto& t : s.tables)
         for (auto& r : rows)
@@ -423,11 +431,17 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
             if (!m.defaultText.empty()) {
                 int64_t n = 0;
                 switch (m.type.kind) {
-                    case Kind::Int32: case Kind::Int64: case Kind::UInt32: case Kind::UInt64: case Kind::Fix64:
+                    case Kind::Int32:
+                    case Kind::Int64:
+                    case Kind::UInt32:
+                    case Kind::UInt64:
+                    case Kind::Fix64:
                         if (!ParseInt(m.defaultText, n)) cur.Fail("integer default expected");
                         break;
-                    case Kind::Float:
-                        try { (void)std::stod(m.defaultText); } catch (...) { cur.Fail("number default expected"); }
+                    case Kind::Float: try { (void)std::stod(m.defaultText);
+                        } catch (...) {
+                            cur.Fail("number default expected");
+                        }
                         break;
                     case Kind::Bool:
                         if (m.defaultText != "true" && m.defaultText != "false") cur.Fail("true or false expected");
@@ -441,7 +455,8 @@ Schema ParseSchemas(const std::vector<std::string>& files) {
                         if (!found) cur.Fail("default is not a value of " + m.type.name);
                         break;
                     }
-                    case Kind::Record: case Kind::Raw:
+                    case Kind::Record:
+                    case Kind::Raw:
                         if (m.type.kind == Kind::Record) cur.Fail("nested records start with their own defaults");
                         break;
                 }

@@ -18,8 +18,8 @@ enum class Kind { Int32, Int64, UInt32, UInt64, Float, String, Bool, Enum, Recor
 
 struct Type {
     Kind kind = Kind::Int32;
-    std::string name;          // enum or record name; C++ text for Raw
-    std::string container;     // "", "list", "set" or "map"
+    std::string name;            // enum or record name; C++ text for Raw
+    std::string container;       // "", "list", "set" or "map"
     Kind keyKind = Kind::Int32;  // key of a "map"
     std::string keyName;         // enum name of a map key
     bool IsList() const { return container == "list"; }
@@ -37,7 +37,7 @@ struct Reference {
 };
 
 struct Member {
-    int index = -1;          // field index; -1 for a derived member
+    int index = -1;  // field index; -1 for a derived member
     std::string name;
     Type type;
     std::string defaultText;  // as written after '=' (empty: the shared default)
@@ -57,7 +57,7 @@ struct Enum {
 };
 
 struct Record {
-    std::string name;       // C++ class name (row types carry the suffix Define)
+    std::string name;  // C++ class name (row types carry the suffix Define)
     std::vector<Member> columns;
     std::vector<Member> derived;
     bool isRow = false;
@@ -68,9 +68,9 @@ struct Record {
 };
 
 struct Table {
-    int number = 0;          // root field index
-    std::string name;        // list field name
-    std::string rowType;     // record name
+    int number = 0;                    // root field index
+    std::string name;                  // list field name
+    std::string rowType;               // record name
     std::vector<std::string> keys;     // key column names, in index order
     std::vector<std::string> singles;  // single-row accessor names
     std::string file;                  // the schema file that declares it

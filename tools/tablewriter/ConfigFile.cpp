@@ -25,7 +25,8 @@ nlohmann::json ParseJson(const std::string& text, const std::string& path) {
     auto where = [&] {
         std::string at = path;
         for (size_t i = 0; i + 1 < levels.size(); ++i)
-            at += levels[i].object ? "." + base::EscapeText(levels[i].key) : "[" + std::to_string(levels[i].index) + "]";
+            at +=
+                levels[i].object ? "." + base::EscapeText(levels[i].key) : "[" + std::to_string(levels[i].index) + "]";
         return at;
     };
     auto valueDone = [&] {

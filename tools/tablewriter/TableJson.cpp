@@ -25,7 +25,8 @@ void ReadInteger(const nlohmann::json& j, T& v, const std::string& path) {
     if (j.is_number_integer()) {
         int64_t s = j.get<int64_t>();
         if constexpr (std::is_signed_v<T>) {
-            if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) || s > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            if (s < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                s > static_cast<int64_t>(std::numeric_limits<T>::max()))
                 OutOfRange<T>(j, path);
         } else {
             if (s < 0) OutOfRange<T>(j, path);
@@ -51,7 +52,8 @@ void JsonRead(const nlohmann::json& j, float& v, const std::string& path) {
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         throw TableJsonError(path + ": " + j.dump() + " is outside the float range");
     v = static_cast<float>(d);
-    if (v == 0.0f && d != 0.0) throw TableJsonError(path + ": " + j.dump() + " is too small for a float: it would be 0");
+    if (v == 0.0f && d != 0.0)
+        throw TableJsonError(path + ": " + j.dump() + " is too small for a float: it would be 0");
 }
 
 void JsonRead(const nlohmann::json& j, bool& v, const std::string& path) {

@@ -82,18 +82,14 @@ inline nlohmann::json JsonWrite(const std::string& v) { return v; }
 nlohmann::json JsonWrite(Fix64 v);
 
 template <class E>
-    requires std::is_enum_v<E>
-nlohmann::json JsonWrite(E v) {
-    const char* n = EnumName(v);
-    if (n) return std::string(n);
-    return static_cast<int32_t>(v);
-}
+    requires std::is_enum_v<E> nlohmann::json JsonWrite(E v) {
+        const char* n = EnumName(v);
+        if (n) return std::string(n);
+        return static_cast<int32_t>(v);
+    }
 
 template <class R>
-    requires std::is_class_v<R>
-nlohmann::json JsonWrite(const R& v) {
-    return ToJson(v);
-}
+    requires std::is_class_v<R> nlohmann::json JsonWrite(const R& v) { return ToJson(v); }
 
 template <class T>
 nlohmann::json JsonWrite(const std::vector<T>& v) {

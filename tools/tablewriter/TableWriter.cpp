@@ -39,7 +39,9 @@ void TableWriter::WriteString(std::string_view v) {
 
 void TableWriter::WriteFix64(Fix64 v) { WriteInt64(RawToHundredths(v.RawValue())); }
 
-void TableWriter::WriteBytes(std::span<const uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+void TableWriter::WriteBytes(std::span<const uint8_t> bytes) {
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+}
 
 size_t TableWriter::BeginStruct() {
     size_t mark = m_bytes.size();

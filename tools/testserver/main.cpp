@@ -57,8 +57,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             o.help = true;
             continue;
         }
-        if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" && a != "--new-player" &&
-            a != "--records")
+        if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
+            a != "--new-player" && a != "--records")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -66,7 +66,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             int32_t n = 0;
             if (base::ParseInt32(v, n) != base::IntParse::Ok || n < 0 || n > 65535)
                 return fail(std::string(a) + ": \"" + std::string(v) + "\" is not a port (0 to 65535)");
-            if (a == "--port") o.port = n;
+            if (a == "--port")
+                o.port = n;
             else {
                 o.webPort = n;
                 o.webPortGiven = true;

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/AsciiCase.h"
 #include "base/Format.h"
 #include "base/IntParse.h"
-#include "base/AsciiCase.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
@@ -44,8 +44,10 @@ std::string JoinList(const std::optional<std::vector<T>>& list) {
     std::string out;
     for (size_t i = 0; i < list->size(); ++i) {
         if (i) out += ',';
-        if constexpr (std::is_same_v<T, float>) out += fmt::format("{}", (*list)[i]);
-        else out += std::to_string((*list)[i]);
+        if constexpr (std::is_same_v<T, float>)
+            out += fmt::format("{}", (*list)[i]);
+        else
+            out += std::to_string((*list)[i]);
     }
     return out;
 }
@@ -65,9 +67,12 @@ std::string FloatVariable::ToString() const { return fmt::format("{}", Value); }
 
 void BoolVariable::FromString(std::string_view text) {
     const std::string lower = base::AsciiLower(base::TrimBlanks(text));
-    if (lower == "true") Value = true;
-    else if (lower == "false") Value = false;
-    else throw FlowError(fmt::format("'{}' is neither True nor False", text));
+    if (lower == "true")
+        Value = true;
+    else if (lower == "false")
+        Value = false;
+    else
+        throw FlowError(fmt::format("'{}' is neither True nor False", text));
 }
 
 void ListIntVariable::FromString(std::string_view text) {
@@ -123,8 +128,8 @@ const V& TypedRead(const ValueIn& in, const char* kind) {
     const std::shared_ptr<Variable> v = in.Value();
     const V* typed = dynamic_cast<const V*>(v.get());
     if (!typed)
-        throw FlowError(fmt::format("value input \"{}\" of node {} holds {}, not {}", in.name, in.node ? in.node->ID : 0,
-                                    v ? v->ClassName() : std::string("nothing"), kind));
+        throw FlowError(fmt::format("value input \"{}\" of node {} holds {}, not {}", in.name,
+                                    in.node ? in.node->ID : 0, v ? v->ClassName() : std::string("nothing"), kind));
     // The variable lives on in the node or blackboard that handed it out.
     return *typed;
 }
@@ -150,10 +155,8 @@ void Connection::Connect(ConnectType type, int32_t sourceId, std::string_view so
         targetPort = targetNode->GetValueInPort(targetPortName);
     }
     const char* kind = type == ConnectType::Flow ? "flow" : "value";
-    if (!sourcePort)
-        throw FlowError(fmt::format("node {} has no {} output \"{}\"", sourceId, kind, sourcePortName));
-    if (!targetPort)
-        throw FlowError(fmt::format("node {} has no {} input \"{}\"", targetId, kind, targetPortName));
+    if (!sourcePort) throw FlowError(fmt::format("node {} has no {} output \"{}\"", sourceId, kind, sourcePortName));
+    if (!targetPort) throw FlowError(fmt::format("node {} has no {} input \"{}\"", targetId, kind, targetPortName));
     sourcePort->Connections.push_back(this);
     targetPort->Connections.push_back(this);
 }

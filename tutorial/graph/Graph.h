@@ -71,8 +71,10 @@ public:
     T Value{};
 
     void SetValue(std::any value) override {
-        if (const T* v = std::any_cast<T>(&value)) Value = *v;
-        else throw FlowError(ClassName() + " cannot hold a value of another type");
+        if (const T* v = std::any_cast<T>(&value))
+            Value = *v;
+        else
+            throw FlowError(ClassName() + " cannot hold a value of another type");
     }
     std::any GetValue() const override { return Value; }
 };
@@ -119,7 +121,8 @@ public:
 class ListIntVariable : public VariableOf<std::optional<std::vector<int32_t>>> {
 public:
     ListIntVariable() = default;
-    explicit ListIntVariable(std::vector<int32_t> value) : VariableOf(std::optional<std::vector<int32_t>>(std::move(value))) {}
+    explicit ListIntVariable(std::vector<int32_t> value)
+        : VariableOf(std::optional<std::vector<int32_t>>(std::move(value))) {}
     std::string ClassName() const override { return "XFlow.ListIntVariable"; }
     void FromString(std::string_view text) override;
     std::string ToString() const override;
@@ -128,7 +131,8 @@ public:
 class ListFloatVariable : public VariableOf<std::optional<std::vector<float>>> {
 public:
     ListFloatVariable() = default;
-    explicit ListFloatVariable(std::vector<float> value) : VariableOf(std::optional<std::vector<float>>(std::move(value))) {}
+    explicit ListFloatVariable(std::vector<float> value)
+        : VariableOf(std::optional<std::vector<float>>(std::move(value))) {}
     std::string ClassName() const override { return "XFlow.ListFloatVariable"; }
     void FromString(std::string_view text) override;
     std::string ToString() const override;
@@ -294,7 +298,9 @@ public:
     // GetNode of each id in order (a missing id gives an empty entry after its log line).
     std::vector<Node*> GetChildren(const std::vector<int32_t>* ids) const;
 
-    const base::OrderedMap<std::string, std::unique_ptr<ValueOut>>& PortValueOutDict() const { return portValueOutDict; }
+    const base::OrderedMap<std::string, std::unique_ptr<ValueOut>>& PortValueOutDict() const {
+        return portValueOutDict;
+    }
     const base::OrderedMap<std::string, std::unique_ptr<ValueIn>>& PortValueInDict() const { return portValueInDict; }
     const base::OrderedMap<std::string, std::unique_ptr<FlowIn>>& FlowInDict() const { return flowInDict; }
     const base::OrderedMap<std::string, std::unique_ptr<FlowOut>>& FlowOutDict() const { return flowOutDict; }

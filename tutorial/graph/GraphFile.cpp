@@ -23,8 +23,10 @@ constexpr const char* kModule = "tutorial";
 std::string OneLine(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20) out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
-        else out += c;
+        if (static_cast<unsigned char>(c) < 0x20)
+            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        else
+            out += c;
     }
     return out;
 }
@@ -89,14 +91,18 @@ std::shared_ptr<Variable> ReadVariable(const json& v, const std::string& where) 
     const json* value = Member(v, "Value");
     if (!value) return made;
     const std::string at = where + ".Value";
-    if (auto* i = dynamic_cast<IntVariable*>(made.get())) i->Value = ReadInt32(*value, at);
-    else if (auto* f = dynamic_cast<FloatVariable*>(made.get())) f->Value = ReadFloat(*value, at);
+    if (auto* i = dynamic_cast<IntVariable*>(made.get()))
+        i->Value = ReadInt32(*value, at);
+    else if (auto* f = dynamic_cast<FloatVariable*>(made.get()))
+        f->Value = ReadFloat(*value, at);
     else if (auto* b = dynamic_cast<BoolVariable*>(made.get())) {
         if (!value->is_boolean()) Fail(at, "not true or false");
         b->Value = value->get<bool>();
     } else if (auto* s = dynamic_cast<StringVariable*>(made.get())) {
-        if (value->is_null()) s->Value.reset();
-        else s->Value = ReadString(*value, at);
+        if (value->is_null())
+            s->Value.reset();
+        else
+            s->Value = ReadString(*value, at);
     } else if (auto* li = dynamic_cast<ListIntVariable*>(made.get())) {
         li->Value = ReadList<int32_t>(*value, at, ReadInt32);
     } else if (auto* lf = dynamic_cast<ListFloatVariable*>(made.get())) {
@@ -119,9 +125,12 @@ ordered_json WriteVariable(const std::shared_ptr<Variable>& v) {
     if (!v || !VariableKinds().Has(v->ClassName())) return nullptr;
     ordered_json out;
     out["$type"] = v->ClassName() + ", " + kModule;
-    if (auto* i = dynamic_cast<const IntVariable*>(v.get())) out["Value"] = i->Value;
-    else if (auto* f = dynamic_cast<const FloatVariable*>(v.get())) out["Value"] = f->Value;
-    else if (auto* b = dynamic_cast<const BoolVariable*>(v.get())) out["Value"] = b->Value;
+    if (auto* i = dynamic_cast<const IntVariable*>(v.get()))
+        out["Value"] = i->Value;
+    else if (auto* f = dynamic_cast<const FloatVariable*>(v.get()))
+        out["Value"] = f->Value;
+    else if (auto* b = dynamic_cast<const BoolVariable*>(v.get()))
+        out["Value"] = b->Value;
     else if (auto* s = dynamic_cast<const StringVariable*>(v.get()))
         out["Value"] = s->Value ? ordered_json(*s->Value) : ordered_json(nullptr);
     else if (auto* li = dynamic_cast<const ListIntVariable*>(v.get()))
@@ -130,7 +139,8 @@ ordered_json WriteVariable(const std::shared_ptr<Variable>& v) {
         out["Value"] = lf->Value ? ordered_json(*lf->Value) : ordered_json(nullptr);
     else if (auto* v2 = dynamic_cast<const Vector2Variable*>(v.get()))
         out["Value"] = ordered_json{{"x", v2->Value.x}, {"y", v2->Value.y}};
-    else out["Value"] = ordered_json::array();
+    else
+        out["Value"] = ordered_json::array();
     return out;
 }
 
@@ -164,7 +174,8 @@ void Graph::Load(std::string_view text, const NodeClassRegistry& classes) {
             const json* name = Member(entry, "Name");
             if (!name) Fail(at, "no \"Name\"");
             const json* value = Member(entry, "Value");
-            m_blackboard->AddData(ReadString(*name, at + ".Name"), value ? ReadVariable(*value, at + ".Value") : nullptr);
+            m_blackboard->AddData(ReadString(*name, at + ".Name"),
+                                  value ? ReadVariable(*value, at + ".Value") : nullptr);
         }
     }
 

@@ -129,8 +129,8 @@ void GuideAgent::LoadGuideProgress() {
             for (size_t i = 1; i < parts.size(); ++i) {
                 int32_t id = 0;
                 if (base::ParseInt32(parts[i], id) != base::IntParse::Ok) {
-                    engine::Debug::LogError(fmt::format("#Flow# the progress text \"{}\" holds \"{}\", not a guide id",
-                                                        text, parts[i]));
+                    engine::Debug::LogError(
+                        fmt::format("#Flow# the progress text \"{}\" holds \"{}\", not a guide id", text, parts[i]));
                     break;
                 }
                 excuted.push_back(id);

@@ -9,7 +9,8 @@ namespace XFlow {
 
 GuideAgent& AgentOf(const Node& node) {
     GuideAgent* agent = node.graph ? dynamic_cast<GuideAgent*>(node.graph->Owner) : nullptr;
-    if (!agent) throw FlowError(fmt::format("node {} ({}): the graph's runner is not a guide agent", node.ID, node.Name()));
+    if (!agent)
+        throw FlowError(fmt::format("node {} ({}): the graph's runner is not a guide agent", node.ID, node.Name()));
     return *agent;
 }
 

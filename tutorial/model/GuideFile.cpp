@@ -168,7 +168,8 @@ base::Result<GuideConfig> ReadGuideFile(std::string_view text) {
         if (const size_t tag = why.find("] "); why.rfind("[json.exception.", 0) == 0 && tag != std::string::npos)
             why.erase(0, tag + 2);
         const std::string where = place.Where();
-        return base::Result<GuideConfig>::Fail(base::EscapeText((where.empty() ? "" : where + ": ") + "not JSON: " + why));
+        return base::Result<GuideConfig>::Fail(
+            base::EscapeText((where.empty() ? "" : where + ": ") + "not JSON: " + why));
     }
     try {
         const Record r(j, "");

@@ -216,11 +216,9 @@ void Battle::Init() {
     SpawnManager->Init();
     // 4. The hero at the hero's end of the road.
     const BattleGrid heroGrid = Map->GetHeroPathPos();
-    if (::Hero* hero = Actions->SpawnHero(info.hero.ID, FixVector2(Fix64(heroGrid.x), Fix64(heroGrid.y))))
-        Hero = hero;
+    if (::Hero* hero = Actions->SpawnHero(info.hero.ID, FixVector2(Fix64(heroGrid.x), Fix64(heroGrid.y)))) Hero = hero;
     // 5. The first campaign check point starts without the hero on view.
-    if (info.BattleType == table::BattleType::Pve && BattleFunc::GetModeArg(info.Mode) == 1)
-        Fx->HideHeroView();
+    if (info.BattleType == table::BattleType::Pve && BattleFunc::GetModeArg(info.Mode) == 1) Fx->HideHeroView();
     // 6. The automatic player thinks every second, from 2 s on.
     if (DefenseAI) {
         DefenseAI->Init();
@@ -299,7 +297,6 @@ void Battle::RecordLastPos() {
     RecordUnitLastPos();
     if (!BulletManager->RecordLastPos()) BattleLog::LogError("BulletManager is null");
 }
-
 
 // ---- game over --------------------------------------------------------------------------------
 

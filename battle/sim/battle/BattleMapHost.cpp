@@ -59,12 +59,15 @@ void BattleMapHost::SpawnSnowBall(BattleGrid cell, int32_t type, int32_t dir, in
     if (ActiveSkillBase* skill = unit->AddActiveSkill(skillRow->id, 1, false))
         skill->BulletId = base::WrapSub(base::WrapAdd(type, skillRow->BulletID), 1);
     unit->Fsm = StateMachine::Create<TowerState>(StateArgs{std::any(unit)}, *m_battle.States);
-    unit->Fsm->Configure(std::vector<StateMachine::Trigger>{
-        {std::string(SkillCompleteTrigger), static_cast<int32_t>(TowerState::Skill), static_cast<int32_t>(TowerState::Stand)}});
+    unit->Fsm->Configure(
+        std::vector<StateMachine::Trigger>{{std::string(SkillCompleteTrigger), static_cast<int32_t>(TowerState::Skill),
+                                            static_cast<int32_t>(TowerState::Stand)}});
     unit->Fsm->ChangeState(TowerState::Stand);
 }
 
-void BattleMapHost::AddPassiveSkill(Unit* unit, int32_t skillID, int32_t level) { unit->AddPassiveSkill(skillID, level); }
+void BattleMapHost::AddPassiveSkill(Unit* unit, int32_t skillID, int32_t level) {
+    unit->AddPassiveSkill(skillID, level);
+}
 
 void BattleMapHost::AddTag(Unit* unit, int32_t tag) { unit->Tags.AddTags({tag}); }
 

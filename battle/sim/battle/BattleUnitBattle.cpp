@@ -30,7 +30,9 @@ void BattleUnitBattle::CheckGameWin() { m_battle.CheckGameWin(); }
 bool BattleUnitBattle::IsAllMonsterDie() const { return m_battle.IsAllMonsterDie(); }
 Fix64 BattleUnitBattle::GetGridHeight(BattleGrid grid) const { return m_battle.Map->GetGridHeight(grid); }
 int32_t BattleUnitBattle::DifficultValue() const { return m_battle.Map->DifficultValue(); }
-const std::vector<int32_t>& BattleUnitBattle::UnlockedSkilled() const { return m_battle.HeroFeature->UnlockedSkilled(); }
+const std::vector<int32_t>& BattleUnitBattle::UnlockedSkilled() const {
+    return m_battle.HeroFeature->UnlockedSkilled();
+}
 void BattleUnitBattle::StatAddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) {
     m_battle.StatBattleEnd->AddTower(towerID, level, weaponLevel, weaponValue);
 }

@@ -14,8 +14,7 @@ void BattleUpdate::Init(Battle* battle, Battle* opponentBattle, std::function<do
     if (battle) battleList.push_back(battle);
     if (opponentBattle) battleList.push_back(opponentBattle);
     // Two entries: the lower uid first; equal uids keep the order given.
-    if (battleList.size() == 2 &&
-        battleList[1]->BattleInfo->Playerinfo.uid < battleList[0]->BattleInfo->Playerinfo.uid)
+    if (battleList.size() == 2 && battleList[1]->BattleInfo->Playerinfo.uid < battleList[0]->BattleInfo->Playerinfo.uid)
         std::swap(battleList[0], battleList[1]);
     for (Battle* b : battleList) b->Stepper = this;
     frameLen = static_cast<float>(BattleDefine::FrameLen);

@@ -228,8 +228,7 @@ void BuildManager::SellGodTower(int32_t godTowerID) {
     battle.Actions->DespawnGodTower(godTower, false);
     const table::GodTowerDefine& row = *godTower->Prop->GodTowerDefine;
     // Not changed by the sell-rate rules, which are for towers only: cost 30 at 50 % gives 15.
-    const int32_t refund =
-        static_cast<int32_t>(Fix64(base::WrapMul(row.Cost, row.SellRatio)) / Fix64(100));
+    const int32_t refund = static_cast<int32_t>(Fix64(base::WrapMul(row.Cost, row.SellRatio)) / Fix64(100));
     if (battle.Hero) battle.Hero->Prop->MovePoint(base::WrapAdd(battle.Hero->Prop->MovePoint(), refund));
     const FixVector3 at = godTower->Prop->Pos();
     battle.Fx->ShowItemTip("TipsAddItem", static_cast<int32_t>(BattleItemType::MovePoint), refund / 10, at);
@@ -243,8 +242,8 @@ void BuildManager::UpgradeTower(int32_t towerID) {
     // No CanUpgrade check here, deliberately: the upgrade button asks it, the input does not.
     const table::TowerDefine* next = config.GetTowerByid(tower->Prop->TowerDefine->UpgradeTo);
     if (!next) {
-        BattleLog::LogError(base::Format("upgrade of tower {0} skipped: no row {1}", towerID,
-                                         tower->Prop->TowerDefine->UpgradeTo));
+        BattleLog::LogError(
+            base::Format("upgrade of tower {0} skipped: no row {1}", towerID, tower->Prop->TowerDefine->UpgradeTo));
         return;
     }
     UpgradeTower(tower, battle.BattleProperty->GetBuildCost(*next));
@@ -259,8 +258,8 @@ void BuildManager::UpgradeTower(Tower* tower, Fix64 cost) {
     if (!next) {
         // A top-level tower (UpgradeTo -1) or a missing row: nothing to build, so nothing is torn
         // down either.
-        BattleLog::LogError(base::Format("upgrade skipped: tower row {0} has no row {1}",
-                                         tower->Prop->TowerDefine->id, tower->Prop->TowerDefine->UpgradeTo));
+        BattleLog::LogError(base::Format("upgrade skipped: tower row {0} has no row {1}", tower->Prop->TowerDefine->id,
+                                         tower->Prop->TowerDefine->UpgradeTo));
         return;
     }
     battle.Actions->DespawnTower(tower);

@@ -20,7 +20,7 @@ class Tower;
 namespace table {
 class Config;
 struct GridsDefine;
-}
+}  // namespace table
 
 class BuildManager final : public IBuildManager {
 public:

@@ -44,15 +44,15 @@ public:
     // Declared but never raised.
     base::Event<> MapInit;
     base::Event<> GameStart;
-    base::Event<bool> GameOver;                  // bWin
-    base::Event<int32_t> GameResult;             // result
-    base::Event<Fix64> GoldChanged;              // gold
-    base::Event<int32_t, int32_t> MovePointChanged;  // before, after
-    base::Event<int32_t> WaveStart;              // wave
-    base::Event<int32_t> WaveEnd;                // wave
-    base::Event<int32_t> WavePreStart;           // wave
+    base::Event<bool> GameOver;                               // bWin
+    base::Event<int32_t> GameResult;                          // result
+    base::Event<Fix64> GoldChanged;                           // gold
+    base::Event<int32_t, int32_t> MovePointChanged;           // before, after
+    base::Event<int32_t> WaveStart;                           // wave
+    base::Event<int32_t> WaveEnd;                             // wave
+    base::Event<int32_t> WavePreStart;                        // wave
     base::Event<int32_t, int32_t, int32_t> WaveSpawnMonster;  // waveID, groupID, monsterID
-    base::Event<int32_t, int32_t> GroupSpawn;    // waveID, monsterID
+    base::Event<int32_t, int32_t> GroupSpawn;                 // waveID, monsterID
     base::Event<Tower*> TowerSpawn;
     base::Event<GodTower*> GodTowerSpawn;
     base::Event<Tower*> TowerBuild;
@@ -66,7 +66,7 @@ public:
     base::Event<Monster*> MonsterSpawn;
     base::Event<PropItemData*> UseItem;
     base::Event<> BattleInited;
-    base::Event<Monster*, bool> ShapeChanged;    // monster, beSheep
+    base::Event<Monster*, bool> ShapeChanged;  // monster, beSheep
     base::Event<Monster*> MonsterDead;
     base::Event<const HandCardList&> DrawCard;
     base::Event<const HandTechCardList&> DrawTechCard;
@@ -74,9 +74,9 @@ public:
     base::Event<> ChooseTechCard;
     base::Event<> AddPropTime;
     base::Event<> AddPropSlot;
-    base::Event<BattleGrid, bool&> HeroMoveEvent;          // pos, interruptMove
-    base::Event<ActiveSkillBase*, bool&> HeroUseSkillEvent;    // activeSkill, interrupteUse
-    base::Event<int32_t&, int32_t> LifeChangedEvent;       // life, maxLife
+    base::Event<BattleGrid, bool&> HeroMoveEvent;                      // pos, interruptMove
+    base::Event<ActiveSkillBase*, bool&> HeroUseSkillEvent;            // activeSkill, interrupteUse
+    base::Event<int32_t&, int32_t> LifeChangedEvent;                   // life, maxLife
     base::Event<Unit*, Unit*, Fix64&, table::DamageType> DamageEvent;  // source, target, damageValue, damageType
 
     void DispatchMapInit() { MapInit.Raise(); }

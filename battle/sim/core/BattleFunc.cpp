@@ -87,7 +87,8 @@ int32_t BattleFunc::GetMode(table::BattleType battleType, int32_t arg) {
 
 std::vector<Fix64> BattleFunc::ConvertListItemsFromString(std::string_view str, char separator) {
     std::vector<Fix64> out;
-    for (std::string_view piece : base::SplitSkippingEmpty(str, separator)) out.push_back(FromConfig(ParseInt32(piece)));
+    for (std::string_view piece : base::SplitSkippingEmpty(str, separator))
+        out.push_back(FromConfig(ParseInt32(piece)));
     return out;
 }
 

@@ -28,7 +28,7 @@ class Config;
 struct ArenaDefine;
 struct MonsterDefine;
 struct TargetArgs;
-}
+}  // namespace table
 
 enum class Dir : int32_t { Right = 0, Up = 1, Left = 2, Down = 3, Invalid = 4 };
 
@@ -109,10 +109,14 @@ public:
     }
     // Ties give the first argument.
     template <class T>
-    static T Max(const T& a, const T& b) { return a < b ? b : a; }
+    static T Max(const T& a, const T& b) {
+        return a < b ? b : a;
+    }
     // Ties give the second argument.
     template <class T>
-    static T Min(const T& a, const T& b) { return a < b ? a : b; }
+    static T Min(const T& a, const T& b) {
+        return a < b ? a : b;
+    }
 
     // ---- lists --------------------------------------------------------------------------------
     // Removes the elements from startIndex on; nothing for an empty list or a start past the end

@@ -43,8 +43,7 @@ std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, co
 }
 
 std::unique_ptr<StateMachine> StateMachine::CreateWithInitState(const StateEnumInfo& type, int32_t startState,
-                                                                const StateArgs& args,
-                                                                const StateRegistry& registry) {
+                                                                const StateArgs& args, const StateRegistry& registry) {
     std::unique_ptr<StateMachine> fsm = Create(type, args, registry);
     fsm->ChangeState(startState, StateArgs{});
     return fsm;

@@ -49,20 +49,18 @@ public:
     static std::unique_ptr<StateMachine> Create(const StateEnumInfo& type, const StateArgs& args,
                                                 const StateRegistry& registry);
     // Create, then the guarded change to startState with no arguments.
-    static std::unique_ptr<StateMachine> CreateWithInitState(
-        const StateEnumInfo& type, int32_t startState, const StateArgs& args,
-        const StateRegistry& registry);
+    static std::unique_ptr<StateMachine> CreateWithInitState(const StateEnumInfo& type, int32_t startState,
+                                                             const StateArgs& args, const StateRegistry& registry);
 
     template <class E>
         requires std::is_enum_v<E>
-    static std::unique_ptr<StateMachine> Create(const StateArgs& args,
-                                                const StateRegistry& registry) {
+    static std::unique_ptr<StateMachine> Create(const StateArgs& args, const StateRegistry& registry) {
         return Create(StateEnumOf<E>(), args, registry);
     }
     template <class E>
         requires std::is_enum_v<E>
-    static std::unique_ptr<StateMachine> CreateWithInitState(
-        E startState, const StateArgs& args, const StateRegistry& registry) {
+    static std::unique_ptr<StateMachine> CreateWithInitState(E startState, const StateArgs& args,
+                                                             const StateRegistry& registry) {
         return CreateWithInitState(StateEnumOf<E>(), static_cast<int32_t>(startState), args, registry);
     }
 
@@ -82,14 +80,10 @@ public:
 
     template <class E>
         requires std::is_enum_v<E>
-    bool ChangeState(E state, const StateArgs& args = {}) {
-        return ChangeState(static_cast<int32_t>(state), args);
-    }
+    bool ChangeState(E state, const StateArgs& args = {}) { return ChangeState(static_cast<int32_t>(state), args); }
     template <class E>
         requires std::is_enum_v<E>
-    void ForceChangeState(E state, const StateArgs& args = {}) {
-        ForceChangeState(static_cast<int32_t>(state), args);
-    }
+    void ForceChangeState(E state, const StateArgs& args = {}) { ForceChangeState(static_cast<int32_t>(state), args); }
 
     void Configure(const std::vector<Trigger>& triggers);
     // A second rate for the same state raises ArgumentError.

@@ -55,7 +55,8 @@ void Map::ExtendWaves(MapInfo& info) {
             const Fix64 dk = difficulty(k);
             clone.HpGrowUp = (h * dN + src.HpGrowUp * dk) / dk;
             clone.WaveId = c + k;
-            if (!D2.emplace(c + k, dk).second) BattleLog::LogError("difficulty of wave " + std::to_string(c + k) + " twice");
+            if (!D2.emplace(c + k, dk).second)
+                BattleLog::LogError("difficulty of wave " + std::to_string(c + k) + " twice");
             B.push_back(std::move(clone));
         }
         h = B.back().HpGrowUp;
@@ -132,8 +133,7 @@ void Map::MoveTo(int32_t x, int32_t y) {
         }
         const std::string line =
             base::Format("MoveTo: ai{0} mode{1} path{2}", m_host && m_host->AIStarted(), m_info.Mode, path);
-        if (m_log)
-            m_log->LogFile(line);
+        if (m_log) m_log->LogFile(line);
         BattleLog::LogError(line);
         return;
     }

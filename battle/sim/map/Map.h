@@ -24,7 +24,7 @@ class BattleProperty;
 namespace table {
 class Config;
 struct ItemStack;
-}
+}  // namespace table
 
 class Map {
 public:
@@ -60,7 +60,9 @@ public:
     int32_t GetCostMovePoint(int32_t x, int32_t y) const;
     MapGridInfo* GetGridInfo(int32_t x, int32_t y) const;
     MapGridInfo* GetGridInfo(BattleGrid g) const { return GetGridInfo(g.x, g.y); }
-    MapGridInfo* GetGridInfo(Fix64 x, Fix64 y) const { return GetGridInfo(static_cast<int32_t>(x), static_cast<int32_t>(y)); }
+    MapGridInfo* GetGridInfo(Fix64 x, Fix64 y) const {
+        return GetGridInfo(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    }
     Fix64 GetGridHeight(int32_t x, int32_t y) const;
     static bool HasBrush(const MapGridInfo& cell, EnumBrushType type);
     bool HasBrush(int32_t x, int32_t y, EnumBrushType type) const;

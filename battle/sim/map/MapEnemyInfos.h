@@ -16,7 +16,7 @@ class BattleProperty;
 namespace table {
 class Config;
 struct MonsterDefine;
-}
+}  // namespace table
 
 class MapEnemyInfos {
 public:

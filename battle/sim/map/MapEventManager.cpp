@@ -28,8 +28,8 @@ std::optional<std::vector<int32_t>> MapEventText::Parts(std::string_view text) {
 }
 
 void MapEventText::Refuse(const ObjEventInfo& info) {
-    BattleLog::LogError(base::Format("map event {0} ({1}) makes nothing: \"{2}\"", info.IndexId, info.Name,
-                                     info.EventStr));
+    BattleLog::LogError(
+        base::Format("map event {0} ({1}) makes nothing: \"{2}\"", info.IndexId, info.Name, info.EventStr));
 }
 
 // ---- MapEvent ------------------------------------------------------------------------------------
@@ -144,9 +144,8 @@ NeutralTowerEvent::NeutralTowerEvent(Map& m, MapEventManager& owner, const ObjEv
         MapEventText::Refuse(info);
         return;
     }
-    battle().BattleEvent().BattleInited.Add([this, towerID] {
-        host().SpawnTower(towerID, Cell(), Fix64::Zero, Fix64::Zero, true, true);
-    });
+    battle().BattleEvent().BattleInited.Add(
+        [this, towerID] { host().SpawnTower(towerID, Cell(), Fix64::Zero, Fix64::Zero, true, true); });
 }
 
 // ---- GraveEvent ----------------------------------------------------------------------------------

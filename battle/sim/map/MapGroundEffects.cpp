@@ -70,9 +70,8 @@ void Map::InitPoisonUnit() {
     for (MapGridInfo* cell : GetGridByBrush(EnumBrushType::Posion)) {
         const Fix64 t = side.Random().Next(Fix64(1), Fix64(6));
         const FixVector2 pos = CellPos(*cell);
-        side.BattleTimer().TimeOut(t, [this, pos] {
-            SpawnBrushUnit(*m_host, m_config, EnumBrushType::Posion, "posion", pos, true);
-        });
+        side.BattleTimer().TimeOut(
+            t, [this, pos] { SpawnBrushUnit(*m_host, m_config, EnumBrushType::Posion, "posion", pos, true); });
     }
 }
 
@@ -93,9 +92,8 @@ void Map::InitTornado() {
         }
         const Fix64 t = side.Random().Next(Fix64(1), Fix64(11));
         const FixVector2 pos = CellPos(*cell);
-        side.BattleTimer().TimeOut(t, [this, pos] {
-            SpawnBrushUnit(*m_host, m_config, EnumBrushType::Tornado, "tornado", pos, true);
-        });
+        side.BattleTimer().TimeOut(
+            t, [this, pos] { SpawnBrushUnit(*m_host, m_config, EnumBrushType::Tornado, "tornado", pos, true); });
     }
 }
 

@@ -20,7 +20,7 @@ class IMapSceneObject;
 namespace table {
 struct TargetArgs;
 struct TowerDefine;
-}
+}  // namespace table
 
 class IMapHost {
 public:

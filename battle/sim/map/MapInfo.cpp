@@ -37,8 +37,8 @@ std::unique_ptr<MapInfo> MapInfo::Clone() const {
         }
         return slot;
     };
-    for (auto* list : {&copy->MapGridInfoList, &copy->MapGridSelfList, &copy->MapGridEnemyList,
-                       &copy->MapGridNeutralList})
+    for (auto* list :
+         {&copy->MapGridInfoList, &copy->MapGridSelfList, &copy->MapGridEnemyList, &copy->MapGridNeutralList})
         for (auto& c : *list) c = cellOf(c);
     for (auto& [grid, c] : copy->PosMgifDic) c = cellOf(c);
     for (auto& b : copy->MapBrushInfoList) b = brushOf(b);

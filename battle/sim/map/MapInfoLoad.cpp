@@ -56,7 +56,8 @@ GridPath ReadRoad(std::string_view text) {
     GridPath road;
     for (std::string_view point : base::Split(text, '%')) {
         const auto xy = base::Split(point, ',');
-        road.emplace_back(ParseInt(Piece(xy, 0, "road point"), "road x"), ParseInt(Piece(xy, 1, "road point"), "road y"));
+        road.emplace_back(ParseInt(Piece(xy, 0, "road point"), "road x"),
+                          ParseInt(Piece(xy, 1, "road point"), "road y"));
     }
     return road;
 }
@@ -117,13 +118,50 @@ void ReadWaves(MapInfo& info, std::string_view section) {
 }  // namespace
 
 std::string BrushTypeName(int32_t type) {
-    static const char* const names[] = {
-        "GroundGrass", "StoneGround", "Tree", "MoreTree", "SmallTree", "Stone", nullptr, "Stage", "Bridge",
-        "Swamp", "Posion", "Treasurebox", "BlueHoly", "PurpleHoly", "GoldHoly", "Base", "Bone", "NeutralTower",
-        "StageDecorate", "NineDecorate", "FourDecorate", "SignleGroundDecorate", "SignleWaterDecorate",
-        "WaterDecorate", "WaterFourDecorate", "Wave", "Cloud", "Statue", "Door", "Fence", "Villager", "SnowBall",
-        "BigMushRoom", "Ufo", "Tornado", "House", "FourRuin", "Wall", "Empty", "Grave", "MuseumStatue",
-        "WindowOut", "MuseumRoad", "Story"};
+    static const char* const names[] = {"GroundGrass",
+                                        "StoneGround",
+                                        "Tree",
+                                        "MoreTree",
+                                        "SmallTree",
+                                        "Stone",
+                                        nullptr,
+                                        "Stage",
+                                        "Bridge",
+                                        "Swamp",
+                                        "Posion",
+                                        "Treasurebox",
+                                        "BlueHoly",
+                                        "PurpleHoly",
+                                        "GoldHoly",
+                                        "Base",
+                                        "Bone",
+                                        "NeutralTower",
+                                        "StageDecorate",
+                                        "NineDecorate",
+                                        "FourDecorate",
+                                        "SignleGroundDecorate",
+                                        "SignleWaterDecorate",
+                                        "WaterDecorate",
+                                        "WaterFourDecorate",
+                                        "Wave",
+                                        "Cloud",
+                                        "Statue",
+                                        "Door",
+                                        "Fence",
+                                        "Villager",
+                                        "SnowBall",
+                                        "BigMushRoom",
+                                        "Ufo",
+                                        "Tornado",
+                                        "House",
+                                        "FourRuin",
+                                        "Wall",
+                                        "Empty",
+                                        "Grave",
+                                        "MuseumStatue",
+                                        "WindowOut",
+                                        "MuseumRoad",
+                                        "Story"};
     if (type == -1) return "None";
     if (type >= 0 && type < static_cast<int32_t>(std::size(names)) && names[type]) return names[type];
     return std::to_string(type);
@@ -173,7 +211,9 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
             selfSide = 2;
         }
     }
-    auto& sideList = selfSide == 0 ? info.MapGridSelfList : selfSide == 1 ? info.MapGridEnemyList : info.MapGridNeutralList;
+    auto& sideList = selfSide == 0   ? info.MapGridSelfList
+                     : selfSide == 1 ? info.MapGridEnemyList
+                                     : info.MapGridNeutralList;
     for (std::string_view cellText : base::Split(list, '#')) {
         if (cellText.empty()) break;
         const auto pieces = base::Split(cellText, '*');
@@ -192,7 +232,8 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
             brush->BrushType = static_cast<EnumBrushType>(type);
             brush->PicNum = ParseInt(Piece(b, 2, "brush"), "brush picture");
             const size_t themeAt = ThemeAtPieceFive(type) ? 5 : 3;
-            brush->MapType = b.size() > themeAt ? static_cast<EnumMapType>(ParseInt(b[themeAt], "brush theme")) : info.MapType;
+            brush->MapType =
+                b.size() > themeAt ? static_cast<EnumMapType>(ParseInt(b[themeAt], "brush theme")) : info.MapType;
             brush->Pos = FloatPos{static_cast<float>(x), static_cast<float>(y)};
             if (type != -1) {
                 info.ActualMapL = std::min(info.ActualMapL, x);
@@ -205,7 +246,8 @@ void MapInfoLoad::InitEveryGridInfo(MapInfo& info, std::string_view section, int
         }
         const std::string_view events = Piece(pieces, 3, "cell");
         if (!events.empty())
-            for (std::string_view id : base::Split(events, ',')) cell->EventIdList.push_back(ParseInt(id, "cell event id"));
+            for (std::string_view id : base::Split(events, ','))
+                cell->EventIdList.push_back(ParseInt(id, "cell event id"));
         auto marker = std::make_shared<BrushInfo>();
         marker->Pos = FloatPos{static_cast<float>(x), static_cast<float>(y)};
         info.MapBrushInfoList.push_back(marker);
@@ -294,7 +336,8 @@ std::unique_ptr<MapInfo> MapInfoLoad::StringToData(std::string_view text, int32_
             if (pieces.size() > 1 && base::Split(pieces[1], '%').size() >= 3) *info->PathListB = ReadRoad(pieces[1]);
             for (size_t i = 2; i < pieces.size(); ++i)
                 if (pieces[i].size() >= 2)
-                    info->ExtraPathDic.emplace(static_cast<int32_t>(i - 1), std::make_shared<GridPath>(ReadRoad(pieces[i])));
+                    info->ExtraPathDic.emplace(static_cast<int32_t>(i - 1),
+                                               std::make_shared<GridPath>(ReadRoad(pieces[i])));
         } else if (base::Split(roads, '%').size() >= 3) {
             *info->PathListA = ReadRoad(roads);
         }

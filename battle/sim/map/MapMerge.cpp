@@ -68,7 +68,8 @@ std::vector<int32_t> MapMerge::GetTowerCardPool(uint32_t seed, const table::Conf
         auto it = std::find(free.begin(), free.end(), card);
         if (it != free.end()) free.erase(it);
     }
-    const int32_t n = std::min(dungeon->MaxTowerNum - static_cast<int32_t>(pool.size()), static_cast<int32_t>(free.size()));
+    const int32_t n =
+        std::min(dungeon->MaxTowerNum - static_cast<int32_t>(pool.size()), static_cast<int32_t>(free.size()));
     for (int32_t draw = 0; draw < n; ++draw) {
         // The weight sum and the walk wrap in 32 bits on extreme weights, as every peer computes them.
         int32_t total = 0;

@@ -27,7 +27,8 @@ bool ThemeAtPieceFive(int32_t type) { return type == 19 || type == 20 || type ==
 std::string MapTextWriter::CellsText(const std::vector<Cell>& cells) {
     return Join(cells, '#', [](const Cell& c) {
         std::string brushes = Join(c.Brushes, '%', [](const Brush& b) {
-            std::string t = std::to_string(b.Layer) + "," + std::to_string(b.BrushType) + "," + std::to_string(b.PicNum);
+            std::string t =
+                std::to_string(b.Layer) + "," + std::to_string(b.BrushType) + "," + std::to_string(b.PicNum);
             if (b.Theme) t += (ThemeAtPieceFive(b.BrushType) ? ",0,0," : ",") + std::to_string(*b.Theme);
             return t;
         });
@@ -61,10 +62,10 @@ std::string MapTextWriter::ToText() const {
     }));
     s.push_back(Join(Limits, '#', [](const Limit& l) { return std::to_string(l.Type) + "," + Ints(l.Params, '*'); }));
     s.push_back(Join(Waves, '#', [](const Wave& w) {
-        std::string t = std::to_string(w.MapId) + "," + std::to_string(w.WaveId) + "," + std::to_string(w.IntervalWave) +
-                        "," + std::to_string(w.RewardPerSecond) + "," + Ints(w.MonsterID, '_') + "," +
-                        Ints(w.TimeToAppear, '_') + "," + Ints(w.MonsterNumber, '_') + "," +
-                        Ints(w.IntervalMonster, '_') + "," + std::to_string(w.HpGrowUp) + "," +
+        std::string t = std::to_string(w.MapId) + "," + std::to_string(w.WaveId) + "," +
+                        std::to_string(w.IntervalWave) + "," + std::to_string(w.RewardPerSecond) + "," +
+                        Ints(w.MonsterID, '_') + "," + Ints(w.TimeToAppear, '_') + "," + Ints(w.MonsterNumber, '_') +
+                        "," + Ints(w.IntervalMonster, '_') + "," + std::to_string(w.HpGrowUp) + "," +
                         std::to_string(w.GoldGrowUp) + "," + std::to_string(w.InitResourceNum);
         if (w.DoorID) t += "," + Ints(*w.DoorID, '_');
         return t;

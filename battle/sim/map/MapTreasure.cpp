@@ -62,19 +62,13 @@ void Map::AddItem(const std::vector<table::ItemStack>& items, FixVector3 positio
     const bool fly = type != table::BattleType::Pvp || (!m_info.IsReplay && m_host->IsLocalPlayerSide());
     for (const table::ItemStack& item : items) {
         switch (static_cast<BattleItemType>(item.id)) {
-            case BattleItemType::MovePoint:
-                m_host->AddHeroMovePoint(item.count);
-                break;
+            case BattleItemType::MovePoint: m_host->AddHeroMovePoint(item.count); break;
             case BattleItemType::Gold:
                 m_host->Gold(m_host->Gold() + Fix64(item.count));
                 m_host->AddGetGold(Fix64(item.count));
                 break;
-            case BattleItemType::Life:
-                m_host->ChangeHeroLife(item.count, false);
-                continue;
-            default:
-                BattleLog::Log("res need item " + std::to_string(item.id));
-                continue;
+            case BattleItemType::Life: m_host->ChangeHeroLife(item.count, false); continue;
+            default: BattleLog::Log("res need item " + std::to_string(item.id)); continue;
         }
         if (fly) fx.FlyFx(position, static_cast<BattleItemType>(item.id), item.count, false);
     }

@@ -70,7 +70,8 @@ void FenceEvent::CheckHeroNearby() {
     if (!towerIdList.empty()) {
         int32_t towerID = towerIdList[0];
         if (towerIdList.size() > 1)
-            towerID = towerIdList[static_cast<size_t>(battle().Random().Next(static_cast<int32_t>(towerIdList.size())))];
+            towerID =
+                towerIdList[static_cast<size_t>(battle().Random().Next(static_cast<int32_t>(towerIdList.size())))];
         host().SpawnTower(towerID, pos, Fix64::Zero, Fix64::Zero, true, false);
     }
     const BattleGrid cell = BattleFunc::GetGridPos(pos);
@@ -189,7 +190,6 @@ SnowBallEvent::SnowBallEvent(Map& m, MapEventManager& owner, const ObjEventInfo&
     type = (*parts)[0];
     dir = (*parts)[1];
     dist = (*parts)[2];
-    battle().BattleEvent().BattleInited.Add([this] {
-        host().SpawnSnowBall(BattleGrid(MapEventInfo.X, MapEventInfo.Y), type, dir, dist);
-    });
+    battle().BattleEvent().BattleInited.Add(
+        [this] { host().SpawnSnowBall(BattleGrid(MapEventInfo.X, MapEventInfo.Y), type, dir, dist); });
 }

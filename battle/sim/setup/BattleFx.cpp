@@ -49,8 +49,7 @@ int32_t BattleFxMath::FlyFxCount(BattleItemType type, int32_t count, bool movePo
 namespace {
 
 std::string Raw(const FixVector3& v) {
-    return std::to_string(v.x.RawValue()) + " " + std::to_string(v.y.RawValue()) + " " +
-           std::to_string(v.z.RawValue());
+    return std::to_string(v.x.RawValue()) + " " + std::to_string(v.y.RawValue()) + " " + std::to_string(v.z.RawValue());
 }
 
 // An effect object that writes its requests as lines "<name>#<n> <request>". Turns and poses come
@@ -138,8 +137,8 @@ EffectObject* BattleFxRecorder::SpawnEffectObject(std::string_view pool, std::st
 
 EffectObject* BattleFxRecorder::SpawnEffectOnUnit(std::string_view pool, std::string_view name, Unit&, float height) {
     EffectObject* made = NewObject(std::string(name));
-    Lines.push_back(base::Format("spawn {0} {1} on unit {2}", pool, static_cast<EffectObjectRecorder*>(made)->Name(),
-                                 height));
+    Lines.push_back(
+        base::Format("spawn {0} {1} on unit {2}", pool, static_cast<EffectObjectRecorder*>(made)->Name(), height));
     return made;
 }
 

@@ -12,7 +12,7 @@
 namespace table {
 class Config;
 struct TowerDefine;
-}
+}  // namespace table
 
 class BattleProperty {
 public:

@@ -12,7 +12,7 @@
 namespace table {
 class Config;
 enum class TowerStyle : int32_t;
-}
+}  // namespace table
 
 // What a card-dungeon battle knows of its current card levels (kept by the dungeon mode).
 class IDungeonLevels {

@@ -27,7 +27,9 @@ void IUnitSpawnView::GoldPopup(Unit&, int32_t) {}
 
 namespace {
 
-std::string Raw(const FixVector3& v) { return base::Format("{0} {1} {2}", v.x.RawValue(), v.y.RawValue(), v.z.RawValue()); }
+std::string Raw(const FixVector3& v) {
+    return base::Format("{0} {1} {2}", v.x.RawValue(), v.y.RawValue(), v.z.RawValue());
+}
 
 }  // namespace
 

@@ -28,7 +28,8 @@ void UnitViewRecorder::StopAnim() { Line("stop"); }
 void UnitViewRecorder::UpdatePos() { Line("update pos"); }
 
 void UnitViewRecorder::FaceToDir(Dir dir, bool immediately, bool inverse) {
-    Line(base::Format("face dir {0}{1}{2}", static_cast<int32_t>(dir), immediately ? " now" : "", inverse ? " away" : ""));
+    Line(base::Format("face dir {0}{1}{2}", static_cast<int32_t>(dir), immediately ? " now" : "",
+                      inverse ? " away" : ""));
 }
 
 // "effects Head:poison,Foot:ring color ff0000ff anim run>walk stop gray hide mushroom node layers=3".

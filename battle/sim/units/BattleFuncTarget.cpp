@@ -89,8 +89,7 @@ bool NearEnoughCells(BattleGrid centerGrid, BattleGrid g, int64_t reach) {
 // enough by cells (|dx| + |dy| <= limit), or alive without a property (the full test decides). A
 // missing or dead unit fails AreaTest with no side effect, so skipping it here changes nothing.
 // Kept out of line: a loop without calls keeps its numbers in registers.
-[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy,
-                                            int64_t limit) {
+[[gnu::noinline]] Unit* const* NextNearUnit(Unit* const* it, Unit* const* end, int64_t cx, int64_t cy, int64_t limit) {
     for (; it != end; ++it) {
         // The death flag lies in another part of the unit than its property: it is read only
         // for the near ones (the order of these plain reads changes no answer).
@@ -264,7 +263,8 @@ std::vector<Unit*> Search::Run(const std::vector<Unit*>* optionTargets, bool add
 
 void Search::Collect(std::vector<Unit*>& targets, const std::vector<Unit*>& list, int32_t maxCount) {
     if (!rangeFirst || !roundShape) {
-        BattleFunc::FindTarget(targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
+        BattleFunc::FindTarget(
+            targets, list, [this](const Unit* u) { return AreaTest(u); }, maxCount);
         return;
     }
     // BattleFunc::FindTarget with AreaTest. The cell pre-check runs in a loop of its own without
@@ -337,8 +337,8 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
             break;
         }
         case TargetRule::HeroLast:
-            SortByKey(targets, [](const Unit* u) { return u->Kind() == UnitKind::Hero ? Fix64::One : Fix64::Zero; },
-                      false);
+            SortByKey(
+                targets, [](const Unit* u) { return u->Kind() == UnitKind::Hero ? Fix64::One : Fix64::Zero; }, false);
             CutToCount(targets, count);
             break;
         case TargetRule::RealRandom:
@@ -349,7 +349,8 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
             if (count == 1) {
                 if (Unit* u = BattleFunc::GetNearest(battle, targets, center)) targets = {u};
             } else if (MoreThan(targets, count)) {
-                SortByKey(targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
+                SortByKey(
+                    targets, [this](const Unit* u) { return BattleFunc::GetDist(battle, *u, center); }, false);
                 CutToCount(targets, count);
             }
             break;
@@ -373,8 +374,7 @@ void Search::ApplyRule(std::vector<Unit*>& targets) {
     }
 }
 
-std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff,
-                                     FixVector2 firePos) {
+std::vector<Unit*> Search::TwoCircle(const std::vector<Unit*>* optionTargets, bool addRangeBuff, FixVector2 firePos) {
     table::TargetArgs first = args;
     first.RangeType = TargetRangeType::Circle;
     std::vector<Unit*> stage1 = Search(battle, source, first, level, random).Run(optionTargets, addRangeBuff, firePos);

@@ -18,7 +18,9 @@
 
 namespace {
 
-bool Listed(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Listed(const std::vector<int32_t>& list, int32_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 }  // namespace
 
@@ -163,8 +165,7 @@ bool Hero::ChangeLife(int32_t lifeChange, bool force) {
 
 void Hero::OnWaveStart(int32_t wave) {
     if (wave < 1) return;
-    if (battle.BattleProperty().CanMovePointRecover)
-        Prop->MovePoint(base::WrapAdd(Prop->MovePoint(), GetMPRecover()));
+    if (battle.BattleProperty().CanMovePointRecover) Prop->MovePoint(base::WrapAdd(Prop->MovePoint(), GetMPRecover()));
 }
 
 int32_t Hero::GetMPRecover() const {

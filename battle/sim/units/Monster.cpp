@@ -86,9 +86,8 @@ void MonsterProperty::RemoveSpdBuff(Fix64 value) {
 }
 
 void MonsterProperty::SetMoveSpd() {
-    BattleFunc::XSort<Fix64>(spdBuffs, [](const Fix64& a, const Fix64& b) -> int32_t {
-        return b < a ? -1 : (b > a ? 1 : 0);
-    });
+    BattleFunc::XSort<Fix64>(spdBuffs,
+                             [](const Fix64& a, const Fix64& b) -> int32_t { return b < a ? -1 : (b > a ? 1 : 0); });
     Fix64 speed = PanelMoveSpd;
     if (spdBuffs.size() == 1) {
         speed = PanelMoveSpd * (Fix64::One + spdBuffs[0]);
@@ -190,8 +189,8 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
 
 // ---- Monster -------------------------------------------------------------------------------------
 
-Monster::Monster(UnitBattle& owner, const table::MonsterDefine& monsterDefine, const std::string& model,
-                 Fix64 hpGrowUp, Fix64 goldGrowUp)
+Monster::Monster(UnitBattle& owner, const table::MonsterDefine& monsterDefine, const std::string& model, Fix64 hpGrowUp,
+                 Fix64 goldGrowUp)
     : Unit(owner) {
     auto prop = std::make_unique<MonsterProperty>(battle, this, 1, monsterDefine, model, hpGrowUp, goldGrowUp);
     Prop = prop.get();
@@ -203,8 +202,8 @@ void Monster::Init() {
     for (int32_t id : row.ActiveSkill) AddActiveSkill(id, 1, false);
 
     const bool sandBug = row.id == SandBugID;
-    const int32_t back = sandBug ? static_cast<int32_t>(SandBugState::SandBugStand)
-                                 : static_cast<int32_t>(MonsterState::MonsterRun);
+    const int32_t back =
+        sandBug ? static_cast<int32_t>(SandBugState::SandBugStand) : static_cast<int32_t>(MonsterState::MonsterRun);
     const std::vector<StateMachine::Trigger> triggers = {
         {std::string(SkillCompleteTrigger), static_cast<int32_t>(MonsterState::Skill), back},
         {std::string(StunCompleteTrigger), static_cast<int32_t>(MonsterState::Stun), back}};

@@ -80,12 +80,14 @@ void MonsterRunState::SetNewTarget() {
     const FixVector2 pos = PlanePos();
     const auto corners = static_cast<int32_t>(wayPoint->size());
     const auto cornerOf = [&]() {
-        const int32_t c = Prop->goingBack >= 1 ? way->GetPrevCorner(pos, *wayPoint) : way->GetNextCorner(pos, *wayPoint);
+        const int32_t c =
+            Prop->goingBack >= 1 ? way->GetPrevCorner(pos, *wayPoint) : way->GetNextCorner(pos, *wayPoint);
         return BattleFunc::Clamp(c, 0, corners - 1);
     };
     if (WayKind() == 3) {
         const table::CommonDefine* common = battle->Config().GetCommon();
-        const auto range = common ? table::CommonRules::SpawnRandomGridRange(*common) : std::pair<int32_t, int32_t>{0, 0};
+        const auto range =
+            common ? table::CommonRules::SpawnRandomGridRange(*common) : std::pair<int32_t, int32_t>{0, 0};
         int32_t step = battle->Random().Next(range.first, range.second);
         const int32_t idx = way->InPathIndex(pos);
         if (Prop->goingBack > 0) step = -step;
@@ -107,8 +109,8 @@ FixVector2 MonsterRunState::GetRandomPos(int32_t index) {
     const auto count = static_cast<int32_t>(allWayPoint->size());
     if (index >= count) {
         const ::BattleInfo& info = battle->BattleInfo();
-        BattleLog::LogError(base::Format("GetRandomPos: cnt{0} index{1} mode{2} log{3}", count, index, info.Mode,
-                                         info.LogID));
+        BattleLog::LogError(
+            base::Format("GetRandomPos: cnt{0} index{1} mode{2} log{3}", count, index, info.Mode, info.LogID));
         // Past the list: the last point, the same on every peer.
         index = count - 1;
     }
@@ -199,7 +201,8 @@ void MonsterRunState::UpdateSkill() {
     for (size_t i = 0; i < unit->ActiveSkills.size(); ++i) {
         ActiveSkillBase* skill = unit->ActiveSkills[i];
         // Asked also after a valid one: later requests target the current state and change nothing.
-        if (skill->IsValid(false)) fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), StateArgs{std::any(skill)});
+        if (skill->IsValid(false))
+            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), StateArgs{std::any(skill)});
     }
 }
 

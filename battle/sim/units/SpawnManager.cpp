@@ -92,7 +92,8 @@ void SpawnManager::SpawnWave(int32_t w) {
     if (spawnWaveExpireTick > frame && !rules.CleanWave && w >= 1) {
         const Fix64 left = Fix64(spawnWaveExpireTick - frame) * BattleDefine::FrameLen;
         battle.Result().AddKillTime(left);
-        const Fix64 basis = table::CommonRules::WaveReferenceTime(c, waveList()[static_cast<size_t>(w - 1)].TotalWaveTime);
+        const Fix64 basis =
+            table::CommonRules::WaveReferenceTime(c, waveList()[static_cast<size_t>(w - 1)].TotalWaveTime);
         const Fix64 bonus = table::CommonRules::EarlyCallGold(left, Fix64(sheet.RewardPerSecond), basis);
         battle.Gold(battle.Gold() + bonus);
         if (Hero* hero = battle.Hero()) hero->KillSkillTime(left);
@@ -183,7 +184,8 @@ void SpawnManager::SpawnGroup(int32_t w, int32_t group) {
     const int32_t id = sheet.MonsterID[i];
     if (n >= 1) SpawnMonster(w, group, id);
     const Fix64 interval = At(sheet.IntervalMonster, i, Fix64::Zero);
-    for (int32_t k = 1; k < n; ++k) SpawnTimer.TimeOut(interval * Fix64(k), [this, w, group, id] { SpawnMonster(w, group, id); });
+    for (int32_t k = 1; k < n; ++k)
+        SpawnTimer.TimeOut(interval * Fix64(k), [this, w, group, id] { SpawnMonster(w, group, id); });
     battle.BattleEvent().DispatchGroupSpawn(w, id);
 }
 
@@ -194,8 +196,8 @@ void SpawnManager::SpawnMonster(int32_t w, int32_t group, int32_t monsterID) {
         const SheetInfo& sheet = GetWaveDefine(w);
         const BattleGrid cell = battle.Map().GetDoor(At(sheet.DoorID, static_cast<size_t>(group), 1));
         const FixVector2 pos = BattleFunc::GetSpawnMonsterPos(battle.Random(), *row, cell);
-        Monster* monster =
-            battle.Actions().SpawnMonster(monsterID, pos, Fix64::Zero, sheet.HpGrowUp, sheet.GoldGrowUp, false, nullptr);
+        Monster* monster = battle.Actions().SpawnMonster(monsterID, pos, Fix64::Zero, sheet.HpGrowUp, sheet.GoldGrowUp,
+                                                         false, nullptr);
         battle.BattleEvent().DispatchWaveSpawnMonster(w, group, monsterID);
         // Deliberately raised a second time: the hub raised it for this monster already.
         if (monster) battle.BattleEvent().DispatchMonsterSpawn(monster);

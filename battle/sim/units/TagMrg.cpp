@@ -18,11 +18,13 @@ bool Listed(const std::vector<int32_t>& list, int32_t tag) {
 
 const std::map<int32_t, std::vector<int32_t>>& TagMrg::GroupTags() {
     static const std::map<int32_t, std::vector<int32_t>> groups = {
-        {1, {T(table::Tag::Range), T(table::Tag::Close), T(table::Tag::Machine), T(table::Tag::Mystery),
-             T(table::Tag::Support)}},
+        {1,
+         {T(table::Tag::Range), T(table::Tag::Close), T(table::Tag::Machine), T(table::Tag::Mystery),
+          T(table::Tag::Support)}},
         {2, {T(table::Tag::Boss), T(table::Tag::Elite), T(table::Tag::Normal), T(table::Tag::Mob)}},
-        {3, {T(table::Tag::Hero), T(table::Tag::Monster), T(table::Tag::Tower), T(table::Tag::Robber),
-             T(table::Tag::OtherHeros)}},
+        {3,
+         {T(table::Tag::Hero), T(table::Tag::Monster), T(table::Tag::Tower), T(table::Tag::Robber),
+          T(table::Tag::OtherHeros)}},
     };
     return groups;
 }

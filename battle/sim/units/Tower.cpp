@@ -39,8 +39,7 @@ TowerProperty::TowerProperty(UnitBattle& battle, Unit* unit, int32_t level, cons
     PanelCritRate(Fix64(towerDefine.CritRate));
     PanelCritDamageRate(Fix64(towerDefine.CritDamage));
     CanUpgrade = towerDefine.Level < battle.BattleTech().GetTowerMaxLevel(towerDefine.TowerType);
-    if (towerDefine.NormalAttack != 0)
-        PanelRange(Fix64(NormalAttackRange(towerDefine.NormalAttack)));
+    if (towerDefine.NormalAttack != 0) PanelRange(Fix64(NormalAttackRange(towerDefine.NormalAttack)));
     IsSampleTower = sampleTower;
 }
 

@@ -124,11 +124,12 @@ void Unit::SkillLevelUp(int32_t level) {
 }
 
 void Unit::SortAcitveSkill() {
-    BattleFunc::XSort<ActiveSkillBase*>(ActiveSkills, [](ActiveSkillBase* const& a, ActiveSkillBase* const& b) -> int32_t {
-        const int32_t pa = Priority(a);
-        const int32_t pb = Priority(b);
-        return pb < pa ? -1 : (pb > pa ? 1 : 0);
-    });
+    BattleFunc::XSort<ActiveSkillBase*>(ActiveSkills,
+                                        [](ActiveSkillBase* const& a, ActiveSkillBase* const& b) -> int32_t {
+                                            const int32_t pa = Priority(a);
+                                            const int32_t pb = Priority(b);
+                                            return pb < pa ? -1 : (pb > pa ? 1 : 0);
+                                        });
 }
 
 void Unit::ResetSkillCD() {

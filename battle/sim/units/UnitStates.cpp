@@ -26,9 +26,7 @@ Unit* UnitOf(const StateArgs& args) {
 }
 
 // (1 + NormalAttackCDRateBuff / 100) in Fix64: the animation speed of a unit's attacks.
-Fix64 AttackSpeedFactor(const Unit& unit) {
-    return Fix64::One + unit.Prop->NormalAttackCDRateBuff() / 100;
-}
+Fix64 AttackSpeedFactor(const Unit& unit) { return Fix64::One + unit.Prop->NormalAttackCDRateBuff() / 100; }
 
 }  // namespace
 

@@ -31,7 +31,8 @@ void SkillInfo::Init(const table::PassiveSkillDefine& skill, int32_t level, bool
     const table::Config* config = ResManager::Config.get();
     Show(*this, skill, config ? config->GetPassiveSkillDesc(skill.id, level) : std::string());
     if (m_text_level)
-        m_text_level->SetText(skill.UpgradeTo < 1 ? std::string("MAX") : Corvane::UILocalize::Get("Tech_U_level", level));
+        m_text_level->SetText(skill.UpgradeTo < 1 ? std::string("MAX")
+                                                  : Corvane::UILocalize::Get("Tech_U_level", level));
     Lock(locked);
 }
 

@@ -24,7 +24,8 @@ struct BenchWorld : flowtest::FlowWorld {
         hero().AddActiveSkill(kCircle, 1, false);
         hero().Prop->movePoint = 0;  // no walk: the tick reaches the skills
         for (int32_t i = 0; i < monsters; ++i)
-            run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(1 + i % 10) / Fix64(3), Fix64(1 + i / 10) / Fix64(3)));
+            run->PlaceMonster(flowtest::kWalker,
+                              FixVector2(Fix64(1 + i % 10) / Fix64(3), Fix64(1 + i / 10) / Fix64(3)));
         ai().StartAI = true;
         ai().Update();  // the first tick's restart
         // Five more walked cells: every monster is ten or more road cells away.

@@ -129,9 +129,9 @@ bool TakeAction(const XTable& table, std::string_view key, Action& field, std::s
 bool WinTwoButtonArgs::FromObjects(const UIObjects& objs, WinTwoButtonArgs& out, std::string& why) {
     std::shared_ptr<XTable> table;
     if (objs.size() != 1 || !panelargs::Take(objs[0], table) || !table) {
-        why = objs.empty() ? std::string("argument 0 is missing, expected a table (XTable)")
-                           : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
-                                             : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
+        why = objs.empty()      ? std::string("argument 0 is missing, expected a table (XTable)")
+              : objs.size() > 1 ? std::to_string(objs.size()) + " arguments given, it takes 1"
+                                : "argument 0 is " + panelargs::HeldName(objs[0]) + ", expected a table (XTable)";
         return false;
     }
     WinTwoButtonArgs taken;
@@ -230,7 +230,8 @@ void WinTwoButtonController::Open() {
         case 4:
             Show(Type2, true);
             SetText(Title2, Corvane::UILocalize::Get(args.title));
-            SetText(Info2, args.number ? Corvane::UILocalize::Get(args.info, *args.number) : Corvane::UILocalize::Get(args.info));
+            SetText(Info2, args.number ? Corvane::UILocalize::Get(args.info, *args.number)
+                                       : Corvane::UILocalize::Get(args.info));
             Show(ParentOf(Type4ItemIcon), true);
             if (Type4ItemIcon && args.item) Type4ItemIcon->UpdateIcon(*args.item);
             break;
@@ -239,8 +240,7 @@ void WinTwoButtonController::Open() {
             SetText(Info1, Corvane::UILocalize::Get(args.info));
             if (ButtonCancel) ButtonCancel->transform()->SetAsLastSibling();
             break;
-        default:
-            break;
+        default: break;
     }
     action_ok = args.ok;
     action_cancel = args.cancel;

@@ -210,8 +210,8 @@ TEST(DefenseAIInit, ADungeonSideIsPlayedOnlyWhenItsSetUpAsksForTheAutomaticPlaye
 TEST(DefenseAIInit, ATestBattleOnADoorMapPlacesTheDoorAtADrawnCell) {
     struct Case {
         const char* name;
-        bool test;        // a test battle
-        bool doorCells;   // the map has cells a door can stand on (walkable ones)
+        bool test;       // a test battle
+        bool doorCells;  // the map has cells a door can stand on (walkable ones)
         bool placed;
     };
     for (const Case& c : {Case{"test battle", true, true, true}, Case{"not a test battle", false, true, false},
@@ -320,13 +320,13 @@ TEST(DefenseAIRoads, TheBorderRulesOfTwoCellAndOneCellSteps) {
         bool oneStep;
     };
     const std::vector<Case> cases = {
-        {{2, 5}, {{0, 5}, {1, 5}}, {1, 5}, true},    // W two-cell needs x-2 >= 1
-        {{3, 5}, {{1, 5}, {2, 5}}, {1, 5}, false},   // x-2 = 1 passes
-        {{1, 5}, {{0, 5}}, {0, 5}, true},            // one-cell W to x = 0
+        {{2, 5}, {{0, 5}, {1, 5}}, {1, 5}, true},      // W two-cell needs x-2 >= 1
+        {{3, 5}, {{1, 5}, {2, 5}}, {1, 5}, false},     // x-2 = 1 passes
+        {{1, 5}, {{0, 5}}, {0, 5}, true},              // one-cell W to x = 0
         {{17, 5}, {{18, 5}, {19, 5}}, {18, 5}, true},  // E two-cell needs x+2 < MapX-1
         {{16, 5}, {{17, 5}, {18, 5}}, {18, 5}, false},
-        {{18, 5}, {{19, 5}}, {19, 5}, true},         // one-cell E needs x+1 < MapX
-        {{5, 2}, {{5, 0}, {5, 1}}, {5, 1}, true},    // S likewise with y
+        {{18, 5}, {{19, 5}}, {19, 5}, true},          // one-cell E needs x+1 < MapX
+        {{5, 2}, {{5, 0}, {5, 1}}, {5, 1}, true},     // S likewise with y
         {{5, 9}, {{5, 10}, {5, 11}}, {5, 10}, true},  // N two-cell needs y+2 < MapY-1
         {{5, 8}, {{5, 9}, {5, 10}}, {5, 10}, false},
     };
@@ -447,8 +447,8 @@ TEST(DefenseAIAnalysis, SharesCountsPowersAndTheLargerShareOverTwoWaves) {
     EXPECT_EQ(e.EnemyPowerDic.at(1), 60);
     EXPECT_FLOAT_EQ(e.EnemyNumberPercentDic.at(1), 0.5f);
     EXPECT_FLOAT_EQ(e.EnemyPowerPercentDic.at(1), 0.6f);
-    EXPECT_FLOAT_EQ(e.EnemyNumberPercentDic.at(2), 0.5f);               // the wave after's larger share
-    EXPECT_FLOAT_EQ(e.EnemyPowerPercentDic.at(2), 20.0f / 70.0f);       // 0.2857 > 0.2
+    EXPECT_FLOAT_EQ(e.EnemyNumberPercentDic.at(2), 0.5f);          // the wave after's larger share
+    EXPECT_FLOAT_EQ(e.EnemyPowerPercentDic.at(2), 20.0f / 70.0f);  // 0.2857 > 0.2
     EXPECT_FLOAT_EQ(e.EnemyPowerPercentDic.at(3), 0.2f);
     // A type only in the wave after: shares, but no count, power or list entry.
     EXPECT_FLOAT_EQ(e.EnemyPowerPercentDic.at(4), 50.0f / 70.0f);

@@ -53,7 +53,9 @@ struct ItemWorld {
         auto made = BattleRun::MakePair(*w.config, {w.info, w.parsed, {}}, {opponent, w.parsed, {}});
         if (!made) throw std::runtime_error(made.Error());
         w.run = std::move(*made);
-        w.info->BattleRecord->Send.PvpBattleUpdate = [this](const BattleRecord::PvpInput& i) { sent.push_back(i.input); };
+        w.info->BattleRecord->Send.PvpBattleUpdate = [this](const BattleRecord::PvpInput& i) {
+            sent.push_back(i.input);
+        };
     }
     // The item in a ready slot of side 0's bar.
     PropItemData& Slot(int32_t propId) {

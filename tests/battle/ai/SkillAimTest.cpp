@@ -260,10 +260,21 @@ TEST(DefenseAIAim, R1IsReadAsOnePlainNumber) {
         std::optional<float> size;
     };
     const Case cases[] = {
-        {"600", 600.0f}, {"-20", -20.0f}, {"12.5", 12.5f}, {"0.1", 0.1f},
-        {"600,700,800", std::nullopt}, {"12abc", std::nullopt}, {" 600", std::nullopt}, {"600 ", std::nullopt},
-        {"0x10", std::nullopt}, {"1e3", std::nullopt}, {"+5", std::nullopt}, {"5.", std::nullopt},
-        {".5", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {"600", 600.0f},
+        {"-20", -20.0f},
+        {"12.5", 12.5f},
+        {"0.1", 0.1f},
+        {"600,700,800", std::nullopt},
+        {"12abc", std::nullopt},
+        {" 600", std::nullopt},
+        {"600 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e3", std::nullopt},
+        {"+5", std::nullopt},
+        {"5.", std::nullopt},
+        {".5", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
         {"1000000000000000000000000000000000000000", std::nullopt},  // past the float range
     };
     for (const Case& c : cases) EXPECT_EQ(DefenseAI::CircleSizeOf(c.r1), c.size) << c.r1;

@@ -13,7 +13,7 @@ using flowtest::kWalker;
 
 namespace {
 
-constexpr int32_t kAttack = 5001;      // a circle attack of R1 300: range1 150
+constexpr int32_t kAttack = 5001;       // a circle attack of R1 300: range1 150
 constexpr int32_t kShortAttack = 5002;  // R1 200: range1 100
 
 struct ChoiceWorld : AIWorld {
@@ -94,11 +94,11 @@ TEST(DefenseAITowerChoice, TheBandsAndTheAppointedTowerInTheScoringAndStyleBands
         int32_t draws;
     };
     const std::vector<Band> bands = {
-        {0, 84, false, false, 2},   // early: random pick
-        {85, 99, false, true, 1},   // early: scoring (no proposal is needed with an appointed tower)
-        {0, 29, true, false, 2},    // later: random pick
-        {30, 49, true, true, 2},    // later: style band, one idle draw with no tower on the field
-        {50, 99, true, true, 1},    // later: scoring
+        {0, 84, false, false, 2},  // early: random pick
+        {85, 99, false, true, 1},  // early: scoring (no proposal is needed with an appointed tower)
+        {0, 29, true, false, 2},   // later: random pick
+        {30, 49, true, true, 2},   // later: style band, one idle draw with no tower on the field
+        {50, 99, true, true, 1},   // later: scoring
     };
     for (const Band& b : bands)
         for (uint32_t seed : SeedsDrawing(b.lo, b.hi, 3)) {
@@ -160,8 +160,8 @@ TEST(DefenseAIMends, ScoringWithoutATypeOrAnAIRowAndALevelOutsideTheRankList) {
     DefenseAI& ai = w.ai();
     EXPECT_GT(ai.GetValueByColumn(1, 1, 1, 1.0f, kTower), 0.0f);
     EXPECT_EQ(ai.GetValueByColumn(1, 1, 1, 1.0f, kTowerTop), 0.0f);  // level outside RankPower
-    EXPECT_EQ(ai.GetValueByColumn(1, 2, 1, 1.0f, kBigTower), 0.0f);   // no AI rows for type 2
-    EXPECT_EQ(ai.GetValueByColumn(77, 1, 1, 1.0f, kTower), 0.0f);     // a column outside 1 to 76
+    EXPECT_EQ(ai.GetValueByColumn(1, 2, 1, 1.0f, kBigTower), 0.0f);  // no AI rows for type 2
+    EXPECT_EQ(ai.GetValueByColumn(77, 1, 1, 1.0f, kTower), 0.0f);    // a column outside 1 to 76
     // No monster type to score against: the scoring band takes the random pick.
     ai.EnemypercentInfo.MonsterIdList.clear();
     const uint32_t seed = SeedsDrawing(85, 99, 1).front();
@@ -284,14 +284,10 @@ TEST(DefenseAIPlacement, TheRoadBandKeepsItsEdgesAtTheExactRoots) {
     };
     const Case cases[] = {
         {{1, 1}, 5792, 0, true},  // Distance (0,0)-(1,1) is raw 5792
-        {{1, 1}, 5791, 0, false},
-        {{1, 1}, 8192, 5792, false},
-        {{1, 1}, 8192, 5791, true},
-        {{3, 4}, 20480, 20479, true},  // a whole root: 5
-        {{3, 4}, 20479, 0, false},
-        {{0, 0}, 0, -1, true},  // the cell itself: distance 0
-        {{0, 0}, 4096, 0, false},
-        {{50000, 0}, 0, -1, true},  // 50000² wraps negative: distance 0
+        {{1, 1}, 5791, 0, false},     {{1, 1}, 8192, 5792, false},
+        {{1, 1}, 8192, 5791, true},   {{3, 4}, 20480, 20479, true},  // a whole root: 5
+        {{3, 4}, 20479, 0, false},    {{0, 0}, 0, -1, true},         // the cell itself: distance 0
+        {{0, 0}, 4096, 0, false},     {{50000, 0}, 0, -1, true},     // 50000² wraps negative: distance 0
         {{50000, 0}, 4096, 0, false},
     };
     for (const Case& c : cases) {

@@ -100,9 +100,9 @@ TEST(DefenseAIWholeBattle, ACoolingChanceSkillItAsksAboutPlaysAsItReplays) {
 }
 
 TEST(DefenseAIWholeBattle, ARobotPvpPairWithBothSidesPlayedReplaysFrameByFrame) {
-    auto makePair = [](AIWorld& w, bool replay, const BattleRecord::InputLog* own,
-                       const BattleRecord::InputLog* other) -> std::pair<std::unique_ptr<BattleRun>,
-                                                                           std::shared_ptr<BattleInfo>> {
+    auto makePair =
+        [](AIWorld& w, bool replay, const BattleRecord::InputLog* own,
+           const BattleRecord::InputLog* other) -> std::pair<std::unique_ptr<BattleRun>, std::shared_ptr<BattleInfo>> {
         Prepare(w);
         w.info->BattleType = table::BattleType::Pvp;
         w.Make();  // builds the rows and the parsed map; the pair is made below

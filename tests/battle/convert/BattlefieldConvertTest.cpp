@@ -164,7 +164,8 @@ TEST_F(BattlefieldConvert, ABattlefieldThatCannotMakeBothSidesMakesNoneAndSaysWh
 
 TEST_F(BattlefieldConvert, RelayedInputsApplyInAscendingIndexOrderEverywhere) {
     // Two own inputs of one frame, index 7 first on the wire; an input of nobody's is dropped.
-    auto frame = PvpFrame(2, {PvpOne(7, 42, 3), PvpOne(4, 42, 1), PvpOne(5, 99, 0), PvpOne(4, 42, 2), PvpOne(1, 17, 5)});
+    auto frame =
+        PvpFrame(2, {PvpOne(7, 42, 3), PvpOne(4, 42, 1), PvpOne(5, 99, 0), PvpOne(4, 42, 2), PvpOne(1, 17, 5)});
     S::pvp::BattleField bf = Field({Side(42), Side(17)}, 1);
     bf.mutable_inputs().insert_or_assign(2, frame);
     auto converted = BattleConvert::ConverToBattleInfo(bf, 42, *config);
@@ -197,8 +198,8 @@ TEST_F(BattlefieldConvert, ARelayedFrameIsFiledOnceAndAnEmptyOneStoresEmptyLists
 
     EXPECT_TRUE(BattleConvert::FileRelayedPvpFrame(*PvpFrame(2, {PvpOne(1, 42, 3)}), *s.self, *s.opponent));
     base::LogCapture capture;
-    EXPECT_TRUE(BattleConvert::FileRelayedPvpFrame(*PvpFrame(2, {PvpOne(1, 42, 0), PvpOne(2, 17, 0)}), *s.self,
-                                                   *s.opponent));
+    EXPECT_TRUE(
+        BattleConvert::FileRelayedPvpFrame(*PvpFrame(2, {PvpOne(1, 42, 0), PvpOne(2, 17, 0)}), *s.self, *s.opponent));
     EXPECT_TRUE(capture.Contains("frame 6 already filed; the first lists stay"));
     ASSERT_EQ(s.self->BattleRecord->Inputs.at(6).size(), 1u);
     EXPECT_EQ(s.self->BattleRecord->Inputs.at(6)[0].type, InputType::UseSkill);

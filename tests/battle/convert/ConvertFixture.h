@@ -65,7 +65,8 @@ inline std::shared_ptr<S::rep::OneInput> One(int64_t type, std::vector<int64_t> 
     return one;
 }
 
-inline std::shared_ptr<S::rep::PvpOneInput> PvpOne(int64_t index, int64_t uid, int64_t type, std::vector<int64_t> args = {}) {
+inline std::shared_ptr<S::rep::PvpOneInput> PvpOne(int64_t index, int64_t uid, int64_t type,
+                                                   std::vector<int64_t> args = {}) {
     auto one = std::make_shared<S::rep::PvpOneInput>();
     one->index(index);
     one->uid(uid);
@@ -74,7 +75,8 @@ inline std::shared_ptr<S::rep::PvpOneInput> PvpOne(int64_t index, int64_t uid, i
     return one;
 }
 
-inline std::shared_ptr<S::rep::PvpInput> PvpFrame(int64_t frame, std::vector<std::shared_ptr<S::rep::PvpOneInput>> ones) {
+inline std::shared_ptr<S::rep::PvpInput> PvpFrame(int64_t frame,
+                                                  std::vector<std::shared_ptr<S::rep::PvpOneInput>> ones) {
     auto f = std::make_shared<S::rep::PvpInput>();
     f->frame_id(frame);
     f->one_input(std::move(ones));

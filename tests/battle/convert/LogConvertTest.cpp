@@ -101,9 +101,9 @@ TEST_F(LogConvert, AnEmptyMapIdIsTakenFromTheModesRow) {
         int64_t mode;
         std::string map;
     } cases[] = {
-        {100007, "map7.Text"},                       // check point 7
-        {900003, "climb3.Text"},                     // climbing tower level 3
-        {200007, ""},                                // endless: stays empty
+        {100007, "map7.Text"},                         // check point 7
+        {900003, "climb3.Text"},                       // climbing tower level 3
+        {200007, ""},                                  // endless: stays empty
         {(int64_t{1} << 32) + 900003, "climb3.Text"},  // the quotient of the 32-bit value
     };
     for (const Case& c : cases) {
@@ -127,7 +127,11 @@ TEST_F(LogConvert, ALogThatCannotMakeASetupMakesNoneAndSaysWhy) {
     } cases[] = {
         {"no heroes", [](S::battle::BattleLog& l) { l.heros({}); }, "battle log L1: no hero entry"},
         {"no towers", [](S::battle::BattleLog& l) { l.towers({}); }, "battle log L1: no tower list"},
-        {"tower without row", [](S::battle::BattleLog& l) { l.towers({101, 555}); }, "no tower row 555"},
+        {"tower without row",
+         [](S::battle::BattleLog& l) {
+             l.towers({101, 555});
+         },
+         "no tower row 555"},
         {"check point without row",
          [](S::battle::BattleLog& l) {
              l.map_id("");

@@ -45,11 +45,20 @@ TEST(BattleRun, ASideThatCannotBeMadeGivesItsErrorText) {
     auto held = BattleRun::Make(config, {bound, FixtureSide::Map(), {}});
     ASSERT_TRUE(held.Ok());
     const Case cases[] = {
-        {"no record", [&] { return BattleRun::Make(config, {nullptr, FixtureSide::Map(), {}}); },
+        {"no record",
+         [&] {
+             return BattleRun::Make(config, {nullptr, FixtureSide::Map(), {}});
+         },
          "a side without a set-up record"},
-        {"no map", [&] { return BattleRun::Make(config, {FixtureSide::Info(1), nullptr, {}}); }, "a side without a map"},
+        {"no map",
+         [&] {
+             return BattleRun::Make(config, {FixtureSide::Info(1), nullptr, {}});
+         },
+         "a side without a map"},
         {"a record of another battle",
-         [&] { return BattleRun::Make(config, {bound, FixtureSide::Map(), {}}); },
+         [&] {
+             return BattleRun::Make(config, {bound, FixtureSide::Map(), {}});
+         },
          "the set-up record already belongs to a battle"},
         {"a rule that makes nothing",
          [&] {
@@ -81,7 +90,8 @@ TEST(BattleRun, InputsGivenWithTheSideJoinTheRecordsLog) {
     ASSERT_TRUE(run.Ok()) << run.Error();
     const auto& log = (*run)->Info().BattleRecord->Inputs;
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log.at(6), (std::vector<BattleRecord::Input>{{InputType::SpawnWave, {}}, {InputType::BuildingTower, {101, 1, 1}}}));
+    EXPECT_EQ(log.at(6),
+              (std::vector<BattleRecord::Input>{{InputType::SpawnWave, {}}, {InputType::BuildingTower, {101, 1, 1}}}));
 }
 
 TEST(BattleRun, APairIsLinkedAndEndsWithOneLineForBothSides) {
@@ -94,8 +104,8 @@ TEST(BattleRun, APairIsLinkedAndEndsWithOneLineForBothSides) {
     // A live match runs a key frame once the server relayed it (an empty entry counts).
     BattleRecord::InputLog relayed;
     for (int32_t frame : {3, 6, 9}) relayed[frame];
-    auto made =
-        BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), relayed}, {opp, FixtureSide::Map(), relayed});
+    auto made = BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), relayed},
+                                    {opp, FixtureSide::Map(), relayed});
     ASSERT_TRUE(made.Ok()) << made.Error();
     BattleRun& run = **made;
     EXPECT_EQ(run.Side(0).Opponent(), &run.Side(1));

@@ -30,12 +30,12 @@
 
 namespace flowtest {
 
-inline constexpr int32_t kTower = 101;      // type 1, cost 90, upgrades to 102
-inline constexpr int32_t kTowerTop = 102;   // type 1, level 2, the top
-inline constexpr int32_t kRoadTower = 103;  // type 306 on the road (CanSetWalk)
-inline constexpr int32_t kBigTower = 104;   // type 2, a 2 x 2 footprint
-inline constexpr int32_t kWalker = 10;      // way 0, speed 1, damage 2
-inline constexpr int32_t kFlyer = 11;       // way 4
+inline constexpr int32_t kTower = 101;        // type 1, cost 90, upgrades to 102
+inline constexpr int32_t kTowerTop = 102;     // type 1, level 2, the top
+inline constexpr int32_t kRoadTower = 103;    // type 306 on the road (CanSetWalk)
+inline constexpr int32_t kBigTower = 104;     // type 2, a 2 x 2 footprint
+inline constexpr int32_t kWalker = 10;        // way 0, speed 1, damage 2
+inline constexpr int32_t kFlyer = 11;         // way 4
 inline constexpr int32_t kRandomWalker = 12;  // way 3
 inline constexpr int32_t kHero = 1001;
 inline constexpr int32_t kGodTower = 2001;  // cost 30, sell ratio 50
@@ -112,7 +112,8 @@ public:
         common.Mushroom = {7001, 5};
         common.Ufo = {0, 0, 2};
         config->Common.push_back(common);
-        for (auto [id, grid] : std::vector<std::pair<int32_t, std::vector<int32_t>>>{{1, {0, 0}}, {4, {0, 0, 1, 0, 0, 1, 1, 1}}}) {
+        for (auto [id, grid] :
+             std::vector<std::pair<int32_t, std::vector<int32_t>>>{{1, {0, 0}}, {4, {0, 0, 1, 0, 0, 1, 1, 1}}}) {
             table::GridsDefine g;
             g.ID = id;
             g.Grid = grid;

@@ -27,11 +27,18 @@ BattleRecord::InputLog Log() {
 
 BattleRecord::InputLog WithCrashingInputs(BattleRecord::InputLog log) {
     using T = InputType;
-    const std::vector<BattleRecord::Input> broken = {
-        {T::BuildingTower, {555, 3, 3}}, {T::BuildingTower, {flowtest::kTower}}, {T::BuildingGodTower, {777, 1, 1}},
-        {T::UseSkill, {123}}, {T::UseSkill, {123, 5}}, {T::UpgradeTower, {}}, {T::MoveHero, {12, 5, 13}},
-        {T::MoveHero, {12, 5, 12, 5}}, {T::PlaceDoor, {-3, 99}}, {T::PlaceDoor, {1}}, {T::SellGodTower, {}},
-        {static_cast<T>(40), {1, 2, 3}}};
+    const std::vector<BattleRecord::Input> broken = {{T::BuildingTower, {555, 3, 3}},
+                                                     {T::BuildingTower, {flowtest::kTower}},
+                                                     {T::BuildingGodTower, {777, 1, 1}},
+                                                     {T::UseSkill, {123}},
+                                                     {T::UseSkill, {123, 5}},
+                                                     {T::UpgradeTower, {}},
+                                                     {T::MoveHero, {12, 5, 13}},
+                                                     {T::MoveHero, {12, 5, 12, 5}},
+                                                     {T::PlaceDoor, {-3, 99}},
+                                                     {T::PlaceDoor, {1}},
+                                                     {T::SellGodTower, {}},
+                                                     {static_cast<T>(40), {1, 2, 3}}};
     for (int32_t frame : {1, 20, 90, 91, 200, 333})
         for (const auto& input : broken) log[frame].push_back(input);
     return log;
@@ -100,7 +107,8 @@ TEST(FlowReplay, TheSameLogGivesTheSameStateAtEveryFrameAndCrashingInputsChangeN
     ASSERT_EQ(a.size(), c.size());
     for (size_t f = 0; f < a.size(); ++f) ASSERT_EQ(a[f], c[f]) << "frame " << f;
     // The battle moved: every input frame changed the state.
-    for (int32_t frame : {1, 20, 40, 90, 150, 200, 260}) EXPECT_NE(a[static_cast<size_t>(frame)], a[static_cast<size_t>(frame) - 1]);
+    for (int32_t frame : {1, 20, 40, 90, 150, 200, 260})
+        EXPECT_NE(a[static_cast<size_t>(frame)], a[static_cast<size_t>(frame) - 1]);
 }
 
 }  // namespace

@@ -174,10 +174,19 @@ TEST(HeroFeature, KindsThatActAtOnce) {
         {"AddGold 100 + 50", {{Kind::AddGold, {Fx({100})}}, {Kind::AddGold, {Fx({50})}}}, 1, 150, 0, 0},
         {"AddGold 2.5 cuts to 2", {{Kind::AddGold, {Fx({2.5})}}}, 1, 2, 0, 0},
         {"AddGold per level", {{Kind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
-        {"two PropPriceDown: the last wins", {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}}, 1, 0, 10 * 4096, 0},
+        {"two PropPriceDown: the last wins",
+         {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}},
+         1,
+         0,
+         10 * 4096,
+         0},
         {"KillGold adds up", {{Kind::KillGold, {Fx({0.5})}}, {Kind::KillGold, {Fx({0.25})}}}, 1, 0, 0, 3072},
-        {"AddGold past the 32-bit range wraps", {{Kind::AddGold, {Fx({2147483647})}}, {Kind::AddGold, {Fx({2})}}}, 1,
-         -2147483647, 0, 0},
+        {"AddGold past the 32-bit range wraps",
+         {{Kind::AddGold, {Fx({2147483647})}}, {Kind::AddGold, {Fx({2})}}},
+         1,
+         -2147483647,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         FlowWorld w;
@@ -226,7 +235,8 @@ TEST(HeroFeature, AddGoldPercentTruncatesThePercentFirst) {
 TEST(HeroFeature, UnlockSkillListsEvenAnUnlistedSkill) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({901, 902})), f.Action(Kind::UnlockSkill, Fx({555}))});
+    f.Talent(30, flowtest::kHero,
+             {f.Action(Kind::UnlockSkill, Fx({901, 902})), f.Action(Kind::UnlockSkill, Fx({555}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.Level = 2;
     w.Make();
@@ -267,8 +277,9 @@ TEST(HeroFeature, OnlySkinActionsCarryReplacementPairs) {
 TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero,
-             {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11, 12})), f.Action(Kind::ModifyProp, Fx({2000100}), Fx({13}))});
+    f.Talent(
+        30, flowtest::kHero,
+        {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11, 12})), f.Action(Kind::ModifyProp, Fx({2000100}), Fx({13}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.Level = 3;
     w.info->PropList.push_back({2000100, 1});
@@ -546,8 +557,7 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
         auto w = std::make_unique<FlowWorld>();
         if (feature) {
             Features f(*w);
-            f.Talent(30, flowtest::kHero,
-                     {f.Action(Kind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
+            f.Talent(30, flowtest::kHero, {f.Action(Kind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
             w->info->hero.heroFeatures.insert({30, 1});
         }
         w->Make();
@@ -611,7 +621,8 @@ TEST(HeroFeature, ResetHeroSkillCDLeavesSkillsAddedAfterTheSpawnWithoutAHandler)
         w.config->ActiveSkill.push_back(skill);
     }
     w.config->Hero[0].ActiveSkill = {910};
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::ResetHeroSkillCD, Fx({100}))});
+    f.Talent(30, flowtest::kHero,
+             {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::ResetHeroSkillCD, Fx({100}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     auto* later = dynamic_cast<ActiveSkill*>(w.hero().AddActiveSkill(912, 1, false));
@@ -670,8 +681,9 @@ TEST(HeroFeature, AddGoldIntervalsByValueCountsAgainInEachNewWave) {
     base::SetLogEcho(true);
     EXPECT_EQ(w.battle().Gold(), Fix64(80));
     const std::string dump = w.battle().StateDump();
-    for (const char* line : {"HeroFeature.GoldByValue[0].Waves[0].Wave = 0", "HeroFeature.GoldByValue[0].Waves[0].Count = 2",
-                             "HeroFeature.GoldByValue[0].Waves[1].Wave = 1", "HeroFeature.GoldByValue[0].Waves[1].Count = 2"})
+    for (const char* line :
+         {"HeroFeature.GoldByValue[0].Waves[0].Wave = 0", "HeroFeature.GoldByValue[0].Waves[0].Count = 2",
+          "HeroFeature.GoldByValue[0].Waves[1].Wave = 1", "HeroFeature.GoldByValue[0].Waves[1].Count = 2"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump.substr(0, 2000);
 }
 

@@ -75,7 +75,8 @@ TEST(Inputs, InputsRecordedBetweenTwoFramesAreFiledUnderTheNextInOrderAndSent) {
     w.Steps(3);
     const BattleRecord& log = *w.info->BattleRecord;
     ASSERT_TRUE(log.GetInput(5));
-    EXPECT_EQ(*log.GetInput(5), (std::vector<BattleRecord::Input>{{InputType::SpawnWave, {}}, {InputType::DoEvent, {}}}));
+    EXPECT_EQ(*log.GetInput(5),
+              (std::vector<BattleRecord::Input>{{InputType::SpawnWave, {}}, {InputType::DoEvent, {}}}));
     EXPECT_EQ(sends, (std::vector<std::pair<std::vector<int32_t>, int32_t>>{{{5}, 5}}));
     EXPECT_EQ(w.info->LastFrameID(), 5);
     EXPECT_FALSE(log.CurInput);
@@ -179,17 +180,17 @@ TEST(Inputs, InputsThatWouldCrashAreSkippedWithAnErrorLine) {
     w.Make();
     const uint64_t before = w.run->StateHash();
     const std::vector<BattleRecord::Input> broken = {
-        {InputType::BuildingTower, {555, 3, 3}},     // no such row
-        {InputType::BuildingTower, {flowtest::kTower, 3}},  // too few arguments
+        {InputType::BuildingTower, {555, 3, 3}},                     // no such row
+        {InputType::BuildingTower, {flowtest::kTower, 3}},           // too few arguments
         {InputType::BuildingGodTower, {flowtest::kGodTower, 5, 8}},  // not in the set-up
-        {InputType::BuildingGodTower, {777, 5, 8}},  // no such row
-        {InputType::UseSkill, {kHeroSkill}},         // the hero has no such skill
-        {InputType::UseSkill, {kHeroSkill, 4096}},   // a position without its y
+        {InputType::BuildingGodTower, {777, 5, 8}},                  // no such row
+        {InputType::UseSkill, {kHeroSkill}},                         // the hero has no such skill
+        {InputType::UseSkill, {kHeroSkill, 4096}},                   // a position without its y
         {InputType::UseSkill, {}},
         {InputType::MoveHero, {}},
         {InputType::MoveHero, {10, 5, 11}},
         {InputType::MoveHero, {10, 5, 11, 5, 10, 5}},  // a cell twice
-        {InputType::PlaceDoor, {40, 40}},             // no such cell
+        {InputType::PlaceDoor, {40, 40}},              // no such cell
         {InputType::SellTower, {}},
         {static_cast<InputType>(18), {}},
     };

@@ -65,19 +65,33 @@ TEST(MissingRows, MapEventsWithoutTheirRowsMakeNothing) {
     } cases[] = {
         {"neutral tower", [](FlowWorld&) {}, {17, 3, 3, "101"}, 1, 0, 0, ""},
         {"neutral tower without its row", [](FlowWorld&) {}, {17, 3, 3, "555"}, 0, 0, 0, "makes nothing: \"555\""},
-        {"robber camp without its row", [](FlowWorld& w) { w.Brush(30, false, false, 10, 1); },
-         {30, 12, 8, "9#200002#40"}, 0, 0, 0, "makes nothing: \"9#200002#40\""},
+        {"robber camp without its row",
+         [](FlowWorld& w) { w.Brush(30, false, false, 10, 1); },
+         {30, 12, 8, "9#200002#40"},
+         0,
+         0,
+         0,
+         "makes nothing: \"9#200002#40\""},
         {"snowball", SnowBall, {31, 12, 8, "2#1#4"}, 0, 0, 1, ""},
         {"snowball without its brush row",
          // The map text needs the brush row, so the battle's table loses it after the parse.
          [](FlowWorld& w) { SnowBall(w); },
-         {31, 12, 8, "2#1#4"}, 0, 0, 0, "", true},
+         {31, 12, 8, "2#1#4"},
+         0,
+         0,
+         0,
+         "",
+         true},
         {"snowball without its skill row",
          [](FlowWorld& w) {
              SnowBall(w);
              w.config->ActiveSkill.pop_back();
          },
-         {31, 12, 8, "2#1#4"}, 0, 0, 0, ""},
+         {31, 12, 8, "2#1#4"},
+         0,
+         0,
+         0,
+         ""},
     };
     for (const Case& c : cases) {
         FlowWorld w;
@@ -93,7 +107,8 @@ TEST(MissingRows, MapEventsWithoutTheirRowsMakeNothing) {
         EXPECT_EQ(w.battle().Robbers.size(), c.robbers) << c.name;
         ASSERT_EQ(w.battle().Dummys.size(), kSetUpUnits + c.snowballs) << c.name;
         int32_t lines = 0;
-        for (const auto& l : log.Lines()) lines += l.level == base::LogLevel::Error && l.text.find("map event") != std::string::npos;
+        for (const auto& l : log.Lines())
+            lines += l.level == base::LogLevel::Error && l.text.find("map event") != std::string::npos;
         EXPECT_EQ(lines, *c.line ? 1 : 0) << c.name;
         if (*c.line) {
             EXPECT_TRUE(log.Contains(c.line)) << c.name;

@@ -59,7 +59,8 @@ TEST(GroundEffects, SetUpDrawsOncePerPoisonCellThenOncePerTornado) {
     EXPECT_EQ(ids, (std::vector<int32_t>{1, 2, 3}));
     w.Steps(170);
     ASSERT_EQ(w.battle().Dummys.size(), 7u);
-    for (size_t i = 3; i < 7; ++i) EXPECT_TRUE(w.battle().Dummys[i]->Tags.HasTag(static_cast<int32_t>(table::Tag::MapUnit)));
+    for (size_t i = 3; i < 7; ++i)
+        EXPECT_TRUE(w.battle().Dummys[i]->Tags.HasTag(static_cast<int32_t>(table::Tag::MapUnit)));
 }
 
 TEST(GroundEffects, BuildingBuffsByTheCellsUnderTheFootprint) {
@@ -82,7 +83,7 @@ TEST(GroundEffects, BuildingBuffsByTheCellsUnderTheFootprint) {
     for (const Case& c : cases) {
         FlowWorld w;
         w.config->Tower[3].TowerType = c.towerType;  // the 2 x 2 tower
-        w.Cell(7, 8, {{0, c.brush, 1}});            // its upper right cell
+        w.Cell(7, 8, {{0, c.brush, 1}});             // its upper right cell
         w.Make(w.KeepingBuffs());
         Tower* t = Build(w, flowtest::kBigTower, 6, 7);
         ASSERT_NE(t, nullptr) << c.name;
@@ -106,7 +107,8 @@ TEST(GroundEffects, AStageTurnsTheNormalAttackIntoACircleAndSummonsGetNothing) {
     EXPECT_EQ(BuffsOf(*t).Ids(), std::vector<int32_t>{4001101});
     EXPECT_EQ(t->NormalAttack->TargetArgs.RangeType, table::TargetRangeType::Circle);
     w.hero().Prop->MovePoint(100);
-    GodTower* g = w.battle().Actions->SpawnGodTower(flowtest::kGodTower, FixVector2(Fix64(5), Fix64(8)), Fix64(), Fix64());
+    GodTower* g =
+        w.battle().Actions->SpawnGodTower(flowtest::kGodTower, FixVector2(Fix64(5), Fix64(8)), Fix64(), Fix64());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(BuffsOf(*g).Ids(), std::vector<int32_t>{4001101});
     EXPECT_EQ(g->NormalAttack->TargetArgs.RangeType, table::TargetRangeType::Circle);
@@ -177,8 +179,8 @@ TEST(MapEvents, BoxTexts) {
     for (const Case& c : cases) EXPECT_TRUE(TreasureEvent::GetTreasureType(c.text) == c.type) << c.text;
     FlowWorld w;
     w.map.Events.push_back({11, 3, 3, "8#100#3"});
-    w.map.Events.push_back({28, 4, 3, "x"});  // a door: no event
-    w.map.Events.push_back({34, 5, 3, ""});   // a tornado: no event
+    w.map.Events.push_back({28, 4, 3, "x"});    // a door: no event
+    w.map.Events.push_back({34, 5, 3, ""});     // a tornado: no event
     w.map.Events.push_back({11, 6, 3, "8#x"});  // broken: nothing
     w.Make();
     const auto& events = static_cast<MapEventManager&>(*w.battle().MapEventManager).mapEvents;

@@ -142,7 +142,8 @@ protected:
 TEST_F(HeroWalk, ARouteOfThreeCellsIsWalkedCellByCellAndTheValidEndFollows) {
     w.Record(InputType::MoveHero, {10, 5, 11, 5, 12, 5});
     std::vector<int32_t> ends;
-    w.battle().BattleEvent->HeroMoveEvent.Add([&](BattleGrid, bool&) { ends.push_back(w.battle().Map->ValidEndIndex()); });
+    w.battle().BattleEvent->HeroMoveEvent.Add(
+        [&](BattleGrid, bool&) { ends.push_back(w.battle().Map->ValidEndIndex()); });
     w.Steps(1);
     EXPECT_EQ(w.hero().Prop->MovePoint(), 7);  // one point a cell, paid when the route is applied
     EXPECT_EQ(State(), static_cast<int32_t>(HeroState::HeroRun));

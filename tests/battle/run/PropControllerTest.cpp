@@ -20,9 +20,9 @@ namespace {
 using flowtest::FlowWorld;
 using ActionType = table::PropActionType;
 
-constexpr int32_t kSteal = 3001;   // steals 30 % of the opponent's gold
-constexpr int32_t kBan = 3002;     // bans the opponent's items for 3 s
-constexpr int32_t kOther = 3003;   // an item without actions
+constexpr int32_t kSteal = 3001;  // steals 30 % of the opponent's gold
+constexpr int32_t kBan = 3002;    // bans the opponent's items for 3 s
+constexpr int32_t kOther = 3003;  // an item without actions
 
 // A pair of flow sides with an arena row (CD 20 s; slots 100, 200, 300; cuts 150, 300) and three
 // items in both sides' lists.
@@ -88,8 +88,8 @@ struct PropWorld {
         w.config->BuildIndexes();
         w.config->PreSet();
         w.parsed = MapInfoLoad(*w.config).StringToData(w.map.ToText(), 0);
-        auto made = BattleRun::MakePair(*w.config, {w.info, w.parsed, std::move(own)},
-                                        {opponent, w.parsed, std::move(theirs)});
+        auto made =
+            BattleRun::MakePair(*w.config, {w.info, w.parsed, std::move(own)}, {opponent, w.parsed, std::move(theirs)});
         if (!made) throw std::runtime_error(made.Error());
         w.run = std::move(*made);
         for (size_t s = 0; s < 2; ++s)
@@ -395,7 +395,8 @@ TEST(PropController, EffectItemsShowTheSkinsNamesAtTheRoadStartAndTheDropPoint) 
     p.side(0).Fx = own;
     p.side(1).Fx = opposing;
     const BattleGrid start = p.side(1).Map->Path().front();
-    const std::string road = std::to_string(Fix64(start.x).RawValue()) + " 819 " + std::to_string(Fix64(start.y).RawValue());
+    const std::string road =
+        std::to_string(Fix64(start.x).RawValue()) + " 819 " + std::to_string(Fix64(start.y).RawValue());
 
     // Without a drop point only the born effect shows, on the searched side's road.
     p.bar(0).CreatPropImmediately(3004);
@@ -486,7 +487,8 @@ TEST(PropController, PerLevelListsReadTheFirstEntryOutsideTheListAndZeroWhenEmpt
             a.ActionPara1.clear();
             for (int32_t v : c.para1) a.ActionPara1.push_back(Fix64(v));
         }
-        for (auto* info : {p.w.info.get(), p.opponent.get()}) info->PropList = {{kSteal, 1}, {kBan, c.level}, {kOther, 1}};
+        for (auto* info : {p.w.info.get(), p.opponent.get()})
+            info->PropList = {{kSteal, 1}, {kBan, c.level}, {kOther, 1}};
         p.Make();
         p.bar(1).ForBiddenTime = Fix64(9);
         p.bar(0).CreatPropImmediately(kBan);
@@ -620,7 +622,7 @@ TEST(PropController, SlotAndCutPricesByPurchasesAndThePriceCut) {
     // Slots 100, 200, 300 and cuts 150, 300; a cut of 20 % is the factor raw 3277 on slots
     // (200 -> 160, 100 -> 80) and 0.8f on cuts (150 -> 120). The last entry repeats.
     const Case cases[] = {
-        {0, 0, 0, 100, 150}, {1, 1, 0, 200, 300}, {2, 2, 0, 300, 300}, {3, 3, 0, 300, 300},
+        {0, 0, 0, 100, 150}, {1, 1, 0, 200, 300},  {2, 2, 0, 300, 300},  {3, 3, 0, 300, 300},
         {0, 0, 20, 80, 120}, {1, 0, 20, 160, 120}, {1, 1, 20, 160, 240},
     };
     for (const Case& c : cases) {
@@ -829,7 +831,8 @@ TEST(PropController, SpawnMonsterItemsSpawnAtTheSearchedSidesRoadStartWithTheLas
     p.Item(3011, table::PropSide::Enemy, {47, 48});
     p.Make();
     std::vector<Monster*> spawned[2];
-    for (size_t s = 0; s < 2; ++s) p.side(s).BattleEvent->MonsterSpawn.Add([&spawned, s](Monster* m) { spawned[s].push_back(m); });
+    for (size_t s = 0; s < 2; ++s)
+        p.side(s).BattleEvent->MonsterSpawn.Add([&spawned, s](Monster* m) { spawned[s].push_back(m); });
     p.bar(0).CreatPropImmediately(3011);
     p.Steps(1);
     spawned[0].clear();
@@ -881,7 +884,7 @@ TEST(PropController, BuffItemsTakeTheirDurationAndStrengthByTheSetUpLevel) {
         Fix64 rate;
     };
     const Case cases[] = {
-        {ActionType::AddBuff, {7}, 2, Fix64(7), Fix64()},        // one entry: whatever the level
+        {ActionType::AddBuff, {7}, 2, Fix64(7), Fix64()},  // one entry: whatever the level
         {ActionType::AddBuff, {7, 9}, 2, Fix64(9), Fix64()},
         {ActionType::StrongBuff, {7, 9}, 2, Fix64(9), Fix64(7)},  // the first entry is the strength
         {ActionType::StrongBuff, {7, 9}, 1, Fix64(7), Fix64(7)},
@@ -920,7 +923,8 @@ TEST(PropController, BuildTowerPlacesATemporaryTowerOnTheOwnSideAtTheShiftedDrop
     p.Item(3014, table::PropSide::Enemy, {51});
     p.Make();
     std::vector<Tower*> spawned[2];
-    for (size_t s = 0; s < 2; ++s) p.side(s).BattleEvent->TowerSpawn.Add([&spawned, s](Tower* t) { spawned[s].push_back(t); });
+    for (size_t s = 0; s < 2; ++s)
+        p.side(s).BattleEvent->TowerSpawn.Add([&spawned, s](Tower* t) { spawned[s].push_back(t); });
     // Without a drop point nothing is built.
     p.bar(0).CreatPropImmediately(3014);
     p.Steps(1);
@@ -946,7 +950,8 @@ TEST(PropController, ASideWithoutAnOpponentSkipsTheItemsThatNeedOneAndSaysSo) {
     born.EffectName = {"fx_born"};
     p.w.config->Effect.push_back(born);
     p.Item(3015, table::PropSide::Enemy,
-           {31, 32, p.Action(52, ActionType::BornEffect, {801}), p.Action(53, ActionType::SpawnMonster, {flowtest::kWalker})});
+           {31, 32, p.Action(52, ActionType::BornEffect, {801}),
+            p.Action(53, ActionType::SpawnMonster, {flowtest::kWalker})});
     p.w.info->PropList.push_back({3015, 1});
     p.w.Make();
     auto* bar = dynamic_cast<PropController*>(p.w.battle().PropController.get());
@@ -958,8 +963,9 @@ TEST(PropController, ASideWithoutAnOpponentSkipsTheItemsThatNeedOneAndSaysSo) {
     base::LogCapture capture;
     bar->UseItem({bar->PropItemList[0]->ID, 3 * 4096, 8 * 4096});
     base::SetLogEcho(true);
-    for (const char* line : {"item StealGold skipped: no opposing side", "item ForbidenProp skipped: no item bar on the banned side",
-                             "item BornEffect skipped: no opposing side", "item SpawnMonster skipped: no opposing side"})
+    for (const char* line :
+         {"item StealGold skipped: no opposing side", "item ForbidenProp skipped: no item bar on the banned side",
+          "item BornEffect skipped: no opposing side", "item SpawnMonster skipped: no opposing side"})
         EXPECT_TRUE(capture.Contains(line)) << line;
     EXPECT_EQ(p.w.battle().Gold(), Fix64(100));
     EXPECT_TRUE(bar->PropItemList[0]->IsEmpty());  // the use itself went through

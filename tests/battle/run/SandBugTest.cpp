@@ -70,7 +70,7 @@ TEST(SandBug, SurfacesEveryFewCellsAndOnTheLastTwoThenSwallowsTheHero) {
     // Cells 3 and 6 after three cells each; 7 is too close to 6, but 8 is within the last two.
     // The hero is out of reach until 8, so the eating skill is skipped before.
     EXPECT_EQ(Casts(w, *bug), (std::vector<std::string>{"303510@3", "303520@3", "303540@3", "303510@6", "303520@6",
-                                                         "303540@6", "303510@8", "303520@8", "303530@8", "303540@8"}));
+                                                        "303540@6", "303510@8", "303520@8", "303530@8", "303540@8"}));
     // Put on the cell centre, then one frame's step on: the walk goes on in the frame it surfaced.
     EXPECT_EQ(bug->Prop->Pos().x, Fix64(8) + bug->Prop->MoveSpd * BattleDefine::FrameLen);
     // Gone with its death announced, the hero swallowed rather than hit: no damage, no "move end".

@@ -23,9 +23,8 @@ struct Events {
         e.WaveEnd.Add([this, &b](int32_t w) { Add(b, base::Format("end {0}", w)); });
         e.WavePreStart.Add([this, &b](int32_t w) { Add(b, base::Format("pre {0}", w)); });
         e.GroupSpawn.Add([this, &b](int32_t w, int32_t id) { Add(b, base::Format("group {0} {1}", w, id)); });
-        e.WaveSpawnMonster.Add([this, &b](int32_t w, int32_t g, int32_t id) {
-            Add(b, base::Format("spawn {0} {1} {2}", w, g, id));
-        });
+        e.WaveSpawnMonster.Add(
+            [this, &b](int32_t w, int32_t g, int32_t id) { Add(b, base::Format("spawn {0} {1} {2}", w, g, id)); });
     }
     void Add(Battle& b, const std::string& line) { lines.push_back(base::Format("{0} ", b.Frame()) + line); }
 };
@@ -35,15 +34,16 @@ SpawnManager& Spawner(Battle& b) { return static_cast<SpawnManager&>(*b.SpawnMan
 TEST(Spawner, AGroupSpawnsAtOnceThenEveryIntervalAndTheWaveEndsWithItsLastSpawn) {
     FlowWorld w;
     // Wave 0: a group of 3 at 0 s, 2 s apart; an empty group; a group of a row that does not exist.
-    w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker, flowtest::kWalker, 77}, {0, 100, 0}, {3, 0, 2}, {200, 0, 0}));
+    w.map.Waves.push_back(
+        FlowWorld::Wave({flowtest::kWalker, flowtest::kWalker, 77}, {0, 100, 0}, {3, 0, 2}, {200, 0, 0}));
     w.Make();
     Events e;
     e.Watch(w.battle());
     w.Record(InputType::SpawnWave, {});
     w.Steps(70);
-    EXPECT_EQ(e.lines, (std::vector<std::string>{"1 start", "1 wave 0", "1 spawn 0 0 10", "1 group 0 10",
-                                                 "1 group 0 77", "15 group 0 10", "31 spawn 0 0 10",
-                                                 "61 spawn 0 0 10", "61 end 0"}));
+    EXPECT_EQ(e.lines,
+              (std::vector<std::string>{"1 start", "1 wave 0", "1 spawn 0 0 10", "1 group 0 10", "1 group 0 77",
+                                        "15 group 0 10", "31 spawn 0 0 10", "61 spawn 0 0 10", "61 end 0"}));
     EXPECT_EQ(Spawner(w.battle()).GetMonsterCount(0), 3);
 }
 
@@ -143,7 +143,7 @@ TEST(Spawner, CallingTheNextWaveEarlyPaysForTheSavedTime) {
     // The tip shows the whole gold (2); the icons fly for the count 10 below 10 gold (one icon),
     // to the right.
     EXPECT_EQ(fx->Lines, (std::vector<std::string>{"tip TipsAddItem 200002 2 0 0 0", "effect MinorEffect sellfx 0 0 0",
-                                                  "fly 200002 1 0 0 0 1"}));
+                                                   "fly 200002 1 0 0 0 1"}));
     // The last wave cannot be called early.
     w.Record(InputType::SpawnWave, {});
     w.Steps(1);

@@ -4,11 +4,6 @@
 
 #include "battle/ai/DefenseAI.h"
 #include "battle/run/PendingSystems.h"
-#include "battle/skills/Actions.h"
-#include "battle/skills/BulletManager.h"
-#include "battle/skills/HeroFeature.h"
-#include "battle/skills/PropController.h"
-#include "battle/skills/SkillFactory.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleInputs.h"
@@ -17,10 +12,15 @@
 #include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/battle/TowerQuadTree.h"
 #include "battle/sim/map/MapEvents.h"
+#include "battle/sim/map/MapInfo.h"
 #include "battle/sim/map/MapLimit.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/sim/units/UnitStates.h"
-#include "battle/sim/map/MapInfo.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/BulletManager.h"
+#include "battle/skills/HeroFeature.h"
+#include "battle/skills/PropController.h"
+#include "battle/skills/SkillFactory.h"
 #include "tests/battle/run/RunFixture.h"
 
 namespace {
@@ -73,14 +73,14 @@ TEST(StandardRules, FillLeavesNamedSlotsAndFillsEveryOther) {
     BattleRules rules;
     rules.Inputs = [](Battle&) { return std::make_unique<Stalled>(); };
     FillStandardRules(rules, std::shared_ptr<MapInfo>(FixtureSide::Map()->Clone()));
-    for (bool filled : {static_cast<bool>(rules.Map), static_cast<bool>(rules.BuildManager),
-                        static_cast<bool>(rules.SpawnManager), static_cast<bool>(rules.BulletManager),
-                        static_cast<bool>(rules.Actions), static_cast<bool>(rules.MapEventManager),
-                        static_cast<bool>(rules.MapLimit), static_cast<bool>(rules.HeroFeature),
-                        static_cast<bool>(rules.QuadTreeManager), static_cast<bool>(rules.DungenCard),
-                        static_cast<bool>(rules.PropController), static_cast<bool>(rules.DefenseAI),
-                        static_cast<bool>(rules.BattleResult), static_cast<bool>(rules.Skills),
-                        static_cast<bool>(rules.States)})
+    for (bool filled :
+         {static_cast<bool>(rules.Map), static_cast<bool>(rules.BuildManager), static_cast<bool>(rules.SpawnManager),
+          static_cast<bool>(rules.BulletManager), static_cast<bool>(rules.Actions),
+          static_cast<bool>(rules.MapEventManager), static_cast<bool>(rules.MapLimit),
+          static_cast<bool>(rules.HeroFeature), static_cast<bool>(rules.QuadTreeManager),
+          static_cast<bool>(rules.DungenCard), static_cast<bool>(rules.PropController),
+          static_cast<bool>(rules.DefenseAI), static_cast<bool>(rules.BattleResult), static_cast<bool>(rules.Skills),
+          static_cast<bool>(rules.States)})
         EXPECT_TRUE(filled);
     // The named input step stalls every frame: the frame counter never moves.
     BattleSystems systems;

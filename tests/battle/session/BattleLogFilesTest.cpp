@@ -122,8 +122,8 @@ TEST_F(BattleLogFilesTest, ARobotMatchWritesThePlayersSideOnly) {
     own->BattleType = robot->BattleType = table::BattleType::Pvp;
     robot->IsRobot = true;
     robot->Side = 1;
-    auto made = BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), {}}, {robot, FixtureSide::Map(), {}},
-                                    WithFiles());
+    auto made = BattleRun::MakePair(FixtureSide::Config(), {own, FixtureSide::Map(), {}},
+                                    {robot, FixtureSide::Map(), {}}, WithFiles());
     ASSERT_TRUE(made.Ok()) << made.Error();
     for (int i = 0; i < 10; ++i) (*made)->Step();
     EXPECT_EQ(Files(persistent), std::vector<std::string>{"9001_77"});

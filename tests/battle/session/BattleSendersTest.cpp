@@ -75,33 +75,33 @@ protected:
         for (const auto& s : kit.sink().sent) {
             const std::span<const uint8_t> b(s.bytes);
             switch (s.tag) {
-            case SprotoType::PveBattleUpdate::Tag: {
-                SprotoType::PveBattleUpdate::request r(b);
-                out.push_back({s.tag, r.pve_id(), r.frame_id(), Frames(r.inputs())});
-                break;
-            }
-            case SprotoType::InvadeBattleUpdate::Tag: {
-                SprotoType::InvadeBattleUpdate::request r(b);
-                out.push_back({s.tag, r.pve_level(), r.frame_id(), Frames(r.inputs())});
-                break;
-            }
-            case SprotoType::InstanceZoneBattleUpdate::Tag: {
-                SprotoType::InstanceZoneBattleUpdate::request r(b);
-                out.push_back({s.tag, r.instance_zone_id(), r.frame_id(), Frames(r.inputs())});
-                break;
-            }
-            case SprotoType::DungenBattleUpdate::Tag: {
-                SprotoType::DungenBattleUpdate::request r(b);
-                out.push_back({s.tag, std::nullopt, r.frame_id(), Frames(r.inputs())});
-                break;
-            }
-            case SprotoType::ClimbingTowerBattleUpdate::Tag: {
-                SprotoType::ClimbingTowerBattleUpdate::request r(b);
-                out.push_back({s.tag, r.id(), r.frame_id(), Frames(r.inputs())});
-                break;
-            }
-            default:
-                if (s.tag != UIManager::kOperateWindowsTag) out.push_back({s.tag, std::nullopt, 0, {}});
+                case SprotoType::PveBattleUpdate::Tag: {
+                    SprotoType::PveBattleUpdate::request r(b);
+                    out.push_back({s.tag, r.pve_id(), r.frame_id(), Frames(r.inputs())});
+                    break;
+                }
+                case SprotoType::InvadeBattleUpdate::Tag: {
+                    SprotoType::InvadeBattleUpdate::request r(b);
+                    out.push_back({s.tag, r.pve_level(), r.frame_id(), Frames(r.inputs())});
+                    break;
+                }
+                case SprotoType::InstanceZoneBattleUpdate::Tag: {
+                    SprotoType::InstanceZoneBattleUpdate::request r(b);
+                    out.push_back({s.tag, r.instance_zone_id(), r.frame_id(), Frames(r.inputs())});
+                    break;
+                }
+                case SprotoType::DungenBattleUpdate::Tag: {
+                    SprotoType::DungenBattleUpdate::request r(b);
+                    out.push_back({s.tag, std::nullopt, r.frame_id(), Frames(r.inputs())});
+                    break;
+                }
+                case SprotoType::ClimbingTowerBattleUpdate::Tag: {
+                    SprotoType::ClimbingTowerBattleUpdate::request r(b);
+                    out.push_back({s.tag, r.id(), r.frame_id(), Frames(r.inputs())});
+                    break;
+                }
+                default:
+                    if (s.tag != UIManager::kOperateWindowsTag) out.push_back({s.tag, std::nullopt, 0, {}});
             }
         }
         return out;

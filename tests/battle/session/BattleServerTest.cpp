@@ -24,7 +24,9 @@ protected:
         srv = testsupport::StartFastGameServer();
         EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
     }
-    ~BattleServerTest() override { testsupport::StopFastGameServer(srv, [this] { kit.Step(); }); }
+    ~BattleServerTest() override {
+        testsupport::StopFastGameServer(srv, [this] { kit.Step(); });
+    }
 
     std::vector<server::TestGameServer::Request> Received(int tag) const {
         std::vector<server::TestGameServer::Request> out;
@@ -72,17 +74,37 @@ TEST_F(BattleServerTest, EachModeSendsItsStartThenAnUpdatePerActedFrame) {
         std::string updateId;                  // the mode's id field of its updates ("" for none)
     };
     const std::vector<Case> cases = {
-        {"campaign", [&] { return battles->StartBattlePve(*config->GetCheckPointByid(kCampaign)); }, 150, 151,
-         {"pve_id:1011", "map_id:fixture.Text", "mode:101011"}, "pve_id:1011"},
-        {"endless", [&] { return battles->StartBattlePve(*config->GetCheckPointByid(kEndless)); }, 150, 151,
-         {"pve_id:2001", "map_id:b1", "mode:202001"}, "pve_id:2001"},
-        {"invasion", [&] { return battles->StartBattleInvade(*config->GetCheckPointByid(kCampaign)); }, 158, 159,
-         {"pve_level:1011"}, "pve_level:1011"},
-        {"daily zone", [&] { return battles->StartBattleDailyZone(nullptr); }, 172, 173,
-         {"instance_zone_id:12", "mode:500012"}, "instance_zone_id:12"},
+        {"campaign",
+         [&] { return battles->StartBattlePve(*config->GetCheckPointByid(kCampaign)); },
+         150,
+         151,
+         {"pve_id:1011", "map_id:fixture.Text", "mode:101011"},
+         "pve_id:1011"},
+        {"endless",
+         [&] { return battles->StartBattlePve(*config->GetCheckPointByid(kEndless)); },
+         150,
+         151,
+         {"pve_id:2001", "map_id:b1", "mode:202001"},
+         "pve_id:2001"},
+        {"invasion",
+         [&] { return battles->StartBattleInvade(*config->GetCheckPointByid(kCampaign)); },
+         158,
+         159,
+         {"pve_level:1011"},
+         "pve_level:1011"},
+        {"daily zone",
+         [&] { return battles->StartBattleDailyZone(nullptr); },
+         172,
+         173,
+         {"instance_zone_id:12", "mode:500012"},
+         "instance_zone_id:12"},
         {"dungeon", [&] { return battles->StartDungenBattle(kMainHero); }, 179, 180, {"map_id:d1", "mode:700000"}, ""},
-        {"climbing tower", [&] { return battles->StartClimbingTower(kFloor, nullptr); }, 182, 183,
-         {"id:12", "mode:900012"}, "id:12"},
+        {"climbing tower",
+         [&] { return battles->StartClimbingTower(kFloor, nullptr); },
+         182,
+         183,
+         {"id:12", "mode:900012"},
+         "id:12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

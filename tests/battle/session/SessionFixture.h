@@ -60,8 +60,10 @@ inline std::shared_ptr<const table::Config> MakeConfig(bool withDungeon = true) 
         int32_t id, type, level;
         table::TowerStyle style;
     };
-    for (TowerRow t : {TowerRow{101, 1, 1, table::TowerStyle::close}, {102, 1, 2, table::TowerStyle::close},
-                       {201, 2, 1, table::TowerStyle::range}, {302, 3, 2, table::TowerStyle::close},
+    for (TowerRow t : {TowerRow{101, 1, 1, table::TowerStyle::close},
+                       {102, 1, 2, table::TowerStyle::close},
+                       {201, 2, 1, table::TowerStyle::range},
+                       {302, 3, 2, table::TowerStyle::close},
                        {401, 4, 1, table::TowerStyle::none}}) {
         table::TowerDefine row;
         row.id = t.id;
@@ -87,8 +89,10 @@ inline std::shared_ptr<const table::Config> MakeConfig(bool withDungeon = true) 
         std::string map;
         std::vector<std::string> branch;
     };
-    for (const Point& p : {Point{kCampaign, 101, 2, "fixture.Text", {}}, {kEndless, 10001, 0, "", {"b0", "b1", "b2"}},
-                           {kLadder, 10007, 7, "", {"l0", "l1"}}, {kNoMaps, 10009, 0, "", {}}}) {
+    for (const Point& p : {Point{kCampaign, 101, 2, "fixture.Text", {}},
+                           {kEndless, 10001, 0, "", {"b0", "b1", "b2"}},
+                           {kLadder, 10007, 7, "", {"l0", "l1"}},
+                           {kNoMaps, 10009, 0, "", {}}}) {
         table::CheckPointDefine row;
         row.id = p.id;
         row.Level = p.level;
@@ -144,7 +148,8 @@ class Plain : public UIController {};
 
 // A configured battle: heroes with their levels, techs, towers and items.
 inline table::BattleConfig Configured(std::vector<std::tuple<int32_t, int32_t, int32_t>> heroes,
-                                      std::vector<std::pair<int32_t, int32_t>> techLevels, std::vector<int32_t> towers) {
+                                      std::vector<std::pair<int32_t, int32_t>> techLevels,
+                                      std::vector<int32_t> towers) {
     table::BattleConfig c;
     for (auto [id, level, star] : heroes) {
         auto hero = std::make_shared<table::SetupHero>(id, level, 0, star, 0);
@@ -171,7 +176,8 @@ protected:
         config = MakeConfig();
         ResManager::Config = config;
         LoadRecorder::opened.clear();
-        kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<LoadRecorder>(); });
+        kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted,
+                     [](engine::UINode& root) { root.Add<LoadRecorder>(); });
         kit.Register(UIPanel::Mail, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Plain>(); });
         kit.LoadPanels();
         engine::GameObject* root = kit.root();

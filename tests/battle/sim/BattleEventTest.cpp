@@ -96,8 +96,8 @@ TEST(BattleEvent, ChangesDuringARaiseTakeEffectNextRaise) {
     base::EventToken self = 0, later = 0;
     self = hub.WaveStart.Add([&](int32_t) {
         calls.push_back(1);
-        hub.WaveStart.Remove(self);   // still called for this raise only
-        hub.WaveStart.Remove(later);  // removed further down: still called this raise
+        hub.WaveStart.Remove(self);                               // still called for this raise only
+        hub.WaveStart.Remove(later);                              // removed further down: still called this raise
         hub.WaveStart.Add([&](int32_t) { calls.push_back(3); });  // from the next raise
     });
     later = hub.WaveStart.Add([&](int32_t) { calls.push_back(2); });
@@ -117,8 +117,8 @@ TEST(BattleEvent, SameHandlerTwiceRunsTwice) {
     hub.DispatchMonsterDead(nullptr);
     EXPECT_EQ(runs, 2);
     hub.MonsterDead.Remove(first);
-    hub.MonsterDead.Remove(first);   // no longer there: nothing
-    hub.MonsterDead.Remove(12345);   // never there: nothing
+    hub.MonsterDead.Remove(first);  // no longer there: nothing
+    hub.MonsterDead.Remove(12345);  // never there: nothing
     hub.DispatchMonsterDead(nullptr);
     EXPECT_EQ(runs, 3);
 }

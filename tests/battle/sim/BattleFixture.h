@@ -112,7 +112,8 @@ class RecActions : public IActions {
 public:
     explicit RecActions(Trace& t) : t(t) {}
     ::Hero* SpawnHero(int32_t heroID, FixVector2 pos) override {
-        t.Add(base::Format("SpawnHero {0} ({1},{2})", heroID, static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)));
+        t.Add(
+            base::Format("SpawnHero {0} ({1},{2})", heroID, static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)));
         return nullptr;
     }
     void Kill(Monster*, bool) override { t.Add("Kill"); }
@@ -266,25 +267,73 @@ inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattl
     BattleSystems systems;
     BattleRules& s = systems.Rules;
     auto made = [&t](const char* name) { t.Add(std::string("make ") + name); };
-    s.Inputs = [&t, &k, made](Battle& b) { made("Inputs"); return std::make_unique<RecInputs>(t, k, b); };
-    s.Map = [&t, &k, made](Battle&) { made("Map"); return std::make_unique<RecMap>(t, k); };
-    s.BuildManager = [made](Battle&) { made("BuildManager"); return std::make_unique<RecBuild>(); };
-    s.SpawnManager = [&t, &k, made](Battle& b) { made("SpawnManager"); return std::make_unique<RecSpawn>(t, k, b); };
-    s.BulletManager = [&t, made](Battle&) { made("BulletManager"); return std::make_unique<RecBullets>(t); };
-    s.Actions = [&t, made](Battle&) { made("Actions"); return std::make_unique<RecActions>(t); };
-    s.MapEventManager = [&t, &k, made](Battle&) { made("MapEventManager"); return std::make_unique<RecMapEvents>(t, k); };
-    s.MapLimit = [&t, made](Battle&) { made("MapLimit"); return std::make_unique<RecInit<IMapLimit>>(t, "MapLimit"); };
-    s.HeroFeature = [&t, made](Battle&) { made("HeroFeature"); return std::make_unique<RecHeroFeature>(t, "HeroFeature"); };
-    s.QuadTreeManager = [&t, made](Battle&) { made("QuadTreeManager"); return std::make_unique<RecQuad>(t); };
-    s.DungenCard = [&t, made](Battle&) { made("DungenCard"); return std::make_unique<RecDungenCard>(t, "DungenCard"); };
-    s.PropController = [&t, made](Battle&) { made("PropController"); return std::make_unique<RecProp>(t); };
-    s.DefenseAI = [&t, made](Battle& b) { made("DefenseAI"); return std::make_unique<RecAI>(t, b); };
-    s.BattleResult = [&t, made](Battle&) { made("BattleResult"); return std::make_unique<RecResult>(t); };
+    s.Inputs = [&t, &k, made](Battle& b) {
+        made("Inputs");
+        return std::make_unique<RecInputs>(t, k, b);
+    };
+    s.Map = [&t, &k, made](Battle&) {
+        made("Map");
+        return std::make_unique<RecMap>(t, k);
+    };
+    s.BuildManager = [made](Battle&) {
+        made("BuildManager");
+        return std::make_unique<RecBuild>();
+    };
+    s.SpawnManager = [&t, &k, made](Battle& b) {
+        made("SpawnManager");
+        return std::make_unique<RecSpawn>(t, k, b);
+    };
+    s.BulletManager = [&t, made](Battle&) {
+        made("BulletManager");
+        return std::make_unique<RecBullets>(t);
+    };
+    s.Actions = [&t, made](Battle&) {
+        made("Actions");
+        return std::make_unique<RecActions>(t);
+    };
+    s.MapEventManager = [&t, &k, made](Battle&) {
+        made("MapEventManager");
+        return std::make_unique<RecMapEvents>(t, k);
+    };
+    s.MapLimit = [&t, made](Battle&) {
+        made("MapLimit");
+        return std::make_unique<RecInit<IMapLimit>>(t, "MapLimit");
+    };
+    s.HeroFeature = [&t, made](Battle&) {
+        made("HeroFeature");
+        return std::make_unique<RecHeroFeature>(t, "HeroFeature");
+    };
+    s.QuadTreeManager = [&t, made](Battle&) {
+        made("QuadTreeManager");
+        return std::make_unique<RecQuad>(t);
+    };
+    s.DungenCard = [&t, made](Battle&) {
+        made("DungenCard");
+        return std::make_unique<RecDungenCard>(t, "DungenCard");
+    };
+    s.PropController = [&t, made](Battle&) {
+        made("PropController");
+        return std::make_unique<RecProp>(t);
+    };
+    s.DefenseAI = [&t, made](Battle& b) {
+        made("DefenseAI");
+        return std::make_unique<RecAI>(t, b);
+    };
+    s.BattleResult = [&t, made](Battle&) {
+        made("BattleResult");
+        return std::make_unique<RecResult>(t);
+    };
     s.Skills = std::make_shared<BaseSkillFactory>();
     s.States = std::make_shared<StateRegistry>();
     BattleViews& v = systems.Views;
-    v.StatBattleEnd = [made](Battle&) { made("StatBattleEnd"); return std::make_unique<IStatBattleEnd>(); };
-    v.BattleGuide = [made](Battle&) { made("BattleGuide"); return std::make_unique<IBattleGuide>(); };
+    v.StatBattleEnd = [made](Battle&) {
+        made("StatBattleEnd");
+        return std::make_unique<IStatBattleEnd>();
+    };
+    v.BattleGuide = [made](Battle&) {
+        made("BattleGuide");
+        return std::make_unique<IBattleGuide>();
+    };
     v.Fx = fx ? fx : std::make_shared<RecFx>(t);
     return systems;
 }

@@ -151,9 +151,12 @@ TEST_F(TargetTest, RoundShapesKeepExactlyTheLivingUnitsWithinReachInListOrder) {
         TargetRule rule;
         int32_t r1, r2, count;
     } cases[] = {
-        {TargetRangeType::Circle, TargetRule::All, 600, 0, 1000},  {TargetRangeType::Circle, TargetRule::All, 150, 0, 1000},
-        {TargetRangeType::Circle, TargetRule::All, 0, 0, 1000},    {TargetRangeType::Ring, TargetRule::All, 600, 200, 1000},
-        {TargetRangeType::Circle, TargetRule::Random, 600, 0, 5},  {TargetRangeType::Ring, TargetRule::Random, 900, 500, 3},
+        {TargetRangeType::Circle, TargetRule::All, 600, 0, 1000},
+        {TargetRangeType::Circle, TargetRule::All, 150, 0, 1000},
+        {TargetRangeType::Circle, TargetRule::All, 0, 0, 1000},
+        {TargetRangeType::Ring, TargetRule::All, 600, 200, 1000},
+        {TargetRangeType::Circle, TargetRule::Random, 600, 0, 5},
+        {TargetRangeType::Ring, TargetRule::Random, 900, 500, 3},
     };
     for (const Case& c : cases) {
         const Fix64 outer = Fix64(c.r1) / 200, inner = Fix64(c.r2) / 200;
@@ -342,7 +345,7 @@ TEST_F(TargetTest, TwoCircleNeedsEnoughUnitsInBothStages) {
     AddMonster(8, 0);
     Tower* caster = AddTower(0, 0);
     table::TargetArgs a = Args(TargetRule::All, TargetRangeType::TwoCircle, 1200, 10);  // stage 1: radius 6
-    a.R2List = {200};                                                                    // stage 2: radius 1
+    a.R2List = {200};                                                                   // stage 2: radius 1
     a.NeedCount = 2;
     // Stage 1 finds the two near monsters; stage 2, around the first, both of them.
     EXPECT_EQ(Find(a, At(0, 0), caster), (std::vector<int32_t>{1, 2}));

@@ -1,8 +1,8 @@
 #include "battle/sim/core/BattleFunc.h"
 
 #include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,10 +47,8 @@ TEST(BattleFunc, Directions) {
     };
     const Case cases[] = {
         {{2, 2}, {3, 5}, Dir::Right},  // x differs: y is ignored
-        {{2, 2}, {1, -9}, Dir::Left},
-        {{2, 2}, {2, 5}, Dir::Up},
-        {{2, 2}, {2, 1}, Dir::Down},
-        {{2, 2}, {2, 2}, Dir::Invalid},
+        {{2, 2}, {1, -9}, Dir::Left}, {{2, 2}, {2, 5}, Dir::Up},
+        {{2, 2}, {2, 1}, Dir::Down},  {{2, 2}, {2, 2}, Dir::Invalid},
     };
     for (const Case& c : cases) EXPECT_EQ(BattleFunc::GetDir(c.from, c.to), c.dir) << c.to.x << "," << c.to.y;
 
@@ -175,9 +173,9 @@ TEST(BattleFunc, ClampMaxMin) {
         int32_t value, min, max, result;
     };
     const Case cases[] = {
-        {5, 0, 10, 5}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {0, 0, 10, 0}, {10, 0, 10, 10},
-        {3, 5, 1, 5},  // min above max: below min gives min...
-        {7, 5, 1, 1},  // ...everything else max
+        {5, 0, 10, 5}, {-1, 0, 10, 0},  {11, 0, 10, 10},
+        {0, 0, 10, 0}, {10, 0, 10, 10}, {3, 5, 1, 5},  // min above max: below min gives min...
+        {7, 5, 1, 1},                                  // ...everything else max
     };
     for (const Case& c : cases)
         EXPECT_EQ(BattleFunc::Clamp(c.value, c.min, c.max), c.result) << c.value << " in " << c.min << ".." << c.max;

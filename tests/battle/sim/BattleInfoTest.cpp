@@ -294,7 +294,8 @@ public:
     int32_t GodTowerLevel() const override { return 9; }
 };
 
-table::TechDefine TechRow(int32_t type, table::TechActionType action, int32_t towerType, std::vector<int32_t> args = {}) {
+table::TechDefine TechRow(int32_t type, table::TechActionType action, int32_t towerType,
+                          std::vector<int32_t> args = {}) {
     table::TechDefine t;
     t.TechType = type;
     t.TechActionType = action;
@@ -355,7 +356,7 @@ TEST(BattleTech, LevelsSkillsAndWeapons) {
     Levels levels;
     BattleTech dungeon(info, c, [&levels] { return &levels; });
     dungeon.Init();
-    EXPECT_EQ(dungeon.GetTowerLevel(10), 3);   // dungeon level 5 capped by the tech level 3
+    EXPECT_EQ(dungeon.GetTowerLevel(10), 3);    // dungeon level 5 capped by the tech level 3
     EXPECT_EQ(dungeon.GetWeaponValue(10), 15);  // the first three values
     EXPECT_EQ(dungeon.GetHeroLevel(), 7);
     EXPECT_EQ(dungeon.GetGodTowerLevel(8), 6);  // 9 clamped to the god tower's level

@@ -38,8 +38,9 @@ TEST(BattleLog, LineKindsCarryTheFrameAndStopClosesOnce) {
     frame = 8;
     log.LogFile("spawnTower{0} at {1}", 101, 3);
     log.LogFileUnit(12, "enter {0}", "idle");
-    EXPECT_EQ(lines, (std::vector<std::string>{"7 :True", "7 :False", "7 :0.3333333", "7 :4000000000", "7 :-5", "7 :0.1",
-                                               "7 :1.5", "7 :spawn {0}", "8: spawnTower101 at 3", "8 : u12 enter idle"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"7 :True", "7 :False", "7 :0.3333333", "7 :4000000000", "7 :-5", "7 :0.1",
+                                        "7 :1.5", "7 :spawn {0}", "8: spawnTower101 at 3", "8 : u12 enter idle"}));
     base::LogCapture engineLog;
     log.Stop();
     log.Stop();

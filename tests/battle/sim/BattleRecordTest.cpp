@@ -36,12 +36,14 @@ TEST(BattleRecord, VersusARobotInputsAreFiledUnderTheNextKeyFrameAndSavedOnce) {
     EXPECT_FALSE(human.BattleRecord->CurInput);
 
     std::vector<std::pair<int32_t, std::vector<BattleRecord::PvpInput>>> saved;
-    const auto keep = [&](int32_t net, const std::vector<BattleRecord::PvpInput>& inputs) { saved.emplace_back(net, inputs); };
+    const auto keep = [&](int32_t net, const std::vector<BattleRecord::PvpInput>& inputs) {
+        saved.emplace_back(net, inputs);
+    };
     human.BattleRecord->Send.PvpBattleSaveInput = keep;
     robot.BattleRecord->Send.PvpBattleSaveInput = keep;
     g_frame = 9;
     human.BattleRecord->SavePvrInput(9);
-    robot.BattleRecord->SavePvrInput(9);  // only the human side saves
+    robot.BattleRecord->SavePvrInput(9);   // only the human side saves
     human.BattleRecord->SavePvrInput(12);  // nobody acted: nothing
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].first, 3);

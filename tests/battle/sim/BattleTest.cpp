@@ -37,9 +37,10 @@ TEST(BattleBuild, ManagersAreMadeInTheirFixedOrderPerBattleType) {
     for (const Case& c : cases) {
         Side side(EmptyConfig(), c.type);
         side.Build();
-        Lines expected = {"make Inputs",        "make Map",         "make BuildManager", "make SpawnManager",
-                          "make BulletManager", "make Actions",     "make MapEventManager", "make MapLimit",
-                          "make HeroFeature",   "make QuadTreeManager"};
+        Lines expected = {"make Inputs",          "make Map",           "make BuildManager",
+                          "make SpawnManager",    "make BulletManager", "make Actions",
+                          "make MapEventManager", "make MapLimit",      "make HeroFeature",
+                          "make QuadTreeManager"};
         expected.insert(expected.end(), c.modeParts.begin(), c.modeParts.end());
         expected.insert(expected.end(), {"make StatBattleEnd", "make BattleResult", "make BattleGuide"});
         EXPECT_EQ(side.trace.lines, expected) << static_cast<int>(c.type);
@@ -109,21 +110,14 @@ TEST(BattleInit, RunsInItsFixedOrder) {
     side.battle->BattleProperty->InitGold = 20;
     side.trace.lines.clear();
     Lines gold;
-    side->BattleEvent->GoldChanged.Add([&](Fix64 g) { side.trace.Add(base::Format("GoldChanged {0}", static_cast<int32_t>(g))); });
+    side->BattleEvent->GoldChanged.Add(
+        [&](Fix64 g) { side.trace.Add(base::Format("GoldChanged {0}", static_cast<int32_t>(g))); });
     side->BattleEvent->BattleInited.Add([&] { side.trace.Add("BattleInited"); });
     side->Init();
-    const Lines expected = {"MapLimit.Init",
-                            "PropController.Init",
-                            "MapEventManager.Init 0",
-                            "HeroFeature.Init",
-                            "GoldChanged 120",
-                            "Map.Init",
-                            "QuadTreeManager.Init",
-                            "SpawnManager.Init",
-                            "SpawnHero 1001 (3,4)",
-                            "DefenseAI.Init",
-                            "DefenseAI.StartAI True",
-                            "BattleResult.GetGold += 120",
+    const Lines expected = {"MapLimit.Init",        "PropController.Init",    "MapEventManager.Init 0",
+                            "HeroFeature.Init",     "GoldChanged 120",        "Map.Init",
+                            "QuadTreeManager.Init", "SpawnManager.Init",      "SpawnHero 1001 (3,4)",
+                            "DefenseAI.Init",       "DefenseAI.StartAI True", "BattleResult.GetGold += 120",
                             "BattleInited"};
     EXPECT_EQ(side.trace.lines, expected);
     EXPECT_TRUE(side->Inited);
@@ -147,7 +141,7 @@ TEST(BattleFrame, RunsItsStepsInTheirFixedOrder) {
     side->BattleTimer->NextFrame([&] { side.trace.Add("BattleTimer node"); });
     side.trace.lines.clear();
     side->InnerUpdate();
-    const Lines expected = {"BulletManager.RecordLastPos", "CheckInput 1", "BattleTimer node",
+    const Lines expected = {"BulletManager.RecordLastPos", "CheckInput 1",         "BattleTimer node",
                             "QuadTreeManager.Update",      "BulletManager.Update", "SpawnManager.Update",
                             "PropController.Update"};
     EXPECT_EQ(side.trace.lines, expected);
@@ -164,8 +158,8 @@ TEST(BattleFrame, MissingInputsLeaveTheFrameUnchangedAndRunNothingElse) {
     side.trace.lines.clear();
     side->InnerUpdate();
     side->InnerUpdate();
-    EXPECT_EQ(side.trace.lines, (Lines{"BulletManager.RecordLastPos", "CheckInput 3", "BulletManager.RecordLastPos",
-                                      "CheckInput 3"}));
+    EXPECT_EQ(side.trace.lines,
+              (Lines{"BulletManager.RecordLastPos", "CheckInput 3", "BulletManager.RecordLastPos", "CheckInput 3"}));
     EXPECT_EQ(side->Frame(), 2);
     side.knobs.inputsArrived = true;
     side->InnerUpdate();
@@ -180,8 +174,8 @@ TEST(BattleFrame, TimersOfInitFallOnTheirFrames) {
     side->Init();
     for (int i = 0; i < 61; ++i) side->InnerUpdate();
     // The automatic player thinks from 2 s on, every second (15 frames); waves start at 5 s.
-    EXPECT_EQ(side.trace.Only("DefenseAI.Update"), (Lines{"DefenseAI.Update @30", "DefenseAI.Update @45",
-                                                         "DefenseAI.Update @60"}));
+    EXPECT_EQ(side.trace.Only("DefenseAI.Update"),
+              (Lines{"DefenseAI.Update @30", "DefenseAI.Update @45", "DefenseAI.Update @60"}));
     EXPECT_TRUE(side.trace.Only("SpawnWave").empty());
     for (int i = 0; i < 20; ++i) side->InnerUpdate();
     EXPECT_EQ(side.trace.Only("SpawnWave"), (Lines{"SpawnWave 0 @75"}));
@@ -387,8 +381,7 @@ TEST(BattleEnd, PveWinAndLoss) {
         EXPECT_EQ(side.info.LastFrameID(), 4);
         EXPECT_EQ(side.info.Result, "uid:77,path:7,gold:9,life:0,frame4");
         EXPECT_EQ(results, (std::vector<int32_t>{win ? 1 : -1}));
-        EXPECT_EQ(side.trace.lines,
-                  (Lines{"TimeScale 1", win ? "Sound winner" : "Sound lost", "DisableStepper"}));
+        EXPECT_EQ(side.trace.lines, (Lines{"TimeScale 1", win ? "Sound winner" : "Sound lost", "DisableStepper"}));
         // Only the first end counts.
         side->GameResult(0);
         EXPECT_EQ(side.info.GameState, win ? GameState::Win : GameState::Lose);

@@ -74,7 +74,9 @@ TEST(BattleTimer, SameTickFiresInSchedulingOrder) {
     const Case cases[] = {
         {"all direct", {0, 0, 0}, 100},
         {"cascaded then direct", {0, 10, 257, 259}, 260},
-        {"two cascades from level 1 then level 0 then direct", {0, 3, 16384 + 1, 16384 + 256 + 1, 16384 + 300}, 16384 + 400},
+        {"two cascades from level 1 then level 0 then direct",
+         {0, 3, 16384 + 1, 16384 + 256 + 1, 16384 + 300},
+         16384 + 400},
     };
     for (const Case& c : cases) {
         BattleTimer timer;
@@ -97,9 +99,12 @@ TEST(BattleTimer, SameTickFiresInSchedulingOrder) {
 TEST(BattleTimer, ArgumentsReachTheCallback) {
     BattleTimer timer;
     std::string seen;
-    timer.AddTimer(2, [&](const TimerUserData& data) {
-        seen = std::any_cast<std::string>(data.at(0)) + std::to_string(std::any_cast<int>(data.at(1)));
-    }, TimerUserData{std::string("wave"), 3});
+    timer.AddTimer(
+        2,
+        [&](const TimerUserData& data) {
+            seen = std::any_cast<std::string>(data.at(0)) + std::to_string(std::any_cast<int>(data.at(1)));
+        },
+        TimerUserData{std::string("wave"), 3});
     RunTo(timer, 2);
     EXPECT_EQ(seen, "wave3");
 }
@@ -110,7 +115,8 @@ TEST(BattleTimer, CancelledNodesNeverRun) {
     auto count = [&] { ++runs; };
     auto nearNode = timer.AddTimer(5, count);
     auto levelNode = timer.AddTimer(300, count);  // dropped by the cascade at 256
-    auto argsNode = timer.AddTimer(7, [&](const TimerUserData&) { ++runs; }, TimerUserData{1});
+    auto argsNode = timer.AddTimer(
+        7, [&](const TimerUserData&) { ++runs; }, TimerUserData{1});
     auto kept = timer.AddTimer(300, count);
     BattleTimer::RemoveTimer(nearNode);
     BattleTimer::RemoveTimer(nearNode);  // twice is harmless
@@ -153,11 +159,11 @@ TEST(BattleTimer, TimeOutCountsWholeFrames) {
         uint32_t ticks;
     };
     const Case cases[] = {
-        {0, 1},          // no time: next frame
-        {1, 1},          // shorter than a frame
-        {273, 1},        // one frame
-        {2048, 7},       // 0.5 s
-        {4096, 15},      // 1 s: 4096 * 4096 / 273 = 61455, floored
+        {0, 1},      // no time: next frame
+        {1, 1},      // shorter than a frame
+        {273, 1},    // one frame
+        {2048, 7},   // 0.5 s
+        {4096, 15},  // 1 s: 4096 * 4096 / 273 = 61455, floored
         {4096 * 10, 150},
     };
     for (const Case& c : cases) {

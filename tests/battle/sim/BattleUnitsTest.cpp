@@ -67,8 +67,8 @@ TEST(BattleUnits, KilledAndAddedUnitsDuringTheStep) {
     Add(b, t, b.Monsters, "m3");
     TraceUnit* r1 = Add(b, t, b.Robbers, "r1");
     m1->action = [&] {
-        m2->IsDead = true;   // killed before its turn: still called, does nothing, removed this frame
-        r1->IsDead = true;   // robbers are removed like the others
+        m2->IsDead = true;  // killed before its turn: still called, does nothing, removed this frame
+        r1->IsDead = true;  // robbers are removed like the others
         m1->action = nullptr;
         Add(b, t, b.Monsters, "m4");  // appended during the step: stepped in the same frame
     };

@@ -9,10 +9,12 @@ namespace mapfixture {
 
 // Brush rows: 0 ground (walk, build, cost 1, priority 1), 1 stone ground (walk, cost 2,
 // priority 1), 2 tree (no walk, priority 5), 9 swamp (walk, cost 3, priority 2, height 0.5),
-// 19 nine-piece decoration (walk, priority 1), 28 door (walk, door, priority 3), 29 fence (no walk, priority 10), 32 big mushroom (priority 0).
+// 19 nine-piece decoration (walk, priority 1), 28 door (walk, door, priority 3), 29 fence (no walk, priority 10), 32
+// big mushroom (priority 0).
 inline std::unique_ptr<table::Config> MakeConfig(const std::function<void(table::Config&)>& more = {}) {
     auto c = std::make_unique<table::Config>();
-    auto brush = [&](int32_t id, bool walk, bool troops, bool door, int32_t priority, int32_t cost, int64_t heightRaw = 0) {
+    auto brush = [&](int32_t id, bool walk, bool troops, bool door, int32_t priority, int32_t cost,
+                     int64_t heightRaw = 0) {
         table::BrushDefine b;
         b.id = id;
         b.CanWalk = walk;

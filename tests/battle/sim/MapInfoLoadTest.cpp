@@ -15,14 +15,18 @@ namespace {
 using Cell = MapTextWriter::Cell;
 using Brush = MapTextWriter::Brush;
 
-Cell Ground(int32_t x, int32_t y, std::vector<int32_t> events = {}) { return Cell{x, y, {{0, 0, 1}}, std::move(events)}; }
+Cell Ground(int32_t x, int32_t y, std::vector<int32_t> events = {}) {
+    return Cell{x, y, {{0, 0, 1}}, std::move(events)};
+}
 
 class MapInfoLoadTest : public ::testing::Test {
 protected:
     std::unique_ptr<table::Config> config = mapfixture::MakeConfig();
     MapInfoLoad loader{*config};
 
-    std::unique_ptr<MapInfo> Parse(const std::string& text, int32_t side = 0) { return loader.StringToData(text, side); }
+    std::unique_ptr<MapInfo> Parse(const std::string& text, int32_t side = 0) {
+        return loader.StringToData(text, side);
+    }
 
     // A 4 x 3 one-sided map: a road of three cells along y = 0.
     static MapTextWriter Small() {
@@ -70,7 +74,7 @@ TEST_F(MapInfoLoadTest, CellsBrushesMarkersAndFillers) {
     MapTextWriter w = Small();
     w.Self = {Cell{0, 0, {{0, 0, 1, 3}, {1, 2, 1}}, {7, 8}},  // ground of theme Ice under a tree
               Cell{1, 0, {{0, 19, 2, 5}}, {}},                // nine-piece decoration: theme at piece 5
-              Cell{2, 0, {}, {}},                              // no brushes: dropped
+              Cell{2, 0, {}, {}},                             // no brushes: dropped
               Ground(3, 2)};
     auto info = Parse(w.ToText());
     ASSERT_EQ(info->MapGridInfoList.size(), 3u);
@@ -371,7 +375,8 @@ TEST_F(MapInfoLoadTest, MapFilesAreLzfTextsOfPlainNames) {
     auto info = loader.LoadMapFile(w.ToFile(), 0);
     EXPECT_EQ(info->MapGridInfoList.size(), 4u);
     const std::string bom = "\xEF\xBB\xBF" + w.ToText();
-    const auto packed = table::LzfCompress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bom.data()), bom.size()));
+    const auto packed =
+        table::LzfCompress(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bom.data()), bom.size()));
     EXPECT_EQ(loader.LoadMapFile(packed, 0)->FileName, "map1011");
     const std::vector<uint8_t> broken = {0xE0, 0x05};
     EXPECT_THROW(loader.LoadMapFile(broken, 0), MapFormatError);

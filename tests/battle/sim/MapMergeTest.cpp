@@ -72,11 +72,8 @@ TEST_F(MapMergeTest, RoadChoice) {
         bool logs;
     };
     const Case cases[] = {
-        {1, {{0, 0}, {1, 0}, {2, 0}}, false},
-        {2, {{0, 1}, {1, 1}}, false},
-        {3, {{0, 2}}, false},
-        {4, {{0, 0}, {1, 0}, {2, 0}}, true},
-        {0, {{0, 0}, {1, 0}, {2, 0}}, true},
+        {1, {{0, 0}, {1, 0}, {2, 0}}, false}, {2, {{0, 1}, {1, 1}}, false},        {3, {{0, 2}}, false},
+        {4, {{0, 0}, {1, 0}, {2, 0}}, true},  {0, {{0, 0}, {1, 0}, {2, 0}}, true},
     };
     for (const Case& c : cases) {
         auto map = Base()->Clone();

@@ -320,20 +320,20 @@ TEST(MapEnemyInfos, SummonedMonstersFollowInTheOrderTheirSetWasFilled) {
 
 TEST(MapEnemyInfos, CheckPointAndClimbingRows) {
     auto config = mapfixture::MakeConfig([](table::Config& c) {
-    table::CheckPointDefine cp;
-    cp.id = 7;
-    cp.Difficult = 2;
-    cp.MapAssess = 20000;
-    cp.MonsterAssess = 13000;
-    table::CheckPointDefine easy = cp;
-    easy.id = 8;
-    easy.Difficult = 5;
-    table::ClimbingTowerDefine ct;
-    ct.id = 3;
-    ct.MapAssess = 10000;
-    ct.MonsterAssess = 11000;
-    c.ClimbingTower = {ct};
-    c.CheckPoint = {cp, easy};
+        table::CheckPointDefine cp;
+        cp.id = 7;
+        cp.Difficult = 2;
+        cp.MapAssess = 20000;
+        cp.MonsterAssess = 13000;
+        table::CheckPointDefine easy = cp;
+        easy.id = 8;
+        easy.Difficult = 5;
+        table::ClimbingTowerDefine ct;
+        ct.id = 3;
+        ct.MapAssess = 10000;
+        ct.MonsterAssess = 11000;
+        c.ClimbingTower = {ct};
+        c.CheckPoint = {cp, easy};
     });
     BattleInfo info;
     BattleProperty property(info.BattleType, config.get());

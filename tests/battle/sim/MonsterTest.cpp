@@ -242,14 +242,25 @@ TEST_F(MonsterTest, SyncStateWritesTheMonsterFields) {
     EXPECT_EQ(std::string(m->KindName()), "Monster");
     EXPECT_NE(a.lines, b.lines);
     // Every synced field of the monster's numbers is written.
-    for (const char* field :
-         {"row", "HP", "configHP", "panelHPRate", "hpValueBuff", "hpRateBuff", "MaxHP", "PanelHp", "goingBack",
-          "SpeedLimitRate", "PanelMoveSpd", "pdefRateBuff", "pdefRatio", "panelPDEFRate", "PDEFRate", "mdefRateBuff",
-          "mdefRatio", "panelMDEFRate", "MDEFRate", "ExtraDamageRate", "HealRateBuff", "GoldRateBuff", "HpGrowUp",
-          "GoldGrowUp", "panelMissRate", "panelMissRateBuff", "missRateBuff", "MissRate", "Way", "Model", "Knockback"}) {
+    for (const char* field : {"row",           "HP",
+                              "configHP",      "panelHPRate",
+                              "hpValueBuff",   "hpRateBuff",
+                              "MaxHP",         "PanelHp",
+                              "goingBack",     "SpeedLimitRate",
+                              "PanelMoveSpd",  "pdefRateBuff",
+                              "pdefRatio",     "panelPDEFRate",
+                              "PDEFRate",      "mdefRateBuff",
+                              "mdefRatio",     "panelMDEFRate",
+                              "MDEFRate",      "ExtraDamageRate",
+                              "HealRateBuff",  "GoldRateBuff",
+                              "HpGrowUp",      "GoldGrowUp",
+                              "panelMissRate", "panelMissRateBuff",
+                              "missRateBuff",  "MissRate",
+                              "Way",           "Model",
+                              "Knockback"}) {
         const std::string prefix = std::string(field) + "=";
-        const bool found = std::any_of(b.lines.begin(), b.lines.end(),
-                                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        const bool found =
+            std::any_of(b.lines.begin(), b.lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
         EXPECT_TRUE(found) << field;
     }
     EXPECT_NE(std::find(b.lines.begin(), b.lines.end(), "{spdBuffs"), b.lines.end());

@@ -38,8 +38,8 @@ TEST(QuadTreeTest, IndexOfPositionsAndRectanglesUsesOnlyTheCentreLines) {
     struct RectCase {
         XRect r;
         int32_t index;
-    } rects[] = {{Rect(4, 10, 2, 2), 0}, {Rect(16, 10, 2, 2), 1}, {Rect(4, 2, 2, 2), 2}, {Rect(16, 2, 2, 2), 3},
-                 {Rect(10, 10, 2, 2), -1}, {Rect(4, 6, 2, 2), -1}, {Rect(9, 10, 2, 2), -1}};
+    } rects[] = {{Rect(4, 10, 2, 2), 0},   {Rect(16, 10, 2, 2), 1}, {Rect(4, 2, 2, 2), 2},  {Rect(16, 2, 2, 2), 3},
+                 {Rect(10, 10, 2, 2), -1}, {Rect(4, 6, 2, 2), -1},  {Rect(9, 10, 2, 2), -1}};
     for (const RectCase& c : rects) EXPECT_EQ(tree.GetIndex(c.r), c.index);
 }
 

@@ -111,10 +111,7 @@ TEST(SRandom, SignedRangeWraps) {
     };
     const Case cases[] = {
         {INT32_MIN, INT32_MAX},  // span wraps to -1: every remainder is 0
-        {-2000000000, 2000000000},
-        {INT32_MIN, 1},
-        {INT32_MAX - 1, INT32_MAX},
-        {-1, INT32_MAX},
+        {-2000000000, 2000000000}, {INT32_MIN, 1}, {INT32_MAX - 1, INT32_MAX}, {-1, INT32_MAX},
     };
     for (const Case& c : cases) {
         const std::vector<uint32_t> d = ReferenceDraws(5, 50);
@@ -191,7 +188,7 @@ TEST(BattleRandom, WritesEveryDrawToTheBattleLog) {
     const bool hit4 = random.IsHit(50);
     out.frame = 8;
     const bool hit5 = random.IsHit(Raw(104448));  // 25.5 %: hits below 2550
-    random.Random().Next();                      // direct draws leave no line
+    random.Random().Next();                       // direct draws leave no line
 
     EXPECT_EQ(a, static_cast<int32_t>(d[0] % 10));
     EXPECT_EQ(b, -3 + static_cast<int32_t>(d[1] % 7));

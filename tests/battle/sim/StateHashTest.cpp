@@ -75,10 +75,30 @@ TEST(StateHash, NamesDoNotCountButKindsAndOrderDo) {
         write(h);
         return h.Value();
     };
-    const uint64_t base = hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("a", 1); h.Int("b", 2); h.End(); });
-    EXPECT_EQ(base, hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("x", 1); h.Int("y", 2); h.End(); }));
-    EXPECT_NE(base, hashOf([](StateHash& h) { h.Begin("Monster"); h.Int("a", 1); h.Int("b", 2); h.End(); }));
-    EXPECT_NE(base, hashOf([](StateHash& h) { h.Begin("Tower"); h.Int("b", 2); h.Int("a", 1); h.End(); }));
+    const uint64_t base = hashOf([](StateHash& h) {
+        h.Begin("Tower");
+        h.Int("a", 1);
+        h.Int("b", 2);
+        h.End();
+    });
+    EXPECT_EQ(base, hashOf([](StateHash& h) {
+                  h.Begin("Tower");
+                  h.Int("x", 1);
+                  h.Int("y", 2);
+                  h.End();
+              }));
+    EXPECT_NE(base, hashOf([](StateHash& h) {
+                  h.Begin("Monster");
+                  h.Int("a", 1);
+                  h.Int("b", 2);
+                  h.End();
+              }));
+    EXPECT_NE(base, hashOf([](StateHash& h) {
+                  h.Begin("Tower");
+                  h.Int("b", 2);
+                  h.Int("a", 1);
+                  h.End();
+              }));
     // An integer and a Fix64 with the same bits are different fields.
     EXPECT_NE(hashOf([](StateHash& h) { h.Int("a", 4096); }), hashOf([](StateHash& h) { h.Fix("a", Fix64(1)); }));
 }
@@ -89,16 +109,59 @@ TEST(StateDigest, TellsApartWhatTheHashTellsApart) {
         write(d);
         return d.Value();
     };
-    const auto base = [](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); };
+    const auto base = [](StateDigest& d) {
+        d.Begin("Tower");
+        d.Int("a", 1);
+        d.Fix("b", Fix64(2));
+        d.Text("t", "ab");
+        d.End();
+    };
     const uint64_t value = digestOf(base);
     EXPECT_EQ(value, digestOf(base));
-    EXPECT_EQ(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("x", 1); d.Fix("y", Fix64(2)); d.Text("z", "ab"); d.End(); }));
-    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Monster"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
-    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 2); d.Fix("b", Fix64(2)); d.Text("t", "ab"); d.End(); }));
-    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64::FromRaw(8193)); d.Text("t", "ab"); d.End(); }));
-    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Int("a", 1); d.Fix("b", Fix64(2)); d.Text("t", "ba"); d.End(); }));
-    EXPECT_NE(value, digestOf([](StateDigest& d) { d.Begin("Tower"); d.Fix("b", Fix64(2)); d.Int("a", 1); d.Text("t", "ab"); d.End(); }));
-    EXPECT_NE(digestOf([](StateDigest& d) { d.Int("a", 4096); }), digestOf([](StateDigest& d) { d.Fix("a", Fix64(1)); }));
+    EXPECT_EQ(value, digestOf([](StateDigest& d) {
+                  d.Begin("Tower");
+                  d.Int("x", 1);
+                  d.Fix("y", Fix64(2));
+                  d.Text("z", "ab");
+                  d.End();
+              }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) {
+                  d.Begin("Monster");
+                  d.Int("a", 1);
+                  d.Fix("b", Fix64(2));
+                  d.Text("t", "ab");
+                  d.End();
+              }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) {
+                  d.Begin("Tower");
+                  d.Int("a", 2);
+                  d.Fix("b", Fix64(2));
+                  d.Text("t", "ab");
+                  d.End();
+              }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) {
+                  d.Begin("Tower");
+                  d.Int("a", 1);
+                  d.Fix("b", Fix64::FromRaw(8193));
+                  d.Text("t", "ab");
+                  d.End();
+              }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) {
+                  d.Begin("Tower");
+                  d.Int("a", 1);
+                  d.Fix("b", Fix64(2));
+                  d.Text("t", "ba");
+                  d.End();
+              }));
+    EXPECT_NE(value, digestOf([](StateDigest& d) {
+                  d.Begin("Tower");
+                  d.Fix("b", Fix64(2));
+                  d.Int("a", 1);
+                  d.Text("t", "ab");
+                  d.End();
+              }));
+    EXPECT_NE(digestOf([](StateDigest& d) { d.Int("a", 4096); }),
+              digestOf([](StateDigest& d) { d.Fix("a", Fix64(1)); }));
 }
 
 TEST(StateDump, WritesOneLinePerFieldWithItsPath) {

@@ -164,8 +164,7 @@ TEST_F(StateMachineTest, PauseDropsChangesAndUpdates) {
 TEST_F(StateMachineTest, UpdateRatesCountFramesOfTheirOwnState) {
     auto fsm = MakeHero();
     fsm->Configure(std::vector<StateMachine::UpdateRate>{
-        {Stand, Fix64(1), Fix64::Zero},
-        {Skill, Fix64(1), Fix64::FromRaw(4096 - 273)},  // starts one frame short
+        {Stand, Fix64(1), Fix64::Zero}, {Skill, Fix64(1), Fix64::FromRaw(4096 - 273)},  // starts one frame short
     });
     std::vector<int> standFrames;
     for (int frame = 1; frame <= 50; ++frame) {

@@ -42,12 +42,12 @@ TEST(Stepper, FramesFollowTheEngineClockWithoutACap) {
         int32_t frames;
     };
     const Case cases[] = {
-        {{0.001f}, 1},                  // the first frame is due at time 0
-        {{0.001f, 0.001f}, 1},          // nothing new is due yet
-        {{0.0f}, 0},                    // not strictly past the due time
-        {{0.066f, 0.001f}, 2},          // 0.067 > one frame length
-        {{1.0f}, 16},                   // 15.0037 frame lengths: frames due at 0 .. 15
-        {{10.0f}, 151},                 // a long fast-forward burst runs every due frame
+        {{0.001f}, 1},          // the first frame is due at time 0
+        {{0.001f, 0.001f}, 1},  // nothing new is due yet
+        {{0.0f}, 0},            // not strictly past the due time
+        {{0.066f, 0.001f}, 2},  // 0.067 > one frame length
+        {{1.0f}, 16},           // 15.0037 frame lengths: frames due at 0 .. 15
+        {{10.0f}, 151},         // a long fast-forward burst runs every due frame
     };
     for (const Case& c : cases) {
         Side side(EmptyConfig());
@@ -125,8 +125,8 @@ TEST(Stepper, CatchUpTimeScaleOfLivePvp) {
         float scale;
     };
     const Case cases[] = {
-        {25, 60, 2.0f},  {22, 60, 2.0f},  {49, 60, 2.0f},   {50, 60, 3.0f}, {140, 60, 10.0f},
-        {500, 60, 10.0f}, {20, 60, 0.5f}, {20, 62, 0.5f},   {21, 60, 1.0f}, {10, 60, 1.0f},
+        {25, 60, 2.0f},   {22, 60, 2.0f}, {49, 60, 2.0f}, {50, 60, 3.0f}, {140, 60, 10.0f},
+        {500, 60, 10.0f}, {20, 60, 0.5f}, {20, 62, 0.5f}, {21, 60, 1.0f}, {10, 60, 1.0f},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BattleUpdate::CatchUpTimeScale(c.received, c.frame), c.scale) << c.received << " " << c.frame;

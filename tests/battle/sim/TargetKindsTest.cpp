@@ -98,8 +98,9 @@ TEST_F(TargetKinds, SameTowerReadsRowZeroForAnythingButATower) {
         b.random.random = SRandom(seed);
         SRandom next(seed);
         const int32_t pick = next.Next(5);  // of ids 1 .. 5
-        const std::vector<int32_t> expected =
-            pick == 1 ? std::vector<int32_t>{2} : pick == 2 ? std::vector<int32_t>{3} : std::vector<int32_t>{1, 4, 5};
+        const std::vector<int32_t> expected = pick == 1   ? std::vector<int32_t>{2}
+                                              : pick == 2 ? std::vector<int32_t>{3}
+                                                          : std::vector<int32_t>{1, 4, 5};
         (pick == 1 || pick == 2 ? sawTower : sawRowZero) = true;
         EXPECT_EQ(Find(TargetRule::SameTower, 10), expected) << seed;
     }

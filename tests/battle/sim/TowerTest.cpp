@@ -187,7 +187,7 @@ TEST_F(TowerTest, HitPoints) {
         bool zero;
         int32_t hp;
         std::vector<std::string> bar;
-    } cases[] = {{5, false, 50, {}},                                  // full: no change, no bar
+    } cases[] = {{5, false, 50, {}},  // full: no change, no bar
                  {-20, false, 30, {"bar show", "bar 30/50"}},
                  {-100, true, 0, {"bar hide", "bar show", "bar 0/50"}},  // the bar's update hides it again
                  {-1, true, 0, {"bar hide"}},

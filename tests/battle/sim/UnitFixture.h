@@ -20,13 +20,13 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
-#include "tests/battle/sim/NoMap.h"
 #include "battle/sim/setup/BattleTech.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/setup/UnitView.h"
 #include "battle/sim/units/Unit.h"
 #include "config/Config.h"
+#include "tests/battle/sim/NoMap.h"
 
 namespace unittest {
 
@@ -41,8 +41,8 @@ class RecState : public IState {
 public:
     void OnInit(const StateArgs& args) override { unit = std::any_cast<Unit*>(args.at(0)); }
     void OnEnter(const StateArgs&) override {
-        Trace(std::string(Name) + " enter skills=" + std::to_string(unit->ActiveSkills.size()) +
-              " passives=" + std::to_string(unit->PassiveSkills.size()) + " tags=" + std::to_string(unit->Tags.Tags.size()));
+        Trace(std::string(Name) + " enter skills=" + std::to_string(unit->ActiveSkills.size()) + " passives=" +
+              std::to_string(unit->PassiveSkills.size()) + " tags=" + std::to_string(unit->Tags.Tags.size()));
     }
     void OnUpdate() override { Trace(std::string(Name) + " update"); }
 };

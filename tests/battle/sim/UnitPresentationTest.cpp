@@ -13,10 +13,10 @@ TEST(UnitPresentationTest, FlyingIconCounts) {
         int32_t count;
         bool guideOn;
         int32_t icons;
-    } cases[] = {{BattleItemType::Gold, 5, true, 0},        {BattleItemType::Gold, 95, true, 8},
-                 {BattleItemType::Gold, 30, true, 3},       {BattleItemType::Life, 20, false, 2},
-                 {BattleItemType::MovePoint, 30, true, 8},  {BattleItemType::MovePoint, 30, false, 0},
-                 {BattleItemType::MovePoint, 3, true, 3},   {BattleItemType::Gold, -50, true, 0}};
+    } cases[] = {{BattleItemType::Gold, 5, true, 0},       {BattleItemType::Gold, 95, true, 8},
+                 {BattleItemType::Gold, 30, true, 3},      {BattleItemType::Life, 20, false, 2},
+                 {BattleItemType::MovePoint, 30, true, 8}, {BattleItemType::MovePoint, 30, false, 0},
+                 {BattleItemType::MovePoint, 3, true, 3},  {BattleItemType::Gold, -50, true, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(BattleFxMath::FlyFxCount(c.type, c.count, c.guideOn), c.icons)
             << static_cast<int32_t>(c.type) << " " << c.count;
@@ -53,8 +53,8 @@ TEST(UnitPresentationTest, RecorderWritesOneLinePerRequest) {
     fx.FlyFx(FixVector3(), BattleItemType::Gold, 95, false);
     fx.PlaySound("winner", true);
     fx.StopShake();
-    EXPECT_EQ(fx.Lines, std::vector<std::string>({"fly 200001 0 4096 0 8192 1", "fly 200002 8 0 0 0 0",
-                                                  "sound winner 1", "stopshake"}));
+    EXPECT_EQ(fx.Lines, std::vector<std::string>(
+                            {"fly 200001 0 4096 0 8192 1", "fly 200002 8 0 0 0 0", "sound winner 1", "stopshake"}));
 }
 
 }  // namespace

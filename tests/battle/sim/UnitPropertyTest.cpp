@@ -59,7 +59,7 @@ TEST_F(UnitPropertyTest, PositionWritesAlwaysUpdateTheCell) {
     struct Case {
         Fix64 x, z;
         int32_t gx, gy;
-    } cases[] = {{Raw(10240), Raw(4095), 3, 1},      // 2.5 rounds up, 0.99 to 1
+    } cases[] = {{Raw(10240), Raw(4095), 3, 1},        // 2.5 rounds up, 0.99 to 1
                  {Raw(-14336), Raw(409600), -3, 100},  // -3.5 rounds up to -3; far off any map
                  {Fix64(7), Fix64(-2), 7, -2}};
     for (const Case& c : cases) {
@@ -87,8 +87,7 @@ TEST_F(UnitPropertyTest, ModifierWritesRecomputeTheirTotals) {
              p.SkillTriggerProbBuff(Fix64(10));
          },
          [](const UnitProperty& p) { return p.TotalTriggerProb; }, Raw((4505 * 4505) >> 12)},
-        {"skill chance scaled by the total",
-         [](UnitProperty& p) { p.SkillTriggerProbBuff(Fix64(50)); },
+        {"skill chance scaled by the total", [](UnitProperty& p) { p.SkillTriggerProbBuff(Fix64(50)); },
          [](const UnitProperty& p) { return p.GetSkillTriggerProp(Fix64(40)); }, Fix64(60)},
         {"range is panel x (1 + r / 100) with 10 % as raw 409",
          [](UnitProperty& p) {
@@ -96,17 +95,20 @@ TEST_F(UnitPropertyTest, ModifierWritesRecomputeTheirTotals) {
              p.PanelRange(Fix64(3));
          },
          [](const UnitProperty& p) { return p.Range; }, Raw(3 * 4505)},
-        {"crit rate is a sum", [](UnitProperty& p) {
+        {"crit rate is a sum",
+         [](UnitProperty& p) {
              p.PanelCritRate(Fix64(5));
              p.CritRateBuff(Fix64(-7));
          },
          [](const UnitProperty& p) { return p.CritRate; }, Fix64(-2)},
-        {"crit damage is a sum", [](UnitProperty& p) {
+        {"crit damage is a sum",
+         [](UnitProperty& p) {
              p.CritDamageRateBuff(Fix64(30));
              p.PanelCritDamageRate(Fix64(100));
          },
          [](const UnitProperty& p) { return p.CritDamageRate; }, Fix64(130)},
-        {"max attack: flat first, then percent", [](UnitProperty& p) {
+        {"max attack: flat first, then percent",
+         [](UnitProperty& p) {
              p.panelMaxAttack = Fix64(100);
              p.AttackValueBuff(Fix64(20));
              p.AttackRateBuff(Fix64(50));

@@ -121,12 +121,12 @@ TEST_F(StatesTest, StandCastsTheFirstValidSkillInTheSameFrame) {
 TEST_F(StatesTest, SkillTimesItsActionsAndItsEnd) {
     struct Case {
         const char* name;
-        int64_t attackRaw, skillRaw;  // AnimAttackTime, SkillTime
-        int32_t cdRate;               // NormalAttackCDRateBuff
-        int32_t comboRate;            // ComboNormalAttackRate
-        std::vector<int32_t> actions; // frames of StartAction (entered at frame 1)
-        int32_t complete;             // frame of "SkillComplete"
-        const char* speed;            // the first play line
+        int64_t attackRaw, skillRaw;   // AnimAttackTime, SkillTime
+        int32_t cdRate;                // NormalAttackCDRateBuff
+        int32_t comboRate;             // ComboNormalAttackRate
+        std::vector<int32_t> actions;  // frames of StartAction (entered at frame 1)
+        int32_t complete;              // frame of "SkillComplete"
+        const char* speed;             // the first play line
     } cases[] = {
         // 0.5 s is 7.5 frames: the action in the 8th update, the end in the 16th (15 x 273 < 4096).
         {"single cast", 2048, 4096, 0, 0, {9}, 17, "play 3 1"},
@@ -172,12 +172,14 @@ TEST_F(StatesTest, EnteringASkillDrawsTheComboFirst) {
     ASSERT_EQ(t->ActiveSkills.size(), 2u);
     auto* other = dynamic_cast<ScriptSkill*>(t->ActiveSkills[0]);  // higher priority first
     uint64_t seed = b.random.random.randSeed;
-    t->Fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), StateArgs{std::any(static_cast<ActiveSkillBase*>(t->NormalAttack))});
+    t->Fsm->ChangeState(static_cast<int32_t>(TowerState::Skill),
+                        StateArgs{std::any(static_cast<ActiveSkillBase*>(t->NormalAttack))});
     EXPECT_EQ(Draws(seed), 3);
     t->Fsm->ChangeState(static_cast<int32_t>(TowerState::Stand));
     other->SkillRandomRate = 7;
     seed = b.random.random.randSeed;
-    t->Fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), StateArgs{std::any(static_cast<ActiveSkillBase*>(other))});
+    t->Fsm->ChangeState(static_cast<int32_t>(TowerState::Skill),
+                        StateArgs{std::any(static_cast<ActiveSkillBase*>(other))});
     EXPECT_EQ(Draws(seed), 1);
     EXPECT_EQ(other->SkillRandomRate, 100);
 }
@@ -209,7 +211,8 @@ TEST_F(StatesTest, ACastWhoseTargetDiedBeforeItsActionIsAbandoned) {
     hero->Update();
     EXPECT_EQ(hero->Fsm->CurrentState(), static_cast<int32_t>(HeroState::Skill));
     hero->NormalAttack->Targets = {victim.get()};
-    hero->Fsm->ForceChangeState(HeroState::Skill, StateArgs{std::any(static_cast<ActiveSkillBase*>(hero->NormalAttack))});
+    hero->Fsm->ForceChangeState(HeroState::Skill,
+                                StateArgs{std::any(static_cast<ActiveSkillBase*>(hero->NormalAttack))});
     hero->Update();
     EXPECT_EQ(hero->Fsm->CurrentState(), static_cast<int32_t>(HeroState::Stand));
 }

@@ -34,8 +34,8 @@ protected:
         battle.Finish();
         unit = std::make_unique<Unit>(battle);
         unit->SetProp(std::make_unique<UnitProperty>(battle, unit.get(), 1, Fix64::One, ""));
-        unit->Fsm = StateMachine::CreateWithInitState(TowerState::Stand, StateArgs{std::any(unit.get())},
-                                                      unittest::Registry());
+        unit->Fsm =
+            StateMachine::CreateWithInitState(TowerState::Stand, StateArgs{std::any(unit.get())}, unittest::Registry());
         battle.trace.clear();
     }
     TestBattle battle;
@@ -144,9 +144,12 @@ TEST_F(UnitTest, CooldownResetAndRandomRates) {
     struct Case {
         SkillTriggerType type;
         bool reset;
-    } cases[] = {{SkillTriggerType::None, false},     {SkillTriggerType::CD, true},
-                 {SkillTriggerType::Random, false},   {SkillTriggerType::CDRandom, true},
-                 {SkillTriggerType::NormalAttackCount, false}, {SkillTriggerType::CDMP, false}};
+    } cases[] = {{SkillTriggerType::None, false},
+                 {SkillTriggerType::CD, true},
+                 {SkillTriggerType::Random, false},
+                 {SkillTriggerType::CDRandom, true},
+                 {SkillTriggerType::NormalAttackCount, false},
+                 {SkillTriggerType::CDMP, false}};
     for (const Case& c : cases) {
         ActiveSkillBase* s = unit->AddActiveSkill(1, 1, false);
         s->SkillTriggerType = c.type;
@@ -155,7 +158,8 @@ TEST_F(UnitTest, CooldownResetAndRandomRates) {
     unit->ResetSkillCD();
     for (size_t i = 0; i < unit->ActiveSkills.size(); ++i) {
         const ActiveSkillBase* s = unit->ActiveSkills[i];
-        const bool reset = s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom;
+        const bool reset =
+            s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom;
         EXPECT_EQ(s->CD, reset ? Fix64::Zero : Fix64(5));
     }
     const uint64_t before = battle.random.random.randSeed;
@@ -172,12 +176,8 @@ TEST_F(UnitTest, TagFilters) {
     struct Case {
         std::vector<int32_t> tags, except, team;
         bool match;
-    } cases[] = {{{}, {}, {}, true},
-                 {{5}, {}, {}, true},
-                 {{5, 6}, {}, {}, false},
-                 {{}, {5}, {}, false},
-                 {{}, {6}, {}, true},
-                 {{}, {}, {static_cast<int32_t>(table::Tag::Tower)}, true}};
+    } cases[] = {{{}, {}, {}, true},   {{5}, {}, {}, true}, {{5, 6}, {}, {}, false},
+                 {{}, {5}, {}, false}, {{}, {6}, {}, true}, {{}, {}, {static_cast<int32_t>(table::Tag::Tower)}, true}};
     for (const Case& c : cases) {
         table::TargetArgs args;
         args.TagsList = c.tags;

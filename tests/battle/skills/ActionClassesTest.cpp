@@ -264,26 +264,38 @@ TEST(ActionClasses, SelfWiredActionsWithoutWhatTheyNeedDoNothingAndLog) {
         row.id = Monster::SandBugID;
     };
     const Case cases[] = {
-        {"ForbidTower without a target", K::ForbidTower, {Fix64(2)}, "skill action ForbidTower skipped: no target",
+        {"ForbidTower without a target",
+         K::ForbidTower,
+         {Fix64(2)},
+         "skill action ForbidTower skipped: no target",
          [](ClassWorld& c) {
              ActiveSkill* skill = c.Give(c.w.SpawnMonster(kMonster, 4, 8));
              skill->Targets.clear();
              skill->StartSkill({}, {});
          }},
-        {"PosionEarth without its grids row", K::PosionEarth, {Fix64(99), Fix64(1)},
+        {"PosionEarth without its grids row",
+         K::PosionEarth,
+         {Fix64(99), Fix64(1)},
          "skill action PosionEarth skipped: no grids row",
          [](ClassWorld& c) { c.Give(c.w.SpawnMonster(kMonster, 4, 8))->OnActionStart.Raise(); }},
-        {"SandBugSpawnMonster without its monster row", K::SandBugSpawnMonster, {Fix64(12345)},
+        {"SandBugSpawnMonster without its monster row",
+         K::SandBugSpawnMonster,
+         {Fix64(12345)},
          "skill action SandBugSpawnMonster skipped: no monster row 12345",
          [](ClassWorld& c) {
              Monster* m = c.w.SpawnMonster(Monster::SandBugID, 10, 5);
              m->Fsm->GetState<SandBugRunState>(static_cast<int32_t>(SandBugState::SandBugRun))->prevPathIdx = 8;
              c.Give(m)->OnSkillStart.Raise();
          }},
-        {"SandBugSpawnMonster on a caster without the burrowing walk", K::SandBugSpawnMonster, {Fix64(kMonster2)},
+        {"SandBugSpawnMonster on a caster without the burrowing walk",
+         K::SandBugSpawnMonster,
+         {Fix64(kMonster2)},
          "skill action SandBugSpawnMonster skipped: the caster has no burrowing walk",
          [](ClassWorld& c) { c.Give(c.w.SpawnMonster(kMonster, 10, 5))->OnSkillStart.Raise(); }},
-        {"MasterRay on a tower", K::MasterRay, {Fix64(10), Fix64(5), Fix64(3)}, "MasterRay skipped: the target is no monster",
+        {"MasterRay on a tower",
+         K::MasterRay,
+         {Fix64(10), Fix64(5), Fix64(3)},
+         "MasterRay skipped: the target is no monster",
          [](ClassWorld& c) {
              Tower* t = c.w.SpawnTower(kTower, 3, 3);
              t->Targets = {c.w.SpawnTower(kTower, 4, 3)};

@@ -6,8 +6,8 @@
 #include "SkillsFixture.h"
 #include "base/Format.h"
 #include "base/Log.h"
-#include "battle/skills/SkillAction.h"
 #include "battle/sim/setup/UnitSpawnView.h"
+#include "battle/skills/SkillAction.h"
 
 namespace skilltest {
 namespace {
@@ -60,7 +60,7 @@ TEST(Actions, AKillPaysGoldAndTellsTheSourceAndDefenceAbove100Heals) {
     EXPECT_EQ(w.battle().Gold(), gold + Fix64(5));
     EXPECT_EQ(w.battle().BattleResult->KillMonsterScore(), Fix64(3));
     EXPECT_EQ(w.battle().BattleResult->StatData().TowerAttackDamage.at(1), 499);  // whole parts
-    EXPECT_TRUE(w.hub().Damage(t, m, Fix64(1), table::DamageType::Real));  // already dead
+    EXPECT_TRUE(w.hub().Damage(t, m, Fix64(1), table::DamageType::Real));         // already dead
     Monster* armoured = w.SpawnMonster(kMonster2, 4, 8);
     w.hub().Damage(nullptr, armoured, Fix64(100), table::DamageType::Real);
     w.hub().Damage(nullptr, armoured, Fix64(100), table::DamageType::Physic);
@@ -255,10 +255,10 @@ TEST(Actions, AnItemMonsterInAWaveWithoutDifficultyKeepsItsGrowth) {
     SkillWorld w;
     w.Make();
     base::LogCapture log;
-    Monster* item = w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One, true,
-                                         nullptr);
-    Monster* plain = w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One,
-                                          false, nullptr);
+    Monster* item =
+        w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One, true, nullptr);
+    Monster* plain =
+        w.hub().SpawnMonster(kMonster, FixVector2(Fix64(3), Fix64(8)), Fix64(), Fix64(2), Fix64::One, false, nullptr);
     ASSERT_TRUE(item && plain);
     EXPECT_EQ(item->Prop->MaxHP, plain->Prop->MaxHP);
     EXPECT_EQ(item->Prop->MaxHP, Fix64(1000));
@@ -336,13 +336,30 @@ TEST(Actions, ViewsAreAskedInOrderAndChangeNothing) {
     const auto [silent, none] = run(false);
     EXPECT_EQ(withViews, silent);
     EXPECT_TRUE(none.empty());
-    const std::vector<std::string> expected = {
-        "tower model archer 24576 0 8192 1.5", "archer face 24576 20480 now", "building bar 2", "damage panel",
-        "range", "collider archer", "tower bar", "monster model goblin2 12288 0 32768 0",
-        "monster bar 0.5 1 name boss_name", "collider goblin2", "goblin2 update pos", "goblin2 face 77824 21299 now",
-        "goblin2 play 1 1", "gold popup 5", "monster bar returned", "effects removed", "death",
-        "tower bars returned", "effects removed", "death", "play 2 1", "born returned", "model returned",
-        "model returned"};
+    const std::vector<std::string> expected = {"tower model archer 24576 0 8192 1.5",
+                                               "archer face 24576 20480 now",
+                                               "building bar 2",
+                                               "damage panel",
+                                               "range",
+                                               "collider archer",
+                                               "tower bar",
+                                               "monster model goblin2 12288 0 32768 0",
+                                               "monster bar 0.5 1 name boss_name",
+                                               "collider goblin2",
+                                               "goblin2 update pos",
+                                               "goblin2 face 77824 21299 now",
+                                               "goblin2 play 1 1",
+                                               "gold popup 5",
+                                               "monster bar returned",
+                                               "effects removed",
+                                               "death",
+                                               "tower bars returned",
+                                               "effects removed",
+                                               "death",
+                                               "play 2 1",
+                                               "born returned",
+                                               "model returned",
+                                               "model returned"};
     EXPECT_EQ(lines, expected);
 }
 

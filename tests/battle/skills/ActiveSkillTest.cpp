@@ -85,7 +85,8 @@ TEST(ActiveSkill, CooldownSpeeds) {
     const Fix64 y99 = Fix64(99) / Fix64(100);
     const Case cases[] = {
         {Fix64(0), false, Fix64(10) - frame},
-        {Fix64(50), false, Fix64(10) - frame * (Fix64::One + (Fix64::One / (Fix64::One - Fix64(50) / Fix64(100)) - Fix64::One))},
+        {Fix64(50), false,
+         Fix64(10) - frame * (Fix64::One + (Fix64::One / (Fix64::One - Fix64(50) / Fix64(100)) - Fix64::One))},
         // Exactly 100 counts as 99: about a hundred times as fast.
         {Fix64(100), false, Fix64(10) - frame * (Fix64::One / (Fix64::One - y99))},
         // Where 1 - x / 100 is zero the cooldown stands still.
@@ -255,8 +256,9 @@ TEST(ActiveSkill, AnAddedActionIsReadyBeforeItJoinsItsSkillsList) {
     ActiveSkill* s = AddSkill(w, w.SpawnTower(kTower, 2, 2));
     ASSERT_NE(s, nullptr);
     std::vector<bool> listedAtInit;
-    w.battle().BattleEvent->SkillActionInited.Add(
-        [&](BaseSkillAction* action) { listedAtInit.push_back(s->GetAction(action->Active()->ActionDefine->id) != nullptr); });
+    w.battle().BattleEvent->SkillActionInited.Add([&](BaseSkillAction* action) {
+        listedAtInit.push_back(s->GetAction(action->Active()->ActionDefine->id) != nullptr);
+    });
     ActiveSkillAction* added = s->AddSkillAction(700, 1);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(listedAtInit, (std::vector<bool>{false}));

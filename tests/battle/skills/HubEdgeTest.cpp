@@ -6,8 +6,8 @@
 
 #include "SkillsFixture.h"
 #include "base/Log.h"
-#include "battle/skills/SkillAction.h"
 #include "battle/sim/battle/BuildManager.h"
+#include "battle/skills/SkillAction.h"
 
 namespace skilltest {
 namespace {
@@ -86,7 +86,7 @@ TEST(HubEdges, ChainDamageGrowsWithTheJumpsOfItsActionAndAPassiveActionCountsNon
     w.tower(kTower).DamageType = table::DamageType::Real;
     w.action(700).SkillAction = table::SkillAction::DamageChain;
     w.action(700).ActionArgs1 = {Fix64(10)};
-    w.action(700).ActionArgs2 = {Fix64(3)};  // real damage: no defence, no draw
+    w.action(700).ActionArgs2 = {Fix64(3)};   // real damage: no defence, no draw
     w.action(700).ActionArgs3 = {Fix64(50)};  // +50 % a jump
     w.action(701).SkillAction = table::SkillAction::DamageChainWithNormalAttack;
     w.action(701).ActionArgs1 = {Fix64(50)};

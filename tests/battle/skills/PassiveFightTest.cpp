@@ -67,11 +67,13 @@ TEST(PassiveFight, GoldenTraceOfPassiveDraws) {
     for (const std::string& line : trace)
         for (char c : line) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     // Pinned: a changed draw order, trigger or cooldown of a passive shows here.
-    EXPECT_EQ(h, 0x5563eb503df72ce8ull) << std::hex << h << "\n" << [&] {
-        std::string s;
-        for (size_t i = 0; i < 60 && i < f.w.log.size(); ++i) s += f.w.log[i] + "\n";
-        return s;
-    }();
+    EXPECT_EQ(h, 0x5563eb503df72ce8ull) << std::hex << h << "\n"
+                                        << [&] {
+                                               std::string s;
+                                               for (size_t i = 0; i < 60 && i < f.w.log.size(); ++i)
+                                                   s += f.w.log[i] + "\n";
+                                               return s;
+                                           }();
 }
 
 }  // namespace

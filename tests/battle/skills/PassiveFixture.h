@@ -46,8 +46,7 @@ public:
     }
     // An action dealing `damage` Real damage (no defence draw) to every monster by default.
     table::PassiveSkillActionDefine& Action(int32_t id, table::PassiveTriggerTime trigger,
-                                            table::SkillAction kind = table::SkillAction::Damage,
-                                            int32_t damage = 7) {
+                                            table::SkillAction kind = table::SkillAction::Damage, int32_t damage = 7) {
         table::PassiveSkillActionDefine& row = FindOrAdd(w.config->PassiveSkillAction, id);
         row.PassiveTriggerTime = trigger;
         row.SkillAction = kind;
@@ -58,7 +57,8 @@ public:
     }
     table::PassiveSkillActionDefine& Action(int32_t id) { return FindOrAdd(w.config->PassiveSkillAction, id); }
     // A buff row that stacks (Overlay) up to maxOverlay layers and does nothing else.
-    table::BuffDefine& StackingBuff(int32_t id, int32_t maxOverlay, table::ReplaceRule rule = table::ReplaceRule::Overlay) {
+    table::BuffDefine& StackingBuff(int32_t id, int32_t maxOverlay,
+                                    table::ReplaceRule rule = table::ReplaceRule::Overlay) {
         table::BuffDefine& row = w.buff(id);
         row.ReplaceRule = rule;
         row.MaxOverlayCount = maxOverlay;

@@ -9,8 +9,8 @@
 
 #include "PassiveFixture.h"
 #include "base/Log.h"
-#include "battle/skills/Buff.h"
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/skills/Buff.h"
 
 namespace skilltest {
 namespace {
@@ -32,8 +32,7 @@ int32_t Layers(Unit* unit, int32_t buffID) {
 
 // One passive skill of one action of a kind; the test shapes the row before Make.
 struct OneKind {
-    OneKind(table::SkillAction kind, table::PassiveTriggerTime trigger = table::PassiveTriggerTime::None)
-        : rows(w) {
+    OneKind(table::SkillAction kind, table::PassiveTriggerTime trigger = table::PassiveTriggerTime::None) : rows(w) {
         rows.Skill(kPassive, {kAction});
         row = &rows.Action(kAction, trigger, kind);
         rows.StackingBuff(kBuff, 100);
@@ -210,7 +209,8 @@ TEST(PassiveKinds, ZyrywChargesAndSpends) {
     const auto shown = [&] {
         std::vector<std::string> names;
         for (const std::string& line : fx->Lines)
-            if (line.rfind("effect Effect guanyuslfx", 0) == 0) names.push_back(line.substr(14, line.find(' ', 14) - 14));
+            if (line.rfind("effect Effect guanyuslfx", 0) == 0)
+                names.push_back(line.substr(14, line.find(' ', 14) - 14));
         return names;
     };
     attack->OnNormalAttackStart.Raise();
@@ -419,7 +419,7 @@ TEST(PassiveKinds, SoulDoorPoisonsGathersAndReleases) {
         int32_t souls;
     };
     // Four matching monsters inside; one inside without the tag; one matching outside.
-    const Death deaths[] = {{kMonster, 3, 2, 1}, {kMonster, 1, 2, 2}, {kMonster, 2, 1, 3},
+    const Death deaths[] = {{kMonster, 3, 2, 1}, {kMonster, 1, 2, 2},  {kMonster, 2, 1, 3},
                             {kMonster, 3, 3, 4}, {kMonster2, 3, 2, 4}, {kMonster, 12, 9, 4}};
     for (const Death& d : deaths) {
         Monster* m = k.w.SpawnMonster(d.row, d.x, d.y);
@@ -568,7 +568,9 @@ struct Aura {
         Steps(k.w, 1);  // its actions start one frame after it was made
         return t;
     }
-    TowerBuffSkill* AuraOf(Tower* t) { return dynamic_cast<TowerBuffSkill*>(t->PassiveSkills.at(0)->PassiveSkillActions.at(0).get()); }
+    TowerBuffSkill* AuraOf(Tower* t) {
+        return dynamic_cast<TowerBuffSkill*>(t->PassiveSkills.at(0)->PassiveSkillActions.at(0).get());
+    }
     OneKind k;
 };
 

@@ -22,8 +22,10 @@ void Steps(SkillWorld& w, int32_t n) {
 struct TwoActions {
     explicit TwoActions(Fix64 cd, std::vector<Fix64> chance = {Fix64(100)}) : rows(w) {
         rows.Skill(kPassive, {kA, kB}).cd = cd;
-        rows.Action(kA, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 7).TriggerProbability = chance;
-        rows.Action(kB, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 9).TriggerProbability = chance;
+        rows.Action(kA, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 7).TriggerProbability =
+            chance;
+        rows.Action(kB, table::PassiveTriggerTime::OnHealTower, table::SkillAction::Damage, 9).TriggerProbability =
+            chance;
         w.monster(kMonster).HP = 100000;
         w.Make();
         tower = w.SpawnTower(kBareTower, 2, 2);
@@ -281,8 +283,8 @@ TEST(PassiveSkill, AnAttackActionSearchesFromTheAttackerOverItsTarget) {
     PassiveRows rows(w);
     rows.Skill(kPassive, {kA});
     // The monster's OnAttacked: the attacker (Caster of the search) takes 9 on its tower life.
-    table::PassiveSkillActionDefine& back = rows.Action(kA, table::PassiveTriggerTime::OnAttacked,
-                                                        table::SkillAction::DamageTower, 9);
+    table::PassiveSkillActionDefine& back =
+        rows.Action(kA, table::PassiveTriggerTime::OnAttacked, table::SkillAction::DamageTower, 9);
     back.TargetArgs.Target = table::TargetType::Caster;
     back.TargetArgs.Team = "11";
     w.Make();
@@ -302,8 +304,8 @@ TEST(PassiveSkill, AnAttackActionSearchesFromTheAttackerOverItsTarget) {
 TEST(PassiveSkill, NestedRunsOfOneSkillStopAtTheLimit) {
     TwoActions t(Fix64(0), {Fix64(0)});
     PassiveSkillAction* a = t.skill->GetAction(kA);
-    base::Subscription again = t.w.battle().BattleEvent->DamageEvent.Subscribe(
-        [a](Unit*, Unit*, Fix64& value, table::DamageType) {
+    base::Subscription again =
+        t.w.battle().BattleEvent->DamageEvent.Subscribe([a](Unit*, Unit*, Fix64& value, table::DamageType) {
             if (value == Fix64(7)) a->DoAction(true, nullptr);
         });
     base::LogCapture log;
@@ -353,7 +355,9 @@ TEST(PassiveSkill, EachTriggerTimeHooksItsEvent) {
         {T::OnTowerHpZero, false, 1, [](Tower* t, Monster*, Monster*) { t->DispatchTowerHpZero(); }},
         {T::OnTowerAttacked, false, 1, [](Tower* t, Monster*, Monster* m) { t->DispatchAttacked(m); }},
         {T::OnNormalAttackStart, false, 1,
-         [](Tower* t, Monster*, Monster*) { dynamic_cast<NormalAttack*>(t->NormalAttack)->OnNormalAttackStart.Raise(); }},
+         [](Tower* t, Monster*, Monster*) {
+             dynamic_cast<NormalAttack*>(t->NormalAttack)->OnNormalAttackStart.Raise();
+         }},
         {T::OnNormalAttackLand, false, 1,
          [](Tower* t, Monster*, Monster* m) {
              dynamic_cast<NormalAttack*>(t->NormalAttack)->DispatchNormalAttackLand(m, Fix64(10));
@@ -387,7 +391,9 @@ TEST(PassiveSkill, EachTriggerTimeHooksItsEvent) {
         base::LogCapture log;
         AddPassive(c.onMonster ? static_cast<Unit*>(owner) : tower, kPassive);
         c.raise(tower, owner, target);
-        const auto name = [&] { return std::to_string(static_cast<int32_t>(c.trigger)) + (c.onMonster ? " monster" : " tower"); };
+        const auto name = [&] {
+            return std::to_string(static_cast<int32_t>(c.trigger)) + (c.onMonster ? " monster" : " tower");
+        };
         EXPECT_EQ(hits.CountOf(Fix64(7)), c.fires) << name();
         EXPECT_EQ(log.Contains("to listen to"), c.fires == 0 && c.trigger != T::None) << name();
     }

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "battle/run/FixtureSide.h"
-#include "battle/skills/ActiveSkill.h"
-#include "battle/skills/Actions.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/Actions.h"
+#include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
 
 namespace skilltest {

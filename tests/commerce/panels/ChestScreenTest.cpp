@@ -45,7 +45,8 @@ protected:
         kit.Register(UIPanel::Tech, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<TechStub>(); });
         kit.LoadPanels();
         kit.SetTexts({{"item_700_name", "Wooden chest"}, {"item_701_name", "Golden chest"}});
-        engine::TemplateBuilders::Register("effect", [](engine::GameObject& root) { engine::UINode(root).Child("Spark"); });
+        engine::TemplateBuilders::Register("effect",
+                                           [](engine::GameObject& root) { engine::UINode(root).Child("Spark"); });
         for (const char* name : {"line1", "cansbroken1", "line2", "cansbroken2"}) {
             engine::AssetEntry effect;
             effect.path = std::string("Treasure/eff/") + name;

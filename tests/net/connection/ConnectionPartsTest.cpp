@@ -71,7 +71,8 @@ TEST(FrameCutter, EveryWayOfSplittingGivesTheSameFramesInOrder) {
     };
     for (const auto& c : cases) EXPECT_EQ(Deliver(s.bytes, c.reads), s.payloads) << c.name;
     // A split at every offset, in two reads.
-    for (size_t cut = 0; cut <= s.bytes.size(); ++cut) EXPECT_EQ(Deliver(s.bytes, {cut}), s.payloads) << "split at " << cut;
+    for (size_t cut = 0; cut <= s.bytes.size(); ++cut)
+        EXPECT_EQ(Deliver(s.bytes, {cut}), s.payloads) << "split at " << cut;
 }
 
 TEST(FrameCutter, ThePayloadLimitIsKeptBothWays) {
@@ -144,7 +145,8 @@ TEST(HandshakeLine, ParsesOnlyTheExactForms) {
     EXPECT_EQ(r->sid, sid2);
     EXPECT_EQ(r->received, 1234u);
     EXPECT_EQ(netconn::ParseClientLine("RESUME " + sid + " 18446744073709551615")->received, 18446744073709551615ull);
-    for (const std::string& bad : std::vector<std::string>{"", "new", "NEW ", " NEW", "NEW x", "RESUME", "RESUME " + sid, "RESUME " + sid + " ",
+    for (const std::string& bad :
+         std::vector<std::string>{"", "new", "NEW ", " NEW", "NEW x", "RESUME", "RESUME " + sid, "RESUME " + sid + " ",
                                   "RESUME " + sid + " -1", "RESUME " + sid + " 01", "RESUME " + sid + " 1 2",
                                   "RESUME " + sid + "  1", "RESUME " + std::string(32, 'A') + " 1",
                                   "RESUME " + std::string(31, 'a') + " 1", "RESUME " + sid + " 18446744073709551616",
@@ -159,7 +161,8 @@ TEST(HandshakeLine, ParsesOnlyTheExactForms) {
     ASSERT_TRUE(fail);
     EXPECT_FALSE(fail->ok);
     EXPECT_EQ(fail->reason, "unknown session");
-    for (const std::string& bad : std::vector<std::string>{"", "OK", "OK " + sid2, "FAIL", "FAIL ", "ok " + sid2 + " 0", "OK " + sid2 + " 0 1",
+    for (const std::string& bad :
+         std::vector<std::string>{"", "OK", "OK " + sid2, "FAIL", "FAIL ", "ok " + sid2 + " 0", "OK " + sid2 + " 0 1",
                                   "NEW", "OK " + sid2 + " 1\t", "FAIL " + std::string(125, 'x')})
         EXPECT_FALSE(netconn::ParseServerLine(bad)) << bad;
     // Round trips.

@@ -73,8 +73,9 @@ bool ScreenKit::Boot(std::chrono::seconds limit) {
         },
         limit);
     if (!done)
-        m_bootError = "the start-up stopped at stage " + std::to_string(static_cast<int>(m_client->Machine().m_current_stage)) +
-                      " " + std::string(LoadingStageName(m_client->Machine().m_current_stage));
+        m_bootError = "the start-up stopped at stage " +
+                      std::to_string(static_cast<int>(m_client->Machine().m_current_stage)) + " " +
+                      std::string(LoadingStageName(m_client->Machine().m_current_stage));
     return done;
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
-#include "engine/SystemInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/SystemInfo.h"
 #include "engine/Transform.h"
 #include "protocol/SprotoTypeBase.h"
 #include "protocol/meta/operate_windows.h"
