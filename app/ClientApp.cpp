@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "player/panels/PlayerExpBar.h"
+#include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -58,6 +59,8 @@ void BuildGameScene() {
             loading->SetActive(true);
         }
     }
+    // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
+    MapUILoader::PlaceInScene();
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
 }
 
@@ -67,6 +70,7 @@ void RegisterComponents() {
     GameApp::RegisterManagerTypes();
     RegisterWidgetComponents();
     RegisterPanelTemplates();
+    MapUILoader::RegisterTemplate();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
     battleview::RegisterBattleAssets();

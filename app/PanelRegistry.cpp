@@ -18,6 +18,10 @@
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
+#include "screens/heroes/InfoTowerController.h"
+#include "screens/heroes/RuneController.h"
+#include "screens/heroes/RuneWeaponController.h"
+#include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
 
 namespace clientapp {

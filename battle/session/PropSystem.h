@@ -32,4 +32,9 @@ public:
     std::vector<int32_t> PropUnLockList;
     // The player's battle item of that id; nothing so far.
     const PropItemInfo* GetPropById(int32_t) const { return nullptr; }
+
+    // ---- stand-in the tech screen's item view calls until the battle items land ----
+    // Starts the upgrade of an owned battle item (the view has checked pieces and workers); one
+    // line of the stand-ins' trace, "PropSystem.UpgradeProp(<prop id>)".
+    void UpgradeProp(int32_t prop_id) { SdkTrace::Add("PropSystem.UpgradeProp(" + std::to_string(prop_id) + ")"); }
 };

@@ -22,7 +22,7 @@
     PANEL(HeroList, 6, AutoSorted, HeroListController)                  \
     PANEL(InfoHero, 7, AutoSorted, InfoHeroController)                  \
     PANEL(InfoPlayer, 8, AutoSorted, InfoPlayerController)              \
-    LATER(InfoTower, 9)                                                 \
+    PANEL(InfoTower, 9, AutoSorted, InfoTowerController)                \
     PANEL(Corvane, 10, AutoSorted, CorvaneController)                   \
     PANEL(Mail, 11, AutoSorted, MailController)                         \
     LATER(Main, 12)                                                     \
@@ -46,7 +46,7 @@
     PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController)           \
     PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController)         \
     LATER(Task, 32)                                                     \
-    LATER(Tech, 33)                                                     \
+    PANEL(Tech, 33, AutoSorted, TechController)                         \
     PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController)         \
     PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController)         \
     PANEL(WinOops, 36, AutoSorted, WinOopsController)                   \
@@ -63,7 +63,7 @@
     LATER(Package, 48)                                                  \
     LATER(DailyEvent, 49)                                               \
     LATER(PveDailyEvent, 50)                                            \
-    LATER(Rune, 51)                                                     \
+    PANEL(Rune, 51, AutoSorted, RuneController)                         \
     LATER(InfoRune, 52)                                                 \
     PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController)           \
     PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController)             \
@@ -84,5 +84,5 @@
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController)   \
     PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController)         \
     LATER(Rank, 73)                                                     \
-    LATER(RuneWeapon, 74)                                               \
+    PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController)             \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

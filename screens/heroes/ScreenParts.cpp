@@ -1,0 +1,18 @@
+#include "screens/heroes/ScreenParts.h"
+
+#include "base/Log.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+
+namespace screenparts {
+
+void TipsRed(std::string_view text) {
+    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
+    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
+}
+
+void LogMissing(std::string_view what, int64_t id) {
+    base::LogWarning(std::string(what) + " " + std::to_string(id) + " has no entry in the screen's list: skipped");
+}
+
+}  // namespace screenparts
