@@ -35,6 +35,19 @@ constexpr std::string_view kListCells[] = {
     "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon401",
 };
 
+// Parts of built panels that later work builds: paths at or below them are listed as missing but
+// do not fail the audit.
+constexpr std::string_view kPartsNotBuilt[] = {
+    "UIRoot/UIpanel/InfoTower/Window/Weapon",              // the weapon forge page
+    "UIRoot/UIpanel/InfoTower/Window/WeaponInfo",          // the forge page's weapon list
+    "UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade",  // the tower's upgrade, not specified yet
+    "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide",   // and its guide button
+};
+
+bool AtOrBelow(std::string_view path, std::string_view node) {
+    return path == node || (path.size() > node.size() && path.starts_with(node) && path[node.size()] == '/');
+}
+
 bool Built(std::string_view panel) {
     const auto& entries = PanelTemplates::Entries();
     return std::any_of(entries.begin(), entries.end(),
@@ -62,13 +75,18 @@ GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths, std::span<
             ++audit.found;
             continue;
         }
-        if (std::find(listCells.begin(), listCells.end(), path) != listCells.end()) {
-            const std::string list = path.substr(0, path.rfind('/'));
+        // A cell a list makes when it fills, or an object inside one, is checked by its list.
+        const auto cell =
+            std::find_if(listCells.begin(), listCells.end(), [&](std::string_view c) { return AtOrBelow(path, c); });
+        if (cell != listCells.end()) {
+            const std::string_view list = cell->substr(0, cell->rfind('/'));
             if (XUtility::FindObjectByPath(list).object) {
                 audit.listCells.push_back(path);
                 continue;
             }
         }
+        const bool partNotBuilt = std::any_of(std::begin(kPartsNotBuilt), std::end(kPartsNotBuilt),
+                                              [&](std::string_view part) { return AtOrBelow(path, part); });
         std::string owner;
         bool mustExist = true;
         if (segments.size() > 1 && segments[1] == kGuideOwner) {
@@ -76,7 +94,7 @@ GuidePathAudit AuditGuidePaths(const std::vector<std::string>& paths, std::span<
         } else if (segments.size() > 2 && (segments[1] == "UIpanel" || segments[1] == "SortedPanel")) {
             owner = std::string(segments[2]);
             // A name outside the list is a mistyped path: it can never resolve.
-            mustExist = Built(owner) || !InList(owner);
+            mustExist = (Built(owner) && !partNotBuilt) || !InList(owner);
         } else {
             owner = path;
         }

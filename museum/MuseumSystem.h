@@ -144,6 +144,7 @@ public:
 
     // ---- panels ----
     void SetTowerView(MuseumTowerView* view) { m_towerView = view; }
+    MuseumTowerView* TowerView() const { return m_towerView; }
     void SetScreenView(MuseumScreenView* view) { m_screenView = view; }
     // The statue pop-up queue (the StatueGet panel takes ids from it), alive for the run.
     static inline std::vector<int32_t> unlockStatueList_;

@@ -44,6 +44,10 @@
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
+#include "screens/heroes/InfoTowerController.h"
+#include "screens/heroes/RuneController.h"
+#include "screens/heroes/RuneWeaponController.h"
+#include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
 #include "server/PlayerTemplate.h"
 #include "services/ChannelSdks.h"
@@ -144,6 +148,10 @@ protected:
         PanelTemplates::Register<ShowWeaponUpController>();
         PanelTemplates::Register<ShowNewRuneController>();
         PanelTemplates::Register<ShowRuneUpController>();
+        PanelTemplates::Register<InfoTowerController>();
+        PanelTemplates::Register<TechController>();
+        PanelTemplates::Register<RuneController>();
+        PanelTemplates::Register<RuneWeaponController>();
     }
 
     // The sample localisation, with the test's own texts over it.

@@ -157,7 +157,7 @@ TEST_F(InfoTowerTest, TheTechManagersUpgradeEndPlaysTheEffectThenTheMuseumLevelU
     Player().m_techs.at(kBarracks).m_tech_level = level;
     ASSERT_NE(kit.Open(UIPanel::InfoTower, {kBarracks}), nullptr);
     kit.Step();
-    ASSERT_EQ(museum->m_towerView, Info());
+    ASSERT_EQ(museum->TowerView(), Info());
     EXPECT_FALSE(kit.IsActive("InfoTower/Window/Info/UpgradeEffect"));
     techs->OnFinishUpgradeTech(kBarracks);
     int32_t museumUp = 0;
@@ -172,7 +172,7 @@ TEST_F(InfoTowerTest, TheTechManagersUpgradeEndPlaysTheEffectThenTheMuseumLevelU
     // Closed, the panel is nobody's view: the effect does not start.
     UIManager::Close(UIPanel::InfoTower);
     kit.Step();
-    EXPECT_EQ(museum->m_towerView, nullptr);
+    EXPECT_EQ(museum->TowerView(), nullptr);
     techs->OnFinishUpgradeTech(kBarracks);
     EXPECT_FALSE(kit.IsActive("InfoTower/Window/Info/UpgradeEffect"));
 }
