@@ -25,6 +25,10 @@ public:
     // trace, "PropSystem.UpdateProps(<prop id>)".
     void UpdateProps(int32_t propId) { SdkTrace::Add("PropSystem.UpdateProps(" + std::to_string(propId) + ")"); }
 
+    // Items used in battles, on either side, since the battle-pass challenge last took the count
+    // (the battle loader counts each use of both sides' item bars here).
+    int32_t UsePropCount = 0;
+
     // ---- stand-ins the task manager reads until the battle items land ----
     // Raised when the battle items change.
     engine::Event<> EventPropChange;

@@ -5,11 +5,13 @@
 #include "battle/session/BattleLogFiles.h"
 #include "battle/session/BattleSenders.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/PropSystem.h"
 #include "battle/session/panels/BattleAssetPreload.h"
 #include "battle/session/panels/BattleMapFile.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/skills/PropController.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
@@ -347,6 +349,12 @@ bool BattleLoadController::MakeSides() {
         return false;
     }
     scene->Run = std::move(*run);
+    // Every item use of either side's bar counts into the player's total.
+    for (size_t i = 0; i < scene->Run->SideCount(); ++i)
+        if (auto* items = dynamic_cast<PropController*>(scene->Run->Side(i).PropController.get()))
+            items->OnPropUsed = [] {
+                if (PropSystem::Instance) ++PropSystem::Instance->UsePropCount;
+            };
     if (BattleSystem::Instance) BattleSystem::Instance->m_battle = &scene->Run->Side(0);
     return true;
 }

@@ -14,10 +14,12 @@
 
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/PropSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/skills/PropController.h"
 #include "battle/view/BattleAssets.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
@@ -329,6 +331,15 @@ TEST_F(BattleLoad, ARobotMatchShowsThePairPanelBuildsThreeWorldsAndOpensTheScree
     EXPECT_NE(region->opponent, nullptr);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PvpPair));
     for (const auto& sent : kit.sink().sent) EXPECT_NE(sent.tag, 205);
+    // An item used on either side counts into the player's total.
+    auto* props = kit.root()->AddComponent<PropSystem>();
+    for (Battle* side : {region->own, region->opponent}) {
+        auto* items = dynamic_cast<PropController*>(side->PropController.get());
+        ASSERT_NE(items, nullptr);
+        ASSERT_TRUE(items->OnPropUsed);
+        items->OnPropUsed();
+    }
+    EXPECT_EQ(props->UsePropCount, 2);
 }
 
 TEST_F(BattleLoad, ALiveMatchReportsItsLoadOnceAndWaitsPausedForTheStartSignal) {
