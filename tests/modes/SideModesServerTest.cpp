@@ -121,7 +121,10 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     EXPECT_NE(kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag)[0].text.find("800"), std::string::npos)
         << "floor 2's rewards as the template names them: " << kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag)[0].text;
     ASSERT_TRUE(Reload(kit));
-    const auto& stored = *kit.game().PlayerOf(uid)->personal()->climbing_tower();
+    // A copy of the stored record: the tower must outlive this statement.
+    const std::optional<S::player::Player> player = kit.game().PlayerOf(uid);
+    ASSERT_TRUE(player && player->personal() && player->personal()->climbing_tower());
+    const S::player::ClimbingTower& stored = *player->personal()->climbing_tower();
     EXPECT_EQ(pve.ClimbingTower->id(), stored.id());
     EXPECT_EQ(pve.ClimbingTower->count(), stored.count());
     EXPECT_EQ(pve.ClimbingTower->id(), 2);

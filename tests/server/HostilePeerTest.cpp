@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,12 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 }
 
 tcp::endpoint Local(uint16_t port) { return {asio::ip::make_address("127.0.0.1"), port}; }
+
+// Connects an open socket to 127.0.0.1:port with the system call itself.
+bool ConnectRaw(tcp::socket& sock, uint16_t port) {
+    const tcp::endpoint to = Local(port);
+    return ::connect(sock.native_handle(), to.data(), static_cast<socklen_t>(to.size())) == 0;
+}
 
 // Reads up to the first newline (or the end); "" when the peer closed first.
 std::string ReadLine(tcp::socket& sock) {
@@ -179,8 +186,10 @@ TEST(HostilePeer, AfterTheOpenFileLimitBothSidesServeANewClient) {
         if (fd < 0) break;
         filler.push_back(fd);
     }
-    waitingGame.connect(Local(game.port()));
-    waitingWeb.connect(Local(web.Port()));
+    // The plain call: with no descriptor left, the sanitizers' own checks inside the library's
+    // connect cannot read what they need and report a fault that is not there.
+    ASSERT_TRUE(ConnectRaw(waitingGame, game.port()));
+    ASSERT_TRUE(ConnectRaw(waitingWeb, web.Port()));
     const bool bothFailed = WaitFor([&] {
         return log.Contains("server: game side: accepting failed (Too many open files)") &&
                log.Contains("http server: accepting failed (Too many open files)");
