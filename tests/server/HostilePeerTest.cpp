@@ -160,6 +160,13 @@ TEST(HostilePeer, TheSessionTableForgetsTheDetachedFirstAndSessionsPastTheResume
 }
 
 TEST(HostilePeer, AfterTheOpenFileLimitBothSidesServeANewClient) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // The sanitizers' checks read the process's memory map through a descriptor of their own: with
+    // every descriptor used up they report faults that are not there, in any thread.
+    GTEST_SKIP() << "not under the sanitizers: they need descriptors this test uses up";
+#endif
+#endif
     base::LogCapture log;
     base::SetLogEcho(false);
     server::GameServer game(server::GameServer::Options{});
