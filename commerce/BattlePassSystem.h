@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/OrderedMap.h"
+#include "commerce/TaskRules.h"
 #include "core/ManagerComponent.h"
 #include "protocol/player/tasks.h"
 #include "services/ChannelSdks.h"
@@ -15,34 +16,8 @@ namespace table {
 struct BattlePassRewardDefine;
 }
 
-// The battle pass's daily task kinds: the numbers of the task list's (EnumDailyTaskType); and its
-// challenge kinds.
-enum class EnumBattlePassDailyTask : int32_t {
-    PvpBattleWon = 1,
-    DailyBattleWon = 2,
-    JoinPvpBattle = 3,
-    JoinPveBattle = 4,
-    JoinNorPveBattle = 5,
-    JoinDifPveBattle = 6,
-    JoinHellPveBattle = 7,
-    WonPveBattle = 8,
-    WonNorPveBattle = 9,
-    WonDifPveBattle = 10,
-    WonHellPveBattle = 11,
-    UpgradeTower = 12,
-    Weapon = 13,
-    UpgradeHero = 14,
-    UpgradeRune = 15,
-    KillEnemy = 16,
-    MuseumCollectCount = 17,
-    JoinEndlessLadderBattle = 18,
-    JoinEndlessBattle = 19,
-    UseExpBook = 20,
-    MuseumAddStatue = 21,
-    MuseumCollectSilver = 22,
-    DungenBattleCount = 23,
-    ClimbingTower = 24,
-};
+// The battle pass's daily task kinds are the task list's (EnumDailyTaskType); its challenge kinds.
+using EnumBattlePassDailyTask = EnumDailyTaskType;
 enum class EnumChallengeTask : int32_t { PvpWon = 2, MuseumCollectCount = 3, WeaponUp = 4 };
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {

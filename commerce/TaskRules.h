@@ -10,6 +10,35 @@
 #include "protocol/player/personal.h"
 #include "protocol/player/tasks.h"
 
+// The daily tasks' kinds; the battle pass's daily tasks share the numbers (EnumBattlePassDailyTask is this
+// enumeration).
+enum class EnumDailyTaskType : int32_t {
+    PvpBattleWon = 1,
+    DailyBattleWon = 2,
+    JoinPvpBattle = 3,
+    JoinPveBattle = 4,
+    JoinNorPveBattle = 5,
+    JoinDifPveBattle = 6,
+    JoinHellPveBattle = 7,
+    WonPveBattle = 8,
+    WonNorPveBattle = 9,
+    WonDifPveBattle = 10,
+    WonHellPveBattle = 11,
+    UpgradeTower = 12,
+    Weapon = 13,
+    UpgradeHero = 14,
+    UpgradeRune = 15,
+    KillEnemy = 16,
+    MuseumCollectCount = 17,
+    JoinEndlessLadderBattle = 18,
+    JoinEndlessBattle = 19,
+    UseExpBook = 20,
+    MuseumAddStatue = 21,
+    MuseumCollectSilver = 22,
+    DungenBattleCount = 23,
+    ClimbingTower = 24,
+};
+
 namespace commerce {
 
 inline constexpr int64_t kAchPassPve = 1;
