@@ -7,6 +7,16 @@ option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
 # cmake/ClientTargets.cmake); the release build, which the gate and the benchmarks measure, compiles
 # each file alone.
 option(CLIENT_UNITY_LIBRARIES "Compile each library's sources in batches (unity build)" OFF)
+# The sanitizer build of scripts/test.sh links the project's libraries as shared libraries: linked
+# statically, every test program carried its own instrumented copy of the managers, the panels and
+# the client (about 400 MB each, 18 GB for the build), more than a CI machine's disk holds. The
+# release build, which the gate and the benchmarks measure, stays static.
+option(CLIENT_SHARED_LIBRARIES "Link the project's libraries as shared libraries" OFF)
+if(CLIENT_SHARED_LIBRARIES)
+  set(CLIENT_LIBRARY_TYPE SHARED)
+else()
+  set(CLIENT_LIBRARY_TYPE STATIC)
+endif()
 # A build that runs only some test programs may read the sample data set that another build folder
 # wrote (the ThreadSanitizer stage of scripts/test.sh reads the release build's) instead of building
 # and instrumenting the data tools itself.

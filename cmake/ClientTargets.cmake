@@ -1,5 +1,5 @@
 # client_library(NAME <name> [DIRS <folders>...] [LINKS <targets>...] [SOURCES <files>...])
-# One static library made of every .cpp in its folders (the calling folder when DIRS is not given)
+# One library (static unless CLIENT_SHARED_LIBRARIES) made of every .cpp in its folders (the calling folder when DIRS is not given)
 # and their subfolders, except the subfolders that belong to another library: those with a
 # CMakeLists.txt of their own and the folders listed in CLIENT_LIBRARY_ROOTS (the floors of the
 # managers and panels libraries). Headers are included by their path from the source root, e.g.
@@ -49,7 +49,7 @@ function(client_library)
     target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINKS})
     return()
   endif()
-  add_library(${ARG_NAME} STATIC ${srcs} ${ARG_SOURCES})
+  add_library(${ARG_NAME} ${CLIENT_LIBRARY_TYPE} ${srcs} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
   if(CLIENT_UNITY_LIBRARIES)

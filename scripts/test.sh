@@ -22,6 +22,11 @@ done
 ./scripts/setup.sh
 
 jobs=${JOBS:-$(nproc)}
+# The compiler cache (when ccache is installed) keeps to 2 GB where the machine left its size at
+# the default: the instrumented builds' objects would fill 5 GB of a CI machine's disk.
+if command -v ccache >/dev/null && [ -z "${CCACHE_MAXSIZE:-}" ] && [ "$(ccache -k max_size 2>/dev/null)" = 5.0G ]; then
+  export CCACHE_MAXSIZE=2G
+fi
 export CTEST_OUTPUT_ON_FAILURE=1
 
 # Each stage ends with its wall time and the processor time of everything it ran (compilers,
@@ -84,8 +89,10 @@ if [ "$quick" -eq 0 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Its libraries are compiled in batches (CLIENT_UNITY_LIBRARIES): the sanitizers' instrumentation
   # makes each unit slow to compile, a batch shares it.
+  # Its libraries are shared libraries (CLIENT_SHARED_LIBRARIES): linked statically, each test
+  # program held its own instrumented copy of them, 18 GB in all.
   sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
-    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON)
+    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_SHARED_LIBRARIES=ON)
   use_fuzz=0
   if command -v clang++ >/dev/null; then
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
@@ -109,6 +116,7 @@ if [ "$quick" -eq 0 ]; then
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
+    -DCLIENT_SHARED_LIBRARIES=ON \
     -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
   for t in "${tsan_targets[@]}"; do

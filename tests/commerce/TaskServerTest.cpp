@@ -8,6 +8,7 @@
 
 #include "commerce/AchievementSystem.h"
 #include "commerce/TaskSystem.h"
+#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -31,6 +32,8 @@ TaskModel* TaskOf(int32_t group, int32_t task) {
 
 TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeepsWhatTheClientSent) {
     ScreenKit kit;
+    // The built-in guides would start on the way and their masks take the presses.
+    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
@@ -70,6 +73,8 @@ TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeeps
 
 TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
     ScreenKit kit;
+    // The built-in guides would start on the way and their masks take the presses.
+    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
@@ -100,6 +105,8 @@ TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
 
 TEST(TaskServerTest, TheServerKeepsTheAchievementsPointsAndLevels) {
     ScreenKit kit;
+    // The built-in guides would start on the way and their masks take the presses.
+    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     AchievementSystem& achievements = *AchievementSystem::Instance;
     ASSERT_EQ(achievements.Get(AchType::PassPve)->point(), 3) << "the sample player's";
