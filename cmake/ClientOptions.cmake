@@ -3,9 +3,9 @@ option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the te
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
-# The sanitizer builds of scripts/test.sh compile the libraries in batches too (a unity build,
-# cmake/ClientTargets.cmake); the release build, which the gate and the benchmarks measure, compiles
-# each file alone.
+# scripts/test.sh compiles the libraries in batches too (a unity build, cmake/ClientTargets.cmake),
+# in its release and sanitizer builds; by default each file is compiled alone (a developer's build,
+# the benchmarks). The battle gives the same results either way, which the test command's gate shows.
 option(CLIENT_UNITY_LIBRARIES "Compile each library's sources in batches (unity build)" OFF)
 # The sanitizer build of scripts/test.sh links the project's libraries as shared libraries: linked
 # statically, every test program carried its own instrumented copy of the managers, the panels and

@@ -29,7 +29,8 @@ std::vector<std::string> RedTips() {
     std::vector<std::string> out;
     auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
     for (const auto& line : tips->m_list_tips)
-        if (line) out.push_back(line->m_text_red->text());
+        // A tip of another kind (its red text empty) may be showing beside it.
+        if (line && !line->m_text_red->text().empty()) out.push_back(line->m_text_red->text());
     return out;
 }
 
