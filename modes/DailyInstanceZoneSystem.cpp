@@ -213,8 +213,8 @@ void DailyInstanceZoneSystem::LoadZoneMap(const OneDailyData& data, const std::v
     const table::DailyModeADefine* grade = GradeRow(data.DailyZoneId, data.Grade);
     const std::optional<int64_t> difficulty = grade ? modes::ZoneDifficultyValue(*grade, data.PlayTimes) : std::nullopt;
     if (!difficulty) {
-        base::LogError(base::Format("daily zone {0} grade {1} has no difficulty: no map is loaded", data.DailyZoneId,
-                                    data.Grade));
+        base::LogError(
+            base::Format("daily zone {0} grade {1} has no difficulty: no map is loaded", data.DailyZoneId, data.Grade));
         return;
     }
     UIManager* ui = UIManager::Instance;

@@ -19,8 +19,8 @@ const R& As(const sproto::SprotoTypeBase* record) {
 
 // A copy of the template's rewards under a key (none when it names none), through the wire form so
 // that the template's records stay the template's.
-inline std::optional<TemplateAnswers::PveRewards> RewardsOf(const std::map<int64_t, TemplateAnswers::PveRewards>& rewards,
-                                                            int64_t key) {
+inline std::optional<TemplateAnswers::PveRewards> RewardsOf(
+    const std::map<int64_t, TemplateAnswers::PveRewards>& rewards, int64_t key) {
     auto it = rewards.find(key);
     if (it == rewards.end()) return std::nullopt;
     return TemplateAnswers::PveRewards(it->second.encode());

@@ -42,7 +42,8 @@ void CountPlay(S::player::DailyInstanceZone& zone, int64_t grade, bool win) {
     zone.win_count(zone.win_count() + 1);
     auto& grades = zone.mutable_difficult_info();
     std::shared_ptr<S::player::DifficultInfo>& info = grades[grade];
-    if (!info) info = std::make_shared<S::player::DifficultInfo>(S::player::DifficultInfo::Values{.diffculty_level = grade});
+    if (!info)
+        info = std::make_shared<S::player::DifficultInfo>(S::player::DifficultInfo::Values{.diffculty_level = grade});
     info->win_count(info->win_count() + 1);
 }
 
@@ -67,91 +68,91 @@ void KeepUnfinished(TestGameServer& srv, const Request& req) {
 
 void InstallSelection(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::SelectDailyInstanceZone::Tag, [srv](const Request& req,
-                                                                const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::SelectDailyInstanceZone::request>(record);
-        auto reply = std::make_unique<S::SelectDailyInstanceZone::response>();
-        const auto& named = srv->NewPlayerTemplate().answers.dailyZones;
-        std::shared_ptr<S::player::DailyInstanceZone> answer;
-        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
-            S::player::Personal& personal = player.mutable_personal();
-            const std::shared_ptr<S::player::DailyInstanceZone> zone = ZoneOf(personal, in.instance_zone_id());
-            if (!zone || zone->is_open() != 1) return;
-            answer = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
-            answer->difficult_level(in.diffculty_level());
-            // The map: the template's for the zone, else the kept zone battle's.
-            const S::player::DailyInstanceZone* map = nullptr;
-            if (auto it = named.find(in.instance_zone_id()); it != named.end()) {
-                map = &it->second;
-            } else if (personal.instance_zone_battle_info()) {
-                map = personal.instance_zone_battle_info().get();
+    server.SetTagHandler(
+        S::SelectDailyInstanceZone::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            const auto& in = As<S::SelectDailyInstanceZone::request>(record);
+            auto reply = std::make_unique<S::SelectDailyInstanceZone::response>();
+            const auto& named = srv->NewPlayerTemplate().answers.dailyZones;
+            std::shared_ptr<S::player::DailyInstanceZone> answer;
+            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+                S::player::Personal& personal = player.mutable_personal();
+                const std::shared_ptr<S::player::DailyInstanceZone> zone = ZoneOf(personal, in.instance_zone_id());
+                if (!zone || zone->is_open() != 1) return;
+                answer = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
+                answer->difficult_level(in.diffculty_level());
+                // The map: the template's for the zone, else the kept zone battle's.
+                const S::player::DailyInstanceZone* map = nullptr;
+                if (auto it = named.find(in.instance_zone_id()); it != named.end()) {
+                    map = &it->second;
+                } else if (personal.instance_zone_battle_info()) {
+                    map = personal.instance_zone_battle_info().get();
+                }
+                if (map) {
+                    answer->pve_id(map->pve_id());
+                    answer->monster_id(map->monster_id());
+                    answer->limit_term(map->limit_term());
+                    answer->begin_point(map->begin_point());
+                }
+                personal.instance_zone_battle_info(std::make_shared<S::player::DailyInstanceZone>(answer->encode()));
+            });
+            if (!answer) {
+                reply->code(1);
+                return reply;
             }
-            if (map) {
-                answer->pve_id(map->pve_id());
-                answer->monster_id(map->monster_id());
-                answer->limit_term(map->limit_term());
-                answer->begin_point(map->begin_point());
-            }
-            personal.instance_zone_battle_info(std::make_shared<S::player::DailyInstanceZone>(answer->encode()));
-        });
-        if (!answer) {
-            reply->code(1);
+            reply->instance_zone_info(answer);
+            reply->code(0);
             return reply;
-        }
-        reply->instance_zone_info(answer);
-        reply->code(0);
-        return reply;
-    });
+        });
 }
 
 void InstallBattle(TestGameServer& server) {
     TestGameServer* srv = &server;
-    server.SetTagHandler(S::InstanceZoneBattleStart::Tag, [srv](const Request& req,
-                                                                const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::InstanceZoneBattleStart::request>(record);
-        auto reply = std::make_unique<S::InstanceZoneBattleStart::response>();
-        const int64_t uid = srv->UidOf(req.sid);
-        if (uid == 0) return reply;
-        reply->log_id(srv->Battles().Start(uid, battleanswers::SetUp(in)));
-        srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
-            player.mutable_personal().unfinish_instance_zone_id(in.instance_zone_id());
+    server.SetTagHandler(S::InstanceZoneBattleStart::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             const auto& in = As<S::InstanceZoneBattleStart::request>(record);
+                             auto reply = std::make_unique<S::InstanceZoneBattleStart::response>();
+                             const int64_t uid = srv->UidOf(req.sid);
+                             if (uid == 0) return reply;
+                             reply->log_id(srv->Battles().Start(uid, battleanswers::SetUp(in)));
+                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+                                 player.mutable_personal().unfinish_instance_zone_id(in.instance_zone_id());
+                             });
+                             KeepUnfinished(*srv, req);
+                             return reply;
+                         });
+    server.SetTagHandler(S::InstanceZoneBattleUpdate::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             auto reply = battleanswers::KeepInputs<S::InstanceZoneBattleUpdate::response>(
+                                 *srv, req, As<S::InstanceZoneBattleUpdate::request>(record));
+                             KeepUnfinished(*srv, req);
+                             return reply;
+                         });
+    server.SetTagHandler(
+        S::InstanceZoneBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            battleanswers::Restart(*srv, req, As<S::InstanceZoneBattleRestart::request>(record).random_seed());
+            KeepUnfinished(*srv, req);
+            return std::unique_ptr<sproto::SprotoTypeBase>();
         });
-        KeepUnfinished(*srv, req);
-        return reply;
-    });
-    server.SetTagHandler(S::InstanceZoneBattleUpdate::Tag, [srv](const Request& req,
-                                                                 const sproto::SprotoTypeBase* record) {
-        auto reply = battleanswers::KeepInputs<S::InstanceZoneBattleUpdate::response>(
-            *srv, req, As<S::InstanceZoneBattleUpdate::request>(record));
-        KeepUnfinished(*srv, req);
-        return reply;
-    });
-    server.SetTagHandler(S::InstanceZoneBattleRestart::Tag, [srv](const Request& req,
-                                                                  const sproto::SprotoTypeBase* record) {
-        battleanswers::Restart(*srv, req, As<S::InstanceZoneBattleRestart::request>(record).random_seed());
-        KeepUnfinished(*srv, req);
-        return std::unique_ptr<sproto::SprotoTypeBase>();
-    });
-    server.SetTagHandler(S::InstanceZoneBattleEnd::Tag, [srv](const Request& req,
-                                                              const sproto::SprotoTypeBase* record) {
-        const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
-        srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
-        S::player::Personal after;
-        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
-            S::player::Personal& personal = player.mutable_personal();
-            if (const auto zone = ZoneOf(personal, in.instance_zone_id()))
-                CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
-            // Ended: nothing to resume any more.
-            personal.unfinish_instance_zone_id(0);
-            personal.unfinish_log(nullptr);
-            after = S::player::Personal(personal.encode());
+    server.SetTagHandler(
+        S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
+            srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
+            S::player::Personal after;
+            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+                S::player::Personal& personal = player.mutable_personal();
+                if (const auto zone = ZoneOf(personal, in.instance_zone_id()))
+                    CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
+                // Ended: nothing to resume any more.
+                personal.unfinish_instance_zone_id(0);
+                personal.unfinish_log(nullptr);
+                after = S::player::Personal(personal.encode());
+            });
+            auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
+            reply->code(0);
+            AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
+            PushZones(*srv, req.sid, after);
+            return reply;
         });
-        auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
-        reply->code(0);
-        AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
-        PushZones(*srv, req.sid, after);
-        return reply;
-    });
 }
 
 void InstallSweep(TestGameServer& server) {
