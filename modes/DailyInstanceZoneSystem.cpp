@@ -204,6 +204,7 @@ void DailyInstanceZoneSystem::SendSelectDailyInstanceZone(int32_t id, int32_t gr
         base::LogError(base::Format("daily zone {0} grade {1} cannot be selected", id, grade));
         return;
     }
+    // Only the reply hides the overlay: a request the server never answers leaves it up.
     SetWaiting(true);
     Send(S::SelectDailyInstanceZone::request({.instance_zone_id = id, .diffculty_level = grade}));
 }
