@@ -334,7 +334,7 @@ void PveSystem::CheckGuide() {
 
 bool PveSystem::TakeContinueGame() { return std::exchange(continueGame, false); }
 
-BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config) const {
+BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config, const CardSetModel* lineUp) {
     const table::Config* tables = Config();
     CardSetSystem* cards = CardSetSystem::Instance;
     if (!tables || !cards) {
@@ -349,7 +349,8 @@ BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config) con
         }
         return modes::FixedLineUp(*tables, *cards->m_card_set_branch, *config);
     }
-    const auto lineUp = cards->GetDefaultCardSet();
+    const std::shared_ptr<CardSetModel> defaultLineUp = lineUp ? nullptr : cards->GetDefaultCardSet();
+    if (!lineUp) lineUp = defaultLineUp.get();
     auto hero = [](int32_t id) -> std::shared_ptr<S::rep::Hero> {
         auto model = HeroSystem::Instance ? HeroSystem::Instance->GetHero(id) : nullptr;
         if (!model) return nullptr;

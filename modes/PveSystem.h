@@ -37,6 +37,7 @@ class MapInfo;
 #include "services/ChannelSdks.h"
 
 class BattleInfo;
+struct CardSetModel;
 class MapInfo;
 class PveLadderView;
 class PveMainScreenView;
@@ -186,8 +187,10 @@ public:
                         bool robotUsed);
     // The end of an endless or ladder battle (153).
     void CSPveBranchBattleEnd(int32_t checkPointId, int32_t wave, int32_t score, std::string result);
-    // The line-up payload of a new start (the fixed configuration's when one is given).
-    BattleRequests::Team StartTeam(const table::BattleConfig* config) const;
+    // The line-up payload of a new start: with a fixed configuration the branch line-up on it,
+    // else the player's line-up `lineUp` (the Default one when none is given). The daily zones'
+    // start sends the same payload.
+    static BattleRequests::Team StartTeam(const table::BattleConfig* config, const CardSetModel* lineUp = nullptr);
 
     void SCPveBattleStart(const SprotoType::PveBattleStart::response& reply) override;
     void SCPveBattleEnd(const SprotoType::PveBattleEnd::response& reply) override;
@@ -273,6 +276,10 @@ public:
     // "Dungeons_Max", any other stores the log id.
     void SCDungenBattleStart(const SprotoType::DungenBattleStart::response& reply) override;
     void SCDungenBattleEnd(const SprotoType::DungenBattleEnd::response& reply) override;
+    // The end panel with the reply's rewards, unless the suppression takes the reply (also the
+    // daily zones' end reply).
+    void OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items, const Common::ChestRecords& chests,
+                       const std::vector<int64_t>* statues);
 
 protected:
     // Installs itself as the panel manager's map touch source (created after it).
@@ -283,9 +290,6 @@ private:
     // The loaded player's progress rows by level; nullptr before a load.
     base::OrderedMap<int32_t, CheckPointModel>* CheckPoints() const;
     const CheckPointModel* CheckPointOf(int32_t level) const;
-    // The end panel with the reply's rewards, unless the suppression takes the reply.
-    void OpenBattleEnd(table::BattleType type, const Common::ItemRecords& items, const Common::ChestRecords& chests,
-                       const std::vector<int64_t>* statues);
     // The invasion of a record, applied now (the map is built).
     void ApplyInvasion(const SprotoType::player::InvadeBattleInfo& info);
     // The loaded record's climbing tower, made in the record when it has none; nullptr before a

@@ -107,10 +107,13 @@ std::optional<BattleMapPlan> PlanZoneBattle(const SprotoType::player::DailyInsta
 }
 
 std::optional<int64_t> ZoneDifficultyValue(const table::DailyModeADefine& mode, int64_t achieve_count) {
-    if (achieve_count < 0 || achieve_count >= static_cast<int64_t>(mode.Difficulty.size())) {
+    if (mode.Difficulty.empty()) {
         return std::nullopt;
     }
-    return mode.Difficulty[static_cast<size_t>(achieve_count)];
+    // Monthly cards can raise the plays of a day past the list: the last entry serves them, as the
+    // energy cost's last entry does.
+    const int64_t last = static_cast<int64_t>(mode.Difficulty.size()) - 1;
+    return mode.Difficulty[static_cast<size_t>(std::clamp<int64_t>(achieve_count, 0, last))];
 }
 
 InvasionView ReadInvasion(const SprotoType::player::InvadeBattleInfo& info) {

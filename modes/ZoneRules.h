@@ -62,8 +62,8 @@ struct BattleMapPlan {
 // A selected zone's plan. A pve_id or monster_id that is not a plain file name is refused (logged,
 // nothing is loaded).
 std::optional<BattleMapPlan> PlanZoneBattle(const SprotoType::player::DailyInstanceZone& zone);
-// The difficulty value: element achieve_count of the DailyModeA row's Difficulty list; none past
-// its end.
+// The difficulty value: element achieve_count of the DailyModeA row's Difficulty list. A count past
+// its end reads the last element and a negative one the first; none for an empty list.
 std::optional<int64_t> ZoneDifficultyValue(const table::DailyModeADefine& mode, int64_t achieve_count);
 
 // The invasion as PveSystem takes it.

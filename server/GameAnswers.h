@@ -32,5 +32,8 @@ void InstallMuseumAnswers(TestGameServer& server);
 // The rename (107) and the head portrait (140) and frame (141), kept in the stored player record
 // (server/ProfileAnswers.cpp).
 void InstallProfileAnswers(TestGameServer& server);
+// The daily zones: the selection (171), the battle's start, uploads, restart and end (172-174,
+// 176, with the push 170) and the sweep (223), over the stored record (server/DailyZoneAnswers.cpp).
+void InstallDailyZoneAnswers(TestGameServer& server);
 
 }  // namespace server

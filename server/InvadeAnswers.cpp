@@ -18,6 +18,7 @@
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "server/BattleAnswers.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -28,57 +29,12 @@ namespace S = SprotoType;
 using Request = TestGameServer::Request;
 using Rewards = TemplateAnswers::PveRewards;
 
-template <class R>
-const R& As(const sproto::SprotoTypeBase* record) {
-    return static_cast<const R&>(*record);
-}
-
-// A copy of the template's rewards under a key (none when it names none), through the wire form so
-// that the template's records stay the template's.
-std::optional<Rewards> RewardsOf(const std::map<int64_t, Rewards>& rewards, int64_t key) {
-    auto it = rewards.find(key);
-    if (it == rewards.end()) return std::nullopt;
-    return Rewards(it->second.encode());
-}
-
-template <class Reply>
-void AddRewards(Reply& reply, const std::optional<Rewards>& rewards) {
-    if (!rewards) return;
-    if (rewards->HasItems()) reply.items(rewards->items());
-    if (rewards->HasChests()) reply.chests(rewards->chests());
-}
-
-// The set-up of a start request as the battle log keeps it.
-template <class Start>
-S::battle::BattleLog SetUp(const Start& start) {
-    S::battle::BattleLog log;
-    log.random_seed(start.random_seed());
-    log.towers(start.towers());
-    log.heros(start.heros());
-    log.techs(start.techs());
-    if constexpr (requires { start.runes(); }) {
-        if (start.HasRunes()) log.runes(start.runes());
-    }
-    if constexpr (requires { start.mode(); }) log.mode(start.mode());
-    if constexpr (requires { start.map_id(); }) log.map_id(start.map_id());
-    log.version(start.version());
-    return log;
-}
-
-// An upload joins the battle in progress: code 0, or 1 without one.
-template <class Reply, class Update>
-std::unique_ptr<sproto::SprotoTypeBase> KeepInputs(TestGameServer& srv, const Request& req, const Update& in) {
-    auto reply = std::make_unique<Reply>();
-    const bool kept = srv.Battles().AddInputs(srv.UidOf(req.sid), in.frame_id(), in.inputs());
-    if (!kept) base::LogWarning("testserver: side-mode inputs without a battle in progress");
-    reply->code(kept ? 0 : 1);
-    return reply;
-}
-
-void Restart(TestGameServer& srv, const Request& req, int64_t seed) {
-    if (!srv.Battles().Restart(srv.UidOf(req.sid), seed))
-        base::LogWarning("testserver: a side-mode restart without a battle in progress");
-}
+using battleanswers::AddRewards;
+using battleanswers::As;
+using battleanswers::KeepInputs;
+using battleanswers::Restart;
+using battleanswers::RewardsOf;
+using battleanswers::SetUp;
 
 void InstallInvasion(TestGameServer& server) {
     TestGameServer* srv = &server;

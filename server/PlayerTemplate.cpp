@@ -112,6 +112,10 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.branch_ranks", "pve_level", out.branchRanks);
         } else if (it.key() == "dungen_ranks") {
             ReadList(it.value(), out.dungenRanks, "answers.dungen_ranks");
+        } else if (it.key() == "daily_zones") {
+            ParseRewards(it.value(), "answers.daily_zones", "id", out.dailyZones);
+        } else if (it.key() == "daily_zone_end") {
+            ParseRewards(it.value(), "answers.daily_zone_end", "instance_zone_id", out.dailyZoneEnd);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -183,6 +187,9 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.climbRanks.empty()) answers["climb_ranks"] = RewardsToJson(t.answers.climbRanks, "id");
         if (!t.answers.branchRanks.empty()) answers["branch_ranks"] = RewardsToJson(t.answers.branchRanks, "pve_level");
         if (!t.answers.dungenRanks.empty()) answers["dungen_ranks"] = ListToJson(t.answers.dungenRanks);
+        if (!t.answers.dailyZones.empty()) answers["daily_zones"] = RewardsToJson(t.answers.dailyZones, "id");
+        if (!t.answers.dailyZoneEnd.empty())
+            answers["daily_zone_end"] = RewardsToJson(t.answers.dailyZoneEnd, "instance_zone_id");
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

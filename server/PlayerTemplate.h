@@ -25,6 +25,7 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "protocol/player/zones.h"
 
 namespace server {
 
@@ -63,7 +64,10 @@ namespace server {
 // "pve_ranks", a check point's recorded runs by `pve_id` and "climb_ranks" a climbing floor's by
 // `id` (their "rank_player": [<pvp.PveRank>...]); "branch_ranks", a season board's rows by
 // `pve_level` (-1 the ladder; "rank_player": [<pvp.PveBranchRank>...], their `rank` ignored: the
-// board places them); "dungen_ranks", the dungeon board's rows ([<pvp.DungenRank>...]).
+// board places them); "dungen_ranks", the dungeon board's rows ([<pvp.DungenRank>...]). The daily
+// zones (server/DailyZoneAnswers.cpp): "daily_zones", the map a selection of a zone answers by its
+// `id` ({"id": 1, "pve_id": "map1021.Text", "monster_id": "", "limit_term": [1013], "begin_point": 1});
+// "daily_zone_end", the rewards of a zone's end and sweep by `instance_zone_id`, as "pve_end".
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -94,11 +98,17 @@ struct TemplateAnswers {
     std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
     std::vector<SprotoType::pvp::DungenRank> dungenRanks;
+    // The daily zones' battles (server/DailyZoneAnswers.cpp): the map a selection names by zone id
+    // (its pve_id, monster_id, limit_term and begin_point) and the rewards of a zone's end and
+    // sweep by instance_zone_id.
+    std::map<int64_t, SprotoType::player::DailyInstanceZone> dailyZones;
+    std::map<int64_t, PveRewards> dailyZoneEnd;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && pveRanks.empty() &&
-               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty();
+               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() && dailyZones.empty() &&
+               dailyZoneEnd.empty();
     }
 };
 

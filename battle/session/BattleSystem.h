@@ -112,8 +112,8 @@ private:
 
 public:
     // ---- stand-in until the second runs' feature ----
-    // Offers to continue an unfinished battle; with none (all this knows so far) runs the action.
-    void TryReconnectBattle(const std::function<void()>& action) {
-        if (action) action();
-    }
+    // Offers to continue an unfinished battle, then (or with none) runs the action. So far only
+    // the daily zone's battle restored at the log-in is offered: the player's unfinished log of
+    // the client's replay version, no guide running, of battle type DailyZone.
+    void TryReconnectBattle(const std::function<void()>& action);
 };

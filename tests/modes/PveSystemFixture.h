@@ -4,6 +4,7 @@
 // player model the tests fill directly, a recording battle-end panel and the screens' views.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -113,10 +114,13 @@ std::string Present(const std::vector<uint8_t>& bytes) {
 
 class PveFixture : public ::testing::Test {
 protected:
-    PveFixture() {
+    PveFixture() : PveFixture([](testsupport::PanelKit&) {}) {}
+    // `morePanels` registers the panels a test needs besides the battle-end panel.
+    explicit PveFixture(const std::function<void(testsupport::PanelKit&)>& morePanels) {
         base::SetLogEcho(false);
         ResManager::Config = Campaign();
         kit.Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<EndPanel>(); });
+        morePanels(kit);
         kit.LoadPanels();
         kit.SetTexts({{"error", "The server refused"}});
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));

@@ -79,9 +79,10 @@ TEST(ZoneRules, SelectedZoneBattlePlan) {
 
     table::DailyModeADefine mode;
     mode.Difficulty = {100, 120, 150};
-    EXPECT_EQ(ZoneDifficultyValue(mode, 1), 120);
-    EXPECT_EQ(ZoneDifficultyValue(mode, 3), std::nullopt);
-    EXPECT_EQ(ZoneDifficultyValue(mode, -1), std::nullopt);
+    // Plays past the list (monthly cards) take its last value; a negative count its first.
+    for (auto [count, value] : {std::pair<int64_t, int64_t>{0, 100}, {1, 120}, {2, 150}, {3, 150}, {9, 150}, {-1, 100}})
+        EXPECT_EQ(ZoneDifficultyValue(mode, count), value) << count;
+    EXPECT_EQ(ZoneDifficultyValue(table::DailyModeADefine{}, 0), std::nullopt) << "an empty list has no value";
 }
 
 TEST(ZoneRules, InvasionIsReadOnlyWithBothIds) {

@@ -150,6 +150,8 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::InstanceZoneBattleEnd>({174, "InstanceZoneBattleEnd", K::Both});
     Check<S::InstanceZoneBattleRestart>({176, "InstanceZoneBattleRestart", K::RequestOnly});
     Check<S::InstanceZoneSweep>({223, "InstanceZoneSweep", K::Both});
+    // Statistics.
+    Check<S::StatBattleEnd>({400, "StatBattleEnd", K::RequestOnly});
     // Dungeon.
     Check<S::DungenBattleStart>({179, "DungenBattleStart", K::Both});
     Check<S::DungenBattleUpdate>({180, "DungenBattleUpdate", K::Both});

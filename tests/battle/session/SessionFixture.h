@@ -119,6 +119,17 @@ inline std::shared_ptr<const table::Config> MakeConfig(bool withDungeon = true) 
             config->DungeonsCard.push_back(card);
         }
     }
+    // Daily zone 12, played at grade 0 (the zones the tests make current).
+    table::DailyInstanceZoneDefine zone;
+    zone.id = 12;
+    zone.Config = table::DailyMode::DailyModeA;
+    zone.DailyPlayMode = 12;
+    config->DailyInstanceZone.push_back(zone);
+    table::DailyModeADefine grade;
+    grade.id = 1;
+    grade.DailyPlayMode = 12;
+    grade.Difficulty = {10000};
+    config->DailyModeA.push_back(grade);
     config->BuildIndexes();
     config->PreSet();
     return config;

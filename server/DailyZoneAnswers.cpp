@@ -1,0 +1,192 @@
+// The game side of the daily zones, as a plausible server answers them over the stored record:
+// a selection of an open zone the record holds answers it with the grade asked and the map the
+// template names (else the map of the record's kept zone battle), and keeps that answer as the
+// record's zone battle; a start becomes the player's battle in progress and, until its end, the
+// record's unfinished zone battle, so that a log-in meanwhile is offered to resume it; an end
+// counts the play (and a win) in the record, answers the template's rewards and pushes the
+// record's zones; a sweep of a grade won before counts the same way.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/battle/daily_zone.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "protocol/player/zones.h"
+#include "server/BattleAnswers.h"
+#include "server/GameAnswers.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+namespace S = SprotoType;
+using Request = TestGameServer::Request;
+using battleanswers::AddRewards;
+using battleanswers::As;
+using battleanswers::RewardsOf;
+
+std::shared_ptr<S::player::DailyInstanceZone> ZoneOf(S::player::Personal& personal, int64_t id) {
+    auto& zones = personal.mutable_daily_instance_zones();
+    auto it = zones.find(id);
+    return it == zones.end() ? nullptr : it->second;
+}
+
+// One play of a zone at a grade: the zone's plays, and for a win its and the grade's wins.
+void CountPlay(S::player::DailyInstanceZone& zone, int64_t grade, bool win) {
+    zone.achieve_count(zone.achieve_count() + 1);
+    if (!win) return;
+    zone.win_count(zone.win_count() + 1);
+    auto& grades = zone.mutable_difficult_info();
+    std::shared_ptr<S::player::DifficultInfo>& info = grades[grade];
+    if (!info)
+        info = std::make_shared<S::player::DifficultInfo>(S::player::DifficultInfo::Values{.diffculty_level = grade});
+    info->win_count(info->win_count() + 1);
+}
+
+// The record's zones pushed (170) after the reply, which the server thread sends first.
+void PushZones(TestGameServer& srv, const std::string& sid, const S::player::Personal& personal) {
+    auto push = std::make_shared<S::NotifyDailyInstanceZone::request>();
+    for (const auto& [id, zone] : personal.daily_instance_zones())
+        if (zone) push->mutable_instance_zones()[id] = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
+    push->update_time(srv.Now());
+    srv.raw().RunAfter(std::chrono::milliseconds(0),
+                       [&srv, sid, push] { srv.Push(sid, S::NotifyDailyInstanceZone::Tag, push.get()); });
+}
+
+// The battle in progress becomes the record's unfinished battle log, as a log-in would find it.
+void KeepUnfinished(TestGameServer& srv, const Request& req) {
+    const std::optional<S::battle::BattleLog> running = srv.Battles().InProgress(srv.UidOf(req.sid));
+    if (!running) return;
+    srv.EditPlayerOf(req.sid, [&running](S::player::Player& player) {
+        player.mutable_personal().unfinish_log(std::make_shared<S::battle::BattleLog>(running->encode()));
+    });
+}
+
+void InstallSelection(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(
+        S::SelectDailyInstanceZone::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            const auto& in = As<S::SelectDailyInstanceZone::request>(record);
+            auto reply = std::make_unique<S::SelectDailyInstanceZone::response>();
+            const auto& named = srv->NewPlayerTemplate().answers.dailyZones;
+            std::shared_ptr<S::player::DailyInstanceZone> answer;
+            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+                S::player::Personal& personal = player.mutable_personal();
+                const std::shared_ptr<S::player::DailyInstanceZone> zone = ZoneOf(personal, in.instance_zone_id());
+                if (!zone || zone->is_open() != 1) return;
+                answer = std::make_shared<S::player::DailyInstanceZone>(zone->encode());
+                answer->difficult_level(in.diffculty_level());
+                // The map: the template's for the zone, else the kept zone battle's.
+                const S::player::DailyInstanceZone* map = nullptr;
+                if (auto it = named.find(in.instance_zone_id()); it != named.end()) {
+                    map = &it->second;
+                } else if (personal.instance_zone_battle_info()) {
+                    map = personal.instance_zone_battle_info().get();
+                }
+                if (map) {
+                    answer->pve_id(map->pve_id());
+                    answer->monster_id(map->monster_id());
+                    answer->limit_term(map->limit_term());
+                    answer->begin_point(map->begin_point());
+                }
+                personal.instance_zone_battle_info(std::make_shared<S::player::DailyInstanceZone>(answer->encode()));
+            });
+            if (!answer) {
+                reply->code(1);
+                return reply;
+            }
+            reply->instance_zone_info(answer);
+            reply->code(0);
+            return reply;
+        });
+}
+
+void InstallBattle(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::InstanceZoneBattleStart::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             const auto& in = As<S::InstanceZoneBattleStart::request>(record);
+                             auto reply = std::make_unique<S::InstanceZoneBattleStart::response>();
+                             const int64_t uid = srv->UidOf(req.sid);
+                             if (uid == 0) return reply;
+                             reply->log_id(srv->Battles().Start(uid, battleanswers::SetUp(in)));
+                             srv->EditPlayerOf(req.sid, [&in](S::player::Player& player) {
+                                 player.mutable_personal().unfinish_instance_zone_id(in.instance_zone_id());
+                             });
+                             KeepUnfinished(*srv, req);
+                             return reply;
+                         });
+    server.SetTagHandler(S::InstanceZoneBattleUpdate::Tag,
+                         [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+                             auto reply = battleanswers::KeepInputs<S::InstanceZoneBattleUpdate::response>(
+                                 *srv, req, As<S::InstanceZoneBattleUpdate::request>(record));
+                             KeepUnfinished(*srv, req);
+                             return reply;
+                         });
+    server.SetTagHandler(
+        S::InstanceZoneBattleRestart::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            battleanswers::Restart(*srv, req, As<S::InstanceZoneBattleRestart::request>(record).random_seed());
+            KeepUnfinished(*srv, req);
+            return std::unique_ptr<sproto::SprotoTypeBase>();
+        });
+    server.SetTagHandler(
+        S::InstanceZoneBattleEnd::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            const auto& in = As<S::InstanceZoneBattleEnd::request>(record);
+            srv->Battles().Finish(srv->UidOf(req.sid), 0, in.result(), srv->Now());
+            S::player::Personal after;
+            srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+                S::player::Personal& personal = player.mutable_personal();
+                if (const auto zone = ZoneOf(personal, in.instance_zone_id()))
+                    CountPlay(*zone, in.diffculty_level(), in.is_win() == 1);
+                // Ended: nothing to resume any more.
+                personal.unfinish_instance_zone_id(0);
+                personal.unfinish_log(nullptr);
+                after = S::player::Personal(personal.encode());
+            });
+            auto reply = std::make_unique<S::InstanceZoneBattleEnd::response>();
+            reply->code(0);
+            AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
+            PushZones(*srv, req.sid, after);
+            return reply;
+        });
+}
+
+void InstallSweep(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::InstanceZoneSweep::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::InstanceZoneSweep::request>(record);
+        bool swept = false;
+        S::player::Personal after;
+        srv->EditPlayerOf(req.sid, [&](S::player::Player& player) {
+            S::player::Personal& personal = player.mutable_personal();
+            const auto zone = ZoneOf(personal, in.instance_zone_id());
+            if (!zone) return;
+            // Only a grade won before is swept.
+            auto grade = zone->difficult_info().find(in.diffculty_level());
+            if (grade == zone->difficult_info().end() || !grade->second || grade->second->win_count() < 1) return;
+            CountPlay(*zone, in.diffculty_level(), true);
+            swept = true;
+            after = S::player::Personal(personal.encode());
+        });
+        auto reply = std::make_unique<S::InstanceZoneSweep::response>();
+        reply->code(swept ? 0 : 1);
+        if (!swept) return reply;
+        AddRewards(*reply, RewardsOf(srv->NewPlayerTemplate().answers.dailyZoneEnd, in.instance_zone_id()));
+        PushZones(*srv, req.sid, after);
+        return reply;
+    });
+}
+
+}  // namespace
+
+void InstallDailyZoneAnswers(TestGameServer& server) {
+    InstallSelection(server);
+    InstallBattle(server);
+    InstallSweep(server);
+}
+
+}  // namespace server
