@@ -24,6 +24,12 @@ public:
     virtual void LookAt(engine::Transform& target, float duration) = 0;
     // The camera glides to the chapter's land centre; false (nothing moves) when the map has none.
     virtual bool LooAtLandCenter(int32_t chapter, float duration) = 0;
+    // The tutorial's locks: drags and zoom changes, taps on check points, the pinch zoom.
+    virtual void SetMovable(bool flag) = 0;
+    virtual void LockMap(bool flag) = 0;
+    virtual void SetLockOverview(bool flag) = 0;
+    // The camera glides to the ground point (x, 0, y) at the distance dist.
+    virtual void SetCameraPos(float x, float y, float dist) = 0;
 };
 
 // One check point icon of the map (on the level's anchor).

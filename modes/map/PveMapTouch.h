@@ -42,14 +42,15 @@ public:
     ::ViewState GetViewState() const { return viewState; }
     // Ignored while the map may not move or for the current state; else the saved distance.
     void SetViewState(::ViewState state);
-    void SetMovable(bool flag) { m_movable = flag; }
-    void LockMap(bool flag) { m_lock_cp = flag; }
+    void SetMovable(bool flag) override { m_movable = flag; }
+    void LockMap(bool flag) override { m_lock_cp = flag; }
+    void SetLockOverview(bool flag) override { LockOverview = flag; }
     bool Movable() const { return m_movable; }
     bool LockedCheckPoints() const { return m_lock_cp; }
     // nullptr when the map has no centre for the chapter.
     engine::Transform* GetLandCenter(int32_t bigLevel) const;
     // The look-at point glides to the target ground point (x, 0, y) and the distance to dist.
-    void SetCameraPos(float x, float y, float dist);
+    void SetCameraPos(float x, float y, float dist) override;
     // The lower x limit of the look-at point: that of the first chapter still under cloud.
     float ChapterBoundary() const;
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/map/PveMapUITouch.h"
 
 namespace engine {
 class UINode;
@@ -21,7 +22,6 @@ namespace table {
 struct MapLimitDefine;
 }  // namespace table
 class MapInfo;
-class PveMapUITouch;
 
 // One removable limit of the invasion.
 class PveInvadeLimit : public engine::MonoBehaviour {

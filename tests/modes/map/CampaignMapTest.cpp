@@ -3,10 +3,13 @@
 // blur, the fog records, the preview's camera and the invasion window driven by taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "battle/sim/map/MapInfo.h"
 #include "battle/view/render/RtsCamera.h"
+#include "core/GameTime.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
@@ -32,6 +35,7 @@
 #include "modes/windows/PveInvadeController.h"
 #include "net/login/AccountSystem.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
 #include "protocol/battle/invasion.h"
 #include "protocol/player/personal.h"
 #include "server/InvadeAnswers.h"
@@ -52,6 +56,8 @@ struct Booted {
         ok = kit.Boot();
         pve = PveSystem::Instance;
         touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
+        // The map camera takes its place in the frames after the build.
+        if (ok) Settle();
     }
     engine::Vector2 ScreenOf(engine::Transform& t) const {
         const engine::Vector3 p = touch->m_camera->WorldToScreenPoint(t.position());
@@ -96,15 +102,20 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
+    // An hour before the invasion resets.
+    PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
     auto* icon = dynamic_cast<CheckPointIcon*>(pve.GetIconByPveLevel(102));
     ASSERT_NE(icon, nullptr);
     pve.m_map_touch = b.touch;
     b.touch->LookAt(icon->Anchor(), 0);
     b.Settle();
 
-    // In the zoomed-out view a tap does nothing; in the normal view it opens the window.
+    // In the zoomed-out view (a pinch still under way: a finger's release returns to the normal
+    // view) a tap does nothing; in the normal view the finger's tap opens the window.
     b.touch->SetViewState(ViewState::Small);
-    b.kit.ClickAt(b.ScreenOf(icon->Anchor()));
+    engine::Gesture tap;
+    tap.position = b.ScreenOf(icon->Anchor());
+    b.touch->On_SimpleTap(tap);
     b.kit.Step(3);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
     b.touch->SetViewState(ViewState::Mid);
@@ -115,17 +126,25 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->pveId, 1012);
     EXPECT_FALSE(window->m_limits.empty());
+    b.kit.Step();
+    EXPECT_FALSE(window->FightGrayButton->gameObject()->activeSelf());
+    EXPECT_FALSE(window->ResetTimeText->text().empty());
 
     // The removal: the dialog shows the price, its OK pays it and sends 164.
     ItemSystem::Instance->AddItem(static_cast<int32_t>(ItemId::Crystal), 100000, false);
     const size_t removals = b.kit.RequestsOf(S::InvadeRemoveLimit::Tag).size();
+    const int32_t removed = window->m_limits.front()->GetComponent<PveInvadeLimit>()->mapLimit->ID;
     const std::string row = "PveInvade/Window/LimitNodes/" + window->m_limits.front()->name();
     ASSERT_TRUE(b.kit.Click(row + "/ButtonRemove"));
     b.kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
     ASSERT_TRUE(b.kit.Click("WinTwoButton/Buttons/ButtonOK"));
     ASSERT_TRUE(b.kit.StepUntil([&] { return b.kit.RequestsOf(S::InvadeRemoveLimit::Tag).size() > removals; }));
-    EXPECT_FALSE(window->m_limits.front()->activeSelf());
+    EXPECT_EQ(std::count(pve.m_limits.begin(), pve.m_limits.end(), removed), 0);
+    for (engine::GameObject* shown : window->m_limits)
+        if (shown->activeSelf()) {
+            EXPECT_NE(shown->GetComponent<PveInvadeLimit>()->mapLimit->ID, removed);
+        }
 
     // The fight starts the invasion of the invaded row (158).
     ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonFight"));
@@ -283,7 +302,6 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     // The sample player has passed 103: the arena's entrance is placed and open.
     ASSERT_TRUE(pve.OpenedGamePlayEnter.contains(PveMapEnter::kPvp));
     engine::GameObject* arena = pve.OpenedGamePlayEnter.at(PveMapEnter::kPvp);
-    const size_t pvp = static_cast<size_t>(enter->BattleType2Index(PveMapEnter::kPvp));
     EXPECT_TRUE(arena->transform()->Find("fx")->gameObject()->activeSelf());
 
     // A closed mode: grey, no red dot, no edge buttons; its tap tells why.
@@ -301,16 +319,18 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
 
     // An open mode whose marker lies left of the screen: only its left button; its tap brings the
     // camera there and the centre button back.
-    const engine::Vector3 far = b.touch->m_camera->ScreenToWorldPoint(engine::Vector3{-400, 360, 90});
-    arena->transform()->SetPosition(far);
+    engine::GameObject* tower = engine::GameObject::Create("TowerMarker");
+    enter->SetupFlow(PveMapEnter::kClimbingTower, tower, true);
+    const size_t climb = static_cast<size_t>(enter->BattleType2Index(PveMapEnter::kClimbingTower));
+    tower->transform()->SetPosition(b.touch->m_camera->ScreenToWorldPoint(engine::Vector3{-400, 360, 90}));
     b.kit.Step();
-    EXPECT_TRUE(enter->LeftButtons[pvp]->gameObject()->activeSelf());
-    EXPECT_FALSE(enter->RightButtons[pvp]->gameObject()->activeSelf());
-    EXPECT_FALSE(enter->CenterButtons[pvp]->gameObject()->activeSelf());
-    enter->LeftButtons[pvp]->onClick.Invoke();
+    EXPECT_TRUE(enter->LeftButtons[climb]->gameObject()->activeSelf());
+    EXPECT_FALSE(enter->RightButtons[climb]->gameObject()->activeSelf());
+    EXPECT_FALSE(enter->CenterButtons[climb]->gameObject()->activeSelf());
+    enter->LeftButtons[climb]->onClick.Invoke();
     b.Settle();
-    EXPECT_TRUE(enter->CenterButtons[pvp]->gameObject()->activeSelf());
-    EXPECT_FALSE(enter->LeftButtons[pvp]->gameObject()->activeSelf());
+    EXPECT_TRUE(enter->CenterButtons[climb]->gameObject()->activeSelf());
+    EXPECT_FALSE(enter->LeftButtons[climb]->gameObject()->activeSelf());
 
     // The museum's entry does nothing even when open.
     const std::vector<UIPanel> before = b.kit.Stack();
@@ -354,6 +374,51 @@ TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutI
     EXPECT_EQ(camera.LookAt, engine::Vector3{});
     EXPECT_TRUE(main.unlocks.empty());
     pve.SetMainMapView(nullptr);
+}
+
+TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasionHoldsAndItsMapIsReady) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
+    PlayerModel& player = *PlayerSystem::Instance->m_player;
+    const int32_t now = GameTime::GameSystemTime();
+    struct Case {
+        const char* what;
+        int32_t reset;
+        bool mapReady;
+        bool grey;
+        bool emptyText;
+        bool fights;
+    };
+    // The one that fights comes last: its battle begins.
+    for (const Case& c : {Case{"past the reset", now - 1, true, true, false, false},
+                          Case{"the merged map not ready", now + 3600, false, false, false, false},
+                          Case{"no reset time", 0, true, false, true, true}}) {
+        SCOPED_TRACE(c.what);
+        player.m_invade_reset_time = c.reset;
+        std::shared_ptr<MapInfo> map = pve.m_invade_map;
+        if (!c.mapReady) pve.m_invade_map = nullptr;
+        ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
+        b.kit.Step();
+        auto* window = UIManager::Instance->GetUI<PveInvadeController>(UIPanel::PveInvade);
+        EXPECT_EQ(window->FightGrayButton->gameObject()->activeSelf(), c.grey);
+        EXPECT_EQ(window->ResetTimeText->gameObject()->activeSelf(), !c.grey);
+        if (!c.grey) {
+            EXPECT_EQ(window->ResetTimeText->text().empty(), c.emptyText);
+        }
+        // Without the merged map the window shows the level only, its loading marker kept.
+        EXPECT_EQ(window->m_obj_loading->gameObject()->activeSelf(), !c.mapReady);
+        EXPECT_EQ(window->m_enemies.empty(), !c.mapReady);
+        const size_t starts = b.kit.RequestsOf(S::InvadeBattleStart::Tag).size();
+        window->OnClickFight();
+        b.kit.Step(20);
+        EXPECT_EQ(b.kit.RequestsOf(S::InvadeBattleStart::Tag).size() > starts, c.fights);
+        pve.m_invade_map = map;
+        if (c.fights) return;  // the battle has begun: the window's part ends here
+        ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonClose"));
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+    }
 }
 
 }  // namespace
