@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/XTable.h"
+#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/energy.h"
@@ -22,6 +24,8 @@ bool Mentions(const server::TestGameServer::Request& r, const std::string& text)
 
 TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsReadBack) {
     ScreenKit kit;
+    // The built-in guides would start over the built campaign map and their masks take the presses.
+    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
     EXPECT_EQ(PlayerSystem::Instance->m_player->m_name, "Returning Ranger") << "the sample player";
@@ -33,12 +37,19 @@ TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsRe
     EXPECT_TRUE(kit.IsActive("LoginNotice"));
     EXPECT_TRUE(kit.Click("LoginNotice/ButtonClose"));
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::LoginNotice));
-    ASSERT_TRUE(
-        kit.StepUntil([&] { return kit.RequestsOf(UIManager::kOperateWindowsTag).size() >= reportsBefore + 2; }));
-    const auto reports = kit.RequestsOf(UIManager::kOperateWindowsTag);
-    EXPECT_TRUE(Mentions(reports[reportsBefore], "operate:1;") && Mentions(reports[reportsBefore], "w_id:42;"))
-        << reports[reportsBefore].text;
-    EXPECT_TRUE(Mentions(reports[reportsBefore + 1], "operate:2;")) << reports[reportsBefore + 1].text;
+    // The notice's open and close reports, in that order (the pop-ups that the built campaign map
+    // lets show report their own windows in between).
+    auto noticeReports = [&] {
+        std::vector<server::TestGameServer::Request> found;
+        const auto all = kit.RequestsOf(UIManager::kOperateWindowsTag);
+        for (size_t i = reportsBefore; i < all.size(); ++i)
+            if (Mentions(all[i], "w_id:42;")) found.push_back(all[i]);
+        return found;
+    };
+    ASSERT_TRUE(kit.StepUntil([&] { return noticeReports().size() >= 2; }));
+    const auto reports = noticeReports();
+    EXPECT_TRUE(Mentions(reports[0], "operate:1;")) << reports[0].text;
+    EXPECT_TRUE(Mentions(reports[1], "operate:2;")) << reports[1].text;
 
     // A confirmation by value, as a manager opens it: its OK asks the server for the energy count,
     // which answers.

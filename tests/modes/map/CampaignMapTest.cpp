@@ -10,6 +10,7 @@
 #include "battle/sim/map/MapInfo.h"
 #include "battle/view/render/RtsCamera.h"
 #include "core/GameTime.h"
+#include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
@@ -19,6 +20,8 @@
 #include "engine/GameObject.h"
 #include "engine/Gestures.h"
 #include "engine/ImageEffects.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -110,6 +113,21 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     b.touch->LookAt(icon->Anchor(), 0);
     b.Settle();
 
+    // A "PveIcon" collider whose grandparent bears no icon takes the tap and nothing opens.
+    engine::GameObject* stray = engine::GameObject::Create("Stray");
+    engine::GameObject* strayChild = engine::GameObject::Create("Child");
+    strayChild->transform()->SetParent(stray->transform(), false);
+    engine::GameObject* strayCollider = engine::GameObject::Create("Collider");
+    strayCollider->transform()->SetParent(strayChild->transform(), false);
+    strayCollider->AddComponent<engine::BoxCollider>()->size = engine::Vector3{4, 4, 4};
+    strayCollider->SetLayerByName(PveMapTouch::kIconLayer);
+    const engine::Vector3 eye = b.touch->m_camera->transform()->position();
+    stray->transform()->SetPosition(eye + (icon->Anchor().position() - eye) * 0.5f);
+    b.kit.ClickAt(b.ScreenOf(icon->Anchor()));
+    b.kit.Step(3);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+    engine::Object::DestroyImmediate(stray);
+
     // In the zoomed-out view (a pinch still under way: a finger's release returns to the normal
     // view) a tap does nothing; in the normal view the finger's tap opens the window.
     b.touch->SetViewState(ViewState::Small);
@@ -126,6 +144,16 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->pveId, 1012);
     EXPECT_FALSE(window->m_limits.empty());
+    // The record's invasion brings a boss: both marks. Monsters sharing an icon appear once, in
+    // first-seen order.
+    EXPECT_TRUE(window->BossFlag->gameObject()->activeSelf());
+    EXPECT_TRUE(window->BossFlag1->gameObject()->activeSelf());
+    std::vector<std::string> icons;
+    const auto& monsters = pve.m_invade_map->MapEnemyInfos->GetAllMonsters(*ResManager::Config);
+    for (const table::MonsterDefine* m : monsters)
+        if (m && std::find(icons.begin(), icons.end(), m->Icon) == icons.end()) icons.push_back(m->Icon);
+    EXPECT_LT(icons.size(), monsters.size()) << "the sample invasion repeats monsters";
+    EXPECT_EQ(window->m_enemies.size(), icons.size());
     b.kit.Step();
     EXPECT_FALSE(window->FightGrayButton->gameObject()->activeSelf());
     EXPECT_FALSE(window->ResetTimeText->text().empty());
@@ -164,6 +192,13 @@ TEST(CampaignMap, AnInvasionPushedLaterReplacesTheOneOfTheRecord) {
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_pve_id == 1011 && pve.m_invade_map != nullptr; }));
     EXPECT_TRUE(pve.IsInvade(101));
     EXPECT_FALSE(pve.IsInvade(102));
+    // Without a boss the window hides both marks.
+    ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
+    b.kit.Step();
+    auto* window = UIManager::Instance->GetUI<PveInvadeController>(UIPanel::PveInvade);
+    EXPECT_EQ(window->pveId, 1011);
+    EXPECT_FALSE(window->BossFlag->gameObject()->activeSelf());
+    EXPECT_FALSE(window->BossFlag1->gameObject()->activeSelf());
 }
 
 TEST(CampaignMap, PinchesReleasesAndTheLockKeepTheZoomAsTheFingersAndTheTutorialSay) {
