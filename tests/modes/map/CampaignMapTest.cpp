@@ -163,10 +163,20 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     const size_t removals = b.kit.RequestsOf(S::InvadeRemoveLimit::Tag).size();
     const int32_t removed = window->m_limits.front()->GetComponent<PveInvadeLimit>()->mapLimit->ID;
     const std::string row = "PveInvade/Window/LimitNodes/" + window->m_limits.front()->name();
+    // A later invasion number makes the removal cost something.
+    pve.m_invade_count += 2;
+    const int64_t shownCost = *pve.InvadeRemoveLimitCost();
+    ASSERT_GT(shownCost, 0);
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(ItemId::Crystal);
     ASSERT_TRUE(b.kit.Click(row + "/ButtonRemove"));
     b.kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    // The invasion changes under the dialog: the price shown is still the one charged.
+    pve.m_invade_count += 3;
+    ASSERT_NE(*pve.InvadeRemoveLimitCost(), shownCost);
     ASSERT_TRUE(b.kit.Click("WinTwoButton/Buttons/ButtonOK"));
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(ItemId::Crystal), crystals - shownCost);
+    pve.m_invade_count -= 5;
     ASSERT_TRUE(b.kit.StepUntil([&] { return b.kit.RequestsOf(S::InvadeRemoveLimit::Tag).size() > removals; }));
     EXPECT_EQ(std::count(pve.m_limits.begin(), pve.m_limits.end(), removed), 0);
     for (engine::GameObject* shown : window->m_limits)
