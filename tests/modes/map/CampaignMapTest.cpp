@@ -466,4 +466,32 @@ TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasio
     }
 }
 
+TEST(CampaignMap, AChapterUnlockWaitsWhileABattleLoadsAndPlaysOnceTheMainScreenIsBack) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    MainScreen main;
+    pve.SetMainMapView(&main);
+    auto* cloud = pve.m_map_root->GetComponent<PveMapCloud>();
+    ASSERT_FALSE(cloud->IsUnlockedByChapterId(2));
+    // Neither screen is built yet: their places in the window stack stand for them.
+    std::vector<UIPanel>& stack = UIManager::Instance->opentable;
+    stack.push_back(UIPanel::Main);
+    stack.push_back(UIPanel::ScenesLoad);
+    engine::Routine unlock = pve.UnlockBigLevel(2);
+    pve.StartCoroutine(std::move(unlock));
+    b.kit.StepSeconds(2);
+    EXPECT_FALSE(cloud->IsUnlockedByChapterId(2)) << "the battle's loading panel is open";
+    stack.erase(std::find(stack.begin(), stack.end(), UIPanel::ScenesLoad));
+    b.kit.StepSeconds(0.5);
+    EXPECT_TRUE(cloud->IsUnlockedByChapterId(2));
+    b.kit.StepSeconds(4);
+    EXPECT_EQ(main.unlocks, std::vector<int32_t>{2});
+    // The camera ends on the chapter's first level, and the next drag may reach the next bound.
+    EXPECT_EQ(b.touch->rtsCamera->LookAt, pve.GetIconByPveLevel(201)->Anchor().position());
+    EXPECT_EQ(b.touch->ChapterBoundary(), -23);
+    stack.erase(std::find(stack.begin(), stack.end(), UIPanel::Main));
+    pve.SetMainMapView(nullptr);
+}
+
 }  // namespace
