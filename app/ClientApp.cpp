@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/map/CampaignMapAssets.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
@@ -74,6 +75,7 @@ void RegisterComponents() {
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
     battleview::RegisterBattleAssets();
+    campaignmap::RegisterCampaignMap();
 }
 
 void RegisterScenes() {

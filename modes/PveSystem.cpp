@@ -194,7 +194,7 @@ int32_t PveSystem::LastReachLevel() const {
 
 bool PveSystem::IsOpenedBigLevel(int32_t chapter) const {
     if (chapter < 2) return true;
-    return m_cloud_view != nullptr && m_cloud_view->IsUnlockedByChapterId(chapter);
+    return m_cloud_view != nullptr && m_cloud_view->IsUnlocked(chapter);
 }
 
 bool PveSystem::CanGetBranchReward(int32_t level) const {
@@ -445,12 +445,6 @@ void PveSystem::SCPveBattleSweep(const S::PveBattleSweep::response& reply) {
         return;
     }
     if (m_prepare_view) m_prepare_view->OnSweepDone(reply);
-}
-
-// ---- stand-in until the campaign map's feature ----
-
-void PveSystem::SetMapVisible(bool flag) {
-    engine::Debug::Log(std::string("SetMapVisible : ") + (flag ? "True" : "False"));
 }
 
 // ---- the invasion, climbing tower and card dungeon battle messages ----
@@ -768,7 +762,7 @@ void PveSystem::SCDungenBattleEnd(const S::DungenBattleEnd::response& reply) {
     OpenBattleEnd(table::BattleType::Dungen, reply.items(), reply.chests(), nullptr);
 }
 
-// ---- stand-in until the campaign map's feature ----
+// ---- the campaign world map's first look ----
 
 int32_t PveSystem::GetTartgetLevel() const {
     int32_t level = LastReachLevel();

@@ -32,35 +32,41 @@
 #include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
 
-class MapInfo;
 #include "protocol/player/zones.h"
 #include "services/ChannelSdks.h"
 
 class BattleInfo;
 struct CardSetModel;
+namespace engine {
+class BlurEffect;
+class VignetteEffect;
+}  // namespace engine
 class MapInfo;
 class PveLadderView;
 class PveMainScreenView;
 class PveMapCloudView;
+class PveMapTouchView;
+class PveCheckPointIconView;
+class PveMainMapView;
+class PveMapEnterView;
 class PvePrepareView;
 
 class PveSystem : public BoundManager<PveSystem, netdispatch::PveSystemHandlers>, public UIMapTouchSource {
 public:
-    // Nothing until the campaign map is built at entry into the game, then set for good.
+    // The campaign map's camera control, registered while it lives (SetMapTouchView): nothing
+    // until the map is built at entry into the game.
     engine::MonoBehaviour* m_map_touch = nullptr;
 
     bool HasMapTouch() const override { return m_map_touch != nullptr; }
 
-    // The campaign map's build at entry into the game, awaited by the entry routine. Until the
-    // map is built it completes at once; the calls are counted.
-    engine::Routine LoadMap() {
-        ++m_load_map_calls;
-        co_return;
-    }
+    // The campaign map's build at entry into the game, awaited by the entry routine: the map
+    // asset loads asynchronously (polled every 0.2 s), then the icons are placed. A second call
+    // once the map stands builds nothing. The calls are counted.
+    engine::Routine LoadMap();
     int32_t m_load_map_calls = 0;
-    // Hides the campaign map (the entry of a player who has not played the first battle's guide).
-    // Nothing to hide until the map is built; the calls are counted.
-    void HideMap() { ++m_hide_map_calls; }
+    // Hides the campaign map (the entry of a player who has not played the first battle's guide):
+    // SetMapVisible(false). The calls are counted.
+    void HideMap();
     int32_t m_hide_map_calls = 0;
 
     // ---- progress, written at the player load ----
@@ -154,9 +160,9 @@ public:
     // The tap gate: the OnClickPve handlers with the caller's flag (left true without handlers).
     void DispatchClickPve(int32_t level, bool& canClick) { OnClickPve.Raise(level, canClick); }
     void DispatchClickBattleStart(int32_t level) { OnClickBattleStart.Raise(level); }
-    // Refreshes the side-mode entrances of the campaign map; nothing to refresh until the map is
-    // built. The calls are counted.
-    void UpdateGamePlayEnterIcon() { ++m_update_enter_icon_calls; }
+    // Places and refreshes the side-mode entrances of the campaign map; nothing until its icons
+    // are placed. The calls are counted.
+    void UpdateGamePlayEnterIcon();
     int32_t m_update_enter_icon_calls = 0;
 
     // ---- the screens refreshed directly (modes/PveViews.h); nullptr removes one ----
@@ -305,8 +311,8 @@ private:
     PveLadderView* m_ladder_view = nullptr;
 
 public:
-    // ---- stand-ins until the campaign map's feature ----
-    // Shows or hides the campaign map; nothing to show or hide until the map is built.
+    // ---- the campaign world map ----
+    // Shows or hides the map root (logged); nothing before the map is built.
     void SetMapVisible(bool flag);
 
 public:
@@ -329,8 +335,8 @@ public:
     // DungenBattleUpdate (180).
     void CSDungenBattleUpdate(int32_t frame, const BattleRequests::InputMap& inputs);
 
-    // ---- stand-in until the campaign map's feature: the level its camera first looks at ----
-    // LastReachLevel, minus 1 when that level's base row is an endless level; logged.
+    // The level the map camera first looks at: LastReachLevel, minus 1 when that level's base row
+    // is an endless level; logged.
     int32_t GetTartgetLevel() const;
 
 private:
@@ -400,4 +406,81 @@ public:
     // endless levels, their progress from level 10001 up; the interrupted battle of that type;
     // then BranchSeasonReseted. Ignored before the first player load.
     void SCNoticeBranchSeasonUpdate(const SprotoType::NoticeBranchSeasonUpdate::request& push) override;
+
+public:
+    // ---- the campaign world map: build, icons, progress sequences ----
+    static constexpr float kMapLoadPoll = 0.2f;
+    static constexpr float kCameraWait = 0.5f;
+    static constexpr float kCloudMove = 1.5f;
+    static constexpr float kPanelPoll = 0.2f;
+
+    // The map's child "Level1" that holds the level anchors; nullptr until the build.
+    engine::GameObject* m_icon_root = nullptr;
+    // The map camera's blur and vignette effects; nullptr when the camera has none.
+    engine::BlurEffect* m_camera_blur = nullptr;
+    engine::VignetteEffect* m_camera_anjiao = nullptr;
+    // The map has been built (after the icons); the icons have been placed. Never false again.
+    bool InitedMap = false;
+    bool m_loaded_map = false;
+    // Level -> its icon, in the level index's order.
+    base::OrderedMap<int32_t, PveCheckPointIconView*> m_icons;
+    // The marker on the level to play next and the second one placed with it (kept hidden).
+    engine::GameObject* m_tips_model = nullptr;
+    engine::GameObject* m_tips_big_model = nullptr;
+    int32_t m_target_level = 0;
+    bool showTips = false;
+    // Side-mode entrance row (its battle type) -> the placed entrance object.
+    base::OrderedMap<int32_t, engine::GameObject*> OpenedGamePlayEnter;
+
+    // nullptr for a level without an icon.
+    PveCheckPointIconView* GetIconByPveLevel(int32_t level) const;
+    // The next-level marker moves under the icon (the icon calls it while it is Passing).
+    void SetTips(PveCheckPointIconView& icon);
+    // False when the map has no blur effect or blur is asked while it is on; else switches it.
+    bool SetCameraBlur(bool blur);
+    // A level's progress changed: refresh, the star or the crystal sequence by its difficulty;
+    // nothing for a level without an icon.
+    void OnPveChanged(int32_t level);
+    // The museum level changed: a chapter that can be unlocked now is unlocked.
+    void OnMuseumLevelChanged(int32_t from, int32_t to);
+    engine::Routine GetStar(int32_t level);
+    engine::Routine PassCrystal(int32_t level);
+    engine::Routine UnlockBigLevel(int32_t chapter);
+
+    // The map's parts and the main screen's, registered while they live (modes/PveMapViews.h);
+    // nullptr removes one.
+    // The camera control is also the map touch the pop-up queue waits for (m_map_touch).
+    void SetMapTouchView(PveMapTouchView* view, engine::MonoBehaviour* component) {
+        m_touch_view = view;
+        m_map_touch = component;
+    }
+    void SetMainMapView(PveMainMapView* view) { m_main_map_view = view; }
+    void SetMapEnterView(PveMapEnterView* view) { m_enter_view = view; }
+    PveMapTouchView* MapTouchView() const { return m_touch_view; }
+    PveMapCloudView* MapCloudView() const { return m_cloud_view; }
+    PveMapEnterView* MapEnterView() const { return m_enter_view; }
+    PveMainMapView* MainMapView() const { return m_main_map_view; }
+
+    // Asset paths and names inside the map asset.
+    static constexpr const char* kMapAsset = "PveMap/PveMap";
+    static constexpr const char* kNormalIcon = "PveMap/normal";
+    static constexpr const char* kBossIcon = "PveMap/boss";
+    static constexpr const char* kBranchIcon = "PveMap/branch";
+    static constexpr const char* kTempleIcon = "PveMap/temple";
+    static constexpr const char* kTipsAsset = "PveMap/Iconfx";
+    static constexpr const char* kTipsBigAsset = "PveMap/progresstips";
+    static constexpr const char* kIconRoot = "Level1";
+    static constexpr const char* kRoadPrefix = "road1/road_to_";
+
+private:
+    // Icon placement once the map object stands (the build's second half).
+    void PlaceIcons();
+    void PointCameraAt(int32_t level);
+    void RefreshIcon(int32_t level);
+    void ShowBlocker(bool show);
+
+    PveMapTouchView* m_touch_view = nullptr;
+    PveMainMapView* m_main_map_view = nullptr;
+    PveMapEnterView* m_enter_view = nullptr;
+    bool m_map_loading = false;
 };

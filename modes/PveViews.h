@@ -3,8 +3,13 @@
 // registers it with PveSystem for the whole life of its object (panels exist while closed);
 // nullptr removes it. Without a view the manager refreshes nothing.
 #include <cstdint>
+#include <optional>
 
 #include "protocol/battle/campaign.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 // The main screen over the campaign map.
 class PveMainScreenView {
@@ -27,6 +32,15 @@ class PveMapCloudView {
 public:
     virtual ~PveMapCloudView() = default;
     virtual bool IsUnlockedByChapterId(int32_t chapter) const = 0;
+    // The chapter records of the map (its root), built once when the map's icons are placed.
+    virtual void Load(engine::GameObject& root) = 0;
+    // The chapter whose fog can be lifted now, if any.
+    virtual std::optional<int32_t> GetCanUnlockCloud() const = 0;
+    virtual void UnlockBigLevel(int32_t chapter) = 0;
+    // The fog glides to the chapter's place over the duration (seconds).
+    virtual void MoveCloud(int32_t chapter, float duration) = 0;
+    // Chapters below 2 are always open.
+    virtual bool IsUnlocked(int32_t chapter) const = 0;
 };
 
 // The ladder prepare window (PrepareLadder): its own place, its rank reward and its list follow

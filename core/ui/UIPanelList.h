@@ -58,7 +58,7 @@
     LATER(BadNet, 43)                                                   \
     LATER(Pokedex, 44)                                                  \
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
-    LATER(PveInvade, 46)                                                \
+    PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
     LATER(Event, 47)                                                    \
     LATER(Package, 48)                                                  \
     LATER(DailyEvent, 49)                                               \

@@ -232,7 +232,8 @@ TEST_F(EnterGameTest, WithTheFirstBattlesGuideTheMainScreenWaitsForItsIconsInSte
     BootToTheServerChoice();
     HoldGuide(2);
     Enter();
-    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
+    // The entry awaits the campaign map's asynchronous build before it opens the main screen.
+    ASSERT_TRUE(Advance([] { return UIManager::IsOpened(UIPanel::Main); }, 2));
     ASSERT_GE(shownAt, 0);
     EXPECT_FALSE(GuideManager::Instance->LoadGuideAsked()) << "the guides wait for the icons";
     ASSERT_TRUE(Advance(Finished, 12));

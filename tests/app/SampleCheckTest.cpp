@@ -114,6 +114,9 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
          "maps/map1011.Text", "map1011.Text difficulty", "single-wave-assessment"},
         {"a check point whose monsters would have no life", [](auto& t) { Row(t.CheckPoint, 1012).MonsterAssess = 0; },
          nullptr, "modes.json", "CheckPoint 1012", "monster-assessment"},
+        {"a side-mode entrance the campaign map has no place for",
+         [](auto& t) { t.GamePlayEnter.at(2).MapLocation = "Nowhere"; }, nullptr, "modes.json", "GamePlayEnter Nowhere",
+         "map-anchor"},
         {"a first cooldown drawn from an empty range",
          [&](auto& t) {
              Row(t.ActiveSkill, 500810).delayCD = {hundredths(600), hundredths(400)};

@@ -24,31 +24,32 @@ bool Mentions(const server::TestGameServer::Request& r, const std::string& text)
 
 TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsReadBack) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
+    // The built-in guides would start over the built campaign map and their masks take the presses.
     Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
     EXPECT_EQ(PlayerSystem::Instance->m_player->m_name, "Returning Ranger") << "the sample player";
 
     // The log-in notice (window 42): opened, closed with its button; both reports reach the server.
-    // Another window's report (the boot's last one) may still arrive in between: only 42's count.
     const size_t reportsBefore = kit.RequestsOf(UIManager::kOperateWindowsTag).size();
-    const auto noticeReports = [&] {
-        std::vector<std::string> texts;
-        const auto all = kit.RequestsOf(UIManager::kOperateWindowsTag);
-        for (size_t i = reportsBefore; i < all.size(); ++i)
-            if (Mentions(all[i], "w_id:42;")) texts.push_back(all[i].text);
-        return texts;
-    };
     ASSERT_NE(kit.Open(UIPanel::LoginNotice), nullptr);
     kit.Step();
     EXPECT_TRUE(kit.IsActive("LoginNotice"));
     EXPECT_TRUE(kit.Click("LoginNotice/ButtonClose"));
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::LoginNotice));
+    // The notice's open and close reports, in that order (the pop-ups that the built campaign map
+    // lets show report their own windows in between).
+    auto noticeReports = [&] {
+        std::vector<server::TestGameServer::Request> found;
+        const auto all = kit.RequestsOf(UIManager::kOperateWindowsTag);
+        for (size_t i = reportsBefore; i < all.size(); ++i)
+            if (Mentions(all[i], "w_id:42;")) found.push_back(all[i]);
+        return found;
+    };
     ASSERT_TRUE(kit.StepUntil([&] { return noticeReports().size() >= 2; }));
     const auto reports = noticeReports();
-    EXPECT_NE(reports[0].find("operate:1;"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[1].find("operate:2;"), std::string::npos) << reports[1];
+    EXPECT_TRUE(Mentions(reports[0], "operate:1;")) << reports[0].text;
+    EXPECT_TRUE(Mentions(reports[1], "operate:2;")) << reports[1].text;
 
     // A confirmation by value, as a manager opens it: its OK asks the server for the energy count,
     // which answers.

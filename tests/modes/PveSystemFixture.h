@@ -60,6 +60,11 @@ struct Views : PveMainScreenView, PvePrepareView, PveMapCloudView {
         lastSweep = reply;
     }
     bool IsUnlockedByChapterId(int32_t chapter) const override { return chapter == unlockedChapter; }
+    void Load(engine::GameObject&) override {}
+    std::optional<int32_t> GetCanUnlockCloud() const override { return std::nullopt; }
+    void UnlockBigLevel(int32_t) override {}
+    void MoveCloud(int32_t, float) override {}
+    bool IsUnlocked(int32_t chapter) const override { return chapter < 2 || IsUnlockedByChapterId(chapter); }
 };
 
 // Chapter 0: the tutorial level 1. Chapter 1: 101 with difficulties 1 to 4, 102, the crystal

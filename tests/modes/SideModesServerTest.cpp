@@ -60,10 +60,10 @@ TEST(SideModesServer, AnInvasionTheServerSetsMergesItsLimitsAndABoughtOffLimitIs
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     PveSystem& pve = *PveSystem::Instance;
     const int64_t uid = AccountSystem::Instance->m_user_id;
-    ASSERT_NE(pve.invadeInfo, nullptr) << "the sample record's invasion waits for the campaign map";
-    // As the map build does once its icons are placed.
-    pve.m_map_root = pve.gameObject();
-    pve.ApplyHeldInvasion();
+    // The sample record's invasion waited for the campaign map, whose build applied it.
+    ASSERT_TRUE(pve.m_loaded_map);
+    EXPECT_EQ(pve.invadeInfo, nullptr);
+    EXPECT_EQ(pve.m_invade_pve_id, 1012);
     ASSERT_TRUE(kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
     EXPECT_EQ(TableLimits(*pve.m_invade_map), std::vector<int64_t>{1002});
 

@@ -27,6 +27,8 @@
 //                       what the search covers (it would search nothing instead)
 //   aim-size-number     a skill whose R1 the automatic player's aiming reads that is not one plain
 //                       number (its parse would end the battle's frame)
+//   map-anchor          a campaign level that gets an icon (chapter 1 on, not endless) or a
+//                       GamePlayEnter MapLocation without its anchor on the world map's template
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case

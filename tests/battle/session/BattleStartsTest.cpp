@@ -45,10 +45,15 @@ TEST_F(BattleStarts, ACampaignStartTakesItsTypeModeAndMapFromTheCheckPoint) {
         int32_t mode;
         std::string map;  // endless maps at the season term mod their count: 7 % 3, ladder 0 % 2
     };
+    // A built campaign map, which every battle start hides.
+    engine::GameObject* map = engine::GameObject::Create("PveMap");
+    pve->m_map_root = map;
+    pve->InitedMap = true;
     for (const Case& c : {Case{kEndless, BattleType::Endless, 200000 + kEndless, "b1"},
                           {kLadder, BattleType::EndlessLadder, 600000 + kLadder, "l0"},
                           {kCampaign, BattleType::Pve, 100000 + kCampaign, "fixture.Text"}}) {
         SCOPED_TRACE(c.checkPoint);
+        map->SetActive(true);
         LoadRecorder::opened.clear();
         kit.sink().sent.clear();
         std::vector<int32_t> levels;
@@ -57,6 +62,7 @@ TEST_F(BattleStarts, ACampaignStartTakesItsTypeModeAndMapFromTheCheckPoint) {
         base::LogCapture log;
         ASSERT_TRUE(battles->StartBattlePve(Point(c.checkPoint)));
         EXPECT_TRUE(log.Contains("SetMapVisible : False"));
+        EXPECT_FALSE(map->activeSelf());
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::Mail)) << "every panel closes";
         const auto info = Loaded();
         ASSERT_TRUE(info);

@@ -1,0 +1,66 @@
+#pragma once
+// The parts of the campaign world map and of the main screen over it that the PvE mode manager
+// drives while it builds the map and plays its progress sequences. The map's components (on the
+// panel floor modes/map/) and the main screen implement them and register themselves with
+// PveSystem while they live; a part that is not registered is skipped.
+#include <cstdint>
+#include <optional>
+
+#include "engine/Routine.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// The camera control of the campaign map (on the map root).
+class PveMapTouchView {
+public:
+    virtual ~PveMapTouchView() = default;
+    // The map camera; nullptr when the map has none.
+    virtual engine::Camera* MapCamera() const = 0;
+    // The camera glides to the target's world position.
+    virtual void LookAt(engine::Transform& target, float duration) = 0;
+    // The camera glides to the chapter's land centre; false (nothing moves) when the map has none.
+    virtual bool LooAtLandCenter(int32_t chapter, float duration) = 0;
+    // The tutorial's locks: drags and zoom changes, taps on check points, the pinch zoom.
+    virtual void SetMovable(bool flag) = 0;
+    virtual void LockMap(bool flag) = 0;
+    virtual void SetLockOverview(bool flag) = 0;
+    // The camera glides to the ground point (x, 0, y) at the distance dist.
+    virtual void SetCameraPos(float x, float y, float dist) = 0;
+};
+
+// One check point icon of the map (on the level's anchor).
+class PveCheckPointIconView {
+public:
+    virtual ~PveCheckPointIconView() = default;
+    // Unpass: the level can be played and has not been passed yet.
+    static constexpr int32_t kUnpass = 3;
+    // The level and its road (nullptr: the map has none).
+    virtual void LoadIcon(int32_t level, engine::GameObject* road) = 0;
+    virtual void Refresh() = 0;
+    // The star animation of a level won.
+    virtual engine::Routine GetStar() = 0;
+    virtual int32_t State() const = 0;
+    // The anchor the icon stands on.
+    virtual engine::Transform& Anchor() = 0;
+};
+
+// The main screen's parts over the map.
+class PveMainMapView {
+public:
+    virtual ~PveMainMapView() = default;
+    // The input blocker that stops taps while a map sequence plays.
+    virtual void BlockBg(bool show) = 0;
+    // The chapter unlock animation.
+    virtual engine::Routine BigLevelUnlock(int32_t chapter) = 0;
+};
+
+// The main screen's side-mode entrance buttons.
+class PveMapEnterView {
+public:
+    virtual ~PveMapEnterView() = default;
+    virtual void SetupFlow(int32_t battleType, engine::GameObject* marker, bool opened) = 0;
+};

@@ -1,0 +1,206 @@
+#include "modes/map/PveMapEnter.h"
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "config/Config.h"
+#include "config/XTable.h"
+#include "core/ResManager.h"
+#include "core/UILocalize.h"
+#include "core/XUtility.h"
+#include "core/ui/UIManager.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "modes/map/MapTips.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+std::string ButtonName(const char* side, int32_t index) { return side + std::to_string(index); }
+
+void Show(engine::Button* button, bool shown) {
+    if (button) button->gameObject()->SetActive(shown);
+}
+
+}  // namespace
+
+void PveMapEnter::Build(engine::UINode& node) {
+    for (const char* side : {"Left", "Right", "Center"})
+        for (int32_t i = 0; i < kModes; ++i) {
+            engine::UINode button = node.Button(ButtonName(side, i), "btn_enter").Size(120, 120);
+            if (std::string(side) == "Center") button.Image("TipsRed", "red_dot").Size(24, 24).Active(false);
+        }
+}
+
+void PveMapEnter::Awake() {
+    auto find = [this](std::array<engine::Button*, kModes>& list, const char* side) {
+        for (int32_t i = 0; i < kModes; ++i) {
+            if (list[static_cast<size_t>(i)]) continue;
+            engine::Transform* t = transform()->Find(ButtonName(side, i));
+            list[static_cast<size_t>(i)] = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+        }
+    };
+    find(LeftButtons, "Left");
+    find(RightButtons, "Right");
+    find(CenterButtons, "Center");
+    for (int32_t i = 0; i < kModes; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        for (engine::Button* edge : {LeftButtons[at], RightButtons[at]})
+            if (edge) edge->onClick.AddListener([this, edge] { OnClickButton(edge); }, Life());
+        if (engine::Button* centre = CenterButtons[at])
+            centre->onClick.AddListener([this, centre] { OnClickCenterButtons(centre); }, Life());
+        Show(LeftButtons[at], false);
+        Show(RightButtons[at], false);
+        Show(CenterButtons[at], false);
+    }
+    if (PveSystem::Instance) PveSystem::Instance->SetMapEnterView(this);
+}
+
+void PveMapEnter::OnDestroy() {
+    PveSystem* pve = PveSystem::Instance;
+    if (pve && pve->MapEnterView() == this) pve->SetMapEnterView(nullptr);
+}
+
+int32_t PveMapEnter::BattleType2Index(int32_t battleType) const {
+    for (size_t i = 0; i < GamePlayEnter.size(); ++i)
+        if (GamePlayEnter[i] == battleType) return static_cast<int32_t>(i);
+    // Kept as the game has it: a battle type the list lacks takes the first mode's place.
+    return 0;
+}
+
+int32_t PveMapEnter::DifficultToIndex(int32_t difficult) {
+    switch (difficult) {
+        case 7: return 1;
+        case 8: return 2;
+        case 10: return 3;
+        default: return 0;
+    }
+}
+
+bool PveMapEnter::Open(int32_t index) const {
+    auto it = StateDict.find(index);
+    return it != StateDict.end() && it->second;
+}
+
+void PveMapEnter::SetupFlow(int32_t battleType, engine::GameObject* marker, bool opened) {
+    const int32_t index = BattleType2Index(battleType);
+    if (index < 0 || index >= kModes) return;
+    const size_t at = static_cast<size_t>(index);
+    FlowIcon[index] = marker;
+    StateDict[index] = opened;
+    Show(LeftButtons[at], opened);
+    Show(RightButtons[at], opened);
+    engine::Button* centre = CenterButtons[at];
+    Show(centre, true);
+    if (centre) {
+        // A closed mode never shows a red dot; an open one shows it by the dot's own rule.
+        if (engine::Transform* dot = centre->transform()->Find("TipsRed")) dot->gameObject()->SetActive(false);
+        for (engine::Image* image : centre->gameObject()->GetComponentsInChildren<engine::Image>(true))
+            XUtility::SetGray(image, !opened);
+    }
+    UpdatePosition();
+}
+
+engine::Canvas* PveMapEnter::canvas() {
+    if (!canvasValue) {
+        engine::GameObject* root = engine::GameObject::Find("UIRoot");
+        canvasValue = root ? root->GetComponent<engine::Canvas>() : nullptr;
+    }
+    return canvasValue;
+}
+
+void PveMapEnter::UpdatePosition() {
+    PveSystem* pve = PveSystem::Instance;
+    const PveMapTouchView* touch = pve ? pve->MapTouchView() : nullptr;
+    const engine::Camera* camera = touch ? touch->MapCamera() : nullptr;
+    if (!camera) return;
+    for (const auto& [index, ref] : FlowIcon) {
+        engine::GameObject* marker = ref.Get();
+        if (!marker || index < 0 || index >= kModes) continue;
+        const size_t at = static_cast<size_t>(index);
+        const bool opened = Open(index);
+        const engine::Vector3 p = camera->WorldToScreenPoint(marker->transform()->position());
+        if (p.x < 0) {
+            Show(CenterButtons[at], false);
+            Show(RightButtons[at], false);
+            Show(LeftButtons[at], opened);
+        } else if (p.x > static_cast<float>(engine::Screen::width())) {
+            Show(CenterButtons[at], false);
+            Show(LeftButtons[at], false);
+            Show(RightButtons[at], opened);
+        } else {
+            Show(LeftButtons[at], false);
+            Show(RightButtons[at], false);
+            engine::Button* centre = CenterButtons[at];
+            Show(centre, true);
+            // The height is not tested, as the game has it: a marker above or below the screen
+            // keeps its centre button, placed off screen.
+            engine::Canvas* ui = canvas();
+            engine::RectTransform* plane = ui ? ui->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+            engine::Vector3 world;
+            if (centre && plane &&
+                engine::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+                    plane, engine::Vector2{p.x + AdjustPos.x, p.y + AdjustPos.y}, ui->worldCamera.Get(), world))
+                centre->transform()->SetPosition(world);
+        }
+    }
+}
+
+void PveMapEnter::OnClickButton(engine::Button* button) {
+    for (int32_t i = 0; i < kModes; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        if (LeftButtons[at] == button || RightButtons[at] == button) {
+            OnClickBorderButton(i);
+            return;
+        }
+    }
+}
+
+void PveMapEnter::OnClickCenterButtons(engine::Button* button) {
+    for (int32_t i = 0; i < kModes; ++i) {
+        if (CenterButtons[static_cast<size_t>(i)] != button) continue;
+        if (static_cast<size_t>(i) < GamePlayEnter.size()) OnClickButton(GamePlayEnter[static_cast<size_t>(i)]);
+        return;
+    }
+}
+
+void PveMapEnter::OnClickBorderButton(int32_t index) {
+    auto it = FlowIcon.find(index);
+    engine::GameObject* marker = it == FlowIcon.end() ? nullptr : it->second.Get();
+    PveSystem* pve = PveSystem::Instance;
+    PveMapTouchView* touch = pve ? pve->MapTouchView() : nullptr;
+    if (marker && touch) touch->LookAt(*marker->transform(), 0.5f);
+}
+
+void PveMapEnter::OnClickButton(int32_t battleType) {
+    if (GuideManager::Instance && !GuideManager::Instance->CanClickPve(battleType + 10000)) return;
+    if (!Open(BattleType2Index(battleType))) {
+        const table::Config* config = ResManager::Config.get();
+        const table::GamePlayEnterDefine* row =
+            config ? config->GetGamePlayEnterByBattleType(static_cast<table::BattleType>(battleType)) : nullptr;
+        if (row) campaignmap::TipsRed(row->Tips);
+        return;
+    }
+    switch (battleType) {
+        case kPvp: UIManager::Open(UIPanel::Pvp); break;
+        case kDailyZone: UIManager::Open(UIPanel::DailyEvent); break;
+        case kEndlessLadder: UIManager::Open(UIPanel::PrepareLadder); break;
+        case kDungen: {
+            auto bag = std::make_shared<XTable>();
+            bag->Set("type", kDungen);
+            UIManager::Open(UIPanel::Pve, UIObjects{std::any(bag)});
+            break;
+        }
+        case kClimbingTower: UIManager::Open(UIPanel::PrepareClimb); break;
+        default: break;  // the museum and any other type: nothing
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The side-mode entrances of the main screen (a component of its panel object): one centre
+// button per mode of the GamePlayEnter table that follows the mode's marker on the campaign map
+// while it is on screen, and an edge button on the side it left by that brings the camera back.
+// A centre tap opens the mode's window, or tells why the mode is still closed.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/OrderedMap.h"
+#include "engine/Component.h"
+#include "engine/LifeToken.h"
+#include "engine/Vector2.h"
+#include "modes/PveMapViews.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class UINode;
+}  // namespace engine
+
+class PveMapEnter : public engine::MonoBehaviour, public PveMapEnterView {
+public:
+    PveMapEnter() = default;
+    PveMapEnter(const PveMapEnter&) = default;
+
+    static constexpr int32_t kModes = 5;
+    // Battle types of the entrances.
+    static constexpr int32_t kPvp = 4;
+    static constexpr int32_t kDailyZone = 5;
+    static constexpr int32_t kEndlessLadder = 6;
+    static constexpr int32_t kDungen = 7;
+    static constexpr int32_t kMuseum = 8;
+    static constexpr int32_t kClimbingTower = 9;
+
+    // Scene data: found by name under the object ("Left0".."Left4", "Right0".., "Center0"..)
+    // when not set.
+    std::array<engine::Button*, kModes> LeftButtons{};
+    std::array<engine::Button*, kModes> RightButtons{};
+    std::array<engine::Button*, kModes> CenterButtons{};
+    std::vector<int32_t> GamePlayEnter{kPvp, kDailyZone, kEndlessLadder, kDungen, kClimbingTower};
+    engine::Vector2 AdjustPos{0, 60};
+    base::OrderedMap<int32_t, engine::Ref<engine::GameObject>> FlowIcon;
+    base::OrderedMap<int32_t, bool> StateDict;
+
+    // The buttons under a main screen's node, as the scene data names them.
+    static void Build(engine::UINode& node);
+
+    // PveMapEnterView
+    void SetupFlow(int32_t battleType, engine::GameObject* marker, bool opened) override;
+
+    void OnClickButton(engine::Button* button);
+    void OnClickCenterButtons(engine::Button* button);
+    void OnClickBorderButton(int32_t index);
+    void OnClickButton(int32_t battleType);
+    // 0 for a battle type the list lacks.
+    int32_t BattleType2Index(int32_t battleType) const;
+    static int32_t DifficultToIndex(int32_t difficult);
+    void UpdatePosition();
+    // The canvas of "UIRoot", looked up once.
+    engine::Canvas* canvas();
+
+protected:
+    void Awake() override;
+    void LateUpdate() override { UpdatePosition(); }
+    void OnDestroy() override;
+
+private:
+    bool Open(int32_t index) const;
+    engine::Canvas* canvasValue = nullptr;
+};
