@@ -77,6 +77,14 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
         {"battle item row missing", MeadowWith("items", {{{"id", 5}}}), "side 0: no battle item row 5"},
         {"tech row missing", MeadowWith("techs", {{{"id", 9999}}}), "side 0: no tech row of type 9999"},
         {"mode without a battle type", MeadowWith("mode", 5), "side 0: mode 5 names no battle type"},
+        {"inputs not in the frame form", MeadowWith("inputs", {{"frames", json::array()}}),
+         "setup.sides[0].inputs: not a list"},
+        {"an input of no type",
+         MeadowWith("inputs", json::parse(R"([{"frame":40,"inputs":[{"type":"Fly","args":[]}]}])")),
+         "setup.sides[0].inputs[0].inputs[0].type: unknown input type \"Fly\""},
+        {"an input frame twice",
+         MeadowWith("inputs", json::parse(R"([{"frame":40,"inputs":[]},{"frame":40,"inputs":[]}])")),
+         "setup.sides[0].inputs[1].frame: frame 40 comes twice"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(setup);
