@@ -27,6 +27,9 @@
 //                       what the search covers (it would search nothing instead)
 //   aim-size-number     a skill whose R1 the automatic player's aiming reads that is not one plain
 //                       number (its parse would end the battle's frame)
+//   dungeon-deck        the card dungeon's row 0 with a TechWave below 1 (no tech offer would come
+//                       at its wave ends as meant), or a card or tech table whose weights sum to 0
+//                       or less (no draw could pick)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case
