@@ -176,18 +176,18 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
          },
          "maps/map3001.Text", "map3001.Text side 0", "map-parse"},
         {"a dungeon offering techs at no wave end as meant", [](auto& t) { t.Dungeons[0].TechWave = 0; }, nullptr,
-         "modes.json", "row 0", "dungeon-deck"},
+         "modes.json", "Dungeons row 0", "dungeon-deck"},
         {"dungeon cards that no draw can pick",
          [](auto& t) {
              for (auto& c : t.DungeonsCard) c.Weight = 0;
          },
-         nullptr, "modes.json", "all rows", "dungeon-deck"},
-        {"dungeon techs whose weights wrap below 1",
+         nullptr, "modes.json", "DungeonsCard all rows", "dungeon-deck"},
+        {"dungeon techs whose weights sum below 1",
          [](auto& t) {
              for (auto& c : t.DungeonsTech) c.Weight = 0;
              t.DungeonsTech[0].Weight = -5;
          },
-         nullptr, "modes.json", "all rows", "dungeon-deck"},
+         nullptr, "modes.json", "DungeonsTech all rows", "dungeon-deck"},
         {"a tower type with two rows of one level",
          [](auto& t) {
              auto copy = Row(t.Tower, 20102);
