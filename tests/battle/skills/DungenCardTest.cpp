@@ -243,7 +243,8 @@ TEST(DungenCard, WaveEndsOfferTechsEveryTechWaveAndDrawOtherwise) {
 TEST(DungenCard, AChoiceGivesTheOthersUsesBackAndTheDrawFollowsThirtyFramesLater) {
     DeckWorld d;
     d.Card(1, CT::None, 0, 1);
-    for (int32_t id : {1, 2, 3}) d.Tech(id, TT::None, 0, 1, 1);
+    // Wake techs: a choice of one runs the choice's steps and changes nothing else.
+    for (int32_t id : {1, 2, 3}) d.Tech(id, TT::AddWake, 100151, 1, 1);
     d.row().MaxTechNum = 3;
     d.Make();
     d.w.Steps(30);  // the first draw
@@ -421,10 +422,11 @@ TEST(DungenCard, BuildCardsUpgradeBuildOrBuildNothingAndAreUsedUp) {
         int32_t x, y;
         std::vector<int32_t> towersAfter;  // tower rows on the field, in list order
         int32_t godTowersAfter;
+        int32_t standing = flowtest::kTower;  // the tower at (2, 2) before the play
     };
-    // A level-1 tower of type 1 stands at (2, 2) before the play.
     const Case cases[] = {
         {"on the same type's tower: upgraded", CT::Tower, 1, 2, 2, {flowtest::kTowerTop}, 0},
+        {"on the same type's top tower: it stays", CT::Tower, 1, 2, 2, {flowtest::kTowerTop}, 0, flowtest::kTowerTop},
         {"on an empty cell: level 1 built", CT::Tower, 1, 4, 2, {flowtest::kTower, flowtest::kTower}, 0},
         {"a type without a level 1 row", CT::Tower, 77, 4, 2, {flowtest::kTower}, 0},
         {"a god tower of the set-up", CT::GodTower, flowtest::kGodTower, 6, 2, {flowtest::kTower}, 1},
@@ -438,8 +440,8 @@ TEST(DungenCard, BuildCardsUpgradeBuildOrBuildNothingAndAreUsedUp) {
         d.w.config->GodTower.push_back(d.w.config->GodTower[0]);
         d.w.config->GodTower.back().id = 2002;
         d.Make();
-        d.w.battle().Actions->SpawnTower(flowtest::kTower, FixVector2(Fix64(2), Fix64(2)), Fix64::Zero, Fix64::Zero,
-                                         false, true);
+        d.w.battle().Actions->SpawnTower(c.standing, FixVector2(Fix64(2), Fix64(2)), Fix64::Zero, Fix64::Zero, false,
+                                         true);
         d.deck().DrawCard();
         d.deck().UseCard(d.deck().HandCards()[0]->CardId(), c.x, c.y);
         EXPECT_EQ(d.deck().HandCards().size(), 2u) << c.name;
