@@ -234,7 +234,8 @@ void DungenCard::AddSkillLevel(int32_t levels) {
 void DungenCard::Spend(int32_t cost) { m_battle.Gold(m_battle.Gold() - Fix64(cost)); }
 
 void DungenCard::Consume(HandCard* card) {
-    m_hand.erase(std::find(m_hand.begin(), m_hand.end(), card));
+    // Looked up again: the play ran battle code that could have changed the hand.
+    if (const auto it = std::find(m_hand.begin(), m_hand.end(), card); it != m_hand.end()) m_hand.erase(it);
     m_battle.BattleEvent->DispatchCardChanged();
     m_usedCards[card->CardDef().id] = true;
 }
