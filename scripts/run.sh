@@ -78,7 +78,7 @@ battlerun=build/release/tools/battlerun/battlerun
 runs=build/release/runs
 mkdir -p "$runs"
 status=0
-for setup in data/sample/battles/campaign-*.json data/sample/battles/pvp-*.json; do
+for setup in data/sample/battles/campaign-*.json data/sample/battles/dungeon-*.json data/sample/battles/pvp-*.json; do
   name=$(basename "$setup" .json)
   echo "== $name"
   code=0

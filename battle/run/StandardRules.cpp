@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "battle/ai/DefenseAI.h"
-#include "battle/run/PendingSystems.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleInputs.h"
 #include "battle/sim/battle/BattleMap.h"
@@ -17,6 +16,7 @@
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/DungenCard.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
@@ -42,8 +42,7 @@ Map& LogicalMap(Battle& b) {
 
 }  // namespace
 
-// A system joins the standard rules here: its line replaces the stand-in's (see
-// battle/run/README.md).
+// A system joins the standard rules here (see battle/run/README.md).
 void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISwitches ai, MapPresentation shown) {
     // ---- the real systems ---------------------------------------------------------------------
     Fill(r.Map, BattleMaker<IBattleMap>(
@@ -66,8 +65,5 @@ void FillStandardRules(BattleRules& r, std::shared_ptr<MapInfo> map, DefenseAISw
     Fill(r.DefenseAI, BattleMaker<IDefenseAI>([ai](Battle& b) { return std::make_unique<DefenseAI>(b, ai); }));
     Fill(r.HeroFeature, BattleMaker<IHeroFeature>([](Battle& b) { return std::make_unique<HeroFeature>(b); }));
     Fill(r.PropController, BattleMaker<IPropController>([](Battle& b) { return std::make_unique<PropController>(b); }));
-
-    // ---- stand-ins until their systems land -----------------------------------------------------
-    // The card dungeon's deck.
-    Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle&) { return std::make_unique<PendingDungenCard>(); }));
+    Fill(r.DungenCard, BattleMaker<IDungenCard>([](Battle& b) { return std::make_unique<DungenCard>(b); }));
 }

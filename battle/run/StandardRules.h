@@ -1,6 +1,6 @@
 #pragma once
-// The standard rules of a battle side, assembled in one place: every rule slot gets the real
-// system where one exists, and the stand-in of PendingSystems.h where none exists yet. The facade
+// The standard rules of a battle side, assembled in one place: every rule slot gets its real
+// system (a system built later joins here as battle/run/README.md says). The facade
 // makes every side with them; a test that needs another system names it in the slot first.
 #include <memory>
 

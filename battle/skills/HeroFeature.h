@@ -49,9 +49,9 @@ public:
     explicit HeroFeature(Battle& battle);
 
     void Init() override;
-    void AddFeature(int32_t id, int32_t level);
+    void AddFeature(int32_t id, int32_t level) override;
     void AddRune(const BattleInfo::Rune& rune);
-    void AddRune(int32_t runeId);
+    void AddRune(int32_t runeId) override;
     void InitFeature(FeatureArg arg);
 
     const std::vector<int32_t>& UnlockedSkilled() const override { return m_unlocked; }

@@ -178,6 +178,19 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
              t = t.substr(0, last) + t.substr(end);
          },
          "maps/map3001.Text", "map3001.Text side 0", "map-parse"},
+        {"a dungeon offering techs at no wave end as meant", [](auto& t) { t.Dungeons[0].TechWave = 0; }, nullptr,
+         "modes.json", "Dungeons row 0", "dungeon-deck"},
+        {"dungeon cards that no draw can pick",
+         [](auto& t) {
+             for (auto& c : t.DungeonsCard) c.Weight = 0;
+         },
+         nullptr, "modes.json", "DungeonsCard all rows", "dungeon-deck"},
+        {"dungeon techs whose weights sum below 1",
+         [](auto& t) {
+             for (auto& c : t.DungeonsTech) c.Weight = 0;
+             t.DungeonsTech[0].Weight = -5;
+         },
+         nullptr, "modes.json", "DungeonsTech all rows", "dungeon-deck"},
         {"a tower type with two rows of one level",
          [](auto& t) {
              auto copy = Row(t.Tower, 20102);
@@ -248,6 +261,15 @@ TEST(SampleCheck, ReferenceColumnsRefuseEachValueThatNamesNoRow) {
         {"a model, never the empty text",
          [](auto& t) { Row(t.Hero, 1001).Model = ""; },
          {"Hero 1001: Model names model \"\", which has no row"}},
+        {"a dungeon tech's card, hero and played card",
+         [](auto& t) {
+             Row(t.DungeonsTech, 2).Args1 = 999;
+             Row(t.DungeonsTech, 3).NeedHeroType = 999;
+             Row(t.DungeonsTech, 3).NeedUsedCard = 998;
+         },
+         {"DungeonsTech 2: Args1 (card) names dungeon card 999, which has no row",
+          "DungeonsTech 3: NeedHeroType names hero 999, which has no row",
+          "DungeonsTech 3: NeedUsedCard names dungeon card 998, which has no row"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,8 @@
-// Outside files of the battle runner: a set-up or a saved input log (JSON), or a battle log's
-// bytes. The first byte chooses the reader (0: set-up, 1: input log, 2: battle log bytes). A reader
-// either answers or fails with one line naming the file; what it answers is written and read back
-// unchanged. A set-up is also made into set-up records (the rows it names are missing, so each
-// side fails naming the row); battle logs naming tower 10101 make set-ups.
+// Outside files of the battle runner: a set-up (its sides' inputs included) or a saved input log
+// (JSON), or a battle log's bytes. The first byte chooses the reader (0: set-up, 1: input log, 2: battle log bytes). A
+// reader either answers or fails with one line naming the file; what it answers is written and read back unchanged. A
+// set-up is also made into set-up records (the rows it names are missing, so each side fails naming the row); battle
+// logs naming tower 10101 make set-ups.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

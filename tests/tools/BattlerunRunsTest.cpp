@@ -3,6 +3,8 @@
 // the view recorder and the two saved forms leave every hash as it was.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,14 @@ TEST(BattlerunRuns, BadInputIsOneLineNamingTheFileAndWritesNothing) {
         {"battle item row missing", MeadowWith("items", {{{"id", 5}}}), "side 0: no battle item row 5"},
         {"tech row missing", MeadowWith("techs", {{{"id", 9999}}}), "side 0: no tech row of type 9999"},
         {"mode without a battle type", MeadowWith("mode", 5), "side 0: mode 5 names no battle type"},
+        {"inputs not in the frame form", MeadowWith("inputs", {{"frames", json::array()}}),
+         "setup.sides[0].inputs: not a list"},
+        {"an input of no type",
+         MeadowWith("inputs", json::parse(R"([{"frame":40,"inputs":[{"type":"Fly","args":[]}]}])")),
+         "setup.sides[0].inputs[0].inputs[0].type: unknown input type \"Fly\""},
+        {"an input frame twice",
+         MeadowWith("inputs", json::parse(R"([{"frame":40,"inputs":[]},{"frame":40,"inputs":[]}])")),
+         "setup.sides[0].inputs[1].frame: frame 40 comes twice"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(setup);
@@ -233,4 +243,53 @@ TEST(BattlerunRuns, TheDeveloperSwitchesReachTheAutomaticPlayer) {
     EXPECT_NE(unknown.err.find("option --appoint-tower 999: the data folder has no tower row 999"), std::string::npos)
         << unknown.err;
     EXPECT_EQ(std::count(unknown.err.begin(), unknown.err.end(), '\n'), 1) << unknown.err;
+}
+
+TEST(BattlerunRuns, TheCardDungeonSamplePlaysEveryCardTypeDeletesAndChoosesFromItsInputs) {
+    const std::string setupFile = "data/sample/battles/dungeon-2011.json";
+    const json setup = json::parse(ReadText(setupFile));
+    const json modes = json::parse(ReadText("data/sample/tables/modes.json"));
+    std::map<int, std::string> typeOfRow;
+    for (const json& card : modes["DungeonsCard"]) typeOfRow[card["id"].get<int>()] = card["CardType"];
+    // Card ids the inputs play, delete and choose, by frame.
+    std::map<int, int> played, deleted;
+    int chosen = 0;
+    for (const json& frame : setup["sides"][0]["inputs"])
+        for (const json& input : frame["inputs"]) {
+            const std::string type = input["type"];
+            if (type == "DungenCard") played[frame["frame"].get<int>()] = input["args"][0].get<int>();
+            if (type == "DeleteDungenCard") deleted[frame["frame"].get<int>()] = input["args"][0].get<int>();
+            if (type == "ChooseDungenTech") ++chosen;
+        }
+    ASSERT_GT(chosen, 0);
+    ASSERT_FALSE(deleted.empty());
+
+    const auto run = RunProgram(BATTLERUN_BIN, {"play", setupFile, "--seed", "1", "--fx", "--verify"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Lines(run.out, "verify: replay matches at every one of ").size(), 1u) << run.out;
+    // Follow the hand through the deck's trace: a card an input names that leaves the hand on that
+    // input's frame was played (or deleted) there.
+    std::map<int, int> rowOfCard;
+    std::set<std::string> typesPlayed;
+    int deletes = 0, choices = 0;
+    for (const std::string& line : Lines(run.out, "deck ")) {
+        std::istringstream in(line);
+        std::string deck, what;
+        int frame = 0;
+        in >> deck >> frame >> what;
+        std::set<int> now;
+        for (std::string item; in >> item;) {
+            const int card = std::stoi(item.substr(0, item.find(':')));
+            if (what == "draw") rowOfCard[card] = std::stoi(item.substr(item.find(':') + 1));
+            now.insert(card);
+        }
+        if (what == "chose") ++choices;
+        if (what != "hand") continue;
+        if (played.count(frame) && !now.count(played[frame])) typesPlayed.insert(typeOfRow[rowOfCard[played[frame]]]);
+        if (deleted.count(frame) && !now.count(deleted[frame])) ++deletes;
+    }
+    EXPECT_EQ(typesPlayed, (std::set<std::string>{"Tower", "TowerLevel", "HeroLevel", "GodTowerLevel", "MovePoint",
+                                                  "Skill", "GodTower"}));
+    EXPECT_EQ(deletes, static_cast<int>(deleted.size()));
+    EXPECT_EQ(choices, chosen);
 }

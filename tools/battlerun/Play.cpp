@@ -9,6 +9,7 @@
 #include "battle/convert/BattleConvert.h"
 #include "battle/sim/map/MapInfoLoad.h"
 #include "battle/sim/units/Hero.h"
+#include "battle/skills/HandCard.h"
 #include "config/Config.h"
 
 namespace battlerun {
@@ -72,7 +73,7 @@ base::Result<std::shared_ptr<BattleInfo>> InfoFromBytes(const std::vector<uint8_
     info->Playerinfo.name = spec.name;
     info->IsRobot = spec.robot;
     info->IsTest = spec.test;
-    info->UseDefenseAI = true;
+    info->UseDefenseAI = info->BattleType != table::BattleType::Dungen;
     for (const LevelSpec& p : spec.items) info->PropList.push_back({p.id, p.level});
     return info;
 }
@@ -99,7 +100,15 @@ base::Result<Made> MakeRun(DataFolder& data, const Setup& setup, const ReplayFro
         auto map = data.Map((*info)->MapID, spec.mapSide);
         if (!map) return R::Fail(map.Error());
         made.infos.push_back(*info);
-        sides.push_back({*info, *map, logs ? logs->sides[i] : BattleRecord::InputLog{}, ai});
+        // A played side plays the set-up's inputs as a resumed battle replays its log: up to their
+        // last frame the battle reads them, then the side goes on live. A replay has them in its
+        // saved log.
+        BattleRecord::InputLog inputs = logs ? logs->sides[i] : BattleRecord::InputLog{};
+        if (!replay && !spec.inputs.empty()) {
+            inputs = spec.inputs;
+            (*info)->LastFrameID(spec.inputs.rbegin()->first);
+        }
+        sides.push_back({*info, *map, std::move(inputs), ai});
     }
     BattleSystems systems;
     if (fx) {
@@ -146,6 +155,36 @@ base::Result<RunRecord> PlaySetup(DataFolder& data, const Setup& given, const Pl
         if (run.Side(i).BattleEvent)
             subscriptions.push_back(
                 run.Side(i).BattleEvent->MonsterDead.Subscribe([&kills, i](Monster*) { ++kills[i]; }));
+    // With the view trace, the card dungeon's deck too: what each draw deals and each offer holds
+    // (card id:row), and each choice.
+    if (options.fx)
+        for (size_t i = 0; i < run.SideCount(); ++i)
+            if (run.Side(i).DungenCard) {
+                ::BattleEvent& events = *run.Side(i).BattleEvent;
+                subscriptions.push_back(events.DrawCard.Subscribe([&run](const HandCardList& cards) {
+                    std::string line;
+                    for (const HandCard* c : cards)
+                        line += " " + std::to_string(c->CardId()) + ":" + std::to_string(c->CardDef().id);
+                    std::printf("deck %d draw%s\n", run.Frame(), line.c_str());
+                }));
+                subscriptions.push_back(events.DrawTechCard.Subscribe([&run](const HandTechCardList& techs) {
+                    std::string line;
+                    for (const HandTechCard* t : techs)
+                        line += " " + std::to_string(t->cardId) + ":" + std::to_string(t->CardDef->id);
+                    std::printf("deck %d offer%s\n", run.Frame(), line.c_str());
+                }));
+                subscriptions.push_back(events.CardChanged.Subscribe([&run, i] {
+                    std::string line;
+                    for (const HandCard* c : run.Side(i).DungenCard->HandCards())
+                        line += " " + std::to_string(c->CardId()) + ":" + std::to_string(c->CardDef().id);
+                    std::printf("deck %d hand%s\n", run.Frame(), line.c_str());
+                }));
+                subscriptions.push_back(events.ChooseTechCard.Subscribe([&run, i] {
+                    const auto& chosen = run.Side(i).DungenCard->ChosenTechs();
+                    std::printf("deck %d chose %d:%d\n", run.Frame(), chosen.back()->cardId,
+                                chosen.back()->CardDef->id);
+                }));
+            }
     size_t fxPrinted = 0;
     auto printFx = [&] {
         if (!made->fx) return;

@@ -104,10 +104,54 @@ LevelSpec ReadLevel(const json& j, const std::string& where) {
     return {m.Int32("id", 0), m.Int32("level", 1)};
 }
 
+// A side's log in its frame form: frames, each with its inputs. `total` counts the inputs of the
+// whole file, which holds at most kMaxLogInputs.
+BattleRecord::InputLog ReadFrames(const json& frames, const std::string& where, const std::string& side,
+                                  size_t& total) {
+    BattleRecord::InputLog log;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const std::string wf = At(where, f);
+        Members fm(frames[f], wf, {"frame", "inputs"});
+        const int32_t frame = static_cast<int32_t>(fm.Int("frame", 0, 0, std::numeric_limits<int32_t>::max()));
+        fm.At("frame");
+        if (log.count(frame)) throw Fault(fm.Where("frame") + ": frame " + std::to_string(frame) + " comes twice");
+        std::vector<BattleRecord::Input>& list = log[frame];
+        const json& inputs = fm.List("inputs", kMaxLogInputs);
+        total += inputs.size();
+        if (total > kMaxLogInputs) throw Fault(side + ": more than " + std::to_string(kMaxLogInputs) + " inputs");
+        for (size_t k = 0; k < inputs.size(); ++k) {
+            const std::string wi = At(fm.Where("inputs"), k);
+            Members im(inputs[k], wi, {"type", "args"});
+            BattleRecord::Input input;
+            const std::string type = im.Text("type", true);
+            if (!InputTypeFromName(type, input.type))
+                throw Fault(im.Where("type") + ": unknown input type " + base::QuoteText(type));
+            const json& args = im.List("args", kMaxInputArgs);
+            for (size_t a = 0; a < args.size(); ++a)
+                input.args.push_back(Members::Int32Of(args[a], At(im.Where("args"), a)));
+            list.push_back(std::move(input));
+        }
+    }
+    return log;
+}
+
+json FramesJson(const BattleRecord::InputLog& log) {
+    json frames = json::array();
+    for (const auto& [frame, list] : log) {
+        json inputs = json::array();
+        for (const BattleRecord::Input& input : list) {
+            const char* name = InputTypeName(input.type);
+            inputs.push_back({{"type", name ? name : "?"}, {"args", input.args}});
+        }
+        frames.push_back({{"frame", frame}, {"inputs", inputs}});
+    }
+    return frames;
+}
+
 SideSpec ReadSide(const json& j, const std::string& where) {
     Members m(j, where,
               {"map", "mapSide", "seed", "mode", "uid", "name", "robot", "test", "hero", "godTowers", "towers", "techs",
-               "items", "runes"});
+               "items", "runes", "inputs"});
     SideSpec s;
     s.map = m.Text("map", true);
     s.mapSide = static_cast<int32_t>(m.Int("mapSide", 0, 0, 2));
@@ -142,6 +186,8 @@ SideSpec ReadSide(const json& j, const std::string& where) {
     for (size_t i = 0; i < items.size(); ++i) s.items.push_back(ReadLevel(items[i], At(m.Where("items"), i)));
     const json& runes = m.List("runes", kMaxListEntries);
     for (size_t i = 0; i < runes.size(); ++i) s.runes.push_back(ReadLevel(runes[i], At(m.Where("runes"), i)));
+    size_t total = 0;
+    s.inputs = ReadFrames(m.List("inputs", kMaxLogInputs), m.Where("inputs"), where, total);
     return s;
 }
 
@@ -211,6 +257,7 @@ std::string WriteSetup(const Setup& setup) {
         for (const LevelSpec& r : s.runes) runes.push_back({{"id", r.id}, {"level", r.level}});
         side["items"] = items;
         side["runes"] = runes;
+        if (!s.inputs.empty()) side["inputs"] = FramesJson(s.inputs);
         sides.push_back(std::move(side));
     }
     json j = json::object();
@@ -236,7 +283,8 @@ base::Result<std::shared_ptr<BattleInfo>> MakeInfo(const SideSpec& s, const tabl
     info->Playerinfo.name = s.name;
     info->IsRobot = s.robot;
     info->IsTest = s.test;
-    info->UseDefenseAI = true;
+    // A card dungeon plays through its cards: the set-up's inputs, not the automatic player.
+    info->UseDefenseAI = info->BattleType != table::BattleType::Dungen;
     info->hero = BattleInfo::Hero(s.hero.id, s.hero.level, s.hero.star, s.hero.skin, true, &config);
     for (const HeroSpec& g : s.godTowers) {
         if (!config.GetGodTowerByid(g.id)) return R::Fail("no god tower row " + std::to_string(g.id));
@@ -288,33 +336,7 @@ base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
         for (size_t i = 0; i < sides.size(); ++i) {
             const std::string ws = At("log.sides", i);
             Members side(sides[i], ws, {"frames"});
-            const json& frames = side.List("frames", kMaxLogInputs);
-            BattleRecord::InputLog log;
-            for (size_t f = 0; f < frames.size(); ++f) {
-                const std::string wf = At(side.Where("frames"), f);
-                Members fm(frames[f], wf, {"frame", "inputs"});
-                const int32_t frame = static_cast<int32_t>(fm.Int("frame", 0, 0, std::numeric_limits<int32_t>::max()));
-                fm.At("frame");
-                if (log.count(frame))
-                    throw Fault(fm.Where("frame") + ": frame " + std::to_string(frame) + " comes twice");
-                std::vector<BattleRecord::Input>& list = log[frame];
-                const json& inputs = fm.List("inputs", kMaxLogInputs);
-                total += inputs.size();
-                if (total > kMaxLogInputs) throw Fault(ws + ": more than " + std::to_string(kMaxLogInputs) + " inputs");
-                for (size_t k = 0; k < inputs.size(); ++k) {
-                    const std::string wi = At(fm.Where("inputs"), k);
-                    Members im(inputs[k], wi, {"type", "args"});
-                    BattleRecord::Input input;
-                    const std::string type = im.Text("type", true);
-                    if (!InputTypeFromName(type, input.type))
-                        throw Fault(im.Where("type") + ": unknown input type " + base::QuoteText(type));
-                    const json& args = im.List("args", kMaxInputArgs);
-                    for (size_t a = 0; a < args.size(); ++a)
-                        input.args.push_back(Members::Int32Of(args[a], At(im.Where("args"), a)));
-                    list.push_back(std::move(input));
-                }
-            }
-            logs.sides.push_back(std::move(log));
+            logs.sides.push_back(ReadFrames(side.List("frames", kMaxLogInputs), side.Where("frames"), ws, total));
         }
         return logs;
     } catch (const Fault& f) {
@@ -324,18 +346,7 @@ base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file) {
 
 std::string WriteLogs(const SavedLogs& logs) {
     json sides = json::array();
-    for (const BattleRecord::InputLog& log : logs.sides) {
-        json frames = json::array();
-        for (const auto& [frame, list] : log) {
-            json inputs = json::array();
-            for (const BattleRecord::Input& input : list) {
-                const char* name = InputTypeName(input.type);
-                inputs.push_back({{"type", name ? name : "?"}, {"args", input.args}});
-            }
-            frames.push_back({{"frame", frame}, {"inputs", inputs}});
-        }
-        sides.push_back({{"frames", frames}});
-    }
+    for (const BattleRecord::InputLog& log : logs.sides) sides.push_back({{"frames", FramesJson(log)}});
     return json{{"sides", sides}}.dump(1) + "\n";
 }
 

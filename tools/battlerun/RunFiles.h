@@ -62,6 +62,10 @@ struct SideSpec {
     std::vector<TechSpec> techs;
     std::vector<LevelSpec> items;
     std::vector<LevelSpec> runes;
+    // Inputs the side plays by frame, in inputs.json's frame form: a played run applies them as
+    // its log (a side without an automatic player, a card dungeon's, plays only these); a replay
+    // takes its saved log instead.
+    BattleRecord::InputLog inputs;
     friend bool operator==(const SideSpec&, const SideSpec&) = default;
 };
 

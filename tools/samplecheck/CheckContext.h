@@ -26,6 +26,7 @@ inline constexpr const char* kDoActionCycle = "do-action-cycle";
 inline constexpr const char* kCircleSearchSize = "circle-search-size";
 inline constexpr const char* kAimSizeNumber = "aim-size-number";
 inline constexpr const char* kMapAnchor = "map-anchor";
+inline constexpr const char* kDungeonDeck = "dungeon-deck";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -69,6 +70,7 @@ void ParseMaps(Checker& k);
 void CheckReferences(Checker& k);
 void CheckAssessments(Checker& k);
 void CheckSkillRules(Checker& k);
+void CheckDungeonDeck(Checker& k);
 void CheckPerLevelLists(Checker& k);
 void CheckDoActionCycles(Checker& k);
 void CheckCircleSearchSizes(Checker& k);

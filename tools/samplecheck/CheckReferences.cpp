@@ -563,6 +563,10 @@ void CheckItemsAndModes(Refs& r) {
         if (t.Type == DungeonTechType::AddFeature) r.Need("DungeonsTech", row, "Args1", T::Feature, t.Args1);
         if (t.Type == DungeonTechType::AddRune) r.Need("DungeonsTech", row, "Args1", T::Rune, t.Args1);
         if (t.Type == DungeonTechType::AddWake) r.Need("DungeonsTech", row, "Args1", T::Wake, t.Args1);
+        if (t.Type == DungeonTechType::AddPoolCard || t.Type == DungeonTechType::AddHandCard)
+            r.Need("DungeonsTech", row, "Args1 (card)", T::DungeonsCard, t.Args1);
+        if (t.NeedHeroType != -1) r.Need("DungeonsTech", row, "NeedHeroType", T::Hero, t.NeedHeroType);
+        if (t.NeedUsedCard != -1) r.Need("DungeonsTech", row, "NeedUsedCard", T::DungeonsCard, t.NeedUsedCard);
     }
     for (const auto& card : r.c.DungeonsCard) {
         const std::string row = std::to_string(card.id);

@@ -1,8 +1,10 @@
 // The rules on numbers: assessments, first cooldowns, attack ranges, bullet speeds, per-level lists
-// read by index, DoAction chains, and the sizes the automatic player's aiming reads.
+// read by index, DoAction chains, the sizes the automatic player's aiming reads, and the card
+// dungeon's deck numbers.
 #include <algorithm>
 #include <functional>
 
+#include "base/Wrap32.h"
 #include "battle/ai/DefenseAI.h"
 #include "config/PerLevel.h"
 #include "tools/samplecheck/CheckContext.h"
@@ -59,6 +61,23 @@ void CheckAssessments(Checker& k) {
         if (floor.MonsterAssess <= 0)
             k.Refuse("ClimbingTower", Str(floor.id), kMonsterAssessment,
                      "MonsterAssess " + Str(floor.MonsterAssess) + why);
+}
+
+void CheckDungeonDeck(Checker& k) {
+    const table::DungeonsDefine* dungeon = k.c.GetDungeons();
+    if (!dungeon) return;
+    if (dungeon->TechWave < 1)
+        k.Refuse("Dungeons", "row 0", kDungeonDeck, "TechWave " + Str(dungeon->TechWave) + " is below 1");
+    // Sums wrap in 32 bits as the deck's draw computes them.
+    const auto refuseWeights = [&k](const char* table, int64_t count, int32_t total) {
+        if (count > 0 && total <= 0)
+            k.Refuse(table, "all rows", kDungeonDeck, "the weights sum to " + Str(total) + ": no draw can pick");
+    };
+    int32_t cards = 0, techs = 0;
+    for (const auto& c : k.c.DungeonsCard) cards = base::WrapAdd(cards, c.Weight);
+    for (const auto& t : k.c.DungeonsTech) techs = base::WrapAdd(techs, t.Weight);
+    refuseWeights("DungeonsCard", static_cast<int64_t>(k.c.DungeonsCard.size()), cards);
+    refuseWeights("DungeonsTech", static_cast<int64_t>(k.c.DungeonsTech.size()), techs);
 }
 
 void CheckSkillRules(Checker& k) {

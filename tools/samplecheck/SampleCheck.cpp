@@ -48,6 +48,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckReferences(k);
     CheckAssessments(k);
     CheckSkillRules(k);
+    CheckDungeonDeck(k);
     CheckPerLevelLists(k);
     CheckDoActionCycles(k);
     CheckCircleSearchSizes(k);

@@ -29,6 +29,9 @@
 //                       number (its parse would end the battle's frame)
 //   map-anchor          a campaign level that gets an icon (chapter 1 on, not endless) or a
 //                       GamePlayEnter MapLocation without its anchor on the world map's template
+//   dungeon-deck        the card dungeon's row 0 with a TechWave below 1 (no tech offer would come
+//                       at its wave ends as meant), or a card or tech table whose weights sum to 0
+//                       or less (no draw could pick)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case

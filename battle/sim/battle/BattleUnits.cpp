@@ -136,6 +136,7 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     Actions->WriteSyncState(w);
     if (HeroFeature) HeroFeature->WriteSyncState(w);
     if (PropController) PropController->WriteSyncState(w);
+    if (DungenCard) DungenCard->WriteSyncState(w);
     const auto list = [&w](std::string_view name, const std::vector<Unit*>& units) {
         w.BeginList(name, units.size());
         for (size_t i = 0; i < units.size(); ++i) {

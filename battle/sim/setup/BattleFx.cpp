@@ -183,6 +183,10 @@ void BattleFxRecorder::ShowRedTip(std::string_view key) { Lines.push_back("red t
 
 void BattleFxRecorder::HideTechChoice() { Lines.push_back("hide tech choice"); }
 
+void BattleFxRecorder::FlyDungeonMovePoints(int32_t count) {
+    Lines.push_back("fly dungeon mp " + std::to_string(count));
+}
+
 void BattleFxRecorder::SetTimeScale(float scale) { Lines.push_back(base::Format("timescale {0}", scale)); }
 
 void BattleFxRecorder::PlayMusic(std::string_view rowID, bool loop) {

@@ -176,6 +176,9 @@ public:
     virtual void ShowRedTip(std::string_view key) { (void)key; }
     // Hides the card dungeon's tech choice panel.
     virtual void HideTechChoice() {}
+    // The card dungeon's move points given by a card fly from the battle screen's move-point
+    // anchor; `count` is the points given / 10. The screen knows where the anchor is.
+    virtual void FlyDungeonMovePoints(int32_t count) { (void)count; }
     // The engine's global time scale.
     virtual void SetTimeScale(float scale) { (void)scale; }
     // Plays the music row of that id.
@@ -221,6 +224,7 @@ public:
     void ShowTalk(std::string_view key) override;
     void ShowRedTip(std::string_view key) override;
     void HideTechChoice() override;
+    void FlyDungeonMovePoints(int32_t count) override;
     void SetTimeScale(float scale) override;
     void PlayMusic(std::string_view rowID, bool loop) override;
     void HideHeroView() override;

@@ -32,6 +32,8 @@ class GodTower;
 class Hero;
 class IDungeonLevels;
 class Map;
+class HandCard;
+class HandTechCard;
 class Monster;
 class ObjEventInfo;
 class Tower;
@@ -254,6 +256,10 @@ public:
     virtual const std::vector<PropFeatureArg>* PropFeature(int32_t /*propID*/) const { return nullptr; }
     // The features' synced state (counters their timers keep); the plain answer writes nothing.
     virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
+    // A feature at a level, and a rune, applied during the battle (the card dungeon's techs); the
+    // plain answers apply nothing.
+    virtual void AddFeature(int32_t id, int32_t level) { (void)id, (void)level; }
+    virtual void AddRune(int32_t runeId) { (void)runeId; }
 };
 
 // The card dungeon's deck (card-dungeon battles only).
@@ -267,6 +273,33 @@ public:
     virtual void UseCard(int32_t cardId, int32_t x, int32_t y) = 0;
     virtual void DeleteCard(int32_t cardId) = 0;
     virtual void ChooseTech(int32_t cardId) = 0;
+
+    // What the dungeon page reads: the hand in draw order, the open offer, the chosen techs in
+    // choice order, the skill cards' level and price cut, the hand limit. The plain answers are an
+    // empty deck.
+    virtual const std::vector<HandCard*>& HandCards() const {
+        static const std::vector<HandCard*> none;
+        return none;
+    }
+    virtual const std::vector<HandTechCard*>& OfferedTechs() const {
+        static const std::vector<HandTechCard*> none;
+        return none;
+    }
+    virtual const std::vector<HandTechCard*>& ChosenTechs() const {
+        static const std::vector<HandTechCard*> none;
+        return none;
+    }
+    virtual int32_t SkillLevel() const { return 1; }
+    virtual int32_t ReducedSkillPrice() const { return 0; }
+    virtual int32_t MaxCardNum() const { return 0; }
+    // The level caps that level cards raise to (a tower style's, the god towers').
+    virtual int32_t GetMaxTowerLevel(int32_t towerStyle) { return (void)towerStyle, 1; }
+    virtual int32_t GetMaxGodTowerLevel() const { return 1; }
+    // A draw of cards and a tech offer out of turn (the developer console).
+    virtual void DrawCard() {}
+    virtual void DrawTech() {}
+    // The deck's synced state; the plain answer writes nothing.
+    virtual void WriteSyncState(BattleStateWriter& writer) const { (void)writer; }
 };
 
 // The battle item bar of player-versus-player battles.

@@ -14,7 +14,7 @@ class Config;
 enum class TowerStyle : int32_t;
 }  // namespace table
 
-// What a card-dungeon battle knows of its current card levels (kept by the dungeon mode).
+// What a card-dungeon battle knows of its current card levels (kept by its deck, battle/skills).
 class IDungeonLevels {
 public:
     virtual ~IDungeonLevels() = default;

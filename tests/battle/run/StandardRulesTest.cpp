@@ -1,9 +1,8 @@
-// The standard rules: a driver that names no slot runs them, and they are the real systems (or,
-// until a system lands, its stand-in); a slot named by the driver replaces its standard system.
+// The standard rules: a driver that names no slot runs them, and they are the real systems; a slot
+// named by the driver replaces its standard system.
 #include <gtest/gtest.h>
 
 #include "battle/ai/DefenseAI.h"
-#include "battle/run/PendingSystems.h"
 #include "battle/run/StandardRules.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleInputs.h"
@@ -18,6 +17,7 @@
 #include "battle/sim/units/UnitStates.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/BulletManager.h"
+#include "battle/skills/DungenCard.h"
 #include "battle/skills/HeroFeature.h"
 #include "battle/skills/PropController.h"
 #include "battle/skills/SkillFactory.h"
@@ -25,8 +25,7 @@
 
 namespace {
 
-// Every rule slot plugged by name. A system that lands replaces its stand-in here as it does in
-// StandardRules.cpp.
+// Every rule slot plugged by name, as StandardRules.cpp fills them.
 BattleSystems EveryRealSystem() {
     BattleSystems systems;
     BattleRules& r = systems.Rules;
@@ -45,7 +44,7 @@ BattleSystems EveryRealSystem() {
     r.BulletManager = [](Battle& b) { return std::make_unique<BulletManager>(b); };
     r.HeroFeature = [](Battle& b) { return std::make_unique<HeroFeature>(b); };
     r.PropController = [](Battle& b) { return std::make_unique<PropController>(b); };
-    r.DungenCard = [](Battle&) { return std::make_unique<PendingDungenCard>(); };
+    r.DungenCard = [](Battle& b) { return std::make_unique<DungenCard>(b); };
     r.DefenseAI = [](Battle& b) { return std::make_unique<DefenseAI>(b); };
     return systems;
 }
