@@ -638,15 +638,14 @@ void PveController::OnClickFight() {
     const bool towers = editTeam->HasEmptyTowerSlot();
     if (towers || editTeam->HasEmptyGodTowerSlot()) {
         engine::Ref<PveController> self(this);
-        UIManager::Open<WinTwoButtonController>(
-            {.type = 1,
-             .info = Corvane::UILocalize::Get(towers ? "Battle_NeedTower" : "Battle_NeedOtherHero"),
-             .ok =
-                 [self] {
-                     if (PveController* w = self.Get()) w->StartFight();
-                 },
-             .ok_text = "Battle_Prepare2",
-             .cancel_text = "Battle_Prepare1"});
+        UIManager::Open<WinTwoButtonController>({.type = 1,
+                                                 .info = towers ? "Battle_NeedTower" : "Battle_NeedOtherHero",
+                                                 .ok =
+                                                     [self] {
+                                                         if (PveController* w = self.Get()) w->StartFight();
+                                                     },
+                                                 .ok_text = "Battle_Prepare2",
+                                                 .cancel_text = "Battle_Prepare1"});
         return;
     }
     StartFight();

@@ -12,8 +12,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/ui/ItemIcon.h"
 #include "core/ui/ListWidgets.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/TouchWidgets.h"
 #include "core/ui/UIModelController.h"
 #include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
@@ -21,8 +23,13 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/windows/LevelWindowParts.h"
+#include "modes/windows/PveBranchController.h"
+#include "modes/windows/RankRows.h"
 #include "player/CardSetModel.h"
+#include "player/panels/EditTeamCells.h"
 #include "protocol/battle/pve_rank.h"
+#include "pvp/panels/SeasonRewards.h"
 
 namespace engine {
 class UINode;
@@ -34,20 +41,8 @@ struct BattleConfig;
 class XTable;
 class MapInfo;
 class BattleRun;
-class CommonIcon;
 class EditTeam;
-class EditTeamHero;
-class EditTeamTower;
-class ModelTouch;
-class PveBranch;
-class PveRank;
 class RankDungenSourceMgr;
-class SeasonRewards;
-class MiniMapFactory;
-class VideoReport;
-class MailTo;
-class PrepareDungen;
-class ReplayVideoController;
 
 struct PveArgs {
     // "type" (a table::BattleType) and the key of that type.

@@ -86,7 +86,6 @@ std::string MovePointText(int32_t cost) {
 }
 
 void EditTeam::Build(engine::UINode& root) {
-    root.Add<EditTeam>();
     engine::UINode team = root.Child("Team").Size(900, 520);
     engine::UINode grid = team.Child("Grid").Size(880, 150).Pos(0, 160);
     LayCellsInRow(grid);
@@ -101,6 +100,7 @@ void EditTeam::Build(engine::UINode& root) {
     engine::UINode towerCell = towers.Child("Cell").Size(110, 130);
     EditTeamTower::Build(towerCell);
     team.Child("UpgradeMuseumTech").Add<UpgradeMuseumTech>();
+    root.Add<EditTeam>();
 }
 
 const table::BattleConfig* EditTeam::UseConfig() const {

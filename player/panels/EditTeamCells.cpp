@@ -83,7 +83,6 @@ bool ShowHeroInfoButton(int32_t battleType) {
 // ---- hero cell ---------------------------------------------------------------------------------
 
 void EditTeamHero::Build(engine::UINode& node) {
-    node.Add<EditTeamHero>();
     node.Button("Use").Size(110, 110);
     node.Image("Quality").Size(110, 110).Raycast(false);
     node.Image("Icon").Size(96, 96).Raycast(false);
@@ -95,6 +94,8 @@ void EditTeamHero::Build(engine::UINode& node) {
     god.Text("Level", "", 20).Size(100, 26).Pos(0, -42).Raycast(false);
     god.Child("Stars").Size(110, 20).Pos(0, 46).Image("Star", "icon_star").Size(18, 18).Raycast(false);
     god.Text("MovePoint", "", 20).Size(50, 26).Pos(-40, 40).Raycast(false);
+    // Last: its slots bind to the children when it wakes.
+    node.Add<EditTeamHero>();
 }
 
 void EditTeamHero::Awake() {
@@ -154,7 +155,6 @@ void EditTeamHero::OnclickInfo() {
 // ---- tower cell --------------------------------------------------------------------------------
 
 void EditTeamTower::Build(engine::UINode& node) {
-    node.Add<EditTeamTower>();
     node.Button("Use").Size(110, 130);
     engine::UINode icon = node.Image("Icon").Size(96, 96).Raycast(false);
     icon.Add<SpriteBlink>()->SetEnabled(false);
@@ -162,6 +162,8 @@ void EditTeamTower::Build(engine::UINode& node) {
     node.Text("Level", "", 20).Size(100, 26).Pos(0, -52).Raycast(false);
     node.Image("LevelLock", "icon_lock").Size(40, 40).Raycast(false).Active(false);
     node.Button("Info", "btn_info").Size(36, 36).Pos(45, 50);
+    // Last: its slots bind to the children when it wakes.
+    node.Add<EditTeamTower>();
 }
 
 void EditTeamTower::Awake() {
@@ -221,7 +223,6 @@ void EditTeamTower::OnclickInfo() {
 // ---- grid cell ---------------------------------------------------------------------------------
 
 void EditTeamGrid::Build(engine::UINode& node) {
-    node.Add<EditTeamGrid>();
     node.Image("BaseTower", "grid_tower").Size(120, 140).Raycast(false);
     node.Image("BaseHero", "grid_hero").Size(130, 130).Raycast(false);
     node.Image("BaseGodTower", "grid_godtower").Size(120, 120).Raycast(false);
@@ -235,6 +236,8 @@ void EditTeamGrid::Build(engine::UINode& node) {
     locked.Text("Text", "", 20).Size(110, 60).Raycast(false);
     locked.Button("Unlock", "btn_unlock").Size(100, 100);
     locked.Active(false);
+    // Last: its slots bind to the children when it wakes.
+    node.Add<EditTeamGrid>();
 }
 
 void EditTeamGrid::InitHero(const EditTeam& editor, const HeroModel* model, std::function<void(::EditTeamHero*)> click,

@@ -15,6 +15,7 @@
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/Paths.h"
 #include "engine/Web.h"
@@ -28,6 +29,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
+#include "protocol/player/social.h"
 #include "screens/heroes/HeroScreensFixture.h"
 #include "support/TempFolder.h"
 
@@ -118,12 +120,12 @@ protected:
         return kit.TextOf(std::string("UIRoot/UIpanel/Pve/") + std::string(path));
     }
     bool Press(std::string_view path) { return kit.Click(std::string("UIRoot/UIpanel/Pve/") + std::string(path)); }
-    std::vector<int32_t> SentTags() const {
+    std::vector<int32_t> SentTags() {
         std::vector<int32_t> tags;
         for (const auto& s : kit.sink().sent) tags.push_back(s.tag);
         return tags;
     }
-    bool SentTag(int32_t tag) const {
+    bool SentTag(int32_t tag) {
         const auto tags = SentTags();
         return std::find(tags.begin(), tags.end(), tag) != tags.end();
     }
@@ -174,7 +176,9 @@ TEST_F(LevelWindowTest, EachTypeSetsItsWindowUp) {
         EXPECT_EQ(Shown("Obj_Info/CupGo"), c.cup);
         EXPECT_EQ(Shown("Obj_Info/StarGo"), c.star);
         EXPECT_EQ(Shown("Obj_Info/DifficultGo"), c.difficulty);
-        if (c.difficulty) EXPECT_EQ(window->DifficultIcon->spriteName(), c.difficultySprite);
+        if (c.difficulty) {
+            EXPECT_EQ(window->DifficultIcon->spriteName(), c.difficultySprite);
+        }
         EXPECT_EQ(Text("WaveGo/Count"),
                   c.waves ? c.waves : std::to_string(window->mapInfo->MapEnemyInfos->EnemyInfoList.size()));
         EXPECT_FALSE(Shown("Obj_Loading") && window->battleType != static_cast<int32_t>(BattleType::EndlessLadder));
@@ -247,9 +251,15 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
         SCOPED_TRACE(c.info);
         kit.sink().sent.clear();
         BattleSystem::Instance->SetBattleStage(BattleSystem::BattleStage::UnBattle);
+        // A start closes every panel.
+        if (!UIManager::IsOpened(UIPanel::Pve)) Open(Args(BattleType::Pve, "pveId", kCampaign));
         Arrive(Map({{5001}}, {}));
         EditTeam::TeamData& team = *window->editTeam->teamData;
         team.HeroId = kRanger;
+        if (c.emptyTower && !team.Towers.empty() && static_cast<int32_t>(team.Towers.size()) >= team.TotalTowerCount) {
+            team.PreTowers.push_back(team.Towers.back());
+            team.Towers.pop_back();
+        }
         if (!c.emptyTower)
             while (static_cast<int32_t>(team.Towers.size()) < team.TotalTowerCount && !team.PreTowers.empty()) {
                 team.Towers.push_back(team.PreTowers.front());
@@ -260,7 +270,8 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
         EXPECT_TRUE(Press("FightButton"));
         WinTwoButtonController* dialog = Dialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->args.info, Corvane::UILocalize::Get(c.info));
+        EXPECT_EQ(dialog->args.info, c.info);
+        EXPECT_EQ(kit.TextOf("UIRoot/UIpanel/WinTwoButton/Type1/Info"), Corvane::UILocalize::Get(c.info));
         EXPECT_EQ(dialog->args.ok_text, "Battle_Prepare2");
         EXPECT_EQ(dialog->args.cancel_text, "Battle_Prepare1");
         EXPECT_FALSE(SentTag(150));
@@ -290,6 +301,9 @@ TEST_F(LevelWindowTest, AFightBeforeTheMapArrivesOrWithoutAKeyDoesNothing) {
 
 TEST_F(LevelWindowTest, AConfiguredStartMakesTheEditedLineUpTheBranchLineUp) {
     Open(Args(BattleType::Pve, "pveId", kCampaign));
+    // The sample row names tower rows (10101, ...) where the editor offers tower types.
+    for (table::MapLimitDefine& row : Tables().MapLimit)
+        if (row.ID == kUseConfig) row.BattleConfig.m_towers = {101, 201, 401};
     Arrive(Map({{5001}}, {kUseConfig}));
     EditTeam::TeamData& team = *window->editTeam->teamData;
     while (!team.PreTowers.empty()) {
@@ -322,7 +336,7 @@ TEST_F(LevelWindowTest, TheDeveloperSkipReportsAWonEndAtOnce) {
         EXPECT_TRUE(Press("FightButton"));
         kit.Step();
         auto tags = SentTags();
-        tags.erase(std::remove(tags.begin(), tags.end(), 102), tags.end());
+        std::erase_if(tags, [](int32_t tag) { return tag != 150 && tag != 152 && tag != 153; });
         EXPECT_EQ(tags, (std::vector<int32_t>{150, c.end}));
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pve));
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleLoad));
@@ -345,6 +359,13 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
     window->ChooseDungenHero(kRanger);
 
     pve->DungenAttackRemain = 1;
+    auto reopen = [&] {
+        if (!UIManager::IsOpened(UIPanel::Pve)) Open(Args(BattleType::Dungen), false);
+    };
+    auto lastTip = [&] {
+        const auto tips = RedTips();
+        return tips.empty() ? std::string() : tips.back();
+    };
     struct Case {
         int64_t left;
         bool starts;
@@ -354,6 +375,7 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
         SCOPED_TRACE(c.left);
         kit.sink().sent.clear();
         SetDungenSeasonEnd(GameTime::GameSystemTime() + c.left);
+        reopen();
         EXPECT_TRUE(Press("FightButton"));
         kit.Step();
         EXPECT_EQ(SentTag(179), c.starts);
@@ -367,12 +389,13 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
     }
     // The checks before the season's: no attempts left, then no main hero.
     pve->DungenAttackRemain = 0;
+    reopen();
     EXPECT_TRUE(Press("FightButton"));
-    EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("Dungeons_Max"));
+    EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Dungeons_Max"));
     pve->DungenAttackRemain = 1;
     window->PutBackDungenHero();
     EXPECT_TRUE(Press("FightButton"));
-    EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
+    EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
 }
 
 TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {

@@ -8,6 +8,7 @@
 
 #include "battle/sim/map/MapInfo.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/panels/UpgradeMuseumTech.h"
 #include "player/HeroModel.h"
@@ -227,7 +228,7 @@ TEST_F(EditTeamTest, ABannedTowerKeepsItsSlotWithTheLockMarkAndCannotComeBack) {
     EXPECT_NE(std::find(grid.begin(), grid.end(), "tower:301!"), grid.end());
     // Removed by a press on its cell; a press on it in the reserve does nothing, without a tip.
     const int32_t slot = static_cast<int32_t>(std::find(grid.begin(), grid.end(), "tower:301!") - grid.begin());
-    EXPECT_TRUE(kit.Click(GridPath(slot) + "/Tower/Use"));
+    EXPECT_TRUE(kit.Click(GridPath(slot) + "/EditTeamTower301/Use"));
     EXPECT_EQ(Team().Towers, (std::vector<int32_t>{101}));
     EXPECT_FALSE(editor->TowerLocked());
     const size_t tips = RedTips().size();
@@ -320,6 +321,9 @@ TEST_F(EditTeamTest, MovePointTextsAreTheCostInTenthsInTheShortestForm) {
 }
 
 TEST_F(EditTeamTest, AFixedConfigurationOffersItsHeroesAndTowersWithItsLevels) {
+    // The sample row names tower rows (10101, ...) where the editor offers tower types.
+    for (table::MapLimitDefine& row : Tables().MapLimit)
+        if (row.ID == kUseConfig) row.BattleConfig.m_towers = {101, 201, 401};
     Init({kUseConfig}, LineUp({kRanger}, {101, 301}));
     // Tower 301 is not in the configuration: the line-up is replaced by the default filling.
     EXPECT_EQ(editor->cardSetModel, nullptr);
