@@ -27,7 +27,7 @@
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/RankRows.h"
 #include "player/CardSetModel.h"
-#include "player/panels/EditTeamCells.h"
+#include "player/panels/EditTeam.h"
 #include "protocol/battle/pve_rank.h"
 #include "pvp/panels/SeasonRewards.h"
 
@@ -41,7 +41,6 @@ struct BattleConfig;
 class XTable;
 class MapInfo;
 class BattleRun;
-class EditTeam;
 class RankDungenSourceMgr;
 
 struct PveArgs {
@@ -55,68 +54,71 @@ class PveController : public ArgsPanel<PveArgs, UIModelController> {
 public:
     PveController();
     PveController(const PveController&) = default;
+
+    // The line-up editor lives on the window object ("Window").
+    engine::Slot<EditTeam> m_edit_team{this, "Window"};
     ~PveController() override;
 
-    engine::Slot<engine::Text> NameText{this, "Obj_Info/NameText"};
-    engine::Slot<engine::GameObject> StarGo{this, "Obj_Info/StarGo"};
-    engine::Slot<engine::GameObject> StarDoneGo{this, "Obj_Info/StarGo/Done"};
-    engine::Slot<engine::GameObject> CupGo{this, "Obj_Info/CupGo"};
-    engine::Slot<engine::GameObject> CupDoneGo{this, "Obj_Info/CupGo/Done"};
-    engine::Slot<engine::GameObject> DifficultGo{this, "Obj_Info/DifficultGo"};
-    engine::Slot<engine::Image> DifficultIcon{this, "Obj_Info/DifficultGo/Icon"};
-    engine::Slot<engine::GameObject> WaveGo{this, "WaveGo"};
-    engine::Slot<engine::Text> WaveCount{this, "WaveGo/Count"};
-    engine::Slot<engine::GameObject> MonsterGo{this, "MonsterGo"};
-    engine::Slot<engine::GameObject> MonsterParent{this, "MonsterGo/List"};
-    engine::Slot<engine::Image> MonsterIcon{this, "MonsterGo/List/Icon"};
-    engine::Slot<engine::GameObject> SmallLimitGo{this, "SmallLimitGo"};
-    engine::Slot<engine::Image> LimitGo{this, "SmallLimitGo/Icon"};
-    engine::Slot<engine::Button> LimitButton{this, "LimitButton"};
-    engine::Slot<engine::GameObject> BigLimitNode{this, "BigLimitNode"};
-    engine::Slot<engine::GameObject> BigLimitParent{this, "BigLimitNode/List"};
-    engine::Slot<CommonIcon> BigLimitIcon{this, "BigLimitNode/List/Icon"};
-    engine::Slot<engine::Button> VideoButton{this, "VideoButton"};
-    engine::Slot<engine::GameObject> VideoNode{this, "VideoNode"};
-    engine::Slot<engine::GameObject> NoVideoGo{this, "VideoNode/NoVideo"};
-    engine::Slot<engine::GameObject> VideoRows{this, "VideoNode/Rows"};
-    engine::Slot<PveRank> VideoRow{this, "VideoNode/Rows/Row"};
-    engine::Slot<::VideoReport> VideoReport{this, "VideoNode/VideoReport"};
-    engine::Slot<engine::Button> ReplayButton{this, "VideoNode/ReplayButton"};
-    engine::Slot<engine::Button> ReportButton{this, "VideoNode/ReportButton"};
-    engine::Slot<engine::Button> FightButton{this, "FightButton"};
-    engine::Slot<engine::Button> CloseButton{this, "CloseButton"};
-    engine::Slot<MiniMapFactory> MapFactory{this, "MapFactory"};
-    engine::Slot<engine::GameObject> MiniMapBorn{this, "MiniMapBorn"};
-    engine::Slot<ModelTouch> ModelTouch_Rotate{this, "MiniMapBorn/Rotate"};
-    engine::Slot<engine::GameObject> Obj_Loading{this, "Obj_Loading"};
-    engine::Slot<engine::GameObject> Obj_NeedLv{this, "Obj_NeedLv"};
-    engine::Slot<engine::Text> Text_NeedHeroLv{this, "Obj_NeedLv/NeedHeroLv"};
-    engine::Slot<engine::Text> Text_NeedTowerLv{this, "Obj_NeedLv/NeedTowerLv"};
-    engine::Slot<engine::Text> NeedRuneLvText{this, "Obj_NeedLv/NeedRuneLv"};
-    engine::Slot<engine::Text> NeedWeaponValueText{this, "Obj_NeedLv/NeedWeaponValue"};
-    engine::Slot<engine::Text> MyHeroLvText{this, "Obj_NeedLv/MyHeroLv"};
-    engine::Slot<engine::Text> MyRuneLvText{this, "Obj_NeedLv/MyRuneLv"};
-    engine::Slot<engine::Text> MyTowerLvText{this, "Obj_NeedLv/MyTowerLv"};
-    engine::Slot<engine::Text> MyWeaponValueText{this, "Obj_NeedLv/MyWeaponValue"};
-    engine::Slot<engine::GameObject> Obj_Info{this, "Obj_Info"};
-    engine::Slot<engine::GameObject> Obj_ButtonMap{this, "Obj_ButtonMap"};
-    engine::Slot<engine::GameObject> Obj_SuggestLadder{this, "Obj_SuggestLadder"};
-    engine::Slot<engine::GameObject> EndlessSuggestGo{this, "EndlessSuggestGo"};
-    engine::Slot<::PveBranch> PveBranch{this, "BranchRankGo/PveBranch"};
-    engine::Slot<engine::Button> EndlessRankButton{this, "EndlessRankButton"};
-    engine::Slot<engine::GameObject> BranchRankGo{this, "BranchRankGo"};
-    engine::Slot<engine::GameObject> TeamGo{this, "Team"};
-    engine::Slot<engine::GameObject> TeamDungenGo{this, "TeamDungenGo"};
-    engine::Slot<EditTeamHero> DungenMainHeroGo{this, "TeamDungenGo/Main"};
-    engine::Slot<EditTeamHero> DungenHeroCell{this, "TeamDungenGo/Heroes/Cell"};
-    engine::Slot<EditTeamTower> DungenTowerCell{this, "TeamDungenGo/Towers/Cell"};
-    engine::Slot<engine::GameObject> DungenRewardGo{this, "DungenRewardGo"};
-    engine::Slot<::PrepareDungen> PrepareDungen{this, "PrepareDungen"};
-    engine::Slot<engine::Button> DungenRankButton{this, "DungenRankButton"};
-    engine::Slot<engine::GameObject> DungenRankGo{this, "DungenRankGo"};
-    engine::Slot<engine::RecycleListView> loopListView2{this, "DungenRankGo/List"};
-    engine::Slot<engine::GameObject> DungenNoVideoGo{this, "DungenRankGo/NoRecords"};
-    engine::Slot<SeasonRewards> DungenSeasonRewards{this, "DungenRankGo/Footer"};
+    engine::Slot<engine::Text> NameText{this, "Window/Obj_Info/NameText"};
+    engine::Slot<engine::GameObject> StarGo{this, "Window/Obj_Info/StarGo"};
+    engine::Slot<engine::GameObject> StarDoneGo{this, "Window/Obj_Info/StarGo/Done"};
+    engine::Slot<engine::GameObject> CupGo{this, "Window/Obj_Info/CupGo"};
+    engine::Slot<engine::GameObject> CupDoneGo{this, "Window/Obj_Info/CupGo/Done"};
+    engine::Slot<engine::GameObject> DifficultGo{this, "Window/Obj_Info/DifficultGo"};
+    engine::Slot<engine::Image> DifficultIcon{this, "Window/Obj_Info/DifficultGo/Icon"};
+    engine::Slot<engine::GameObject> WaveGo{this, "Window/WaveGo"};
+    engine::Slot<engine::Text> WaveCount{this, "Window/WaveGo/Count"};
+    engine::Slot<engine::GameObject> MonsterGo{this, "Window/MonsterGo"};
+    engine::Slot<engine::GameObject> MonsterParent{this, "Window/MonsterGo/List"};
+    engine::Slot<engine::Image> MonsterIcon{this, "Window/MonsterGo/List/Icon"};
+    engine::Slot<engine::GameObject> SmallLimitGo{this, "Window/SmallLimitGo"};
+    engine::Slot<engine::Image> LimitGo{this, "Window/SmallLimitGo/Icon"};
+    engine::Slot<engine::Button> LimitButton{this, "Window/LimitButton"};
+    engine::Slot<engine::GameObject> BigLimitNode{this, "Window/BigLimitNode"};
+    engine::Slot<engine::GameObject> BigLimitParent{this, "Window/BigLimitNode/List"};
+    engine::Slot<CommonIcon> BigLimitIcon{this, "Window/BigLimitNode/List/Icon"};
+    engine::Slot<engine::Button> VideoButton{this, "Window/VideoButton"};
+    engine::Slot<engine::GameObject> VideoNode{this, "Window/VideoNode"};
+    engine::Slot<engine::GameObject> NoVideoGo{this, "Window/VideoNode/NoVideo"};
+    engine::Slot<engine::GameObject> VideoRows{this, "Window/VideoNode/Rows"};
+    engine::Slot<PveRank> VideoRow{this, "Window/VideoNode/Rows/Row"};
+    engine::Slot<::VideoReport> VideoReport{this, "Window/VideoNode/VideoReport"};
+    engine::Slot<engine::Button> ReplayButton{this, "Window/VideoNode/ReplayButton"};
+    engine::Slot<engine::Button> ReportButton{this, "Window/VideoNode/ReportButton"};
+    engine::Slot<engine::Button> FightButton{this, "Window/Hor/ButtonFight"};
+    engine::Slot<engine::Button> CloseButton{this, "Window/CloseButton"};
+    engine::Slot<MiniMapFactory> MapFactory{this, "Window/MapFactory"};
+    engine::Slot<engine::GameObject> MiniMapBorn{this, "Window/MiniMapBorn"};
+    engine::Slot<ModelTouch> ModelTouch_Rotate{this, "Window/MiniMapBorn/Rotate"};
+    engine::Slot<engine::GameObject> Obj_Loading{this, "Window/Obj_Loading"};
+    engine::Slot<engine::GameObject> Obj_NeedLv{this, "Window/Obj_NeedLv"};
+    engine::Slot<engine::Text> Text_NeedHeroLv{this, "Window/Obj_NeedLv/NeedHeroLv"};
+    engine::Slot<engine::Text> Text_NeedTowerLv{this, "Window/Obj_NeedLv/NeedTowerLv"};
+    engine::Slot<engine::Text> NeedRuneLvText{this, "Window/Obj_NeedLv/NeedRuneLv"};
+    engine::Slot<engine::Text> NeedWeaponValueText{this, "Window/Obj_NeedLv/NeedWeaponValue"};
+    engine::Slot<engine::Text> MyHeroLvText{this, "Window/Obj_NeedLv/MyHeroLv"};
+    engine::Slot<engine::Text> MyRuneLvText{this, "Window/Obj_NeedLv/MyRuneLv"};
+    engine::Slot<engine::Text> MyTowerLvText{this, "Window/Obj_NeedLv/MyTowerLv"};
+    engine::Slot<engine::Text> MyWeaponValueText{this, "Window/Obj_NeedLv/MyWeaponValue"};
+    engine::Slot<engine::GameObject> Obj_Info{this, "Window/Obj_Info"};
+    engine::Slot<engine::GameObject> Obj_ButtonMap{this, "Window/Obj_ButtonMap"};
+    engine::Slot<engine::GameObject> Obj_SuggestLadder{this, "Window/Obj_SuggestLadder"};
+    engine::Slot<engine::GameObject> EndlessSuggestGo{this, "Window/EndlessSuggestGo"};
+    engine::Slot<::PveBranch> PveBranch{this, "Window/BranchRankGo/PveBranch"};
+    engine::Slot<engine::Button> EndlessRankButton{this, "Window/EndlessRankButton"};
+    engine::Slot<engine::GameObject> BranchRankGo{this, "Window/BranchRankGo"};
+    engine::Slot<engine::GameObject> TeamGo{this, "Window/Team"};
+    engine::Slot<engine::GameObject> TeamDungenGo{this, "Window/TeamDungenGo"};
+    engine::Slot<EditTeamHero> DungenMainHeroGo{this, "Window/TeamDungenGo/Main"};
+    engine::Slot<EditTeamHero> DungenHeroCell{this, "Window/TeamDungenGo/Heroes/Cell"};
+    engine::Slot<EditTeamTower> DungenTowerCell{this, "Window/TeamDungenGo/Towers/Cell"};
+    engine::Slot<engine::GameObject> DungenRewardGo{this, "Window/DungenRewardGo"};
+    engine::Slot<::PrepareDungen> PrepareDungen{this, "Window/PrepareDungen"};
+    engine::Slot<engine::Button> DungenRankButton{this, "Window/DungenRankButton"};
+    engine::Slot<engine::GameObject> DungenRankGo{this, "Window/DungenRankGo"};
+    engine::Slot<engine::RecycleListView> loopListView2{this, "Window/DungenRankGo/List"};
+    engine::Slot<engine::GameObject> DungenNoVideoGo{this, "Window/DungenRankGo/NoRecords"};
+    engine::Slot<SeasonRewards> DungenSeasonRewards{this, "Window/DungenRankGo/Footer"};
 
     // ---- the open's state ----
     int32_t battleType = 0;

@@ -95,7 +95,7 @@ void EditTeam::Build(engine::UINode& root) {
     LayCellsInRow(heroes);
     engine::UINode heroCell = heroes.Child("Cell").Size(110, 110);
     EditTeamHero::Build(heroCell);
-    engine::UINode towers = team.Child("Towers").Size(880, 150).Pos(0, -160);
+    engine::UINode towers = team.Child("Mask2").Size(880, 150).Pos(0, -160).Child("Grid").Size(880, 150);
     LayCellsInRow(towers);
     engine::UINode towerCell = towers.Child("Cell").Size(110, 130);
     EditTeamTower::Build(towerCell);

@@ -50,7 +50,7 @@ public:
     EditTeam(const EditTeam&) = default;
 
     engine::Slot<EditTeamHero> PreHeroPrefab{this, "Team/Heroes/Cell"};
-    engine::Slot<EditTeamTower> PreTowerPrefab{this, "Team/Towers/Cell"};
+    engine::Slot<EditTeamTower> PreTowerPrefab{this, "Team/Mask2/Grid/Cell"};
     engine::Slot<EditTeamGrid> GridPrefab{this, "Team/Grid/Cell"};
     engine::Slot<UpgradeMuseumTech> m_upgrade_museum_tech{this, "Team/UpgradeMuseumTech", engine::SlotKind::Optional};
     int32_t battleType = 0;

@@ -29,7 +29,7 @@ namespace {
 using table::BattleType;
 using testsupport::ScreenKit;
 
-constexpr const char* kWindow = "UIRoot/UIpanel/Pve";
+constexpr const char* kWindow = "UIRoot/UIpanel/Pve/Window";
 
 PveController* Window() { return UIManager::Instance->GetUI<PveController>(UIPanel::Pve); }
 
@@ -42,12 +42,12 @@ std::shared_ptr<XTable> Args(BattleType type, const char* key, XValue value) {
 
 // The first shown reserve tower cell under the editor.
 std::string ReserveTower(ScreenKit& kit, int32_t& type) {
-    engine::GameObject* list = kit.Find(std::string(kWindow) + "/Team/Towers");
+    engine::GameObject* list = kit.Find(std::string(kWindow) + "/Team/Mask2/Grid");
     for (int32_t i = 0; list && i < list->transform()->childCount(); ++i) {
         engine::GameObject* cell = list->transform()->GetChild(i)->gameObject();
         if (!cell->activeSelf()) continue;
         type = cell->GetComponent<EditTeamTower>()->m_tower_type;
-        return std::string(kWindow) + "/Team/Towers/" + cell->name();
+        return std::string(kWindow) + "/Team/Mask2/Grid/" + cell->name();
     }
     return "";
 }
@@ -109,7 +109,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         EXPECT_TRUE(kit.Click(cell + "/Use"));
         ASSERT_NE(std::find(team.Towers.begin(), team.Towers.end(), added), team.Towers.end());
     }
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/FightButton"));
+    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));
     kit.Step();
     // Empty slots ask first; the dialog's OK starts anyway.
     if (UIManager::IsOpened(UIPanel::WinTwoButton)) {

@@ -114,12 +114,14 @@ protected:
     }
     table::Config& Tables() { return const_cast<table::Config&>(*ResManager::Config); }
     bool Shown(std::string_view path) const {
-        return kit.IsActive(std::string("UIRoot/UIpanel/Pve/") + std::string(path));
+        return kit.IsActive(std::string("UIRoot/UIpanel/Pve/Window/") + std::string(path));
     }
     std::string Text(std::string_view path) const {
-        return kit.TextOf(std::string("UIRoot/UIpanel/Pve/") + std::string(path));
+        return kit.TextOf(std::string("UIRoot/UIpanel/Pve/Window/") + std::string(path));
     }
-    bool Press(std::string_view path) { return kit.Click(std::string("UIRoot/UIpanel/Pve/") + std::string(path)); }
+    bool Press(std::string_view path) {
+        return kit.Click(std::string("UIRoot/UIpanel/Pve/Window/") + std::string(path));
+    }
     std::vector<int32_t> SentTags() {
         std::vector<int32_t> tags;
         for (const auto& s : kit.sink().sent) tags.push_back(s.tag);
@@ -134,7 +136,7 @@ protected:
     }
     std::vector<std::string> ShownSprites(std::string_view list) const {
         std::vector<std::string> out;
-        engine::GameObject* parent = kit.Find(std::string("UIRoot/UIpanel/Pve/") + std::string(list));
+        engine::GameObject* parent = kit.Find(std::string("UIRoot/UIpanel/Pve/Window/") + std::string(list));
         for (int32_t i = 0; parent && i < parent->transform()->childCount(); ++i) {
             engine::GameObject* go = parent->transform()->GetChild(i)->gameObject();
             if (go->activeSelf()) out.push_back(go->GetComponent<engine::Image>()->spriteName());
@@ -235,11 +237,11 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
     // A banned tower of the line-up: the Default line-up holds tower 301 (a machine).
     Arrive(Map({{5001}}, {kBanMachines}));
     ASSERT_TRUE(window->editTeam->TowerLocked());
-    EXPECT_TRUE(Press("FightButton"));
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("ML_Tip_Disable_Tower"));
     // No main hero comes first.
     window->editTeam->teamData->HeroId = 0;
-    EXPECT_TRUE(Press("FightButton"));
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
     EXPECT_FALSE(SentTag(150));
 
@@ -267,7 +269,7 @@ TEST_F(LevelWindowTest, FightChecksRefuseOrAskInTheirOrder) {
             }
         ASSERT_EQ(window->editTeam->HasEmptyTowerSlot(), c.emptyTower);
         ASSERT_TRUE(window->editTeam->HasEmptyGodTowerSlot());
-        EXPECT_TRUE(Press("FightButton"));
+        EXPECT_TRUE(Press("Hor/ButtonFight"));
         WinTwoButtonController* dialog = Dialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->args.info, c.info);
@@ -291,7 +293,7 @@ TEST_F(LevelWindowTest, AFightBeforeTheMapArrivesOrWithoutAKeyDoesNothing) {
     for (const auto& args : {Args(BattleType::Pve), Args(BattleType::Pve, "pveId", 424242)}) {
         Open(args, false);
         EXPECT_EQ(window->mapInfo, nullptr);
-        EXPECT_TRUE(Press("FightButton"));
+        EXPECT_TRUE(Press("Hor/ButtonFight"));
         kit.Step();
         EXPECT_TRUE(kit.sink().sent.empty() || !SentTag(150));
         UIManager::Close(UIPanel::Pve);
@@ -310,7 +312,7 @@ TEST_F(LevelWindowTest, AConfiguredStartMakesTheEditedLineUpTheBranchLineUp) {
         team.Towers.push_back(team.PreTowers.front());
         team.PreTowers.erase(team.PreTowers.begin());
     }
-    EXPECT_TRUE(Press("FightButton"));
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
     ASSERT_NE(CardSetSystem::Instance->m_card_set_branch, nullptr);
     EXPECT_EQ(CardSetSystem::Instance->m_card_set_branch->m_towers, team.Towers);
     EXPECT_EQ(CardSetSystem::Instance->m_card_set_branch->m_heros, window->editTeam->GetNowCardSet()->m_heros);
@@ -333,7 +335,7 @@ TEST_F(LevelWindowTest, TheDeveloperSkipReportsAWonEndAtOnce) {
         window->editTeam->teamData->GodTowers = {};
         window->editTeam->teamData->PreHeros = {};
         window->editTeam->teamData->PreTowers = {};
-        EXPECT_TRUE(Press("FightButton"));
+        EXPECT_TRUE(Press("Hor/ButtonFight"));
         kit.Step();
         auto tags = SentTags();
         std::erase_if(tags, [](int32_t tag) { return tag != 150 && tag != 152 && tag != 153; });
@@ -376,7 +378,7 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
         kit.sink().sent.clear();
         SetDungenSeasonEnd(GameTime::GameSystemTime() + c.left);
         reopen();
-        EXPECT_TRUE(Press("FightButton"));
+        EXPECT_TRUE(Press("Hor/ButtonFight"));
         kit.Step();
         EXPECT_EQ(SentTag(179), c.starts);
         WinTwoButtonController* dialog = Dialog();
@@ -390,11 +392,11 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
     // The checks before the season's: no attempts left, then no main hero.
     pve->DungenAttackRemain = 0;
     reopen();
-    EXPECT_TRUE(Press("FightButton"));
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
     EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Dungeons_Max"));
     pve->DungenAttackRemain = 1;
     window->PutBackDungenHero();
-    EXPECT_TRUE(Press("FightButton"));
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
     EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
 }
 
@@ -421,7 +423,7 @@ TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
     EXPECT_TRUE(Press("VideoButton"));
     EXPECT_TRUE(Shown("VideoNode"));
     std::vector<std::string> names;
-    engine::GameObject* rows = kit.Find("UIRoot/UIpanel/Pve/VideoNode/Rows");
+    engine::GameObject* rows = kit.Find("UIRoot/UIpanel/Pve/Window/VideoNode/Rows");
     for (int32_t i = 0; i < rows->transform()->childCount(); ++i)
         if (auto* r = rows->transform()->GetChild(i)->gameObject()->GetComponent<PveRank>();
             r && r->gameObject()->activeSelf())
@@ -432,7 +434,7 @@ TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
     EXPECT_TRUE(Shown("VideoNode/VideoReport"));
     EXPECT_TRUE(Shown("VideoNode/ReplayButton"));
     EXPECT_FALSE(Shown("VideoNode/ReportButton"));
-    auto* mail = kit.Find("UIRoot/UIpanel/Pve/VideoNode/ReportButton")->GetComponent<MailTo>();
+    auto* mail = kit.Find("UIRoot/UIpanel/Pve/Window/VideoNode/ReportButton")->GetComponent<MailTo>();
     EXPECT_EQ(mail->type, MailType::ReportVideo);
     EXPECT_EQ(mail->attributes, (std::vector<std::string>{"new", "9", "log9"}));
     EXPECT_TRUE(Press("VideoNode/ReplayButton"));
