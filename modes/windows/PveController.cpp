@@ -329,15 +329,7 @@ bool PveController::SetUpPve() {
     ShowRequirements(row.NeedHeroLv, row.NeedRuneLv, row.NeedTowerLv, row.NeedWeaponValue, true);
     SetShown(DifficultGo.get(), true);
     if (DifficultIcon) DifficultIcon->SetSpriteName("diftg" + std::to_string(row.Difficult + 4));
-    m_map_name = row.MapInfo;
-    engine::Ref<PveController> self(this);
-    if (MapFactory)
-        MapFactory->InitData(
-            m_map_name,
-            [self](const MapInfo* map) {
-                if (PveController* w = self.Get()) w->OnLoadedMap(map);
-            },
-            MiniMapBorn ? MiniMapBorn->transform() : nullptr);
+    LoadLevelMap(row.MapInfo);
     return true;
 }
 
@@ -350,14 +342,7 @@ bool PveController::SetUpEndless() {
     const table::CheckPointDefine& row = *checkPointDefine;
     HideMarks(*this);
     SetText(NameText.get(), Corvane::UILocalize::Get(row.Name));
-    engine::Ref<PveController> self(this);
-    if (MapFactory)
-        MapFactory->InitData(
-            row.MapInfo,
-            [self](const MapInfo* map) {
-                if (PveController* w = self.Get()) w->OnLoadedMap(map);
-            },
-            MiniMapBorn ? MiniMapBorn->transform() : nullptr);
+    LoadLevelMap(row.MapInfo);
     if (PveSystem* pve = PveSystem::Instance) {
         const int32_t level = row.Level;
         pve->CSGetPveBranchRank(level, 1);
@@ -399,14 +384,7 @@ bool PveController::SetUpLadder() {
     HideMarks(*this);
     ShowRequirements(row.NeedHeroLv, row.NeedRuneLv, row.NeedTowerLv, row.NeedWeaponValue, false);
     SetText(NameText.get(), Corvane::UILocalize::Get(row.Name));
-    engine::Ref<PveController> self(this);
-    if (MapFactory)
-        MapFactory->InitData(
-            row.MapInfo,
-            [self](const MapInfo* map) {
-                if (PveController* w = self.Get()) w->OnLoadedMap(map);
-            },
-            MiniMapBorn ? MiniMapBorn->transform() : nullptr);
+    LoadLevelMap(row.MapInfo);
     return true;
 }
 
@@ -476,6 +454,17 @@ bool PveController::SetUpClimbingTower() {
         if (PveController* w = self.Get()) w->OnLoadedMap(map);
     });
     return true;
+}
+
+void PveController::LoadLevelMap(const std::string& mapName) {
+    if (!MapFactory) return;
+    engine::Ref<PveController> self(this);
+    MapFactory->InitData(
+        mapName,
+        [self](const MapInfo* map) {
+            if (PveController* w = self.Get()) w->OnLoadedMap(map);
+        },
+        MiniMapBorn ? MiniMapBorn->transform() : nullptr);
 }
 
 int32_t PveController::CheckPointId() const { return checkPointDefine ? checkPointDefine->id : 0; }

@@ -191,9 +191,9 @@ private:
     void OnDungenDataChanged();
     void SkipFight(const table::BattleConfig* config);
     int32_t CheckPointId() const;
+    // The level's map file through the preview factory; its arrival is OnLoadedMap.
+    void LoadLevelMap(const std::string& mapName);
 
     std::vector<PveRank*> m_video_rows;
     WidgetSubscription m_dungenChanged;
-    // The map of a Pve, Endless or ladder level as the preview factory delivered it.
-    std::string m_map_name;
 };

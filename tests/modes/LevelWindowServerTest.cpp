@@ -6,6 +6,7 @@
 
 #include <any>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ struct Case {
     int32_t value;
     int startTag;
 };
+
+// The case by its name, so that the test's listed name stays the same from run to run.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class LevelWindowServer : public ::testing::TestWithParam<Case> {};
 
