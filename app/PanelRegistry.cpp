@@ -7,6 +7,7 @@
 #include "commerce/panels/ShopInfo2Controller.h"
 #include "core/ui/panels/Dialogs.h"
 #include "modes/windows/PveBranchController.h"
+#include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"
 #include "modes/windows/PveInvadeController.h"
 #include "net/panels/LoadingController.h"

@@ -27,7 +27,7 @@
     PANEL(Mail, 11, AutoSorted, MailController)                         \
     LATER(Main, 12)                                                     \
     LATER(Matching, 13)                                                 \
-    LATER(Pve, 14)                                                      \
+    PANEL(Pve, 14, AutoSorted, PveController)                           \
     PANEL(PveBranch, 15, AutoSorted, PveBranchController)               \
     PANEL(PveCrystal, 16, AutoSorted, PveCrystalController)             \
     LATER(Pvp, 17)                                                      \

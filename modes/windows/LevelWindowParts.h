@@ -1,0 +1,90 @@
+#pragma once
+// What the level window reaches of neighbouring screens, as far as it needs them: the map preview
+// factory (map files loaded by name and cached; the preview itself is not modelled headless), the
+// replay page (its address is kept and it shows nothing), the replay detail card, the support-mail
+// link of a replay, the dungeon's entry section and the encyclopedia button of a monster icon.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ui/WidgetHooks.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
+class MapInfo;
+class ModelTouch;
+class BattleInfo;
+
+class MiniMapFactory : public engine::MonoBehaviour {
+public:
+    MiniMapFactory() = default;
+    MiniMapFactory(const MiniMapFactory&) = default;
+    std::function<void(const MapInfo*)> ActionLoadMapInfo;
+    engine::Transform* Parent = nullptr;
+    // The map last built as a preview (nullptr before).
+    const MapInfo* m_preview = nullptr;
+    // The map file by name through the panel manager's cache; the callback gets the cached map
+    // when it arrives (a file that cannot be read calls nothing back).
+    void InitData(const std::string& mapName, std::function<void(const MapInfo*)> callback, engine::Transform* parent);
+    void InitMiniMap(const MapInfo* map, ModelTouch* rotate);
+};
+
+class ReplayVideoController : public engine::MonoBehaviour {
+public:
+    ReplayVideoController() = default;
+    ReplayVideoController(const ReplayVideoController&) = default;
+    std::string Str_Url;
+    // The page is never navigated: the address is kept, opening and closing show nothing.
+    void openUrl(const std::string& url) { Str_Url = url; }
+    void Open() {}
+    void Close() {}
+};
+
+class VideoReport : public engine::MonoBehaviour {
+public:
+    VideoReport() = default;
+    VideoReport(const VideoReport&) = default;
+    std::shared_ptr<const BattleInfo> m_info;
+    void Init(std::shared_ptr<const BattleInfo> info) { m_info = std::move(info); }
+};
+
+enum class MailType : int32_t { None = 0, Feedback = 1, ReportVideo = 2 };
+
+class MailTo : public MailLink {
+public:
+    MailTo() = default;
+    MailTo(const MailTo&) = default;
+    MailType type = MailType::None;
+    std::vector<std::string> attributes;
+    void SetAttribute(const std::vector<std::string>& values) override { attributes = values; }
+};
+
+class PrepareDungen : public engine::MonoBehaviour {
+public:
+    PrepareDungen() = default;
+    PrepareDungen(const PrepareDungen&) = default;
+    int32_t m_init_count = 0;
+    void Init() { ++m_init_count; }
+};
+
+class PokedexInfoButton : public engine::MonoBehaviour {
+public:
+    PokedexInfoButton() = default;
+    PokedexInfoButton(const PokedexInfoButton&) = default;
+    int32_t m_pokedex_id = 0;
+    bool m_before_battle = false;
+    int32_t m_from_panel = 0;
+    void Init(int32_t pokedexId, bool beforeBattle, int32_t fromPanel) {
+        m_pokedex_id = pokedexId;
+        m_before_battle = beforeBattle;
+        m_from_panel = fromPanel;
+    }
+};
+
+// Each value appended to an address's query, percent-encoded (unreserved characters kept), so that
+// a value holding "&" or "=" adds no field.
+std::string UrlQueryValue(std::string_view value);
