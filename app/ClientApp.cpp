@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
+#include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
@@ -73,6 +74,7 @@ void RegisterComponents() {
     MapUILoader::RegisterTemplate();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
+    RegisterMuseumPanelAssets();
     battleview::RegisterBattleAssets();
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui/panels/Dialogs.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveCrystalController.h"
+#include "museum/panels/MuseumPopups.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"
 #include "player/panels/CorvaneController.h"
