@@ -1,0 +1,103 @@
+#pragma once
+// The museum's pop-ups among the real museum manager on the panel test kit (tests/museum/'s
+// fixture), with the pop-up panels registered, the audio manager on the root and texts for the
+// keys the pop-ups show. Facilities 7, 8 and 9 unlock at museum levels 5, 5 and 6 (9 without a
+// level-1 row); 7 climbs to level 2 (level 2 needs museum level 9), 6 to level 1 with a second
+// cost the player cannot pay.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AudioManager.h"
+#include "core/ResManager.h"
+#include "core/ui/PanelTemplates.h"
+#include "engine/Asset.h"
+#include "engine/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "museum/panels/MuseumPopups.h"
+#include "tests/museum/MuseumFixture.h"
+
+namespace museumpanelstest {
+
+inline constexpr int32_t kShortItem = 7;
+
+inline void AddFacilities(table::ConfigTables& t) {
+    auto facility = [&](int32_t type, int32_t level, int32_t museumLevel, int32_t exp) -> table::MuseumFacilityDefine& {
+        auto& row = t.MuseumFacility.emplace_back();
+        row.Id = type * 1000 + level;
+        row.Type = type;
+        row.Level = level;
+        row.MuseumLevel = museumLevel;
+        row.MuseumExp = exp;
+        row.Icon = "Icon_Facility_" + std::to_string(type);
+        row.Name = "facility_" + std::to_string(type) + "_name";
+        row.Tips = "facility_" + std::to_string(type) + "_tips_" + std::to_string(level);
+        if (level > 0) {
+            row.ConsumeType1 = 5;
+            row.ConsumeCount1 = 50;
+        }
+        return row;
+    };
+    facility(7, 0, 5, 0);
+    facility(7, 1, 4, 100);
+    facility(7, 2, 9, 0);
+    facility(8, 0, 5, 0);
+    facility(8, 1, 1, 10);
+    facility(9, 0, 6, 0);
+    auto& hero = facility(6, 1, 1, 20);
+    hero.ConsumeType2 = kShortItem;
+    hero.ConsumeCount2 = 3;
+    for (auto& row : t.MuseumFacility)
+        if (row.Type == 6 && row.Level == 0) {
+            row.Name = "facility_6_name";
+            row.Icon = "Icon_Facility_6";
+        }
+    for (auto& item : t.Item) item.Icon = "item_" + std::to_string(item.id);
+    for (auto& statue : t.MuseumStatue) statue.Name = "statue_" + std::to_string(statue.Id);
+}
+
+class MuseumPanelsFixture : public museumtest::MuseumFixture {
+protected:
+    MuseumPanelsFixture() {
+        ResManager::Config = museumtest::Tables(AddFacilities);
+        PanelTemplates::Register<MuseumUpgradeController>();
+        PanelTemplates::Register<MuseumUnlockStatueController>();
+        PanelTemplates::Register<MuseumMovieController>();
+        kit.LoadPanels();
+        audio = kit.root()->AddComponent<AudioManager>();
+        kit.SetTexts({{"Tech_U_level", "Lv.{0}"},
+                      {"UI_Max", "Max"},
+                      {"UI_Museum_CantUpgrade", "Needs museum level {0}"},
+                      {"UI_Museum_Get_Statue_Tips", "New statue: {0}"},
+                      {"facility_7_name", "Library"},
+                      {"facility_7_tips_1", "Library one"},
+                      {"facility_9_name", "Garden"}});
+    }
+    ~MuseumPanelsFixture() override { engine::Resources::Clear(); }
+
+    // The screen point at the centre of an object's rectangle.
+    static engine::Vector2 CentreOf(engine::GameObject* go) {
+        auto* rect = go->GetComponent<engine::RectTransform>();
+        engine::Canvas* canvas = rect->canvas();
+        canvas->rootCanvas()->UpdatePlacement();
+        const auto corners = rect->GetWorldCorners();
+        return engine::RectTransformUtility::WorldToScreenPoint(canvas->rootCanvas()->eventCamera(),
+                                                                (corners[0] + corners[2]) * 0.5f);
+    }
+    void AddMusic(const std::string& name) {
+        engine::Resources::Add("Audio/Music/" + name, std::make_shared<engine::AudioClip>(name, 120));
+    }
+    std::vector<std::string> OneShots() const {
+        std::vector<std::string> out;
+        for (const auto& played : audio->SoundSource()->history())
+            if (played.oneShot) out.push_back(played.clip);
+        return out;
+    }
+
+    AudioManager* audio = nullptr;
+};
+
+}  // namespace museumpanelstest
