@@ -15,8 +15,6 @@
 #include "core/ui/PanelTemplates.h"
 #include "engine/Asset.h"
 #include "engine/Resources.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "museum/panels/MuseumPopups.h"
 #include "tests/museum/MuseumFixture.h"
 
@@ -78,15 +76,6 @@ protected:
     }
     ~MuseumPanelsFixture() override { engine::Resources::Clear(); }
 
-    // The screen point at the centre of an object's rectangle.
-    static engine::Vector2 CentreOf(engine::GameObject* go) {
-        auto* rect = go->GetComponent<engine::RectTransform>();
-        engine::Canvas* canvas = rect->canvas();
-        canvas->rootCanvas()->UpdatePlacement();
-        const auto corners = rect->GetWorldCorners();
-        return engine::RectTransformUtility::WorldToScreenPoint(canvas->rootCanvas()->eventCamera(),
-                                                                (corners[0] + corners[2]) * 0.5f);
-    }
     void AddMusic(const std::string& name) {
         engine::Resources::Add("Audio/Music/" + name, std::make_shared<engine::AudioClip>(name, 120));
     }

@@ -61,14 +61,14 @@ TEST_F(MuseumUpgradeTest, PressingAnIconShowsItsTipAndReleasingAnywhereHidesIt) 
     EXPECT_EQ(OneShots(), Strings{"PlyerLevelUp"});
     const std::vector<engine::Image*> icons = up->Icons();
     ASSERT_EQ(icons.size(), 3u);
-    const engine::Vector2 away = CentreOf(kit.Find("MuseumUp/Level"));
+    const engine::Vector2 away = kit.ScreenCenter("MuseumUp/Level");
     struct Case {
         size_t icon;
         std::string name;
         std::string tips;
     };
     for (const Case& c : {Case{0, "Library", "Library one"}, Case{2, "Garden", ""}}) {
-        engine::Touches::Down(CentreOf(icons[c.icon]->gameObject()));
+        engine::Touches::Down(kit.ScreenCenter(*icons[c.icon]->gameObject()));
         kit.Step();
         ASSERT_TRUE(kit.IsActive("MuseumUp/ItemIconTips")) << c.name;
         EXPECT_EQ(kit.TextOf("MuseumUp/ItemIconTips/Name"), c.name);
@@ -81,10 +81,10 @@ TEST_F(MuseumUpgradeTest, PressingAnIconShowsItsTipAndReleasingAnywhereHidesIt) 
         EXPECT_FALSE(kit.IsActive("MuseumUp/ItemIconTips")) << c.name;
     }
     // Released where it was pressed.
-    engine::Touches::Down(CentreOf(icons[1]->gameObject()));
+    engine::Touches::Down(kit.ScreenCenter(*icons[1]->gameObject()));
     kit.Step();
     EXPECT_TRUE(kit.IsActive("MuseumUp/ItemIconTips"));
-    engine::Touches::Up(CentreOf(icons[1]->gameObject()));
+    engine::Touches::Up(kit.ScreenCenter(*icons[1]->gameObject()));
     kit.Step();
     EXPECT_FALSE(kit.IsActive("MuseumUp/ItemIconTips"));
 }
