@@ -213,9 +213,7 @@ std::vector<engine::Image*> MuseumUpgradeController::Icons() const {
 void MuseumUpgradeController::ShowTip(int32_t facilityType, const std::string& nameKey) {
     if (!ItemIconTips) return;
     SetText(ItemIconTips->ItemName, Corvane::UILocalize::Get(nameKey));
-    const table::MuseumFacilityDefine* first =
-        Tables() ? Tables()->GetMuseumFacilityById(static_cast<int32_t>(museum::FacilityRowId(facilityType, 1)))
-                 : nullptr;
+    const table::MuseumFacilityDefine* first = Tables() ? museum::FacilityRow(*Tables(), facilityType, 1) : nullptr;
     if (!first)
         base::LogWarning("MuseumUp: facility " + std::to_string(facilityType) + " has no level-1 row: its name only");
     SetText(ItemIconTips->ItemContent, first ? Corvane::UILocalize::Get(first->Tips) : std::string());

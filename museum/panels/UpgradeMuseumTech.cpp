@@ -43,7 +43,7 @@ engine::GameObject* CostSlot(engine::GameObject* cost, int32_t slot) {
 
 const table::MuseumFacilityDefine* Row(int64_t type, int64_t level) {
     const table::Config* config = ResManager::Config.get();
-    return config ? config->GetMuseumFacilityById(static_cast<int32_t>(museum::FacilityRowId(type, level))) : nullptr;
+    return config ? museum::FacilityRow(*config, type, level) : nullptr;
 }
 
 }  // namespace

@@ -23,36 +23,31 @@ namespace museumpanelstest {
 inline constexpr int32_t kShortItem = 7;
 
 inline void AddFacilities(table::ConfigTables& t) {
-    auto facility = [&](int32_t type, int32_t level, int32_t museumLevel, int32_t exp) -> table::MuseumFacilityDefine& {
-        auto& row = t.MuseumFacility.emplace_back();
-        row.Id = type * 1000 + level;
-        row.Type = type;
-        row.Level = level;
-        row.MuseumLevel = museumLevel;
-        row.MuseumExp = exp;
-        row.Icon = "Icon_Facility_" + std::to_string(type);
-        row.Name = "facility_" + std::to_string(type) + "_name";
-        row.Tips = "facility_" + std::to_string(type) + "_tips_" + std::to_string(level);
-        if (level > 0) {
-            row.ConsumeType1 = 5;
-            row.ConsumeCount1 = 50;
-        }
-        return row;
+    struct Row {
+        int32_t type, level, museumLevel, exp;
     };
-    facility(7, 0, 5, 0);
-    facility(7, 1, 4, 100);
-    facility(7, 2, 9, 0);
-    facility(8, 0, 5, 0);
-    facility(8, 1, 1, 10);
-    facility(9, 0, 6, 0);
-    auto& hero = facility(6, 1, 1, 20);
-    hero.ConsumeType2 = kShortItem;
-    hero.ConsumeCount2 = 3;
-    for (auto& row : t.MuseumFacility)
-        if (row.Type == 6 && row.Level == 0) {
-            row.Name = "facility_6_name";
-            row.Icon = "Icon_Facility_6";
+    for (const Row& r : {Row{7, 0, 5, 0}, Row{7, 1, 4, 100}, Row{7, 2, 9, 0}, Row{8, 0, 5, 0}, Row{8, 1, 1, 10},
+                         Row{9, 0, 6, 0}, Row{6, 1, 1, 20}}) {
+        table::MuseumFacilityDefine row;
+        row.Id = r.type * 1000 + r.level;
+        row.Type = r.type;
+        row.Level = r.level;
+        row.MuseumLevel = r.museumLevel;
+        row.MuseumExp = r.exp;
+        // Every level above 0 costs 50 of the player's 1000 gem stones.
+        row.ConsumeType1 = r.level > 0 ? 5 : 0;
+        row.ConsumeCount1 = r.level > 0 ? 50 : 0;
+        t.MuseumFacility.push_back(row);
+    }
+    for (auto& row : t.MuseumFacility) {
+        row.Icon = "Icon_Facility_" + std::to_string(row.Type);
+        row.Name = "facility_" + std::to_string(row.Type) + "_name";
+        row.Tips = "facility_" + std::to_string(row.Type) + "_tips_" + std::to_string(row.Level);
+        if (row.Id == 6001) {
+            row.ConsumeType2 = kShortItem;
+            row.ConsumeCount2 = 3;
         }
+    }
     for (auto& item : t.Item) item.Icon = "item_" + std::to_string(item.id);
     for (auto& statue : t.MuseumStatue) statue.Name = "statue_" + std::to_string(statue.Id);
 }
