@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/map/CampaignMapAssets.h"
+#include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
 #include "tutorial/GuideLayer.h"
@@ -74,6 +75,7 @@ void RegisterComponents() {
     MapUILoader::RegisterTemplate();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
+    RegisterMuseumPanelAssets();
     battleview::RegisterBattleAssets();
     campaignmap::RegisterCampaignMap();
 }

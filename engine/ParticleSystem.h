@@ -29,6 +29,19 @@ public:
     MainModule main;
     EmissionModule emission;
     ShapeModule shape;
+
+    // Headless a play only marks the system playing (until Stop) and is counted.
+    void Play() {
+        m_playing = true;
+        ++m_plays;
+    }
+    void Stop() { m_playing = false; }
+    bool isPlaying() const { return m_playing; }
+    int32_t playCount() const { return m_plays; }
+
+private:
+    bool m_playing = false;
+    int32_t m_plays = 0;
 };
 
 }  // namespace engine

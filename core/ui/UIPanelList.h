@@ -73,10 +73,10 @@
     LATER(Help, 58)                                                     \
     LATER(PrepareLadder, 61)                                            \
     LATER(Museum, 62)                                                   \
-    LATER(MuseumUp, 63)                                                 \
-    LATER(StatueGet, 64)                                                \
+    PANEL(MuseumUp, 63, AutoSorted, MuseumUpgradeController)            \
+    PANEL(StatueGet, 64, AutoSorted, MuseumUnlockStatueController)      \
     PANEL(Warning, 65, Sorted, WarningController)                       \
-    LATER(MuseumMov, 66)                                                \
+    PANEL(MuseumMov, 66, AutoSorted, MuseumMovieController)             \
     LATER(WinBuyEnergy, 67)                                             \
     LATER(PrepareClimb, 68)                                             \
     LATER(BattlePass, 69)                                               \

@@ -1,22 +1,68 @@
 #pragma once
-// The facility upgrade pop-up of the line-up editor's locked cells.
+// The facility upgrade pop-up of the line-up editor: the editor places it and opens it for the
+// facilities that open line-up slots (BattleHero 6, BattleSoldier 7) when the player taps a locked
+// slot. It shows the owned level's row and the next one (experience, effect, museum-level
+// requirement, the two costs) and upgrades through MuseumSystem::UpgradeFacility, which checks
+// again and shows its own red tip when it refuses; a greyed button stays pressable for that.
+//
+//   tech->OpenFacilityUpgradePanel(6, [this] { RefreshSlots(); });
 #include <cstdint>
 #include <functional>
-#include <utility>
+#include <memory>
 
+#include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Slot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class GameObject;
+struct Material;
+class UINode;
+}  // namespace engine
 
 class UpgradeMuseumTech : public engine::MonoBehaviour {
 public:
+    static constexpr const char* kGreyShader = "UI/Default Grey";
+    static constexpr engine::Color kShortColor{1, 0, 0, 1};
+
     UpgradeMuseumTech() = default;
     UpgradeMuseumTech(const UpgradeMuseumTech&) = default;
 
-    // ---- stand-in until the museum pop-ups land: the pop-up is not drawn; the type and the
-    // action are kept, so that an upgrade made there can tell the caller.
+    engine::Slot<engine::GameObject> facilityUpgradePanel{this, "FacilityUpgrade"};
+    engine::Slot<engine::Image> facilityUpgradeImage{this, "FacilityUpgrade/Image"};
+    engine::Slot<engine::Text> facilityUpgradeName{this, "FacilityUpgrade/Name"};
+    engine::Slot<engine::Text> facilityUpgradeLevel{this, "FacilityUpgrade/Level"};
+    // Its parent is the experience group.
+    engine::Slot<engine::Text> facilityUpgradeExp{this, "FacilityUpgrade/Exp/Value"};
+    engine::Slot<engine::Text> facilityUpgradeDesc{this, "FacilityUpgrade/Desc"};
+    engine::Slot<engine::Text> facilityUpgradeNextDesc{this, "FacilityUpgrade/NextDesc"};
+    engine::Slot<engine::Text> facilityUpgradeLimitTips{this, "FacilityUpgrade/Limit/Tips"};
+    engine::Slot<engine::GameObject> facilityUpgradeLimit{this, "FacilityUpgrade/Limit"};
+    // Its first two children are the cost slots: a count text on the slot, an item picture below.
+    engine::Slot<engine::GameObject> facilityUpgradeCost{this, "FacilityUpgrade/Cost"};
+    engine::Slot<engine::ParticleSystem> facilityUpgradeParticle{this, "FacilityUpgrade/Particle"};
+    engine::Slot<engine::Button> facilityUpgrade{this, "FacilityUpgrade/Upgrade"};
+    engine::Slot<engine::Button> facilityUpgradeClose{this, "FacilityUpgrade/Close"};
     int32_t facilityUpgradeType_ = 0;
-    std::function<void()> upgradeAction_;
-    void OpenFacilityUpgradePanel(int32_t type, std::function<void()> upgradeAction) {
-        facilityUpgradeType_ = type;
-        upgradeAction_ = std::move(upgradeAction);
-    }
+    // The normal colour of a cost count, read once from the first cost slot.
+    engine::Color facilityUpgradeColor_ = engine::Color::white();
+
+    // Nothing for a facility the player does not own; `upgradeAction` (may be empty) runs after a
+    // successful upgrade, before the pop-up shows the new level.
+    void OpenFacilityUpgradePanel(int32_t type, std::function<void()> upgradeAction = {});
+
+    // The pop-up "FacilityUpgrade" (hidden) and the children the slots name, under the node.
+    static void Build(engine::UINode& node);
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowCost(int32_t slot, int32_t item, int32_t count);
+    void OnUpgraded(int32_t type, const std::function<void()>& upgradeAction);
+    std::shared_ptr<engine::Material> m_grey;
 };

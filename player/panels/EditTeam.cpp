@@ -99,7 +99,9 @@ void EditTeam::Build(engine::UINode& root) {
     LayCellsInRow(towers);
     engine::UINode towerCell = towers.Child("Cell").Size(110, 130);
     EditTeamTower::Build(towerCell);
-    team.Child("UpgradeMuseumTech").Add<UpgradeMuseumTech>();
+    engine::UINode upgrade = team.Child("UpgradeMuseumTech");
+    UpgradeMuseumTech::Build(upgrade);
+    upgrade.Add<UpgradeMuseumTech>();
     root.Add<EditTeam>();
 }
 
@@ -569,17 +571,20 @@ void EditTeam::OpenFacilityUpgrade(int32_t facilityType, bool godTower) {
     if (!m_upgrade_museum_tech) return;
     engine::Ref<EditTeam> self(this);
     m_upgrade_museum_tech->OpenFacilityUpgradePanel(facilityType, [self, godTower] {
-        EditTeam* editor = self.Get();
-        if (!editor || !editor->teamData) return;
-        TeamData& team = *editor->teamData;
-        // With the main slot empty there is no hero row to count from: the count stays until a
-        // main hero is chosen, which recomputes it.
-        if (team.HeroId != 0) {
-            if (godTower)
-                team.TotalGodTowerCount = editor->GetTotalGodTowerCount(team.HeroId);
-            else
-                team.TotalTowerCount = editor->GetTotalTowerCount(team.HeroId);
-        }
-        editor->Refresh();
+        if (EditTeam* editor = self.Get()) editor->OnFacilityUpgraded(godTower);
     });
+}
+
+void EditTeam::OnFacilityUpgraded(bool godTower) {
+    if (!teamData) return;
+    TeamData& team = *teamData;
+    // With the main slot empty there is no hero row to count from: the count stays until a main
+    // hero is chosen, which recomputes it.
+    if (team.HeroId != 0) {
+        if (godTower)
+            team.TotalGodTowerCount = GetTotalGodTowerCount(team.HeroId);
+        else
+            team.TotalTowerCount = GetTotalTowerCount(team.HeroId);
+    }
+    Refresh();
 }

@@ -104,6 +104,9 @@ public:
     void OnclickTowerInfo(EditTeamTower* cell);
     void OnclickUnlockGodTower();
     void OnclickUnlockTower();
+    // After the facility upgrade pop-up raised a facility: the slot counts of the kind it opens
+    // (god towers or towers) again, then the cells.
+    void OnFacilityUpgraded(bool godTower);
 
     // The model of a hero on offer, or nullptr.
     const HeroModel* Hero(int32_t heroId) const;

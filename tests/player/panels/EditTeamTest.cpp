@@ -343,16 +343,19 @@ TEST_F(EditTeamTest, AFacilityUpgradeRecountsTheSlotsUnlessTheMainSlotIsEmpty) {
     ASSERT_NE(unlock, grid.end()) << "a growable facility draws its locked cell";
     EXPECT_TRUE(kit.Click(GridPath(static_cast<int32_t>(unlock - grid.begin())) + "/Locked/Unlock"));
     auto* popup = kit.Find("UIRoot/UIpanel/Host/Team/UpgradeMuseumTech")->GetComponent<UpgradeMuseumTech>();
-    ASSERT_TRUE(popup->upgradeAction_);
+    engine::GameObject* shown = kit.Find("UIRoot/UIpanel/Host/Team/UpgradeMuseumTech/FacilityUpgrade");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->activeSelf()) << "the pop-up opens for the facility of the locked cell";
     const int32_t type = popup->facilityUpgradeType_;
+    ASSERT_TRUE(type == 6 || type == 7) << type;
     auto& facility = museum->museum->mutable_facilities().at(type);
     const int32_t before = type == 6 ? Team().TotalGodTowerCount : Team().TotalTowerCount;
     facility->level(facility->level() + 1);
     editor->teamData->HeroId = 0;
-    popup->upgradeAction_();
+    editor->OnFacilityUpgraded(type == 6);
     EXPECT_EQ(type == 6 ? Team().TotalGodTowerCount : Team().TotalTowerCount, before);
     editor->teamData->HeroId = kRanger;
-    popup->upgradeAction_();
+    editor->OnFacilityUpgraded(type == 6);
     EXPECT_GT(type == 6 ? Team().TotalGodTowerCount : Team().TotalTowerCount, before);
 }
 

@@ -51,10 +51,11 @@ engine::GameObject* Finger::Require(std::string_view path) const {
     return go;
 }
 
-engine::Vector2 Finger::ScreenCenter(std::string_view path) const {
-    engine::GameObject* go = Require(path);
-    auto* rect = go->GetComponent<engine::RectTransform>();
-    if (!rect) throw std::out_of_range("Finger: " + std::string(path) + " has no rectangle");
+engine::Vector2 Finger::ScreenCenter(std::string_view path) const { return ScreenCenter(*Require(path)); }
+
+engine::Vector2 Finger::ScreenCenter(const engine::GameObject& go) const {
+    auto* rect = go.GetComponent<engine::RectTransform>();
+    if (!rect) throw std::out_of_range("Finger: " + go.name() + " has no rectangle");
     engine::Canvas* canvas = rect->canvas();
     if (canvas) canvas->rootCanvas()->UpdatePlacement();
     const auto corners = rect->GetWorldCorners();
@@ -80,9 +81,11 @@ bool IsInside(const engine::GameObject* hit, const engine::GameObject* target) {
 
 }  // namespace
 
-bool Finger::Click(std::string_view path) {
-    engine::GameObject* target = Require(path);
-    const engine::Vector2 at = ScreenCenter(path);
+bool Finger::Click(std::string_view path) { return Click(*Require(path)); }
+
+bool Finger::Click(engine::GameObject& object) {
+    engine::GameObject* target = &object;
+    const engine::Vector2 at = ScreenCenter(object);
     const bool reached = target->activeInHierarchy() && IsInside(TopAt(at), target);
     ClickAt(at);
     return reached;

@@ -32,6 +32,8 @@ public:
     // Press and release at the object's centre, then one frame. True when the ray cast found the
     // object (or something inside it) topmost there.
     bool Click(std::string_view path);
+    // The same on an object found otherwise (one of several copies of a template of one name).
+    bool Click(engine::GameObject& object);
     void ClickAt(engine::Vector2 screen);
     // Down, the seconds in frames of 50 ms, up.
     bool Hold(std::string_view path, float seconds);
@@ -43,6 +45,7 @@ public:
 
     engine::GameObject* Find(std::string_view path) const;
     engine::Vector2 ScreenCenter(std::string_view path) const;
+    engine::Vector2 ScreenCenter(const engine::GameObject& object) const;
     // The topmost object the UI ray cast finds at a screen point (nullptr: none).
     engine::GameObject* TopAt(engine::Vector2 screen) const;
     std::string TextOf(std::string_view path) const;
