@@ -236,14 +236,18 @@ void BattleController::Subscribe() {
     }
 }
 
+std::vector<int32_t> BattleController::TerrainTipTypes(const std::set<int32_t>& brushes, std::string_view mapFile) {
+    std::vector<int32_t> types(brushes.begin(), brushes.end());
+    // Deliberately offered on maps without doors too (a second time on a map with one).
+    if (mapFile != kTipFreeMap) types.push_back(kDoorBrush);
+    return types;
+}
+
 void BattleController::OfferTerrainTips() {
     if (!PlayerSystem::Instance) return;
-    std::vector<int32_t> brushes;
-    if (::Map* logical = map ? map->Logical() : nullptr)
-        for (int32_t brush : logical->GetAllBrushType()) brushes.push_back(brush);
-    // Deliberately offered on maps without doors too.
-    if (battleInfo->MapID != kTipFreeMap) brushes.push_back(kDoorBrush);
-    PlayerSystem::Instance->ShowNewTips(kTerrainTips, brushes);
+    ::Map* logical = map ? map->Logical() : nullptr;
+    PlayerSystem::Instance->ShowNewTips(
+        kTerrainTips, TerrainTipTypes(logical ? logical->GetAllBrushType() : std::set<int32_t>{}, battleInfo->MapID));
 }
 
 void BattleController::Close() {

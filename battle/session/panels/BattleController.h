@@ -14,7 +14,9 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Event.h"
@@ -170,6 +172,9 @@ public:
     bool IsOpen() const override;
     bool BattleRunning() const override;
     bool IsPvp() const override;
+
+    // The brush types offered as terrain tips: the map's, and the door's on every map file but one.
+    static std::vector<int32_t> TerrainTipTypes(const std::set<int32_t>& brushes, std::string_view mapFile);
 
     // The debug overlay's text: towers, monsters, dummies and the stepper's battle time (ms).
     std::string DebugLabel() const;

@@ -118,7 +118,7 @@ public:
 
     // The set-up record of a side of a sample set-up.
     std::shared_ptr<BattleInfo> Setup(const std::string& name, size_t side = 0) const {
-        const std::string file = kSample + "/battles/" + name + ".json";
+        const std::string file = std::string(SAMPLE_SETUPS_DIR) + "/" + name + ".json";
         auto text = engine::Files::ReadText(file);
         EXPECT_TRUE(text) << file;
         auto setup = battlerun::ReadSetup(text ? *text : "", file);
