@@ -166,7 +166,6 @@ public:
     BattleSystem* battles = nullptr;
     PlayerSystem* players = nullptr;
 
-private:
     // "Battle/battle": a camera with the battle camera, the shadow's projector and receiver.
     static void RootTemplate(engine::GameObject& go) {
         auto child = [&](const char* name) {

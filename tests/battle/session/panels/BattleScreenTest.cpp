@@ -32,8 +32,13 @@ Battle* SideIn(const UIObjects& objs, size_t i) {
     return side ? *side : nullptr;
 }
 
-// The sample robot match, both sides as a replay or not.
-std::pair<std::shared_ptr<BattleInfo>, std::shared_ptr<BattleInfo>> Match(BattleScreenKit& kit, bool replay) {
+// The sample robot match (both sides a replay or not), or the first sample campaign side.
+std::pair<std::shared_ptr<BattleInfo>, std::shared_ptr<BattleInfo>> Sides(BattleScreenKit& kit, bool pvp, bool replay) {
+    if (!pvp) {
+        auto own = kit.Setup("campaign-1011");
+        own->IsReplay = replay;
+        return {own, nullptr};
+    }
     auto own = kit.Setup("pvp-robot-pair", 0);
     auto robot = kit.Setup("pvp-robot-pair", 1);
     own->IsReplay = robot->IsReplay = replay;
@@ -58,11 +63,7 @@ TEST(BattleScreen, OnlyAResumedBattleOrAReplayOpensTheReplayLoadingWithTheSideAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BattleScreenKit kit;
-        std::shared_ptr<BattleInfo> own, opponent;
-        if (c.pvp)
-            std::tie(own, opponent) = Match(kit, c.replay);
-        else
-            own = kit.Setup("campaign-1011");
+        auto [own, opponent] = Sides(kit, c.pvp, c.replay);
         own->IsReplay = c.replay;
         own->LastFrameID(c.lastFrame);
         ASSERT_TRUE(kit.Load(own, opponent));
@@ -112,11 +113,7 @@ TEST(BattleScreen, TheOptionButtonPausesOutsideLivePvpAndTheBackKeyResumesThroug
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         BattleScreenKit kit;
-        std::shared_ptr<BattleInfo> own, opponent;
-        if (c.pvp)
-            std::tie(own, opponent) = Match(kit, c.replay);
-        else
-            own = kit.Setup("campaign-1011");
+        auto [own, opponent] = Sides(kit, c.pvp, c.replay);
         ASSERT_TRUE(kit.Load(own, opponent));
         BattleController& screen = kit.Screen();
         EXPECT_EQ(kit.battles->battleScreen(), &screen);
