@@ -18,6 +18,7 @@
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
 #include "core/Debuger.h"
+#include "engine/Animator.h"
 #include "engine/GUI.h"
 #include "engine/Time.h"
 
@@ -52,13 +53,15 @@ TEST(BattleScreen, OnlyAResumedBattleOrAReplayOpensTheReplayLoadingWithTheSideAn
         bool replay;
         int32_t lastFrame;
         bool opens;
+        bool test;
     };
     const Case cases[] = {
-        {"a fresh campaign battle", false, false, -1, false},
-        {"a resumed campaign battle", false, false, 90, true},
-        {"a campaign replay", false, true, -1, true},
-        {"a PvP replay whose log reaches beyond frame 0", true, true, 30, true},
-        {"a PvP replay without a recorded frame", true, true, -1, false},
+        {"a fresh campaign battle", false, false, -1, false, false},
+        {"a fresh developer test battle", false, false, -1, false, true},
+        {"a resumed campaign battle", false, false, 90, true, false},
+        {"a campaign replay", false, true, -1, true, false},
+        {"a PvP replay whose log reaches beyond frame 0", true, true, 30, true, false},
+        {"a PvP replay without a recorded frame", true, true, -1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,6 +69,7 @@ TEST(BattleScreen, OnlyAResumedBattleOrAReplayOpensTheReplayLoadingWithTheSideAn
         auto [own, opponent] = Sides(kit, c.pvp, c.replay);
         own->IsReplay = c.replay;
         own->LastFrameID(c.lastFrame);
+        own->IsTest = c.test;
         ASSERT_TRUE(kit.Load(own, opponent));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleReplayLoad);
         ASSERT_EQ(opens.size(), c.opens ? 1u : 0u);
@@ -81,6 +85,7 @@ TEST(BattleScreen, OnlyAResumedBattleOrAReplayOpensTheReplayLoadingWithTheSideAn
         EXPECT_EQ(Shown(screen.BattleReplayPve->gameObject()), !c.pvp && c.replay);
         EXPECT_EQ(Shown(screen.BattleReplayPvp->gameObject()), c.pvp && c.replay);
         EXPECT_FALSE(Shown(screen.BattleDungen->gameObject()));
+        EXPECT_EQ(Shown(screen.BattleTest->gameObject()), c.test);
         EXPECT_EQ(screen.VideoReport->info, !c.pvp && c.replay ? own.get() : nullptr);
         EXPECT_EQ(screen.opponentBattle != nullptr, c.pvp);
     }
@@ -194,7 +199,7 @@ TEST(BattleScreen, TheMapsTerrainIsMetAtTheOpeningAndWaveMonstersAtTheirWaveButN
     }
 }
 
-TEST(BattleScreen, MovePointsShowInTenthsAndALostInvasionOffersToContinueOutsideReplays) {
+TEST(BattleScreen, MovePointsShowInTenthsTheHudAnimatesOnlyOnAChangeAndALostInvasionOffersToContinueOutsideReplays) {
     BattleScreenKit kit;
     ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
     BattleController& screen = kit.Screen();
@@ -212,6 +217,18 @@ TEST(BattleScreen, MovePointsShowInTenthsAndALostInvasionOffersToContinueOutside
         EXPECT_EQ(Shown(screen.MovePointFollowTip.get()), p.moveTip);
         EXPECT_EQ(Shown(screen.NoMovePointFollowTip.get()), p.noMoveTip);
     }
+
+    // The HUD's animation plays only when its visibility changes.
+    auto* animation = screen.GetComponent<engine::Animation>();
+    screen.SetUINodeVisible(true);
+    EXPECT_FALSE(animation->isPlaying());
+    screen.SetUINodeVisible(false);
+    EXPECT_TRUE(animation->IsPlaying("BattleOut"));
+    animation->Stop();
+    screen.SetUINodeVisible(false);
+    EXPECT_FALSE(animation->isPlaying());
+    screen.SetUINodeVisible(true);
+    EXPECT_TRUE(animation->IsPlaying("BattleIn"));
 
     struct Life {
         const char* what;
