@@ -11,7 +11,8 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--startup] [--guide-paths] [--enter] [--boot [--timeout S]] [--help]\n"
+           "              [--language CODE] [--startup] [--guide-paths] [--enter] [--boot [--battle] [--timeout S]] "
+           "[--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -25,6 +26,9 @@ std::string ClientUsage() {
            "  --enter       press enter-game as soon as the start-up shows it\n"
            "  --boot        run the start-up to its end, printing each stage and the loaded player;\n"
            "                exit code 1 when it has not ended after --timeout seconds (default 60)\n"
+           "  --battle      after --boot, play the first campaign check point with the automatic player,\n"
+           "                printing the panels as they open and the side's end line; exit code 1 when\n"
+           "                it has no result after --timeout more seconds\n"
            "  --help        show this text\n";
 }
 
@@ -41,12 +45,13 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             inlineValue = true;
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
-            name == "--guide-paths") {
+            name == "--guide-paths" || name == "--battle") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
              : name == "--enter"       ? options.enter
              : name == "--boot"        ? options.boot
+             : name == "--battle"      ? options.battle
                                        : options.help) = true;
             continue;
         }

@@ -22,6 +22,8 @@ struct ClientOptions {
     // Run the start-up to its end (Finished) instead of a number of frames, printing each stage
     // and the loaded player; past `timeout` real seconds it stops with exit code 1.
     bool boot = false;
+    // After the start-up, the first campaign battle played by the automatic player to its result.
+    bool battle = false;
     int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
@@ -31,9 +33,9 @@ struct ClientOptions {
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot" and "--help" (also in the
-// form "--frames=N"). The data and save folders must be existing directories; the channel one
-// of ChannelType's numbers. The error says which option is wrong and why.
+// "--language CODE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot", "--battle" and "--help" (also in
+// the form "--frames=N"). The data and save folders must be existing directories; the channel one of ChannelType's
+// numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();

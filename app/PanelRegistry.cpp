@@ -2,6 +2,7 @@
 
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
+#include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/ShopInfo2Controller.h"

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CampaignBattleRoad.h"
 #include "app/ClientOptions.h"
 #include "app/GameApp.h"
 #include "app/GameData.h"
@@ -33,7 +34,10 @@
 #include "app/HeadlessClient.h"
 #include "app/Watchdog.h"
 #include "base/TextEscape.h"
+#include "battle/sim/battle/Battle.h"
 #include "core/GameTime.h"
+#include "core/Setting.h"
+#include "core/ui/UIPanel.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -106,6 +110,38 @@ std::string DescribePlayer() {
            "\": " + std::to_string(p.m_heroes.size()) + " heroes, " + std::to_string(p.m_items.size()) +
            " item stacks, " + std::to_string(p.m_techs.size()) + " techs, " + std::to_string(p.m_rune_info.size()) +
            " runes, " + std::to_string(p.m_check_points.size()) + " check points";
+}
+
+// The first campaign battle after the start-up (clientapp::CampaignBattleRoad): the panels as
+// they open, then the side's end line; 1 when it cannot start or has no result in time.
+int PlayCampaignBattle(HeadlessClient& client, int32_t timeout) {
+    // The built-in guides would wait for presses nobody makes.
+    Setting::CloseGuide = true;
+    clientapp::CampaignBattleRoad road;
+    std::string why;
+    if (!road.Start(why)) {
+        std::fprintf(stderr, "client: the battle does not start: %s\n", base::EscapeText(why).c_str());
+        return 1;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    bool late = false;
+    const int32_t ran = RunFrames(client, -1, false, [&] {
+        road.AfterFrame();
+        for (UIPanel panel : road.TakeOpened())
+            std::printf("client: panel %d %s opened\n", static_cast<int>(panel),
+                        std::string(UIPanelName(panel)).c_str());
+        std::fflush(stdout);
+        late = std::chrono::steady_clock::now() > end;
+        return road.Ended() || late;
+    });
+    const Battle* side = road.Side();
+    if (!road.Ended()) {
+        std::fprintf(stderr, "client: the battle has no result after %d s (frame %d)\n", timeout,
+                     side ? side->Frame() : 0);
+        return 1;
+    }
+    std::printf("client: battle over after %d frames: %s\n", ran, base::EscapeText(side->EndLine()).c_str());
+    return 0;
 }
 
 }  // namespace
@@ -185,6 +221,7 @@ int main(int argc, char** argv) {
             }
             std::printf("client: start-up finished after %d frames\n", ran);
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
+            if (parsed->battle) return PlayCampaignBattle(client, parsed->timeout);
         } else {
             ran = RunFrames(client, parsed->frames, parsed->enter, {});
         }

@@ -95,6 +95,9 @@ void Engine::RunFrame() {
     RunUpdates(true);
     RunServices(ServiceStep::LateUpdate);
 
+    m_phase = FramePhase::Overlay;
+    RunOverlay();
+
     m_phase = FramePhase::EndOfFrame;
     m_routines.ResumeEndOfFrame(m_time.frameCount);
 

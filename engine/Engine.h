@@ -12,6 +12,7 @@
 //   5. routines whose wait ended (next frame, seconds, predicates), then the services' OnUpdate
 //      (tweens)
 //   6. LateUpdate, then the services' OnLateUpdate (layouts, geometry)
+//   6b. the overlay pass: OnGUI of every started component (engine/GUI.h)
 //   7. routines waiting for the end of the frame
 //   8. destroys that are due, children first, then pending SetActive changes
 // Components are updated in the order they were added. Every callback that throws is logged and
@@ -50,7 +51,7 @@ class Object;
 class Scene;
 class Transform;
 
-enum class FramePhase { Idle, Begin, Update, AfterUpdate, LateUpdate, EndOfFrame, Cleanup };
+enum class FramePhase { Idle, Begin, Update, AfterUpdate, LateUpdate, Overlay, EndOfFrame, Cleanup };
 
 class Engine {
 public:
@@ -173,6 +174,7 @@ private:
     void RunSceneOps();
     void RunStarts();
     void RunUpdates(bool late);
+    void RunOverlay();
     void Compact();
     template <class F>
     void Call(Component* c, const char* what, F&& f);

@@ -65,7 +65,7 @@ void RoutineScheduler::Suspend(Routine::Handle h, WaitKind kind, double seconds,
             Engine* e = Engine::Current();
             FramePhase p = e ? e->phase() : FramePhase::Idle;
             bool beforeEnd = p == FramePhase::Begin || p == FramePhase::Update || p == FramePhase::AfterUpdate ||
-                             p == FramePhase::LateUpdate;
+                             p == FramePhase::LateUpdate || p == FramePhase::Overlay;
             s->readyFrame = beforeEnd ? frame : frame + 1;
             break;
         }

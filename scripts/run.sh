@@ -7,9 +7,11 @@
 #   client [ARGS]: the whole start-up against the local test server: tools/testserver runs as a
 #     separate process on free ports of 127.0.0.1 (new players get data/sample/player/sample.json),
 #     the client (channel 1, fresh saves, on a copy of the sample set whose "server_conf.json"
-#     points at that server) presses enter-game, prints each stage and the loaded player and ends
-#     at Finished; past the time limit (--timeout S, default 60) it exits 1 naming the stage and
-#     the last error line. ARGS go to the client. The server stops at the end.
+#     points at that server) presses enter-game, prints each stage and the loaded player, then
+#     plays the first campaign check point with the automatic player, printing the panels as they
+#     open and the side's end line, and ends at the game result; past the time limit (--timeout S,
+#     default 60, for the start-up and again for the battle) it exits 1 naming the stage and the
+#     last error line. ARGS go to the client. The server stops at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=battle
@@ -59,7 +61,7 @@ run_client() {
   "PartitionName": "Local", "Stage": "release"}]}
 CONF
   local rc=0
-  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot "$@" || rc=$?
+  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot --battle "$@" || rc=$?
   cleanup
   return $rc
 }

@@ -73,6 +73,11 @@ public:
     // One logic frame of every side (Battle::Update, in stepping order). An ended side runs no
     // further frame.
     void Step();
+    // The sides' fixed-step stepper (each side's Battle::Stepper): a shown battle's engine
+    // component drives it by engine time (BattleUpdate::Update); its InnerUpdate, enabled and
+    // BattleDeltaTime are the screens' to read and set. Step drives the same sides frame by frame.
+    BattleUpdate& Stepper() { return m_order; }
+    const BattleUpdate& Stepper() const { return m_order; }
     // Steps until every side has ended or `maxFrames` steps have run; answers the steps run.
     int32_t RunToEnd(int32_t maxFrames);
 
@@ -108,6 +113,6 @@ private:
 
     std::vector<std::shared_ptr<BattleInfo>> m_infos;
     std::vector<std::unique_ptr<Battle>> m_battles;
-    // Orders the steps as the engine's stepper does (it is never driven by engine time here).
+    // Orders the steps; also the stepper that engine time drives on a screen.
     BattleUpdate m_order;
 };

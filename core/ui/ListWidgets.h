@@ -209,7 +209,7 @@ public:
     // The label the debug overlay draws at the top-left: the figure with two decimals.
     std::string Label() const;
     // One pass of the debug overlay: the label when ShowFps, else nothing.
-    std::string OnGUI() const { return ShowFps ? Label() : std::string(); }
+    std::string OverlayText() const { return ShowFps ? Label() : std::string(); }
 
 protected:
     void Start() override;

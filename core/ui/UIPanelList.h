@@ -13,7 +13,7 @@
 // its builder); the client's registration of the templates (app/PanelRegistry.cpp) takes every
 // PANEL line. 38, 59 and 60 are not used.
 #define CLIENT_PANEL_LIST(PANEL, LATER)                                 \
-    LATER(Battle, 0)                                                    \
+    PANEL(Battle, 0, AutoSorted, BattleController)                      \
     LATER(BattleEnd, 1)                                                 \
     LATER(BattleEndPvPReplay, 2)                                        \
     LATER(BattleEndInvadeContinue, 3)                                   \

@@ -12,6 +12,7 @@
 // player-versus-player catch-up rely on it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Battle;
@@ -46,6 +47,10 @@ public:
     // the received inputs, 0.5 when every received frame is used up, else 1.
     static float CatchUpTimeScale(int32_t received, int32_t reachedFrame);
 
+    // Expires when this stepper goes: an engine component that drives it holds this, since the
+    // stepper may go (with the run that owns it) before the scene object the component is on.
+    std::weak_ptr<const int> Life() const { return m_life; }
+
     std::vector<Battle*> battleList;
     // Fast-forward: step every battle even while it is paused.
     bool InnerUpdate = false;
@@ -60,4 +65,5 @@ public:
 
 private:
     std::function<double()> m_debugClock;
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };

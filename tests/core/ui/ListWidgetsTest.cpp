@@ -322,9 +322,9 @@ TEST(FrameCounter, SixteenFramesIn052SecondsShowAs3077) {
     EXPECT_FLOAT_EQ(fps->value, static_cast<float>(16.0 / 0.52));
     EXPECT_EQ(fps->frames, 0);
     EXPECT_EQ(fps->Label(), "30.77");
-    EXPECT_EQ(fps->OnGUI(), "");
+    EXPECT_EQ(fps->OverlayText(), "");
     fps->ShowFps = true;
-    EXPECT_EQ(fps->OnGUI(), "30.77");
+    EXPECT_EQ(fps->OverlayText(), "30.77");
 }
 
 }  // namespace

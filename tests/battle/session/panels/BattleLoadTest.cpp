@@ -22,6 +22,7 @@
 #include "battle/skills/PropController.h"
 #include "battle/view/BattleAssets.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/BattleScreenKit.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
 #include "battle/view/render/MapSceneBuilder.h"
@@ -77,20 +78,6 @@ public:
     bool TakeArgs(const UIObjects& objs, std::string&) override { return objs.size() == 2; }
 };
 
-// "Battle/battle": a camera with the battle camera, the shadow's projector and receiver.
-void BattleRootTemplate(engine::GameObject& go) {
-    auto child = [&](const char* name) {
-        engine::GameObject* c = engine::GameObject::Create(name);
-        c->transform()->SetParent(go.transform(), false);
-        return c;
-    };
-    engine::GameObject* camera = child("Camera");
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<RtsCamera>();
-    child("ShadowProjector")->AddComponent<ShadowProjector>();
-    child("ShadowReceiver");
-}
-
 class BattleLoad : public ::testing::Test {
 protected:
     BattleLoad() {
@@ -121,7 +108,7 @@ protected:
         }
         EXPECT_TRUE(engine::Files::WriteBytes(package.File("broken.Text"), std::vector<uint8_t>{1, 2, 3},
                                               engine::MissingFolders::Create));
-        engine::TemplateBuilders::Register("BattleRoot", BattleRootTemplate);
+        engine::TemplateBuilders::Register("BattleRoot", testsupport::BattleScreenKit::RootTemplate);
         rootTemplate =
             std::make_shared<engine::PrefabAsset>("battle", engine::TemplateBuilders::Build("BattleRoot", "battle"));
         engine::Resources::Add("Battle/battle", rootTemplate);

@@ -1,0 +1,203 @@
+#pragma once
+// The battle screen (Battle, 0): opened by the loading panel with the own battle side and the
+// opponent's (or none), it hands the sides to the stepper component on the battle root (from then
+// on the frame loop runs the battle), shows the mode's HUD page, follows the battle's events,
+// pauses through its option button and the back key, shows the tips of newly met encyclopedia
+// entries and, while debugging, a counter overlay. Close unbinds it from the battle; the battle
+// and its stepper stay (the battle's end tears them down), so one screen serves battles in turn.
+//
+// An open argument that is not a battle side is taken as none; a screen opened without an own
+// side logs it and closes itself at once.
+//
+// While its object lives it is the battle screen of the battle starter (the application pause
+// rule reaches OnClickOption through it) and the player manager's encyclopedia tip view.
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Event.h"
+#include "base/Fix64.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/BattleModePage.h"
+#include "battle/view/hud/BattlePause.h"
+#include "battle/view/hud/BattleScreenParts.h"
+#include "battle/view/hud/BattleTest.h"
+#include "battle/view/hud/PokedexTipInBattle.h"
+#include "battle/view/input/BattleCancelRegion.h"
+#include "core/ui/PanelArgs.h"
+#include "core/ui/TouchWidgets.h"
+#include "engine/GameObject.h"
+#include "engine/Slot.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "modes/dungeon/BattleDungen.h"
+#include "player/PlayerViews.h"
+
+namespace engine {
+class UINode;
+}
+namespace table {
+class Config;
+}
+class Battle;
+class BattleInput;
+class BattleStepper;
+class Hero;
+class Tower;
+class IBattleMap;
+class IBuildManager;
+class ISpawnManager;
+class MapView;
+class Unit;
+
+// [0] the own side, [1] the opponent's (PvP) or none; anything else is none.
+struct BattleArgs {
+    Battle* battle = nullptr;
+    Battle* opponentBattle = nullptr;
+    static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
+};
+
+class BattleController : public ArgsPanel<BattleArgs>, public BattleScreenView, public PokedexTipsView {
+public:
+    // Made where the widget types are complete.
+    BattleController();
+    ~BattleController() override;
+    BattleController(const BattleController&) = delete;
+
+    // ---- widgets (every one may be absent: its step is then skipped) ----
+    engine::Slot<::BattleCommonUI> BattleCommonUI{this, "BattleCommonUI", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TipsAddGoldPositionInPve{this, "TipsAddGoldPositionInPve",
+                                                              engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TipsAddGoldPositionInReplay{this, "TipsAddGoldPositionInReplay",
+                                                                 engine::SlotKind::Optional};
+    engine::Slot<::BattleTipsEnemyCome> BattleTipsEnemyCome{this, "BattleTipsEnemyCome", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> OptionButton{this, "TopRight/ButtonSet", engine::SlotKind::Optional};
+    engine::Slot<BattleCancelRegion> CancelItemRegion{this, "CancelItemRegion", engine::SlotKind::Optional};
+    engine::Slot<BattleCancelRegion> CancelSkillRegion{this, "CancelSkillRegion", engine::SlotKind::Optional};
+    engine::Slot<BattleCancelRegion> CancelBuildRegion{this, "CancelBuildRegion", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FunctionHero{this, "FunctionHero", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FunctionTower{this, "FunctionFighter", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FunctionGodTower{this, "FunctionGodTower", engine::SlotKind::Optional};
+    engine::Slot<UIFollowTarget> MovePointTipsFollow{this, "MovePointTipsFollow", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> MovePointFollowText{this, "MovePointTipsFollow/MovePointFollowText",
+                                                   engine::SlotKind::Optional};
+    engine::Slot<::BattlePve> BattlePve{this, "PvE", engine::SlotKind::Optional};
+    engine::Slot<::BattlePvp> BattlePvp{this, "PvP", engine::SlotKind::Optional};
+    engine::Slot<::BattleReplayPve> BattleReplayPve{this, "ReplayPvE", engine::SlotKind::Optional};
+    engine::Slot<::BattleReplayPvp> BattleReplayPvp{this, "ReplayPvP", engine::SlotKind::Optional};
+    engine::Slot<::BattleTest> BattleTest{this, "BattleTest", engine::SlotKind::Optional};
+    engine::Slot<::BattleDungen> BattleDungen{this, "BattleDungen", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> NoMovePointFollowTip{this, "MovePointTipsFollow/NoMovePointFollowTip",
+                                                          engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> MovePointFollowTip{this, "MovePointTipsFollow/MovePointFollowTip",
+                                                        engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FunctionDoor{this, "FunctionDoor", engine::SlotKind::Optional};
+    engine::Slot<::BattlePause> BattlePause{this, "BattlePause", engine::SlotKind::Optional};
+    engine::Slot<BattleInfoPage> m_battle_info_page{this, "BattleInfoPage", engine::SlotKind::Optional};
+    engine::Slot<::HeroTalk> HeroTalk{this, "HeroTalk", engine::SlotKind::Optional};
+    engine::Slot<::VideoReport> VideoReport{this, "VideoReport", engine::SlotKind::Optional};
+    engine::Slot<PokedexTipInBattle> TipModel{this, "PokedexTips/TipModel", engine::SlotKind::Optional};
+
+    // ---- the battle served ----
+    Unit* curUnit = nullptr;
+    // The pause button holds the pause (written by the speed controls).
+    bool IsPause = false;
+    Battle* battle = nullptr;
+    Battle* opponentBattle = nullptr;
+    IBuildManager* buildManager = nullptr;
+    const table::Config* config = nullptr;
+    ::Hero* hero = nullptr;
+    IBattleMap* map = nullptr;
+    MapView* mapView = nullptr;
+    ::BattleInfo* battleInfo = nullptr;
+    ISpawnManager* spawnManager = nullptr;
+    BattleInput* battleInput = nullptr;
+    // The stepper component on the battle root (Open step 4).
+    BattleStepper* stepper = nullptr;
+    bool ui_visible = true;
+    std::vector<PokedexTipInBattle*> PokedexTipList;
+    bool pauseByPokedex = false;
+
+    // Where floating gold tips go: the replay's parent in a replay, else the campaign's.
+    engine::GameObject* TipsAddGoldPosition() const;
+
+    void Open() override;
+    void Close() override;
+    void OnPopUp() override;
+    // The back key: resume through the pause panel while it shows, else the option button.
+    void OnClickEscape() override;
+
+    // ---- battle events ----
+    void OnWaveStart(int32_t wave);
+    void OnWavePreStart(int32_t wave);
+    // The end flow starts here with the battle end's feature.
+    void OnGameResult(int32_t result);
+    void OnGoldChanged(Fix64 gold);
+    void OnOpponentGoldChanged(Fix64 gold);
+    void OnHeroLifeChange(int32_t& life, int32_t maxLife);
+    void OnOpponentHeroLifeChange(int32_t life, int32_t maxLife);
+    // Move points are counted in tenths.
+    void OnMovePointChanged(int32_t before, int32_t after);
+    void OnOpponentMovePointChanged(int32_t before, int32_t after);
+    void OnTowerBuild(Tower* tower);
+    void OnOpponentTowerBuild(Tower* tower);
+    void OnHeroSkillUnlocked();
+
+    // ---- HUD ----
+    // Plays "BattleIn" or "BattleOut" only on a change.
+    void SetUINodeVisible(bool visible);
+    void HideBattleInfoPage();
+    // Pauses the battle and the game clock unless it is live PvP; shows the pause panel and
+    // lowers the music in every case.
+    void OnClickOption() override;
+
+    // ---- encyclopedia tips ----
+    void AddTips(int32_t pokedexId) override;
+    // From a tip's more-info button: pauses a battle that is not live PvP.
+    void PauseByPokedex();
+    void ClearPokedexTips();
+    // Ages the tips in scaled time and removes those whose time is up.
+    void UpdatePokedexTip();
+
+    // ---- filled by the selection and function panels' feature ----
+    void UpdateSelectUnit() {}
+    void RefreshTowerFunc() {}
+
+    // BattleScreenView
+    bool IsOpen() const override;
+    bool BattleRunning() const override;
+    bool IsPvp() const override;
+
+    // The brush types offered as terrain tips: the map's, and the door's on every map file but one.
+    static std::vector<int32_t> TerrainTipTypes(const std::set<int32_t>& brushes, std::string_view mapFile);
+
+    // The debug overlay's text: towers, monsters, dummies and the stepper's battle time (ms).
+    std::string DebugLabel() const;
+
+    // The screen's widgets by the paths of its slots, the pause panel hidden, the tip template
+    // under "PokedexTips", and "Bar" (the battle's pooled widgets go there).
+    static void Build(engine::UINode& root);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnGUI() override;
+
+private:
+    void Bind(Battle& own, Battle* opponent);
+    void AttachStepper();
+    void InitPages();
+    void Subscribe();
+    void OfferTerrainTips();
+    // The own side is still there (its run may have gone since Open).
+    bool BattleAlive() const;
+
+    std::vector<base::Subscription> m_subscriptions;
+    std::weak_ptr<const int> m_battleLife;
+};

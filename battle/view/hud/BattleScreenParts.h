@@ -1,0 +1,42 @@
+#pragma once
+// Parts of the battle screen that so far have only the calls its opening and handlers make: the
+// enemies-coming tip, the hero's talk bubble, the unit info page and the replay card. Each grows
+// with its own feature.
+#include <cstdint>
+
+#include "engine/Component.h"
+
+class BattleController;
+class BattleInfo;
+
+class BattleTipsEnemyCome : public engine::MonoBehaviour {
+public:
+    BattleTipsEnemyCome() = default;
+    BattleTipsEnemyCome(const BattleTipsEnemyCome&) = default;
+    void Init(BattleController& /*screen*/) {}
+};
+
+class HeroTalk : public engine::MonoBehaviour {
+public:
+    HeroTalk() = default;
+    HeroTalk(const HeroTalk&) = default;
+    void Init(BattleController& /*screen*/) {}
+    void OnMovePointChanged(int32_t /*before*/, int32_t /*after*/) {}
+};
+
+class BattleInfoPage : public engine::MonoBehaviour {
+public:
+    BattleInfoPage() = default;
+    BattleInfoPage(const BattleInfoPage&) = default;
+    // After the screen hid the page.
+    void OnHidden() {}
+};
+
+class VideoReport : public engine::MonoBehaviour {
+public:
+    VideoReport() = default;
+    VideoReport(const VideoReport&) = default;
+    // The replay's set-up record it reports on.
+    const BattleInfo* info = nullptr;
+    void Init(const BattleInfo& replay) { info = &replay; }
+};

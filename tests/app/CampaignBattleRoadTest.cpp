@@ -1,0 +1,70 @@
+// The client program's campaign battle after its start-up, in process: a booted client starts the
+// first check point through the battle starter; the loading panel then the battle screen open, no
+// logic frame runs before the screen's stepper, the automatic player plays the side to its
+// result, and the side's set-up and recorded log, replayed through the facade from their byte
+// form, end on the same state hash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CampaignBattleRoad.h"
+#include "battle/convert/BattleConvert.h"
+#include "battle/run/BattleRun.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/view/BattleScene.h"
+#include "core/ResManager.h"
+#include "core/Setting.h"
+#include "support/screens/ScreenKit.h"
+
+namespace {
+
+TEST(CampaignBattleRoad, TheFirstCheckPointLoadsShowsPlaysToItsResultAndReplaysFromItsBytesToTheSameHash) {
+    testsupport::ScreenKit kit;
+    Setting::CloseGuide = true;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    clientapp::CampaignBattleRoad road;
+    std::string why;
+    ASSERT_TRUE(road.Start(why)) << why;
+    std::vector<UIPanel> opened;
+    ASSERT_TRUE(kit.StepUntil(
+        [&] {
+            road.AfterFrame();
+            for (UIPanel panel : road.TakeOpened()) opened.push_back(panel);
+            return road.Ended();
+        },
+        std::chrono::seconds(120)));
+    const auto load = std::find(opened.begin(), opened.end(), UIPanel::BattleLoad);
+    const auto screen = std::find(opened.begin(), opened.end(), UIPanel::Battle);
+    ASSERT_NE(load, opened.end());
+    ASSERT_NE(screen, opened.end());
+    EXPECT_LT(load, screen);
+    EXPECT_EQ(road.FrameAtScreen(), 0) << "no logic frame before the screen's stepper";
+
+    const Battle& side = *road.Side();
+    EXPECT_FALSE(side.EndLine().empty());
+    const BattleInfo& live = *side.BattleInfo;
+    const std::vector<uint8_t> bytes = BattleConvert::SerializeBattleInfo(live);
+    auto replayed = BattleConvert::DeserializeBattleInfo(bytes, *ResManager::Config, &why);
+    ASSERT_NE(replayed, nullptr) << why;
+    // What the byte form leaves to the set-up (as the battle runner's replay fills it).
+    replayed->Side = live.Side;
+    replayed->Playerinfo = live.Playerinfo;
+    replayed->UseDefenseAI = live.UseDefenseAI;
+    replayed->PropList = live.PropList;
+    replayed->IsReplay = true;
+    BattleRun::SideSetup setup;
+    setup.Info = std::shared_ptr<BattleInfo>(std::move(replayed));
+    setup.Map = BattleScene::Current->OwnMap;
+    auto run = BattleRun::Make(*ResManager::Config, setup);
+    ASSERT_TRUE(run.Ok()) << run.Error();
+    (*run)->RunToEnd(side.Frame() + 100);
+    EXPECT_EQ((*run)->Frame(), side.Frame());
+    EXPECT_EQ((*run)->StateHash(), side.StateHash());
+    EXPECT_EQ((*run)->Result(), side.EndLine());
+}
+
+}  // namespace
