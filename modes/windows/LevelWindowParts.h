@@ -2,13 +2,15 @@
 // What the level window reaches of neighbouring screens, as far as it needs them: the map preview
 // factory (map files loaded by name and cached; the preview itself is not modelled headless), the
 // replay page (its address is kept and it shows nothing), the replay detail card, the support-mail
-// link of a replay, the dungeon's entry section and the encyclopedia button of a monster icon.
+// link of a replay (the replay detail card is the battle screen's `VideoReport`), the dungeon's entry section and the
+// encyclopedia button of a monster icon.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/view/hud/BattleScreenParts.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
 
@@ -42,14 +44,6 @@ public:
     void openUrl(const std::string& url) { Str_Url = url; }
     void Open() {}
     void Close() {}
-};
-
-class VideoReport : public engine::MonoBehaviour {
-public:
-    VideoReport() = default;
-    VideoReport(const VideoReport&) = default;
-    std::shared_ptr<const BattleInfo> m_info;
-    void Init(std::shared_ptr<const BattleInfo> info) { m_info = std::move(info); }
 };
 
 enum class MailType : int32_t { None = 0, Feedback = 1, ReportVideo = 2 };

@@ -3,6 +3,8 @@
 // enemies-coming tip, the hero's talk bubble, the unit info page and the replay card. Each grows
 // with its own feature.
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "engine/Component.h"
 
@@ -36,7 +38,16 @@ class VideoReport : public engine::MonoBehaviour {
 public:
     VideoReport() = default;
     VideoReport(const VideoReport&) = default;
-    // The replay's set-up record it reports on.
+    // The replay's set-up record it reports on; `m_info` keeps one alive that a window was given
+    // to own (the level window's replay list), the battle screen's stays with its battle.
     const BattleInfo* info = nullptr;
-    void Init(const BattleInfo& replay) { info = &replay; }
+    std::shared_ptr<const BattleInfo> m_info;
+    void Init(const BattleInfo& replay) {
+        m_info.reset();
+        info = &replay;
+    }
+    void Init(std::shared_ptr<const BattleInfo> replay) {
+        m_info = std::move(replay);
+        info = m_info.get();
+    }
 };
