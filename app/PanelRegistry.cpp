@@ -4,6 +4,8 @@
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleLoadController.h"
 #include "commerce/panels/ChestController.h"
+#include "commerce/panels/ShopController.h"
+#include "commerce/panels/ShopGoodsInfo.h"
 #include "commerce/panels/ShopInfo2Controller.h"
 #include "core/ui/panels/Dialogs.h"
 #include "modes/windows/PveBranchController.h"

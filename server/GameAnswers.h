@@ -32,5 +32,8 @@ void InstallMuseumAnswers(TestGameServer& server);
 // The rename (107) and the head portrait (140) and frame (141), kept in the stored player record
 // (server/ProfileAnswers.cpp).
 void InstallProfileAnswers(TestGameServer& server);
+// Real-money purchases (301): the template's "products" replies, an order credited once to the
+// stored record (server/ShopAnswers.cpp).
+void InstallShopAnswers(TestGameServer& server);
 
 }  // namespace server
