@@ -23,6 +23,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
 #include "protocol/player/markets.h"
+#include "services/AppsFlyerHandle.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -234,6 +235,73 @@ TEST_F(ShopScreenTest, ClosingTheShopHandsBackToTheRuneWeaponPanelAndShowsItsObj
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Shop));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::RuneWeapon));
     EXPECT_TRUE(object->activeSelf());
+}
+
+TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnceAndTakesThePriceOnSuccess) {
+    OpenShop({ShopToggle::BlackShop});
+    // The sample's offer 1 of the black market: 10 of item 3201 for 600 gem stones at 90%, one left.
+    ASSERT_EQ(player->BlackShopList[0].BlackShopId, 1);
+    ASSERT_EQ(player->BlackShopList[0].BuyCount, 1);
+    EXPECT_EQ(kit.TextOf("Shop/Pages/BlackShop/List/Offer0/Cost/Num"), "540");
+    EXPECT_EQ(kit.TextOf("Shop/Pages/BlackShop/List/Offer0/Cost/Before"), "600");
+    EXPECT_EQ(kit.TextOf("Shop/Pages/BlackShop/List/Offer0/Discount/Value"), "90%");
+    const int32_t gems = items->GetItemCount(ItemId::GemStone), bought = items->GetItemCount(3201);
+
+    struct Case {
+        const char* what;
+        int32_t modelLeft;  // the client's count before the press (the server keeps its own)
+        int32_t gemsTaken, itemsGiven;
+        std::vector<std::string> tips;
+    };
+    // The server sold its one; a client that believes in a second gets the server's refusal.
+    const Case cases[] = {{"sold", 1, 540, 10, {}}, {"refused by the server", 1, 0, 0, {"The purchase failed."}}};
+    int32_t takenSoFar = 0, givenSoFar = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->BlackShopList[0].BuyCount = c.modelLeft;
+        Shop()->InitBlackShop();
+        const size_t mark = tips->m_list_tips.size();
+        const size_t replies = kit.AnswersOf(SprotoType::BuyBlackMarketGoods::Tag).size();
+        ASSERT_TRUE(kit.Click("Shop/Pages/BlackShop/List/Offer0/ButtonBuy"));
+        ASSERT_TRUE(UIManager::IsOpened(UIPanel::ShopInfo2));
+        ASSERT_TRUE(kit.Click("ShopInfo2/ButtonBuy"));
+        EXPECT_EQ(player->BlackShopList[0].BuyCount, c.modelLeft - 1) << "lowered before the request";
+        ASSERT_TRUE(
+            kit.StepUntil([&] { return kit.AnswersOf(SprotoType::BuyBlackMarketGoods::Tag).size() > replies; }));
+        kit.Step(3);
+        takenSoFar += c.gemsTaken;
+        givenSoFar += c.itemsGiven;
+        EXPECT_EQ(items->GetItemCount(ItemId::GemStone), gems - takenSoFar);
+        EXPECT_EQ(items->GetItemCount(3201), bought + givenSoFar);
+        EXPECT_EQ(RedTipsSince(mark), c.tips);
+    }
+    const auto sent = kit.RequestsOf(SprotoType::BuyBlackMarketGoods::Tag);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].text.find("goods_id:1;"), std::string::npos) << sent[0].text;
+    EXPECT_NE(sent[0].text.find("market_type:0;"), std::string::npos) << sent[0].text;
+}
+
+TEST_F(ShopScreenTest, TheCrystalTabReportsItsOpeningOnThePublishersChannelsOnly) {
+    // The attribution component belongs to the loaded scene; the headless client has none.
+    if (!AppsFlyerHandle::Instance) kit.Find("UIRoot")->AddComponent<AppsFlyerHandle>();
+    OpenShop({ShopToggle::Chest});
+    struct Case {
+        int32_t channel;
+        bool reported;
+    };
+    for (const Case c : {Case{8, true}, Case{11, true}, Case{1, false}, Case{7, false}}) {
+        SCOPED_TRACE(c.channel);
+        Setting::ChannelType = static_cast<ChannelType>(c.channel);
+        const size_t before = AppsFlyerHandle::Instance->events.size();
+        Shop()->Toggles[static_cast<int32_t>(ShopToggle::Crystal)]->SetIsOn(true);
+        Shop()->Toggles[static_cast<int32_t>(ShopToggle::Chest)]->SetIsOn(true);
+        const std::vector<std::string>& events = AppsFlyerHandle::Instance->events;
+        EXPECT_EQ(events.size(), before + (c.reported ? 1 : 0));
+        if (c.reported) {
+            EXPECT_EQ(events.back(), "af_open_charge");
+        }
+    }
+    Setting::ChannelType = ChannelType::Lan;
 }
 
 }  // namespace

@@ -283,6 +283,22 @@ TEST_F(ShopServerTest, ARefreshThroughItsRequestAndThePushRefillsTheMarket) {
     EXPECT_EQ(shop->BlackShopIconList[0]->m_row_id, 3);
     EXPECT_EQ(shop->BlackShopIconList[1]->m_row_id, 1);
     EXPECT_EQ(Crystals(), crystals - 20);
+
+    // Too few crystals: nothing spent or sent, and the crystal dialog only once the refresh
+    // dialog has been gone 0.3 s.
+    ItemSystem::Instance->UseItem(ItemId::Crystal, Crystals(), false);
+    player.BlackShopAlreadyRefNum = 1;
+    const size_t refreshes = kit.RequestsOf(SprotoType::HandleRefreshBlackMarket::Tag).size();
+    ASSERT_TRUE(kit.Click("Shop/Pages/BlackShop/ButtonRefresh"));
+    ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    kit.Step(4);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    kit.Step(3);
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    EXPECT_EQ(kit.TextOf("WinTwoButton/Type1/Info"), "Not enough crystals.");
+    EXPECT_EQ(kit.RequestsOf(SprotoType::HandleRefreshBlackMarket::Tag).size(), refreshes);
+    EXPECT_EQ(Crystals(), 0);
 }
 
 }  // namespace
