@@ -7,12 +7,12 @@
 #include "commerce/ChestHelper.h"
 #include "commerce/MarketRules.h"
 #include "commerce/panels/SellItemIcon.h"
+#include "commerce/panels/ShopInfo2Controller.h"
 #include "commerce/panels/ShopParts.h"
 #include "config/Config.h"
 #include "core/UILocalize.h"
 #include "core/XUtility.h"
 #include "core/ui/ItemPicture.h"
-#include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
@@ -49,15 +49,15 @@ void PurpleShopIcon::Build(engine::UINode& cell) {
 }
 
 void BlackShopIcon::Init(const table::ShopBlackDefine* row, int32_t left, int32_t index, int32_t type) {
-    if (!row) {
-        Fill(false, 0, 0, 0, 0, 0, 100, left, index, type);
-        return;
-    }
-    Fill(true, row->id, row->ItemsType, row->ItemsValue, row->PriceType, row->PriceValue, row->Discount, left, index,
-         type);
+    FillRow(row, left, index, type);
 }
 
 void PurpleShopIcon::Init(const table::PurpleCoinShopBlackDefine* row, int32_t left, int32_t index, int32_t type) {
+    FillRow(row, left, index, type);
+}
+
+template <class Row>
+void MarketShopIcon::FillRow(const Row* row, int32_t left, int32_t index, int32_t type) {
     if (!row) {
         Fill(false, 0, 0, 0, 0, 0, 100, left, index, type);
         return;
@@ -122,15 +122,13 @@ void MarketShopIcon::OnClickBuy() {
     }
     // A press after the cell is gone buys nothing.
     engine::Ref<MarketShopIcon> self(this);
-    UIArgs bag;
-    bag["itemType"] = m_item_id;
-    bag["itemCount"] = m_item_count;
-    bag["priceType"] = m_price_type;
-    bag["priceCount"] = m_price;
-    bag["buyAction"] = std::function<void()>([self] {
-        if (MarketShopIcon* cell = self.Get()) cell->Buy();
-    });
-    UIManager::Open(UIPanel::ShopInfo2, {bag});
+    UIManager::Open<ShopInfo2Controller>({.itemType = m_item_id,
+                                          .itemCount = m_item_count,
+                                          .priceType = m_price_type,
+                                          .priceCount = m_price,
+                                          .buyAction = [self] {
+                                              if (MarketShopIcon* cell = self.Get()) cell->Buy();
+                                          }});
 }
 
 void MarketShopIcon::Buy() {

@@ -63,6 +63,9 @@ protected:
     // One offer (an absent row shows nothing and sells nothing).
     void Fill(bool hasRow, int32_t rowId, int32_t itemId, int32_t itemCount, int32_t priceType, int32_t priceValue,
               int32_t discount, int32_t left, int32_t index, int32_t marketType);
+    // The same from a market's row.
+    template <class Row>
+    void FillRow(const Row* row, int32_t left, int32_t index, int32_t type);
     // The cell's parts as the slots name them.
     static void BuildParts(engine::UINode& cell);
 

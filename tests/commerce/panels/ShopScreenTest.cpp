@@ -10,6 +10,7 @@
 #include "commerce/panels/MarketShopIcon.h"
 #include "commerce/panels/ShopController.h"
 #include "commerce/panels/ShopGoods.h"
+#include "commerce/panels/ShopTestParts.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
@@ -50,14 +51,7 @@ protected:
     }
     ShopController* Shop() { return UIManager::Instance->GetUI<ShopController>(UIPanel::Shop); }
     ShopGoods* GoodsCell(const std::string& path) { return kit.Find(path)->GetComponent<ShopGoods>(); }
-    std::vector<std::string> RedTipsSince(size_t mark) {
-        std::vector<std::string> out;
-        for (size_t i = mark; i < tips->m_list_tips.size(); ++i)
-            if (TipsInfo* line = tips->m_list_tips[i].Get())
-                if (line->m_text_red && line->m_text_red->gameObject()->activeSelf())
-                    out.push_back(line->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTipsSince(size_t mark) { return shoptest::RedTipsSince(*tips, mark); }
     const table::ShopDefine* Row(int32_t id) { return ResManager::Config->GetShopByid(id); }
 
     ScreenKit kit;

@@ -14,6 +14,7 @@
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/MarketShopIcon.h"
 #include "commerce/panels/ShopController.h"
+#include "commerce/panels/ShopTestParts.h"
 #include "core/ClientRoot.h"
 #include "core/Setting.h"
 #include "core/ui/Tips.h"
@@ -66,14 +67,7 @@ protected:
         return player ? player->basic()->items().at(static_cast<int32_t>(ItemId::Crystal))->count() : -1;
     }
     // The red tips shown since the mark.
-    std::vector<std::string> RedTipsSince(size_t mark) {
-        std::vector<std::string> out;
-        for (size_t i = mark; i < tips->m_list_tips.size(); ++i)
-            if (TipsInfo* line = tips->m_list_tips[i].Get())
-                if (line->m_text_red && line->m_text_red->gameObject()->activeSelf())
-                    out.push_back(line->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTipsSince(size_t mark) { return shoptest::RedTipsSince(*tips, mark); }
     size_t Finishes(const std::string& order) {
         const std::vector<std::string> lines = trace.Lines();
         return static_cast<size_t>(std::count(lines.begin(), lines.end(), "Store.Finish(" + order + ")"));
