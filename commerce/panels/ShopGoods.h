@@ -83,7 +83,14 @@ private:
     void OnGoodsPurchased(int32_t goodsId);
     void RefreshOwnPrice();
     void ShowDiscount();
-    engine::Subscription m_purchased;
+    // The goods-purchased subscription of this cell; a copy of the cell subscribes for itself.
+    struct OwnSubscription {
+        engine::Subscription subscription;
+        OwnSubscription() = default;
+        OwnSubscription(const OwnSubscription&) {}
+        OwnSubscription& operator=(const OwnSubscription&) { return *this; }
+    };
+    OwnSubscription m_purchased;
 };
 
 class ShopGoodsDiscount : public engine::MonoBehaviour {
