@@ -5,6 +5,8 @@
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "commerce/panels/ChestController.h"
+#include "commerce/panels/ShopController.h"
+#include "commerce/panels/ShopGoodsInfo.h"
 #include "commerce/panels/ShopInfo2Controller.h"
 #include "core/ui/panels/Dialogs.h"
 #include "modes/windows/PveBranchController.h"

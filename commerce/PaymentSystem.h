@@ -1,6 +1,83 @@
 #pragma once
-// Payments. So far it holds its place in the application root's creation order
-// (GameApp); its feature fills it in here.
-#include "core/ManagerComponent.h"
+// Real-money purchases. A screen asks for a store product (Pay); the store's paid order goes to
+// the server as PayProduct (301) with its order id and receipt and stays pending until a reply
+// names it: sent again when no reply came within ResendSeconds, and after every player load for
+// each order the store still holds unfinished. The first reply of an order in this process is
+// presented (the payment system's tip for a failure code, then the waiting screen's callback, or
+// this system's own reward presenter when none waits); every reply finishes the store's order.
+// The server credits an order once and repeats its reply until the account's next load, so a
+// purchase is credited once and none is lost.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class PaymentSystem : public ManagerComponent<PaymentSystem> {};
+#include "engine/Component.h"
+#include "engine/LifeToken.h"
+#include "net/BoundManager.h"
+#include "net/dispatch/PaymentSystemHandlers.h"
+#include "protocol/meta/shop.h"
+#include "services/StoreSdk.h"
+
+class PaymentSystem : public BoundManager<PaymentSystem, netdispatch::PaymentSystemHandlers> {
+public:
+    using PayCallback = std::function<void(const SprotoType::PayProduct::response& reply)>;
+
+    // Seconds without a reply after which a pending order is sent again (a setting).
+    static inline double ResendSeconds = 15.0;
+
+    // Whether the channel's store takes purchases; set from the store bridge at start.
+    bool m_can_purchase = false;
+
+    // The price text of a store product for the build's channel: the Shop row's ShowPrice; empty,
+    // logged "cant find product by {0}", without a row.
+    std::string GetLocalPriceByProducId(std::string_view productId) const;
+
+    // Buys the store product (the row's IosId on iOS builds). One purchase at a time: a second
+    // Pay while one is open is logged and dropped, its callback never called. The waiting overlay
+    // shows from the store's start to the reply; a store purchase cancelled or failed hides it
+    // and calls nothing. The callback gets the reply whatever its code; when `screen` is given and
+    // gone by then, the reward goes to this system's own presenter instead.
+    void Pay(const std::string& productId, PayCallback callback, engine::Ref<engine::MonoBehaviour> screen = nullptr);
+
+    // The store bridge's answers.
+    void OnStorePaid(const StoreOrder& order);
+    void OnStoreNotPaid(const std::string& productId, StoreSdk::Outcome outcome);
+
+    // 301.
+    void SCPayProduct(const SprotoType::PayProduct::response& reply) override;
+
+    bool Purchasing() const { return m_open; }
+    // The order ids sent and not answered yet, oldest first.
+    std::vector<std::string> PendingOrders() const;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    struct Pending {
+        StoreOrder order;
+        double sentAt = 0;
+    };
+    std::vector<Pending> m_pending;
+    // The open purchase: its store product, the order the store paid for it (once paid), the
+    // screen's callback.
+    bool m_open = false;
+    std::string m_openProduct;
+    std::string m_openOrder;
+    PayCallback m_callback;
+    engine::Ref<engine::MonoBehaviour> m_screen;
+    bool m_screenGiven = false;
+
+    // The order ids whose reply was presented in this process: a restart of the game keeps them,
+    // as the store keeps its orders.
+    static std::set<std::string>& Presented();
+
+    void Send(Pending& pending);
+    void SendUnfinished();
+    void CloseOpen();
+    void PresentOwn(const SprotoType::PayProduct::response& reply);
+};

@@ -34,6 +34,12 @@ std::optional<ItemModel> Price(std::string_view name, int32_t argument) {
     return ItemModel((*values)[0], (*values)[1]);
 }
 
+std::optional<int32_t> One(std::string_view name, int32_t argument) {
+    auto values = Call(name, argument, 1);
+    if (!values) return std::nullopt;
+    return (*values)[0];
+}
+
 std::optional<int32_t> Value(std::string_view name) {
     if (!LuaManager::Instance) {
         base::LogError(std::string(name) + ": no Lua manager");
@@ -53,10 +59,14 @@ std::optional<ItemModel> RenameCost(int32_t renameCount) { return Price("RenameC
 std::optional<ItemModel> GetStardust(int32_t kind) { return Price("GetStardust", kind); }
 std::optional<ItemModel> WorkerPrice(int32_t timesBought) { return Price("worker_price", timesBought); }
 
-std::optional<int32_t> DailyoGemUpperLimit(int32_t stars) {
-    auto values = Call("DailyoGemUpperLimit", stars, 1);
-    if (!values) return std::nullopt;
-    return (*values)[0];
+std::optional<int32_t> DailyoGemUpperLimit(int32_t stars) { return One("DailyoGemUpperLimit", stars); }
+
+std::optional<int32_t> RefreshBlackMarketCost(int32_t refreshesDone) {
+    return One("calc_refresh_black_market", refreshesDone);
+}
+
+std::optional<int32_t> RefreshPurpleMarketCost(int32_t refreshesDone) {
+    return One("calc_refresh_purple_market", refreshesDone);
 }
 
 std::optional<int32_t> TotalRefreshCount() { return Value("total_refresh_count"); }

@@ -24,5 +24,9 @@ std::optional<int32_t> DailyoGemUpperLimit(int32_t stars);
 // refreshes of the black and the purple-coin market.
 std::optional<int32_t> TotalRefreshCount();
 std::optional<int32_t> TotalPurpleRefreshCount();
+// "calc_refresh_black_market" and "calc_refresh_purple_market" (refreshes made today): the
+// crystals the next paid refresh of the market costs.
+std::optional<int32_t> RefreshBlackMarketCost(int32_t refreshesDone);
+std::optional<int32_t> RefreshPurpleMarketCost(int32_t refreshesDone);
 
 }  // namespace player

@@ -15,4 +15,8 @@ public:
     // ---- stand-in for the notice shop until the notices' feature lands ----
     // Sends BuyNoticeSell (1428) {id, notice_id}; applies nothing locally.
     void OnCSBuyNoticeSell(int32_t id, int32_t noticeId);
+
+    // ---- stand-in for the cumulative-purchase event until the notices' feature lands ----
+    // The event's end (game-clock seconds); 0: no event running.
+    int64_t EndTime = 0;
 };

@@ -26,6 +26,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallProfileAnswers(server);
     InstallMailAnswers(server);
     InstallDailyZoneAnswers(server);
+    InstallShopAnswers(server);
 }
 
 }  // namespace server

@@ -35,5 +35,8 @@ void InstallProfileAnswers(TestGameServer& server);
 // The daily zones: the selection (171), the battle's start, uploads, restart and end (172-174,
 // 176, with the push 170) and the sweep (223), over the stored record (server/DailyZoneAnswers.cpp).
 void InstallDailyZoneAnswers(TestGameServer& server);
+// Real-money purchases (301): the template's "products" replies, an order credited once to the
+// stored record (server/ShopAnswers.cpp).
+void InstallShopAnswers(TestGameServer& server);
 
 }  // namespace server

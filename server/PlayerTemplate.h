@@ -60,6 +60,11 @@ namespace server {
 //
 //   "museumChests": [{"id": 502, "items": [<player.Item>...]}]
 //
+// "products", the reply of a real-money purchase by its `product_id` (items, extras, chests,
+// `is_double`, a monthly card; PayProduct, 301; server/ShopAnswers.cpp):
+//
+//   "products": [{"product_id": "sample.goods.401", "items": [...], "is_double": true}]
+//
 // And the rows the rank and record lists show besides the stored runs (server/RankAnswers.cpp):
 // "pve_ranks", a check point's recorded runs by `pve_id` and "climb_ranks" a climbing floor's by
 // `id` (their "rank_player": [<pvp.PveRank>...]); "branch_ranks", a season board's rows by
@@ -94,6 +99,8 @@ struct TemplateAnswers {
     TaskRewardsMap tasks;  // by task id
     // A tourist's random chest as the museum opens it (1409), by its `id` (the chest's item id).
     std::vector<SprotoType::player::Chest> museumChests;
+    // A real-money purchase's reply by its `product_id` (its code and order id unset).
+    std::vector<SprotoType::PayProduct::response> products;
     std::map<int64_t, SprotoType::GetPveRank::response> pveRanks;                   // by check point id
     std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
@@ -106,9 +113,9 @@ struct TemplateAnswers {
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
-               bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && pveRanks.empty() &&
-               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() && dailyZones.empty() &&
-               dailyZoneEnd.empty();
+               bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
+               pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
+               dailyZones.empty() && dailyZoneEnd.empty();
     }
 };
 

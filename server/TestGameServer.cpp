@@ -196,6 +196,18 @@ std::optional<SprotoType::player::Player> TestGameServer::PlayerOf(int64_t uid) 
     return SprotoType::player::Player(it->second.encode());
 }
 
+TestGameServer::TagHandler TestGameServer::TagHandlerOf(int tag) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_handlers.find(tag);
+    return it == m_handlers.end() ? TagHandler() : it->second;
+}
+
+int64_t TestGameServer::LoadsOf(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    auto it = m_loads.find(uid);
+    return it == m_loads.end() ? 0 : it->second;
+}
+
 std::vector<int64_t> TestGameServer::FindPlayers(
     const std::function<bool(int64_t uid, const SprotoType::player::Player&)>& match) const {
     std::lock_guard lock(m_mutex);
@@ -313,6 +325,7 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
             auto pit = m_players.find(acc->uid);
             if (pit == m_players.end()) pit = m_players.emplace(acc->uid, NewPlayerFor(acc->uid)).first;
             r->player(std::make_shared<SprotoType::player::Player>(pit->second));
+            ++m_loads[acc->uid];
             r->newborn(!acc->loaded);
             if (!acc->loaded) {
                 acc->loaded = true;

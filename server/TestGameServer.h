@@ -71,6 +71,8 @@ public:
     void SetCheckVersionCode(int64_t code);
     void SetBindErrcode(int64_t code);
     void SetTagHandler(int tag, TagHandler handler);
+    // The handler set for a tag (an area's or a test's; empty when none), so that a test can wrap it.
+    TagHandler TagHandlerOf(int tag) const;
 
     // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
     static constexpr size_t kRecordText = 4096;
@@ -109,6 +111,8 @@ public:
     const PlayerTemplate& NewPlayerTemplate() const { return m_options.newPlayer; }
     // A copy of the record the server keeps for a player (made at its first load); none before.
     std::optional<SprotoType::player::Player> PlayerOf(int64_t uid) const;
+    // How many LoadPlayer requests of the account the server answered (its loads so far).
+    int64_t LoadsOf(int64_t uid) const;
     // The uids, ascending, of the stored records `match` accepts (called under the server's lock:
     // it must not call back into the server).
     std::vector<int64_t> FindPlayers(
@@ -149,6 +153,7 @@ private:
     std::map<int, TagHandler> m_handlers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
+    std::map<int64_t, int64_t> m_loads;  // uid -> loads answered
     std::map<int64_t, ServerMailbox> m_mailboxes;
     std::deque<Request> m_requests;
     std::deque<Request> m_answers;

@@ -84,14 +84,14 @@ void SellItemIcon::ShowLeftCount() {
     if (Obj_Cost) Obj_Cost->SetActive(!soldOut);
 }
 
-bool SellItemIcon::OwnsSkin() const {
-    const table::ItemDefine* sold = ItemRowOf(ItemId);
+bool SellItemIcon::OwnsSkinItem(int32_t itemId) {
+    const table::ItemDefine* sold = ItemRowOf(itemId);
     if (!sold) return false;
     switch (static_cast<ItemType>(sold->item_type)) {
-        case ItemType::Skin: return Held(ItemId) > 0;
+        case ItemType::Skin: return Held(itemId) > 0;
         case ItemType::SkinPiece: {
             const table::Config* config = ResManager::Config.get();
-            const table::HeroSkinDefine* skin = config ? config->GetHeroSkinByItemPieceId(ItemId) : nullptr;
+            const table::HeroSkinDefine* skin = config ? config->GetHeroSkinByItemPieceId(itemId) : nullptr;
             return skin && Held(skin->ItemId) > 0;
         }
         default: return false;

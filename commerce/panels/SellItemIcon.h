@@ -54,7 +54,8 @@ public:
     // The purchase itself, client first.
     void Buy();
     // The item is a skin the player holds, or a piece of one (a piece without a skin row is not).
-    bool OwnsSkin() const;
+    bool OwnsSkin() const { return OwnsSkinItem(ItemId); }
+    static bool OwnsSkinItem(int32_t itemId);
 
     // The cell's parts as the slots name them (the god picture with its stars and quality frame
     // and the head picture included), then the cell itself.

@@ -36,8 +36,8 @@
     LATER(PvpGradeUp, 20)                                               \
     PANEL(Rename, 21, AutoSorted, RenameController)                     \
     LATER(Setting, 22)                                                  \
-    LATER(Shop, 23)                                                     \
-    LATER(ShopInfo, 24)                                                 \
+    PANEL(Shop, 23, AutoSorted, ShopController)                         \
+    PANEL(ShopInfo, 24, AutoSorted, ShopGoodsInfo)                      \
     PANEL(ShowHeroUp, 25, AutoSorted, ShowHeroUpController)             \
     PANEL(ShowHeroWake, 26, AutoSorted, ShowHeroWakeController)         \
     PANEL(ShowNewHero, 27, AutoSorted, ShowNewHeroController)           \

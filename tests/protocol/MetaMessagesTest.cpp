@@ -140,7 +140,7 @@ const Row kRows[] = {
     ROW(177, NoticeCrossDay, Push),
     ROW(224, OpenRobot, Push),
     ROW(300, AdsReduceTime, Request),
-    ROW(301, PayProduct, Answer),
+    ROW(301, PayProduct, Both),
     ROW(302, PushRegister, Request),
     ROW(500, GameNotice, Both),
     ROW(501, GameTipsNotify, Push),
@@ -295,6 +295,16 @@ TEST(MetaMessages, RewardListsArriveAsItemsAndChests) {
     EXPECT_EQ(payBack.ToString(),
               "{code:0;product_id:com.game.gems_60;{id:2;count:60;};{id:11;{id:30;count:1;};};{id:2;count:6;};"
               "{id:4;count:1;};is_double:True;monthly_card_info:{id:2030;};}");
+
+    // The order presented: its receipt is secret in the log form; the reply names the order.
+    SprotoType::PayProduct::request order;
+    order.product_id("com.game.gems_60");
+    order.order_id("o-7");
+    order.receipt("receipt:o-7:com.game.gems_60");
+    EXPECT_EQ(SprotoType::PayProduct::request(order.encode()).receipt(), "receipt:o-7:com.game.gems_60");
+    EXPECT_EQ(order.LogForm(), "{product_id:com.game.gems_60;order_id:o-7;receipt:***;}");
+    pay.order_id("o-7");
+    EXPECT_EQ(SprotoType::PayProduct::response(pay.encode()).order_id(), "o-7");
 }
 
 TEST(MetaMessages, NestedNoticeListsPrintInTheirTextForm) {

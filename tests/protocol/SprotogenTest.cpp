@@ -210,12 +210,12 @@ TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
             if (f.secret) secrets.insert(t->FullName() + "." + f.name);
         }
     }
-    // Tokens, passwords and the ids of the device.
-    EXPECT_EQ(secrets,
-              (std::set<std::string>{
-                  "Bind.request.token", "ChangePassword.request.password", "CreateAccount.response.check_string",
-                  "Login.request.token", "Login.response.password", "CreateAccount.request.device_id",
-                  "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei", "OstrelFlow.adId"}));
+    // Tokens, passwords, the ids of the device and a store purchase's receipt.
+    EXPECT_EQ(secrets, (std::set<std::string>{"Bind.request.token", "ChangePassword.request.password",
+                                              "CreateAccount.response.check_string", "Login.request.token",
+                                              "Login.response.password", "CreateAccount.request.device_id",
+                                              "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei",
+                                              "OstrelFlow.adId", "PayProduct.request.receipt"}));
 
     files.push_back("# a newer message\n\nLoadProfile 100 {\n\trequest {\n\t}\n}\n");
     try {

@@ -23,8 +23,10 @@
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
+#include "protocol/meta/shop.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
+#include "protocol/player/personal.h"
 #include "protocol/player/possessions.h"
 #include "protocol/player/social.h"
 #include "server/TestGameServer.h"
@@ -40,7 +42,7 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 1000, 1010, 1506}) {
+        for (int tag : {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 301, 1000, 1010, 1506}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -516,4 +518,70 @@ TEST_F(GameSideTest, TechUpgradesReachTheRecordAndTheForgeSpinsTheTemplatesValue
     auto exchanged = c.Call<SprotoType::ExchangeTowerPiece::response>(1506, exchange);
     EXPECT_TRUE(exchanged.HasCode());
     EXPECT_EQ(exchanged.code(), 0);
+}
+
+// A real-money order: the stand-in store's receipt form is checked, the template's product reply
+// is given, the stored record is credited on the order's first request only, and the reply is
+// repeated until the account's next load, after which the order gets code 0 without reward.
+TEST_F(GameSideTest, ARealMoneyOrderIsCreditedOnceAndAnsweredAgainUntilTheNextLoad) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    ASSERT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+    SprotoType::LoadPlayer::request load;
+    load.uid(made.uid());
+    const int64_t crystals =
+        c.Call<SprotoType::LoadPlayer::response>(100, load).player()->basic()->items().at(1)->count();
+    auto pay = [&](const std::string& product, const std::string& order, const std::string& receipt) {
+        SprotoType::PayProduct::request r;
+        r.product_id(product);
+        r.order_id(order);
+        r.receipt(receipt);
+        return c.Call<SprotoType::PayProduct::response>(301, r);
+    };
+    auto stored = [&] { return s.PlayerOf(made.uid())->basic()->items().at(1)->count(); };
+
+    struct Case {
+        const char* what;
+        std::string product, order, receipt;
+        int64_t code;
+        size_t items;
+        int64_t credited;  // crystals in the stored record after the request, over the start
+    };
+    const std::string good = "receipt:o-1:sample.goods.401";
+    const Case before[] = {
+        {"a receipt of another order", "sample.goods.401", "o-1", "receipt:o-2:sample.goods.401", 2, 0, 0},
+        {"no receipt", "sample.goods.401", "o-1", "", 2, 0, 0},
+        {"an unknown product", "sample.goods.999", "o-9", "receipt:o-9:sample.goods.999", 1, 0, 0},
+        // Doubled on is_double: 300 twice.
+        {"the first request", "sample.goods.401", "o-1", good, 0, 1, 600},
+        {"the same order again", "sample.goods.401", "o-1", good, 0, 1, 600},
+    };
+    for (const Case& k : before) {
+        SCOPED_TRACE(k.what);
+        auto reply = pay(k.product, k.order, k.receipt);
+        EXPECT_EQ(reply.code(), k.code);
+        EXPECT_EQ(reply.order_id(), k.order);
+        EXPECT_EQ(reply.items().size(), k.items);
+        EXPECT_EQ(stored() - crystals, k.credited);
+    }
+    auto repeated = pay("sample.goods.401", "o-1", good);
+    EXPECT_TRUE(repeated.is_double());
+    ASSERT_EQ(repeated.chests().size(), 1u);
+    EXPECT_EQ(repeated.chests()[0]->id(), 503);
+
+    // The next load carries the credit (and the product as bought); the order is answered
+    // without reward from then on.
+    auto reloaded = c.Call<SprotoType::LoadPlayer::response>(100, load);
+    EXPECT_EQ(reloaded.player()->basic()->items().at(1)->count(), crystals + 600);
+    EXPECT_EQ(reloaded.player()->personal()->purchased_product_id().count("sample.goods.401"), 1u);
+    auto after = pay("sample.goods.401", "o-1", good);
+    EXPECT_EQ(after.code(), 0);
+    EXPECT_TRUE(after.items().empty());
+    EXPECT_TRUE(after.chests().empty());
+    EXPECT_EQ(stored(), crystals + 600);
+    // The receipt never reaches the request log.
+    for (const auto& r : s.Requests()) EXPECT_EQ(r.text.find("receipt:o-"), std::string::npos) << r.text;
 }

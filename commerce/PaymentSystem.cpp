@@ -1,0 +1,189 @@
+#include "commerce/PaymentSystem.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "base/Format.h"
+#include "base/Log.h"
+#include "commerce/ChestHelper.h"
+#include "commerce/PurchaseRules.h"
+#include "commerce/StorePurchaseBridge.h"
+#include "core/Common.h"
+#include "core/ResManager.h"
+#include "core/XUtility.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/SystemInfo.h"
+#include "engine/Time.h"
+#include "player/PlayerSystem.h"
+#include "player/PlayerSystemParts.h"
+
+namespace {
+
+const table::ShopDefine* RowOf(std::string_view productId) {
+    const table::Config* config = ResManager::Config.get();
+    if (!config) return nullptr;
+    const std::string id(productId);
+    if (const table::ShopDefine* row = config->GetShopByProductId(id, nullptr)) return row;
+    return config->GetShopByIosId(id, nullptr);
+}
+
+void Waiting(bool shown) {
+    if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(shown);
+}
+
+}  // namespace
+
+std::set<std::string>& PaymentSystem::Presented() {
+    static std::set<std::string> presented;
+    return presented;
+}
+
+void PaymentSystem::Start() {
+    m_can_purchase = StorePurchaseBridge::Instance && StorePurchaseBridge::Instance->CanPurchase();
+    if (PlayerSystem::Instance) PlayerSystem::Instance->m_on_player_loaded.Add([this] { SendUnfinished(); }, Life());
+}
+
+std::string PaymentSystem::GetLocalPriceByProducId(std::string_view productId) const {
+    const table::ShopDefine* row = RowOf(productId);
+    if (!row) {
+        base::LogError(base::Format("cant find product by {0}", productId));
+        return {};
+    }
+    return row->ShowPrice;
+}
+
+void PaymentSystem::Pay(const std::string& productId, PayCallback callback, engine::Ref<engine::MonoBehaviour> screen) {
+    if (m_open) {
+        base::LogWarning("PaymentSystem: a purchase of " + m_openProduct + " is open; " + productId + " is dropped");
+        return;
+    }
+    std::string storeId = productId;
+    if (engine::SystemInfo::Current().platform == engine::RuntimePlatform::IPhonePlayer)
+        if (const table::ShopDefine* row = RowOf(productId); row && !row->IosId.empty()) storeId = row->IosId;
+    if (!StorePurchaseBridge::Instance) {
+        base::LogError("PaymentSystem: no store bridge; " + productId + " is dropped");
+        return;
+    }
+    m_open = true;
+    m_openProduct = storeId;
+    m_openOrder.clear();
+    m_callback = std::move(callback);
+    m_screenGiven = screen.Raw() != nullptr;
+    m_screen = std::move(screen);
+    Waiting(true);
+    StorePurchaseBridge::Instance->Purchase(storeId);
+}
+
+void PaymentSystem::OnStorePaid(const StoreOrder& order) {
+    if (m_open && m_openOrder.empty() && order.product_id == m_openProduct) m_openOrder = order.order_id;
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [&](const Pending& p) { return p.order.order_id == order.order_id; });
+    if (it == m_pending.end()) {
+        m_pending.push_back(Pending{order, 0});
+        it = std::prev(m_pending.end());
+    }
+    Send(*it);
+}
+
+void PaymentSystem::OnStoreNotPaid(const std::string& productId, StoreSdk::Outcome outcome) {
+    base::LogInfo(std::string("PaymentSystem: the store did not sell ") + productId +
+                  (outcome == StoreSdk::Outcome::Cancelled ? " (cancelled)" : " (failed)"));
+    // No order, so no 301 comes: nobody is called.
+    if (m_open && m_openOrder.empty() && productId == m_openProduct) CloseOpen();
+}
+
+void PaymentSystem::Send(Pending& pending) {
+    pending.sentAt = engine::Time::unscaledTime();
+    SprotoType::PayProduct::request request;
+    request.product_id(pending.order.product_id);
+    request.order_id(pending.order.order_id);
+    request.receipt(pending.order.receipt);
+    playersystem::Send(request);
+}
+
+void PaymentSystem::SendUnfinished() {
+    if (!StorePurchaseBridge::Instance) return;
+    for (const StoreOrder& order : StorePurchaseBridge::Instance->Unfinished()) OnStorePaid(order);
+}
+
+void PaymentSystem::Update() {
+    const double now = engine::Time::unscaledTime();
+    for (Pending& pending : m_pending)
+        if (now - pending.sentAt >= ResendSeconds) {
+            base::LogInfo("PaymentSystem: no reply for order " + pending.order.order_id + "; sent again");
+            Send(pending);
+        }
+}
+
+std::vector<std::string> PaymentSystem::PendingOrders() const {
+    std::vector<std::string> ids;
+    for (const Pending& pending : m_pending) ids.push_back(pending.order.order_id);
+    return ids;
+}
+
+void PaymentSystem::CloseOpen() {
+    m_open = false;
+    m_openProduct.clear();
+    m_openOrder.clear();
+    m_callback = nullptr;
+    m_screen = nullptr;
+    m_screenGiven = false;
+    Waiting(false);
+}
+
+void PaymentSystem::SCPayProduct(const SprotoType::PayProduct::response& reply) {
+    const std::string& orderId = reply.order_id();
+    auto pending =
+        std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending& p) { return p.order.order_id == orderId; });
+    const bool presented = Presented().count(orderId) != 0;
+    if (pending == m_pending.end() && !presented) {
+        // Not an order of ours (or a reply that lost its order id): nothing to credit or finish.
+        base::LogWarning("PaymentSystem: a reply for no order sent (\"" + orderId + "\") is dropped");
+        return;
+    }
+    if (pending != m_pending.end()) m_pending.erase(pending);
+    if (presented) {
+        if (StorePurchaseBridge::Instance) StorePurchaseBridge::Instance->Finish(orderId);
+        return;
+    }
+    Presented().insert(orderId);
+    if (reply.code() != 0) playersystem::TipsRed("Shop_Goods" + std::to_string(reply.code()));
+    if (StorePurchaseBridge::Instance) StorePurchaseBridge::Instance->Finish(orderId);
+    if (reply.code() == 0 && PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
+        // The first purchase of a product ends its doubling offer on the cells at once.
+        auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
+        if (!reply.product_id().empty() && std::find(bought.begin(), bought.end(), reply.product_id()) == bought.end())
+            bought.push_back(reply.product_id());
+    }
+
+    const bool waited = m_open && m_openOrder == orderId;
+    if (waited) {
+        PayCallback callback = std::move(m_callback);
+        const bool screenGone = m_screenGiven && !m_screen.Get();
+        CloseOpen();
+        if (callback && !screenGone) {
+            callback(reply);
+            return;
+        }
+    }
+    PresentOwn(reply);
+}
+
+void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {
+    if (reply.code() != 0) return;
+    if (reply.monthly_card_info() && PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
+        auto& player = *PlayerSystem::Instance->m_player;
+        if (!player.monthlyCardDict) player.monthlyCardDict = std::make_shared<MonthlyCardMap>();
+        commerce::PutCard(*player.monthlyCardDict, reply.monthly_card_info());
+        PlayerSystem::Instance->on_monthly_card_change.Raise();
+    }
+    engine::GameObject* self = gameObject();
+    if (!self) return;
+    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
+    helper->SetItems(Common::ConvertToItemModels(&reply.items()), Common::ConvertToItemModels(&reply.extra_items()),
+                     Common::ConverToChestList(&reply.chests()), reply.is_double());
+    helper->UseNotInChestItems(true);
+    helper->OpenChest(true, nullptr, true);
+}

@@ -1,0 +1,107 @@
+// The answer of a real-money purchase (301) as a store-backed server gives it: the receipt must
+// be the store stand-in's for that order and product ("receipt:<order id>:<product id>", else
+// code 2); the product's reply is the one the template's answers name under "products" (unknown:
+// code 1). The first request of an order id credits the stored record (items, doubled on
+// `is_double`, extras, the chests' contents, the product as bought, the monthly card); its reply
+// is repeated, unchanged, for that order until the account's next player load, which carried the
+// credit, and from then on the order gets code 0 without reward.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "protocol/meta/shop.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "protocol/player/purchases.h"
+#include "server/RecordEdits.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using Reply = SprotoType::PayProduct::response;
+
+struct CreditedOrder {
+    int64_t uid = 0;
+    int64_t loads = 0;  // the account's loads when it was credited
+    Reply reply;
+};
+
+struct Orders {
+    std::mutex lock;
+    std::map<std::string, CreditedOrder> credited;
+};
+
+void CreditRecord(SprotoType::player::Player& player, const Reply& reply) {
+    const int64_t times = reply.is_double() ? 2 : 1;
+    for (const auto& item : reply.items())
+        if (item) Credit(player, item->id(), Times(item->count(), times));
+    for (const auto& item : reply.extra_items())
+        if (item) Credit(player, item->id(), item->count());
+    for (const auto& chest : reply.chests())
+        if (chest)
+            for (const auto& item : chest->items())
+                if (item) Credit(player, item->id(), item->count());
+    auto& personal = player.mutable_personal();
+    auto& bought = personal.mutable_purchased_product_id();
+    if (bought.find(reply.product_id()) == bought.end()) {
+        auto product = std::make_shared<SprotoType::player::PurchasedProduct>();
+        product->id(reply.product_id());
+        bought[reply.product_id()] = product;
+    }
+    if (reply.monthly_card_info())
+        personal.mutable_monthly_card_info()[reply.monthly_card_info()->id()] =
+            std::make_shared<SprotoType::player::MonthlyCard>(*reply.monthly_card_info());
+}
+
+}  // namespace
+
+void InstallShopAnswers(TestGameServer& server) {
+    const TemplateAnswers answers = server.NewPlayerTemplate().answers;
+    auto orders = std::make_shared<Orders>();
+
+    server.SetTagHandler(
+        SprotoType::PayProduct::Tag,
+        [&server, answers, orders](const TestGameServer::Request& request,
+                                   const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+            const auto& in = static_cast<const SprotoType::PayProduct::request&>(*record);
+            auto out = std::make_unique<Reply>();
+            out->product_id(in.product_id());
+            out->order_id(in.order_id());
+            const int64_t uid = server.UidOf(request.sid);
+            if (uid == 0 || in.order_id().empty() ||
+                in.receipt() != "receipt:" + in.order_id() + ":" + in.product_id()) {
+                out->code(2);
+                return out;
+            }
+            const int64_t loads = server.LoadsOf(uid);
+            std::lock_guard guard(orders->lock);
+            if (auto it = orders->credited.find(in.order_id()); it != orders->credited.end()) {
+                if (it->second.uid != uid) {
+                    out->code(2);
+                } else if (it->second.loads == loads) {
+                    *out = it->second.reply;
+                } else {
+                    out->code(0);
+                }
+                return out;
+            }
+            const Reply* product = nullptr;
+            for (const Reply& p : answers.products)
+                if (p.product_id() == in.product_id()) product = &p;
+            if (!product) {
+                out->code(1);
+                return out;
+            }
+            *out = *product;
+            out->code(0);
+            out->order_id(in.order_id());
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) { CreditRecord(player, *out); });
+            orders->credited[in.order_id()] = CreditedOrder{uid, loads, *out};
+            return out;
+        });
+}
+
+}  // namespace server
