@@ -4,7 +4,9 @@
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleLoadController.h"
 #include "commerce/panels/ChestController.h"
+#include "commerce/panels/EventController.h"
 #include "commerce/panels/ShopInfo2Controller.h"
+#include "commerce/panels/TaskController.h"
 #include "core/ui/panels/Dialogs.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveCrystalController.h"

@@ -25,6 +25,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallRankAnswers(server);
     InstallProfileAnswers(server);
     InstallMailAnswers(server);
+    InstallSignAnswers(server);
 }
 
 }  // namespace server

@@ -32,5 +32,8 @@ void InstallMuseumAnswers(TestGameServer& server);
 // The rename (107) and the head portrait (140) and frame (141), kept in the stored player record
 // (server/ProfileAnswers.cpp).
 void InstallProfileAnswers(TestGameServer& server);
+// The daily sign-in's claim (128) and next time (129), kept in the stored player record, and the
+// gift codes (145) from the template's "cdkeys" (server/SignAnswers.cpp).
+void InstallSignAnswers(TestGameServer& server);
 
 }  // namespace server

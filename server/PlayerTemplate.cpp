@@ -72,6 +72,24 @@ void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
     out.named = true;
 }
 
+// [{"cdkey": text, "code": n}]: each code once.
+void ReadCdkeys(const nlohmann::json& list, std::map<std::string, int64_t>& out) {
+    if (!list.is_array()) throw JsonError("answers.cdkeys: an array expected");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = "answers.cdkeys[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = list[i];
+        if (!entry.is_object()) throw JsonError(at + ": an object expected");
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "cdkey" && it.key() != "code") throw JsonError(at + "." + it.key() + ": no such member");
+        if (!entry.contains("cdkey") || !entry["cdkey"].is_string()) throw JsonError(at + ".cdkey: a text expected");
+        if (!entry.contains("code") || !entry["code"].is_number_integer())
+            throw JsonError(at + ".code: an integer expected");
+        const std::string key = entry["cdkey"].get<std::string>();
+        if (!out.emplace(key, entry["code"].get<int64_t>()).second)
+            throw JsonError(at + ".cdkey: \"" + key + "\" given twice");
+    }
+}
+
 void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
     using recordjson::JsonError;
     if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
@@ -112,6 +130,10 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.branch_ranks", "pve_level", out.branchRanks);
         } else if (it.key() == "dungen_ranks") {
             ReadList(it.value(), out.dungenRanks, "answers.dungen_ranks");
+        } else if (it.key() == "signs") {
+            ParseRewards(it.value(), "answers.signs", "day", out.signs);
+        } else if (it.key() == "cdkeys") {
+            ReadCdkeys(it.value(), out.cdkeys);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -183,6 +205,12 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.climbRanks.empty()) answers["climb_ranks"] = RewardsToJson(t.answers.climbRanks, "id");
         if (!t.answers.branchRanks.empty()) answers["branch_ranks"] = RewardsToJson(t.answers.branchRanks, "pve_level");
         if (!t.answers.dungenRanks.empty()) answers["dungen_ranks"] = ListToJson(t.answers.dungenRanks);
+        if (!t.answers.signs.empty()) answers["signs"] = RewardsToJson(t.answers.signs, "day");
+        if (!t.answers.cdkeys.empty()) {
+            nlohmann::json codes = nlohmann::json::array();
+            for (const auto& [key, code] : t.answers.cdkeys) codes.push_back({{"cdkey", key}, {"code", code}});
+            answers["cdkeys"] = codes;
+        }
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -64,6 +64,13 @@ namespace server {
 // `id` (their "rank_player": [<pvp.PveRank>...]); "branch_ranks", a season board's rows by
 // `pve_level` (-1 the ladder; "rank_player": [<pvp.PveBranchRank>...], their `rank` ignored: the
 // board places them); "dungen_ranks", the dungeon board's rows ([<pvp.DungenRank>...]).
+//
+// And the daily sign-in's and the gift codes' (server/SignAnswers.cpp): "signs", the items a
+// granted claim (128) carries by the stored day number (a random-chest day's roll), and
+// "cdkeys", the code ExchangeCode (145) answers for a gift code as typed:
+//
+//   "signs":  [{"day": 7, "items": [<player.Item>...]}],
+//   "cdkeys": [{"cdkey": "WELCOME", "code": 0}]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -94,11 +101,13 @@ struct TemplateAnswers {
     std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
     std::vector<SprotoType::pvp::DungenRank> dungenRanks;
+    std::map<int64_t, SprotoType::SignGetReward::response> signs;  // by day number
+    std::map<std::string, int64_t> cdkeys;                         // gift code -> reply code
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && pveRanks.empty() &&
-               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty();
+               climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() && signs.empty() && cdkeys.empty();
     }
 };
 

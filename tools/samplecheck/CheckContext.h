@@ -25,6 +25,7 @@ inline constexpr const char* kPerLevelList = "per-level-list";
 inline constexpr const char* kDoActionCycle = "do-action-cycle";
 inline constexpr const char* kCircleSearchSize = "circle-search-size";
 inline constexpr const char* kAimSizeNumber = "aim-size-number";
+inline constexpr const char* kSignRows = "sign-rows";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -72,5 +73,6 @@ void CheckPerLevelLists(Checker& k);
 void CheckDoActionCycles(Checker& k);
 void CheckCircleSearchSizes(Checker& k);
 void CheckAimSizeNumbers(Checker& k);
+void CheckSignRows(Checker& k);
 
 }  // namespace samplecheck

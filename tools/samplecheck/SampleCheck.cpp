@@ -52,6 +52,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckDoActionCycles(k);
     CheckCircleSearchSizes(k);
     CheckAimSizeNumbers(k);
+    CheckSignRows(k);
     return std::move(k.refusals);
 }
 
