@@ -73,7 +73,7 @@ void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
 }
 
 // [{"cdkey": text, "code": n}]: each code once.
-void ReadCdkeys(const nlohmann::json& list, std::map<std::string, int64_t>& out) {
+void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, int64_t>>& out) {
     if (!list.is_array()) throw JsonError("answers.cdkeys: an array expected");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string at = "answers.cdkeys[" + std::to_string(i) + "]";
@@ -85,8 +85,9 @@ void ReadCdkeys(const nlohmann::json& list, std::map<std::string, int64_t>& out)
         if (!entry.contains("code") || !entry["code"].is_number_integer())
             throw JsonError(at + ".code: an integer expected");
         const std::string key = entry["cdkey"].get<std::string>();
-        if (!out.emplace(key, entry["code"].get<int64_t>()).second)
-            throw JsonError(at + ".cdkey: \"" + key + "\" given twice");
+        for (const auto& [known, code] : out)
+            if (known == key) throw JsonError(at + ".cdkey: \"" + key + "\" given twice");
+        out.emplace_back(key, entry["code"].get<int64_t>());
     }
 }
 

@@ -59,8 +59,10 @@ void InstallSignAnswers(TestGameServer& server) {
                              const auto* in = static_cast<const SprotoType::ExchangeCode::request*>(record);
                              const auto& codes = server.NewPlayerTemplate().answers.cdkeys;
                              auto out = std::make_unique<SprotoType::ExchangeCode::response>();
-                             auto it = in ? codes.find(in->cdkey()) : codes.end();
-                             out->code(it == codes.end() ? 1 : it->second);
+                             int64_t code = 1;
+                             for (const auto& [key, named] : codes)
+                                 if (in && key == in->cdkey()) code = named;
+                             out->code(code);
                              return out;
                          });
 }
