@@ -103,7 +103,8 @@ struct TemplateAnswers {
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
     std::vector<SprotoType::pvp::DungenRank> dungenRanks;
     std::map<int64_t, SprotoType::SignGetReward::response> signs;  // by day number
-    std::map<std::string, int64_t> cdkeys;                         // gift code -> reply code
+    // Gift code and the code its exchange answers, in the file's order.
+    std::vector<std::pair<std::string, int64_t>> cdkeys;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
