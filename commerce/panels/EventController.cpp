@@ -55,13 +55,14 @@ void EventController::Build(engine::UINode& root) {
     EventExchange::Build(exchange);
     engine::UINode score = pages.Child("Score");
     CumulativeController::Build(score);
-    engine::UINode sell = pages.Child("NoticeSell").Size(1000, 640).Active(false);
+    engine::UINode sell = pages.Child("NoticeSell").Size(1000, 640);
     engine::UINode goods = sell.Child("Goods").Size(980, 600);
     auto* grid = goods.Add<engine::HorizontalLayoutGroup>();
     grid->spacing = 10;
     grid->childForceExpandWidth = false;
     grid->childForceExpandHeight = false;
-    engine::UINode cell = goods.Child("SellItemIcon").Active(false);
+    // Shown at first so that it wakes with the panel; hidden once every part woke.
+    engine::UINode cell = goods.Child("SellItemIcon");
     SellItemIcon::Build(cell);
 }
 
@@ -69,7 +70,6 @@ void EventController::Awake() {
     UIController::Awake();
     if (Button_Back) Button_Back->onClick.AddListener([this] { OnClickBack(); }, Life());
     if (m_button_facebook) m_button_facebook->onClick.AddListener([this] { OnclickFB(); }, Life());
-    if (Model) Model->gameObject()->SetActive(false);
     auto page = [this](const char* path) {
         engine::GameObject* self = gameObject();
         engine::Transform* found = self ? self->transform()->Find(path) : nullptr;
@@ -94,6 +94,9 @@ void EventController::OnDestroy() {
 }
 
 void EventController::Start() {
+    if (Model) Model->gameObject()->SetActive(false);
+    // The notice shop's page is the notices' own, shown by its tab.
+    if (engine::Transform* sell = transform()->Find("Pages/NoticeSell")) sell->gameObject()->SetActive(false);
     for (const auto& [tab, page] : m_pages) page->SetActive(tab->isOn());
 }
 

@@ -56,7 +56,9 @@ void CumulativeIcon::Build(engine::UINode& cell) {
     line->spacing = 10;
     line->childForceExpandWidth = false;
     line->childForceExpandHeight = false;
-    engine::UINode icon = items.Image("ItemIcon").Size(80, 80).Active(false);
+    // The templates start shown so that they wake with the panel (their copies, made while the
+    // page is hidden, then have their parts); each is hidden at its first use.
+    engine::UINode icon = items.Image("ItemIcon").Size(80, 80);
     icon.Text("Count").Size(80, 24).Pos(0, -30).Raycast(false);
     icon.Add<ItemIcon>();
     cell.Add<CumulativeIcon>();
@@ -90,9 +92,13 @@ void CumulativeController::Build(engine::UINode& page) {
     column->childControlWidth = false;
     column->childForceExpandHeight = false;
     column->childForceExpandWidth = false;
-    engine::UINode cell = list.Child("CumulativeIcon").Active(false);
+    engine::UINode cell = list.Child("CumulativeIcon");
     CumulativeIcon::Build(cell);
     page.Add<CumulativeController>();
+}
+
+void CumulativeController::Start() {
+    if (ModelCumulativeIcon) ModelCumulativeIcon->gameObject()->SetActive(false);
 }
 
 void CumulativeController::ShowTime() {

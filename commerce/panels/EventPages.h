@@ -79,6 +79,7 @@ public:
     static void Build(engine::UINode& page);
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
