@@ -45,8 +45,8 @@ protected:
         kit.Step();
         return panel;
     }
-    static std::shared_ptr<SprotoType::notice::CumulativePayInfo> Tier(int64_t target, bool got,
-                                                                       std::vector<std::pair<int64_t, int64_t>> awards) {
+    static std::shared_ptr<SprotoType::notice::CumulativePayInfo> Tier(
+        int64_t target, bool got, std::vector<std::pair<int64_t, int64_t>> awards) {
         auto tier = std::make_shared<SprotoType::notice::CumulativePayInfo>();
         tier->target_score(target);
         tier->already_get(got);
@@ -118,7 +118,8 @@ TEST_F(EventPanelTest, AReplyWithFewerTiersLeavesTheSurplusIconsAsTheyWere) {
     EventController* panel = OpenWithTabs();
     kit.SetTexts({{"UI_Cumulative_Title", "Reach {0}"}, {"UI_Cumulative_My", "Mine {0}"}});
     const int32_t end = GameTime::GameSystemTime() + 3600;
-    panel->UpdateCumulativeInfo(end, 150, {Tier(100, true, {{kCrystal, 5}}), Tier(300, false, {{kGem, 9}, {kCrystal, 1}})});
+    panel->UpdateCumulativeInfo(end, 150,
+                                {Tier(100, true, {{kCrystal, 5}}), Tier(300, false, {{kGem, 9}, {kCrystal, 1}})});
     CumulativeController& page = *panel->CumulativeView;
     ASSERT_EQ(page.CumulativeDic.size(), 2u);
     EXPECT_EQ(page.CumulativeDic.at(1)->Text_Title->text(), "Reach 300");

@@ -46,6 +46,21 @@ protected:
             hero.param_int = 7;
             hero.param_int_list = {5};
             item(kRandomChest, 6);
+            // Two first-purchase offers: real money at half price with an odd tail, and one in
+            // crystals at full price.
+            table::ShopDefine& half = t.Shop.emplace_back();
+            half.id = 201;
+            half.ProductId = "sample.first.201";
+            half.IosId = "ios.first.201";
+            half.PriceType = 4;
+            half.Items = {kCrystal, 10, kGem, 20, kFrame};
+            half.Discount = 50;
+            table::ShopDefine& plain = t.Shop.emplace_back();
+            plain.id = 202;
+            plain.ProductId = "sample.first.202";
+            plain.IosId = "ios.first.202";
+            plain.PriceType = kCrystal;
+            plain.Items = {kGem, 30};
             for (int32_t id = 1; id <= 56; ++id) {
                 table::DailySignDefine& row = t.DailySign.emplace_back();
                 row.Id = id;
