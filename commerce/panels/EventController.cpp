@@ -127,7 +127,7 @@ void EventController::Close() {
 void EventController::OnClickEscape() { OnClickBack(); }
 
 void EventController::OnClickBack() {
-    // Whether this opening came with the sign-in tab, read before the close clears nothing.
+    // Whether this opening came with the sign-in tab as its argument.
     const bool fromSign = args.tab != nullptr && args.tab == Toggle_Sign.get();
     UIManager::Close(this);
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;

@@ -7,6 +7,7 @@
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
+#include "core/XUtility.h"
 #include "core/ui/ItemPicture.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -26,14 +27,6 @@ const table::DailySignDefine* SignRow(int32_t id) {
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
-}
-
-void Gray(engine::Image* image, bool gray) {
-    if (!image || !UIManager::Instance) return;
-    if (gray)
-        UIManager::Instance->GrayTo(image);
-    else
-        UIManager::Instance->GrayBack(image);
 }
 
 engine::UINode Row(engine::UINode& page, const char* name, float y) {
@@ -101,8 +94,8 @@ void SignIcon::SetIconStatus(EnumSignType status) {
     SetActive(Obj_Get.get(), status == EnumSignType::Get);
     SetActive(Obj_Reach.get(), status == EnumSignType::Reach);
     const bool gray = status == EnumSignType::Get;
-    Gray(Image_Icon.get(), gray);
-    Gray(Image_God.get(), gray);
+    XUtility::SetGray(Image_Icon.get(), gray);
+    XUtility::SetGray(Image_God.get(), gray);
 }
 
 // ---- the tab ----------------------------------------------------------------------------------
@@ -192,7 +185,7 @@ void SignController::UpdateView(int32_t v) {
 void SignController::ShowButton(bool enabled) {
     if (!Button_Sign) return;
     auto* image = Button_Sign->gameObject()->GetComponent<engine::Image>();
-    Gray(image, !enabled);
+    XUtility::SetGray(image, !enabled);
     Button_Sign->SetInteractable(enabled);
 }
 
