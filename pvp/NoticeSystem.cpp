@@ -20,3 +20,8 @@ void NoticeSystem::OnCSBuyNoticeSell(int32_t id, int32_t noticeId) {
     request.notice_id(noticeId);
     NetManager::Instance->Send(request);
 }
+
+void NoticeSystem::OnCSGetCumulativeInfo() {
+    if (!NetManager::Instance) return;
+    NetManager::Instance->Send(SprotoType::GetCumulativePayInfo::request());
+}

@@ -27,6 +27,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallMailAnswers(server);
     InstallDailyZoneAnswers(server);
     InstallShopAnswers(server);
+    InstallSignAnswers(server);
 }
 
 }  // namespace server

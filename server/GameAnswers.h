@@ -38,5 +38,8 @@ void InstallDailyZoneAnswers(TestGameServer& server);
 // Real-money purchases (301): the template's "products" replies, an order credited once to the
 // stored record (server/ShopAnswers.cpp).
 void InstallShopAnswers(TestGameServer& server);
+// The daily sign-in's claim (128) and next time (129), kept in the stored player record, and the
+// gift codes (145) from the template's "cdkeys" (server/SignAnswers.cpp).
+void InstallSignAnswers(TestGameServer& server);
 
 }  // namespace server

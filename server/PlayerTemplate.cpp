@@ -72,6 +72,25 @@ void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
     out.named = true;
 }
 
+// [{"cdkey": text, "code": n}]: each code once.
+void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, int64_t>>& out) {
+    if (!list.is_array()) throw JsonError("answers.cdkeys: an array expected");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string at = "answers.cdkeys[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = list[i];
+        if (!entry.is_object()) throw JsonError(at + ": an object expected");
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "cdkey" && it.key() != "code") throw JsonError(at + "." + it.key() + ": no such member");
+        if (!entry.contains("cdkey") || !entry["cdkey"].is_string()) throw JsonError(at + ".cdkey: a text expected");
+        if (!entry.contains("code") || !entry["code"].is_number_integer())
+            throw JsonError(at + ".code: an integer expected");
+        const std::string key = entry["cdkey"].get<std::string>();
+        for (const auto& [known, code] : out)
+            if (known == key) throw JsonError(at + ".cdkey: \"" + key + "\" given twice");
+        out.emplace_back(key, entry["code"].get<int64_t>());
+    }
+}
+
 void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
     using recordjson::JsonError;
     if (!answers.is_object()) throw JsonError("answers: an object expected, got " + std::string(answers.type_name()));
@@ -118,6 +137,10 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.daily_zones", "id", out.dailyZones);
         } else if (it.key() == "daily_zone_end") {
             ParseRewards(it.value(), "answers.daily_zone_end", "instance_zone_id", out.dailyZoneEnd);
+        } else if (it.key() == "signs") {
+            ParseRewards(it.value(), "answers.signs", "day", out.signs);
+        } else if (it.key() == "cdkeys") {
+            ReadCdkeys(it.value(), out.cdkeys);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -193,6 +216,12 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.dailyZones.empty()) answers["daily_zones"] = RewardsToJson(t.answers.dailyZones, "id");
         if (!t.answers.dailyZoneEnd.empty())
             answers["daily_zone_end"] = RewardsToJson(t.answers.dailyZoneEnd, "instance_zone_id");
+        if (!t.answers.signs.empty()) answers["signs"] = RewardsToJson(t.answers.signs, "day");
+        if (!t.answers.cdkeys.empty()) {
+            nlohmann::json codes = nlohmann::json::array();
+            for (const auto& [key, code] : t.answers.cdkeys) codes.push_back({{"cdkey", key}, {"code", code}});
+            answers["cdkeys"] = codes;
+        }
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,13 @@ namespace server {
 // zones (server/DailyZoneAnswers.cpp): "daily_zones", the map a selection of a zone answers by its
 // `id` ({"id": 1, "pve_id": "map1021.Text", "monster_id": "", "limit_term": [1013], "begin_point": 1});
 // "daily_zone_end", the rewards of a zone's end and sweep by `instance_zone_id`, as "pve_end".
+//
+// And the daily sign-in's and the gift codes' (server/SignAnswers.cpp): "signs", the items a
+// granted claim (128) carries by the stored day number (a random-chest day's roll), and
+// "cdkeys", the code ExchangeCode (145) answers for a gift code as typed:
+//
+//   "signs":  [{"day": 7, "items": [<player.Item>...]}],
+//   "cdkeys": [{"cdkey": "WELCOME", "code": 0}]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -110,12 +118,15 @@ struct TemplateAnswers {
     // sweep by instance_zone_id.
     std::map<int64_t, SprotoType::player::DailyInstanceZone> dailyZones;
     std::map<int64_t, PveRewards> dailyZoneEnd;
+    std::map<int64_t, SprotoType::SignGetReward::response> signs;  // by day number
+    // Gift code and the code its exchange answers, in the file's order.
+    std::vector<std::pair<std::string, int64_t>> cdkeys;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
-               dailyZones.empty() && dailyZoneEnd.empty();
+               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty();
     }
 };
 

@@ -45,7 +45,7 @@
     LATER(ShowNewWeapon, 29)                                            \
     PANEL(ShowTowerUp, 30, AutoSorted, ShowTowerUpController)           \
     PANEL(ShowWeaponUp, 31, AutoSorted, ShowWeaponUpController)         \
-    LATER(Task, 32)                                                     \
+    PANEL(Task, 32, AutoSorted, TaskController)                         \
     PANEL(Tech, 33, AutoSorted, TechController)                         \
     PANEL(WinOneButton, 34, AutoSorted, WinOneButtonController)         \
     PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController)         \
@@ -59,7 +59,7 @@
     LATER(Pokedex, 44)                                                  \
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
     PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
-    LATER(Event, 47)                                                    \
+    PANEL(Event, 47, AutoSorted, EventController)                       \
     LATER(Package, 48)                                                  \
     LATER(DailyEvent, 49)                                               \
     LATER(PveDailyEvent, 50)                                            \

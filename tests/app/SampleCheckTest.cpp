@@ -164,6 +164,9 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a rectangle skill of the automatic player with a size per level",
          [](auto& t) { Row(t.ActiveSkill, 100730).TargetArgs.R1 = "600,700"; }, nullptr, "skills.json",
          "ActiveSkill 100730", "aim-size-number"},
+        {"a sign-in set without its last day",
+         [](auto& t) { std::erase_if(t.DailySign, [](const auto& r) { return r.Id == 56; }); }, nullptr, "tasks.json",
+         "DailySign 56", "sign-rows"},
         {"an event text with a part that is not a number", nullptr,
          [](auto& m) {
              std::string& t = m["map2011.Text"];

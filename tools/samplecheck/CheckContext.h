@@ -27,6 +27,7 @@ inline constexpr const char* kCircleSearchSize = "circle-search-size";
 inline constexpr const char* kAimSizeNumber = "aim-size-number";
 inline constexpr const char* kMapAnchor = "map-anchor";
 inline constexpr const char* kDungeonDeck = "dungeon-deck";
+inline constexpr const char* kSignRows = "sign-rows";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -76,5 +77,6 @@ void CheckDoActionCycles(Checker& k);
 void CheckCircleSearchSizes(Checker& k);
 void CheckAimSizeNumbers(Checker& k);
 void CheckMapAnchors(Checker& k);
+void CheckSignRows(Checker& k);
 
 }  // namespace samplecheck

@@ -315,4 +315,18 @@ void CheckAimSizeNumbers(Checker& k) {
     }
 }
 
+void CheckSignRows(Checker& k) {
+    // The sign-in reads rows 1 to 28 for the first cycle and 29 to 56 for every later one.
+    std::set<int32_t> have;
+    for (const auto& row : k.c.DailySign) have.insert(row.Id);
+    std::string missing, first;
+    for (int32_t id = 1; id <= 56; ++id) {
+        if (have.count(id)) continue;
+        if (first.empty()) first = Str(id);
+        missing += (missing.empty() ? "" : ", ") + Str(id);
+    }
+    if (!missing.empty())
+        k.Refuse("DailySign", first, kSignRows, "the sign-in days need every row 1 to 56; missing: " + missing);
+}
+
 }  // namespace samplecheck

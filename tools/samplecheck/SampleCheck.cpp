@@ -54,6 +54,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckCircleSearchSizes(k);
     CheckAimSizeNumbers(k);
     CheckMapAnchors(k);
+    CheckSignRows(k);
     return std::move(k.refusals);
 }
 

@@ -1,0 +1,101 @@
+#pragma once
+// The events panel (UIPanel::Event): a row of tabs whose set and order the server's notices decide
+// (the notice manager's reply enters them through EventNoticeView), with fixed pages for the daily
+// sign-in, friend invitation, the Facebook page, gift codes and the cumulative-purchase score
+// event, plus the notice-shop page. It opens on the tab given as its argument, or the first tab,
+// but always on the tab it was left on once it has been left. It is also the guide's view of its
+// sign-in and last notice tabs.
+#include <cstdint>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/OrderedMap.h"
+#include "commerce/panels/EventPages.h"
+#include "commerce/panels/SellItemIcon.h"
+#include "commerce/panels/SignController.h"
+#include "core/ui/PanelArgs.h"
+#include "core/ui/UIController.h"
+#include "engine/Slot.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
+#include "pvp/NoticeSystem.h"
+#include "tutorial/GuideManager.h"
+
+namespace engine {
+class GameObject;
+class UINode;
+}  // namespace engine
+
+struct EventArgs {
+    // The tab to show; absent: the first tab.
+    engine::Toggle* tab = nullptr;
+    static constexpr size_t kRequired = 0;
+    static constexpr auto Fields() { return std::make_tuple(&EventArgs::tab); }
+};
+
+class EventController : public ArgsPanel<EventArgs>, public EventNoticeView, public GuideEventPanelView {
+public:
+    EventController() = default;
+    EventController(const EventController&) = default;
+
+    engine::Slot<engine::Button> Button_Back{this, "ButtonBack"};
+    engine::Slot<engine::Button> m_button_facebook{this, "Pages/FB/ButtonFacebook"};
+    engine::Slot<SignController> SignView{this, "Pages/Sign"};
+    engine::Slot<engine::GameObject> BindFriendView{this, "Pages/Invite"};
+    engine::Slot<CumulativeController> CumulativeView{this, "Pages/Score"};
+    engine::Slot<engine::ToggleGroup> ToggleGroup{this, "Tabs"};
+    engine::Slot<engine::Toggle> Toggle_Invite{this, "Tabs/Invite"};
+    engine::Slot<engine::Toggle> Toggle_FB{this, "Tabs/FB"};
+    engine::Slot<engine::Toggle> Toggle_Sign{this, "Tabs/Sign"};
+    engine::Slot<engine::Toggle> Toggle_Exchange{this, "Tabs/Exchange"};
+    engine::Slot<engine::Toggle> Toggle_Score{this, "Tabs/Score"};
+    engine::Slot<SellItemIcon> Model{this, "Pages/NoticeSell/Goods/SellItemIcon"};
+    std::vector<SellItemIcon*> SellItemList;
+
+    std::vector<engine::Toggle*> Toggles;
+    engine::Toggle* Toggle_Leave = nullptr;
+    // Tab -> sort value, in the order the tabs were entered.
+    base::OrderedMap<engine::Toggle*, int32_t> ToggleSortDic;
+    // The notice pages' tabs, in the order they were entered.
+    std::vector<engine::Toggle*> NoticeTabs;
+    bool OnceSymbol = false;
+
+    void Open() override;
+    void Close() override;
+    void OnClickEscape() override;
+    void OnClickBack();
+    void OpenToggle();
+    void OnclickFB();
+
+    // EventNoticeView
+    void ShowFixedTab(int32_t noticeType, int32_t sortId) override;
+    void EnterTab(engine::Toggle* tab, int32_t sortId) override;
+    void InitSortDic() override;
+    void UpdateSellInfo(int32_t noticeId,
+                        const std::vector<std::shared_ptr<SprotoType::notice::NoticeSell>>& sellInfoList) override;
+    void UpdateCumulativeInfo(
+        int32_t endtime, int32_t score,
+        const std::vector<std::shared_ptr<SprotoType::notice::CumulativePayInfo>>& infoList) override;
+
+    // GuideEventPanelView
+    engine::Toggle* SignTab() override { return Toggle_Sign.get(); }
+    engine::Toggle* LastNoticeTab() override { return NoticeTabs.empty() ? nullptr : NoticeTabs.back(); }
+
+    // "ButtonBack", "Tabs" (the group, holding the hidden fixed tabs "Invite", "FB", "Sign",
+    // "Exchange", "Score") and "Pages" ("Sign", "Invite", "FB" with "ButtonFacebook", "Exchange",
+    // "Score", "NoticeSell" with its hidden goods cell).
+    static void Build(engine::UINode& root);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    std::vector<std::pair<engine::Toggle*, engine::GameObject*>> m_pages;
+    // A tab on shows its page, off hides it.
+    void WirePage(engine::Toggle* tab, engine::GameObject* page);
+};

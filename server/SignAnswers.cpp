@@ -1,0 +1,70 @@
+// The daily sign-in and the gift codes, as a plausible server answers them, over the stored
+// player record:
+// - a claim (128) is granted (code 1) while the record's `sign_symbol` is 0, which it then sets;
+//   the reply carries the items the template's answers name under "signs" for the record's day
+//   number (a random-chest day's roll), also credited to the record as the chest screen credits
+//   them on the client; a second claim of the day is refused (code 0);
+// - the next sign-in time (129) is the next whole day of the server's clock;
+// - a gift code (145) answers the code the answers name under "cdkeys" for the text as typed,
+//   else 1 (no such code).
+#include <memory>
+#include <string>
+
+#include "protocol/meta/shop.h"
+#include "protocol/meta/tasks.h"
+#include "protocol/player/player.h"
+#include "server/GameAnswers.h"
+#include "server/RecordEdits.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using Response = std::unique_ptr<sproto::SprotoTypeBase>;
+using Request = TestGameServer::Request;
+
+constexpr int64_t kDay = 24 * 60 * 60;
+
+}  // namespace
+
+void InstallSignAnswers(TestGameServer& server) {
+    server.SetTagHandler(SprotoType::SignGetReward::Tag,
+                         [&server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::SignGetReward::response>();
+                             const auto& signs = server.NewPlayerTemplate().answers.signs;
+                             int64_t code = 0;
+                             server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                                 auto& basic = player.mutable_basic();
+                                 if (basic.sign_symbol() != 0) return;
+                                 basic.sign_symbol(1);
+                                 code = 1;
+                                 auto named = signs.find(basic.sign_count());
+                                 if (named == signs.end() || !named->second.HasItems()) return;
+                                 out->items(named->second.items());
+                                 for (const auto& item : named->second.items())
+                                     if (item) Credit(player, item->id(), item->count());
+                             });
+                             out->code(code);
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::SignGetTimestamp::Tag,
+                         [&server](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                             auto out = std::make_unique<SprotoType::SignGetTimestamp::response>();
+                             out->ts((server.Now() / kDay + 1) * kDay);
+                             return out;
+                         });
+    server.SetTagHandler(SprotoType::ExchangeCode::Tag,
+                         [&server](const Request&, const sproto::SprotoTypeBase* record) -> Response {
+                             const auto* in = static_cast<const SprotoType::ExchangeCode::request*>(record);
+                             const auto& codes = server.NewPlayerTemplate().answers.cdkeys;
+                             auto out = std::make_unique<SprotoType::ExchangeCode::response>();
+                             int64_t code = 1;
+                             for (const auto& [key, named] : codes)
+                                 if (in && key == in->cdkey()) code = named;
+                             out->code(code);
+                             return out;
+                         });
+}
+
+}  // namespace server
