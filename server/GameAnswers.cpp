@@ -28,6 +28,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallDailyZoneAnswers(server);
     InstallShopAnswers(server);
     InstallSignAnswers(server);
+    InstallNoticeAnswers(server);
 }
 
 }  // namespace server
