@@ -8,6 +8,7 @@
 //   its price: the price is taken, the goods credited, the account's copy counts the buy, and the
 //   reply carries code 0 and the notice; else code 1 and the notice unchanged.
 // Tips (501) go out through the server's Push hook.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -99,7 +100,11 @@ void TestGameServer::SetNoticePictureBase(std::string baseUrl) {
 }
 
 TestGameServer::NoticeList TestGameServer::NoticesLocked() const {
-    return m_notices ? *m_notices : DefaultNotices(m_noticePictureBase, Now());
+    if (m_notices) return *m_notices;
+    // Now() without its lock: the caller holds it.
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return DefaultNotices(m_noticePictureBase, now + m_clockOffset);
 }
 
 bool TestGameServer::EditNoticesOf(const std::string& sid,

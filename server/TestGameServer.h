@@ -185,6 +185,7 @@ private:
     std::optional<NoticeList> m_notices;
     std::string m_noticePictureBase;
     std::map<int64_t, NoticeList> m_accountNotices;
+    // The set or default notices; the caller holds m_mutex.
     NoticeList NoticesLocked() const;
 
     // Last: its thread stops first.
