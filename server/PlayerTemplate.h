@@ -121,12 +121,15 @@ struct TemplateAnswers {
     std::map<int64_t, SprotoType::SignGetReward::response> signs;  // by day number
     // Gift code and the code its exchange answers, in the file's order.
     std::vector<std::pair<std::string, int64_t>> cdkeys;
+    // A monthly card's daily collection (134) in a purchase reply's form: the card's
+    // `product_id`, its goods id as `monthly_card_info.id`, the `items` and `chests` collected.
+    std::vector<SprotoType::PayProduct::response> cards;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
-               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty();
+               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && cards.empty();
     }
 };
 
