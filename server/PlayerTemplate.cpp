@@ -143,6 +143,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadCdkeys(it.value(), out.cdkeys);
         } else if (it.key() == "cumulative") {
             recordjson::FromJson(it.value(), out.cumulative.emplace(), "answers.cumulative");
+        } else if (it.key() == "cards") {
+            ReadList(it.value(), out.cards, "answers.cards");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -225,6 +227,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
             answers["cdkeys"] = codes;
         }
         if (t.answers.cumulative) answers["cumulative"] = recordjson::ToJson(*t.answers.cumulative);
+        if (!t.answers.cards.empty()) answers["cards"] = ListToJson(t.answers.cards);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -131,12 +131,16 @@ struct TemplateAnswers {
     std::vector<std::pair<std::string, int64_t>> cdkeys;
     // The cumulative event's reply, its end time relative to the answer's clock; unset: none.
     std::optional<SprotoType::GetCumulativePayInfo::response> cumulative;
+    // A monthly card's daily collection (134) in a purchase reply's form: the card's
+    // `product_id`, its goods id as `monthly_card_info.id`, the `items` and `chests` collected.
+    std::vector<SprotoType::PayProduct::response> cards;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
-               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && !cumulative;
+               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && !cumulative &&
+               cards.empty();
     }
 };
 
