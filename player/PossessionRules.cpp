@@ -1,10 +1,10 @@
 #include "player/PossessionRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
-#include <cmath>
 #include "base/Format.h"
 #include "base/Log.h"
 #include "player/RecordAccess.h"
