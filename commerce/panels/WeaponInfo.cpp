@@ -166,6 +166,7 @@ void WeaponValueBar::Init(const TechModel& techModel, int32_t maxLevel, std::fun
         const int32_t level = static_cast<int32_t>(i) + 1;
         const int32_t value = i < TechModel::kSlots ? techModel.m_tech_value[i] : 0;
         const IconState p = previous ? previous->state : IconState::Unlocked;
+        icon->Value = value;
         if (previous && (p == IconState::RealLocked || p == IconState::PreLocked || p == IconState::Hide)) {
             icon->Init(IconState::Hide);
         } else if (value >= 1) {
@@ -259,7 +260,7 @@ void WeaponInfo::Build(engine::UINode& node) {
     list.Size(1200, 130).Pos(0, -380);
     WeaponValueBar::Build(list);
     list.Add<WeaponValueBar>();
-    node.Button("ListBlock").Size(1200, 130).Pos(0, -380).Tint({0, 0, 0, 0}).Active(false);
+    node.Button("ListBlock").Size(1200, 130).Pos(0, -380).Tint({0, 0, 0, 0.01f}).Active(false);
 
     engine::UINode unlock = node.Child("UnlockInfo");
     unlock.Size(500, 300).Pos(200, 80).Active(false);

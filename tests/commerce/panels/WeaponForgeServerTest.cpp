@@ -68,6 +68,8 @@ TEST_F(WeaponForgeServerTest, UnlockForgeAndRefusalAgainstTheServer) {
     ASSERT_TRUE(kit.Click("InfoTower/Window/Info/ButtonFunctionContainer/ButtonFunction"));
     kit.Step();
     ASSERT_TRUE(page->IsShown());
+    // The manual clock runs far ahead of the network's replies: no spin ends for want of one.
+    page->ReplyLimit = 1e6f;
 
     // Slot 1 unlocked, slot 2 the next to unlock and selected (the tower's level allows two).
     EXPECT_EQ(page->maxWeaponLevel(), 3);
