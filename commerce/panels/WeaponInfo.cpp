@@ -27,6 +27,7 @@
 #include "screens/heroes/InfoTowerController.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/heroes/ShareLink.h"
+#include "screens/heroes/TechController.h"
 #include "services/FBManager.h"
 #include "tutorial/GuideManager.h"
 
@@ -138,7 +139,7 @@ void WeaponValueBar::Build(engine::UINode& node) {
     mask.Stretch();
     engine::UINode layout = mask.Child("Layout");
     layout.Size(120.0f * kIcons, 120).Anchors({0, 0.5f}, {0, 0.5f}).Pivot({0, 0.5f});
-    layout.Add<engine::ToggleGroup>()->allowSwitchOff = true;
+    layout.Add<engine::ToggleGroup>()->allowSwitchOff = false;
     for (int32_t i = 0; i < kIcons; ++i) {
         engine::UINode icon = layout.Toggle(i == 0 ? "Clone" : "Clone (" + std::to_string(i) + ")");
         icon.Pos(60.0f + 120.0f * static_cast<float>(i), 0);
@@ -194,8 +195,13 @@ void WeaponValueBar::Init(const TechModel& techModel, int32_t maxLevel, std::fun
     for (WeaponValueIcon* icon : WeaponValueIconList)
         if (icon->state == IconState::Locked || icon->state == IconState::Unlocked || icon->state == IconState::Forged)
             last = icon;
+    if (group) group->SetAllTogglesOff(false);
     if (last && last->m_toggle) {
-        last->m_toggle->SetIsOn(true);
+        // A group that keeps one toggle on may have kept this one: the selection runs all the same.
+        if (last->m_toggle->isOn())
+            toggleChanged(true);
+        else
+            last->m_toggle->SetIsOn(true);
         SnapTo(last);
     }
 }
@@ -328,7 +334,9 @@ void WeaponInfo::Awake() {
     }
     for (engine::Transform* t = transform()->parent(); t && !m_tower; t = t->parent())
         m_tower = t->gameObject()->GetComponent<InfoTowerController>();
-    if (m_tower) m_tower->SetWeaponPage(this);
+    // Over a copied template's page, never over another page a caller set.
+    if (m_tower && (!m_tower->WeaponPage() || dynamic_cast<WeaponInfo*>(m_tower->WeaponPage())))
+        m_tower->SetWeaponPage(this);
     // Built shown so that it wakes with the screen; the weapon button shows it.
     gameObject()->SetActive(false);
 }
@@ -855,6 +863,11 @@ void WeaponInfo::FinishSpin(const std::vector<int32_t>& symbols, const std::vect
     if (WeaponValueBarPart && level >= 1 &&
         level <= static_cast<int32_t>(WeaponValueBarPart->WeaponValueIconList.size()))
         WeaponValueBarPart->WeaponValueIconList[static_cast<size_t>(level - 1)]->SetValue(curWeaponValue);
+    // The tech screen's tower cells show the weapon's value too.
+    if (auto* tech = UIManager::Instance ? UIManager::Instance->GetUI<TechController>(UIPanel::Tech) : nullptr)
+        if (tech->TowerPage)
+            for (const auto& [type, cell] : tech->TowerPage->m_unlock_techs)
+                if (cell) cell->UpdateInfo();
     SwitchGrade();
     RefreshLevelTexts();
     UpdateResource();

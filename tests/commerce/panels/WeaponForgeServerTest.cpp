@@ -19,13 +19,14 @@
 #include "protocol/meta/techs.h"
 #include "screens/heroes/InfoTowerController.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/commerce/panels/WeaponForgeParts.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kTower = 301;
-constexpr int32_t kWeapon = 3011;
+using forgetest::kTower;
+using forgetest::kWeapon;
 const std::string kPage = "InfoTower/Window/Weapon";
 
 class WeaponForgeServerTest : public ::testing::Test {
@@ -57,6 +58,7 @@ TEST_F(WeaponForgeServerTest, UnlockForgeAndRefusalAgainstTheServer) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     UIManager::CloseAll();
     kit.Step();
+    ASSERT_TRUE(forgetest::GiveWeapon(kit));
     ASSERT_NE(TechSystem::Instance->GetTechByType(kWeapon), nullptr);
     ASSERT_NE(kit.Open(UIPanel::InfoTower, {kTower}), nullptr);
     kit.Step();

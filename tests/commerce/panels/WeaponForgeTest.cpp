@@ -24,14 +24,15 @@
 #include "screens/heroes/InfoTowerController.h"
 #include "services/ChannelSdks.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/commerce/panels/WeaponForgeParts.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 using IconState = WeaponValueIcon::IconState;
 
-constexpr int32_t kTower = 301;
-constexpr int32_t kWeapon = 3011;
+using forgetest::kTower;
+using forgetest::kWeapon;
 const std::string kPage = "InfoTower/Window/Weapon";
 const std::string kSpin = kPage + "/Buttons/ButtonFunction";
 
@@ -51,6 +52,7 @@ protected:
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         UIManager::CloseAll();
         kit.Step();
+        ASSERT_TRUE(forgetest::GiveWeapon(kit));
         ASSERT_NE(kit.Open(UIPanel::InfoTower, {kTower}), nullptr);
         kit.Step();
         auto* tower = UIManager::Instance->GetUI<InfoTowerController>(UIPanel::InfoTower);
