@@ -31,6 +31,7 @@
 #include "screens/heroes/RuneWeaponController.h"
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
+#include "screens/pokedex/PokedexController.h"
 
 namespace clientapp {
 
