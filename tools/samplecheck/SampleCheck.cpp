@@ -55,6 +55,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckAimSizeNumbers(k);
     CheckMapAnchors(k);
     CheckSignRows(k);
+    CheckPokedexNemesis(k);
     return std::move(k.refusals);
 }
 

@@ -32,6 +32,8 @@
 //   dungeon-deck        the card dungeon's row 0 with a TechWave below 1 (no tech offer would come
 //                       at its wave ends as meant), or a card or tech table whose weights sum to 0
 //                       or less (no draw could pick)
+//   pokedex-nemesis     an encyclopedia entry's strong tower type without a level-1 tower row
+//                       (type × 100 + 1)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case
