@@ -32,6 +32,7 @@
 #include "screens/heroes/RuneWeaponController.h"
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
+#include "screens/pokedex/PokedexController.h"
 
 namespace clientapp {
 

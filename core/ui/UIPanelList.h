@@ -56,7 +56,7 @@
     PANEL(Loading, 41, Sorted, LoadingController)                       \
     PANEL(LoginNotice, 42, Sorted, LoginNoticeController)               \
     LATER(BadNet, 43)                                                   \
-    LATER(Pokedex, 44)                                                  \
+    PANEL(Pokedex, 44, AutoSorted, PokedexController)                   \
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
     PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
     PANEL(Event, 47, AutoSorted, EventController)                       \

@@ -167,6 +167,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a sign-in set without its last day",
          [](auto& t) { std::erase_if(t.DailySign, [](const auto& r) { return r.Id == 56; }); }, nullptr, "tasks.json",
          "DailySign 56", "sign-rows"},
+        {"an encyclopedia entry naming a tower id where a tower type belongs",
+         [](auto& t) {
+             for (auto& r : t.Pokedex)
+                 if (r.Id == 3) r.Nemesis = {30101};
+         },
+         nullptr, "museum.json", "Pokedex 3", "pokedex-nemesis"},
         {"an event text with a part that is not a number", nullptr,
          [](auto& m) {
              std::string& t = m["map2011.Text"];

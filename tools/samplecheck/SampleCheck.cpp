@@ -56,6 +56,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckMapAnchors(k);
     CheckSignRows(k);
     CheckForgeLists(k);
+    CheckPokedexNemesis(k);
     return std::move(k.refusals);
 }
 

@@ -38,6 +38,8 @@
 //                       LevelCount or with an element below 1; AutoSpin shorter than OpenSlotMax;
 //                       fewer SlotMachineAfrica rows than OpenAfrica tiers; a tier list starting
 //                       above the lowest museum level
+//   pokedex-nemesis     an encyclopedia entry's strong tower type without a level-1 tower row
+//                       (type × 100 + 1)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case
