@@ -31,6 +31,7 @@
 #include "museum/map/MuseumMap.h"
 #include "museum/map/TouristManAI.h"
 #include "support/TempFolder.h"
+#include "tutorial/GuideManager.h"
 #include "tutorial/GuideMuseumView.h"
 
 using engine::Vector3;
@@ -301,14 +302,25 @@ TEST_F(MapTest, TapsReachTheScreenAndTheGuideUnlessLockedOrAnotherStatueIsAskedF
     EXPECT_EQ(screen.movies, 1);
     TapAt({30, 0, 30});
     EXPECT_EQ(screen.movies, 1);
+    // The guide asks for type 4: a tap on type 1 does nothing, one on 4 reaches both, the movie
+    // still plays.
+    auto* guides = kit.root()->AddComponent<GuideManager>();
+    guides->m_click_statue = 4;
+    TapAt({2, 0.8f, 2});
+    TapAt({9, 0.5f, 9});
+    EXPECT_EQ(screen.clicks.size(), 2u);
+    EXPECT_EQ(screen.movies, 2);
+    TapAt(plinth->transform()->position() + Vector3{0, 0.5f, 0});
+    EXPECT_EQ(screen.clicks.size(), 3u);
+    EXPECT_EQ(guides->m_click_statue, 0);
     // Locked taps are dropped.
     GuideMuseumView* guide = GuideMuseumView::Current;
     ASSERT_EQ(guide, map);
     guide->SetLockClick(true);
     TapAt({9, 0.5f, 9});
     TapAt({2, 0.8f, 2});
-    EXPECT_EQ(screen.movies, 1);
-    EXPECT_EQ(screen.clicks.size(), 2u);
+    EXPECT_EQ(screen.movies, 2);
+    EXPECT_EQ(screen.clicks.size(), 3u);
 }
 
 TEST_F(MapTest, AFocusSavesAndRestoresTheCameraAndVignetteAndSettingUpAStatueFliesItsExperience) {
