@@ -27,6 +27,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "museum/MuseumFixture.h"
 #include "museum/map/MuseumMap.h"
 #include "museum/map/TouristManAI.h"
@@ -46,7 +47,8 @@ struct Recorder : MuseumMapScreen {
     std::vector<std::pair<std::string, int32_t>> clicks;
     int movies = 0;
     std::vector<std::pair<int32_t, Vector3>> flights;
-    engine::Image* maskImage() override { return nullptr; }
+    engine::Image* mask = nullptr;
+    engine::Image* maskImage() override { return mask; }
     void OnClickStatue(engine::GameObject* statue, int32_t type) override { clicks.emplace_back(statue->name(), type); }
     void PlayMovie() override { ++movies; }
     void FlyExp(int32_t count, Vector3 start) override { flights.emplace_back(count, start); }
@@ -398,4 +400,36 @@ TEST_F(MapTest, TouristsAreCappedAtTheRoadCellsAndWalkToPlinthsWhenNoStatueStand
     GuideMuseumView::Current->SetCameraPos(3, 4, 30);
     EXPECT_EQ(map->rtsCamera_->LookAt, Vector3(3, 0, 4));
     EXPECT_FLOAT_EQ(map->rtsCamera_->Distance, 30);
+}
+
+TEST_F(MapTest, ShowingTheScreenFadesItsMaskAndOnlyAShownMuseumTakesGestures) {
+    Load(3, [](sp::Museum& m) { Place(m, 10001); });
+    Write("Museum1.Text", Museum(kPlaces, kRoads).ToFile());
+    ASSERT_TRUE(LoadAndSettle("Museum1.Text", 0, false));
+    screen.mask = engine::GameObject::Create("Mask")->AddComponent<engine::Image>();
+    host->SetActive(false);
+    host->SetActive(true);
+    EXPECT_EQ(screen.mask->color, engine::Color(0, 0, 0, 1));
+    EXPECT_TRUE(screen.mask->raycastTarget);
+    kit.Step(9, 0.05);  // still waiting
+    EXPECT_FLOAT_EQ(screen.mask->color.a, 1);
+    kit.Step(40, 0.05);
+    EXPECT_FLOAT_EQ(screen.mask->color.a, 0);
+    EXPECT_FALSE(screen.mask->raycastTarget);
+    // A pinch zooms while shown, not while hidden or locked.
+    engine::Gesture pinch;
+    pinch.deltaPinch = 50;
+    map->rtsCamera_->Distance = 100;
+    map->rtsCamera_->MaxDistance = 160;
+    map->rtsCamera_->MinDistance = 20;
+    engine::Gestures::On_Pinch().Raise(pinch);
+    const float zoomed = map->rtsCamera_->Distance;
+    EXPECT_LT(zoomed, 100);
+    host->SetActive(false);
+    engine::Gestures::On_Pinch().Raise(pinch);
+    EXPECT_FLOAT_EQ(map->rtsCamera_->Distance, zoomed);
+    host->SetActive(true);
+    map->SetLockCamera(true);
+    engine::Gestures::On_Pinch().Raise(pinch);
+    EXPECT_FLOAT_EQ(map->rtsCamera_->Distance, zoomed);
 }
