@@ -73,14 +73,7 @@ void BuildIcon(engine::GameObject& root) {
 
 void BuildMarker(engine::GameObject& root) { Child(root, "fx"); }
 
-void DefineIconLayer() {
-    if (engine::LayerMask::NameToLayer(PveMapTouch::kIconLayer) >= 0) return;
-    for (int32_t layer = 8; layer < 32; ++layer)
-        if (engine::LayerMask::LayerToName(layer).empty()) {
-            engine::LayerMask::Define(layer, PveMapTouch::kIconLayer);
-            return;
-        }
-}
+void DefineIconLayer() { engine::LayerMask::DefineFree(PveMapTouch::kIconLayer); }
 
 }  // namespace
 
