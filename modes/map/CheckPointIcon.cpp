@@ -14,6 +14,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/LayerMask.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/Waits.h"
@@ -84,7 +85,8 @@ void CheckPointIcon::LoadIcon(int32_t level, engine::GameObject* road) {
             m_star_anima = stars ? stars->GetComponent<engine::Animation>() : nullptr;
         }
     }
-    XUtility::SetLayerRecursively(gameObject(), PveMapTouch::kIconLayer);
+    if (engine::LayerMask::NameToLayer(PveMapTouch::kIconLayer) >= 0)
+        XUtility::SetLayerRecursively(gameObject(), PveMapTouch::kIconLayer);
     Refresh();
 }
 
