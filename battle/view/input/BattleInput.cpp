@@ -6,9 +6,14 @@
 #include "base/Log.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
+#include "battle/sim/core/SRandom.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleRecord.h"
+#include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
@@ -94,6 +99,7 @@ void BattleInput::Init(Battle* own) {
     lastTapTime = -1;
     lastTapUnit = nullptr;
     lastTapPos = engine::Vector3();
+    SetUpDoor();
 
     const StateArgs args{battle, this};
     const bool replay = battle->BattleInfo && battle->BattleInfo->IsReplay;
@@ -169,6 +175,27 @@ void BattleInput::SelectDungenCard(std::any card) {
     if (!m_fsm) return;
     CurrentHandCard = card;
     m_fsm->ChangeState(InputState::SelectDungenCard, {std::move(card)});
+}
+
+void BattleInput::SetUpDoor() {
+    Door = nullptr;
+    BattleScene* scene = BattleScene::Current.get();
+    engine::GameObject* mapGo = scene && scene->BattleGo ? scene->BattleGo : nullptr;
+    if (engine::Transform* door = mapGo ? mapGo->transform()->FindDeep("door") : nullptr) Door = door->gameObject();
+    const ::Map* map = battle->Map ? battle->Map->Logical() : nullptr;
+    const bool placeDoor = map && map->mapInfo && map->mapInfo->IsPlaceDoor(battle->Config());
+    // A resumed battle that already placed its door keeps it where the log put it.
+    if (!placeDoor || !battle->BattleInfo || !battle->BattleInfo->BattleRecord ||
+        battle->BattleInfo->BattleRecord->HasPlaceDoor())
+        return;
+    if (Door) Door->SetActive(false);
+}
+
+std::vector<Unit*> BattleInput::FindTarget(ActiveSkillBase& skill, FixVector2 point) const {
+    if (!battle) return {};
+    SRandom preview(0);
+    return BattleFunc::FindTarget(battle->Units(), skill.unit, skill.TargetArgs, skill.Level, &skill.Targets, true,
+                                  point, &preview);
 }
 
 // ---- picking ---------------------------------------------------------------------------------

@@ -89,6 +89,10 @@ public:
     // picked (never the battle's generator) and selects it.
     void ChooseRandomUnit(engine::Vector2 screen);
 
+    // The units a skill would hit if cast at the point, for the drag preview: its own generator
+    // seeded 0, so that a preview never draws from the battle's.
+    std::vector<Unit*> FindTarget(ActiveSkillBase& skill, FixVector2 point) const;
+
     // IInputHandlerView
     bool IsIdle() const override { return m_fsm && CurrentState() == InputState::Normal; }
 
@@ -135,6 +139,8 @@ private:
     bool CameraGesture();
     void Tip(const std::string& text, bool red) const;
     void Release();
+    // The map's door; hidden while a door-placing map waits for its door.
+    void SetUpDoor();
 
     std::unique_ptr<StateMachine> m_fsm;
     std::vector<engine::Subscription> m_cameraHandlers;

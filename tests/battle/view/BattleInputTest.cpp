@@ -379,3 +379,23 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BattleInput, ASkillPreviewDrawsFromItsOwnGeneratorAndLeavesTheBattleAsItWas) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    Hero* hero = k.Own().Hero;
+    ASSERT_NE(hero, nullptr);
+    ASSERT_FALSE(hero->ActiveSkills.empty());
+    k.Own().Pause(true);
+    const uint64_t hash = k.Own().StateHash();
+    for (ActiveSkillBase* skill : hero->ActiveSkills) {
+        const auto first = k.input->FindTarget(*skill, FixVector2(hero->Prop->Pos().x, hero->Prop->Pos().z));
+        // Seeded alike each time: the same answer twice.
+        EXPECT_EQ(k.input->FindTarget(*skill, FixVector2(hero->Prop->Pos().x, hero->Prop->Pos().z)), first);
+    }
+    EXPECT_EQ(k.Own().StateHash(), hash);
+}
+
+}  // namespace
