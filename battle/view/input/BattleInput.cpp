@@ -52,11 +52,6 @@ bool RoadSignHit(const engine::RaycastHit& hit) {
     return collider && collider->roadSign;
 }
 
-bool HasPlannedMove(const Battle* battle) {
-    const ::Map* map = battle && battle->Map ? battle->Map->Logical() : nullptr;
-    return map && map->HasTempMove();
-}
-
 }  // namespace
 
 std::string_view InputStateName(InputState state) {
@@ -198,6 +193,40 @@ std::vector<Unit*> BattleInput::FindTarget(ActiveSkillBase& skill, FixVector2 po
                                   point, &preview);
 }
 
+static const ::Map* LogicalMapOf(const Battle* battle) {
+    return battle && battle->Map ? battle->Map->Logical() : nullptr;
+}
+
+bool BattleInput::HasPlannedMove() const {
+    const ::Map* map = LogicalMapOf(battle);
+    return !PlannedRoute.empty() || (map && map->HasTempMove());
+}
+
+int32_t BattleInput::PlannedMovePoints() const {
+    const ::Map* map = LogicalMapOf(battle);
+    int32_t points = battle && battle->Hero && battle->Hero->Prop ? battle->Hero->Prop->MovePoint() : 0;
+    if (map)
+        for (const BattleGrid& g : PlannedRoute) points -= map->GetCostMovePoint(g.x, g.y);
+    return points;
+}
+
+int32_t BattleInput::PlanRouteStep(int32_t dir) {
+    const ::Map* map = LogicalMapOf(battle);
+    if (!map || map->Path.empty()) return -1;
+    std::vector<BattleGrid> path(map->Path.begin(), map->Path.begin() + map->ValidEndIndex() + 1);
+    path.insert(path.end(), PlannedRoute.begin(), PlannedRoute.end());
+    bool goback = false;
+    const int32_t r = map->IsValidMoveOn(
+        path, [this] { return PlannedMovePoints(); }, static_cast<Dir>(dir), goback);
+    if (r != 1) return r;
+    if (goback) {
+        if (!PlannedRoute.empty()) PlannedRoute.pop_back();
+    } else {
+        PlannedRoute.push_back(BattleFunc::GoTo(path.back(), static_cast<Dir>(dir)));
+    }
+    return 1;
+}
+
 // ---- picking ---------------------------------------------------------------------------------
 
 Unit* BattleInput::GetTouchUnit(engine::Vector2 screen) {
@@ -209,7 +238,7 @@ Unit* BattleInput::GetTouchUnit(engine::Vector2 screen) {
         if (!unit && battle) unit = battle->Hero;
         if (unit && !HasTag(unit, table::Tag::OutOfHand)) {
             const bool mainHero = battle && unit == battle->Hero;
-            if (!HasPlannedMove(battle) || !mainHero) return unit;
+            if (!HasPlannedMove() || !mainHero) return unit;
             if (RoadSignHit(hit)) return unit;
             Tip("Battle_Walk_Hero", false);
         }
@@ -361,7 +390,7 @@ void BattleInput::On_SimpleTap(const engine::Gesture& g) {
 }
 
 void BattleInput::CheckTap(engine::Vector2 screen) {
-    if (HasPlannedMove(battle) || !gameCamera) return;
+    if (HasPlannedMove() || !gameCamera) return;
     const double t = RealTime ? RealTime() : engine::Time::realtimeSinceStartup();
     if (t - lastTapTime > kDoubleTapWindow) {
         lastTapTime = t;

@@ -112,6 +112,15 @@ public:
     // The hero's route being planned, cells after the map's valid end in walking order. It is the
     // view's copy: the battle's road and move points change only when the confirm records it.
     std::vector<BattleGrid> PlannedRoute;
+    // One step of the planned route by the map's rules for a planned move, over the copy: a cell
+    // onward spends its move points on the copy, a step back onto the previous cell gives them
+    // back. Answers the map's code (1 done; -1 off the map, -2 onto the road, -3 a blocking unit,
+    // -4 not walkable, -5 too few move points).
+    int32_t PlanRouteStep(int32_t dir);
+    // The hero's move points left after the planned route.
+    int32_t PlannedMovePoints() const;
+    // Whether a route waits for the confirm or cancel: the copy's or the battle's own.
+    bool HasPlannedMove() const;
     double lastTapTime = -1;
     engine::Vector3 lastTapPos;
     Unit* lastTapUnit = nullptr;

@@ -27,11 +27,6 @@ T* FirstAs(const StateArgs& args) {
 
 const ::Map* LogicalMap(const Battle* battle) { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
 
-bool HasPlannedMove(const Battle* battle) {
-    const ::Map* map = LogicalMap(battle);
-    return map && map->HasTempMove();
-}
-
 }  // namespace
 
 // ---- base ------------------------------------------------------------------------------------
@@ -255,7 +250,7 @@ void SelectHeroState::OnSimpleTap(const engine::Gesture& g) {
         return;
     }
     // A planned route waits for the screen's confirm or cancel.
-    if (HasPlannedMove(battle)) return;
+    if (battleInput->HasPlannedMove()) return;
     if (BattleController* screen = battleController())
         screen->CancelMove();
     else

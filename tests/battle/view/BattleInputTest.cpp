@@ -399,3 +399,57 @@ TEST(BattleInput, ASkillPreviewDrawsFromItsOwnGeneratorAndLeavesTheBattleAsItWas
 }
 
 }  // namespace
+
+namespace {
+
+// The first direction the planner accepts from the route's end, or -1.
+int32_t PlanSomeStep(BattleInput& input) {
+    for (int32_t dir = 0; dir < 4; ++dir)
+        if (input.PlanRouteStep(dir) == 1) return dir;
+    return -1;
+}
+
+TEST(BattleInput, AHeroRouteIsPlannedOffTheBattleAndOnlyItsConfirmedMoveReachesIt) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    Battle& own = k.Own();
+    own.Pause(true);
+    const ::Map& map = *own.Map->Logical();
+    const uint64_t hash = own.StateHash();
+    const int32_t points = own.Hero->Prop->MovePoint();
+    const size_t pathLength = map.Path.size();
+
+    const int32_t first = PlanSomeStep(*k.input);
+    ASSERT_GE(first, 0) << "no walkable cell beside the hero";
+    ASSERT_EQ(k.input->PlannedRoute.size(), 1u);
+    EXPECT_LT(k.input->PlannedMovePoints(), points);
+    EXPECT_TRUE(k.input->HasPlannedMove());
+    // The battle's road and points are untouched while planning.
+    EXPECT_EQ(own.StateHash(), hash);
+    EXPECT_EQ(own.Hero->Prop->MovePoint(), points);
+    EXPECT_EQ(map.Path.size(), pathLength);
+    // Stepping back onto the road's end gives the cell up.
+    EXPECT_EQ(k.input->PlanRouteStep((first + 2) % 4), 1);
+    EXPECT_TRUE(k.input->PlannedRoute.empty());
+    EXPECT_EQ(k.input->PlannedMovePoints(), points);
+
+    // Planned then cancelled: both as they were.
+    ASSERT_GE(PlanSomeStep(*k.input), 0);
+    k.kit.Screen().CancelMove();
+    EXPECT_TRUE(k.input->PlannedRoute.empty());
+    EXPECT_EQ(own.StateHash(), hash);
+    EXPECT_EQ(own.Hero->Prop->MovePoint(), points);
+
+    // Planned then confirmed: the recorded move walks the route in the forced step.
+    ASSERT_GE(PlanSomeStep(*k.input), 0);
+    const BattleGrid cell = k.input->PlannedRoute.front();
+    k.kit.Screen().OnClickMoveConfirm();
+    const auto recorded = k.Recorded();
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().type, InputType::MoveHero);
+    EXPECT_EQ(recorded.back().args, (std::vector<int32_t>{cell.x, cell.y}));
+    EXPECT_LT(own.Hero->Prop->MovePoint(), points);
+    EXPECT_EQ(map.Path.size(), pathLength + 1);
+}
+
+}  // namespace
