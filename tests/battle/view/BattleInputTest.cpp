@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/run/BattleRun.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/SRandom.h"
@@ -450,6 +451,58 @@ TEST(BattleInput, AHeroRouteIsPlannedOffTheBattleAndOnlyItsConfirmedMoveReachesI
     EXPECT_EQ(recorded.back().args, (std::vector<int32_t>{cell.x, cell.y}));
     EXPECT_LT(own.Hero->Prop->MovePoint(), points);
     EXPECT_EQ(map.Path.size(), pathLength + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleInput, AScriptedRunsInputsReplayThroughABattleRunToTheSameState) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    Battle& own = k.Own();
+    BattleController& screen = k.kit.Screen();
+    k.Frame(5);
+    // Refused commands, a planned and confirmed move, a paused confirm with nothing planned.
+    screen.curUnit = nullptr;
+    screen.OnClickUpgrade();
+    screen.OnClickBuildSell();
+    ASSERT_GE(PlanSomeStep(*k.input), 0);
+    screen.OnClickMoveConfirm();
+    k.Frame(20);
+    own.Pause(true);
+    screen.OnClickMoveConfirm();
+    own.Pause(false);
+    k.Frame(20);
+    own.Pause(true);
+    const BattleRecord::InputLog log = own.BattleInfo->BattleRecord->Inputs;
+    ASSERT_FALSE(own.BattleInfo->BattleRecord->CurInput.has_value());
+    ASSERT_FALSE(log.empty());
+    bool moved = false;
+    for (const auto& [f, inputs] : log)
+        for (const auto& input : inputs) moved = moved || input.type == InputType::MoveHero;
+    EXPECT_TRUE(moved);
+    const int32_t frame = own.Frame();
+    own.Pause(false);  // the pause is synced state; the replay runs unpaused
+    const uint64_t hash = own.StateHash();
+
+    BattleRun::SideSetup side;
+    side.Info = k.kit.Setup("campaign-1011");
+    side.Info->IsReplay = true;
+    side.Map = k.kit.Scene().OwnMap;
+    side.Inputs = log;
+    auto replay = BattleRun::Make(*k.kit.config, std::move(side));
+    ASSERT_TRUE(replay.Ok()) << replay.Error();
+    while ((*replay)->Frame() < frame && !(*replay)->IsOver()) (*replay)->Step();
+    EXPECT_EQ((*replay)->Frame(), frame);
+    EXPECT_EQ((*replay)->StateHash(), hash);
+    if ((*replay)->StateHash() != hash) {
+        std::string a = own.StateDump(), b = (*replay)->StateDump();
+        size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        ADD_FAILURE() << "live: " << a.substr(i > 200 ? i - 200 : 0, 400)
+                      << "\nreplay: " << b.substr(i > 200 ? i - 200 : 0, 400);
+    }
 }
 
 }  // namespace
