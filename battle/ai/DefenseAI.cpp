@@ -126,7 +126,8 @@ void DefenseAI::Update() {
     const bool walked = HeroWalkAIUpdate();
     if (!walked && !OnlyWalk) {
         // A player holding a card or a unit on a shown side keeps the planner off the board.
-        const bool inputIdle = !battle.InputHandler || battle.InputHandler->IsIdle();
+        const std::shared_ptr<const IInputHandlerView> input = battle.InputHandler.lock();
+        const bool inputIdle = !input || input->IsIdle();
         if (HeroState() != static_cast<int32_t>(HeroState::HeroRun) && inputIdle) TowerAIUpdate();
         HeroSkillAttackAI();
         if (FirstClickStartDelay <= 39 && !isFirstClickStart && !battle.BattleInfo->IsPvp()) {

@@ -167,8 +167,8 @@ public:
     std::shared_ptr<IUnitSpawnView> UnitViews;
     // The battle screen's build icons; silent when the battle was made without a screen.
     std::shared_ptr<IBattlePresentation> Presentation;
-    // The shown side's touch input (owned by the view, which clears it); none without a screen.
-    const IInputHandlerView* InputHandler = nullptr;
+    // The shown side's touch input, owned by the view (it expires with it); none without a screen.
+    std::weak_ptr<const IInputHandlerView> InputHandler;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 

@@ -63,7 +63,8 @@ std::string_view InputStateName(InputState state) {
 BattleInput::~BattleInput() { Release(); }
 
 void BattleInput::Release() {
-    if (battle && battle->InputHandler == this) battle->InputHandler = nullptr;
+    // The battle may have gone first: its slot expires with this object, never written here.
+    m_idleView.reset();
     if (m_fsm) m_fsm->Dispose();
     m_fsm.reset();
     m_swipeHandlers.clear();
@@ -107,7 +108,8 @@ void BattleInput::Init(Battle* own) {
     // After the first state's handlers: a tap in the first Normal reaches the routine already
     // seen by that state.
     m_tapHandler = engine::Gestures::On_SimpleTap().Subscribe([this](const engine::Gesture& g) { On_SimpleTap(g); });
-    battle->InputHandler = this;
+    m_idleView = std::make_shared<IdleView>(*this);
+    battle->InputHandler = m_idleView;
 }
 
 InputState BattleInput::CurrentState() const {

@@ -46,7 +46,7 @@ public:
     bool roadSign = false;
 };
 
-class BattleInput : public engine::MonoBehaviour, public IInputHandlerView {
+class BattleInput : public engine::MonoBehaviour {
 public:
     BattleInput() = default;
     BattleInput(const BattleInput&) = delete;
@@ -93,8 +93,8 @@ public:
     // seeded 0, so that a preview never draws from the battle's.
     std::vector<Unit*> FindTarget(ActiveSkillBase& skill, FixVector2 point) const;
 
-    // IInputHandlerView
-    bool IsIdle() const override { return m_fsm && CurrentState() == InputState::Normal; }
+    // Idle: in Normal (the automatic player of a shown side plans towers only then).
+    bool IsIdle() const { return m_fsm && CurrentState() == InputState::Normal; }
 
     // ---- bound by Init and the screen ----
     Battle* battle = nullptr;
@@ -152,6 +152,16 @@ private:
     void SetUpDoor();
 
     std::unique_ptr<StateMachine> m_fsm;
+    // What the battle's input slot holds: it answers for this input while it lives.
+    class IdleView : public IInputHandlerView {
+    public:
+        explicit IdleView(const BattleInput& owner) : m_owner(&owner) {}
+        bool IsIdle() const override { return m_owner->IsIdle(); }
+
+    private:
+        const BattleInput* m_owner;
+    };
+    std::shared_ptr<IdleView> m_idleView;
     std::vector<engine::Subscription> m_cameraHandlers;
     std::vector<std::vector<engine::Subscription>> m_swipeHandlers;
     engine::Subscription m_tapHandler;

@@ -1,6 +1,7 @@
 // A whole battle played by the automatic player, then replayed from its input log with the
 // automatic player idle (as in every replay): the same state hash at every frame. The same for a
 // player-versus-player pair whose two sides it plays.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -66,10 +67,10 @@ TEST(DefenseAIWholeBattle, OnAShownSideTowersArePlannedOnlyWhileThePlayersInputI
         Prepare(w);
         w.info->IsRobot = true;
         w.Make();
-        std::optional<FixedInput> input;
+        std::shared_ptr<FixedInput> input;
         if (c.idle) {
-            input.emplace(*c.idle);
-            w.battle().InputHandler = &*input;
+            input = std::make_shared<FixedInput>(*c.idle);
+            w.battle().InputHandler = input;
         }
         Play(*w.run);
         logs.push_back(w.info->BattleRecord->Inputs);
@@ -77,7 +78,6 @@ TEST(DefenseAIWholeBattle, OnAShownSideTowersArePlannedOnlyWhileThePlayersInputI
         for (const auto& [frame, list] : logs.back())
             for (const auto& i : list) builds += i.type == InputType::BuildingTower ? 1 : 0;
         EXPECT_EQ(builds > 0, c.idle.value_or(true));
-        w.battle().InputHandler = nullptr;
     }
     // An idle input plays exactly as no input at all.
     EXPECT_EQ(logs[0], logs[1]);

@@ -98,7 +98,8 @@ TEST(BattleInput, AReplayStartsInReplayAndEveryOtherBattleInNormalWithTheSkillAn
         InputKit k;
         ASSERT_TRUE(k.Load(replay));
         EXPECT_EQ(k.input->CurrentState(), replay ? InputState::Replay : InputState::Normal);
-        EXPECT_EQ(k.Own().InputHandler, k.input);
+        ASSERT_NE(k.Own().InputHandler.lock(), nullptr);
+        EXPECT_EQ(k.Own().InputHandler.lock()->IsIdle(), !replay);
         EXPECT_EQ(k.input->IsIdle(), !replay);
         EXPECT_EQ(k.input->CanControl(), !replay);
         // A second rate for a rated state is refused: both drags have theirs.
