@@ -17,14 +17,12 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
 #include "core/ResManager.h"
-#include "core/Setting.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
 
 TEST(CampaignBattleRoad, TheFirstCheckPointLoadsShowsPlaysToItsResultAndReplaysFromItsBytesToTheSameHash) {
     testsupport::ScreenKit kit;
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     clientapp::CampaignBattleRoad road;
     std::string why;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "config/XTable.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/energy.h"
@@ -24,8 +23,6 @@ bool Mentions(const server::TestGameServer::Request& r, const std::string& text)
 
 TEST(ScreenKitTest, ABootedClientOpensPressesAndClosesPanelsAndTheServerSideIsReadBack) {
     ScreenKit kit;
-    // The built-in guides would start over the built campaign map and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
     EXPECT_EQ(PlayerSystem::Instance->m_player->m_name, "Returning Ranger") << "the sample player";

@@ -43,6 +43,7 @@
 #include "services/DataAnalytics.h"
 #include "services/PlatformBridges.h"
 #include "support/TempFolder.h"
+#include "support/ui/TipsLine.h"
 #include "tests/app/StartupServers.h"
 
 namespace {
@@ -610,11 +611,7 @@ TEST_F(ServerChoiceTest, ADOpenSetsTheAdsSwitchAndTheTenthTapFlipsIt) {
     // red tip.
     auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
     ASSERT_NE(tips, nullptr);
-    auto lastTip = [&]() -> std::string {
-        if (tips->m_list_tips.empty() || !tips->m_list_tips.back()) return "";
-        TipsInfo* line = tips->m_list_tips.back().Get();
-        return line->m_text_red && line->m_text_red->gameObject()->activeSelf() ? line->m_text_red->text() : "";
-    };
+    auto lastTip = [&] { return testsupport::LastRedTip(*tips); };
     machine->AdsStatus = false;
     panel->m_hide_ads_count = 0;
     const size_t tipsBefore = tips->m_list_tips.size();

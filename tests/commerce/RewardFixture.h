@@ -40,15 +40,7 @@ protected:
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back().PvpChestBaseCount = 3;
             auto item = [&](int32_t id, int32_t type, std::string model = "") -> table::ItemDefine& {
-                table::ItemDefine& row = t.Item.emplace_back();
-                row.id = id;
-                row.item_type = type;
-                row.StackCount = 9999999;
-                row.Icon = "Icon_Item_" + std::to_string(id);
-                row.Name = "item_" + std::to_string(id) + "_name";
-                row.Desc = "item_" + std::to_string(id) + "_desc";
-                row.Model = std::move(model);
-                return row;
+                return tabletest::AddItemRow(t, id, type, std::move(model));
             };
             for (int32_t id : {kCrystal, kCoin, kEnergy}) item(id, 0);
             item(kWoodChest, 5, "cans1").param_int_list = {kCrystal, 10, kCoin, 20, 5};

@@ -8,7 +8,6 @@
 
 #include "commerce/AchievementSystem.h"
 #include "commerce/TaskSystem.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
@@ -32,8 +31,6 @@ TaskModel* TaskOf(int32_t group, int32_t task) {
 
 TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeepsWhatTheClientSent) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
@@ -73,8 +70,6 @@ TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeeps
 
 TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
@@ -105,8 +100,6 @@ TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
 
 TEST(TaskServerTest, TheServerKeepsTheAchievementsPointsAndLevels) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     AchievementSystem& achievements = *AchievementSystem::Instance;
     ASSERT_EQ(achievements.Get(AchType::PassPve)->point(), 3) << "the sample player's";

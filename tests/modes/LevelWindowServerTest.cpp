@@ -13,7 +13,6 @@
 #include "battle/sim/map/MapInfo.h"
 #include "config/XTable.h"
 #include "core/SaveManager.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -76,7 +75,6 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
     const Case& c = GetParam();
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    Setting::CloseGuide = true;
     std::shared_ptr<XTable> args;
     if (c.type == BattleType::DailyZone) {
         // The zone of the sample player with its map prepared, as the daily zones' screen hands it.
@@ -137,7 +135,6 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
     } else {
         EXPECT_TRUE(Has(kit.RequestsOf(c.startTag), std::to_string(window->mainHeroId)));
     }
-    Setting::CloseGuide = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
@@ -155,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
 TEST(LevelWindowReplays, TheListFillsFromTheServersAnswer) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    Setting::CloseGuide = true;
     kit.Open(UIPanel::Pve, UIObjects{std::any(Args(BattleType::Pve, "pveId", 1011))});
     PveController* window = Window();
     ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr; }));
@@ -170,7 +166,6 @@ TEST(LevelWindowReplays, TheListFillsFromTheServersAnswer) {
         shown += rows->transform()->GetChild(i)->gameObject()->activeSelf();
     EXPECT_EQ(shown, static_cast<int32_t>(cached->rank_player().size()));
     EXPECT_EQ(kit.IsActive(std::string(kWindow) + "/VideoNode/NoVideo"), cached->rank_player().empty());
-    Setting::CloseGuide = false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // a recording battle-end panel, and a log-in and load of the sample player
 // (data/sample/player/sample.json).
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -101,9 +102,7 @@ protected:
     }
     pvetest::EndPanel* End() const { return UIManager::Instance->GetUI<pvetest::EndPanel>(UIPanel::BattleEnd); }
     bool RedTipShown(const std::string& text) const {
-        for (const auto& line : tipsController->m_list_tips)
-            if (line && line->m_text_red->text() == text) return true;
-        return false;
+        return std::ranges::count(testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made), text) > 0;
     }
 
     std::unique_ptr<server::TestGameServer> srv;

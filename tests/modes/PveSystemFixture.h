@@ -176,10 +176,7 @@ protected:
     }
     EndPanel* End() const { return UIManager::Instance->GetUI<EndPanel>(UIPanel::BattleEnd); }
     std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line) out.push_back(line->m_text_red->text());
-        return out;
+        return testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made);
     }
 
     mutable testsupport::PanelKit kit;

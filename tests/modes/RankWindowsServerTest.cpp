@@ -7,7 +7,6 @@
 #include <any>
 #include <string>
 
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/ListView.h"
@@ -33,8 +32,6 @@ int32_t ListRows() {
 
 TEST(RankWindowsServer, TheBranchWindowShowsTheServedTopPlayerAndPagesThroughItsRows) {
     ScreenKit kit;
-    // The window's first opening would start its introduction guide, whose masks take the drags.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(kit.Open(UIPanel::PveBranch, {std::any(int32_t{10108})}), nullptr);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.TextOf("PveBranch/Top/Name") == "Amber Fox"; }));

@@ -253,10 +253,7 @@ protected:
         pve->SCGetPveBranchRank(r);
     }
     std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line) out.push_back(line->m_text_red->text());
-        return out;
+        return testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made);
     }
     size_t Sent(int32_t tag) const {
         size_t n = 0;

@@ -5,6 +5,7 @@
 // client's tower and the server's equal; a won boss invasion brings the boss chest, and a dungeon
 // run takes an attempt on both sides and joins the dungeon's rank list.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "server/BattleStore.h"
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -42,10 +44,7 @@ std::vector<int64_t> TableLimits(const MapInfo& map) {
 }
 
 bool RedTipShown(const std::string& text) {
-    auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
-    for (const auto& line : tips->m_list_tips)
-        if (line && line->m_text_red->text() == text) return true;
-    return false;
+    return std::ranges::count(testsupport::RootRedTips(testsupport::TipLines::Made), text) > 0;
 }
 
 // A fresh load of the stored record; true once the new player model is there.

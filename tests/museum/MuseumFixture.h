@@ -269,12 +269,7 @@ protected:
             if (line.starts_with(prefix)) out.push_back(line);
         return out;
     }
-    std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& l : tips->m_list_tips)
-            if (l && l->m_text_red->gameObject()->activeSelf()) out.push_back(l->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tips); }
     int32_t Held(int32_t item) const { return items->GetItemCount(item); }
 
     SdkTrace trace;

@@ -100,7 +100,7 @@ protected:
         for (const auto& r : srv->Requests()) n += r.tag == tag;
         return n;
     }
-    std::vector<std::string> RedTips() const { return RedTipsOf(*tips); }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tips); }
     // Weapon 1's slots, "-" before the weapon reply.
     std::string FirstWeapon() const {
         auto it = runes->AllRuneWeaponDic.find(1);

@@ -90,14 +90,6 @@ public:
     std::vector<Sent> sent;
 };
 
-// The texts of the red tips shown so far, oldest first (the got-item lines left out).
-inline std::vector<std::string> RedTipsOf(const TipsController& tips) {
-    std::vector<std::string> out;
-    for (const auto& line : tips.m_list_tips)
-        if (line && line->m_text_red->gameObject()->activeSelf()) out.push_back(line->m_text_red->text());
-    return out;
-}
-
 class PlayerFixture : public ::testing::Test {
 protected:
     PlayerFixture() {
@@ -172,7 +164,7 @@ protected:
         if (!tipsController) tipsController = tips.Add<TipsController>();
         tipsController->m_tips_info_model = info;
     }
-    std::vector<std::string> RedTips() const { return RedTipsOf(*tipsController); }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tipsController); }
 
     // A returning player: uid 4242 named "Ann", 30 medals, rename count `renames`, 500 crystals,
     // a museum of level 3, created at 1700000000.

@@ -214,10 +214,7 @@ protected:
         return out;
     }
     std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line) out.push_back(line->m_text_red->text());
-        return out;
+        return testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made);
     }
     RuneItemInfo& Rune(int32_t id) { return players->m_player->m_rune_info.at(id); }
 

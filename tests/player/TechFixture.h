@@ -238,10 +238,7 @@ protected:
     }
     int32_t Held(int32_t id) const { return items->GetItemCount(id); }
     std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line) out.push_back(line->m_text_red->text());
-        return out;
+        return testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made);
     }
     // The queued pop-ups as "panel:arguments".
     std::vector<std::string> PopUps() const {

@@ -15,6 +15,7 @@
 #include "protocol/meta/items.h"
 #include "protocol/meta/techs.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ constexpr int32_t kBarracksPiece = 3101;
 constexpr int32_t kCannonWeapon = 3011;  // not in the sample player
 constexpr int32_t kCannonWeaponPiece = 6011;
 
-std::vector<std::string> RedTips() {
-    std::vector<std::string> out;
-    auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
-    for (const auto& line : tips->m_list_tips)
-        // A tip of another kind (its red text empty) may be showing beside it.
-        if (line && !line->m_text_red->text().empty()) out.push_back(line->m_text_red->text());
-    return out;
-}
+std::vector<std::string> RedTips() { return testsupport::RootRedTips(testsupport::TipLines::Made); }
 
 TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheRecordHolds) {
     ScreenKit kit;

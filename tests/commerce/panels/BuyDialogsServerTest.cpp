@@ -13,7 +13,6 @@
 #include "commerce/panels/ShopTestParts.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
-#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -33,7 +32,6 @@ constexpr int32_t kEnergy = static_cast<int32_t>(ItemId::Energy);
 
 class BuyDialogsServerTest : public ::testing::Test {
 protected:
-    BuyDialogsServerTest() { Setting::CloseGuide = true; }
     ~BuyDialogsServerTest() override {
         if (common) common->CrystalGetPowerUseCrystal = samplePrices;
     }

@@ -16,7 +16,6 @@
 #include "commerce/panels/MonthlyCard.h"
 #include "commerce/panels/ShopTestParts.h"
 #include "core/GameTime.h"
-#include "core/Setting.h"
 #include "core/ui/EffectWidgets.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -45,10 +44,7 @@ std::string At(const char* cell, const char* part) { return std::string(cell) + 
 
 class MonthlyCardServerTest : public ::testing::Test {
 protected:
-    MonthlyCardServerTest() {
-        Setting::CloseGuide = true;
-        StoreSdk::Reset();
-    }
+    MonthlyCardServerTest() { StoreSdk::Reset(); }
     ~MonthlyCardServerTest() override { StoreSdk::Reset(); }
     void SetUp() override {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();

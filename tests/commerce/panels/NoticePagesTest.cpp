@@ -22,6 +22,7 @@
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
 #include "server/TestWebServer.h"
+#include "support/ui/TipsLine.h"
 
 namespace signtest {
 namespace {
@@ -256,7 +257,7 @@ TEST_F(NoticePagesTest, JumpsActOnlyWhenTheyCan) {
     kit.Step();
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Event)) << "check point 205 not passed: the panel stays";
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::DailyEvent));
-    const auto red = playertest::RedTipsOf(*tipsController);
+    const auto red = testsupport::RedTipsOf(*tipsController);
     EXPECT_NE(std::find(red.begin(), red.end(), "Zones locked"), red.end());
     ASSERT_TRUE(kit.Click(*panel->NoticeList[2]->ToggleSelf->gameObject()));
     kit.Step();

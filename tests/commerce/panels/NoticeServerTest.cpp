@@ -12,7 +12,6 @@
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/NoticePages.h"
 #include "core/GameTime.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "player/ItemSystem.h"
@@ -30,10 +29,7 @@ constexpr int32_t kStardust = 2;
 
 class NoticeServerTest : public ::testing::Test {
 protected:
-    NoticeServerTest() {
-        // The built-in guides would start on the way and their masks take the presses.
-        Setting::CloseGuide = true;
-    }
+    NoticeServerTest() {}
     EventController* OpenEvents() {
         kit.Open(UIPanel::Event);
         auto* panel = UIManager::Instance->GetUI<EventController>(UIPanel::Event);

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "commerce/panels/SellItemIcon.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
@@ -24,8 +23,6 @@ constexpr int32_t kStardust = 2;
 
 TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverComesBack) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The server refuses; the client bought already.
     kit.game().SetTagHandler(SprotoType::BuyNoticeSell::Tag,

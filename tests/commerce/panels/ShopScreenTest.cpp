@@ -37,7 +37,6 @@ std::string Cell(const std::string& page, int32_t group, int32_t goods) {
 
 class ShopScreenTest : public ::testing::Test {
 protected:
-    ShopScreenTest() { Setting::CloseGuide = true; }
     void SetUp() override {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         tips = UIManager::Instance->Tips->GetComponent<TipsController>();

@@ -16,7 +16,6 @@
 #include "commerce/panels/ShopController.h"
 #include "commerce/panels/ShopTestParts.h"
 #include "core/ClientRoot.h"
-#include "core/Setting.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
@@ -42,10 +41,7 @@ constexpr const char* kCell401 = "Shop/Pages/Crystal/Group3/Goods/Goods401";
 
 class ShopServerTest : public ::testing::Test {
 protected:
-    ShopServerTest() {
-        Setting::CloseGuide = true;
-        StoreSdk::Reset();
-    }
+    ShopServerTest() { StoreSdk::Reset(); }
     ~ShopServerTest() override {
         StoreSdk::Reset();
         PaymentSystem::ResendSeconds = 15.0;

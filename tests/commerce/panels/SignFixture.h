@@ -30,14 +30,7 @@ protected:
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back();
             auto item = [&](int32_t id, int32_t type) -> table::ItemDefine& {
-                table::ItemDefine& row = t.Item.emplace_back();
-                row.id = id;
-                row.item_type = type;
-                row.StackCount = 9999999;
-                row.Icon = "Icon_Item_" + std::to_string(id);
-                row.Name = "item_" + std::to_string(id) + "_name";
-                row.Desc = "item_" + std::to_string(id) + "_desc";
-                return row;
+                return tabletest::AddItemRow(t, id, type);
             };
             item(kCrystal, 0);
             item(kGem, 0);

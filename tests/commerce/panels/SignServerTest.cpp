@@ -12,7 +12,6 @@
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
 #include "core/GameTime.h"
-#include "core/Setting.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "player/ItemSystem.h"
@@ -21,6 +20,7 @@
 #include "protocol/meta/shop.h"
 #include "protocol/meta/tasks.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -32,10 +32,7 @@ constexpr int32_t kTechPiece = 3201;
 
 class SignServerTest : public ::testing::Test {
 protected:
-    SignServerTest() {
-        // The built-in guides would start on the way and their masks take the presses.
-        Setting::CloseGuide = true;
-    }
+    SignServerTest() {}
     // The stored record on that day, unclaimed, and the client reloaded from it.
     bool ReloadOn(int32_t day) {
         const int64_t uid = PlayerSystem::Instance->m_player->m_player_id;
@@ -59,9 +56,7 @@ protected:
         kit.Step();
         return panel;
     }
-    std::vector<std::string> RedTips() const {
-        return playertest::RedTipsOf(*UIManager::Instance->Tips->GetComponent<TipsController>());
-    }
+    std::vector<std::string> RedTips() const { return testsupport::RootRedTips(); }
 
     ScreenKit kit;
 };
@@ -145,7 +140,9 @@ TEST_F(SignServerTest, TheTemplatesGiftCodesGiveTheirTipsAndAnEmptyCodeIsNotSent
         ASSERT_TRUE(kit.Click("Event/Pages/Exchange/ButtonExchange"));
         ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::ExchangeCode::Tag).size() == sent + 1; }));
         ++sent;
-        kit.Step(2);
+        // The server has answered; the client has it once its waiting overlay goes.
+        EXPECT_TRUE(kit.StepUntil([] { return !UIManager::Instance->m_obj_waiting->activeSelf(); }))
+            << "the overlay goes with every reply";
         const auto requests = kit.RequestsOf(SprotoType::ExchangeCode::Tag);
         EXPECT_NE(requests.back().text.find(std::string("cdkey:") + c.code), std::string::npos) << requests.back().text;
         if (c.tip) {
@@ -154,7 +151,6 @@ TEST_F(SignServerTest, TheTemplatesGiftCodesGiveTheirTipsAndAnEmptyCodeIsNotSent
         } else {
             EXPECT_EQ(RedTips().size(), tips);
         }
-        EXPECT_FALSE(UIManager::Instance->m_obj_waiting->activeSelf()) << "the overlay goes with every reply";
     }
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "commerce/panels/WeaponInfo.h"
-#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -31,9 +30,6 @@ const std::string kPage = "InfoTower/Window/Weapon";
 
 class WeaponForgeServerTest : public ::testing::Test {
 protected:
-    WeaponForgeServerTest() { Setting::CloseGuide = true; }
-    ~WeaponForgeServerTest() override { Setting::CloseGuide = false; }
-
     // The next forge replies carry these symbols (none: the server refuses).
     void Serve(std::vector<int64_t> symbols) {
         kit.game().SetTagHandler(SprotoType::ForgeWeapon::Tag,

@@ -24,6 +24,7 @@
 #include "screens/heroes/InfoTowerController.h"
 #include "services/ChannelSdks.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 #include "tests/commerce/panels/WeaponForgeParts.h"
 
 namespace {
@@ -38,14 +39,8 @@ const std::string kSpin = kPage + "/Buttons/ButtonFunction";
 
 class WeaponForgeTest : public ::testing::Test {
 protected:
-    WeaponForgeTest() {
-        Setting::CloseGuide = true;
-        Setting::ChannelType = ChannelType::Lan;
-    }
-    ~WeaponForgeTest() override {
-        Setting::CloseGuide = false;
-        Setting::ChannelType = ChannelType::Tavro_Android;
-    }
+    WeaponForgeTest() { Setting::ChannelType = ChannelType::Lan; }
+    ~WeaponForgeTest() override { Setting::ChannelType = ChannelType::Tavro_Android; }
 
     // Boots, opens the tower's page and selects slot 1 (unlocked in the sample player).
     void OpenPage() {
@@ -89,14 +84,7 @@ protected:
     bool SpinDone() {
         return kit.StepUntil([&] { return !page->spinning; }, std::chrono::seconds(20));
     }
-    std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        auto* tips = UIManager::Instance->Tips ? UIManager::Instance->Tips->GetComponent<TipsController>() : nullptr;
-        if (!tips) return out;
-        for (const auto& line : tips->m_list_tips)
-            if (line && line->m_text_red->gameObject()->activeSelf()) out.push_back(line->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTips() const { return testsupport::RootRedTips(); }
     std::string LastRedTip() const {
         const auto tips = RedTips();
         return tips.empty() ? std::string() : tips.back();

@@ -11,7 +11,6 @@
 #include "battle/view/render/RtsCamera.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
-#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -43,6 +42,7 @@
 #include "protocol/player/personal.h"
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -55,7 +55,6 @@ struct Booted {
     PveMapTouch* touch = nullptr;
     bool ok = false;
     Booted() {
-        Setting::CloseGuide = true;
         ok = kit.Boot();
         pve = PveSystem::Instance;
         touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
@@ -325,10 +324,7 @@ TEST(CampaignMap, ThePreviewCameraMovesAwayOnlyForMapsLargerThanTheDefaultView) 
 }
 
 bool RedTipShown(const std::string& text) {
-    auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
-    for (const auto& line : tips->m_list_tips)
-        if (line && line->m_text_red->text() == text) return true;
-    return false;
+    return std::ranges::count(testsupport::RootRedTips(testsupport::TipLines::Made), text) > 0;
 }
 
 TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {

@@ -8,7 +8,6 @@
 
 #include "config/Config.h"
 #include "core/ResManager.h"
-#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
@@ -27,6 +26,7 @@
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "support/screens/ScreenKit.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ struct Booted {
     PveMapTouch* touch = nullptr;
     bool ok = false;
     Booted() {
-        Setting::CloseGuide = true;
         ok = kit.Boot();
         pve = PveSystem::Instance;
         touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
@@ -55,10 +54,8 @@ struct Booted {
     }
     engine::Animation& Stars(CheckPointIcon& icon) const { return *icon.m_star_anima.Get(); }
     std::string LastRedTip() const {
-        auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>();
-        if (!tips || tips->m_list_tips.empty() || !tips->m_list_tips.back()) return "";
-        TipsInfo* line = tips->m_list_tips.back().Get();
-        return line->m_text_red && line->m_text_red->gameObject()->activeSelf() ? line->m_text_red->text() : "";
+        const TipsController* tips = testsupport::RootTips();
+        return tips ? testsupport::LastRedTip(*tips) : "";
     }
 };
 

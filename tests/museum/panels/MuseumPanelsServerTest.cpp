@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/AudioManager.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -28,7 +27,6 @@ using testsupport::ScreenKit;
 
 TEST(MuseumPanelsServerTest, AnUpgradeInThePopUpReachesTheServerAfterTheLocalUpgrade) {
     ScreenKit kit;
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The server's record gains the tower slots' facility at level 0; a reload brings it.
     ASSERT_TRUE(kit.game().EditPlayer(AccountSystem::Instance->m_user_id, [](SprotoType::player::Player& p) {
@@ -67,7 +65,6 @@ TEST(MuseumPanelsServerTest, AnUpgradeInThePopUpReachesTheServerAfterTheLocalUpg
 
 TEST(MuseumPanelsServerTest, TheClientsLevelUpAndMoviePanelsShowThePackagesData) {
     ScreenKit kit;
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     UIManager::CloseAll();
     kit.Step();

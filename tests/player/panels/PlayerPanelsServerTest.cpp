@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "player/PlayerSystem.h"
 #include "player/panels/InfoPlayerController.h"
@@ -32,8 +31,6 @@ bool Reload(ScreenKit& kit) {
 
 TEST(PlayerPanelsServerTest, NamesAndPortraitsAreKeptByTheServerAndAVisitShowsTheOtherLineup) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     UIManager::CloseAll();
     kit.Step();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/SaveManager.h"
-#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/Files.h"
 #include "player/ItemSystem.h"
@@ -29,8 +28,6 @@ constexpr int32_t kTechPiece = 3201;  // inside random chest 503 with 30 crystal
 
 TEST(MailServerTest, TheChestMailIsCreditedOnceAndTheServerKeepsWhatItGave) {
     ScreenKit kit;
-    // The built-in guides would start on the way and their masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     MailSystem& mail = *MailSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;

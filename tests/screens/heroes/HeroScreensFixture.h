@@ -186,12 +186,7 @@ protected:
         return out;
     }
     // The texts of the red tips shown so far, oldest first.
-    std::vector<std::string> RedTips() const {
-        std::vector<std::string> out;
-        for (const auto& line : tipsController->m_list_tips)
-            if (line && line->m_text_red->gameObject()->activeSelf()) out.push_back(line->m_text_red->text());
-        return out;
-    }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tipsController); }
     // The active children of the object at the path.
     int32_t ActiveChildren(std::string_view path) const {
         engine::GameObject* go = kit.Find(path);

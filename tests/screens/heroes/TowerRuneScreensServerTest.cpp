@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -24,8 +23,6 @@ using testsupport::ScreenKit;
 
 TEST(TowerRuneScreensServerTest, TheTechPageShowsTheLoadedTechsAndAnEmbeddingRedrawsTheWeaponScreen) {
     ScreenKit kit;
-    // The screens' first openings would start their introduction guides, whose masks take the presses.
-    Setting::CloseGuide = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     ASSERT_NE(PlayerSystem::Instance->m_player, nullptr);
     UIManager::CloseAll();

@@ -8,6 +8,7 @@
 
 #include "app/HeadlessClient.h"
 #include "core/LoadingStage.h"
+#include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -28,7 +29,8 @@ std::string SourceFile(const std::string& relative) {
 
 }  // namespace
 
-ScreenKit::ScreenKit() : m_clock(std::make_shared<engine::ManualClock>()) {
+ScreenKit::ScreenKit(Guides guides)
+    : m_clock(std::make_shared<engine::ManualClock>()), m_closeGuideBefore(Setting::CloseGuide) {
     namespace fs = std::filesystem;
     fs::copy(SAMPLE_DATA_DIR, m_package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     server::TestGameServer::Options options;
@@ -58,12 +60,15 @@ ScreenKit::ScreenKit() : m_clock(std::make_shared<engine::ManualClock>()) {
     client.firstStartLanguage = LanguageType::en;
     client.clock = m_clock;
     m_client = std::make_unique<HeadlessClient>(std::move(client));
+    // After the client: it starts from the settings' defaults.
+    Setting::CloseGuide = guides == Guides::Closed;
 }
 
 ScreenKit::~ScreenKit() {
     m_client.reset();
     m_game.reset();
     m_web.reset();
+    Setting::CloseGuide = m_closeGuideBefore;
 }
 
 bool ScreenKit::Boot(std::chrono::seconds limit) {

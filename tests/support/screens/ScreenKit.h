@@ -15,6 +15,9 @@
 //
 // Frames run on a manual clock advanced 50 ms a frame (so waits of seconds pass quickly), with a
 // short real pause between frames for the network's replies.
+//
+// The built-in guides are closed while the kit lives (their masks would take the presses meant for
+// the screen under test); a guide test asks for them with `ScreenKit kit(ScreenKit::Guides::Run)`.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -39,7 +42,9 @@ namespace testsupport {
 
 class ScreenKit : public Finger {
 public:
-    ScreenKit();
+    enum class Guides { Closed, Run };
+
+    explicit ScreenKit(Guides guides = Guides::Closed);
     ~ScreenKit() override;
     ScreenKit(const ScreenKit&) = delete;
     ScreenKit& operator=(const ScreenKit&) = delete;
@@ -75,6 +80,7 @@ private:
     std::shared_ptr<engine::ManualClock> m_clock;
     std::unique_ptr<HeadlessClient> m_client;
     std::string m_bootError;
+    bool m_closeGuideBefore = false;
 };
 
 }  // namespace testsupport

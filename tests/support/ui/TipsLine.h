@@ -2,7 +2,12 @@
 // The tips panel's line template as its prefab has it, for the tests that show tips: the red,
 // normal and value texts, the reward icon and the animator, hidden until a tip copies it. Like the
 // real template, no part of a tip takes presses.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -20,6 +25,42 @@ inline TipsInfo* MakeTipsLine(engine::UINode line) {
     info->m_image_get = line.Image("Icon").Raycast(false).Get<engine::Image>();
     line.Active(false);
     return info;
+}
+
+// Which lines a reader takes: those showing now, or every line the bar made (a line hides when its
+// tip's time is up, and the bar reuses nothing while a test reads it).
+enum class TipLines { Showing, Made };
+
+// The red texts of the bar's lines from index `from` on, oldest first. A line of another kind (its
+// red text empty) is not a red tip.
+inline std::vector<std::string> RedTipsOf(const TipsController& tips, TipLines which = TipLines::Showing,
+                                          size_t from = 0) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < tips.m_list_tips.size(); ++i) {
+        const TipsInfo* line = tips.m_list_tips[i].Get();
+        if (!line || !line->m_text_red || line->m_text_red->text().empty()) continue;
+        if (which == TipLines::Showing && !line->m_text_red->gameObject()->activeSelf()) continue;
+        out.push_back(line->m_text_red->text());
+    }
+    return out;
+}
+
+// The UI root's tips bar; nullptr while there is none.
+inline TipsController* RootTips() {
+    return UIManager::Instance && UIManager::Instance->Tips ? UIManager::Instance->Tips->GetComponent<TipsController>()
+                                                            : nullptr;
+}
+
+// The root bar's red tips (none without a bar).
+inline std::vector<std::string> RootRedTips(TipLines which = TipLines::Showing) {
+    const TipsController* tips = RootTips();
+    return tips ? RedTipsOf(*tips, which) : std::vector<std::string>{};
+}
+
+// The red text of the bar's newest line while it shows; empty otherwise.
+inline std::string LastRedTip(const TipsController& tips) {
+    const TipsInfo* line = tips.m_list_tips.empty() ? nullptr : tips.m_list_tips.back().Get();
+    return line && line->m_text_red && line->m_text_red->gameObject()->activeSelf() ? line->m_text_red->text() : "";
 }
 
 }  // namespace testsupport
