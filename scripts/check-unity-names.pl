@@ -5,8 +5,9 @@
 # signature joins the other file's overload set, and a helper can hide the function, constant or
 # type of the same name that the other file means to reach through a using-directive: the other
 # file then compiles and tests something else. Two files clash when one declares a name at the top
-# of an unnamed namespace that the other declares there too, calls unqualified (a function), or
-# spells (a variable it does not declare itself, or a type).
+# of an unnamed namespace (or brings it in with a using-declaration outside any named namespace)
+# that the other declares there too, calls unqualified (a function), or spells (a variable it does
+# not declare itself, or a type).
 #
 #   scripts/check-unity-names.pl --group N OUT LIST
 #       LIST names the files of one program (one path a line); writes to OUT one line per file,
@@ -44,6 +45,13 @@ sub unnamed_names {
                   [\w:]+(?:\s*<[^;{}()]*>)?(?:\s*const)?[\s*&]+/x;
     for my $line (split /\n/, $code) {
         next if $line =~ /^\s*#/;
+        # A using-declaration outside every named namespace brings the name into the unit for the
+        # files after it, as an unnamed namespace's declaration does.
+        if (($depth == 0 || (@opened_at && $depth == $opened_at[-1] + 1))
+            && $line =~ /^\s*using\s+(?!namespace\b)[\w:]*::(\w+)\s*;/) {
+            $types{$1} = 1;    # whatever it names: any unqualified spelling elsewhere reaches it
+            next;
+        }
         if (@opened_at && $depth == $opened_at[-1] + 1) {
             if ($line =~ /^\s*(?:template\s*<[^>]*>\s*)?(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)/
                 || $line =~ /^\s*using\s+(\w+)\s*=/) {

@@ -15,6 +15,7 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "screens/heroes/AnnouncePopup.h"
+#include "screens/heroes/ScreenParts.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -24,21 +25,9 @@ constexpr int32_t kMaxSteps = 64;
 
 const table::Config* Tables() { return ResManager::Config.get(); }
 
-void SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
-void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-void SetText(engine::Text* text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
-
-void TipsRed(std::string_view text) {
-    if (UIManager::Instance && UIManager::Instance->Tips)
-        if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>()) tips->TipsRed(text);
-}
+using screenparts::SetShown;
+using screenparts::SetText;
+using screenparts::TipsRed;
 
 // Puts `item` at index step − 1, growing the list; a step out of range is logged and skipped.
 template <class T>

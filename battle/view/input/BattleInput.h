@@ -168,5 +168,4 @@ private:
     std::vector<engine::Vector2> m_pendingTaps;
     engine::Vector2 m_swipePrevious;
     engine::Tween m_springBack;
-    bool m_hasSpringBack = false;
 };
