@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/Utf8.h"
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -14,48 +16,25 @@ void AppendUnit(std::string& out, uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xFu];
 }
 
-// The code point starting at `i` and its length in bytes; U+FFFD and 1 for a byte that does not
-// start a well-formed sequence.
-uint32_t DecodeAt(std::string_view text, size_t i, size_t& length) {
+// The code point of the well-formed sequence at `i`, and its length in bytes.
+uint32_t CodePointAt(std::string_view text, size_t i, size_t& length) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    length = 1;
-    if (lead < 0x80) return lead;
-    size_t n = 0;
-    uint32_t code = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + n > text.size()) return 0xFFFD;
-    for (size_t k = 1; k < n; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0u) != 0x80u) return 0xFFFD;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((n == 3 && code < 0x800) || (n == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code <= 0xDFFF))
-        return 0xFFFD;
-    length = n;
+    length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
     return code;
 }
 
 }  // namespace
 
-std::string console::EscapeJsonText(std::string_view text) {
+std::string console::EscapeJsonText(std::string_view raw) {
+    // Ill-formed parts become U+FFFD first, so every sequence below is whole.
+    const std::string text = table::Utf8Decode(raw);
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         size_t length = 1;
-        const uint32_t code = DecodeAt(text, i, length);
+        const uint32_t code = CodePointAt(text, i, length);
         i += length;
         switch (code) {
             case '"': out += "\\\""; continue;
