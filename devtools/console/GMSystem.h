@@ -125,7 +125,7 @@ public:
     void DebugOn(bool on) { (void)on; }
 
     // Reports every unit that a skill of a monster, tower, god tower or hero spawns or builds but
-    // that the row does not declare in its SummonUnit list (console/ConfigCheck.h).
+    // that the row does not declare in its SummonUnit list (devtools/console/ConfigCheck.h).
     base::Status CheckConfig();
 
     // The network's 1022 reply; typed, there is no reply record and it fails.

@@ -50,6 +50,13 @@ void Enter(ScreenKit& kit, GmController& panel, const std::string& input, const 
     EXPECT_TRUE(kit.Click("Gm/" + button)) << line;
 }
 
+// The server's record of a debug command with exactly these arguments.
+std::string Sent(const std::string& args) {
+    SprotoType::GmDebug::request request;
+    request.args(args);
+    return request.ToString();
+}
+
 // The shown history buttons' lines, in order.
 Lines Buttons(GmController& panel) {
     Lines lines;
@@ -182,7 +189,7 @@ TEST(GmPanelServerTest, TheServerLineIsSentAsTypedAndOnlyAddItemIsAppliedLocally
         EXPECT_TRUE(capture.Contains("museum add_exp 100 ")) << "item 7 is the museum's experience";
     }
     ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(SprotoType::GmDebug::Tag).size() == before + 1; }));
-    EXPECT_NE(kit.RequestsOf(SprotoType::GmDebug::Tag).back().text.find("add_item 7 100"), std::string::npos);
+    EXPECT_EQ(kit.RequestsOf(SprotoType::GmDebug::Tag).back().text, Sent("add_item 7 100"));
 
     const int32_t crystals = ItemSystem::Instance->GetItemCount(ItemId::Crystal);
     {
@@ -191,15 +198,17 @@ TEST(GmPanelServerTest, TheServerLineIsSentAsTypedAndOnlyAddItemIsAppliedLocally
         EXPECT_TRUE(capture.Contains("add_item: no count"));
         EXPECT_FALSE(capture.Contains("museum add_exp"));
         Enter(kit, *panel, "m_input_server", "m_button_to_server", "add_medal 10");
+        Enter(kit, *panel, "m_input_server", "m_button_to_server", "");
         EXPECT_FALSE(capture.Contains("museum add_exp"));
     }
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(SprotoType::GmDebug::Tag).size() == before + 3; }));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(SprotoType::GmDebug::Tag).size() == before + 4; }));
     const auto sent = kit.RequestsOf(SprotoType::GmDebug::Tag);
-    EXPECT_NE(sent[before + 1].text.find("add_item 7"), std::string::npos);
-    EXPECT_NE(sent[before + 2].text.find("add_medal 10"), std::string::npos);
+    EXPECT_EQ(sent[before + 1].text, Sent("add_item 7"));
+    EXPECT_EQ(sent[before + 2].text, Sent("add_medal 10"));
+    EXPECT_EQ(sent[before + 3].text, Sent(""));
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(ItemId::Crystal), crystals);
     EXPECT_EQ(kit.TextOf("Gm/m_text_server_info"),
-              GmController::ServerHelp() + "add_item 7 100\nadd_item 7\nadd_medal 10\n");
+              GmController::ServerHelp() + "add_item 7 100\nadd_item 7\nadd_medal 10\n\n");
 }
 
 TEST(GmPanelServerTest, AChineseLineSurvivesARestartOfTheClientThroughTheHistoryFile) {
