@@ -373,6 +373,16 @@ TEST_F(ClientProgramBootTest, ConsoleLinesRunAfterTheStartUpAndAnUnknownCommandE
     EXPECT_LT(first, bogus);
     EXPECT_EQ(run.out.find("gm> AddGold 6"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("client: the console line names no command: \"Bogus\""), std::string::npos) << run.err;
+
+    // Lines that all run: exit code 0, after the frames asked for.
+    testsupport::ProgramRun ok =
+        testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                             "127.0.0.1:" + std::to_string(game.port()), "--boot", "--data",
+                                             package.Path(), "--gm", "1", "--gm", "ShowFps TRUE", "--frames", "3"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("gm> 1\ngm> ShowFps TRUE\ngm: [Info]  para 0 TRUE\nclient: console lines run\n"),
+              std::string::npos)
+        << ok.out;
 }
 
 }  // namespace
