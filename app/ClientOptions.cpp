@@ -1,6 +1,7 @@
 #include "app/ClientOptions.h"
 
 #include "base/IntParse.h"
+#include "config/Utf8.h"
 #include "core/LanguageType.h"
 #include "net/StartupReaders.h"
 
@@ -11,8 +12,8 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--startup] [--guide-paths] [--enter] [--boot [--battle] [--timeout S]] "
-           "[--help]\n"
+           "              [--language CODE] [--startup] [--guide-paths] [--enter]\n"
+           "              [--boot [--battle | --gm LINE...] [--timeout S]] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -29,6 +30,10 @@ std::string ClientUsage() {
            "  --battle      after --boot, play the first campaign check point with the automatic player,\n"
            "                printing the panels as they open and the side's end line; exit code 1 when\n"
            "                it has no result after --timeout more seconds\n"
+           "  --gm LINE     after --boot, run LINE through the developer console (repeatable, in order),\n"
+           "                printing \"gm> LINE\", what it printed and its log lines; exit code 2 at a line\n"
+           "                that fails or names no command, else 0 after the last line (and --frames N\n"
+           "                more frames when given)\n"
            "  --help        show this text\n";
 }
 
@@ -56,7 +61,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
-            name != "--language" && name != "--timeout")
+            name != "--language" && name != "--timeout" && name != "--gm")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -65,6 +70,11 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         if (name == "--frames") {
             if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.frames))
                 return fail("option --frames needs a whole number from 0 to 2147483647, not '" + value + "'");
+            options.framesGiven = true;
+        } else if (name == "--gm") {
+            // A line is typed text: bytes that are not UTF-8 never reach the console.
+            if (table::Utf8Decode(value) != value) return fail("option --gm needs UTF-8 text");
+            options.gm.push_back(value);
         } else if (name == "--timeout") {
             if (!base::ParseCount(value, 3600, options.timeout) || options.timeout < 1)
                 return fail("option --timeout needs a number of seconds from 1 to 3600, not '" + value + "'");
@@ -91,5 +101,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             (name == "--data" ? options.dataFolder : options.saveFolder) = value;
         }
     }
+    if (!options.gm.empty() && !options.boot) return fail("option --gm needs --boot: its lines run after the start-up");
+    if (!options.gm.empty() && options.battle) return fail("options --gm and --battle do not go together");
     return options;
 }

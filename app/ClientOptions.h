@@ -8,6 +8,8 @@
 
 struct ClientOptions {
     int32_t frames = 300;  // frames of the frame loop to run
+    // Whether --frames was given (after the console lines, only then are frames run).
+    bool framesGiven = false;
     std::string dataFolder;
     // The folder of the saves; empty: a fresh temporary folder, removed at exit.
     std::string saveFolder;
@@ -30,12 +32,16 @@ struct ClientOptions {
     // The language of a first start (a language code such as "en"); empty: the device's rule.
     std::string language;
     bool help = false;
+    // Console lines run in order after the start-up (with --boot), each through the developer
+    // console as if typed; the program then exits (after --frames N more frames when given).
+    std::vector<std::string> gm;
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot", "--battle" and "--help" (also in
-// the form "--frames=N"). The data and save folders must be existing directories; the channel one of ChannelType's
-// numbers. The error says which option is wrong and why.
+// "--language CODE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths", "--enter", "--boot",
+// "--battle" and "--help" (also in the form "--frames=N"). The data and save folders must be existing directories;
+// the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and without --battle. The
+// error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();

@@ -9,6 +9,9 @@
 // enters it and then the loaded player; a start-up that has not ended within --timeout seconds
 // ends the run with exit code 1 and a line naming the stage and the last error line of the log
 // (kept by a watchdog thread, app/Watchdog.h, so that a stuck main thread cannot delay it).
+// With --gm LINE (after --boot) it runs each line through the developer console once the start-up
+// has ended, printing the line, what the console printed for the tester and the line's log lines;
+// a line that fails or names no command ends the run with exit code 2.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
 // reason (its outside bytes escaped, so that a data file can never write to the terminal).
 #include <stdlib.h>
@@ -33,11 +36,16 @@
 #include "app/GuidePathAudit.h"
 #include "app/HeadlessClient.h"
 #include "app/Watchdog.h"
+#include "base/Log.h"
 #include "base/TextEscape.h"
+#include "base/TextSplit.h"
 #include "battle/sim/battle/Battle.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
+#include "core/ui/UIManager.h"
 #include "core/ui/UIPanel.h"
+#include "devtools/console/GMSystem.h"
+#include "devtools/console/panels/GmController.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -144,6 +152,53 @@ int PlayCampaignBattle(HeadlessClient& client, int32_t timeout) {
     return 0;
 }
 
+// The console panel's output text so far ("" without the panel).
+std::string ConsoleOutputText() {
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->IsRegistered(UIPanel::Gm)) return std::string();
+    const auto* panel = dynamic_cast<const GmController*>(ui->GetUI(UIPanel::Gm));
+    return panel ? panel->OutputText() : std::string();
+}
+
+// The --gm lines in order, as if typed into the console panel; 2 at the first line that fails or
+// whose first word names no command, else 0.
+int RunConsoleLines(const std::vector<std::string>& lines) {
+    GMSystem* gm = GMSystem::Instance;
+    if (!gm) {
+        std::fprintf(stderr, "client: no developer console to run --gm lines\n");
+        return 2;
+    }
+    for (const std::string& line : lines) {
+        std::printf("gm> %s\n", base::EscapeText(line).c_str());
+        const std::string before = ConsoleOutputText();
+        base::Status status;
+        std::vector<base::LogCapture::Line> logged;
+        {
+            base::LogCapture capture;
+            status = gm->DoString(line);
+            logged = capture.Lines();
+        }
+        const std::string after = ConsoleOutputText();
+        const std::string printed = after.size() >= before.size() ? after.substr(before.size()) : after;
+        for (std::string_view out : base::SplitSkippingEmpty(printed, '\n'))
+            std::printf("gm: %s\n", base::EscapeText(out).c_str());
+        for (const base::LogCapture::Line& entry : logged)
+            std::printf("gm: [%s] %s\n", std::string(base::LogLevelName(entry.level)).c_str(),
+                        base::EscapeText(entry.text).c_str());
+        std::fflush(stdout);
+        if (!status) {
+            std::fprintf(stderr, "client: the console line failed: %s\n", base::EscapeText(status.Error()).c_str());
+            return 2;
+        }
+        const std::string_view word = base::Split(line, ' ').front();
+        if (line != "1" && !GMSystem::Commands().Find(word)) {
+            std::fprintf(stderr, "client: the console line names no command: %s\n", base::QuoteText(word).c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +277,12 @@ int main(int argc, char** argv) {
             std::printf("client: start-up finished after %d frames\n", ran);
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
             if (parsed->battle) return PlayCampaignBattle(client, parsed->timeout);
+            if (!parsed->gm.empty()) {
+                if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
+                if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});
+                std::printf("client: console lines run\n");
+                return 0;
+            }
         } else {
             ran = RunFrames(client, parsed->frames, parsed->enter, {});
         }

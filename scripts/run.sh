@@ -11,7 +11,10 @@
 #     plays the first campaign check point with the automatic player, printing the panels as they
 #     open and the side's end line, and ends at the game result; past the time limit (--timeout S,
 #     default 60, for the start-up and again for the battle) it exits 1 naming the stage and the
-#     last error line. ARGS go to the client. The server stops at the end.
+#     last error line. ARGS go to the client. With `--gm LINE` (repeatable) the client runs the
+#     lines through the developer console after the start-up instead of the battle, printing each
+#     line, what it printed and its log lines, and exits 2 at a line that fails or names no
+#     command. The server stops at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=battle
@@ -19,7 +22,7 @@ if [ "$#" -gt 0 ]; then
   case "$1" in
     battle|client) mode=$1; shift ;;
     -h|--help)
-      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
       exit 0 ;;
     *) echo "usage: scripts/run.sh [battle | client [--timeout S] [CLIENT ARGS]]" >&2; exit 2 ;;
   esac
@@ -60,8 +63,12 @@ run_client() {
 {"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": "$web/check", "JumpIP": 1,
   "PartitionName": "Local", "Stage": "release"}]}
 CONF
-  local rc=0
-  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot --battle "$@" || rc=$?
+  # Console lines take the battle's place.
+  local rc=0 after=--battle arg
+  for arg in "$@"; do
+    case "$arg" in --gm|--gm=*) after= ;; esac
+  done
+  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot $after "$@" || rc=$?
   cleanup
   return $rc
 }

@@ -18,7 +18,7 @@
     LATER(BattleEndPvPReplay, 2)                                        \
     LATER(BattleEndInvadeContinue, 3)                                   \
     PANEL(Chest, 4, AutoSorted, ChestController)                        \
-    LATER(Gm, 5)                                                        \
+    PANEL(Gm, 5, AutoSorted, GmController)                              \
     PANEL(HeroList, 6, AutoSorted, HeroListController)                  \
     PANEL(InfoHero, 7, AutoSorted, InfoHeroController)                  \
     PANEL(InfoPlayer, 8, AutoSorted, InfoPlayerController)              \

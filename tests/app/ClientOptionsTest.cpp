@@ -42,6 +42,12 @@ TEST(ClientOptions, GoodCommandLines) {
     ASSERT_TRUE(toEnd.Ok()) << toEnd.Error();
     EXPECT_TRUE(toEnd->boot);
     EXPECT_EQ(toEnd->timeout, 8);
+    EXPECT_FALSE(toEnd->framesGiven);
+    auto gm = ParseClientOptions({"--boot", "--gm", "AddGold 5", "--gm=", "--gm", "--frames", "--frames=3"});
+    ASSERT_TRUE(gm.Ok()) << gm.Error();
+    EXPECT_EQ(gm->gm, (std::vector<std::string>{"AddGold 5", "", "--frames"}));
+    EXPECT_TRUE(gm->framesGiven);
+    EXPECT_EQ(gm->frames, 3);
 }
 
 TEST(ClientOptions, BadCommandLinesSayWhy) {
@@ -73,6 +79,10 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--timeout", "0"}, "seconds from 1 to 3600"},
         {{"--timeout", "3601"}, "seconds from 1 to 3600"},
         {{"--timeout"}, "needs a value"},
+        {{"--gm", "AddGold 5"}, "needs --boot"},
+        {{"--boot", "--battle", "--gm", "AddGold 5"}, "do not go together"},
+        {{"--boot", "--gm", "AddGold \xFF"}, "UTF-8"},
+        {{"--boot", "--gm"}, "needs a value"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

@@ -353,4 +353,36 @@ TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionSta
     EXPECT_EQ(run.out.find("client: stage 9 LoginAccount"), std::string::npos) << run.out;
 }
 
+// Console lines after the start-up: each printed with what it logged, the first that names no
+// command ends the run with exit code 2 before the next one runs.
+TEST_F(ClientProgramBootTest, ConsoleLinesRunAfterTheStartUpAndAnUnknownCommandEndsTheRun) {
+    server::TestGameServer game(server::TestGameServer::Options{});
+    ASSERT_TRUE(game.Start()) << game.error();
+    testsupport::ProgramRun run = testsupport::RunProgram(
+        CLIENT_BIN,
+        {"--channel", "1", "--enter", "--language", "en", "--server", "127.0.0.1:" + std::to_string(game.port()),
+         "--boot", "--data", package.Path(), "--gm", "AddGold 5", "--gm", "Bogus", "--gm", "AddGold 6"});
+    EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+    const size_t finished = run.out.find("client: stage 13 Finished");
+    const size_t first = run.out.find("gm> AddGold 5\ngm: [Info]  para 0 5\n");
+    const size_t bogus = run.out.find("gm> Bogus\ngm: [Error] not match method Bogus\n");
+    ASSERT_NE(finished, std::string::npos) << run.out;
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(bogus, std::string::npos) << run.out;
+    EXPECT_LT(finished, first);
+    EXPECT_LT(first, bogus);
+    EXPECT_EQ(run.out.find("gm> AddGold 6"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("client: the console line names no command: \"Bogus\""), std::string::npos) << run.err;
+
+    // Lines that all run: exit code 0, after the frames asked for.
+    testsupport::ProgramRun ok =
+        testsupport::RunProgram(CLIENT_BIN, {"--channel", "1", "--enter", "--language", "en", "--server",
+                                             "127.0.0.1:" + std::to_string(game.port()), "--boot", "--data",
+                                             package.Path(), "--gm", "1", "--gm", "ShowFps TRUE", "--frames", "3"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("gm> 1\ngm> ShowFps TRUE\ngm: [Info]  para 0 TRUE\nclient: console lines run\n"),
+              std::string::npos)
+        << ok.out;
+}
+
 }  // namespace
