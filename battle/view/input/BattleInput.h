@@ -30,6 +30,7 @@
 class ActiveSkillBase;
 class Battle;
 class BattleController;
+class MapView;
 class RtsCamera;
 class Unit;
 namespace engine {
@@ -100,6 +101,8 @@ public:
     Battle* battle = nullptr;
     BattleController* battleController = nullptr;
     RtsCamera* rtsCamera = nullptr;
+    // The own side's map view, which draws the planned route.
+    MapView* mapView = nullptr;
     engine::Camera* gameCamera = nullptr;
     float cameraRotate = 0;
     bool CanControlCamera = true;
@@ -166,7 +169,6 @@ private:
     std::vector<std::vector<engine::Subscription>> m_swipeHandlers;
     engine::Subscription m_tapHandler;
     std::vector<engine::Vector2> m_pendingTaps;
-    engine::Vector2 m_swipePrevious;
     engine::Tween m_springBack;
     bool m_hasSpringBack = false;
 };
