@@ -12,6 +12,7 @@
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapTypes.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/setup/BattleRecord.h"
@@ -21,6 +22,7 @@
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/PropController.h"
+#include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/render/MapView.h"
 #include "config/Config.h"
@@ -28,6 +30,7 @@
 #include "engine/Animator.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 
@@ -361,10 +364,21 @@ void BattleController::OnClickDoorConfirm() {
     // The door takes effect at the next logic frame the battle runs: no forced step.
     battleInfo->BattleRecord->Record(InputType::PlaceDoor, {cell.x, cell.y});
     if (battleInput->Fsm()) battleInput->Fsm()->ChangeState(InputState::Normal);
-    if (engine::Transform* arrange = door->transform()->Find("arrange")) arrange->gameObject()->SetActive(false);
+    if (engine::Transform* arrange = door->transform()->Find("arrange")) {
+        // The placing marker came from the effect pool; one that did not is only hidden.
+        BattleScene* scene = BattleScene::Current.get();
+        if (scene && scene->EffectPool && scene->EffectPool->IsSpawned(arrange))
+            scene->EffectPool->Despawn(arrange);
+        else
+            arrange->gameObject()->SetActive(false);
+    }
 }
 
 void BattleController::OnClickDoorCancel() {
+    // The cell's brush objects come back from under the door.
+    if (battleInput && battleInput->DoorGridInfo)
+        for (const auto& brush : battleInput->DoorGridInfo->BrushObjInfoList)
+            if (brush && brush->obj) brush->obj->SetActive(true);
     if (battleInput && battleInput->Door) battleInput->Door->SetActive(false);
     Show(FunctionDoor.get(), false);
     if (battleInput && battleInput->Fsm()) battleInput->Fsm()->ChangeState(InputState::Normal);

@@ -86,6 +86,8 @@ void BattleInput::DefineLayers() {
 
 void BattleInput::Init(Battle* own) {
     Release();
+    // The release dropped the swipe handlers the enabling subscribed: the camera gets them back.
+    if (isActiveAndEnabled()) SwipeEnable(true);
     DefineLayers();
     battle = own;
     if (!battle) return;

@@ -30,6 +30,7 @@
 class ActiveSkillBase;
 class Battle;
 class BattleController;
+class MapGridInfo;
 class MapView;
 class RtsCamera;
 class Unit;
@@ -112,6 +113,9 @@ public:
     std::any CurrentHandCard;
     // The door model of the map (its child "door"), none without one.
     engine::GameObject* Door = nullptr;
+    // The cell the door is being placed on, whose brush objects the door hides meanwhile (set by
+    // the door drag); none before.
+    const MapGridInfo* DoorGridInfo = nullptr;
     // The hero's route being planned, cells after the map's valid end in walking order. It is the
     // view's copy: the battle's road and move points change only when the confirm records it.
     std::vector<BattleGrid> PlannedRoute;

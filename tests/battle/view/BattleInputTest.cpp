@@ -17,6 +17,7 @@
 #include "battle/sim/core/SRandom.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapInfo.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
@@ -34,6 +35,7 @@
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
+#include "engine/SpawnPool.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 
@@ -296,24 +298,41 @@ TEST(BattleInput, TheTestStateRefusesAHeroWithARedTip) {
     EXPECT_EQ(k.input->CurrentState(), InputState::SelectUnit);
 }
 
-TEST(BattleInput, TheLockedCameraIgnoresTwistsButStillSpringsBackOnLift) {
+TEST(BattleInput, TheLockedCameraIgnoresSwipesButStillSpringsBackOnLiftAndAFreeOneStopsTheShake) {
     InputKit k;
     ASSERT_TRUE(k.Load());
     RtsCamera& camera = *k.input->rtsCamera;
+    auto fx = std::make_shared<BattleFxRecorder>();
+    const std::shared_ptr<IBattleFx> shown = k.Own().Fx;
+    k.Own().Fx = fx;
     const float middle = k.input->cameraRotate;
+    auto swipe = [&] {
+        engine::Touches::Down(kTouchPoint);
+        k.Frame();
+        for (int i = 1; i <= 5; ++i) {
+            engine::Touches::Move(kTouchPoint + engine::Vector2(40.0f * i, 0));
+            k.Frame();
+        }
+        engine::Touches::Up(kTouchPoint + engine::Vector2(200, 0));
+    };
     k.input->CanControlCamera = false;
     camera.Rotation = middle + 20;
     const engine::Vector3 look = camera.LookAt;
-    engine::Touches::Down(kTouchPoint);
-    k.Frame();
-    for (int i = 1; i <= 5; ++i) {
-        engine::Touches::Move(kTouchPoint + engine::Vector2(40.0f * i, 0));
-        k.Frame();
-    }
+    swipe();
     EXPECT_EQ(camera.LookAt.x, look.x);
-    engine::Touches::Up(kTouchPoint + engine::Vector2(200, 0));
+    EXPECT_TRUE(fx->Lines.empty());
     k.kit.panels.StepSeconds(1.0);
     EXPECT_NEAR(camera.Rotation, middle, 0.01f);
+
+    // Free: the ground follows the finger (right on screen, so the point moves to -x) within
+    // the margin, and each camera gesture stops a running shake first.
+    k.input->CanControlCamera = true;
+    swipe();
+    EXPECT_LT(camera.LookAt.x, look.x);
+    EXPECT_NE(std::find(fx->Lines.begin(), fx->Lines.end(), "stopshake"), fx->Lines.end());
+    k.Frame();
+    EXPECT_EQ(camera.LookAt.x, look.x) << "the lift brings the point back inside the bounds";
+    k.Own().Fx = shown;
 }
 
 TEST(BattleInput, TheFunctionPanelsShowWholeNumberPricesAndTheGodTowerSellValueRoundsHalvesToEven) {
@@ -384,6 +403,11 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
     engine::GameObject* door = engine::GameObject::Create("door");
     door->transform()->SetLocalPosition(engine::Vector3(5.5f, 0, 7.5f));
     k.input->Door = door;
+    // Its placing marker goes back to the effect pool.
+    engine::GameObject* marker = engine::GameObject::Create("arrange");
+    engine::SpawnPool& effects = *k.kit.Scene().EffectPool;
+    engine::Transform* arrange = effects.Spawn(marker, door->transform());
+    ASSERT_NE(arrange, nullptr);
     const int32_t doorFrame = k.Own().Frame();
     const size_t count = k.Recorded().size();
     screen.OnClickDoorConfirm();
@@ -391,6 +415,27 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
     EXPECT_EQ(k.Recorded().back().type, InputType::PlaceDoor);
     EXPECT_EQ(k.Own().Frame(), doorFrame);
     EXPECT_FALSE(door->activeSelf());
+    EXPECT_FALSE(effects.IsSpawned(arrange));
+    engine::Object::DestroyImmediate(marker);
+
+    // A cancel brings the cell's brush objects back and hides the door, recording nothing.
+    struct Shown : IMapSceneObject {
+        bool active = false;
+        void SetActive(bool a) override { active = a; }
+    } grass;
+    MapGridInfo cell;
+    auto brush = std::make_shared<BrushInfo>();
+    brush->obj = &grass;
+    cell.BrushObjInfoList = {brush, nullptr};
+    k.input->DoorGridInfo = &cell;
+    door->SetActive(true);
+    const size_t before = k.Recorded().size();
+    screen.OnClickDoorCancel();
+    EXPECT_TRUE(grass.active);
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_EQ(k.Recorded().size(), before);
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    k.input->DoorGridInfo = nullptr;
     k.input->Door = nullptr;
     engine::Object::DestroyImmediate(door);
 }
