@@ -675,6 +675,15 @@ TEST(BattleInput, TheHashCheckNamesACallbackThatChangesTheBattleBesideTheInputLo
     EXPECT_NE(check.Violations[1].find("differs from its twin"), std::string::npos) << check.Violations[1];
 }
 
+TEST(BattleInput, TheHashCheckFollowsBothSidesOfAPair) {
+    testsupport::BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("pvp-robot-pair", 0), kit.Setup("pvp-robot-pair", 1)));
+    testsupport::InputHashCheck check(kit, "pvp-robot-pair");
+    check.Run("frames", [&] { kit.panels.Step(40, 0.1); });
+    EXPECT_GT(kit.Own().Frame(), 0);
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+}
+
 TEST(BattleInput, ThePlannedRouteIsDrawnGreenAfterTheRoadAndItsCancelDropsIt) {
     InputKit k;
     ASSERT_TRUE(k.Load());
