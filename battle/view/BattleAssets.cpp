@@ -23,9 +23,7 @@ engine::GameObject* Child(engine::GameObject& parent, const char* name) {
 }
 
 void BuildBattleRoot(engine::GameObject& root) {
-    engine::GameObject* camera = Child(root, "Camera");
-    camera->AddComponent<engine::Camera>();
-    camera->AddComponent<RtsCamera>();
+    BuildBattleCamera(*Child(root, "Camera"));
     Child(root, "ShadowProjector")->AddComponent<ShadowProjector>();
     Child(root, "ShadowReceiver");
 }
@@ -64,6 +62,18 @@ void BuildSound(engine::GameObject& root) { root.AddComponent<engine::AudioSourc
 void BuildWidget(engine::GameObject&) {}
 
 }  // namespace
+
+void BuildBattleCamera(engine::GameObject& camera) {
+    camera.AddComponent<engine::Camera>();
+    auto* rts = camera.AddComponent<RtsCamera>();
+    rts->MinDistance = 20;
+    rts->MaxDistance = 70;
+    rts->MinTilt = 30;
+    rts->MaxTilt = 85;
+    rts->MinRotaion = -45;
+    rts->MaxRotation = 45;
+    rts->BoundsMargin = 5;
+}
 
 void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kBattleRootBuilder, BuildBattleRoot);

@@ -6,6 +6,10 @@
 // a template is its objects and components only; the art stays out.
 //
 //   RegisterBattleAssets();   // once, before the first bundle or resource is loaded
+namespace engine {
+class GameObject;
+}
+
 namespace battleview {
 
 // Builder names, as bundle and index entries name them.
@@ -21,5 +25,10 @@ inline constexpr const char* kSoundBuilder = "BattleSound";
 inline constexpr const char* kWidgetBuilder = "BattleWidget";
 
 void RegisterBattleAssets();
+
+// The battle root's camera object as the battle scene holds it: the camera and the battle camera
+// with the scene's limits (distance 20 to 70, tilt 30 to 85, rotation -45 to 45, bounds margin 5),
+// wide enough for the loading's opening zoom from 62 / 80 to 45 / 35.
+void BuildBattleCamera(engine::GameObject& camera);
 
 }  // namespace battleview

@@ -5,6 +5,8 @@
 #include "base/Fix64.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "engine/Component.h"
+#include "engine/Slot.h"
+#include "engine/ui/Selectable.h"
 
 class BattleController;
 
@@ -20,4 +22,10 @@ public:
     void GoldChanged(Fix64 /*gold*/) {}
     void OnChooseTechCard() {}
     void RefreshSkills() {}
+
+    // The page's tower upgrade button, standing in for the tower panel's in a dungeon battle, and
+    // its lock (the screen shows them for the selected tower).
+    engine::Slot<engine::Button> UpgradeTowerButton{this, "UpgradeTowerButton", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> UpgradeTowerLock{this, "UpgradeTowerButton/UpgradeTowerLock",
+                                                      engine::SlotKind::Optional};
 };

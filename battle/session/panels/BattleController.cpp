@@ -450,8 +450,12 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("TipsAddGoldPositionInReplay");
     root.Child("BattleTipsEnemyCome").Add<::BattleTipsEnemyCome>();
     root.Child("TopRight").Button("ButtonSet", "btn_option").Size(80, 80);
-    for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"})
-        root.Child(region).Add<BattleCancelRegion>();
+    // The cancel regions: their image is the region; hidden until a drag shows them.
+    for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {
+        engine::UINode node = root.Child(region).Active(false);
+        node.Add<engine::Image>();
+        node.Add<BattleCancelRegion>();
+    }
     for (const char* panel : {"FunctionHero", "FunctionFighter", "FunctionGodTower", "FunctionDoor"})
         root.Child(panel).Active(false).Add<UIFollowTarget>();
     BuildUnitFunc(root);
@@ -465,7 +469,9 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("ReplayPvE").Add<::BattleReplayPve>();
     root.Child("ReplayPvP").Add<::BattleReplayPvp>();
     root.Child("BattleTest").Add<::BattleTest>();
-    root.Child("BattleDungen").Add<::BattleDungen>();
+    engine::UINode dungeon = root.Child("BattleDungen");
+    dungeon.Add<::BattleDungen>();
+    dungeon.Button("UpgradeTowerButton").Child("UpgradeTowerLock");
     root.Child("BattlePause").Active(false).Add<::BattlePause>();
     root.Child("BattleInfoPage").Active(false).Add<BattleInfoPage>();
     root.Child("HeroTalk").Add<::HeroTalk>();

@@ -66,6 +66,8 @@ struct BattleArgs {
     static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
 };
 
+class ActiveSkillBase;
+class PropItemData;
 class BattleController : public ArgsPanel<BattleArgs>, public BattleScreenView, public PokedexTipsView {
 public:
     // Made where the widget types are complete.
@@ -183,6 +185,22 @@ public:
     void ShowEnemyInfo(Monster* monster);
     void TestSelectUnit(Unit* unit);
     void EndDragUnitSkill();
+    // ---- drag support (the drag states call these while a drag runs) ----
+    void SetFullRangeVisible(bool visible);
+    // A skill or item region starts in its normal colour, the build region highlighted; shown
+    // regions play their entry ("In", the item region's clip "AreaCancelItemIn").
+    void SetCancelSkillRegionVisible(bool visible);
+    void SetCancelPropRegionVisible(bool visible);
+    void SetCancelBuildRegionVisble(bool visible);
+    // The item bar's toggles go off.
+    void EndDragProp();
+    // ---- the info page ----
+    void ShowHeroSkillInfo(const ActiveSkillBase* skill);
+    void ShowPropInfo(const PropItemData* item);
+    // The page shows the selected unit when it is of the button's kind, else nothing.
+    void OnClickTowerInfo();
+    void OnClickHeroInfo();
+    void OnClickGodTowerInfo();
     // The god tower's sell value: cost x ratio / 100 / 10 in single floats, one decimal, halves to
     // even, in the shortest decimal form ("6.2", "6").
     static std::string GodTowerSellText(int32_t cost, int32_t sellRatio);
@@ -212,6 +230,10 @@ public:
     engine::Slot<engine::Button> MoveCancel{this, "FunctionHero/MoveCancel", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorConfirm{this, "FunctionDoor/DoorConfirm", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorCancel{this, "FunctionDoor/DoorCancel", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> TowerInfo{this, "FunctionFighter/TowerInfo", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> HeroInfo{this, "FunctionHero/HeroInfo", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> GodTowerInfo{this, "FunctionGodTower/GodTowerInfo", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FullRange{this, "FullRange", engine::SlotKind::Optional};
 
     // BattleScreenView
     bool IsOpen() const override;

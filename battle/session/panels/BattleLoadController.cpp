@@ -227,6 +227,14 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
     if (!MakeSides()) co_return;
     auto* input = scene->RootGo->GetOrAddComponent<BattleInput>();
     input->Init(&scene->Run->Side(0));
+    // Each map view draws its side's road; the own side's also the plan on the input's copy.
+    auto bindView = [&](MapView* view, Battle& side, bool own) {
+        if (!view || !side.Map) return;
+        view->Bind(side.Map->Logical(), scene->PathPool, own, own ? &input->PlannedRoute : nullptr);
+        view->RefreshPath();
+    };
+    bindView(scene->OwnView, scene->Run->Side(0), true);
+    if (scene->Run->SideCount() > 1) bindView(scene->OpponentView, scene->Run->Side(1), false);
     if (scene->Run->SideCount() > 1)
         scene->RootGo->GetOrAddComponent<BattleRegion>()->Init(&scene->Run->Side(0), &scene->Run->Side(1));
     SetUpCamera();
@@ -427,6 +435,9 @@ void BattleLoadController::SetUpCamera() {
     }
     camera->Distance = 62;
     camera->Tilt = 80;
+    // From here the camera's pose follows its wanted values every frame (smoothing comes on
+    // when the opening zoom ends).
+    camera->DrivesCamera = true;
     engine::LifeToken life = camera->Life();
     engine::Tweens::To([camera] { return camera->Distance; },
                        [camera, life](float v) {

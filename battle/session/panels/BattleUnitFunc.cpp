@@ -12,17 +12,25 @@
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapTypes.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
 #include "battle/sim/setup/BattleRecord.h"
+#include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/PropController.h"
+#include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/MapView.h"
 #include "config/Config.h"
+#include "core/AudioManager.h"
+#include "engine/Animator.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 
@@ -41,17 +49,36 @@ void Show(engine::Slot<T>& slot, bool shown) {
 
 void BattleController::BuildUnitFunc(engine::UINode& root) {
     engine::UINode fighter = root.Find("FunctionFighter");
+    fighter.Button("TowerInfo");
     fighter.Button("Sell").Text("SellText");
     engine::UINode upgrade = fighter.Button("Upgrade");
     upgrade.Text("UpgradeText");
     upgrade.Child("TowerUpgradeLock");
-    root.Find("FunctionGodTower").Button("GodTowerSellGo").Text("GodTowerSellCost");
+    engine::UINode god = root.Find("FunctionGodTower");
+    god.Button("GodTowerInfo");
+    god.Button("GodTowerSellGo").Text("GodTowerSellCost");
     engine::UINode hero = root.Find("FunctionHero");
+    hero.Button("HeroInfo");
     hero.Button("MoveConfirm");
     hero.Button("MoveCancel");
     engine::UINode door = root.Find("FunctionDoor");
     door.Button("DoorConfirm");
     door.Button("DoorCancel");
+    root.Child("FullRange").Active(false);
+    // The cancel regions' entry animations.
+    auto entry = std::make_shared<engine::AnimatorController>();
+    entry->states.push_back(engine::AnimatorStateDef{"In", "", 0.3f, false, "", {}});
+    for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {
+        engine::UINode node = root.Find(region);
+        if (std::string_view(region) == "CancelItemRegion") {
+            engine::AnimationClip in;
+            in.name = "AreaCancelItemIn";
+            in.length = 0.3f;
+            node.Add<engine::Animation>()->AddClip(std::move(in));
+        } else {
+            node.Add<engine::Animator>()->runtimeAnimatorController = entry;
+        }
+    }
 }
 
 void BattleController::BindUnitFuncButtons() {
@@ -62,6 +89,9 @@ void BattleController::BindUnitFuncButtons() {
     if (MoveCancel) MoveCancel->onClick.AddListener([this] { OnClickMoveCancel(); }, Life());
     if (DoorConfirm) DoorConfirm->onClick.AddListener([this] { OnClickDoorConfirm(); }, Life());
     if (DoorCancel) DoorCancel->onClick.AddListener([this] { OnClickDoorCancel(); }, Life());
+    if (TowerInfo) TowerInfo->onClick.AddListener([this] { OnClickTowerInfo(); }, Life());
+    if (HeroInfo) HeroInfo->onClick.AddListener([this] { OnClickHeroInfo(); }, Life());
+    if (GodTowerInfo) GodTowerInfo->onClick.AddListener([this] { OnClickGodTowerInfo(); }, Life());
 }
 
 ::Map* BattleController::LogicalMap() const { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
@@ -102,6 +132,7 @@ void BattleController::SetHeroFuncVisible(::Hero* shown, bool visible) {
 void BattleController::CancelMove() {
     Show(FunctionHero.get(), false);
     if (battleInput) battleInput->PlannedRoute.clear();
+    if (mapView) mapView->CancelMove();
     SetUINodeVisible(true);
     if (battleInput) battleInput->ChangeState(InputState::Normal);
     HideBattleInfoPage();
@@ -111,8 +142,64 @@ void BattleController::HideTowerFunc() { Show(FunctionTower.get(), false); }
 void BattleController::HideGodTowerFunc() { Show(FunctionGodTower.get(), false); }
 
 void BattleController::ShowEnemyInfo(Monster* monster) {
-    (void)monster;
-    if (m_battle_info_page) m_battle_info_page->gameObject()->SetActive(true);
+    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Enemy, monster);
+}
+
+void BattleController::ShowHeroSkillInfo(const ActiveSkillBase* skill) {
+    if (m_battle_info_page && skill)
+        m_battle_info_page->Show(BattleInfoPage::Subject::HeroSkill, skill->ActiveSkillDefine, skill->Level);
+}
+
+void BattleController::ShowPropInfo(const PropItemData* item) {
+    if (m_battle_info_page && item)
+        m_battle_info_page->Show(BattleInfoPage::Subject::Prop, item->PropDefine, item->Level);
+}
+
+void BattleController::OnClickTowerInfo() {
+    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Tower, dynamic_cast<Tower*>(curUnit));
+}
+
+void BattleController::OnClickHeroInfo() {
+    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Hero, dynamic_cast<::Hero*>(curUnit));
+}
+
+void BattleController::OnClickGodTowerInfo() {
+    if (m_battle_info_page)
+        m_battle_info_page->Show(BattleInfoPage::Subject::GodTower, dynamic_cast<GodTower*>(curUnit));
+}
+
+// ---- drag support ----------------------------------------------------------------------------
+
+void BattleController::SetFullRangeVisible(bool visible) { Show(FullRange.get(), visible); }
+
+namespace {
+
+// Shows a cancel region in its starting colour and plays its entry; hides it otherwise.
+void ShowRegion(BattleCancelRegion* region, bool visible, bool highlighted) {
+    if (!region) return;
+    region->gameObject()->SetActive(visible);
+    if (!visible) return;
+    engine::PointerEventData none;
+    if (highlighted)
+        region->OnPointerEnter(none);
+    else
+        region->OnPointerExit(none);
+    if (auto* animator = region->GetComponent<engine::Animator>()) animator->Play("In");
+    if (auto* animation = region->GetComponent<engine::Animation>()) animation->Play("AreaCancelItemIn");
+}
+
+}  // namespace
+
+void BattleController::SetCancelSkillRegionVisible(bool visible) {
+    ShowRegion(CancelSkillRegion.get(), visible, false);
+}
+
+void BattleController::SetCancelPropRegionVisible(bool visible) { ShowRegion(CancelItemRegion.get(), visible, false); }
+
+void BattleController::SetCancelBuildRegionVisble(bool visible) { ShowRegion(CancelBuildRegion.get(), visible, true); }
+
+void BattleController::EndDragProp() {
+    if (BattleCommonUI) BattleCommonUI->ClearPropToggle();
 }
 
 void BattleController::TestSelectUnit(Unit* unit) {
@@ -145,6 +232,11 @@ void BattleController::RefreshTowerFunc() {
     Show(SellButton, !tower->Tags.HasTag(static_cast<int32_t>(table::Tag::Neutral)));
     if (SellText) SellText->SetText(std::to_string(battle->BattleProperty->GetSellGold(row, tower->Prop->CostGold)));
     const bool dungeon = battleInfo->BattleType == table::BattleType::Dungen;
+    if (dungeon && BattleDungen) {
+        // The dungeon page's button stands in for the panel's.
+        Show(BattleDungen->UpgradeTowerButton, row.UpgradeTo != -1);
+        if (row.UpgradeTo != -1) Show(BattleDungen->UpgradeTowerLock.get(), !tower->Prop->CanUpgrade);
+    }
     const table::TowerDefine* next = row.UpgradeTo == -1 ? nullptr : battle->Config().GetTowerByid(row.UpgradeTo);
     if (!next || !tower->IsStartWork() || dungeon) {
         Show(UpgradeButton, false);
@@ -200,6 +292,7 @@ void BattleController::OnClickBuildSell() {
     battleInfo->BattleRecord->Record(InputType::SellTower, {tower->Prop->TowerID});
     AfterCommand(FunctionTower.get());
     battle->ForceUpdate();
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Fight_Gold");
 }
 
 void BattleController::OnClickUpgrade() {
@@ -233,6 +326,7 @@ void BattleController::OnClickGodTowerSell() {
     battleInfo->BattleRecord->Record(InputType::SellGodTower, {god->Prop->GodTowerID});
     AfterCommand(FunctionGodTower.get());
     battle->ForceUpdate();
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Fight_Gold");
 }
 
 void BattleController::OnClickMoveConfirm() {
@@ -249,6 +343,10 @@ void BattleController::OnClickMoveConfirm() {
             cells.push_back(g.y);
         }
     if (battleInput) battleInput->PlannedRoute.clear();
+    if (mapView) {
+        mapView->SetRoadSignVisible(false);
+        mapView->RefreshPath();
+    }
     if (!cells.empty()) battleInfo->BattleRecord->Record(InputType::MoveHero, cells);
     battle->ForceUpdate();
     SetUINodeVisible(true);
@@ -266,10 +364,21 @@ void BattleController::OnClickDoorConfirm() {
     // The door takes effect at the next logic frame the battle runs: no forced step.
     battleInfo->BattleRecord->Record(InputType::PlaceDoor, {cell.x, cell.y});
     if (battleInput->Fsm()) battleInput->Fsm()->ChangeState(InputState::Normal);
-    if (engine::Transform* arrange = door->transform()->Find("arrange")) arrange->gameObject()->SetActive(false);
+    if (engine::Transform* arrange = door->transform()->Find("arrange")) {
+        // The placing marker came from the effect pool; one that did not is only hidden.
+        BattleScene* scene = BattleScene::Current.get();
+        if (scene && scene->EffectPool && scene->EffectPool->IsSpawned(arrange))
+            scene->EffectPool->Despawn(arrange);
+        else
+            arrange->gameObject()->SetActive(false);
+    }
 }
 
 void BattleController::OnClickDoorCancel() {
+    // The cell's brush objects come back from under the door.
+    if (battleInput && battleInput->DoorGridInfo)
+        for (const auto& brush : battleInput->DoorGridInfo->BrushObjInfoList)
+            if (brush && brush->obj) brush->obj->SetActive(true);
     if (battleInput && battleInput->Door) battleInput->Door->SetActive(false);
     Show(FunctionDoor.get(), false);
     if (battleInput && battleInput->Fsm()) battleInput->Fsm()->ChangeState(InputState::Normal);

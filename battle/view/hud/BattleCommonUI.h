@@ -38,4 +38,8 @@ public:
 
     // The card bar's drag ends with its toggles off; the bar comes with the HUD's card work.
     void EndDragUnitSkill() {}
+    // The battle item bar's toggles go off when an item drag ends; the bar comes with the HUD's
+    // item work (counted so far).
+    void ClearPropToggle() { ++propTogglesCleared; }
+    int32_t propTogglesCleared = 0;
 };

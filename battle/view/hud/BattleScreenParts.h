@@ -32,6 +32,19 @@ public:
     BattleInfoPage(const BattleInfoPage&) = default;
     // After the screen hid the page.
     void OnHidden() {}
+
+    // What the screen asked the page to show: its kind, the row or unit (none for a button whose
+    // unit is of another kind) and the level. The page's rows come with the unit info page.
+    enum class Subject : int32_t { None, Enemy, HeroSkill, Prop, Tower, Hero, GodTower };
+    Subject subject = Subject::None;
+    const void* shown = nullptr;
+    int32_t level = 0;
+    void Show(Subject kind, const void* what, int32_t atLevel = 0) {
+        subject = kind;
+        shown = what;
+        level = atLevel;
+        gameObject()->SetActive(true);
+    }
 };
 
 class VideoReport : public engine::MonoBehaviour {

@@ -20,8 +20,10 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/InputStates.h"
+#include "battle/view/render/MapView.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/gen/TableEnums.h"
+#include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
@@ -84,11 +86,14 @@ void BattleInput::DefineLayers() {
 
 void BattleInput::Init(Battle* own) {
     Release();
+    // The release dropped the swipe handlers the enabling subscribed: the camera gets them back.
+    if (isActiveAndEnabled()) SwipeEnable(true);
     DefineLayers();
     battle = own;
     if (!battle) return;
     if (BattleScene* scene = BattleScene::Current.get()) {
         gameCamera = scene->GameCamera;
+        mapView = scene->OwnView;
         rtsCamera = gameCamera ? gameCamera->GetComponent<RtsCamera>() : nullptr;
     }
     if (rtsCamera) cameraRotate = (rtsCamera->MinRotaion + rtsCamera->MaxRotation) * 0.5f;
@@ -160,6 +165,7 @@ void BattleInput::SelectSkill(ActiveSkillBase* skill, std::any icon) {
     if (!m_fsm) return;
     CurrentSkill = skill;
     m_fsm->ForceChangeState(InputState::SelectSkillIcon, {std::move(icon)});
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Door_Click");
 }
 
 void BattleInput::SelectProp(int32_t propId, std::any item) {
@@ -226,6 +232,7 @@ int32_t BattleInput::PlanRouteStep(int32_t dir) {
     } else {
         PlannedRoute.push_back(BattleFunc::GoTo(path.back(), static_cast<Dir>(dir)));
     }
+    if (mapView) mapView->RefreshPath();
     return 1;
 }
 
@@ -339,35 +346,31 @@ void BattleInput::OnDisable() {
 
 void BattleInput::OnDestroy() { Release(); }
 
-bool BattleInput::CameraGesture() { return CanControlCamera && rtsCamera && gameCamera; }
+bool BattleInput::CameraGesture() {
+    if (!CanControlCamera || !rtsCamera) return false;
+    // A finger on the map takes the camera over from a running shake.
+    if (battle && battle->Fx) battle->Fx->StopShake();
+    return true;
+}
 
 void BattleInput::On_SwipeStart(const engine::Gesture& g) {
-    if (!CameraGesture()) return;
-    m_swipePrevious = g.position;
-    rtsCamera->BeginDrag();
+    if (CameraGesture()) rtsCamera->On_SwipeStart(g);
 }
 
 void BattleInput::On_Swipe(const engine::Gesture& g) {
-    if (!CameraGesture()) return;
-    rtsCamera->Drag(*gameCamera, m_swipePrevious, g.position);
-    m_swipePrevious = g.position;
+    if (CameraGesture()) rtsCamera->On_Swipe(g);
 }
 
 void BattleInput::On_SwipeEnd(const engine::Gesture& g) {
-    (void)g;
-    if (!CameraGesture()) return;
-    rtsCamera->EndDrag();
+    if (CameraGesture()) rtsCamera->On_SwipeEnd(g);
 }
 
 void BattleInput::On_Pinch(const engine::Gesture& g) {
-    if (!CameraGesture()) return;
-    rtsCamera->Distance =
-        std::clamp(rtsCamera->Distance - g.deltaPinch, rtsCamera->MinDistance, rtsCamera->MaxDistance);
+    if (CameraGesture()) rtsCamera->On_Pinch(g);
 }
 
 void BattleInput::On_Twist(const engine::Gesture& g) {
-    if (!CameraGesture()) return;
-    rtsCamera->Rotation = std::clamp(rtsCamera->Rotation + g.twistAngle, rtsCamera->MinRotaion, rtsCamera->MaxRotation);
+    if (CameraGesture()) rtsCamera->On_Twist(g);
 }
 
 void BattleInput::On_TouchUp(const engine::Gesture& g) {

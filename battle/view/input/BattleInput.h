@@ -30,6 +30,8 @@
 class ActiveSkillBase;
 class Battle;
 class BattleController;
+class MapGridInfo;
+class MapView;
 class RtsCamera;
 class Unit;
 namespace engine {
@@ -100,6 +102,8 @@ public:
     Battle* battle = nullptr;
     BattleController* battleController = nullptr;
     RtsCamera* rtsCamera = nullptr;
+    // The own side's map view, which draws the planned route.
+    MapView* mapView = nullptr;
     engine::Camera* gameCamera = nullptr;
     float cameraRotate = 0;
     bool CanControlCamera = true;
@@ -109,6 +113,9 @@ public:
     std::any CurrentHandCard;
     // The door model of the map (its child "door"), none without one.
     engine::GameObject* Door = nullptr;
+    // The cell the door is being placed on, whose brush objects the door hides meanwhile (set by
+    // the door drag); none before.
+    const MapGridInfo* DoorGridInfo = nullptr;
     // The hero's route being planned, cells after the map's valid end in walking order. It is the
     // view's copy: the battle's road and move points change only when the confirm records it.
     std::vector<BattleGrid> PlannedRoute;
@@ -166,6 +173,5 @@ private:
     std::vector<std::vector<engine::Subscription>> m_swipeHandlers;
     engine::Subscription m_tapHandler;
     std::vector<engine::Vector2> m_pendingTaps;
-    engine::Vector2 m_swipePrevious;
     engine::Tween m_springBack;
 };

@@ -11,7 +11,9 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/PropController.h"
 #include "battle/view/input/BattleInput.h"
+#include "core/AudioManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -26,6 +28,19 @@ T* FirstAs(const StateArgs& args) {
 }
 
 const ::Map* LogicalMap(const Battle* battle) { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
+
+void ClickSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound("Door_Click");
+}
+
+// The side's item of the chosen kind, none outside PvP or for a kind it does not hold.
+const PropItemData* ChosenItem(const Battle* battle, int32_t propId) {
+    const auto* items = battle ? dynamic_cast<const PropController*>(battle->PropController.get()) : nullptr;
+    if (!items) return nullptr;
+    for (const auto& item : items->PropItemList)
+        if (item && item->PropID == propId) return item.get();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -158,9 +173,25 @@ void SelectCardState::OnTouchStart(const engine::Gesture& g) {
     fsm->ChangeState(InputState::Normal);
 }
 
-void SelectTowerIconState::OnCardEntered() { HideInfoPage(); }
-void SelectGodTowerIconState::OnCardEntered() { HideInfoPage(); }
-void SelectPropState::OnCardEntered() {}
+void SelectTowerIconState::OnCardEntered() {
+    HideInfoPage();
+    ClickSound();
+}
+
+void SelectGodTowerIconState::OnCardEntered() {
+    HideInfoPage();
+    ClickSound();
+}
+
+void SelectSkillIconState::OnCardEntered() {
+    if (BattleController* screen = battleController()) screen->ShowHeroSkillInfo(battleInput->CurrentSkill);
+}
+
+void SelectPropState::OnCardEntered() {
+    if (BattleController* screen = battleController())
+        screen->ShowPropInfo(ChosenItem(battle, battleInput->CurrentPropId));
+    ClickSound();
+}
 
 // ---- door ------------------------------------------------------------------------------------
 
@@ -185,6 +216,7 @@ void SelectDoorState::OnTouchStart(const engine::Gesture& g) {
 void SelectTowerState::OnEnter(const StateArgs& args) {
     curTower = FirstAs<Tower>(args);
     SubscribeTap();
+    ClickSound();
 }
 
 void SelectTowerState::OnExit() {
@@ -204,6 +236,7 @@ void SelectTowerState::OnSimpleTap(const engine::Gesture& g) {
 void SelectGodTowerState::OnEnter(const StateArgs& args) {
     curGodTower = FirstAs<GodTower>(args);
     SubscribeTap();
+    ClickSound();
 }
 
 void SelectGodTowerState::OnExit() {
@@ -226,6 +259,7 @@ void SelectHeroState::OnEnter(const StateArgs& args) {
     if (screen) screen->SetHeroFuncVisible(hero, true);
     SubscribeTouchStart();
     SubscribeTap();
+    ClickSound();
     if (screen) screen->SetUINodeVisible(false);
 }
 

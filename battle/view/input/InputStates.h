@@ -106,6 +106,9 @@ protected:
 class SelectSkillIconState : public SelectCardState {
 public:
     SelectSkillIconState() : SelectCardState(InputState::DragSkill, true, false) {}
+
+protected:
+    void OnCardEntered() override;
 };
 class SelectPropState : public SelectCardState {
 public:

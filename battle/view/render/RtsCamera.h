@@ -1,14 +1,24 @@
 #pragma once
-// The battle camera's controller, with only what loading sets so far: the bounds the look-at
-// point stays in (cells, y unused), the look-at point, distance, tilt and rotation with their
-// limits, smoothing and the dampening of zoom and rotation. The camera's input and motion come
-// with the battle input.
+// The orbit camera of the battle, the campaign map and the museum map. It looks at a ground point
+// (LookAt) from a distance, a rotation about the vertical axis and a tilt; gestures and callers
+// change these wanted values and the shown ones follow them every frame (smoothed or at once).
+// The look-at point stays in a box that a finger may overshoot by a margin; the end of a swipe
+// pulls it back. With BoundsWithEdge the box shrinks by the visible ground, so that the screen's
+// edges stay over the map. Every motion runs on the unscaled frame time: a paused or fast battle
+// does not change the camera's pace.
+#include <cstdint>
+#include <functional>
+
+#include "engine/Camera.h"
 #include "engine/Component.h"
+#include "engine/Gestures.h"
+#include "engine/LifeToken.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 namespace engine {
-class Camera;
+class GameObject;
+class Transform;
 }  // namespace engine
 
 class RtsCamera : public engine::MonoBehaviour {
@@ -16,53 +26,132 @@ public:
     RtsCamera() = default;
     RtsCamera(const RtsCamera&) = default;
 
-    engine::Vector3 MinBounds;
-    engine::Vector3 MaxBounds;
-    bool BoundsWithEdge = true;
+    // ---- wanted values and their limits (the scene and the callers set them) ----
     engine::Vector3 LookAt;
     float Distance = 62;
     float Tilt = 80;
     float Rotation = 0;
     float MinRotaion = -45;
     float MaxRotation = 45;
-    bool Smoothing = true;
-    float ZoomDampening = 5;
-    float RotationDampening = 5;
-
-    // ---- motion: the campaign map drives its camera through these ----
     float MinDistance = 60;
     float MaxDistance = 160;
     float MinTilt = 20;
     float MaxTilt = 60;
+    bool Smoothing = true;
     float MoveDampening = 5;
+    float ZoomDampening = 5;
+    float RotationDampening = 5;
     float TiltDampening = 5;
-    // How far a drag may carry the look-at point past the bounds before its end pulls it back.
+    // The box of the look-at point and how far a finger may carry it past the box.
+    engine::Vector3 MinBounds;
+    engine::Vector3 MaxBounds;
     float BoundsMargin = 2;
-    // The camera object follows the wanted pose every frame only when set: the battle's camera
-    // keeps its loader's placement until the battle input drives it.
+    // Off unless a scene asks: a tilted camera whose top corner looks near the horizon sees so far
+    // that the shrunk box would stop holding the point at all.
+    bool BoundsWithEdge = false;
+    float ZoomSpeed = 0.9f;
+    float RotateSpeed = 200;
+
+    // ---- terrain and following ----
+    // The terrain height source; takes precedence over the downward ray below.
+    std::function<float(float x, float z)> GetTerrainHeight;
+    bool TerrainHeightViaPhysics = false;
+    int32_t TerrainPhysicsLayerMask = -1;
+    float LookAtHeightOffset = 0;
+    bool TargetVisbilityViaPhysics = false;
+    float CameraRadius = 1;
+    int32_t TargetVisibilityIgnoreLayerMask = 0;
+    bool FollowBehind = false;
+    float FollowRotationOffset = 0;
+    std::function<void(engine::Transform*)> OnBeginFollow;
+    std::function<void(engine::Transform*)> OnEndFollow;
+    bool ShowDebugCameraTarget = false;
+
+    // The camera object takes the shown pose every frame only when set: a scene whose camera is
+    // placed by other means (a preview, a stand-alone map) leaves it clear.
     bool DrivesCamera = false;
 
-    // The wanted look-at point; immediate also puts the shown camera there at once.
+    // ---- operations ----
+    // Stops following; immediate also puts the shown point there at once.
     void JumpTo(engine::Vector3 target, bool immediate = false);
-    // A one-finger drag over the ground plane (y = 0) seen by the camera: the ground under the
-    // finger follows it. The end clamps the look-at point into the bounds.
+    void JumpTo(const engine::Transform& target, bool immediate = false);
+    void JumpTo(const engine::GameObject& target, bool immediate = false);
+    // Follows a transform (none ends following); snap puts the wanted point on it at once. The
+    // following ends by itself once the shown point is within 0.5 of the target.
+    void Follow(engine::Transform* target, bool snap = false);
+    void Follow(engine::GameObject* target);
+    void EndFollow() { Follow(static_cast<engine::Transform*>(nullptr)); }
+    bool IsFollowing() const { return FollowTarget() != nullptr; }
+    engine::Transform* FollowTarget() const { return m_follow.Get(); }
+    // The marker at the shown look-at point ("CameraTarget"), made when the camera starts.
+    engine::Transform* CameraTarget() const;
+    void ResetToInitialValues(bool includePosition, bool snap);
+    // A move of the look-at point in the camera's turned frame, taken at the next update.
+    void AddToPosition(float dx, float dy, float dz);
+    float GetHeightAt(float x, float z) const;
+    // Where the ray meets the ground plane y = 0 (logs "error" and answers the point at the
+    // reported distance when it does not).
+    engine::Vector3 GetIntersectionPoint(const engine::Ray& ray) const;
+    // Half the visible ground in the camera's unturned frame (none without a camera).
+    engine::Vector3 EdgeBounds() const;
+    engine::Vector3 minBounds() const;
+    engine::Vector3 maxBounds() const;
+    engine::Vector3 minMarginBounds() const;
+    engine::Vector3 maxMarginBounds() const;
+    bool DistanceToTargetIsLessThan(float v) const;
+    void EnsureTargetIsVisible();
+    void ForceFollowBehind();
+    void UpdateCamera();
+
+    // ---- gestures (the battle input forwards them; other maps call the drag form) ----
+    void On_SwipeStart(const engine::Gesture& g);
+    void On_Swipe(const engine::Gesture& g);
+    void On_SwipeEnd(const engine::Gesture& g);
+    void On_Pinch(const engine::Gesture& g);
+    void On_Twist(const engine::Gesture& g);
+    // A one-finger drag seen through a given camera: the ground under the finger follows it, held
+    // within the margin at once. EndDrag clamps the point into the bounds.
     void BeginDrag();
     void Drag(const engine::Camera& camera, engine::Vector2 previous, engine::Vector2 current);
     void EndDrag();
-    // The shown look-at point and distance (they approach the wanted ones with smoothing).
+
+    // The shown values (they approach the wanted ones with smoothing).
     engine::Vector3 ShownLookAt() const { return m_shown_look_at; }
     float ShownDistance() const { return m_shown_distance; }
+    float ShownRotation() const { return m_shown_rotation; }
+    float ShownTilt() const { return m_shown_tilt; }
+    // Where the last swipe started (real time and wanted point).
+    double SwipeStartTime() const { return m_swipe_time; }
+    engine::Vector3 SwipeStartLookAt() const { return m_drag_start; }
+
+    // The after-update step: following, limits, smoothing over dt seconds, the camera's pose.
+    void Step(float dt);
 
 protected:
     void Start() override;
+    void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
-    void Clamp(float margin);
-    void Place();
+    engine::Camera* OwnCamera() const;
+    void ClampMargin();
+    void MakeMarker();
+    void PlaceMarker(engine::Vector3 at);
+
+    engine::Vector3 m_initial_look_at;
+    float m_initial_distance = 0;
+    float m_initial_rotation = 0;
+    float m_initial_tilt = 0;
     engine::Vector3 m_shown_look_at;
     float m_shown_distance = 62;
     float m_shown_tilt = 80;
     float m_shown_rotation = 0;
+    engine::Vector3 m_move;
     engine::Vector3 m_drag_start;
+    double m_swipe_time = 0;
+    engine::Ref<engine::Transform> m_follow;
+    engine::Ref<engine::GameObject> m_marker;
+    bool m_marker_shown = false;
+    bool m_started = false;
 };

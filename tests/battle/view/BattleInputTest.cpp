@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,29 @@
 #include "battle/run/BattleRun.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/core/SRandom.h"
+#include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapInfo.h"
+#include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/view/BattleScreenKit.h"
+#include "battle/view/InputHashCheck.h"
+#include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/InputStates.h"
+#include "battle/view/render/MapView.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Config.h"
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
+#include "engine/SpawnPool.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 
@@ -45,9 +55,16 @@ struct InputKit {
         if (!kit.Load(info)) return false;
         input = kit.Scene().RootGo->GetComponent<BattleInput>();
         if (!input || !input->Fsm() || !input->gameCamera) return false;
-        // High over the map looking down, so that every tap meets the ground plane.
-        input->gameCamera->transform()->SetPosition(engine::Vector3(10, 40, 10));
-        input->gameCamera->transform()->SetEulerAngles(engine::Vector3(90, 0, 0));
+        // High over the map looking down, so that every tap meets the ground plane: the battle
+        // camera is pinned there (its limits hold it against the loading's opening zoom).
+        RtsCamera& rts = *input->rtsCamera;
+        rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
+        rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
+        rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
+        rts.MinBounds = rts.MaxBounds = engine::Vector3(10, 0, 10);
+        rts.Smoothing = false;
+        rts.JumpTo(engine::Vector3(10, 0, 10), true);
+        rts.Step(0);
         return true;
     }
     Battle& Own() { return kit.Own(); }
@@ -281,24 +298,41 @@ TEST(BattleInput, TheTestStateRefusesAHeroWithARedTip) {
     EXPECT_EQ(k.input->CurrentState(), InputState::SelectUnit);
 }
 
-TEST(BattleInput, TheLockedCameraIgnoresTwistsButStillSpringsBackOnLift) {
+TEST(BattleInput, TheLockedCameraIgnoresSwipesButStillSpringsBackOnLiftAndAFreeOneStopsTheShake) {
     InputKit k;
     ASSERT_TRUE(k.Load());
     RtsCamera& camera = *k.input->rtsCamera;
+    auto fx = std::make_shared<BattleFxRecorder>();
+    const std::shared_ptr<IBattleFx> shown = k.Own().Fx;
+    k.Own().Fx = fx;
     const float middle = k.input->cameraRotate;
+    auto swipe = [&] {
+        engine::Touches::Down(kTouchPoint);
+        k.Frame();
+        for (int i = 1; i <= 5; ++i) {
+            engine::Touches::Move(kTouchPoint + engine::Vector2(40.0f * i, 0));
+            k.Frame();
+        }
+        engine::Touches::Up(kTouchPoint + engine::Vector2(200, 0));
+    };
     k.input->CanControlCamera = false;
     camera.Rotation = middle + 20;
     const engine::Vector3 look = camera.LookAt;
-    engine::Touches::Down(kTouchPoint);
-    k.Frame();
-    for (int i = 1; i <= 5; ++i) {
-        engine::Touches::Move(kTouchPoint + engine::Vector2(40.0f * i, 0));
-        k.Frame();
-    }
+    swipe();
     EXPECT_EQ(camera.LookAt.x, look.x);
-    engine::Touches::Up(kTouchPoint + engine::Vector2(200, 0));
+    EXPECT_TRUE(fx->Lines.empty());
     k.kit.panels.StepSeconds(1.0);
     EXPECT_NEAR(camera.Rotation, middle, 0.01f);
+
+    // Free: the ground follows the finger (right on screen, so the point moves to -x) within
+    // the margin, and each camera gesture stops a running shake first.
+    k.input->CanControlCamera = true;
+    swipe();
+    EXPECT_LT(camera.LookAt.x, look.x);
+    EXPECT_NE(std::find(fx->Lines.begin(), fx->Lines.end(), "stopshake"), fx->Lines.end());
+    k.Frame();
+    EXPECT_EQ(camera.LookAt.x, look.x) << "the lift brings the point back inside the bounds";
+    k.Own().Fx = shown;
 }
 
 TEST(BattleInput, TheFunctionPanelsShowWholeNumberPricesAndTheGodTowerSellValueRoundsHalvesToEven) {
@@ -369,6 +403,11 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
     engine::GameObject* door = engine::GameObject::Create("door");
     door->transform()->SetLocalPosition(engine::Vector3(5.5f, 0, 7.5f));
     k.input->Door = door;
+    // Its placing marker goes back to the effect pool.
+    engine::GameObject* marker = engine::GameObject::Create("arrange");
+    engine::SpawnPool& effects = *k.kit.Scene().EffectPool;
+    engine::Transform* arrange = effects.Spawn(marker, door->transform());
+    ASSERT_NE(arrange, nullptr);
     const int32_t doorFrame = k.Own().Frame();
     const size_t count = k.Recorded().size();
     screen.OnClickDoorConfirm();
@@ -376,6 +415,27 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
     EXPECT_EQ(k.Recorded().back().type, InputType::PlaceDoor);
     EXPECT_EQ(k.Own().Frame(), doorFrame);
     EXPECT_FALSE(door->activeSelf());
+    EXPECT_FALSE(effects.IsSpawned(arrange));
+    engine::Object::DestroyImmediate(marker);
+
+    // A cancel brings the cell's brush objects back and hides the door, recording nothing.
+    struct Shown : IMapSceneObject {
+        bool active = false;
+        void SetActive(bool a) override { active = a; }
+    } grass;
+    MapGridInfo cell;
+    auto brush = std::make_shared<BrushInfo>();
+    brush->obj = &grass;
+    cell.BrushObjInfoList = {brush, nullptr};
+    k.input->DoorGridInfo = &cell;
+    door->SetActive(true);
+    const size_t before = k.Recorded().size();
+    screen.OnClickDoorCancel();
+    EXPECT_TRUE(grass.active);
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_EQ(k.Recorded().size(), before);
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    k.input->DoorGridInfo = nullptr;
     k.input->Door = nullptr;
     engine::Object::DestroyImmediate(door);
 }
@@ -504,6 +564,281 @@ TEST(BattleInput, AScriptedRunsInputsReplayThroughABattleRunToTheSameState) {
         ADD_FAILURE() << "live: " << a.substr(i > 200 ? i - 200 : 0, 400)
                       << "\nreplay: " << b.substr(i > 200 ? i - 200 : 0, 400);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample rows upgrade to nothing: the test's own copy of the tables gives the first card an
+// upgrade (before the load, so that the battle and any twin read the same tables).
+constexpr int32_t kUpgradingCard = 10101;
+constexpr int32_t kUpgradedCard = 20101;
+void GiveTheFirstCardAnUpgrade(testsupport::BattleScreenKit& kit) {
+    for (table::TowerDefine& row : kit.config->Tower)
+        if (row.id == kUpgradingCard) row.UpgradeTo = kUpgradedCard;
+}
+
+// A tower built as a drag's release would build it (an input on a cell the build rules take),
+// stepped until it works.
+Tower* BuildTower(InputKit& k) {
+    Battle& own = k.Own();
+    auto* builds = dynamic_cast<BuildManager*>(own.BuildManager.get());
+    const table::TowerDefine* row = k.kit.config->GetTowerByid(kUpgradingCard);
+    if (!builds || !row) return nullptr;
+    const MapInfo& info = *k.kit.Scene().OwnMap;
+    std::optional<BattleGrid> cell;
+    for (int32_t x = info.MinBounds.x; x <= info.MaxBounds.x && !cell; ++x)
+        for (int32_t y = info.MinBounds.y; y <= info.MaxBounds.y && !cell; ++y)
+            if (builds->CheckBuildPoint(builds->TowerFootprint(row->GridID), x, y, row->CanSetWalk))
+                cell = BattleGrid(x, y);
+    if (!cell) return nullptr;
+    own.BattleInfo->BattleRecord->Record(InputType::BuildingTower, {kUpgradingCard, cell->x, cell->y});
+    for (int32_t i = 0; i < 400 && own.Towers.empty(); ++i) k.kit.panels.Step(1, 0.25);
+    for (Unit* unit : own.Towers)
+        if (auto* tower = dynamic_cast<Tower*>(unit)) return tower;
+    return nullptr;
+}
+
+TEST(BattleInput, AScriptedRunOfTheScreensCommandsChangesTheBattleOnlyThroughItsInputLog) {
+    InputKit k;
+    GiveTheFirstCardAnUpgrade(k.kit);
+    ASSERT_TRUE(k.Load());
+    testsupport::InputHashCheck check(k.kit, "campaign-1011");
+    Battle& own = k.Own();
+    BattleController& screen = k.kit.Screen();
+    check.Run("frames", [&] { k.Frame(5); });
+    own.Gold(Fix64(100000));  // a test's purse, mirrored in the twin
+    check.Twin().Side().Gold(Fix64(100000));
+    // A tower built by its input, selected and sold while paused, so that each forced step is
+    // the only thing running the battle.
+    Tower* tower = nullptr;
+    check.Run("a tower built by its input", [&] { tower = BuildTower(k); });
+    ASSERT_NE(tower, nullptr);
+    own.Pause(true);
+    check.Run("select", [&] { k.input->Fsm()->ChangeState(InputState::SelectTower, {tower}); });
+    check.Run("select on the screen", [&] { screen.SelectTower(tower); });
+    check.Run("sell", [&] { screen.OnClickBuildSell(); });
+    own.Pause(false);
+
+    // Another, upgraded. The sample tech caps the card's level: the test lets this tower (and
+    // its twin) upgrade.
+    check.Run("another tower", [&] { tower = BuildTower(k); });
+    ASSERT_NE(tower, nullptr);
+    own.Pause(true);
+    ASSERT_EQ(check.Twin().Side().Towers.size(), own.Towers.size());
+    tower->Prop->CanUpgrade = true;
+    dynamic_cast<Tower*>(check.Twin().Side().Towers.front())->Prop->CanUpgrade = true;
+    check.Run("select it", [&] { screen.SelectTower(tower); });
+    check.Run("upgrade", [&] { screen.OnClickUpgrade(); });
+    check.Run("plan a step", [&] { ASSERT_GE(PlanSomeStep(*k.input), 0); });
+    check.Run("cancel it", [&] { screen.OnClickMoveCancel(); });
+    check.Run("plan again", [&] { ASSERT_GE(PlanSomeStep(*k.input), 0); });
+    check.Run("confirm", [&] { screen.OnClickMoveConfirm(); });
+    check.Run("confirm with nothing planned", [&] { screen.OnClickMoveConfirm(); });
+    engine::GameObject* door = engine::GameObject::Create("door");
+    door->transform()->SetLocalPosition(engine::Vector3(5.5f, 0, 7.5f));
+    k.input->Door = door;
+    check.Run("door", [&] { screen.OnClickDoorConfirm(); });
+    k.input->Door = nullptr;
+    engine::Object::DestroyImmediate(door);
+    own.Pause(false);
+    check.Run("frames after", [&] { k.Frame(30); });
+
+    EXPECT_GT(check.Checked, 10);
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    std::vector<InputType> types;
+    for (const auto& input : k.Recorded()) types.push_back(input.type);
+    for (InputType expected : {InputType::BuildingTower, InputType::UpgradeTower, InputType::SellTower,
+                               InputType::MoveHero, InputType::PlaceDoor})
+        EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << static_cast<int>(expected);
+}
+
+TEST(BattleInput, TheHashCheckNamesACallbackThatChangesTheBattleBesideTheInputLog) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    testsupport::InputHashCheck check(k.kit, "campaign-1011");
+    Battle& own = k.Own();
+    own.Pause(true);
+    check.Run("a recorded input with its forced step", [&] {
+        own.BattleInfo->BattleRecord->Record(InputType::SellTower, {999999});
+        own.ForceUpdate();
+    });
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    check.Run("gold by hand", [&] { own.Gold(own.Gold() + Fix64(7)); });
+    check.Run("gold by hand, then a step", [&] {
+        own.Gold(own.Gold() + Fix64(7));
+        own.ForceUpdate();
+    });
+    ASSERT_EQ(check.Violations.size(), 3u) << check.Report();
+    EXPECT_EQ(check.Violations[0], "gold by hand changed side 0 without a logic frame");
+    EXPECT_NE(check.Violations[1].find("differs from its twin"), std::string::npos) << check.Violations[1];
+}
+
+TEST(BattleInput, TheHashCheckFollowsBothSidesOfAPair) {
+    testsupport::BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("pvp-robot-pair", 0), kit.Setup("pvp-robot-pair", 1)));
+    testsupport::InputHashCheck check(kit, "pvp-robot-pair");
+    check.Run("frames", [&] { kit.panels.Step(40, 0.1); });
+    EXPECT_GT(kit.Own().Frame(), 0);
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+}
+
+TEST(BattleInput, ThePlannedRouteIsDrawnGreenAfterTheRoadAndItsCancelDropsIt) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    ASSERT_NE(k.input->mapView, nullptr);
+    MapView& view = *k.input->mapView;
+    const ::Map& map = *k.Own().Map->Logical();
+    const size_t road = map.Path.size();
+    ASSERT_GT(road, 0u);
+    EXPECT_EQ(view.PathNames.size(), road) << "drawn once loaded";
+    EXPECT_EQ(view.PathColors.front(), MapView::kConfirmed);
+    k.Own().Pause(true);
+    ASSERT_GE(PlanSomeStep(*k.input), 0);
+    ASSERT_GE(PlanSomeStep(*k.input), 0);
+    // The plan continues from the last confirmed cell and shows green.
+    const size_t confirmed = static_cast<size_t>(map.ValidEndIndex()) + 1;
+    ASSERT_EQ(view.PathNames.size(), confirmed + k.input->PlannedRoute.size());
+    for (size_t i = 0; i < view.PathColors.size(); ++i)
+        EXPECT_EQ(view.PathColors[i], i < confirmed ? MapView::kConfirmed : MapView::kPlanned) << i;
+    k.kit.Screen().CancelMove();
+    EXPECT_EQ(view.PathNames.size(), road);
+    EXPECT_FALSE(view.RoadSignShown);
+}
+
+TEST(BattleInput, AGoldChangeRecoloursTheUpgradeCostWhileTheTowerPanelShows) {
+    InputKit k;
+    GiveTheFirstCardAnUpgrade(k.kit);
+    ASSERT_TRUE(k.Load());
+    Tower* tower = BuildTower(k);
+    ASSERT_NE(tower, nullptr);
+    k.Own().Pause(true);
+    BattleController& screen = k.kit.Screen();
+    screen.SelectTower(tower);
+    ASSERT_TRUE(screen.UpgradeButton->gameObject()->activeSelf());
+    const int32_t cost = std::stoi(screen.UpgradeText->text());
+    const engine::Color red(1, 0, 0, 1);
+    k.Own().Gold(Fix64(cost - 1));
+    EXPECT_EQ(screen.UpgradeText->color, red);
+    k.Own().Gold(Fix64(cost));
+    EXPECT_EQ(screen.UpgradeText->color, engine::Color::white());
+    // Hidden, the panel is left alone.
+    screen.HideTowerFunc();
+    k.Own().Gold(Fix64(0));
+    EXPECT_EQ(screen.UpgradeText->color, engine::Color::white());
+}
+
+TEST(BattleInput, TheDragRegionsStartInTheirColoursAndPlayTheirEntry) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    BattleController& screen = k.kit.Screen();
+    struct Case {
+        const char* name;
+        BattleCancelRegion* region;
+        void (BattleController::*show)(bool);
+        bool highlighted;
+    };
+    const std::vector<Case> cases{
+        {"skill", screen.CancelSkillRegion.get(), &BattleController::SetCancelSkillRegionVisible, false},
+        {"item", screen.CancelItemRegion.get(), &BattleController::SetCancelPropRegionVisible, false},
+        {"build", screen.CancelBuildRegion.get(), &BattleController::SetCancelBuildRegionVisble, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.region, nullptr);
+        EXPECT_FALSE(c.region->gameObject()->activeSelf());
+        (screen.*c.show)(true);
+        EXPECT_TRUE(c.region->gameObject()->activeSelf());
+        ASSERT_TRUE(c.region->Image);
+        // Shown again after a pointer left it in the other colour.
+        engine::PointerEventData pointer;
+        if (c.highlighted)
+            c.region->OnPointerExit(pointer);
+        else
+            c.region->OnPointerEnter(pointer);
+        (screen.*c.show)(false);
+        (screen.*c.show)(true);
+        EXPECT_EQ(c.region->Image->color, c.highlighted ? c.region->HighlightColor : c.region->NormalColor);
+        if (auto* animator = c.region->GetComponent<engine::Animator>())
+            EXPECT_EQ(animator->currentState(), "In");
+        else
+            EXPECT_TRUE(c.region->GetComponent<engine::Animation>()->IsPlaying("AreaCancelItemIn"));
+        (screen.*c.show)(false);
+        EXPECT_FALSE(c.region->gameObject()->activeSelf());
+    }
+    screen.SetFullRangeVisible(true);
+    EXPECT_TRUE(screen.FullRange->activeSelf());
+    screen.SetFullRangeVisible(false);
+    EXPECT_FALSE(screen.FullRange->activeSelf());
+    const int32_t cleared = screen.BattleCommonUI->propTogglesCleared;
+    screen.EndDragProp();
+    EXPECT_EQ(screen.BattleCommonUI->propTogglesCleared, cleared + 1);
+}
+
+TEST(BattleInput, TheInfoButtonsShowTheSelectedUnitOnlyWhenItIsOfTheirKind) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    BattleController& screen = k.kit.Screen();
+    BattleInfoPage& page = *screen.m_battle_info_page;
+    auto tower = k.SampleTower();
+    screen.curUnit = tower.get();
+    screen.OnClickTowerInfo();
+    EXPECT_TRUE(page.gameObject()->activeSelf());
+    EXPECT_EQ(page.subject, BattleInfoPage::Subject::Tower);
+    EXPECT_EQ(page.shown, tower.get());
+    screen.OnClickHeroInfo();
+    EXPECT_EQ(page.subject, BattleInfoPage::Subject::Hero);
+    EXPECT_EQ(page.shown, nullptr);
+    screen.curUnit = k.Own().Hero;
+    screen.OnClickHeroInfo();
+    EXPECT_EQ(page.shown, k.Own().Hero);
+    screen.OnClickGodTowerInfo();
+    EXPECT_EQ(page.subject, BattleInfoPage::Subject::GodTower);
+    EXPECT_EQ(page.shown, nullptr);
+    // A chosen skill shows its row and level.
+    ASSERT_FALSE(k.Own().Hero->ActiveSkills.empty());
+    ActiveSkillBase* skill = k.Own().Hero->ActiveSkills.front();
+    k.input->SelectSkill(skill);
+    EXPECT_EQ(page.subject, BattleInfoPage::Subject::HeroSkill);
+    EXPECT_EQ(page.shown, skill->ActiveSkillDefine);
+    EXPECT_EQ(page.level, skill->Level);
+}
+
+TEST(BattleInput, ADungeonTowerPanelHasNoUpgradeButThePagesButtonStandsInForIt) {
+    testsupport::BattleScreenKit kit;
+    GiveTheFirstCardAnUpgrade(kit);
+    ASSERT_TRUE(kit.Load(kit.Setup("dungeon-2011")));
+    BattleController& screen = kit.Screen();
+    ASSERT_TRUE(screen.BattleDungen);
+    const table::TowerDefine* row = kit.config->GetTowerByid(kUpgradingCard);
+    ASSERT_NE(row, nullptr);
+    Tower tower(kit.Own().Units(), *row, true, false, 1);
+    for (const bool canUpgrade : {true, false}) {
+        SCOPED_TRACE(canUpgrade);
+        tower.Prop->CanUpgrade = canUpgrade;
+        screen.SelectTower(&tower);
+        EXPECT_FALSE(screen.UpgradeButton->gameObject()->activeSelf());
+        EXPECT_TRUE(screen.BattleDungen->UpgradeTowerButton->gameObject()->activeSelf());
+        EXPECT_EQ(screen.BattleDungen->UpgradeTowerLock->activeSelf(), !canUpgrade);
+    }
+}
+
+TEST(BattleInput, AnOpponentsTowerShowsNeitherButtonAndAnOwnOneShowsThemAgain) {
+    testsupport::BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("pvp-robot-pair", 0), kit.Setup("pvp-robot-pair", 1)));
+    ASSERT_EQ(kit.Scene().Run->SideCount(), 2u);
+    BattleController& screen = kit.Screen();
+    Battle& opponent = kit.Scene().Run->Side(1);
+    const table::TowerDefine* row = kit.config->GetTowerByid(10101);
+    ASSERT_NE(row, nullptr);
+    Tower theirs(opponent.Units(), *row, true, false, 1);
+    Tower mine(kit.Own().Units(), *row, true, false, 1);
+    screen.SelectTower(&theirs);
+    EXPECT_FALSE(screen.SellButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen.UpgradeButton->gameObject()->activeSelf());
+    screen.SelectTower(&mine);
+    EXPECT_TRUE(screen.SellButton->gameObject()->activeSelf());
 }
 
 }  // namespace

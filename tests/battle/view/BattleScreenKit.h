@@ -26,8 +26,8 @@
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/view/BattleAssets.h"
 #include "battle/view/BattleScene.h"
-#include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
 #include "config/Config.h"
 #include "config/XTable.h"
@@ -173,9 +173,7 @@ public:
             c->transform()->SetParent(go.transform(), false);
             return c;
         };
-        engine::GameObject* camera = child("Camera");
-        camera->AddComponent<engine::Camera>();
-        camera->AddComponent<RtsCamera>();
+        battleview::BuildBattleCamera(*child("Camera"));
         child("ShadowProjector")->AddComponent<ShadowProjector>();
         child("ShadowReceiver");
     }

@@ -364,6 +364,8 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     enter->SetupFlow(PveMapEnter::kClimbingTower, tower, true);
     const size_t climb = static_cast<size_t>(enter->BattleType2Index(PveMapEnter::kClimbingTower));
     tower->transform()->SetPosition(b.touch->m_camera->ScreenToWorldPoint(engine::Vector3{-400, 360, 90}));
+    // The camera holds its look-at point inside its bounds every frame; this marker lies off them.
+    b.touch->rtsCamera->BoundsMargin = 1000;
     b.kit.Step();
     EXPECT_TRUE(enter->LeftButtons[climb]->gameObject()->activeSelf());
     EXPECT_FALSE(enter->RightButtons[climb]->gameObject()->activeSelf());

@@ -1,0 +1,109 @@
+#include "battle/view/render/MapView.h"
+
+#include "battle/sim/map/Map.h"
+#include "engine/GameObject.h"
+#include "engine/Quaternion.h"
+#include "engine/SpawnPool.h"
+#include "engine/Transform.h"
+
+namespace {
+
+constexpr float kPathY = 0.01f;
+
+// The direction from a cell to a neighbouring one: 0 +x, 1 +y, 2 -x, 3 -y; -1 when not adjacent.
+int32_t DirTo(BattleGrid from, BattleGrid to) {
+    const int32_t dx = to.x - from.x;
+    const int32_t dy = to.y - from.y;
+    if (dx == 1 && dy == 0) return 0;
+    if (dx == 0 && dy == 1) return 1;
+    if (dx == -1 && dy == 0) return 2;
+    if (dx == 0 && dy == -1) return 3;
+    return -1;
+}
+
+}  // namespace
+
+void MapView::Bind(const ::Map* map, engine::SpawnPool* pathPool, bool ownSide,
+                   const std::vector<BattleGrid>* planned) {
+    m_map = map;
+    m_pool = pathPool;
+    m_own = ownSide;
+    m_planned = planned;
+}
+
+std::string MapView::RoadSprite(const std::array<bool, 4>& mask) {
+    struct Row {
+        std::array<bool, 4> mask;
+        const char* name;
+    };
+    static constexpr Row kRows[] = {
+        {{false, false, false, true}, "road1"}, {{true, false, false, true}, "road2"},
+        {{false, false, true, true}, "road3"},  {{false, true, false, true}, "road4"},
+        {{true, true, false, false}, "road5"},  {{false, true, true, false}, "road6"},
+        {{false, true, false, false}, "road7"}, {{true, false, false, false}, "road8"},
+        {{true, false, true, false}, "road9"},  {{false, false, true, false}, "road10"},
+    };
+    for (const Row& row : kRows)
+        if (row.mask == mask) return row.name;
+    return "";
+}
+
+std::vector<std::string> MapView::RouteSprites(const std::vector<BattleGrid>& route) {
+    std::vector<std::string> names;
+    const size_t n = route.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::array<bool, 4> mask{};
+        auto set = [&](size_t other) {
+            if (const int32_t dir = DirTo(route[i], route[other]); dir >= 0) mask[static_cast<size_t>(dir)] = true;
+        };
+        if (n == 1) {
+            mask[0] = true;
+        } else if (i == 0) {
+            set(1);
+        } else {
+            set(i - 1);
+            if (i + 1 < n) set(i + 1);
+        }
+        names.push_back(RoadSprite(mask));
+    }
+    return names;
+}
+
+void MapView::DespawnAllPath() {
+    for (const engine::Ref<engine::Transform>& sprite : PathView)
+        if (sprite && m_pool) m_pool->Despawn(sprite.Get());
+    PathView.clear();
+    PathNames.clear();
+    PathColors.clear();
+}
+
+void MapView::RefreshPath() {
+    DespawnAllPath();
+    if (!m_map) return;
+    std::vector<BattleGrid> route = m_map->Path;
+    const int32_t confirmed = m_map->ValidEndIndex();
+    if (m_planned && !m_planned->empty()) {
+        // A plan continues from the last confirmed cell, as the map's planned move would.
+        if (static_cast<size_t>(confirmed) + 1 < route.size()) route.resize(static_cast<size_t>(confirmed) + 1);
+        route.insert(route.end(), m_planned->begin(), m_planned->end());
+    }
+    const std::vector<std::string> names = RouteSprites(route);
+    for (size_t i = 0; i < route.size(); ++i) {
+        const std::string& name = names[i];
+        const engine::Color color = static_cast<int32_t>(i) > confirmed ? kPlanned : (m_own ? kConfirmed : kOpponent);
+        PathNames.push_back(name);
+        PathColors.push_back(color);
+        engine::Transform* sprite = m_pool && m_pool->HasPrefab(name) ? m_pool->Spawn(name) : nullptr;
+        if (sprite) {
+            sprite->SetPosition(
+                engine::Vector3(static_cast<float>(route[i].x), kPathY, static_cast<float>(route[i].y)));
+            sprite->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+        }
+        PathView.emplace_back(sprite);
+    }
+}
+
+void MapView::CancelMove() {
+    RefreshPath();
+    SetRoadSignVisible(false);
+}
