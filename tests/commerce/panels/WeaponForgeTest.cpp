@@ -34,6 +34,8 @@ using IconState = WeaponValueIcon::IconState;
 using forgetest::kTower;
 using forgetest::kWeapon;
 const std::string kPage = "InfoTower/Window/Weapon";
+// The slot bar beside the page, where the guides point into it.
+const std::string kBar = "InfoTower/Window/WeaponInfo";
 const std::string kSpin = kPage + "/Buttons/ButtonFunction";
 
 class WeaponForgeTest : public ::testing::Test {
@@ -61,7 +63,7 @@ protected:
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(kit.Click("InfoTower/Window/Info/ButtonFunctionContainer/ButtonFunction"));
         kit.Step();
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         ASSERT_EQ(page->SelectedLevel(), 1);
         // The manual clock runs far ahead of the network's replies: no spin ends for want of one.
         page->ReplyLimit = 1e6f;
@@ -127,7 +129,7 @@ TEST_F(WeaponForgeTest, TheBarsStatesSelectionAndValueStyles) {
     for (size_t i = 0; i < 20; ++i)
         EXPECT_EQ(bar.WeaponValueIconList[i]->state, want[std::min<size_t>(i, 4)]) << "slot " << i + 1;
     EXPECT_EQ(bar.Selected(), bar.WeaponValueIconList[2]);
-    EXPECT_FALSE(kit.IsActive(kPage + "/List/Mask/Layout/Clone (4)"));
+    EXPECT_FALSE(kit.IsActive(kBar + "/List/Mask/Layout/Clone (4)"));
     // No slot allowed beyond the first: slot 2 is out of reach, the rest hidden.
     bar.Init(TechModel(kWeapon, 1), 1, [](bool) {});
     EXPECT_EQ(bar.WeaponValueIconList[0]->state, IconState::RealLocked);
@@ -143,11 +145,10 @@ TEST_F(WeaponForgeTest, TheBarsStatesSelectionAndValueStyles) {
                            Style{0, "Unlock"}, Style{-1, "Locked"}}) {
         icon.SetValue(s.value);
         for (const char* part : {"Value1", "Value2", "Value3", "Unlock", "Locked"})
-            EXPECT_EQ(kit.IsActive(kPage + "/List/Mask/Layout/Clone/" + part), s.shown == part)
+            EXPECT_EQ(kit.IsActive(kBar + "/List/Mask/Layout/Clone/" + part), s.shown == part)
                 << s.value << " " << part;
         if (s.value > 0) {
-            EXPECT_EQ(kit.TextOf(kPage + "/List/Mask/Layout/Clone/" + s.shown + "/Text"),
-                      std::to_string(s.value) + "%");
+            EXPECT_EQ(kit.TextOf(kBar + "/List/Mask/Layout/Clone/" + s.shown + "/Text"), std::to_string(s.value) + "%");
         }
     }
 }
@@ -164,7 +165,7 @@ TEST_F(WeaponForgeTest, ThreeCrownsShowTheShareButtonOnlyOnItsChannels) {
         SCOPED_TRACE(static_cast<int>(c.channel));
         Setting::ChannelType = c.channel;
         Reload(2, {});
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         Serve(std::vector<int64_t>{1, 1, 1});
         ASSERT_TRUE(kit.Click(kSpin));
         ASSERT_TRUE(SpinDone());
@@ -209,7 +210,7 @@ TEST_F(WeaponForgeTest, CeilingsRefuseTheSpinWithTheirTips) {
     for (const Case& c : {Case{300, Loc("UI_MagnificationMax")}, Case{150, Loc("UI_Strengthen_Tips_Hot1")},
                           Case{200, Loc("UI_Strengthen_Tips_Hot1")}}) {
         Reload(2, {c.value});
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         const size_t sent = kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size();
         ASSERT_TRUE(kit.Click(kSpin));
         EXPECT_EQ(LastRedTip(), c.tip) << c.value;
@@ -260,7 +261,7 @@ TEST_F(WeaponForgeTest, AutoSpinStopsAtThePauseThresholdOnShortageAndAtTheCeilin
 
     // Items run short: the next press is refused with "Shop_Goods1" and auto spin goes off.
     Reload(2, {});
-    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
     ItemSystem::Instance->SetItemCount(1, 0);
     ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
     ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
@@ -298,7 +299,7 @@ TEST_F(WeaponForgeTest, RefusalsAndSilenceFreeThePage) {
     EXPECT_FALSE(page->spinning);
 
     // A refusal after an unlock changes nothing: the unlock does not wait for symbols.
-    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone (1)"));
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone (1)"));
     ASSERT_EQ(page->SelectedLevel(), 2);
     Serve(std::vector<int64_t>{});
     const int32_t before = ItemSystem::Instance->GetItemCount(1);
