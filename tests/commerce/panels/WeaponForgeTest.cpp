@@ -437,24 +437,29 @@ TEST_F(WeaponForgeTest, AnotherPlayersWeaponShowsItsLevelValueAndBothHeads) {
 
 TEST_F(WeaponForgeTest, TheWeaponsModelIsLoadedOnceAndHiddenOnExit) {
     OpenPage();
+    // The sample set packages no weapon model: nothing is made, and the miss is kept, not retried.
+    EXPECT_EQ(page->ModelDic.count(kWeapon), 1u);
+    EXPECT_EQ(page->ModelDic[kWeapon], nullptr);
+    EXPECT_EQ(page->ModelParent->childCount(), 0);
+
     const std::string path = "UI/3dicon/" + page->weaponDefine->Model;
-    auto prefab = engine::Resources::Load<engine::PrefabAsset>(path);
-    if (!prefab) {
-        // Not packaged in the sample set: nothing is made, and the miss is kept, not retried.
-        EXPECT_EQ(page->ModelDic.count(kWeapon), 1u);
-        EXPECT_EQ(page->ModelDic[kWeapon], nullptr);
-        EXPECT_EQ(page->ModelParent->childCount(), 0);
-        return;
-    }
-    engine::GameObject* model = page->ModelDic.at(kWeapon);
+    engine::GameObject* source = engine::GameObject::Create("Tech_3011");
+    source->SetActive(false);
+    engine::Resources::Add(path, std::make_shared<engine::PrefabAsset>("Tech_3011", source));
+    page->ModelDic.clear();
+    page->Exit();
+    page->Show(kTower);
+    ASSERT_EQ(page->ModelDic.count(kWeapon), 1u);
+    engine::GameObject* model = page->ModelDic[kWeapon];
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->activeSelf());
-    EXPECT_EQ(model->transform()->parent(), page->ModelParent.get());
+    EXPECT_EQ(model->transform()->parent(), page->ModelParent->transform());
     page->Exit();
     EXPECT_FALSE(model->activeSelf());
     page->Show(kTower);
-    EXPECT_EQ(page->ModelDic.at(kWeapon), model);
+    EXPECT_TRUE(model->activeSelf());
     EXPECT_EQ(page->ModelParent->childCount(), 1) << "loaded once";
+    engine::Resources::Clear();
 }
 
 TEST_F(WeaponForgeTest, TheScreenSwitchesBackOnExitAndTheUnlockPanelSlides) {
