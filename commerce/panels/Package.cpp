@@ -418,7 +418,9 @@ void PackageIcon::Update() {
         Show(LeftTimeText.get(), false);
         return;
     }
+    // Shown again: the slot may have held a permanent offer before.
     const int64_t left = LeftTime();
+    Show(LeftTimeText.get(), true);
     SetText(LeftTimeText.get(), LeftText(left));
     if (left <= 0) gameObject()->SetActive(false);
 }

@@ -254,6 +254,7 @@ TEST_F(PackageTest, TheEntryRotatesEveryTenSecondsInListOrderDroppingEndedOffers
     kit.StepSeconds(35);
     EXPECT_EQ(entry->iconIndex, 0) << "one offer never rotates";
     EXPECT_EQ(shownId(), 3005);
+    EXPECT_FALSE(entry->PackageIconGo[0]->LeftTimeText->gameObject()->activeSelf()) << "a permanent offer";
 
     // 3003 ends after about 15 s; 3001 and 3007 run on for an hour.
     Offers({Offer(3001, now - 10), Offer(3003, now + 50 - 3600), Offer(3007, now - 10)});
@@ -264,6 +265,7 @@ TEST_F(PackageTest, TheEntryRotatesEveryTenSecondsInListOrderDroppingEndedOffers
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{3001, 3003, 3007, 3001, 3007})) << "3003 ended and was dropped";
     EXPECT_EQ(entry->giftList.size(), 2u);
+    EXPECT_TRUE(entry->PackageIconGo[entry->iconIndex]->LeftTimeText->gameObject()->activeSelf());
     kit.StepSeconds(1.1);
     auto* rect = entry->PackageIconGo[entry->iconIndex]->gameObject()->GetComponent<engine::RectTransform>();
     EXPECT_NEAR(rect->anchoredPosition().y, 0, 0.01) << "the shown slot slid into place in 1 s";
