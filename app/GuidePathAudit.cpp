@@ -38,8 +38,6 @@ constexpr std::string_view kListCells[] = {
 // Parts of built panels that later work builds: paths at or below them are listed as missing but
 // do not fail the audit.
 constexpr std::string_view kPartsNotBuilt[] = {
-    "UIRoot/UIpanel/InfoTower/Window/Weapon",              // the weapon forge page
-    "UIRoot/UIpanel/InfoTower/Window/WeaponInfo",          // the forge page's weapon list
     "UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade",  // the tower's upgrade, not specified yet
     "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide",   // and its guide button
     "UIRoot/UIpanel/Battle/PvE",                           // the battle screen's mode pages

@@ -7,6 +7,7 @@
 #include "commerce/panels/BuyDialogs.h"
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
+#include "commerce/panels/Package.h"
 #include "commerce/panels/ShopController.h"
 #include "commerce/panels/ShopGoodsInfo.h"
 #include "commerce/panels/ShopInfo2Controller.h"

@@ -416,28 +416,37 @@ std::pair<int32_t, int32_t> XUtility::ReadPictureSize(const std::vector<uint8_t>
     return {0, 0};
 }
 
+XUtility::Picture XUtility::PictureOf(const std::string& url, std::vector<uint8_t> bytes, int32_t width,
+                                      int32_t height) {
+    // Pictures are headless: the downloaded one is named after its address.
+    Picture picture;
+    picture.texture = std::make_shared<engine::Texture2D>(engine::AssetNameOf(url));
+    auto [ownWidth, ownHeight] = ReadPictureSize(bytes);
+    // An unreadable picture keeps no size whatever size was asked for.
+    if (ownWidth > 0 && ownHeight > 0) {
+        picture.width = width > 0 ? width : ownWidth;
+        picture.height = height > 0 ? height : ownHeight;
+    }
+    picture.bytes = std::move(bytes);
+    return picture;
+}
+
 void XUtility::DownLoadTexture(const std::string& url, int32_t width, int32_t height,
-                               std::function<void(const Picture&)> onComplete) {
+                               std::function<void(const Picture&)> onComplete, std::function<void()> onFailure) {
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
         base::LogWarning("DownLoad Pic failed " + url);
+        if (onFailure) onFailure();
         return;
     }
     engine::Web::Fetch(
         url,
         [url, width, height, onComplete](const engine::WebRequest& request) {
             base::LogInfo("DownLoad Over" + url);
-            // Pictures are headless: the downloaded one is named after its address.
-            Picture picture{std::make_shared<engine::Texture2D>(engine::AssetNameOf(url))};
-            auto [ownWidth, ownHeight] = ReadPictureSize(request.Bytes());
-            // An unreadable picture keeps no size whatever size was asked for.
-            if (ownWidth > 0 && ownHeight > 0) {
-                picture.width = width > 0 ? width : ownWidth;
-                picture.height = height > 0 ? height : ownHeight;
-            }
-            if (onComplete) onComplete(picture);
+            if (onComplete) onComplete(PictureOf(url, request.Bytes(), width, height));
         },
-        [url](const engine::WebRequest& request) {
+        [url, onFailure](const engine::WebRequest& request) {
             if (!request.Error().empty()) base::LogWarning(request.Error());
             base::LogWarning("DownLoad Pic failed " + url);
+            if (onFailure) onFailure();
         });
 }

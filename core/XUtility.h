@@ -224,15 +224,20 @@ public:
         std::shared_ptr<engine::Texture2D> texture;
         int32_t width = 0;
         int32_t height = 0;
+        std::vector<uint8_t> bytes;  // the file as fetched, for a caller that keeps a copy
     };
+    // The picture of the bytes, named after its address, shown at width by height (0: its own
+    // size); no size when the bytes are no PNG or JPEG.
+    static Picture PictureOf(const std::string& url, std::vector<uint8_t> bytes, int32_t width = 0, int32_t height = 0);
     // The size a PNG or JPEG header gives; 0 by 0 for anything else or a cut header.
     static std::pair<int32_t, int32_t> ReadPictureSize(const std::vector<uint8_t>& bytes);
     // Fetches the picture, shown at width by height (0: its own size); on success logs
     // "DownLoad Over" + url and calls back with it, else logs the error and
     // "DownLoad Pic failed " + url. Only http and https addresses are fetched: the address may come
-    // from the server and the engine's fetch also reads local files.
+    // from the server and the engine's fetch also reads local files. onFailure, when given, runs
+    // after those log lines (at once for a refused address).
     static void DownLoadTexture(const std::string& url, int32_t width, int32_t height,
-                                std::function<void(const Picture&)> onComplete);
+                                std::function<void(const Picture&)> onComplete, std::function<void()> onFailure = {});
 
     // The record's fields (its VisitFields list) in name order, core/XRecordStream.h's layout.
     template <class R>

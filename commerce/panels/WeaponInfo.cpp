@@ -13,8 +13,11 @@
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "engine/Waits.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
@@ -36,9 +39,21 @@ namespace {
 using IconState = WeaponValueIcon::IconState;
 
 constexpr int32_t kExtraRollSymbol = 6;
-constexpr float kSkullSeconds = 1.0f;
-constexpr float kFlySeconds = 0.5f;
 constexpr int32_t kWeaponCheckPointLevel = 202;
+constexpr const char* kModelFolder = "UI/3dicon/";
+// The page's clips; the lengths of the built layout, which assets may change.
+constexpr const char* kSkullClip = "Tips3Skull";
+constexpr float kSkullSeconds = 1.0f;
+constexpr const char* kFlyClip = "WeaponSlotSave";
+constexpr float kFlySeconds = 0.5f;
+constexpr const char* kAddedAttackClip = "WeaponSlotSave2";
+constexpr const char* kValueClip = "WeaponValue";
+constexpr const char* kGrowClip = "Grow";
+constexpr const char* kUnlockOut = "1stSpinOut";
+constexpr const char* kUnlockIn = "1stSpinIn";
+constexpr const char* kUnlockInNow = "1stSpinInNow";
+constexpr const char* kUnlockOutNow = "1stSpinOutNow";
+constexpr float kUnlockOffX = 1200;
 
 const table::Config* Tables() { return ResManager::Config.get(); }
 
@@ -57,6 +72,41 @@ std::optional<int32_t> At(const std::vector<int32_t>& list, int64_t index, const
 
 void SetShownGo(engine::GameObject* go, bool shown) { screenparts::SetShown(go, shown); }
 
+void AddClips(engine::UINode& node, std::initializer_list<std::pair<const char*, float>> clips) {
+    auto* anim = node.gameObject()->GetComponent<engine::Animation>();
+    if (!anim) anim = node.Add<engine::Animation>();
+    for (const auto& [name, length] : clips) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = length;
+        anim->AddClip(std::move(clip));
+    }
+}
+
+// The tower screen's switch to the page (forward from its start) or back (backwards from its end).
+void PlaySwitch(engine::Animation& anim, bool backwards) {
+    if (!anim.Play(InfoTowerController::kSwitchClip)) return;
+    engine::AnimationState* state = anim.GetState(InfoTowerController::kSwitchClip);
+    if (!state) return;
+    state->speed = backwards ? -1.0f : 1.0f;
+    state->time = backwards ? state->length : 0.0f;
+    if (!backwards) return;
+    // A clip played backwards does not end by itself at its start: it is stopped there.
+    engine::Ref<engine::Animation> target(&anim);
+    engine::Tweens::DelayedCall(state->length, [target] {
+        if (target) target->Stop(InfoTowerController::kSwitchClip);
+    }).SetTarget(&anim);
+}
+
+// Plays the clip of the object's animation; its length, or `fallback` when the object has none.
+float PlayClip(engine::GameObject* go, const char* clip, float fallback = 0) {
+    auto* anim = go ? go->GetComponent<engine::Animation>() : nullptr;
+    engine::AnimationState* state = anim && go->activeInHierarchy() ? anim->GetState(clip) : nullptr;
+    if (!state) return fallback;
+    anim->Play(clip);
+    return state->length;
+}
+
 }  // namespace
 
 // ---- one slot icon ----------------------------------------------------------------------------
@@ -68,6 +118,7 @@ void WeaponValueIcon::Build(engine::UINode& node) {
         engine::UINode v = node.Image(name);
         v.Stretch().Raycast(false).Active(false);
         v.Text("Text", "", 24).Stretch().Raycast(false);
+        AddClips(v, {{kValueClip, 0.5f}});
     }
     engine::UINode locked = node.Button("RealLocked");
     locked.Stretch().Active(false);
@@ -125,6 +176,11 @@ void WeaponValueIcon::SetValue(int32_t value) {
         SetShownGo(ValueState3Go, true);
         screenparts::SetText(Value3Text, text);
     }
+}
+
+void WeaponValueIcon::PlayAnim() {
+    for (engine::GameObject* go : {ValueState1Go.get(), ValueState2Go.get(), ValueState3Go.get()})
+        if (go && go->activeSelf()) PlayClip(go, kValueClip);
 }
 
 void WeaponValueIcon::OnClickRealLocked() {
@@ -243,9 +299,17 @@ void WeaponInfo::Build(engine::UINode& node) {
     engine::UINode values = roll.Child("Values");
     values.Size(720, 40).Pos(0, -230);
     for (int32_t i = 1; i <= 6; ++i) values.Text("Value" + std::to_string(i), "", 20).Size(100, 40);
+    AddClips(roll, {{kGrowClip, 0.5f}});
+    engine::UINode head = roll.Child("Weapon");
+    head.Size(300, 80).Pos(0, 300);
+    head.Image("Icon").Size(70, 70).Pos(-110, 0);
+    head.Text("Name", "", 24).Size(200, 36).Pos(40, 16);
+    head.Text("Level", "", 20).Size(200, 30).Pos(40, -20);
     roll.Text("Grow", "", 28).Size(200, 40).Pos(-200, 230);
     roll.Text("GrowReal", "", 28).Size(200, 40).Pos(200, 230);
-    roll.Child("Tips3Skull").Size(400, 200).Active(false);
+    engine::UINode skull = roll.Child("Tips3Skull");
+    skull.Size(400, 200).Active(false);
+    AddClips(skull, {{kSkullClip, kSkullSeconds}});
     roll.Child("Tips3Crow").Size(400, 200).Active(false);
     roll.Button("ButtonShare", "btn_share").Size(120, 60).Pos(300, 230).Active(false);
     roll.Button("ButtonIntro", "btn_intro").Size(60, 60).Pos(-340, 230);
@@ -262,14 +326,13 @@ void WeaponInfo::Build(engine::UINode& node) {
     for (const char* name : {"Own1", "Own2", "Crystal"}) costs.Text(name, "", 20).Size(120, 50);
     costs.Button("ButtonCrystal", "btn_add").Size(50, 50).Pos(280, 0);
 
-    engine::UINode list = node.Child("List");
-    list.Size(1200, 130).Pos(0, -380);
-    WeaponValueBar::Build(list);
-    list.Add<WeaponValueBar>();
+    // The bar's cover while a spin runs (the bar itself is beside the page, drawn below it).
     node.Button("ListBlock").Size(1200, 130).Pos(0, -380).Tint({0, 0, 0, 0.01f}).Active(false);
 
     engine::UINode unlock = node.Child("UnlockInfo");
-    unlock.Size(500, 300).Pos(200, 80).Active(false);
+    // In at x 0, out at kUnlockOffX; its clips are the slides.
+    unlock.Size(500, 300).Pos(kUnlockOffX, 80);
+    AddClips(unlock, {{kUnlockOut, 0.3f}, {kUnlockIn, 0.3f}, {kUnlockInNow, 0.3f}, {kUnlockOutNow, 0.3f}});
     unlock.Text("Now", "", 22).Size(480, 100).Pos(0, 60);
     unlock.Text("Next", "", 22).Size(480, 100).Pos(0, -60);
 
@@ -281,7 +344,11 @@ void WeaponInfo::Build(engine::UINode& node) {
     engine::UINode fly = node.Child("FlyAnim");
     fly.Size(200, 60).Active(false);
     fly.Text("Text", "", 30).Stretch();
-    node.Child("AddedAttackAnim").Size(10, 10);
+    AddClips(fly, {{kFlyClip, kFlySeconds}});
+    engine::UINode added = node.Child("AddedAttackAnim");
+    added.Size(10, 10);
+    AddClips(added, {{kAddedAttackClip, 0.5f}});
+    node.Child("Model").Size(300, 300).Pos(-360, 140);
 
     engine::UINode autoSpin = node.Child("AutoSpin");
     autoSpin.Stretch().Active(false);
@@ -301,6 +368,20 @@ void WeaponInfo::Build(engine::UINode& node) {
     engine::UINode hot = node.Child("TipsHot");
     hot.Size(400, 60).Pos(200, -160).Active(false);
     hot.Text("Text", "", 20).Stretch();
+}
+
+void WeaponInfo::BuildBar(engine::UINode& holder) {
+    holder.Stretch();
+    engine::UINode list = holder.Child("List");
+    list.Size(1200, 130).Pos(0, -380);
+    WeaponValueBar::Build(list);
+    list.Add<WeaponValueBar>();
+}
+
+void WeaponInfo::SetBar(engine::GameObject* holder) {
+    BarHolder = holder;
+    engine::GameObject* list = holder ? engine::FindByPath(*holder, "List") : nullptr;
+    WeaponValueBarPart = list ? list->GetComponent<WeaponValueBar>() : nullptr;
 }
 
 void WeaponInfo::Awake() {
@@ -339,6 +420,7 @@ void WeaponInfo::Awake() {
         m_tower->SetWeaponPage(this);
     // Built shown so that it wakes with the screen; the weapon button shows it.
     gameObject()->SetActive(false);
+    SetShownGo(BarHolder.get(), false);
 }
 
 void WeaponInfo::OnDestroy() {
@@ -477,6 +559,49 @@ void WeaponInfo::SetAutoSpin(bool on) {
     screenparts::SetShown(AutoSpinGo.get(), on);
 }
 
+void WeaponInfo::ShowWeaponHead() {
+    if (!weaponDefine) return;
+    for (engine::Text* name : {WeaponNameText.get(), WeaponNameText2.get()})
+        screenparts::SetText(name, Loc(weaponDefine->Name));
+    if (UIManager::Instance)
+        for (engine::Image* icon : {WeaponIcon.get(), WeaponIcon2.get()})
+            if (icon) icon->SetSprite(UIManager::Instance->GetSprite(weaponDefine->Icon));
+    screenparts::SetText(WeaponInfoText, Loc(weaponDefine->Desc));
+}
+
+void WeaponInfo::ShowWeaponLevel(int32_t level) {
+    for (engine::Text* text : {WeaponLevel.get(), WeaponLevel2.get()})
+        screenparts::SetText(text, Corvane::UILocalize::Get("Tech_U_level", level));
+}
+
+void WeaponInfo::ShowWeaponModel() {
+    HideWeaponModels();
+    if (!weaponDefine) return;
+    const int32_t type = weaponDefine->TechType;
+    if (auto kept = ModelDic.find(type); kept != ModelDic.end()) {
+        if (kept->second) kept->second->SetActive(true);
+        return;
+    }
+    const std::string path = kModelFolder + weaponDefine->Model;
+    auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
+    if (!asset || !asset->gameObject() || !ModelParent) {
+        // Tried once: a missing model is not looked for at every show.
+        base::LogWarning("weapon model " + path + " is missing");
+        ModelDic[type] = nullptr;
+        return;
+    }
+    engine::GameObject* model = engine::Object::Instantiate(asset->gameObject(), ModelParent.get());
+    model->transform()->SetLocalPosition({0, 0, 0});
+    model->transform()->SetLocalScale({1, 1, 1});
+    model->SetActive(true);
+    ModelDic[type] = model;
+}
+
+void WeaponInfo::HideWeaponModels() {
+    for (auto& [type, model] : ModelDic)
+        if (model) model->SetActive(false);
+}
+
 void WeaponInfo::InitMyWeapon(int32_t type, int32_t grade) {
     screenparts::SetShown(FlyAnimGo.get(), false);
     screenparts::SetShown(Tips3Crow.get(), false);
@@ -505,13 +630,8 @@ void WeaponInfo::InitMyWeapon(int32_t type, int32_t grade) {
     for (const auto& row : config->Tower)
         if (row.TowerType == type) ++maxGrade;
     screenparts::SetText(SumWeaponValueText, std::to_string(weaponValue) + "%");
-    if (weaponDefine) {
-        screenparts::SetText(WeaponNameText, Loc(weaponDefine->Name));
-        if (WeaponIcon && UIManager::Instance)
-            WeaponIcon->SetSprite(UIManager::Instance->GetSprite(weaponDefine->Icon));
-        screenparts::SetText(WeaponInfoText, Loc(weaponDefine->Desc));
-    }
-    screenparts::SetText(WeaponLevel, Corvane::UILocalize::Get("Tech_U_level", weaponModel.m_tech_level));
+    ShowWeaponHead();
+    ShowWeaponLevel(weaponModel.m_tech_level);
     SwitchGrade();
     if (WeaponValueBarPart)
         WeaponValueBarPart->Init(weaponModel, maxWeaponLevel(), [this](bool on) { OnToggleChanged(on); });
@@ -533,24 +653,19 @@ void WeaponInfo::InitOtherWeapon(int32_t type, int32_t techId, int32_t level, in
     weaponModel = TechModel(techId, 1);
     SwitchGrade();
     weaponValue = weaponModel.SumTechValue();
-    if (weaponDefine) {
-        screenparts::SetText(WeaponNameText, Loc(weaponDefine->Name));
-        if (WeaponIcon && UIManager::Instance)
-            WeaponIcon->SetSprite(UIManager::Instance->GetSprite(weaponDefine->Icon));
-        screenparts::SetText(WeaponInfoText, Loc(weaponDefine->Desc));
-    }
+    ShowWeaponHead();
     screenparts::SetText(WeaponLevelPlusText, base::Format("+{0}", level - 1));
     screenparts::SetText(AddedAttackText, std::to_string(value));
-    screenparts::SetText(WeaponLevel, Corvane::UILocalize::Get("Tech_U_level", 1));
+    ShowWeaponLevel(1);
 }
 
 void WeaponInfo::Show(int32_t type) {
     (void)type;
     gameObject()->SetActive(true);
-    if (m_tower && m_tower->m_anim) {
-        m_tower->m_anim->Play(InfoTowerController::kSwitchClip);
-    }
+    SetShownGo(BarHolder.get(), true);
+    if (m_tower && m_tower->m_anim) PlaySwitch(*m_tower->m_anim, false);
     if (GuideManager::Instance) GuideManager::Instance->OnClickWeapon();
+    ShowWeaponModel();
     SetCurWeaponValue(0);
     if (SlotMachine && slotMachineDef)
         SlotMachine->InitSlot({slotMachineDef->Slot1, slotMachineDef->Slot2, slotMachineDef->Slot3});
@@ -569,9 +684,12 @@ void WeaponInfo::OnClickClose() {
 }
 
 void WeaponInfo::Exit() {
+    if (m_tower && m_tower->m_anim) PlaySwitch(*m_tower->m_anim, true);
     gameObject()->SetActive(false);
+    SetShownGo(BarHolder.get(), false);
     screenparts::SetShown(FlyAnimGo.get(), false);
     if (m_tower) m_tower->ShowAttack();
+    HideWeaponModels();
     RefreshWeaponTips();
 }
 
@@ -621,7 +739,7 @@ void WeaponInfo::OnToggleChanged(bool on) {
     const WeaponValueIcon* icon = WeaponValueBarPart ? WeaponValueBarPart->Selected() : nullptr;
     if (!icon) return;
     const bool open = icon->state == IconState::Unlocked || icon->state == IconState::Forged;
-    screenparts::SetShown(UnlockInfo.get(), !open);
+    MoveUnlockInfo(!open, !open ? kUnlockInNow : kUnlockOutNow);
     if (!open) {
         screenparts::SetText(NowWeaponInfo, WeaponSkillText(weaponModel.m_tech_level));
         screenparts::SetText(NextWeaponInfo, WeaponSkillText(weaponModel.m_tech_level + 1));
@@ -746,7 +864,21 @@ void WeaponInfo::StartSpin() {
     StartCoroutine(ReplyLimitRoutine(m_awaited));
 }
 
+void WeaponInfo::MoveUnlockInfo(bool in, const char* clip) {
+    engine::GameObject* panel = UnlockInfo.get();
+    if (!panel) return;
+    PlayClip(panel, clip);
+    if (auto* rect = panel->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition({in ? 0.0f : kUnlockOffX, rect->anchoredPosition().y});
+}
+
+bool WeaponInfo::UnlockInfoIn() const {
+    const auto* rect = UnlockInfo ? UnlockInfo->GetComponent<engine::RectTransform>() : nullptr;
+    return rect && rect->anchoredPosition().x == 0.0f;
+}
+
 engine::Routine WeaponInfo::UnlockRoutine() {
+    MoveUnlockInfo(false, kUnlockOut);
     co_await engine::WaitForSeconds(kUnlockSeconds);
     if (TechSystem::Instance) TechSystem::Instance->WeaponUnlocked(weaponModel.m_tech_type);
     if (const TechModel* owned =
@@ -754,7 +886,8 @@ engine::Routine WeaponInfo::UnlockRoutine() {
         weaponModel = *owned;
     if (WeaponValueBarPart)
         WeaponValueBarPart->Init(weaponModel, maxWeaponLevel(), [this](bool on) { OnToggleChanged(on); });
-    screenparts::SetText(WeaponLevel, Corvane::UILocalize::Get("Tech_U_level", weaponModel.m_tech_level));
+    if (weaponModel.m_tech_level < maxWeaponLevel()) MoveUnlockInfo(true, kUnlockIn);
+    ShowWeaponLevel(weaponModel.m_tech_level);
     RefreshLevelTexts();
     spinning = false;
 }
@@ -812,7 +945,7 @@ void WeaponInfo::OnSpined(std::vector<int32_t> symbols, std::vector<::Chest> che
 
 engine::Routine WeaponInfo::ExtraRollRoutine(std::vector<int32_t> symbols, std::vector<::Chest> chests) {
     screenparts::SetShown(Tips3Skull.get(), true);
-    co_await engine::WaitForSeconds(kSkullSeconds);
+    co_await engine::WaitForSeconds(PlayClip(Tips3Skull.get(), kSkullClip, kSkullSeconds));
     if (SlotMachine) SlotMachine->Spin();
     screenparts::SetShown(Tips3Skull.get(), false);
     m_awaited = ++m_spinCount;
@@ -822,6 +955,7 @@ engine::Routine WeaponInfo::ExtraRollRoutine(std::vector<int32_t> symbols, std::
 void WeaponInfo::FinishSpin(const std::vector<int32_t>& symbols, const std::vector<::Chest>& chests) {
     SetGreyed(SpinButton.get(), false);
     SetCurWeaponValue(static_cast<int32_t>(player::ForgeSpinValue(*slotMachineDef, symbols)));
+    if (GrowText && GrowText->transform()->parent()) PlayClip(GrowText->transform()->parent()->gameObject(), kGrowClip);
     if (symbols.size() == 3 && std::all_of(symbols.begin(), symbols.end(), [](int32_t s) { return s == 1; })) {
         screenparts::SetShown(Tips3Crow.get(), true);
         if (AudioManager::Instance) AudioManager::Instance->PlayUISound("slot_bigwin");
@@ -879,8 +1013,13 @@ void WeaponInfo::FinishSpin(const std::vector<int32_t>& symbols, const std::vect
 engine::Routine WeaponInfo::FlyIn() {
     screenparts::SetShown(FlyAnimGo.get(), true);
     screenparts::SetText(FlyValueText, "+" + std::to_string(curWeaponValue) + "%");
-    co_await engine::WaitForSeconds(kFlySeconds);
+    co_await engine::WaitForSeconds(PlayClip(FlyAnimGo.get(), kFlyClip, kFlySeconds));
     screenparts::SetShown(FlyAnimGo.get(), false);
+    const int32_t level = m_spinLevel;
+    if (WeaponValueBarPart && level >= 1 &&
+        level <= static_cast<int32_t>(WeaponValueBarPart->WeaponValueIconList.size()))
+        WeaponValueBarPart->WeaponValueIconList[static_cast<size_t>(level - 1)]->PlayAnim();
+    PlayClip(AddedAttackAnim.get(), kAddedAttackClip);
 }
 
 // ---- automatic spinning and the share --------------------------------------------------------

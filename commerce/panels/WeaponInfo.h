@@ -12,6 +12,7 @@
 // with the costs kept (the server may have forged), and a reply after that changes nothing.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ public:
     // 0: unlocked, -1: locked, 1-150, 151-299 and 300+ the three value styles with value + "%".
     void SetValue(int32_t value);
     void OnClickRealLocked();
+    // The animation of the value style shown.
+    void PlayAnim();
 
     // A toggle (this object) with the state children above.
     static void Build(engine::UINode& node);
@@ -124,7 +127,9 @@ public:
 
     // ---- widgets ----
     engine::Slot<engine::Text> WeaponNameText{this, "Info/Name"};
+    engine::Slot<engine::Text> WeaponNameText2{this, "Roll/Weapon/Name"};
     engine::Slot<engine::Text> WeaponLevel{this, "Info/Level"};
+    engine::Slot<engine::Text> WeaponLevel2{this, "Roll/Weapon/Level"};
     engine::Slot<engine::Text> WeaponLevelText{this, "Info/ForgeLevel"};
     engine::Slot<engine::Text> WeaponLevelPlusText{this, "Info/ForgeLevelPlus"};
     engine::Slot<engine::Text> AddedAttackText{this, "Info/AddedAttack"};
@@ -133,6 +138,7 @@ public:
     engine::Slot<engine::Text> WeaponValueInfoText{this, "Info/SkillDesc"};
     engine::Slot<engine::Text> StandardText{this, "Info/Standard"};
     engine::Slot<engine::Image> WeaponIcon{this, "Info/Icon"};
+    engine::Slot<engine::Image> WeaponIcon2{this, "Roll/Weapon/Icon"};
     engine::Slot<engine::Text> GrowText{this, "Roll/Grow"};
     engine::Slot<engine::Text> GrowRealValueText{this, "Roll/GrowReal"};
     engine::Slot<engine::Text> SpinText{this, "Buttons/ButtonFunction/Text"};
@@ -158,10 +164,15 @@ public:
     engine::Slot<engine::Button> PrevGradeButton{this, "Info/ButtonPrev"};
     engine::Slot<engine::Button> NextGradeButton{this, "Info/ButtonNext"};
     engine::Slot<engine::Button> Button_Share{this, "Roll/ButtonShare"};
+    // The bar lives beside the page, in the holder the tower screen builds for it (BuildBar); the
+    // builder points these two. Its cover is the page's, drawn over it.
+    engine::Slot<engine::GameObject> BarHolder{this};
     engine::Slot<engine::Button> WeaponValueBarBlock{this, "ListBlock"};
     engine::Slot<engine::GameObject> Tips3Skull{this, "Roll/Tips3Skull"};
     engine::Slot<engine::GameObject> Tips3Crow{this, "Roll/Tips3Crow"};
     engine::Slot<engine::GameObject> FlyAnimGo{this, "FlyAnim"};
+    engine::Slot<engine::GameObject> AddedAttackAnim{this, "AddedAttackAnim"};
+    engine::Slot<engine::Transform> ModelParent{this, "Model"};
     engine::Slot<engine::GameObject> AutoSpinGo{this, "AutoSpin"};
     engine::Slot<engine::GameObject> UnlockInfo{this, "UnlockInfo"};
     engine::Slot<engine::GameObject> WeaponTips{this, "Tips"};
@@ -171,7 +182,7 @@ public:
     engine::Slot<engine::Text> TipsHotText{this, "TipsHot/Text"};
     engine::Slot<SlotMachineNode> SlotMachine{this, "Roll/SlotMachine"};
     engine::Slot<AutoSpinSetting> AutoSpinSettingPart{this, "AutoSetting"};
-    engine::Slot<WeaponValueBar> WeaponValueBarPart{this, "List"};
+    engine::Slot<WeaponValueBar> WeaponValueBarPart{this};
     std::vector<engine::Text*> SlotValueTexts;
 
     // ---- state ----
@@ -188,6 +199,8 @@ public:
     int32_t weaponValue = 0;
     int32_t curWeaponValue = 0;
     bool enoughItemToSpin = true;
+    // The weapons' 3D models by weapon tech type, loaded once each.
+    std::map<int32_t, engine::GameObject*> ModelDic;
     std::vector<ItemModel> needItemDict;
     float ReplyLimit = kReplyLimitDefault;
 
@@ -224,8 +237,14 @@ public:
     // The selected slot's level (0 without one).
     int32_t SelectedLevel() const;
     bool IsGreyed(const engine::Button* button) const;
+    bool UnlockInfoIn() const;
 
+    // The page; the tower screen builds the bar's holder beside it first (BuildBar) and points
+    // the page at it (SetBar).
     static void Build(engine::UINode& node);
+    // "List", the bar, in the holder.
+    static void BuildBar(engine::UINode& holder);
+    void SetBar(engine::GameObject* holder);
 
 protected:
     void Awake() override;
@@ -249,6 +268,14 @@ private:
     void SetGreyed(engine::Button* button, bool greyed);
     int64_t ForgeAfrica() const;
     void SetForgeAfrica(int64_t value);
+    // The weapon's model shown under ModelParent, every other hidden.
+    void ShowWeaponModel();
+    void HideWeaponModels();
+    // Both name texts and icons, the description; both level texts.
+    void ShowWeaponHead();
+    void ShowWeaponLevel(int32_t level);
+    // The unlock panel in (x 0) or out, playing the clip.
+    void MoveUnlockInfo(bool in, const char* clip);
     int64_t MuseumLevel() const;
     int32_t TierOfOpenSlotMax() const;
 

@@ -60,7 +60,7 @@
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
     PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
     PANEL(Event, 47, AutoSorted, EventController)                       \
-    LATER(Package, 48)                                                  \
+    PANEL(Package, 48, AutoSorted, PackageController)                   \
     LATER(DailyEvent, 49)                                               \
     LATER(PveDailyEvent, 50)                                            \
     PANEL(Rune, 51, AutoSorted, RuneController)                         \

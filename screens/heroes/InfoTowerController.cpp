@@ -61,9 +61,13 @@ void InfoTowerController::Build(engine::UINode& root) {
         .Button("ButtonFunction", "btn_weapon", "UI_Weapon")
         .Size(200, 80);
     info.Child("UpgradeEffect").Size(240, 240).Pos(-160, 60).Active(false);
+    // The forge page's slot bar beside the page, where the guides point into it; made first so
+    // that it wakes before the page hides it with itself.
+    engine::UINode bar = window.Child("WeaponInfo");
+    WeaponInfo::BuildBar(bar);
     engine::UINode weapon = window.Child("Weapon");
     WeaponInfo::Build(weapon);
-    weapon.Add<WeaponInfo>();
+    weapon.Add<WeaponInfo>()->SetBar(bar.gameObject());
 
     engine::UINode skills = window.Child("Skills");
     skills.Size(560, 240).Pos(300, 100);

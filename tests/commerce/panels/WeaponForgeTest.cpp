@@ -10,18 +10,31 @@
 #include <string>
 #include <vector>
 
+#include "base/Format.h"
+#include "commerce/ShopToggle.h"
+#include "commerce/panels/ShopController.h"
 #include "commerce/panels/WeaponInfo.h"
+#include "config/Config.h"
+#include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
+#include "engine/Animator.h"
+#include "engine/Asset.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/PossessionRules.h"
 #include "player/TechSystem.h"
 #include "protocol/meta/techs.h"
 #include "screens/heroes/InfoTowerController.h"
+#include "screens/heroes/TechController.h"
 #include "services/ChannelSdks.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
@@ -35,6 +48,8 @@ using IconState = WeaponValueIcon::IconState;
 using forgetest::kTower;
 using forgetest::kWeapon;
 const std::string kPage = "InfoTower/Window/Weapon";
+// The slot bar beside the page, where the guides point into it.
+const std::string kBar = "InfoTower/Window/WeaponInfo";
 const std::string kSpin = kPage + "/Buttons/ButtonFunction";
 
 class WeaponForgeTest : public ::testing::Test {
@@ -56,7 +71,7 @@ protected:
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(kit.Click("InfoTower/Window/Info/ButtonFunctionContainer/ButtonFunction"));
         kit.Step();
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         ASSERT_EQ(page->SelectedLevel(), 1);
         // The manual clock runs far ahead of the network's replies: no spin ends for want of one.
         page->ReplyLimit = 1e6f;
@@ -115,7 +130,7 @@ TEST_F(WeaponForgeTest, TheBarsStatesSelectionAndValueStyles) {
     for (size_t i = 0; i < 20; ++i)
         EXPECT_EQ(bar.WeaponValueIconList[i]->state, want[std::min<size_t>(i, 4)]) << "slot " << i + 1;
     EXPECT_EQ(bar.Selected(), bar.WeaponValueIconList[2]);
-    EXPECT_FALSE(kit.IsActive(kPage + "/List/Mask/Layout/Clone (4)"));
+    EXPECT_FALSE(kit.IsActive(kBar + "/List/Mask/Layout/Clone (4)"));
     // No slot allowed beyond the first: slot 2 is out of reach, the rest hidden.
     bar.Init(TechModel(kWeapon, 1), 1, [](bool) {});
     EXPECT_EQ(bar.WeaponValueIconList[0]->state, IconState::RealLocked);
@@ -131,11 +146,10 @@ TEST_F(WeaponForgeTest, TheBarsStatesSelectionAndValueStyles) {
                            Style{0, "Unlock"}, Style{-1, "Locked"}}) {
         icon.SetValue(s.value);
         for (const char* part : {"Value1", "Value2", "Value3", "Unlock", "Locked"})
-            EXPECT_EQ(kit.IsActive(kPage + "/List/Mask/Layout/Clone/" + part), s.shown == part)
+            EXPECT_EQ(kit.IsActive(kBar + "/List/Mask/Layout/Clone/" + part), s.shown == part)
                 << s.value << " " << part;
         if (s.value > 0) {
-            EXPECT_EQ(kit.TextOf(kPage + "/List/Mask/Layout/Clone/" + s.shown + "/Text"),
-                      std::to_string(s.value) + "%");
+            EXPECT_EQ(kit.TextOf(kBar + "/List/Mask/Layout/Clone/" + s.shown + "/Text"), std::to_string(s.value) + "%");
         }
     }
 }
@@ -152,7 +166,7 @@ TEST_F(WeaponForgeTest, ThreeCrownsShowTheShareButtonOnlyOnItsChannels) {
         SCOPED_TRACE(static_cast<int>(c.channel));
         Setting::ChannelType = c.channel;
         Reload(2, {});
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         Serve(std::vector<int64_t>{1, 1, 1});
         ASSERT_TRUE(kit.Click(kSpin));
         ASSERT_TRUE(SpinDone());
@@ -197,7 +211,7 @@ TEST_F(WeaponForgeTest, CeilingsRefuseTheSpinWithTheirTips) {
     for (const Case& c : {Case{300, Loc("UI_MagnificationMax")}, Case{150, Loc("UI_Strengthen_Tips_Hot1")},
                           Case{200, Loc("UI_Strengthen_Tips_Hot1")}}) {
         Reload(2, {c.value});
-        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         const size_t sent = kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size();
         ASSERT_TRUE(kit.Click(kSpin));
         EXPECT_EQ(LastRedTip(), c.tip) << c.value;
@@ -248,7 +262,7 @@ TEST_F(WeaponForgeTest, AutoSpinStopsAtThePauseThresholdOnShortageAndAtTheCeilin
 
     // Items run short: the next press is refused with "Shop_Goods1" and auto spin goes off.
     Reload(2, {});
-    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
     ItemSystem::Instance->SetItemCount(1, 0);
     ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
     ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
@@ -286,7 +300,7 @@ TEST_F(WeaponForgeTest, RefusalsAndSilenceFreeThePage) {
     EXPECT_FALSE(page->spinning);
 
     // A refusal after an unlock changes nothing: the unlock does not wait for symbols.
-    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone (1)"));
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone (1)"));
     ASSERT_EQ(page->SelectedLevel(), 2);
     Serve(std::vector<int64_t>{});
     const int32_t before = ItemSystem::Instance->GetItemCount(1);
@@ -312,6 +326,166 @@ TEST_F(WeaponForgeTest, TheShareLinkArrivesEscaped) {
             EXPECT_NE(line.find("测试Title, 测试内容"), std::string::npos) << line;
         }
     EXPECT_TRUE(found);
+}
+
+TEST_F(WeaponForgeTest, ASlotPastTheTowersAllowanceNamesTheTowerLevelItNeeds) {
+    OpenPage();
+    TechModel* tower = TechSystem::Instance->GetTechByType(page->techDefine->TechType);
+    ASSERT_NE(tower, nullptr);
+    tower->m_tech_level = 2;  // five slots: three forged, the fourth the next to unlock
+    Reload(4, {10, 10, 10});
+    ASSERT_EQ(page->maxWeaponLevel(), 5);
+    ASSERT_EQ(page->SelectedLevel(), 4);
+    // The tower drops below the slot (three slots): its first allowance of 4 or more is level 2.
+    tower->m_tech_level = 1;
+    page->towerLevel = 1;
+    page->SetAutoSpin(true);
+    const size_t sent = kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size();
+    page->OnClickSpin();  // as the auto spin presses it (its stop button covers the spin button)
+    EXPECT_EQ(LastRedTip(), Corvane::UILocalize::Get("UI_StrengWeapon_NeedLv", 2));
+    EXPECT_FALSE(page->AutoSpin());
+    EXPECT_FALSE(page->spinning);
+    kit.Step(3);
+    EXPECT_EQ(kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size(), sent);
+}
+
+TEST_F(WeaponForgeTest, TheTipsPointAtTheNextUnlockThenAtAnEmptySlotOnlyPastTheirCheckPoint) {
+    OpenPage();
+    const int32_t slots = page->maxWeaponLevel();
+    ASSERT_GE(slots, 3);
+    struct Case {
+        const char* name;
+        int32_t level;
+        std::vector<int32_t> values;
+        bool tips, unlock, slot;
+    };
+    std::vector<int32_t> full(static_cast<size_t>(slots - 1), 10);
+    std::vector<int32_t> gap = full;
+    gap[1] = 0;
+    for (const Case& c : {Case{"a slot still to unlock", 2, {10}, true, true, false},
+                          Case{"all unlocked, one empty", slots, gap, true, false, true},
+                          Case{"all unlocked and forged", slots, full, false, false, false}}) {
+        SCOPED_TRACE(c.name);
+        Reload(c.level, c.values);
+        EXPECT_EQ(kit.IsActive(kPage + "/Tips"), c.tips);
+        if (c.tips) {
+            EXPECT_EQ(kit.IsActive(kPage + "/Tips/Unlock"), c.unlock);
+            EXPECT_EQ(kit.IsActive(kPage + "/Tips/Slot"), c.slot);
+        }
+    }
+    // With the guides on, nothing points before check point 202 is passed.
+    Setting::CloseGuide = false;
+    const table::CheckPointDefine* point = ResManager::Config->GetBaseCheckPointDefine(202);
+    ASSERT_FALSE(point && PveSystem::Instance->IsPassedPve(point->id));
+    Reload(2, {10});
+    EXPECT_FALSE(kit.IsActive(kPage + "/Tips"));
+}
+
+TEST_F(WeaponForgeTest, GradesSwitchTheGrowthTextsAndAGradeWithoutARowLeavesThem) {
+    OpenPage();
+    Reload(3, {40, 20});
+    const table::Config& config = *ResManager::Config;
+    const int32_t grade = page->curGrade;
+    const table::TowerDefine* next = config.GetTowerByTypeAndLevel(kTower, grade + 1);
+    ASSERT_NE(next, nullptr) << "the sample tower has a second grade";
+    ASSERT_TRUE(kit.Click(kPage + "/Info/ButtonNext"));
+    EXPECT_EQ(page->curGrade, grade + 1);
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/Standard"), std::to_string(next->WeaponFocus));
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/AddedAttack"), base::Format("{0}", page->weaponGrowValue()));
+    EXPECT_DOUBLE_EQ(page->weaponGrowValue(), player::WeaponGrowValue(next->WeaponFocus, 60));
+    // Down past the first grade: no row, the texts stay as they were.
+    const std::string standard = kit.TextOf(kPage + "/Info/Standard");
+    page->SetCurGrade(0);
+    EXPECT_EQ(page->curGrade, 0);
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/Standard"), standard);
+}
+
+TEST_F(WeaponForgeTest, TheCrystalButtonOpensTheShopOnItsCrystalTab) {
+    OpenPage();
+    ASSERT_TRUE(kit.Click(kPage + "/Costs/ButtonCrystal"));
+    kit.Step();
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::Shop));
+    EXPECT_EQ(UIManager::Instance->GetUI<ShopController>(UIPanel::Shop)->args.toggle, ShopToggle::Crystal);
+}
+
+TEST_F(WeaponForgeTest, AnotherPlayersWeaponShowsItsLevelValueAndBothHeads) {
+    OpenPage();
+    page->InitOtherWeapon(kTower, kWeapon, 4, 42, {}, 1);
+    EXPECT_EQ(page->weaponModel.m_tech_level, 1);
+    EXPECT_EQ(page->weaponValue, 0);
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/ForgeLevelPlus"), "+3");
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/AddedAttack"), "42");
+    const std::string level = Corvane::UILocalize::Get("Tech_U_level", 1);
+    EXPECT_EQ(kit.TextOf(kPage + "/Info/Level"), level);
+    EXPECT_EQ(kit.TextOf(kPage + "/Roll/Weapon/Level"), level);
+    EXPECT_EQ(kit.TextOf(kPage + "/Roll/Weapon/Name"), kit.TextOf(kPage + "/Info/Name"));
+    EXPECT_FALSE(kit.TextOf(kPage + "/Roll/Weapon/Name").empty());
+    EXPECT_FALSE(kit.IsActive(kPage + "/Roll/Tips3Crow"));
+}
+
+TEST_F(WeaponForgeTest, TheWeaponsModelIsLoadedOnceAndHiddenOnExit) {
+    OpenPage();
+    // The sample set packages no weapon model: nothing is made, and the miss is kept, not retried.
+    EXPECT_EQ(page->ModelDic.count(kWeapon), 1u);
+    EXPECT_EQ(page->ModelDic[kWeapon], nullptr);
+    EXPECT_EQ(page->ModelParent->childCount(), 0);
+
+    const std::string path = "UI/3dicon/" + page->weaponDefine->Model;
+    engine::GameObject* source = engine::GameObject::Create("Tech_3011");
+    source->SetActive(false);
+    engine::Resources::Add(path, std::make_shared<engine::PrefabAsset>("Tech_3011", source));
+    page->ModelDic.clear();
+    page->Exit();
+    page->Show(kTower);
+    ASSERT_EQ(page->ModelDic.count(kWeapon), 1u);
+    engine::GameObject* model = page->ModelDic[kWeapon];
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_EQ(model->transform()->parent(), page->ModelParent->transform());
+    page->Exit();
+    EXPECT_FALSE(model->activeSelf());
+    page->Show(kTower);
+    EXPECT_TRUE(model->activeSelf());
+    EXPECT_EQ(page->ModelParent->childCount(), 1) << "loaded once";
+    engine::Resources::Clear();
+}
+
+TEST_F(WeaponForgeTest, TheScreenSwitchesBackOnExitAndTheUnlockPanelSlides) {
+    OpenPage();
+    auto* tower = UIManager::Instance->GetUI<InfoTowerController>(UIPanel::InfoTower);
+    engine::AnimationState* state = tower->m_anim->GetState(InfoTowerController::kSwitchClip);
+    ASSERT_NE(state, nullptr);
+    EXPECT_GT(state->speed, 0) << "the page came in forwards";
+    EXPECT_TRUE(page->UnlockInfoIn() == false) << "slot 1 is open: the unlock panel is out";
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone (1)"));
+    EXPECT_TRUE(page->UnlockInfoIn()) << "slot 2 is the next to unlock";
+    ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
+    EXPECT_FALSE(page->UnlockInfoIn());
+
+    ASSERT_TRUE(kit.Click(kPage + "/ButtonClose"));
+    EXPECT_FALSE(page->IsShown());
+    EXPECT_FALSE(kit.IsActive(kBar)) << "the bar goes with the page";
+    EXPECT_LT(state->speed, 0) << "backwards from its end";
+    kit.StepSeconds(1);
+    EXPECT_FALSE(tower->m_anim->IsPlaying(InfoTowerController::kSwitchClip)) << "and stopped at its start";
+}
+
+TEST_F(WeaponForgeTest, ASavedForgeRefreshesTheTechScreensTowerCells) {
+    OpenPage();
+    ASSERT_NE(kit.Open(UIPanel::Tech), nullptr);
+    kit.Step();
+    auto* tech = UIManager::Instance->GetUI<TechController>(UIPanel::Tech);
+    TechUnlockTowerIcon* cell = nullptr;
+    for (const auto& [type, icon] : tech->TowerPage->m_unlock_techs)
+        if (icon && icon->m_tech_type == page->techDefine->TechType) cell = icon;
+    ASSERT_NE(cell, nullptr) << "the tower's cell on the tech screen";
+    // The sample tower names no weapon of its own: the cell shows 3011's value from here on.
+    ResManager::Config->_tech_types.at(page->techDefine->TechType)->ControlWeapon = kWeapon;
+    Serve(std::vector<int64_t>{2, 2, 2});
+    page->OnClickSpin();
+    ASSERT_TRUE(SpinDone());
+    ASSERT_EQ(Weapon().m_tech_value[0], 180);
+    EXPECT_EQ(cell->m_text_forge->text(), std::to_string(Weapon().SumTechValue()) + "%");
 }
 
 }  // namespace
