@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/map/CampaignMapAssets.h"
+#include "museum/map/MuseumMapAssets.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
@@ -78,6 +79,7 @@ void RegisterComponents() {
     RegisterMuseumPanelAssets();
     battleview::RegisterBattleAssets();
     campaignmap::RegisterCampaignMap();
+    museummap::RegisterMuseumMapAssets();
 }
 
 void RegisterScenes() {
