@@ -20,6 +20,7 @@
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
+#include "screens/pokedex/PokedexAssets.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -80,6 +81,7 @@ void RegisterComponents() {
     battleview::RegisterBattleAssets();
     campaignmap::RegisterCampaignMap();
     museummap::RegisterMuseumMapAssets();
+    pokedex::RegisterPokedexAssets();
 }
 
 void RegisterScenes() {
