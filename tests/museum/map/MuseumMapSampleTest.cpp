@@ -33,6 +33,13 @@ TEST(MuseumMapSample, ThePublishedMapsLoadWithTheirStatuesPlinthsTouristsAndScen
     engine::GameObject* host = engine::GameObject::Create("MuseumScreen");
     MuseumMap* map = host->AddComponent<MuseumMap>();
     MuseumMap::Tourist::SeedRandom(7);
+    kit.Step(5);
+    auto museumRequests = [&] {
+        size_t n = 0;
+        for (const auto& r : kit.RequestsOf(0)) n += r.tag >= 1400 && r.tag < 1500;
+        return n;
+    };
+    const size_t requests = museumRequests();
     auto load = [&](const std::string& file, int32_t tourists, bool newbie) {
         map->LoadMap(file, tourists, newbie);
         return kit.StepUntil(
@@ -81,5 +88,7 @@ TEST(MuseumMapSample, ThePublishedMapsLoadWithTheirStatuesPlinthsTouristsAndScen
             EXPECT_NE(tourist->GetComponent<engine::NavMeshAgent>(), nullptr);
         EXPECT_GE(static_cast<int32_t>(map->roadGrids_.size()), c.tourists);
     }
+    kit.Step(5);
+    EXPECT_EQ(museumRequests(), requests) << "the map sends nothing; the screen does";
     MuseumMap::Tourist::ResetRandom();
 }
