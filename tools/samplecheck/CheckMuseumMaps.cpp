@@ -74,7 +74,9 @@ std::vector<Refusal> CheckMuseumMaps(const SampleInput& input, const std::vector
     for (const std::string& m : MuseumMap::DefaultTouristModels()) models.insert(m);
 
     MapInfoLoad loader(c);
-    for (const auto& [name, chapter] : wanted) {
+    for (const auto& entry : wanted) {
+        const std::string& name = entry.first;
+        const int32_t chapter = entry.second;
         const MapSource* source = nullptr;
         for (const MapSource& m : input.maps)
             if (m.name == name) source = &m;
