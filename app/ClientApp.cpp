@@ -16,9 +16,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/map/CampaignMapAssets.h"
+#include "museum/map/MuseumMapAssets.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
+#include "screens/pokedex/PokedexAssets.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -78,6 +80,8 @@ void RegisterComponents() {
     RegisterMuseumPanelAssets();
     battleview::RegisterBattleAssets();
     campaignmap::RegisterCampaignMap();
+    museummap::RegisterMuseumMapAssets();
+    pokedex::RegisterPokedexAssets();
 }
 
 void RegisterScenes() {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Service.h"
 #include "engine/Time.h"
 #include "engine/Touch.h"
@@ -23,14 +25,16 @@ struct Finger {
     Vector2 frameStart;  // where it was when this frame began
     double startTime = 0;
     bool beganThisFrame = true;
-    bool moved = false;  // past the swipe threshold at some point
-    bool swiping = false;
+    bool moved = false;      // past the swipe threshold at some point
+    bool swiping = false;    // swiping or dragging, by `picked`
+    Ref<GameObject> picked;  // went down on a draggable collider
+    bool drags = false;      // so it stays a drag though the object goes
 };
 
 struct GestureService : EngineService {
     Gestures::Settings settings;
-    Event<const Gesture&> touchStart, touchDown, touchUp, simpleTap, doubleTap, swipeStart, swipe, swipeEnd, pinch,
-        twist, overUI, uiTouchUp;
+    Event<const Gesture&> touchStart, touchDown, touchUp, simpleTap, doubleTap, swipeStart, swipe, swipeEnd, dragStart,
+        drag, dragEnd, pinch, twist, overUI, uiTouchUp;
     std::vector<Finger> fingers;
     double lastTapTime = -1e9;
     Vector2 lastTapPosition;
@@ -50,9 +54,27 @@ struct GestureService : EngineService {
         g.swipeVector = f.position - f.start;
         g.swipeLength = g.swipeVector.magnitude();
         g.swipe = Direction(g.swipeVector);
+        g.pickedObject = f.picked.Get();
         FillUI(g);
         return g;
     }
+
+    // The object under a finger going down, when its collider is on a drag layer.
+    Ref<GameObject> Pick(Vector2 position) const {
+        if (settings.dragLayers == 0) return nullptr;
+        Camera* camera = Camera::main();
+        RaycastHit hit;
+        if (!camera || !Physics::Raycast(camera->ScreenPointToRay({position.x, position.y, 0}), hit, Physics::kInfinity,
+                                         settings.dragLayers))
+            return nullptr;
+        GameObject* obj = hit.collider ? hit.collider->gameObject() : nullptr;
+        return obj ? Ref<GameObject>(obj) : nullptr;
+    }
+
+    // A moving finger's start, move and end events: the drag's when it went down on a draggable.
+    Event<const Gesture&>& MoveStart(const Finger& f) { return f.drags ? dragStart : swipeStart; }
+    Event<const Gesture&>& Move(const Finger& f) { return f.drags ? drag : swipe; }
+    Event<const Gesture&>& MoveEnd(const Finger& f) { return f.drags ? dragEnd : swipeEnd; }
 
     static SwipeDirection Direction(Vector2 v) {
         if (v.x == 0 && v.y == 0) return SwipeDirection::None;
@@ -72,7 +94,7 @@ struct GestureService : EngineService {
     void Release(Finger f, double now, float dt) {
         // Counted with the finger still down, as it was when lifted.
         Gesture g = Make(f, now, dt);
-        if (f.swiping) swipeEnd.Raise(g);
+        if (f.swiping) MoveEnd(f).Raise(g);
         touchUp.Raise(g);
         if (g.isOverGui) uiTouchUp.Raise(g);
         if (!f.moved && g.actionTime <= settings.tapTime && g.touchCount == 1) {
@@ -111,6 +133,8 @@ void GestureService::OnInput(const std::vector<TouchEvent>& touches) {
                 f.id = t.fingerId;
                 f.start = f.position = f.frameStart = t.position;
                 f.startTime = now;
+                f.picked = Pick(t.position);
+                f.drags = f.picked.Get() != nullptr;
                 fingers.push_back(f);
                 touchStart.Raise(Make(fingers.back(), now, dt));
                 break;
@@ -149,15 +173,15 @@ void GestureService::OnInput(const std::vector<TouchEvent>& touches) {
             const bool movedNow = !(f.position == f.frameStart);
             if (!f.swiping) {
                 f.swiping = true;
-                swipeStart.Raise(Make(f, now, dt));
+                MoveStart(f).Raise(Make(f, now, dt));
             }
-            if (movedNow && !fingers.empty()) swipe.Raise(Make(fingers.front(), now, dt));
+            if (movedNow && !fingers.empty()) Move(fingers.front()).Raise(Make(fingers.front(), now, dt));
         }
     } else if (fingers.size() >= 2) {
         for (Finger& f : fingers) {
             if (f.swiping) {
                 f.swiping = false;
-                swipeEnd.Raise(Make(f, now, dt));
+                MoveEnd(f).Raise(Make(f, now, dt));
             }
         }
         if (fingers.size() < 2) return;
@@ -215,6 +239,9 @@ Event<const Gesture&>& Gestures::On_DoubleTap() { return Of(&GestureService::dou
 Event<const Gesture&>& Gestures::On_SwipeStart() { return Of(&GestureService::swipeStart); }
 Event<const Gesture&>& Gestures::On_Swipe() { return Of(&GestureService::swipe); }
 Event<const Gesture&>& Gestures::On_SwipeEnd() { return Of(&GestureService::swipeEnd); }
+Event<const Gesture&>& Gestures::On_DragStart() { return Of(&GestureService::dragStart); }
+Event<const Gesture&>& Gestures::On_Drag() { return Of(&GestureService::drag); }
+Event<const Gesture&>& Gestures::On_DragEnd() { return Of(&GestureService::dragEnd); }
 Event<const Gesture&>& Gestures::On_Pinch() { return Of(&GestureService::pinch); }
 Event<const Gesture&>& Gestures::On_Twist() { return Of(&GestureService::twist); }
 Event<const Gesture&>& Gestures::On_OverUIElement() { return Of(&GestureService::overUI); }

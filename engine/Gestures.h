@@ -7,6 +7,8 @@
 //   SimpleTap         up within tapTime of its start, never moved past swipeThreshold
 //   DoubleTap         a second simple tap within doubleTapTime of the first, near it
 //   SwipeStart/Swipe/SwipeEnd  one finger moved past swipeThreshold; Swipe every frame it moves
+//   DragStart/Drag/DragEnd     the same for a finger that went down on a collider of the
+//                     settings' dragLayers (the main camera's ray), instead of the swipe events
 //   Pinch / Twist     two fingers down: the change of their distance / of their angle, per frame
 //   OverUIElement     every frame a finger is down over a UI element that takes rays
 //   UIElementTouchUp  a finger went up over such an element
@@ -39,6 +41,7 @@ struct Gesture {
     float twistAngle = 0;   // change of the fingers' angle this frame, degrees (twist)
     float twoFingerDistance = 0;
     bool isOverGui = false;
+    GameObject* pickedObject = nullptr;     // drags: the collider's object the finger went down on
     GameObject* pickedUIElement = nullptr;  // the topmost UI element under the position
     std::vector<GameObject*> uiElements;    // every UI element under the position, topmost first
 };
@@ -53,6 +56,8 @@ public:
         float doubleTapDistance = 40;
         float minPinchLength = 0;
         float minTwistAngle = 0;
+        // Layers whose colliders turn a swipe into a drag (none: every move is a swipe).
+        int32_t dragLayers = 0;
     };
     static Settings& settings();
 
@@ -64,6 +69,9 @@ public:
     static Event<const Gesture&>& On_SwipeStart();
     static Event<const Gesture&>& On_Swipe();
     static Event<const Gesture&>& On_SwipeEnd();
+    static Event<const Gesture&>& On_DragStart();
+    static Event<const Gesture&>& On_Drag();
+    static Event<const Gesture&>& On_DragEnd();
     static Event<const Gesture&>& On_Pinch();
     static Event<const Gesture&>& On_Twist();
     static Event<const Gesture&>& On_OverUIElement();

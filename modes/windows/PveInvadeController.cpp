@@ -22,6 +22,7 @@
 #include "modes/map/PveMapUITouch.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "screens/pokedex/PokedexInfoButton.h"
 
 namespace {
 
@@ -112,6 +113,8 @@ void PveInvadeController::Build(engine::UINode& root) {
     enemy.Image("Icon").Size(80, 80);
     enemy.Text("Name").Size(80, 24).Pos(0, -50);
     enemy.Add<CommonIcon>();
+    enemy.Add<engine::Button>();
+    enemy.Add<PokedexInfoButton>();
     engine::UINode item = window.Child("ItemNodes").Size(500, 100).Pos(-300, -20).Image("ItemNode").Size(80, 80);
     item.Active(false);
     item.Text("Count").Size(80, 24).Pos(0, -30);
@@ -184,6 +187,9 @@ void PveInvadeController::Open() {
             if (CommonIcon* icon = UIManager::CloneChildren(EnemyNode.get())) {
                 icon->gameObject()->SetActive(true);
                 icon->Init(monster->Icon, Corvane::UILocalize::Get(monster->Name), "", nullptr, "");
+                // The encyclopedia opens on the monster, as from the main screen.
+                if (auto* pokedex = icon->GetComponent<PokedexInfoButton>())
+                    pokedex->Init(monster->PokexdexId, true, UIPanel::PveInvade);
                 m_enemies.push_back(icon->gameObject());
             }
     }

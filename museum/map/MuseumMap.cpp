@@ -13,6 +13,7 @@
 #include "core/AudioManager.h"
 #include "core/ResManager.h"
 #include "core/ui/UIArgs.h"
+#include "core/ui/UIController.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
@@ -127,6 +128,9 @@ void MuseumMap::ShowMask() {
     engine::Tweens::DelayedCall(0.5f, [alive] {
         engine::Image* m = alive.Get();
         if (!m) return;
+        // The loading panel stays open until the loading ends; only its look goes with the mask.
+        if (UIManager* ui = UIManager::Instance; ui && ui->IsRegistered(UIPanel::ScenesLoad))
+            if (UIController* loading = ui->GetUI(UIPanel::ScenesLoad)) loading->gameObject()->SetActive(false);
         engine::Tweens::To([alive] { return alive ? alive->color.a : 0.0f; },
                            [alive](float a) {
                                if (alive) alive->color.a = a;
@@ -509,6 +513,10 @@ void MuseumMap::Subscribe() {
     on(Gestures::On_SwipeStart(), &MuseumMap::On_SwipeStart);
     on(Gestures::On_Swipe(), &MuseumMap::On_Swipe);
     on(Gestures::On_SwipeEnd(), &MuseumMap::On_SwipeEnd);
+    // A move that began on a statue is a drag: it pans the same.
+    on(Gestures::On_DragStart(), &MuseumMap::On_SwipeStart);
+    on(Gestures::On_Drag(), &MuseumMap::On_Swipe);
+    on(Gestures::On_DragEnd(), &MuseumMap::On_SwipeEnd);
     on(Gestures::On_Pinch(), &MuseumMap::On_Pinch);
     on(Gestures::On_SimpleTap(), &MuseumMap::On_SimpleTap);
 }

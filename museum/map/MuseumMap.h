@@ -72,7 +72,8 @@ public:
     ~MuseumMap() override;
 
     bool exportNavData = false;
-    std::vector<std::string> TouristModels{"touristman", "touristwoman"};
+    static std::vector<std::string> DefaultTouristModels() { return {"touristman", "touristwoman"}; }
+    std::vector<std::string> TouristModels = DefaultTouristModels();
     double stopLoadingTime_ = 0;
     int32_t asyncLoadObjectCount_ = 0;
     std::string mapFile_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "base/Log.h"
 #include "config/Config.h"
 #include "core/Common.h"
@@ -220,8 +221,9 @@ void PokedexEnemyController::UpdateShowInfo(int32_t pokedexId) {
 }
 
 void PokedexEnemyController::ShowModel(const std::string& name, int32_t size) {
+    // Bundles are named in lower case; the template keeps the model's own name.
     if (!Pool->m_objs.contains(name) && ResManager::Instance)
-        if (engine::GameObject* loaded = ResManager::Instance->LoadPrefab(name)) Pool->Create(loaded);
+        if (engine::GameObject* loaded = ResManager::Instance->LoadPrefab(base::AsciiLower(name))) Pool->Create(loaded);
     engine::GameObject* model = Pool->Spawn(name);
     if (!model) return;
     Place(model);

@@ -510,3 +510,97 @@ TEST(SampleCheck, EachBundleRuleRefusesABrokenSetNamingFileRowAndRule) {
         EXPECT_NE(r.detail.find(c.detail), std::string::npos) << r.detail;
     }
 }
+
+TEST(SampleCheck, TheMuseumMapsRefuseEachBrokenPlaceRoadAndModelNamingFileRowAndRule) {
+    using Tables = std::function<void(table::ConfigTables&)>;
+    using Maps = std::function<void(std::map<std::string, std::string>&)>;
+    struct Run {
+        std::vector<samplecheck::Refusal> refusals;
+        std::string failure;
+    };
+    testsupport::TempFolder dir;
+    auto check = [&](const Tables& tables, const Maps& maps, const std::string& dropBundle, bool dropRig) -> Run {
+        samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+        if (tables) tables(sources.tables);
+        std::map<std::string, std::string> texts = MapTexts();
+        if (maps) maps(texts);
+        samplecheck::LoadedConfig loaded = samplecheck::LoadConfigForCheck(table::WriteConfigBin(sources.tables));
+        if (!loaded.config) return {{}, loaded.failure};
+        samplecheck::SampleInput input;
+        input.config = loaded.config.get();
+        input.tableFiles = sources.tableFiles;
+        for (const auto& [name, text] : texts) input.maps.push_back({name, "maps/" + name, text});
+        std::vector<samplecheck::BundleSource> bundles;
+        for (const auto& b : SampleBundles())
+            if (b.name != dropBundle) bundles.push_back(b);
+        std::string index = SourceDir() + "/Resources.json";
+        if (dropRig) {
+            std::ofstream(dir.File("Resources.json"), std::ios::binary)
+                << R"({"Battle/battle": {"type": "GameObject", "builder": "BattleRoot"}})";
+            index = dir.File("Resources.json");
+        }
+        return {samplecheck::CheckMuseumMaps(input, bundles, index), ""};
+    };
+    const Run clean = check(nullptr, nullptr, "", false);
+    ASSERT_TRUE(clean.failure.empty()) << clean.failure;
+    for (const auto& r : clean.refusals) ADD_FAILURE() << r.Text();
+
+    auto editPlace = [](const std::string& map, const std::string& from, const std::string& to) {
+        return [=](std::map<std::string, std::string>& m) { m[map] = EditSection(m[map], 3, from, to); };
+    };
+    struct Case {
+        const char* what;
+        Tables tables;
+        Maps maps;
+        std::string dropBundle;
+        bool dropRig;
+        const char* file;  // end of the refused file's path
+        const char* row;
+    };
+    const std::vector<Case> cases = {
+        {"a chapter map the set lacks",
+         [](auto& t) { t.Common.front().UnlockCapterMuseumMap.push_back("Museum9.Text"); }, nullptr, "", false,
+         "game.json", "Common museum map Museum9.Text"},
+        {"a map that does not parse", nullptr,
+         [](auto& m) { m["Museum2.Text"] = ReplaceSection(m["Museum2.Text"], 1, "1*1*x,y,z%*"); }, "", false,
+         "maps/Museum2.Text", "Museum2.Text side 0"},
+        {"a place of two parts", nullptr, editPlace("Museum1.Text", "40,8,6,3#2#1#0", "40,8,6,3#2"), "", false,
+         "maps/Museum1.Text", "Museum1.Text place 8,6"},
+        {"a place that is not decimal", nullptr, editPlace("Museum0.Text", "40,2,4,1#0#0#1", "40,2,4,1#0#x#1"), "",
+         false, "maps/Museum0.Text", "Museum0.Text place 2,4"},
+        {"a place off the cells", nullptr, editPlace("Museum1.Text", "40,2,6,", "40,40,40,"), "", false,
+         "maps/Museum1.Text", "Museum1.Text place 40,40"},
+        {"a statue without a row", nullptr, editPlace("Museum2.Text", "40,2,7,1#0#0#0", "40,2,7,8#0#0#0"), "", false,
+         "maps/Museum2.Text", "Museum2.Text place 2,7"},
+        {"a new-player quality without a row", nullptr, editPlace("Museum0.Text", "40,6,4,2#1#0#2", "40,6,4,2#1#0#3"),
+         "", false, "maps/Museum0.Text", "Museum0.Text place 6,4"},
+        {"a place without a plinth", nullptr, editPlace("Museum1.Text", "40,5,6,", "40,1,1,"), "", false,
+         "maps/Museum1.Text", "Museum1.Text place 1,1"},
+        {"fewer road cells than tourists",
+         [](auto& t) {
+             t.Common.front().UnlockCapterMuseumWork = {2, 99};
+         },
+         nullptr, "", false, "maps/Museum2.Text", "Museum2.Text roads"},
+        {"a tourist model without its bundle", nullptr, nullptr, "touristwoman", false, "bundles/touristwoman.json",
+         "model touristwoman"},
+        {"a statue model no bundle of its name holds",
+         [](auto& t) {
+             for (auto& row : t.MuseumStatue)
+                 if (row.Type == 3) row.Model = "Statue_3";
+         },
+         nullptr, "", false, "bundles/Statue_3.json", "model Statue_3"},
+        {"the placeholder without its bundle", nullptr, nullptr, "newsculpture", false, "bundles/newsculpture.json",
+         "model newsculpture"},
+        {"no museum rig in the package", nullptr, nullptr, "", true, "Resources.json", "resource Museum/museum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run run = check(c.tables, c.maps, c.dropBundle, c.dropRig);
+        ASSERT_TRUE(run.failure.empty()) << run.failure;
+        ASSERT_EQ(run.refusals.size(), 1u);
+        const samplecheck::Refusal& r = run.refusals.front();
+        EXPECT_EQ(r.rule, "museum-map");
+        EXPECT_TRUE(r.file.ends_with(c.file)) << r.Text();
+        EXPECT_EQ(r.row, c.row) << r.Text();
+    }
+}

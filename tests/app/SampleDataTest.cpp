@@ -443,8 +443,9 @@ TEST_F(SampleData, MapsHoldEverySectionKindAndMapKind) {
     EXPECT_TRUE(placeDoor) << "a door map";
     EXPECT_TRUE(replaceHero) << "a hero-replacing map";
     EXPECT_TRUE(lanes) << "a multi-lane map: second and third road sets, monsters of road kinds 1 and 2";
-    // Treasure, neutral tower, cage, robbers, snowball, big mushroom, UFO, grave, window text.
-    EXPECT_EQ(events, (std::set<int32_t>{11, 17, 29, 30, 31, 32, 33, 39, 41}));
+    // Treasure, neutral tower, cage, robbers, snowball, big mushroom, UFO, grave, museum statue
+    // places, window text.
+    EXPECT_EQ(events, (std::set<int32_t>{11, 17, 29, 30, 31, 32, 33, 39, 40, 41}));
 }
 
 // At least two campaign maps run about ten minutes: the spawner's schedule of their waves (the

@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "UIFixture.h"
+#include "engine/Camera.h"
 #include "engine/Gestures.h"
+#include "engine/LayerMask.h"
+#include "engine/Physics.h"
 #include "engine/Touch.h"
+#include "engine/Transform.h"
 
 using namespace engine;
 
@@ -31,6 +35,9 @@ struct GestureLog {
         on(Gestures::On_SwipeStart(), "swipeStart");
         on(Gestures::On_Swipe(), "swipe");
         on(Gestures::On_SwipeEnd(), "swipeEnd");
+        on(Gestures::On_DragStart(), "dragStart");
+        on(Gestures::On_Drag(), "drag");
+        on(Gestures::On_DragEnd(), "dragEnd");
         on(Gestures::On_Pinch(), "pinch");
         on(Gestures::On_Twist(), "twist");
         on(Gestures::On_OverUIElement(), "overUI");
@@ -91,6 +98,59 @@ TEST_F(UITest, ASwipeStartsPastTheThresholdAndReportsItsMovement) {
     EXPECT_EQ(log.events.back(), "up");
     EXPECT_EQ(log.events[log.events.size() - 2], "swipeEnd");
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "tap"), 0);
+}
+
+TEST_F(UITest, AMoveFromAColliderOnADragLayerDragsInsteadOfSwiping) {
+    auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->isMainCamera = true;
+    GameObject* box = GameObject::Create("Box");
+    box->SetLayerByName("Water");
+    box->transform()->SetPosition({0, 0, 10});
+    box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    auto moveFrom = [this](Vector2 at) {
+        Touches::Down(at);
+        Tick();
+        Touches::Move(at + Vector2{40, 0});
+        Tick();
+        Touches::Up(at + Vector2{40, 0});
+        Tick();
+    };
+    auto count = [](const GestureLog& log, const char* name) {
+        return std::count(log.events.begin(), log.events.end(), name);
+    };
+    const Vector2 onBox{640, 360}, beside{100, 100};
+    struct Case {
+        int32_t layers;
+        Vector2 at;
+        bool drags;
+    };
+    for (const Case& c :
+         {Case{0, onBox, false}, Case{LayerMask::GetMask({"Water"}), onBox, true},
+          Case{LayerMask::GetMask({"Water"}), beside, false}, Case{LayerMask::GetMask({"Default"}), onBox, false}}) {
+        Gestures::settings().dragLayers = c.layers;
+        GestureLog log;
+        moveFrom(c.at);
+        EXPECT_EQ(count(log, "dragStart"), c.drags ? 1 : 0) << c.layers;
+        EXPECT_EQ(count(log, "drag"), c.drags ? 1 : 0);
+        EXPECT_EQ(count(log, "dragEnd"), c.drags ? 1 : 0);
+        EXPECT_EQ(count(log, "swipe") + count(log, "swipeStart") + count(log, "swipeEnd"), c.drags ? 0 : 3);
+        if (c.drags) {
+            EXPECT_EQ(log.Of("drag").pickedObject, box);
+            EXPECT_EQ(log.Of("drag").deltaPosition, (Vector2{40, 0}));
+        }
+    }
+    // The object gone mid-drag: still a drag to its end.
+    Gestures::settings().dragLayers = LayerMask::GetMask({"Water"});
+    GestureLog log;
+    Touches::Down(onBox);
+    Tick();
+    Object::DestroyImmediate(box);
+    Touches::Move(onBox + Vector2{40, 0});
+    Tick();
+    Touches::Up(onBox + Vector2{40, 0});
+    Tick();
+    EXPECT_EQ(count(log, "dragEnd"), 1);
+    EXPECT_EQ(log.Of("drag").pickedObject, nullptr);
 }
 
 TEST_F(UITest, TwoFingersPinchAndTwist) {

@@ -154,6 +154,14 @@ MapTextWriter::Wave ReadWave(const json& j, int32_t mapId, const std::string& wh
 
 std::string MapLayoutToText(const json& layout) {
     if (!layout.is_object()) Fail("layout", "an object expected");
+    // A museum map is a scene, not a battle: no road to walk and no waves to send.
+    bool museum = false;
+    if (layout.contains("kind")) {
+        const json& kind = layout.at("kind");
+        if (!kind.is_string() || (kind != "battle" && kind != "museum"))
+            Fail("kind", "\"battle\" or \"museum\" expected");
+        museum = kind == "museum";
+    }
     MapTextWriter w;
     w.FileName = Member(layout, "file", "file").get<std::string>();
     w.MapType = IntOr(layout, "theme", 1, "layout");
@@ -209,8 +217,10 @@ std::string MapLayoutToText(const json& layout) {
     w.Enemy = std::move(enemy.cells);
     w.Neutral = std::move(neutral.cells);
 
-    w.RoadA = Road(Member(layout, "roadA", "roadA"), "roadA");
-    CheckRoadOnGrid(w.RoadA, Grid{{}, self.at, 0, 0}, "roadA");
+    if (!museum || layout.contains("roadA")) {
+        w.RoadA = Road(Member(layout, "roadA", "roadA"), "roadA");
+        CheckRoadOnGrid(w.RoadA, Grid{{}, self.at, 0, 0}, "roadA");
+    }
     if (layout.contains("roadB")) {
         w.RoadB = Road(layout.at("roadB"), "roadB");
         CheckRoadOnGrid(w.RoadB, w.TwoSided ? Grid{{}, enemy.at, 0, 0} : Grid{{}, self.at, 0, 0}, "roadB");
@@ -240,10 +250,12 @@ std::string MapLayoutToText(const json& layout) {
             if (w.Limits.back().Params.empty()) Fail(where, "a limit needs at least one parameter");
         }
     }
-    const json& waves = Member(layout, "waves", "waves");
-    if (!waves.is_array()) Fail("waves", "an array expected");
-    for (size_t i = 0; i < waves.size(); ++i)
-        w.Waves.push_back(ReadWave(waves[i], w.MapId, "waves[" + std::to_string(i) + "]"));
+    if (!museum || layout.contains("waves")) {
+        const json& waves = Member(layout, "waves", "waves");
+        if (!waves.is_array()) Fail("waves", "an array expected");
+        for (size_t i = 0; i < waves.size(); ++i)
+            w.Waves.push_back(ReadWave(waves[i], w.MapId, "waves[" + std::to_string(i) + "]"));
+    }
     if (layout.contains("difficulty")) {
         const json& d = layout.at("difficulty");
         MapTextWriter::Difficulty difficulty;

@@ -7,6 +7,8 @@
 //
 // The members (README of data/sample has the full list):
 //   "file", "theme", "id"          header pieces 0, 1, 4 (width and height follow from the grids)
+//   "kind"                         optional: "battle" (the default) or "museum", a museum scene
+//                                  that may leave out "roadA" and "waves"
 //   "bounds", "air", "weather"     optional: the eight-piece header (bounds as up, down, left, right)
 //   "legend"                       letter -> brushes, each [layer, type, picture] or [.., theme]
 //   "grid", "origin"               rows of letters, the top row the highest y; the cell of the

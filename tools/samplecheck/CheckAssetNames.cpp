@@ -21,18 +21,7 @@
 #include "tools/samplecheck/CheckContext.h"
 
 namespace samplecheck {
-namespace {
 
-constexpr const char* kAssetName = "asset-name";
-// Made in code, not loaded.
-constexpr const char* kEmptyUnit = "emptyxyz";
-constexpr const char* kAudioBundle = "audio";
-constexpr const char* kCommonBundle = "common";
-
-// Bundle -> the lower-cased names of its templates.
-using Holders = std::map<std::string, std::set<std::string>>;
-
-// The templates of a bundle's asset list, by their lower-cased names.
 std::set<std::string> BundleTemplates(const nlohmann::json& doc) {
     std::set<std::string> names;
     if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) return names;
@@ -44,7 +33,6 @@ std::set<std::string> BundleTemplates(const nlohmann::json& doc) {
     return names;
 }
 
-// The template paths of the resource index (path -> entry without "path").
 std::set<std::string> IndexTemplates(const nlohmann::json& doc) {
     std::set<std::string> paths;
     if (!doc.is_object()) return paths;
@@ -62,6 +50,17 @@ nlohmann::json ReadJson(const std::string& path) {
     base::Result<std::string> text = base::ReadFileText(path);
     return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
 }
+
+namespace {
+
+constexpr const char* kAssetName = "asset-name";
+// Made in code, not loaded.
+constexpr const char* kEmptyUnit = "emptyxyz";
+constexpr const char* kAudioBundle = "audio";
+constexpr const char* kCommonBundle = "common";
+
+// Bundle -> the lower-cased names of its templates.
+using Holders = std::map<std::string, std::set<std::string>>;
 
 struct Asker {
     const ParsedMap& map;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "base/Fix64.h"
 #include "battle/sim/map/MapInfo.h"
 #include "config/Config.h"
@@ -30,6 +32,7 @@ inline constexpr const char* kDungeonDeck = "dungeon-deck";
 inline constexpr const char* kSignRows = "sign-rows";
 inline constexpr const char* kForgeLists = "forge-lists";
 inline constexpr const char* kPokedexNemesis = "pokedex-nemesis";
+inline constexpr const char* kMuseumMap = "museum-map";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -65,6 +68,13 @@ public:
         return false;
     }
 };
+
+// The templates of a bundle's asset list, by their lower-cased names.
+std::set<std::string> BundleTemplates(const nlohmann::json& doc);
+// The template paths of the resource index (path -> entry without "path").
+std::set<std::string> IndexTemplates(const nlohmann::json& doc);
+// A JSON file; a null value when it cannot be read or parsed.
+nlohmann::json ReadJson(const std::string& path);
 
 // The integer an id carried in a Fix64 argument stands for (its integer part).
 inline int32_t IdOf(Fix64 v) { return static_cast<int32_t>(v); }

@@ -57,6 +57,16 @@
 //                       neither "common" nor the map's style bundles, a widget, "Battle/battle" or
 //                       "Battle/HitObj" missing from the package's resource index, no "audio" bundle
 //
+// The museum maps, "Museum0.Text" and the Common row's UnlockCapterMuseumMap (CheckMuseumMaps):
+//   museum-map          a map missing from the set or not parsing at side 0; a statue place off the
+//                       map's cells, not four decimals "type#dir#rotate#quality", without a
+//                       MuseumStatue row (quality 1 for a regular place) or without a plinth (brush
+//                       15) on its cell (the camera's centre, type 1010, needs neither); fewer road
+//                       cells than the chapter's UnlockCapterMuseumWork tourists; a model the scene
+//                       loads (the places' statues, "newsculpture", "newsculpturefx", the tourists)
+//                       without the bundle of its name holding it; no "Museum/museum" in the
+//                       package's resource index
+//
 // The node-graph tutorial's file (CheckGuideGraph):
 //   guide-graph         the graph reader refuses the file (its error line is the detail)
 // The guide content's file "guide.dat" (samplecheck's main):
@@ -139,6 +149,11 @@ std::vector<Refusal> CheckBundles(const std::vector<BundleSource>& bundles);
 // Every refusal of the templates a battle load asks for (the rule asset-name above); `resourceIndex`
 // is the package's resource index ("Resources.json"), none: it holds nothing.
 std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector<BundleSource>& bundles,
+                                     const std::string& resourceIndex);
+
+// Every refusal of the museum maps (the rule museum-map above); `resourceIndex` as for
+// CheckAssetNames.
+std::vector<Refusal> CheckMuseumMaps(const SampleInput& input, const std::vector<BundleSource>& bundles,
                                      const std::string& resourceIndex);
 
 // MD5 of a whole file in 32 lower-case hexadecimal digits.

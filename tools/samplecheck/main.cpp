@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
             if (std::filesystem::path(path).filename() == "Resources.json") resourceIndex = path;
         for (samplecheck::Refusal& r : samplecheck::CheckAssetNames(input, bundles, resourceIndex))
             refusals.push_back(std::move(r));
+        for (samplecheck::Refusal& r : samplecheck::CheckMuseumMaps(input, bundles, resourceIndex))
+            refusals.push_back(std::move(r));
         // The node-graph tutorial's file is published as it is, so its reader checks it here.
         for (const std::string& path : lists["--publish"]) {
             if (std::filesystem::path(path).filename() != "guide.ue") continue;

@@ -40,6 +40,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/invasion.h"
 #include "protocol/player/personal.h"
+#include "screens/pokedex/PokedexInfoButton.h"
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
@@ -99,6 +100,8 @@ TEST(CampaignMap, TheEntryAwaitsTheBuildWhoseIconsStandForTheSampleLevelsWithThe
     EXPECT_TRUE(root->activeSelf());
 }
 
+bool RedTipShown(const std::string& text);
+
 TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachTheServer) {
     Booted b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
@@ -153,6 +156,28 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
         if (m && std::find(icons.begin(), icons.end(), m->Icon) == icons.end()) icons.push_back(m->Icon);
     EXPECT_LT(icons.size(), monsters.size()) << "the sample invasion repeats monsters";
     EXPECT_EQ(window->m_enemies.size(), icons.size());
+    // Each monster's encyclopedia button: before a battle on this screen it only says how to get
+    // an entry not collected yet; it never opens the encyclopedia.
+    ASSERT_FALSE(window->m_enemies.empty());
+    auto* pokedex = window->m_enemies.front()->GetComponent<PokedexInfoButton>();
+    ASSERT_NE(pokedex, nullptr);
+    const table::MonsterDefine* first = nullptr;
+    for (const table::MonsterDefine* m : monsters)
+        if (m && m->Icon == icons.front()) first = first ? first : m;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pokedex->PokedexId, first->PokexdexId);
+    EXPECT_TRUE(pokedex->BeforeBattle);
+    EXPECT_EQ(pokedex->BeforePanel, UIPanel::PveInvade);
+    auto* press = window->m_enemies.front()->GetComponent<engine::Button>();
+    ASSERT_NE(press, nullptr);
+    press->Press();
+    b.kit.Step();
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pokedex));
+    PlayerSystem::Instance->PokedexDic[first->PokexdexId] = 0;
+    press->Press();
+    b.kit.Step();
+    EXPECT_TRUE(RedTipShown(Corvane::UILocalize::Get("UI_IllustrationsGet")));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pokedex));
     b.kit.Step();
     EXPECT_FALSE(window->FightGrayButton->gameObject()->activeSelf());
     EXPECT_FALSE(window->ResetTimeText->text().empty());

@@ -13,6 +13,8 @@
 #include "battle/sim/map/MapTextWriter.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Lzf.h"
+#include "core/ui/UIArgs.h"
+#include "core/ui/UIController.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
@@ -54,6 +56,11 @@ struct Recorder : MuseumMapScreen {
     void FlyExp(int32_t count, Vector3 start) override { flights.emplace_back(count, start); }
 };
 
+// The loading panel's stand-in: it takes the museum's "type" argument.
+struct LoadingPanel : UIController {
+    bool TakeArgs(const UIObjects&, std::string&) override { return true; }
+};
+
 struct MapPlace {
     int32_t x, y;
     std::string text;
@@ -84,6 +91,10 @@ struct MapTest : MuseumFixture {
 
     MapTest() {
         engine::Paths::SetStreamingAssetsPath(package.Path());
+        // The loading panel: only whether it is open and its object shown matter here.
+        kit.Register(UIPanel::ScenesLoad, PanelRootKind::AutoSorted,
+                     [](engine::UINode& root) { root.Add<LoadingPanel>(); });
+        kit.LoadPanels();
         res = kit.root()->AddComponent<ResManager>();
         ResManager::Config = museumtest::Tables([](table::ConfigTables& t) {
             for (auto& row : t.MuseumStatue) row.Model = "statue" + std::to_string(row.Type);
@@ -407,13 +418,23 @@ TEST_F(MapTest, ShowingTheScreenFadesItsMaskAndOnlyAShownMuseumTakesGestures) {
     Write("Museum1.Text", Museum(kPlaces, kRoads).ToFile());
     ASSERT_TRUE(LoadAndSettle("Museum1.Text", 0, false));
     screen.mask = engine::GameObject::Create("Mask")->AddComponent<engine::Image>();
+    // The loading panel open again, as while a map loads: its look goes as the fade starts.
+    UIArgs args;
+    args["type"] = table::BattleType::Museum;
+    UIManager::Open(UIPanel::ScenesLoad, {args});
+    engine::GameObject* loading = UIManager::Instance->GetUI(UIPanel::ScenesLoad)->gameObject();
     host->SetActive(false);
     host->SetActive(true);
     EXPECT_EQ(screen.mask->color, engine::Color(0, 0, 0, 1));
     EXPECT_TRUE(screen.mask->raycastTarget);
     kit.Step(9, 0.05);  // still waiting
     EXPECT_FLOAT_EQ(screen.mask->color.a, 1);
-    kit.Step(40, 0.05);
+    EXPECT_TRUE(loading->activeSelf());
+    kit.Step(2, 0.05);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::ScenesLoad));
+    UIManager::Close(UIPanel::ScenesLoad);
+    kit.Step(38, 0.05);
     EXPECT_FLOAT_EQ(screen.mask->color.a, 0);
     EXPECT_FALSE(screen.mask->raycastTarget);
     // A pinch zooms while shown, not while hidden or locked.

@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "core/UILocalize.h"
+#include "core/ui/UIPools.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/LayerMask.h"
+#include "engine/Paths.h"
+#include "screens/pokedex/PokedexAssets.h"
 #include "screens/pokedex/PokedexController.h"
+#include "screens/pokedex/PokedexDetails.h"
 #include "screens/pokedex/PokedexInfoButton.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
 
@@ -278,6 +285,110 @@ TEST_F(PokedexTest, TheMonsterViewShowsItsDefenceBlocksStrongTowersAndSkillCells
         for (size_t i = 0; i < entry->Nemesis.size(); ++i)
             EXPECT_EQ(view->TowerImageList[i]->spriteName(), config.GetTowerByid(entry->Nemesis[i] * 100 + 1)->Icon);
     }
+}
+
+TEST_F(PokedexTest, AHiddenSkillKeepsItsCellHidden) {
+    kit.Open(UIPanel::Pokedex);
+    PokedexEnemyController* view = Pokedex()->PokedexEnemy.get();
+    // The Ogre's second passive hidden for this test: its cell is made, hidden; the first shows.
+    const table::Config& config = *ResManager::Config;
+    auto* hidden = const_cast<table::PassiveSkillDefine*>(config.GetPassiveSkillByid(500351));
+    ASSERT_NE(hidden, nullptr);
+    hidden->Hide = true;
+    view->Open(kOgre);
+    kit.Step();
+    ASSERT_EQ(view->PokedexTipList.size(), 2u);
+    EXPECT_TRUE(Shown(view->PokedexTipList[0]));
+    EXPECT_FALSE(Shown(view->PokedexTipList[1]));
+    EXPECT_EQ(ActiveIn(view->TipsModel->transform()->parent()), 1);
+    hidden->Hide = false;
+}
+
+// The detail views over the sample set's own bundles and package index, read by the real resource
+// manager and the UI pool.
+class PokedexStageTest : public PokedexTest {
+protected:
+    PokedexStageTest() {
+        engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
+        pokedex::RegisterPokedexAssets();
+        res = kit.root()->AddComponent<ResManager>();
+        kit.root()->AddComponent<UIPool>();
+    }
+    static UISpawnPool* UnitPool() { return UISpawnPool::CreatePool(PokedexSceneView::kPoolName, nullptr); }
+    ResManager* res = nullptr;
+};
+
+TEST_F(PokedexStageTest, TheMonsterViewStagesItsDisplayModelFromThePoolOnTheTipLayerWithItsScenePiecesOnce) {
+    kit.Open(UIPanel::Pokedex);
+    PokedexEnemyController* view = Pokedex()->PokedexEnemy.get();
+    auto* ogre = const_cast<table::PokedexDefine*>(ResManager::Config->GetPokedexById(kOgre));
+    ogre->Size = 150;
+    struct Case {
+        int32_t entry;
+        const char* model;
+        float scale;
+    };
+    engine::GameObject* goblin = nullptr;
+    for (const Case& c : {Case{kGoblin, "Gobli200", 1}, Case{kWolf, "Wol200", 1}, Case{kOgre, "Ogr200", 1.5f},
+                          Case{kGoblin, "Gobli200", 1}}) {
+        SCOPED_TRACE(c.entry);
+        view->Open(c.entry);
+        engine::GameObject* model = view->Model.Get();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->name(), c.model);
+        EXPECT_EQ(model->transform()->parent(), view->ModelParent.get());
+        EXPECT_GE(engine::LayerMask::NameToLayer("UITip"), 0);
+        EXPECT_EQ(model->layer(), engine::LayerMask::NameToLayer("UITip"));
+        EXPECT_FLOAT_EQ(model->transform()->localScale().x, c.scale);
+        ASSERT_NE(model->GetComponent<engine::Animation>(), nullptr);
+        EXPECT_TRUE(model->GetComponent<engine::Animation>()->IsPlaying("stand"));
+        // Only the model on show is out of the pool.
+        int32_t shown = 0;
+        for (const auto& [name, pooled] : UnitPool()->m_objs) shown += pooled && pooled->activeSelf();
+        EXPECT_EQ(shown, 1);
+        if (c.entry == kGoblin) {
+            if (goblin) {
+                EXPECT_EQ(model, goblin) << "the first model comes back from the pool";
+            }
+            goblin = model;
+        }
+        // The camera-and-light piece and the backdrop, spawned once for the view.
+        ASSERT_NE(view->Trans_SenseLight.Get(), nullptr);
+        EXPECT_EQ(view->Trans_SenseLight->parent(), view->Trans_Light.get());
+        EXPECT_NE(view->Trans_SenseLight->gameObject()->GetComponentInChildren<engine::Camera>(true), nullptr);
+        EXPECT_EQ(view->Trans_Light->childCount(), 1);
+        ASSERT_NE(view->Trans_SenseBg.Get(), nullptr);
+        EXPECT_EQ(view->Trans_SenseBg->parent(), view->Trans_BG.get());
+        EXPECT_EQ(view->Trans_BG->childCount(), 1);
+    }
+    ogre->Size = 100;
+    EXPECT_EQ(UnitPool()->m_objs.size(), 3u);
+    // A bundle clean-up drops the pool; the next showing makes a new one and loads again.
+    res->UnLoadAllAssetBundleWithoutMainfestAndCommonMap(true);
+    kit.Step();
+    view->Open(kWolf);
+    EXPECT_EQ(UnitPool()->m_objs.size(), 1u);
+    ASSERT_NE(view->Model.Get(), nullptr);
+    EXPECT_EQ(view->Model->name(), "Wol200");
+}
+
+TEST_F(PokedexStageTest, ABattleItemShownTwiceIsLoadedOnceFromThePackage) {
+    kit.Open(UIPanel::Pokedex);
+    Pokedex()->Toggle_Prop->SetIsOn(true);  // the battle-item page
+    PokedexPropController* view = Pokedex()->PokedexProp.get();
+    ASSERT_TRUE(view->isActiveAndEnabled());
+    view->Open(2000100);
+    view->Open(2000200);
+    view->Open(2000100);
+    EXPECT_EQ(view->loads, 2) << "each item once";
+    ASSERT_TRUE(view->PoolDic.contains(2000100));
+    engine::GameObject* item = view->PoolDic.at(2000100).Get();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->activeSelf());
+    EXPECT_FALSE(view->PoolDic.at(2000200)->activeSelf());
+    EXPECT_EQ(item->transform()->parent(), view->ModelParent.get());
+    EXPECT_NE(item->transform()->Find("item"), nullptr) << "the package's model";
+    EXPECT_EQ(view->Trans_Light->childCount(), 1);
 }
 
 TEST(PokedexModelName, TheDisplayModelReplacesTheLastCharacterWith200) {

@@ -1,0 +1,55 @@
+#include "museum/map/MuseumMapAssets.h"
+
+#include "battle/view/render/RtsCamera.h"
+#include "engine/Animator.h"
+#include "engine/Asset.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ImageEffects.h"
+#include "engine/Light.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "museum/map/MuseumMap.h"
+
+namespace museummap {
+
+namespace {
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject* child = engine::GameObject::Create(name);
+    child->transform()->SetParent(parent.transform(), false);
+    return child;
+}
+
+}  // namespace
+
+void RegisterMuseumMapAssets() {
+    engine::TemplateBuilders::Register(kRigBuilder, [](engine::GameObject& root) {
+        Child(root, "Directional Light")->AddComponent<engine::Light>();
+        engine::GameObject* rig = Child(root, "CameraRig");
+        rig->AddComponent<RtsCamera>();
+        rig->AddComponent<engine::Camera>();
+        rig->AddComponent<engine::VignetteEffect>();
+    });
+    engine::TemplateBuilders::Register(kStatueBuilder, [](engine::GameObject& root) { Child(root, "model"); });
+    engine::TemplateBuilders::Register(kEffectBuilder, [](engine::GameObject& root) { Child(root, "fx"); });
+    engine::TemplateBuilders::Register(kTouristBuilder, [](engine::GameObject& root) {
+        root.AddComponent<engine::NavMeshAgent>();
+        auto* animation = root.AddComponent<engine::Animation>();
+        for (const char* name : {"run", "stand1", "stand2", "stand3"}) {
+            engine::AnimationClip clip;
+            clip.name = name;
+            clip.length = name[0] == 'r' ? 0.8f : 2.0f;
+            clip.wrapMode = engine::WrapMode::Loop;
+            animation->AddClip(std::move(clip));
+        }
+    });
+    for (int chapter = 0; chapter < kNavScenes; ++chapter) {
+        const std::string floor = "NavFloor" + std::to_string(chapter);
+        engine::SceneManager::RegisterScene(MuseumMap::NavScene(chapter),
+                                            [floor] { engine::GameObject::Create(floor); });
+    }
+}
+
+}  // namespace museummap
