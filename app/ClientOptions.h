@@ -29,13 +29,22 @@ struct ClientOptions {
     std::string server;
     // The language of a first start (a language code such as "en"); empty: the device's rule.
     std::string language;
+    // A JSON file with the cloud storage accounts of the log upload (LoadStoreAccounts); empty:
+    // none, so an upload fails with "no storage account".
+    std::string storeAccounts;
     bool help = false;
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot", "--battle" and "--help" (also in
-// the form "--frames=N"). The data and save folders must be existing directories; the channel one of ChannelType's
-// numbers. The error says which option is wrong and why.
+// "--language CODE", "--store-accounts FILE", "--timeout S", "--startup", "--guide-paths", "--enter", "--boot",
+// "--battle" and "--help" (also in the form "--frames=N"). The data and save folders must be existing directories; the
+// channel one of ChannelType's numbers. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();
+
+// Reads the storage accounts' file into the log upload's settings: {"KelpraAccoutInfo": {...},
+// "FeskAccountInfo": {...}}, each record with the texts "endPoint", "accessKeyId",
+// "accessKeySecret" and "bucketName" (a record or a text left out stays empty). The error names
+// the file and the place, never a value: the file holds secrets.
+base::Status LoadStoreAccounts(const std::string& path);
