@@ -17,6 +17,7 @@
 #include "httpserver/HttpServer.h"
 #include "net/login/AccountSystem.h"
 #include "services/log/OssClient.h"
+#include "support/LocalObjectStore.h"
 #include "support/SecrecyCheck.h"
 #include "tests/services/ClientLogFixture.h"
 
@@ -25,62 +26,6 @@ namespace {
 using clientlogtest::ClientLogFixture;
 
 const AliyunOssController::AccountInfo kNoAccount{};
-
-// The store: objects by their path ("/bucket/object"), in the order put.
-class Store {
-public:
-    enum class Answer { Ok, Fail, Silent };
-
-    Store() {
-        server.SetFallback([this](const httpserver::HttpRequestRecord& r) { return Handle(r); });
-    }
-    void Account(const std::string& keyId, const std::string& secret) {
-        std::lock_guard lock(m_lock);
-        m_secrets[keyId] = secret;
-    }
-    std::vector<std::pair<std::string, std::string>> Objects() const {
-        std::lock_guard lock(m_lock);
-        return m_objects;
-    }
-    std::vector<std::string> KeyIds() const {
-        std::lock_guard lock(m_lock);
-        return m_keyIds;
-    }
-
-    std::atomic<Answer> answer{Answer::Ok};
-    httpserver::HttpServer server;
-
-private:
-    httpserver::HttpReply Handle(const httpserver::HttpRequestRecord& r) {
-        if (answer == Answer::Silent) {
-            httpserver::HttpReply late = httpserver::HttpReply::Text("", 200);
-            late.delay = std::chrono::seconds(20);
-            return late;
-        }
-        const std::string path = httpserver::UrlDecode(r.path);
-        const size_t slash = path.find('/', 1);
-        if (r.method != "PUT" || slash == std::string::npos) return httpserver::HttpReply::Text("", 400);
-        const std::string bucket = path.substr(1, slash - 1);
-        const std::string object = path.substr(slash + 1);
-        std::lock_guard lock(m_lock);
-        const std::string keyId = r.Header(HttpOssClient::kKeyIdHeader);
-        m_keyIds.push_back(keyId);
-        const auto secret = m_secrets.find(keyId);
-        const std::string hash = HttpOssClient::Sha256Hex(r.body);
-        if (secret == m_secrets.end() || r.Header(HttpOssClient::kBodyHashHeader) != hash ||
-            r.Header(HttpOssClient::kSignatureHeader) !=
-                HttpOssClient::Signature(secret->second, bucket, object, r.Header(HttpOssClient::kDateHeader), hash))
-            return httpserver::HttpReply::Text("", 403);
-        if (answer == Answer::Fail) return httpserver::HttpReply::Text("", 500);
-        m_objects.emplace_back(path, r.body);
-        return httpserver::HttpReply::Text("", 200);
-    }
-
-    mutable std::mutex m_lock;
-    std::map<std::string, std::string> m_secrets;
-    std::vector<std::pair<std::string, std::string>> m_objects;
-    std::vector<std::string> m_keyIds;
-};
 
 // A zip's entries read from its bytes: name and content, in order.
 std::vector<std::pair<std::string, std::string>> Unzip(const std::string& bytes) {
@@ -152,7 +97,7 @@ protected:
     }
 
     testsupport::SecrecyCheck secrecy{{kKeyId, kSecret, kFeskKeyId, kFeskSecret}};
-    Store store;
+    testsupport::LocalObjectStore store;
     ClientLogFixture kit;
     SaveManager* saves = nullptr;
 };
@@ -227,24 +172,24 @@ TEST_F(LogUploadTest, ChannelsEightAndNineUseTheSecondAccount) {
 TEST_F(LogUploadTest, AFailedPutIsLoggedAndStillDeletesTheZipAndTheRunLog) {
     struct Case {
         const char* name;
-        Store::Answer answer;
+        testsupport::LocalObjectStore::Answer answer;
         AliyunOssController::AccountInfo account;
         std::string failure;
     };
     const std::vector<Case> cases = {
         {"server error",
-         Store::Answer::Fail,
+         testsupport::LocalObjectStore::Answer::Fail,
          {store.server.BaseUrl(), kKeyId, kSecret, "logs"},
          "uploadLogFile failed : HTTP/1.1 500 Internal Server Error"},
         {"wrong secret",
-         Store::Answer::Ok,
+         testsupport::LocalObjectStore::Answer::Ok,
          {store.server.BaseUrl(), kKeyId, kFeskSecret, "logs"},
          "uploadLogFile failed : HTTP/1.1 403 Forbidden"},
         {"silent",
-         Store::Answer::Silent,
+         testsupport::LocalObjectStore::Answer::Silent,
          {store.server.BaseUrl(), kKeyId, kSecret, "logs"},
          "uploadLogFile failed : " + store.server.BaseUrl()},
-        {"no account", Store::Answer::Ok, {}, "uploadLogFile failed : no storage account"},
+        {"no account", testsupport::LocalObjectStore::Answer::Ok, {}, "uploadLogFile failed : no storage account"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
