@@ -10,6 +10,7 @@
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/WidgetRegistry.h"
 #include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -65,6 +66,13 @@ void BuildGameScene() {
     }
     // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
     MapUILoader::PlaceInScene();
+    // The client log's host with the engine-log capture: once per process, before the root logs
+    // its first line, and kept across restarts, so "templogs.txt" holds the whole run.
+    if (!engine::GameObject::Find("AliyunOssController")) {
+        engine::GameObject* logs = engine::GameObject::Create("AliyunOssController");
+        engine::Object::DontDestroyOnLoad(logs);
+        engine::ComponentRegistry::Add(*logs, "AliyunOssController");
+    }
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
 }
 

@@ -1,9 +1,13 @@
 #include "app/ClientOptions.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/IntParse.h"
 #include "config/Utf8.h"
 #include "core/LanguageType.h"
+#include "engine/Files.h"
 #include "net/StartupReaders.h"
+#include "services/log/AliyunOssController.h"
 
 #include <filesystem>
 #include <limits>
@@ -12,7 +16,7 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--startup] [--guide-paths] [--enter]\n"
+           "              [--language CODE] [--store-accounts FILE] [--startup] [--guide-paths] [--enter]\n"
            "              [--boot [--battle | --gm LINE...] [--timeout S]] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
@@ -20,6 +24,7 @@ std::string ClientUsage() {
            "  --channel N   the distribution channel: 1, 3 to 11 (default 10)\n"
            "  --server HOST:PORT  the game server to connect to instead of the server choice\n"
            "  --language CODE     the language of a first start (en, cn, ja, ...)\n"
+           "  --store-accounts FILE  the log upload's cloud storage accounts (a JSON file)\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
            "  --guide-paths after the run, resolve every object path the guide content names against the\n"
            "                panels and the guide layer and list the missing ones by panel; exit code 1\n"
@@ -61,7 +66,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
-            name != "--language" && name != "--timeout" && name != "--gm")
+            name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -93,6 +98,11 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
                 known = IsLanguageType(v) && LanguageName(static_cast<LanguageType>(v)) == value;
             if (!known) return fail("option --language needs a language code such as en, not '" + value + "'");
             options.language = value;
+        } else if (name == "--store-accounts") {
+            std::error_code ec;
+            if (value.empty() || !std::filesystem::is_regular_file(value, ec))
+                return fail("option --store-accounts needs a file, not '" + value + "'");
+            options.storeAccounts = value;
         } else {
             std::error_code ec;
             const char* what = name == "--data" ? "data" : "save";
@@ -104,4 +114,42 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     if (!options.gm.empty() && !options.boot) return fail("option --gm needs --boot: its lines run after the start-up");
     if (!options.gm.empty() && options.battle) return fail("options --gm and --battle do not go together");
     return options;
+}
+
+base::Status LoadStoreAccounts(const std::string& path) {
+    auto text = engine::Files::ReadText(path, 1 << 20);
+    if (!text) return base::Status::Fail(text.Error());
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The parser's own message quotes what it read last, which may be a secret.
+        return base::Status::Fail(path + ": not JSON (at byte " + std::to_string(e.byte) + ")");
+    }
+    if (!document.is_object()) return base::Status::Fail(path + ": not a JSON object");
+    const auto read = [&](const char* name, AliyunOssController::AccountInfo& into) -> base::Status {
+        AliyunOssController::AccountInfo account;
+        if (const auto record = document.find(name); record != document.end()) {
+            if (!record->is_object()) return base::Status::Fail(path + ": " + name + " is not an object");
+            const std::pair<const char*, std::string*> fields[] = {{"endPoint", &account.endPoint},
+                                                                   {"accessKeyId", &account.accessKeyId},
+                                                                   {"accessKeySecret", &account.accessKeySecret},
+                                                                   {"bucketName", &account.bucketName}};
+            for (const auto& [field, value] : fields) {
+                const auto found = record->find(field);
+                if (found == record->end()) continue;
+                if (!found->is_string()) return base::Status::Fail(path + ": " + name + "." + field + " is not a text");
+                *value = found->get<std::string>();
+            }
+        }
+        into = std::move(account);
+        return {};
+    };
+    AliyunOssController::AccountInfo kelpra;
+    AliyunOssController::AccountInfo fesk;
+    if (base::Status s = read("KelpraAccoutInfo", kelpra); !s) return s;
+    if (base::Status s = read("FeskAccountInfo", fesk); !s) return s;
+    AliyunOssController::KelpraAccoutInfo = std::move(kelpra);
+    AliyunOssController::FeskAccountInfo = std::move(fesk);
+    return {};
 }

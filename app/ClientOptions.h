@@ -31,6 +31,9 @@ struct ClientOptions {
     std::string server;
     // The language of a first start (a language code such as "en"); empty: the device's rule.
     std::string language;
+    // A JSON file with the cloud storage accounts of the log upload (LoadStoreAccounts); empty:
+    // none, so an upload fails with "no storage account".
+    std::string storeAccounts;
     bool help = false;
     // Console lines run in order after the start-up (with --boot), each through the developer
     // console as if typed; the program then exits (after --frames N more frames when given).
@@ -38,10 +41,16 @@ struct ClientOptions {
 };
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
-// "--language CODE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths", "--enter", "--boot",
-// "--battle" and "--help" (also in the form "--frames=N"). The data and save folders must be existing directories;
-// the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and without --battle. The
-// error says which option is wrong and why.
+// "--language CODE", "--store-accounts FILE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths",
+// "--enter", "--boot", "--battle" and "--help" (also in the form "--frames=N"). The data and save folders must be
+// existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and
+// without --battle. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();
+
+// Reads the storage accounts' file into the log upload's settings: {"KelpraAccoutInfo": {...},
+// "FeskAccountInfo": {...}}, each record with the texts "endPoint", "accessKeyId",
+// "accessKeySecret" and "bucketName" (a record or a text left out stays empty). The error names
+// the file and the place, never a value: the file holds secrets.
+base::Status LoadStoreAccounts(const std::string& path);

@@ -62,7 +62,6 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
-#include "services/AliyunOssController.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
@@ -74,6 +73,7 @@
 #include "services/PlatformServiceManager.h"
 #include "services/SdkEventHandles.h"
 #include "services/ShareManager.h"
+#include "services/log/AliyunOssController.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -251,6 +251,7 @@ engine::GameObject* GameApp::RootObject() { return gameObject(); }
 
 void GameApp::Update() {
     AliyunOssController::ProcessLog();
+    AliyunOssController::ProcessCapture();
     EnergyStep();
 }
 

@@ -212,6 +212,12 @@ int main(int argc, char** argv) {
         std::fputs(ClientUsage().c_str(), stdout);
         return 0;
     }
+    if (!parsed->storeAccounts.empty()) {
+        if (base::Status loaded = LoadStoreAccounts(parsed->storeAccounts); !loaded) {
+            std::fprintf(stderr, "client: %s\n", base::EscapeText(loaded.Error()).c_str());
+            return 2;
+        }
+    }
     try {
         TemporaryFolder temporarySaves;
         HeadlessClientOptions options;

@@ -31,7 +31,7 @@
 #include "player/TowerSystem.h"
 #include "protocol/meta/tasks.h"
 #include "pvp/PvpSystem.h"
-#include "services/AliyunOssController.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 

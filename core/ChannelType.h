@@ -1,6 +1,7 @@
 #pragma once
 // The distribution channel of a build: it picks the SDKs, the server partition, the log-in path.
 #include <cstdint>
+#include <string>
 
 enum class ChannelType : int32_t {
     Lan = 1,
@@ -14,3 +15,21 @@ enum class ChannelType : int32_t {
     Tavro_Android = 10,
     Tavro_Ios = 11,
 };
+
+// The value's name as the build knows it ("Kelpra_Android"); the number as text for a value
+// outside the list. The log upload's folder and the channel reports use it.
+inline std::string ChannelTypeName(ChannelType channel) {
+    switch (channel) {
+        case ChannelType::Lan: return "Lan";
+        case ChannelType::HXLA: return "HXLA";
+        case ChannelType::Kelpra_Android: return "Kelpra_Android";
+        case ChannelType::KelpraHTM_Android: return "KelpraHTM_Android";
+        case ChannelType::Kelpra_Ios: return "Kelpra_Ios";
+        case ChannelType::KelpraHTM_Ios: return "KelpraHTM_Ios";
+        case ChannelType::Japan_Android: return "Japan_Android";
+        case ChannelType::Japan_Ios: return "Japan_Ios";
+        case ChannelType::Tavro_Android: return "Tavro_Android";
+        case ChannelType::Tavro_Ios: return "Tavro_Ios";
+    }
+    return std::to_string(static_cast<int32_t>(channel));
+}

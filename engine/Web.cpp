@@ -220,6 +220,17 @@ public:
         return static_cast<int>(m_workers.size());
     }
 
+    // The same work as a worker's, with handles of the caller's own (a shutdown still ends it).
+    WebRequest::Outcome PerformHere(WebRequest& request) {
+        Worker here;
+        here.multi = curl_multi_init();
+        CURL* easy = curl_easy_init();
+        WebRequest::Outcome outcome = Perform(here, easy, request);
+        if (easy) curl_easy_cleanup(easy);
+        if (here.multi) curl_multi_cleanup(here.multi);
+        return outcome;
+    }
+
 private:
     Pool() {
         // A shutdown at exit posts the outcomes of aborted requests to the main-thread queue, so
@@ -342,6 +353,12 @@ private:
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, access.body.c_str());
             // No "Expect: 100-continue" round trip before the body.
             headers = curl_slist_append(headers, "Expect:");
+        } else if (access.method == "PUT") {
+            // The body as for a post, under the method's own name.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(access.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, access.body.data());
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+            headers = curl_slist_append(headers, "Expect:");
         } else if (access.method != "GET") {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, access.method.c_str());
         }
@@ -434,6 +451,7 @@ void WebWorkers::Enqueue(std::shared_ptr<WebRequest> request) { Pool::Instance()
 void WebWorkers::Wake(const WebRequest& request) { Pool::Instance().Wake(request); }
 void WebWorkers::Shutdown() { Pool::Instance().Shutdown(); }
 int WebWorkers::WorkerCount() { return Pool::Instance().WorkerCount(); }
+WebRequest::Outcome WebWorkers::PerformHere(WebRequest& request) { return Pool::Instance().PerformHere(request); }
 
 std::shared_ptr<WebRequest> Web::Fetch(std::string address, Callback onSuccess, Callback onFailure) {
     auto request = WebRequest::Get(std::move(address));

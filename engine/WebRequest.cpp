@@ -44,6 +44,22 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string address, std::string bo
     return request;
 }
 
+std::shared_ptr<WebRequest> WebRequest::Put(std::string address, std::string bytes, std::string contentType) {
+    auto request = std::make_shared<WebRequest>(Key{}, "PUT", std::move(address));
+    request->m_body = std::move(bytes);
+    request->m_requestHeaders.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
+void WebRequest::SendBlocking() {
+    if (m_sent) {
+        base::LogError("WebRequest sent twice: " + m_url);
+        return;
+    }
+    m_sent = true;
+    Finish(WebWorkers::PerformHere(*this));
+}
+
 void WebRequest::Send(Completion onComplete) {
     if (m_sent) {
         base::LogError("WebRequest sent twice: " + m_url);

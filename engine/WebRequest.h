@@ -40,6 +40,8 @@ public:
     // A form post (application/x-www-form-urlencoded).
     static std::shared_ptr<WebRequest> Post(std::string address, const WebForm& form);
     static std::shared_ptr<WebRequest> Post(std::string address, std::string body, std::string contentType);
+    // A PUT of the bytes (an upload of a whole file).
+    static std::shared_ptr<WebRequest> Put(std::string address, std::string bytes, std::string contentType);
 
     WebRequest(Key, std::string method, std::string address);
     WebRequest(const WebRequest&) = delete;
@@ -57,6 +59,10 @@ public:
     // Starts the request (once; a second call is logged and ignored). The completion, when given,
     // runs on the main thread after the result is in place, exactly once.
     void Send(Completion onComplete = {});
+    // Runs the request on the calling thread instead of the pool and returns when it is done,
+    // bounded by its time-out; the result is in place on return (once, as for Send). For callers
+    // that must wait anyway; never on the main thread with a long time-out.
+    void SendBlocking();
     // Ends the request early: it completes with the error "Request aborted" (unless it had already
     // finished). Safe from any thread.
     void Abort();

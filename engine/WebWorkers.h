@@ -19,6 +19,8 @@ public:
     static void Wake(const WebRequest& request);
     static void Shutdown();
     static int WorkerCount();
+    // Performs the request on the calling thread (with handles of its own) and gives its outcome.
+    static WebRequest::Outcome PerformHere(WebRequest& request);
 
     // What a worker reads and updates of a request (set before Send, so no lock is needed).
     struct Access {

@@ -20,7 +20,7 @@
 #include "museum/MuseumViews.h"
 #include "net/NetManager.h"
 #include "player/ItemSystem.h"
-#include "services/AliyunOssController.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 

@@ -33,9 +33,9 @@
 #include "player/WorkerSysten.h"
 #include "protocol/player/museum.h"
 #include "protocol/player/purchases.h"
-#include "services/AliyunOssController.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 

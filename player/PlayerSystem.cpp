@@ -42,7 +42,6 @@
 #include "pvp/GrooveRules.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
-#include "services/AliyunOssController.h"
 #include "services/ChannelReports.h"
 #include "services/ChannelSdks.h"
 #include "services/FBManager.h"
@@ -50,6 +49,7 @@
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
 #include "services/SdkEventHandles.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 
@@ -247,6 +247,8 @@ void PlayerSystem::UpdateRedTips() {
 
 void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request& body) {
     UploadLogsToOss();
+    // A push without a body decodes as a record with no field: the upload alone.
+    if (!body.HasCode() && !body.HasOtype()) return;
     std::function<void()> ok = [] {
         ClientRoot::ReloadLevel();
         const int32_t channel = Channel();
@@ -258,15 +260,10 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request& body) {
 }
 
 void PlayerSystem::UploadLogsToOss() {
-    AliyunOssController* oss = AliyunOssController::Instance;
-    if (!oss) return;
-    oss->UploadLogFile(m_loginDate, "templogs.txt", m_loginTime);
-    const DateTime today = GameTime::GetCurrentDateTime();
-    const std::string itemLog = "itemlogs" + std::to_string(today.Year()) + "_" + std::to_string(today.Month()) + "_" +
-                                std::to_string(today.Day()) + ".txt";
-    oss->UploadLogFile(m_loginDate, itemLog, "");
-    oss->UploadLog();
-    oss->DeleteExpireLogFiles();
+    AliyunOssController::UploadLogFile(m_loginDate, EngineLogCapture::kTempLog, m_loginTime);
+    AliyunOssController::UploadLogFile(m_loginDate, EngineLogCapture::ItemLogName(), "");
+    AliyunOssController::UploadLog();
+    AliyunOssController::DeleteExpireLogFiles();
 }
 
 // ---- the day change ------------------------------------------------------------------------

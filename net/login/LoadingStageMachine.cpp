@@ -30,9 +30,9 @@
 #include "net/login/AccountSystem.h"
 #include "net/login/LoginManager.h"
 #include "player/PlayerSystem.h"
-#include "services/AliyunOssController.h"
 #include "services/ChannelSdks.h"
 #include "services/SdkEventHandles.h"
+#include "services/log/AliyunOssController.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/GuideRules.h"
 
@@ -225,7 +225,7 @@ void LoadingStageMachine::Finish() {
         SaveManager::Instance->SaveSettingData();
     }
     Debuger::Init(ClientRoot::Instance ? ClientRoot::Instance->RootObject() : nullptr);
-    if (AliyunOssController::Instance) AliyunOssController::Instance->DeleteExpireLogFiles();
+    AliyunOssController::DeleteExpireLogFiles();
 }
 
 void LoadingStageMachine::LoadResources() {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -43,10 +44,10 @@
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
-#include "services/AliyunOssController.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/SdkEventHandles.h"
+#include "services/log/AliyunOssController.h"
 #include "support/ConnectionPump.h"
 #include "tests/app/StartupServers.h"
 #include "tutorial/GuideManager.h"
@@ -287,9 +288,10 @@ TEST_F(EnterGameTest, GuidesSwitchedOffTakeTheMainScreensWay) {
 
 TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAndTheOldLogs) {
     BootToTheServerChoice();
-    // The client-log controller, whose last step of the entry removes the old log files.
-    auto* logs = GameApp::Instance->gameObject()->AddComponent<AliyunOssController>();
-    ASSERT_NE(logs, nullptr);
+    // The last step of the entry removes the older client-log files, nothing else.
+    const std::string older = persistent.File("OSSLog-1-2000-01-01-00-00.txt");
+    const std::string other = persistent.File("other.txt");
+    for (const std::string& file : {older, other}) std::ofstream(file) << "a line\n";
     Enter();
     ASSERT_TRUE(Advance(Finished, 1));
     const std::vector<std::string> events = Events();
@@ -311,7 +313,8 @@ TEST_F(EnterGameTest, FinishedEndsWithTheLoadTimeTheAccountTimeTheDebugSwitchAnd
     SaveManager::Instance->settingData.Time = 0;
     SaveManager::Instance->LoadSettingData();
     EXPECT_EQ(SaveManager::Instance->settingData.Time, 1);
-    EXPECT_EQ(logs->m_uploads, std::vector<std::string>{"DeleteExpireLogFiles()"});
+    EXPECT_FALSE(std::filesystem::exists(older));
+    EXPECT_TRUE(std::filesystem::exists(other));
     // The frame counter and the latency meter are on the root; without the marker file the debug
     // lines stop.
     EXPECT_NE(GameApp::Instance->gameObject()->GetComponent("OmbrelPing"), nullptr);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/ClientOptions.h"
+#include "services/log/AliyunOssController.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -89,4 +92,32 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         EXPECT_FALSE(r.Ok()) << c.args[0];
         EXPECT_NE(r.Error().find(c.says), std::string::npos) << r.Error();
     }
+}
+
+// The storage accounts come from a file named on the command line; an error never quotes a value.
+TEST(ClientOptions, StoreAccountsFromTheirFile) {
+    testsupport::TempFolder folder;
+    const std::string file = folder.File("accounts.json");
+    std::ofstream(file) << R"({"KelpraAccoutInfo": {"endPoint": "https://store.example", "accessKeyId": "KID",
+        "accessKeySecret": "SECRET-1", "bucketName": "logs"}, "FeskAccountInfo": {"endPoint": "upload.example"}})";
+    auto r = ParseClientOptions({"--store-accounts", file});
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    EXPECT_EQ(r->storeAccounts, file);
+    EXPECT_FALSE(ParseClientOptions({"--store-accounts", folder.Path()}).Ok());
+    ASSERT_TRUE(LoadStoreAccounts(file).Ok());
+    EXPECT_EQ(AliyunOssController::KelpraAccoutInfo.accessKeySecret, "SECRET-1");
+    EXPECT_EQ(AliyunOssController::KelpraAccoutInfo.bucketName, "logs");
+    EXPECT_EQ(AliyunOssController::FeskAccountInfo.endPoint, "upload.example");
+    EXPECT_TRUE(AliyunOssController::FeskAccountInfo.accessKeySecret.empty());
+
+    for (const char* broken : {R"({"KelpraAccoutInfo": {"accessKeySecret": "SECRET-2)",
+                               R"({"KelpraAccoutInfo": {"accessKeySecret": ["SECRET-3"]}})", R"(["SECRET-4"])"}) {
+        std::ofstream(file) << broken;
+        const base::Status loaded = LoadStoreAccounts(file);
+        ASSERT_FALSE(loaded.Ok()) << broken;
+        EXPECT_EQ(loaded.Error().find("SECRET"), std::string::npos) << loaded.Error();
+    }
+    EXPECT_EQ(AliyunOssController::KelpraAccoutInfo.accessKeySecret, "SECRET-1") << "a broken file changes nothing";
+    AliyunOssController::KelpraAccoutInfo = {};
+    AliyunOssController::FeskAccountInfo = {};
 }

@@ -2,7 +2,10 @@
 // from the server's last regeneration, standing still while full, and the regeneration request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ClientApp.h"
@@ -19,6 +22,7 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/energy.h"
+#include "services/log/AliyunOssController.h"
 
 namespace {
 
@@ -110,6 +114,30 @@ TEST_F(GameAppEnergyTest, TheRegenerationReplyCarriesTheServersCount) {
     EXPECT_EQ(Energy(), 40);
     PlayerSystem::Instance->SCRegenEnergy(SprotoType::RegenEnergy::response({.count = 44}));
     EXPECT_EQ(Energy(), 44);
+}
+
+// A client-log file that cannot be written for some frames: the frames go on (energy comes back
+// on time), the lines wait, and each stands in the file once when it can be written again.
+TEST_F(GameAppEnergyTest, AnUnwritableClientLogStopsNeitherTheFrameNorTheEnergy) {
+    Boot(40, 1000);
+    const std::string file = persistent.File(AliyunOssController::LogFileName());
+    std::filesystem::create_directory(file);
+    base::SetLogEcho(false);
+    AliyunOssController::LogContext("one");
+    Frame(0.25);
+    AliyunOssController::LogContext("two");
+    Frame(0.25);
+    base::SetLogEcho(true);
+    EXPECT_EQ(Energy(), 41);
+    // With the regeneration's own item line.
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 3u);
+    std::filesystem::remove(file);
+    Frame(0.25);
+    Frame(0.25);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "[AddItem] id:9 count:1 afterCount:41"}));
 }
 
 TEST_F(GameAppEnergyTest, NothingHappensBeforeThePlayerIsLoaded) {

@@ -9,6 +9,7 @@
 #include "core/GameTime.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "support/TimeZoneScope.h"
 
 namespace {
 
@@ -29,26 +30,7 @@ protected:
     base::LogCapture log;
 };
 
-// Runs with the given POSIX time zone, then puts the old one back.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old, m_had = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
+using testsupport::TimeZoneScope;
 
 }  // namespace
 
@@ -122,7 +104,7 @@ TEST_F(GameTimeTest, InvalidValuesAreLoggedAndTolerated) {
 }
 
 TEST_F(GameTimeTest, DateTimesUseTheLocalZoneOfTheEpoch) {
-    ZoneScope tokyo("JST-9");
+    TimeZoneScope tokyo("JST-9");
     DateTime epoch = GameTime::GetDateTime(0);
     EXPECT_EQ(epoch.ToString(), "1970-01-01 09:00:00");
     EXPECT_EQ(GameTime::GetDateTime(1700000000).ToString(), "2023-11-15 07:13:20");
@@ -137,7 +119,7 @@ TEST_F(GameTimeTest, DateTimesUseTheLocalZoneOfTheEpoch) {
 TEST_F(GameTimeTest, TheZoneOffsetIsTheOneAtTheEpochDate) {
     // Central Europe: +1 in winter, +2 in summer. The summer date still gets +1: the offset
     // is the epoch's, which keeps ConvertDateTimeInt the exact inverse.
-    ZoneScope cet("CET-1CEST,M3.5.0,M10.5.0/3");
+    TimeZoneScope cet("CET-1CEST,M3.5.0,M10.5.0/3");
     EXPECT_EQ(GameTime::GetDateTime(0).ToString(), "1970-01-01 01:00:00");
     EXPECT_EQ(GameTime::GetDateTime(1688212800).ToString(), "2023-07-01 13:00:00");  // 12:00 UTC
 }

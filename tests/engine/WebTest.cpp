@@ -177,6 +177,37 @@ TEST_F(WebTest, PostedFormFieldsReachTheServerInOrder) {
     EXPECT_EQ(seen.body, "payload=a%20b%26c%3Dd%2Be%25&orderId=brevik%3A42&name=%E8%8B%B1%E9%9B%84");
 }
 
+// A PUT of bytes sent on the calling thread: the result is there on return, with no frame run,
+// and a held reply ends at the request's time-out.
+TEST_F(WebTest, ABlockingPutCarriesItsBytesAndEndsAtItsTimeout) {
+    const std::string bytes("PK\x03\x04\0\xff binary", 14);
+    m_server.SetHandler("/logs/a.zip", [](const testsupport::HttpRequestRecord& r) {
+        return HttpReply::Text(r.method + " " + std::to_string(r.body.size()), 201);
+    });
+    auto put = WebRequest::Put(m_server.Url("/logs/a.zip"), bytes, "application/zip");
+    put->SetRequestHeader("X-Check", "1");
+    put->SendBlocking();
+    EXPECT_TRUE(put->IsDone());
+    EXPECT_TRUE(put->Succeeded()) << put->Error();
+    EXPECT_EQ(put->ResponseCode(), 201);
+    EXPECT_EQ(put->Text(), "PUT 14");
+    const auto seen = m_server.Requests().back();
+    EXPECT_EQ(seen.body, bytes);
+    EXPECT_EQ(seen.Header("Content-Type"), "application/zip");
+    EXPECT_EQ(seen.Header("X-Check"), "1");
+
+    HttpReply slow = HttpReply::Text("late");
+    slow.delay = 5s;
+    m_server.SetReply("/slow", slow);
+    auto held = WebRequest::Put(m_server.Url("/slow"), bytes, "application/zip");
+    held->SetTimeout(200ms);
+    const auto started = std::chrono::steady_clock::now();
+    held->SendBlocking();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 4s);
+    EXPECT_FALSE(held->Succeeded());
+    EXPECT_NE(held->Error().find("timed out"), std::string::npos) << held->Error();
+}
+
 TEST_F(WebTest, GetWithQueryFields) {
     m_server.SetHandler("/check",
                         [](const testsupport::HttpRequestRecord& r) { return HttpReply::Text("version " + r.query); });

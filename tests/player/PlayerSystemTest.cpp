@@ -353,31 +353,42 @@ TEST_F(PlayerSystemTest, TheMarkersShowWhatWasReceivedAndNotYetLookedAt) {
     EXPECT_TRUE(museumView.shownBy.empty());
 }
 
-// The logs go up first; then the error panel shows the code and its OK restarts the client, then
-// logs out of the channel's SDK.
+// The logs go up first (their upload's lines in the engine log); then the error panel shows the
+// code and its OK restarts the client, then logs out of the channel's SDK. A push without a body
+// uploads only.
 TEST_F(PlayerSystemTest, TheErrorNoticeUploadsTheLogsAndOffersARestart) {
     Load(Record());
-    const std::vector<std::string> uploads = {
-        "UploadLogFile(2024-05-01, templogs.txt, 2024-05-01__13:45:07)",
-        "UploadLogFile(2024-05-01, itemlogs" + std::to_string(GameTime::GetCurrentDateTime().Year()) + "_" +
-            std::to_string(GameTime::GetCurrentDateTime().Month()) + "_" +
-            std::to_string(GameTime::GetCurrentDateTime().Day()) + ".txt, )",
-        "UploadLog()",
-        "DeleteExpireLogFiles()",
-    };
+    const DateTime today = GameTime::GetCurrentDateTime();
+    const std::string itemLog = "itemlogs" + std::to_string(today.Year()) + "_" + std::to_string(today.Month()) + "_" +
+                                std::to_string(today.Day()) + ".txt";
     Setting::ChannelType = ChannelType::Kelpra_Android;
     testsupport::RecordingRoot root;
-    oss->m_uploads.clear();
     trace.Clear();
+    auto uploads = [](const base::LogCapture& log) {
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines())
+            if (line.text.starts_with("uploadLogFile : ") || line.text.starts_with("not exists "))
+                lines.push_back(line.text);
+        return lines;
+    };
+    const std::vector<std::string> sequence = {"uploadLogFile : templogs.txt", "uploadLogFile : " + itemLog,
+                                               "not exists " + AliyunOssController::LogFileName()};
+    {
+        base::LogCapture log;
+        players->OnOopsNotify(SprotoType::OopsNotify::request{});
+        kit.Step();
+        EXPECT_EQ(uploads(log), sequence);
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinOops));
+    }
+    base::LogCapture log;
     SprotoType::OopsNotify::request notice;
     notice.code("E-1042");
     players->OnOopsNotify(notice);
-    EXPECT_EQ(oss->m_uploads, uploads);
+    EXPECT_EQ(uploads(log), sequence);
     kit.Step();
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinOops));
     EXPECT_EQ(kit.TextOf("WinOops/Content"), "E-1042");
     EXPECT_EQ(root.restarts, 0);
-    base::LogCapture log;
     EXPECT_TRUE(kit.Click("WinOops/ButtonOK"));
     EXPECT_EQ(root.restarts, 1);
     EXPECT_TRUE(log.Contains("222222222222"));

@@ -1,0 +1,242 @@
+#include "services/log/AliyunOssController.h"
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "core/ChannelType.h"
+#include "core/DateTime.h"
+#include "core/GameTime.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "engine/Debug.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
+#include "net/connection/ClientLog.h"
+#include "net/login/AccountSystem.h"
+#include "player/PlayerSystem.h"
+#include "services/log/LogFiles.h"
+#include "services/zip/ZipUtility.h"
+
+namespace {
+
+std::string TwoDigits(int32_t value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+// "yyyy-MM-dd" and, with the time, the separator and "HH:mm:ss" or "HH-mm".
+std::string DateText(const DateTime& t) {
+    return std::to_string(t.Year()) + "-" + TwoDigits(t.Month()) + "-" + TwoDigits(t.Day());
+}
+
+std::string WithoutAll(std::string text, std::string_view what) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    return text;
+}
+
+std::string WithoutExtension(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+}  // namespace
+
+// ---- queueing ------------------------------------------------------------------------------
+
+void AliyunOssController::LogList(std::string_view format, const std::vector<base::FormatArg>& args) {
+    std::string text;
+    try {
+        text = base::FormatList(format, args);
+    } catch (const std::exception& e) {
+        // A pool thread would end the process on a throw: the writer's mistake is one error line.
+        base::LogError("AliyunOssController.Log: bad format \"" + std::string(format) + "\": " + e.what());
+        return;
+    }
+    LogContext(text);
+}
+
+void AliyunOssController::LogContext(std::string_view text) {
+    std::lock_guard lock(LOCK_OBJECT);
+    logList.emplace_back(text);
+}
+
+size_t AliyunOssController::QueuedCount() {
+    std::lock_guard lock(LOCK_OBJECT);
+    return logList.size();
+}
+
+// ---- the client-log file -------------------------------------------------------------------
+
+std::string AliyunOssController::LogFileName() {
+    int64_t playerId = 0;
+    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player)
+        playerId = PlayerSystem::Instance->m_player->m_player_id;
+    const DateTime login = GameTime::GetLoginTime();
+    return "OSSLog-" + std::to_string(playerId) + "-" + DateText(login) + "-" + TwoDigits(login.Hour()) + "-" +
+           TwoDigits(login.Minute()) + ".txt";
+}
+
+base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::string_view fileName,
+                                                  std::string_view line) {
+    std::lock_guard lock(LOCK_OBJECT);
+    return clientlog::AppendLine(std::string(folder) + "/" + std::string(fileName), line);
+}
+
+void AliyunOssController::ProcessLog() {
+    std::lock_guard lock(LOCK_OBJECT);
+    if (logList.empty()) return;
+    const std::string folder = engine::Paths::PersistentDataPath();
+    // Before the folder is known (a bare engine in a tool or a test) the lines wait.
+    if (folder.empty()) return KeepWithinBound();
+    size_t written = 0;
+    base::Status status;
+    for (; written < logList.size(); ++written) {
+        const DateTime now = GameTime::GetCurrentDateTime();
+        const std::string line = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
+                                 TwoDigits(now.Second()) + " " + logList[written];
+        status = writeLogsToFile(folder, LogFileName(), line);
+        if (!status) break;
+    }
+    // What was written goes, so that no line stands in the file twice.
+    logList.erase(logList.begin(), logList.begin() + static_cast<std::ptrdiff_t>(written));
+    if (status) {
+        if (s_failing) base::LogInfo("client log: the file can be written again");
+        s_failing = false;
+        s_dropped = 0;
+        return;
+    }
+    if (!s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
+    s_failing = true;
+    KeepWithinBound();
+}
+
+void AliyunOssController::KeepWithinBound() {
+    if (logList.size() <= MaxQueuedLines) return;
+    const size_t drop = logList.size() - MaxQueuedLines;
+    logList.erase(logList.begin(), logList.begin() + static_cast<std::ptrdiff_t>(drop));
+    s_dropped += drop;
+    base::LogError("client log: " + std::to_string(s_dropped) +
+                   " oldest lines dropped while the file cannot be written");
+}
+
+void AliyunOssController::DeleteExpireLogFiles() {
+    const std::string folder = engine::Paths::PersistentDataPath();
+    if (folder.empty()) return;
+    auto listed = engine::Files::ListDirectory(folder);
+    if (!listed) {
+        base::LogError("DeleteExpireLogFiles: " + listed.Error());
+        return;
+    }
+    const std::string current = LogFileName();
+    for (const engine::DirectoryEntry& entry : listed.Value()) {
+        if (entry.isDirectory || !entry.name.starts_with("OSSLog") || entry.name == current) continue;
+        if (engine::FileStatus deleted = engine::Files::Delete(folder + "/" + entry.name); !deleted)
+            base::LogError("DeleteExpireLogFiles: " + deleted.Error());
+    }
+}
+
+// ---- the object store ----------------------------------------------------------------------
+
+const AliyunOssController::AccountInfo& AliyunOssController::OssAccountInfo() {
+    if (accountInfo.Empty()) {
+        const auto channel = Setting::ChannelType;
+        accountInfo = channel == ChannelType::Japan_Android || channel == ChannelType::Japan_Ios ? FeskAccountInfo
+                                                                                                 : KelpraAccoutInfo;
+    }
+    return accountInfo;
+}
+
+OssClient& AliyunOssController::oosClient() {
+    if (!oosClient_) {
+        const AccountInfo& account = OssAccountInfo();
+        oosClient_ = std::make_unique<HttpOssClient>(account.endPoint, account.accessKeyId, account.accessKeySecret,
+                                                     UploadTimeout);
+    }
+    return *oosClient_;
+}
+
+void AliyunOssController::UploadLogFile(std::string_view folder, std::string_view fileName,
+                                        std::string_view loginTime) {
+    engine::Debug::Log("uploadLogFile : " + std::string(fileName));
+    const std::string source = clientlog::PersistentPath(fileName);
+    const std::string zip = clientlog::PersistentPath(EngineLogCapture::kTempZip);
+    const std::string object = std::string(folder) + "/" + AccountSystem::s_uid + "_" +
+                               WithoutAll(std::string(fileName), ".txt") + "_" + std::string(loginTime) + ".zip";
+    ZipUtility::Zip({source}, zip, {}, [&](bool zipped) {
+        engine::Debug::Log(std::string("zip result = ") + (zipped ? "True" : "False"));
+        if (!zipped) return;
+        // This upload makes its own client every time; only the upload by channel keeps one.
+        const AccountInfo& account = OssAccountInfo();
+        HttpOssClient client(account.endPoint, account.accessKeyId, account.accessKeySecret, UploadTimeout);
+        engine::Debug::Log(object + "  " + zip);
+        try {
+            client.Put(account.bucketName, object, zip);
+            engine::Debug::Log("uploadLogFile succeeded");
+        } catch (const std::exception& e) {
+            engine::Debug::Log(std::string("uploadLogFile failed : ") + e.what());
+        }
+        if (fileName == EngineLogCapture::kTempLog) engine::Files::Delete(source);
+        engine::Files::Delete(zip);
+    });
+}
+
+void AliyunOssController::UploadLogFile(std::string_view fileName) {
+    const std::string zipName = WithoutExtension(fileName) + ".zip";
+    const std::string zip = clientlog::PersistentPath(zipName);
+    const std::string source = clientlog::PersistentPath(fileName);
+    ZipUtility::Zip({source}, zip, {}, [&](bool zipped) {
+        if (!zipped) return;
+        OssClient& client = oosClient();
+        const int32_t server = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
+        const std::string object = ChannelTypeName(Setting::ChannelType) + "/" + std::to_string(server) + "/" +
+                                   DateText(DateTime::FromSeconds(GameTime::GameSystemTime())) + "/" + zipName;
+        engine::Debug::Log(object + "    " + std::string(fileName));
+        try {
+            client.Put(OssAccountInfo().bucketName, object, zip);
+        } catch (const OssError& e) {
+            engine::Debug::LogError(std::string("OssError: ") + e.what());
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(std::string("std::exception: ") + e.what());
+        }
+        engine::Files::Delete(zip);
+    });
+}
+
+void AliyunOssController::UploadLog() {
+    const std::string name = LogFileName();
+    if (engine::Files::IsFile(clientlog::PersistentPath(name)))
+        UploadLogFile(name);
+    else
+        engine::Debug::Log("not exists " + name);
+}
+
+// ---- the host ------------------------------------------------------------------------------
+
+void AliyunOssController::ProcessCapture() {
+    if (Instance) Instance->m_capture.Flush();
+}
+
+void AliyunOssController::ResetState() {
+    std::lock_guard lock(LOCK_OBJECT);
+    logList.clear();
+    accountInfo = {};
+    oosClient_.reset();
+    s_dropped = 0;
+    s_failing = false;
+}
+
+void AliyunOssController::Awake() {
+    if (Instance && Instance != this) {
+        // One host per process: the game scene's build finds the first again after a restart.
+        engine::Debug::LogWarning("AliyunOssController: a second host is not used");
+        return;
+    }
+    Instance = this;
+    m_capture.Start();
+    netconn::SetClientLogSink([](std::string_view line) { LogContext(line); });
+}
+
+void AliyunOssController::OnDestroy() {
+    if (Instance != this) return;
+    Instance = nullptr;
+    netconn::SetClientLogSink({});
+    m_capture.Stop();
+    ResetState();
+}

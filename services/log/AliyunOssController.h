@@ -1,0 +1,105 @@
+#pragma once
+// The client log and its upload. Any thread queues lines (Log, LogContext); once a frame the main
+// thread stamps them with the game clock's time and appends them to the client-log file
+// "OSSLog-<player id>-<log-in time>.txt" in the persistent folder (ProcessLog). When the server
+// sends its error notice the player manager uploads the engine-log capture, the day's item log
+// and the current client log to the cloud object store; older client logs are deleted then and
+// at each entry into the game.
+//
+// Every operation and all state are static (the client log outlives client restarts); the state
+// is cleared when the host component goes, at the client's tear-down, so nothing of one client
+// reaches a second in the same process. The host, "AliyunOssController" (added once per process
+// by the game scene's build, surviving scene loads), carries the engine-log capture and, while it
+// lives, is the connection's client-log sink.
+//
+// Secrets: the storage accounts' key id and secret never reach a log line, error texts included.
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Format.h"
+#include "base/Result.h"
+#include "engine/Component.h"
+#include "services/log/EngineLogCapture.h"
+#include "services/log/OssClient.h"
+
+class AliyunOssController : public engine::MonoBehaviour {
+public:
+    struct AccountInfo {
+        std::string endPoint;
+        std::string accessKeyId;
+        std::string accessKeySecret;
+        std::string bucketName;
+        bool Empty() const {
+            return endPoint.empty() && accessKeyId.empty() && accessKeySecret.empty() && bucketName.empty();
+        }
+    };
+
+    // Settings, empty by default: the client program reads them from the file named on its
+    // command line; tests set them. The default account, and the one of channels 8 and 9.
+    static inline AccountInfo KelpraAccoutInfo;
+    static inline AccountInfo FeskAccountInfo;
+    // Settings: the longest a put may take, and the most lines kept while the client-log file
+    // cannot be written (past it the oldest go).
+    static inline std::chrono::milliseconds UploadTimeout{60000};
+    static inline size_t MaxQueuedLines = 100000;
+
+    static inline AliyunOssController* Instance = nullptr;
+
+    // Any thread: formats (outside the lock) and queues. A format that does not fit its arguments
+    // is one engine-log error and queues nothing; it never throws into the caller.
+    template <class... Args>
+    static void Log(std::string_view format, const Args&... args) {
+        LogList(format, {base::FormatArg(args)...});
+    }
+    static void LogList(std::string_view format, const std::vector<base::FormatArg>& args);
+    // Any thread: queues a finished text unchanged (Enqueue is its other name).
+    static void LogContext(std::string_view text);
+    static void Enqueue(std::string_view text) { LogContext(text); }
+    static size_t QueuedCount();
+
+    // Main thread, once a frame: writes the queue. A write that fails keeps the lines not yet
+    // written for the next frame (those written are not written again) and never escapes.
+    static void ProcessLog();
+    static std::string LogFileName();
+    // Appends one line; the error names the file.
+    static base::Status writeLogsToFile(std::string_view folder, std::string_view fileName, std::string_view line);
+    static void DeleteExpireLogFiles();
+
+    static const AccountInfo& OssAccountInfo();
+    static OssClient& oosClient();
+    // Upload by log-in date: the file zipped as "templogs.zip", put as folder + "/" + user id +
+    // "_" + the name without ".txt" + "_" + log-in time + ".zip".
+    static void UploadLogFile(std::string_view folder, std::string_view fileName, std::string_view loginTime);
+    // Upload by channel: put as channel name + "/" + server id + "/" + UTC date + "/" + zip name.
+    static void UploadLogFile(std::string_view fileName);
+    static void UploadLog();
+
+    // The capture's per-frame write, right after ProcessLog (nothing without a host).
+    static void ProcessCapture();
+    EngineLogCapture& capture() { return m_capture; }
+
+    // Back to the state of a fresh process (the settings stay).
+    static void ResetState();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Under the lock: the oldest lines go past MaxQueuedLines, and one line counts them.
+    static void KeepWithinBound();
+
+    static inline std::recursive_mutex LOCK_OBJECT;
+    static inline std::vector<std::string> logList;
+    static inline AccountInfo accountInfo;
+    static inline std::unique_ptr<OssClient> oosClient_;
+    static inline size_t s_dropped = 0;
+    static inline bool s_failing = false;
+
+    EngineLogCapture m_capture;
+};

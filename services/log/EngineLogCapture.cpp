@@ -1,0 +1,106 @@
+#include "services/log/EngineLogCapture.h"
+
+#include <vector>
+
+#include "base/Log.h"
+#include "core/DateTime.h"
+#include "core/GameTime.h"
+#include "engine/Files.h"
+#include "engine/Paths.h"
+#include "services/log/LogFiles.h"
+
+namespace {
+
+// Set while the capture writes: what it logs then is its own and stays out of its queue.
+thread_local bool t_writing = false;
+
+class WritingScope {
+public:
+    WritingScope() { t_writing = true; }
+    ~WritingScope() { t_writing = false; }
+    WritingScope(const WritingScope&) = delete;
+    WritingScope& operator=(const WritingScope&) = delete;
+};
+
+}  // namespace
+
+void EngineLogCapture::Start() {
+    if (m_token != 0) return;
+    engine::Files::Delete(clientlog::PersistentPath(kTempLog));
+    engine::Files::Delete(clientlog::PersistentPath(kTempZip));
+    m_token = base::AddLogSink([state = m_state](base::LogLevel, std::string_view text) { state->Take(text); });
+}
+
+void EngineLogCapture::Stop() {
+    if (m_token == 0) return;
+    base::RemoveLogSink(m_token);
+    m_token = 0;
+    std::lock_guard lock(m_state->lock);
+    m_state->queue.clear();
+}
+
+void EngineLogCapture::State::Take(std::string_view text) {
+    if (t_writing) return;
+    std::lock_guard guard(lock);
+    if (queue.size() >= MaxQueued) {
+        queue.pop_front();
+        ++dropped;
+    }
+    queue.emplace_back(text);
+}
+
+size_t EngineLogCapture::QueuedCount() const {
+    std::lock_guard lock(m_state->lock);
+    return m_state->queue.size();
+}
+
+std::string EngineLogCapture::ItemLogName() {
+    const DateTime today = GameTime::GetCurrentDateTime();
+    return "itemlogs" + std::to_string(today.Year()) + "_" + std::to_string(today.Month()) + "_" +
+           std::to_string(today.Day()) + ".txt";
+}
+
+bool EngineLogCapture::IsItemLine(std::string_view text) {
+    return text.find("!use item!") != std::string_view::npos || text.find("!add item!") != std::string_view::npos;
+}
+
+void EngineLogCapture::Flush() {
+    std::deque<std::string> lines;
+    size_t dropped = 0;
+    {
+        std::lock_guard lock(m_state->lock);
+        lines.swap(m_state->queue);
+        dropped = m_state->dropped;
+        m_state->dropped = 0;
+    }
+    WritingScope own;
+    if (dropped > 0)
+        base::LogWarning("engine-log capture: " + std::to_string(dropped) +
+                         " oldest lines dropped while its files could not be written");
+    if (lines.empty()) return;
+    // Before the folder is known the lines wait (within the bound).
+    const bool noFolder = engine::Paths::PersistentDataPath().empty();
+    const std::string tempLog = clientlog::PersistentPath(kTempLog);
+    size_t written = 0;
+    base::Status status;
+    if (noFolder) status = base::Status::Fail("no persistent folder");
+    for (; !noFolder && written < lines.size(); ++written) {
+        const std::string& text = lines[written];
+        status = clientlog::AppendLine(IsItemLine(text) ? clientlog::PersistentPath(ItemLogName()) : tempLog, text);
+        if (!status) break;
+    }
+    if (status) {
+        m_failing = false;
+        return;
+    }
+    if (!noFolder && !m_failing)
+        base::LogError("engine-log capture: " + status.Error() + "; the lines wait for the next frame");
+    m_failing = !noFolder;
+    // The lines not written go back before those that came meanwhile, within the bound.
+    std::lock_guard lock(m_state->lock);
+    for (size_t i = lines.size(); i > written; --i) m_state->queue.push_front(std::move(lines[i - 1]));
+    while (m_state->queue.size() > MaxQueued) {
+        m_state->queue.pop_front();
+        ++m_state->dropped;
+    }
+}

@@ -1,0 +1,178 @@
+// The client log: lines from any thread stamped with the flush's game-clock time in the player's
+// file, the engine-log capture's two files, and what a file that cannot be written does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Debug.h"
+#include "net/connection/ClientLog.h"
+#include "tests/services/ClientLogFixture.h"
+
+namespace {
+
+using clientlogtest::ClientLogFixture;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(ClientLogTest, LinesGoToThePlayersFileWithTheFlushTimeAndNeverToTheEngineLog) {
+    ClientLogFixture kit;
+    base::LogCapture engineLog;
+    kit.LogIn();
+    ClientLogFixture::Frame();
+    EXPECT_FALSE(kit.Has("OSSLog-517-2020-03-05-14-07.txt")) << "a frame with nothing queued writes nothing";
+
+    AliyunOssController::Log("[AddItem] id:{0} count:{1} afterCount:{2}", 8, 50, 1250);
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read("OSSLog-517-2020-03-05-14-07.txt"),
+              "2020-03-05T14:07:09 [AddItem] id:8 count:50 afterCount:1250\n");
+
+    // Queued over several seconds, from the connection too: all carry the time of the one flush.
+    AliyunOssController::LogContext("first");
+    kit.clock->Advance(3);
+    netconn::WriteClientLog("[sendMsg] from the connection");
+    kit.clock->Advance(2);
+    AliyunOssController::Enqueue("last");
+    ClientLogFixture::Frame();
+    const std::vector<std::string> lines = Lines(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 1, lines.end()),
+        (std::vector<std::string>{"2020-03-05T14:07:14 first", "2020-03-05T14:07:14 [sendMsg] from the connection",
+                                  "2020-03-05T14:07:14 last"}));
+    for (const auto& line : engineLog.Lines()) {
+        EXPECT_EQ(line.text.find("[AddItem]"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("[sendMsg]"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(kit.Read("templogs.txt").find("[AddItem]"), std::string::npos);
+}
+
+TEST(ClientLogTest, BeforeTheFirstServerTimeTheFileHasPlayerZeroAndTheEpoch) {
+    ClientLogFixture kit("UTC0");
+    base::SetLogEcho(false);
+    kit.clock->Advance(2.5);
+    AliyunOssController::LogContext("before the log-in");
+    ClientLogFixture::Frame();
+    base::SetLogEcho(true);
+    EXPECT_EQ(kit.Read("OSSLog-0-1970-01-01-00-00.txt"), "1970-01-01T00:00:02 before the log-in\n");
+}
+
+TEST(ClientLogTest, ABadFormatIsOneErrorAndQueuesNothing) {
+    ClientLogFixture kit;
+    base::LogCapture log;
+    base::SetLogEcho(false);
+    EXPECT_NO_THROW(AliyunOssController::Log("count {0", 1));
+    EXPECT_NO_THROW(AliyunOssController::Log("{1}", 1));
+    base::SetLogEcho(true);
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
+    size_t errors = 0;
+    for (const auto& line : log.Lines()) errors += line.level == base::LogLevel::Error;
+    EXPECT_EQ(errors, 2u);
+}
+
+TEST(ClientLogTest, TheCaptureSortsEngineLinesIntoTheItemLogAndTheRunLog) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    engine::Debug::Log("a plain line");
+    engine::Debug::Log("before !add item!: 8 50 1250\n call stack:\n here");
+    std::thread([] { engine::Debug::LogWarning("!use item!: 8 1 1249"); }).join();
+    engine::Debug::LogError("another line");
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read("itemlogs2020_3_5.txt"),
+              "before !add item!: 8 50 1250\n call stack:\n here\n!use item!: 8 1 1249\n");
+    const std::string run = kit.Read("templogs.txt");
+    EXPECT_NE(run.find("a plain line\nanother line\n"), std::string::npos) << run;
+    EXPECT_EQ(run.find("item!"), std::string::npos) << run;
+}
+
+TEST(ClientLogTest, TheCaptureStartsAFreshRunLogOncePerHost) {
+    ClientLogFixture kit;
+    engine::Object::DestroyImmediate(kit.root);
+    kit.Write("templogs.txt", "an older run\n");
+    kit.Write("templogs.zip", "an older zip");
+    kit.root = engine::GameObject::Create("AliyunOssController");
+    kit.root->AddComponent<AliyunOssController>();
+    EXPECT_FALSE(kit.Has("templogs.txt"));
+    EXPECT_FALSE(kit.Has("templogs.zip"));
+    // A second host is refused and deletes nothing.
+    engine::Debug::Log("this run");
+    ClientLogFixture::Frame();
+    base::SetLogEcho(false);
+    engine::GameObject::Create("second")->AddComponent<AliyunOssController>();
+    base::SetLogEcho(true);
+    EXPECT_NE(kit.Read("templogs.txt").find("this run\n"), std::string::npos);
+}
+
+// A file that cannot be written: the frame goes on, the lines wait (within the bound, the
+// oldest going first with one line counting them), and each stands in the file once in the end.
+TEST(ClientLogTest, AnUnwritableFileKeepsTheLinesForALaterFrameAndWritesEachOnce) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    const std::string name = "OSSLog-517-2020-03-05-14-07.txt";
+    AliyunOssController::LogContext("written at once");
+    ClientLogFixture::Frame();
+    // A folder in the file's place refuses the appends.
+    std::filesystem::create_directory(kit.folder.File(name + ".tmp"));
+    std::filesystem::rename(kit.folder.File(name), kit.folder.File("kept.txt"));
+    std::filesystem::rename(kit.folder.File(name + ".tmp"), kit.folder.File(name));
+    base::LogCapture log;
+    base::SetLogEcho(false);
+    for (int i = 0; i < 5; ++i) AliyunOssController::Log("line {0}", i);
+    ClientLogFixture::Frame();
+    ClientLogFixture::Frame();
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 5u);
+    AliyunOssController::MaxQueuedLines = 3;
+    AliyunOssController::LogContext("line 5");
+    ClientLogFixture::Frame();
+    AliyunOssController::MaxQueuedLines = 100000;
+    base::SetLogEcho(true);
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 3u);
+    size_t cannotWrite = 0;
+    for (const auto& line : log.Lines()) cannotWrite += line.text.find("client log: cannot open") != std::string::npos;
+    EXPECT_EQ(cannotWrite, 1u) << "one error for the whole stretch";
+    EXPECT_TRUE(log.Contains("client log: 3 oldest lines dropped"));
+
+    std::filesystem::remove(kit.folder.File(name));
+    std::filesystem::rename(kit.folder.File("kept.txt"), kit.folder.File(name));
+    ClientLogFixture::Frame();
+    EXPECT_EQ(kit.Read(name),
+              "2020-03-05T14:07:09 written at once\n2020-03-05T14:07:09 line 3\n"
+              "2020-03-05T14:07:09 line 4\n2020-03-05T14:07:09 line 5\n");
+    EXPECT_EQ(AliyunOssController::QueuedCount(), 0u);
+}
+
+TEST(ClientLogTest, PoolThreadsLoggingDuringFlushesLoseAndRepeatNoLine) {
+    ClientLogFixture kit;
+    kit.LogIn();
+    constexpr int kThreads = 4;
+    constexpr int kLines = 500;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) AliyunOssController::Log("thread {0} line {1}", t, i);
+        });
+    for (int frame = 0; frame < 50; ++frame) ClientLogFixture::Frame();
+    for (std::thread& w : writers) w.join();
+    ClientLogFixture::Frame();
+    const std::vector<std::string> lines = Lines(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
+    EXPECT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+    // Each thread's lines in its own order.
+    std::vector<int> next(kThreads, 0);
+    for (const std::string& line : lines) {
+        int t = 0, i = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "2020-03-05T14:07:09 thread %d line %d", &t, &i), 2) << line;
+        EXPECT_EQ(i, next[static_cast<size_t>(t)]++);
+    }
+}
+
+}  // namespace
