@@ -19,6 +19,7 @@
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
+#include "services/ServicesApp.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -64,12 +65,15 @@ void BuildGameScene() {
     // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
     MapUILoader::PlaceInScene();
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+    // The SDKs' listeners, once per process: a restart's scene finds the ones kept.
+    servicesapp::AddSceneListeners();
 }
 
 }  // namespace
 
 void RegisterComponents() {
     GameApp::RegisterManagerTypes();
+    servicesapp::RegisterComponents();
     RegisterWidgetComponents();
     RegisterPanelTemplates();
     MapUILoader::RegisterTemplate();

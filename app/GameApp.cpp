@@ -63,7 +63,6 @@
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
 #include "services/AliyunOssController.h"
-#include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
@@ -72,7 +71,6 @@
 #include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "services/PlatformServiceManager.h"
-#include "services/SdkEventHandles.h"
 #include "services/ShareManager.h"
 #include "tutorial/GuideManager.h"
 
@@ -168,13 +166,10 @@ void GameApp::RegisterManagerTypes() {
     using engine::ComponentRegistry;
     for (const ManagerEntry& entry : kManagers)
         ComponentRegistry::Register(std::string(entry.name), entry.add, entry.is);
-    // Added by name outside the creation order: by the root (before the first frame, on entry
-    // into the game) and by the loaded scenes.
+    // Added by name outside the creation order by the root (before the first frame, on entry
+    // into the game); the game scene's SDK listeners are servicesapp's.
     ComponentRegistry::Register<FireBaseController>("FireBaseController");
     ComponentRegistry::Register<AdsController>("AdsController");
-    ComponentRegistry::Register<AppsFlyerHandle>("AppsFlyerHandle");
-    ComponentRegistry::Register<TavroEventHandle>("TavroEventHandle");
-    ComponentRegistry::Register<BrevikEventHandle>("BrevikEventHandle");
     ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
     ComponentRegistry::Register<EnterBattleTips>("EnterBattleTips");
     OmbrelPing::RegisterType();
