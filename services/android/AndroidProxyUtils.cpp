@@ -1,6 +1,9 @@
 #include "services/android/AndroidProxyUtils.h"
 
 #include <exception>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "services/android/AndroidDevice.h"
 

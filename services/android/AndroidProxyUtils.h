@@ -12,7 +12,6 @@
 // Called on the main thread only: the caches (the activity, one object per class name) take no
 // lock. Posted calls run later on the UI thread and only read what posting resolved; a failure
 // there is contained and logged as the guard would.
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
