@@ -2,12 +2,18 @@
 // posted calls on the UI thread, the activity's cache, the calls with a result.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/Log.h"
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Messages.h"
 #include "services/android/AndroidDevice.h"
 #include "services/android/AndroidProxyUtils.h"
 
@@ -194,6 +200,32 @@ TEST_F(AndroidProxyUtilsTest, StaticCallsWithATextHandItBackUnchangedAndOpenAHan
     EXPECT_EQ(AndroidProxyUtils::CallActivityStaticFuncDirectly<std::string>("version"), "14");
     EXPECT_EQ(AndroidProxyUtils::CallActivityFuncDirectly<Object>("show"), Object());
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// What a publisher's double does: its activity method answers the listener object by a named
+// message, which arrives on the main thread at the frame after the request.
+struct PartnerListener : engine::MonoBehaviour {
+    std::vector<std::string> answers;
+    void onLoginSuccess(const std::string& text) { answers.push_back(text); }
+};
+
+TEST_F(AndroidProxyUtilsTest, AScriptedActivityAnswersItsListenerByANamedMessageAfterTheRequest) {
+    engine::Engine eng{std::make_shared<engine::ManualClock>()};
+    engine::Messages::Register<PartnerListener>("onLoginSuccess", &PartnerListener::onLoginSuccess);
+    auto* listener = engine::GameObject::Create("PartnerListener")->AddComponent<PartnerListener>();
+    device.Define(std::string(android::kActivityClass)).methods["Login"] = [](const Object&,
+                                                                              const Args& args) -> Value {
+        engine::Messages::Post(std::get<std::string>(args.at(0)), "onLoginSuccess", "{\"userId\":\"77\"}");
+        return {};
+    };
+    AndroidProxyUtils::CallActivityFunc("Login", {std::string("PartnerListener")});
+    device.RunUiThread();
+    EXPECT_TRUE(listener->answers.empty());
+    eng.RunFrame();
+    EXPECT_EQ(listener->answers, std::vector<std::string>{"{\"userId\":\"77\"}"});
+    const std::vector<Device::Call> calls = device.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().method, "Login");
 }
 
 }  // namespace
