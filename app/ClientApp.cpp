@@ -22,6 +22,7 @@
 #include "player/panels/PlayerExpBar.h"
 #include "screens/heroes/MapUILoader.h"
 #include "screens/pokedex/PokedexAssets.h"
+#include "services/ServicesApp.h"
 #include "tutorial/GuideLayer.h"
 
 namespace clientapp {
@@ -74,12 +75,15 @@ void BuildGameScene() {
         engine::ComponentRegistry::Add(*logs, "AliyunOssController");
     }
     engine::GameObject::Create("GameApp")->AddComponent<GameApp>();
+    // The SDKs' listeners, once per process: a restart's scene finds the ones kept.
+    servicesapp::AddSceneListeners();
 }
 
 }  // namespace
 
 void RegisterComponents() {
     GameApp::RegisterManagerTypes();
+    servicesapp::RegisterComponents();
     RegisterWidgetComponents();
     RegisterPanelTemplates();
     MapUILoader::RegisterTemplate();

@@ -62,7 +62,6 @@
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
 #include "pvp/PvpSystem.h"
-#include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
@@ -71,7 +70,6 @@
 #include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "services/PlatformServiceManager.h"
-#include "services/SdkEventHandles.h"
 #include "services/ShareManager.h"
 #include "services/log/AliyunOssController.h"
 #include "tutorial/GuideManager.h"
@@ -168,13 +166,10 @@ void GameApp::RegisterManagerTypes() {
     using engine::ComponentRegistry;
     for (const ManagerEntry& entry : kManagers)
         ComponentRegistry::Register(std::string(entry.name), entry.add, entry.is);
-    // Added by name outside the creation order: by the root (before the first frame, on entry
-    // into the game) and by the loaded scenes.
+    // Added by name outside the creation order by the root (before the first frame, on entry
+    // into the game); the game scene's SDK listeners are servicesapp's.
     ComponentRegistry::Register<FireBaseController>("FireBaseController");
     ComponentRegistry::Register<AdsController>("AdsController");
-    ComponentRegistry::Register<AppsFlyerHandle>("AppsFlyerHandle");
-    ComponentRegistry::Register<TavroEventHandle>("TavroEventHandle");
-    ComponentRegistry::Register<BrevikEventHandle>("BrevikEventHandle");
     ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
     ComponentRegistry::Register<EnterBattleTips>("EnterBattleTips");
     OmbrelPing::RegisterType();

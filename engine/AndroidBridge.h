@@ -1,7 +1,8 @@
 #pragma once
 // The bridge to the Android platform's application classes: calls of the current activity's
 // methods and of static methods of platform classes. It is the platform's, one per process:
-// SystemInfo::Current().android, none headless (a test installs one).
+// SystemInfo::Current().android; the client installs its own (services/android/AndroidProxyBridge.h),
+// a test may install another.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ public:
                                 const std::vector<std::string>& args) = 0;
     // A static method of a platform class answering an int, given the current activity.
     virtual int32_t CallStaticIntWithActivity(std::string_view className, std::string_view method) = 0;
+    // A static method of a platform class answering a text; empty when it answers none.
+    virtual std::string CallStaticText(std::string_view /*className*/, std::string_view /*method*/,
+                                       const std::vector<std::string>& /*args*/) {
+        return {};
+    }
 };
 
 }  // namespace engine

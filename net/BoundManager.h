@@ -9,6 +9,13 @@
 
 template <class T, class Handlers>
 class BoundManager : public ManagerComponent<T>, public Handlers {
+public:
+    // A component kept through scene loads binds again on the network manager of a restart.
+    void BindAgain() {
+        m_boundOn = NetManager::Instance;
+        if (m_boundOn) m_boundOn->Bind(*this);
+    }
+
 protected:
     void Awake() override {
         ManagerComponent<T>::Awake();

@@ -115,7 +115,9 @@ if [ "$quick" -eq 0 ]; then
   # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
   # and reads the release build's sample data set instead of building the data tools again.
   stage "connection tests (thread sanitizer)"
-  tsan_targets=(test_net_connection test_net test_server)
+  # Also the outside services' pattern and the Android stand-in: answers and messages from other
+  # threads, the phone's UI thread.
+  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \

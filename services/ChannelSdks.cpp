@@ -1,19 +1,12 @@
 #include "services/ChannelSdks.h"
 
-#include <atomic>
-#include <mutex>
-
 #include "base/Format.h"
 #include "engine/SystemInfo.h"
+#include "services/sdk/SdkService.h"
 
 namespace {
 
-// The recorder installed last; nullptr: the calls are written nowhere.
-std::atomic<SdkTrace*> g_recorder{nullptr};
-
 bool g_analyticsInitialized = false;
-
-std::string Given(std::string_view key) { return key.empty() ? "no key" : "key given"; }
 
 void InitAttribution(int32_t channel, std::string_view key) {
     AppsFlyer::setAppsFlyerKey(key);
@@ -25,31 +18,6 @@ void InitAttribution(int32_t channel, std::string_view key) {
 }
 
 }  // namespace
-
-SdkTrace::SdkTrace() : m_previous(g_recorder.exchange(this)) {}
-
-SdkTrace::~SdkTrace() {
-    SdkTrace* self = this;
-    // Only the recorder installed last puts the one before it back.
-    g_recorder.compare_exchange_strong(self, m_previous);
-}
-
-void SdkTrace::Add(std::string line) {
-    SdkTrace* recorder = g_recorder.load();
-    if (!recorder) return;
-    std::lock_guard guard(recorder->m_lock);
-    recorder->m_lines.push_back(std::move(line));
-}
-
-std::vector<std::string> SdkTrace::Lines() const {
-    std::lock_guard guard(m_lock);
-    return m_lines;
-}
-
-void SdkTrace::Clear() {
-    std::lock_guard guard(m_lock);
-    m_lines.clear();
-}
 
 std::string SdkSettings::PackageId(int32_t channel) {
     return "com.example.towerclient.channel" + std::to_string(channel);
@@ -122,11 +90,11 @@ void TavroSdk::RoleLevelUp(std::string_view account, std::string_view serverId, 
 }  // namespace Tavro
 
 void AppsFlyer::setAppsFlyerKey(std::string_view key) {
-    SdkTrace::Add("AppsFlyer.setAppsFlyerKey(" + Given(key) + ")");
+    SdkTrace::Add("AppsFlyer.setAppsFlyerKey(" + sdk::KeyGiven(key) + ")");
 }
 void AppsFlyer::setAppID(std::string_view appId) { SdkTrace::Add("AppsFlyer.setAppID(" + std::string(appId) + ")"); }
 void AppsFlyer::init(std::string_view key, std::string_view callbackObject) {
-    SdkTrace::Add("AppsFlyer.init(" + Given(key) + ", " + std::string(callbackObject) + ")");
+    SdkTrace::Add("AppsFlyer.init(" + sdk::KeyGiven(key) + ", " + std::string(callbackObject) + ")");
 }
 void AppsFlyer::setAndroidIdData(std::string_view) { SdkTrace::Add("AppsFlyer.setAndroidIdData(device id)"); }
 void AppsFlyer::setCollectAndroidID(bool on) {
@@ -170,7 +138,7 @@ void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_vi
 }
 
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
-    SdkTrace::Add("MobileAnalytics.Start(" + Given(appId) + ", " + std::string(channelId) + ")");
+    SdkTrace::Add("MobileAnalytics.Start(" + sdk::KeyGiven(appId) + ", " + std::string(channelId) + ")");
 }
 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }

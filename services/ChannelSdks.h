@@ -3,33 +3,13 @@
 // application root starts. None reaches a network or a platform: each call is written as one
 // line, "Sdk.Call(arguments)", to the recorder a test installs (SdkTrace), so it can read what
 // the client asked and in which order; without a recorder the calls are written nowhere. Keys
-// and passwords are never written, only whether a key was given.
+// and passwords are never written, only whether a key was given. Each of them moves onto the
+// outside services' pattern (services/sdk/SdkService.h) with its feature, keeping its call names.
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
-// A recorder of the stand-ins' calls: from its construction to its destruction it receives every
-// line written (from any thread). Recorders nest: the one made last receives, and its end puts
-// the one before it back.
-class SdkTrace {
-public:
-    SdkTrace();
-    ~SdkTrace();
-    SdkTrace(const SdkTrace&) = delete;
-    SdkTrace& operator=(const SdkTrace&) = delete;
-
-    // Writes the line to the installed recorder; nothing without one.
-    static void Add(std::string line);
-    std::vector<std::string> Lines() const;
-    void Clear();
-
-private:
-    SdkTrace* m_previous = nullptr;
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
-};
+#include "services/sdk/SdkTrace.h"
 
 // The values the channels' SDKs are started with. They are settings of the build; the defaults
 // are our own place-holders, not any publisher's.

@@ -2,6 +2,8 @@
 // The publishers' log-in listeners as the account system reads them: the scene components that
 // keep the account of the last SDK log-in (in memory only, empty at each start). Their SDK
 // callbacks come with their features; here they hold their records and their static instance.
+// The game scene adds one of each, once per process (servicesapp::AddSceneListeners). The first
+// made stays the instance (a later one is not, and is not removed).
 #include <string>
 
 #include "core/ManagerComponent.h"
@@ -41,7 +43,10 @@ public:
     Tavro::TavroUserInfo Tavro_UserInfo;
 
 protected:
-    void Awake() override { mInstance = this; }
+    void Awake() override {
+        if (mInstance) return;
+        mInstance = this;
+    }
     void OnDestroy() override {
         if (mInstance == this) mInstance = nullptr;
     }
@@ -55,7 +60,10 @@ public:
     brevik::BrevikUserInfo BV_UserInfo;
 
 protected:
-    void Awake() override { mInstance = this; }
+    void Awake() override {
+        if (mInstance) return;
+        mInstance = this;
+    }
     void OnDestroy() override {
         if (mInstance == this) mInstance = nullptr;
     }

@@ -398,9 +398,9 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_FALSE(LogHas("pw-7781"));
 
     // The publisher's enter-game button hides its group and logs in with the listener's account.
-    // The listener is a component of the publisher's builds' scene; this scene has none.
-    auto* listener = engine::GameObject::Create("BrevikEventHandle")->AddComponent<BrevikEventHandle>();
-    ASSERT_EQ(BrevikEventHandle::Ins(), listener);
+    // The listener is the game scene's, kept for the process.
+    BrevikEventHandle* listener = BrevikEventHandle::Ins();
+    ASSERT_NE(listener, nullptr);
     listener->BV_UserInfo = {"4", "bv-uid-31", "ranger", "bv-token", "bv-destoken"};
     Setting::ChannelType = ChannelType::Japan_Android;
     panel->m_button_brevik_enter->Press();
@@ -408,7 +408,7 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(AccountSystem::Instance->m_account_type, AccountTypeEnum::BrevikJP);
     EXPECT_EQ(AccountSystem::Instance->m_account_id, "bv-uid-31");
     EXPECT_FALSE(LogHas("bv-destoken"));
-    engine::Object::DestroyImmediate(listener->gameObject());
+    listener->BV_UserInfo = {};
     // The guest button hides its group and logs in as the device's guest, kept in the account file.
     Setting::ChannelType = ChannelType::Tavro_Android;
     const std::string accountFile =

@@ -37,7 +37,9 @@
 #include "core/ui/UIPools.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
+#include "engine/Messages.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
@@ -66,12 +68,15 @@
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
+#include "services/AppsFlyerHandle.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/NotificationManager.h"
 #include "services/PlatformServiceManager.h"
+#include "services/SdkEventHandles.h"
+#include "services/ServicesApp.h"
 #include "services/ShareManager.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
@@ -100,12 +105,31 @@ std::function<bool()> InstanceOf() {
 }
 
 // Each manager of the dispatch manifest bound its handler set when the root created it; the
-// attribution component (1550) is not one of the root's managers (the loaded scene adds it).
-void ExpectTheRootsManagersBoundTheTable() {
+// attribution component (1550) is not one of the root's managers: the game scene adds it, once
+// per process, and a restart's scene binds it on the new network manager.
+void ExpectTheRootsManagersBoundTheTable(bool gameScene) {
     ASSERT_NE(NetManager::Instance, nullptr);
     for (const netdispatch::DispatchRow& row : netdispatch::DispatchTable())
-        EXPECT_EQ(NetManager::Instance->IsBound(row.managerId), row.manager != "AppsFlyerHandle")
+        EXPECT_EQ(NetManager::Instance->IsBound(row.managerId), gameScene || row.manager != "AppsFlyerHandle")
             << row.tag << " " << row.manager << "." << row.operation;
+}
+
+// The game scene's SDK listeners: one object of each name, holding its component.
+std::vector<engine::Component*> SceneListeners() {
+    std::vector<engine::Component*> found;
+    for (const servicesapp::SceneListener& listener : servicesapp::SceneListeners()) {
+        size_t objects = 0;
+        engine::Component* component = nullptr;
+        for (engine::GameObject* root : engine::Engine::Get().RootObjects())
+            if (root->name() == listener.name) {
+                ++objects;
+                component = root->GetComponent(listener.name);
+            }
+        EXPECT_EQ(objects, 1u) << listener.name;
+        EXPECT_NE(component, nullptr) << listener.name;
+        found.push_back(component);
+    }
+    return found;
 }
 
 class ClientStartupTest : public CoreTest {
@@ -186,7 +210,7 @@ TEST_F(ClientStartupTest, EveryManagerIsCreatedInItsPlaceSeeingOnlyTheOnesAboveI
     EXPECT_EQ(created.size(), GameApp::kManagerCount);
     // The managers that answer the panel manager's hooks installed themselves.
     EXPECT_EQ(UIManager::Instance->guideListener(), GuideManager::Instance);
-    ExpectTheRootsManagersBoundTheTable();
+    ExpectTheRootsManagersBoundTheTable(false);
     // The two pool managers are the widgets' own classes.
     EXPECT_NE(appObject->GetComponent<UIAutoFree>(), nullptr);
     EXPECT_NE(appObject->GetComponent<UIPool>(), nullptr);
@@ -210,6 +234,14 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
     first->Once = true;
     first->CdTime = 3;
+    const std::vector<std::string> names = {"AppsFlyerHandle", "TavroEventHandle", "BrevikEventHandle"};
+    ASSERT_EQ(servicesapp::SceneListeners().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(servicesapp::SceneListeners()[i].name, names[i]);
+    const std::vector<engine::Component*> listeners = SceneListeners();
+    std::vector<int64_t> ids;
+    for (engine::Component* c : listeners) ids.push_back(c->GetInstanceID());
+    EXPECT_EQ(TavroEventHandle::Ins(), listeners[1]);
+    EXPECT_EQ(BrevikEventHandle::Ins(), listeners[2]);
 
     ClientRoot::ReloadLevel();
     EXPECT_EQ(machine.m_current_stage, LoadingStage::Begin);
@@ -220,7 +252,17 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     EXPECT_EQ(LoadingStageMachine::Instance, &machine) << "the machine outlives the restart";
     EXPECT_FALSE(GameApp::Instance->Once);
     EXPECT_FLOAT_EQ(GameApp::Instance->CdTime, 20);
-    ExpectTheRootsManagersBoundTheTable();
+    ExpectTheRootsManagersBoundTheTable(true);
+    // The SDKs' listeners are the same instances, woken once.
+    EXPECT_EQ(SceneListeners(), listeners);
+    for (size_t i = 0; i < listeners.size(); ++i) EXPECT_EQ(listeners[i]->GetInstanceID(), ids[i]);
+    EXPECT_EQ(AppsFlyerHandle::Instance, listeners[0]);
+    EXPECT_EQ(TavroEventHandle::Ins(), listeners[1]);
+    // A second one that a test adds is not the instance, and the messages reach the first.
+    auto* second = engine::GameObject::Create("TavroEventHandle")->AddComponent<TavroEventHandle>();
+    EXPECT_EQ(TavroEventHandle::Ins(), listeners[1]);
+    EXPECT_EQ(engine::Messages::Receiver("TavroEventHandle"), listeners[1]->gameObject());
+    engine::Object::DestroyImmediate(second->gameObject());
     // One UI root and one loading panel survive the restart.
     EXPECT_EQ(engine::GameObject::Find("UIRoot")
                   ->transform()

@@ -206,7 +206,7 @@ public:
 };
 
 TEST_F(GameAppTest, PlayServicesAreAvailableOnlyWhenTheyReportSuccess) {
-    EXPECT_FALSE(GameApp::isPlayServicesAvailable()) << "no platform bridge";
+    EXPECT_FALSE(GameApp::isPlayServicesAvailable()) << "the headless device has no store services";
     FakeAndroid android;
     engine::SystemInfo::Current().android = &android;
     EXPECT_TRUE(GameApp::isPlayServicesAvailable());
