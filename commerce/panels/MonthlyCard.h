@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ui/ItemIcon.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -23,7 +24,6 @@ namespace table {
 struct MonthlyCardDefine;
 struct ShopDefine;
 }  // namespace table
-class ItemIcon;
 class PlayerModel;
 class SpriteBlink;
 

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
@@ -30,7 +31,6 @@ class Texture2D;
 class Transform;
 class UINode;
 }  // namespace engine
-class ItemIcon;
 
 namespace commerce {
 // Above this length (900 days) an offer is permanent: no remaining time is shown.
