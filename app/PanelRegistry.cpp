@@ -12,6 +12,7 @@
 #include "commerce/panels/ShopInfo2Controller.h"
 #include "commerce/panels/TaskController.h"
 #include "core/ui/panels/Dialogs.h"
+#include "modes/windows/DailyEventController.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"
