@@ -79,7 +79,12 @@ void DailyEventToggle::Build(engine::UINode& tab) {
     engine::UINode unlock = tab.Image("Unlock", "common_lock").Size(1000, 160).Pos(0, 220).Tint({0, 0, 0, 0.6f});
     unlock.Text("NeedStar").Size(300, 30).Pos(0, 10);
     unlock.Slider("StarSlider").Size(300, 20).Pos(0, -30);
-    tab.Image("LockByPve", "common_lock").Size(1000, 160).Pos(0, 220).Tint({0, 0, 0, 0.6f}).Text("NeedPve").Size(300, 30);
+    tab.Image("LockByPve", "common_lock")
+        .Size(1000, 160)
+        .Pos(0, 220)
+        .Tint({0, 0, 0, 0.6f})
+        .Text("NeedPve")
+        .Size(300, 30);
     tab.Image("Closed", "daily_closed").Size(1000, 160).Pos(0, 220);
     tab.Image("Close1", "daily_closed_mark").Size(120, 40).Pos(420, 280);
 }
@@ -176,6 +181,8 @@ void DailyEventToggle::OnclickButton() {
         panel->SetActive(shown);
         if (shown) m_mode = panel->GetComponent<DailyMode>();
     }
+    // The grade rows are built here only, so they deliberately keep the counts of this click until
+    // the next click or the next fill of the window.
     if (m_mode) m_mode->Init(dailyData);
 }
 
@@ -244,7 +251,8 @@ void DailyEventController::Update() {
     if (!EndTimeText) return;
     const int32_t resetTs = DailyInstanceZoneSystem::Instance ? DailyInstanceZoneSystem::Instance->DailyResetTs : 0;
     const int64_t left = static_cast<int64_t>(resetTs) - GameTime::GameSystemTime();
-    EndTimeText->SetText(left < 0 ? Corvane::UILocalize::Get("TimeOver") : Common::TimeShow(static_cast<int32_t>(left)));
+    EndTimeText->SetText(left < 0 ? Corvane::UILocalize::Get("TimeOver")
+                                  : Common::TimeShow(static_cast<int32_t>(left)));
 }
 
 void DailyEventController::FinishSweep(int32_t zoneId, int32_t grade,
@@ -253,7 +261,8 @@ void DailyEventController::FinishSweep(int32_t zoneId, int32_t grade,
     const DailyInstanceZoneSystem::DailyEventData* entry = zones ? zones->GetDailyEventDataById(zoneId) : nullptr;
     const table::DailyInstanceZoneDefine* zone = ZoneRow(zoneId);
     if (!entry || !zone || !SweepWindow) {
-        base::LogWarning(base::Format("daily zones window: the sweep of zone {0} has no list entry or row to show", zoneId));
+        base::LogWarning(
+            base::Format("daily zones window: the sweep of zone {0} has no list entry or row to show", zoneId));
         return;
     }
     // The entry already counts this sweep.

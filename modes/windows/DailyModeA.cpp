@@ -29,9 +29,7 @@ void Show(engine::Component* c, bool shown) { Show(c ? c->gameObject() : nullptr
 
 const table::Config* Tables() { return ResManager::Config.get(); }
 
-int32_t MuseumLevel() {
-    return MuseumSystem::Instance ? static_cast<int32_t>(MuseumSystem::Instance->Level()) : 0;
-}
+int32_t MuseumLevel() { return MuseumSystem::Instance ? static_cast<int32_t>(MuseumSystem::Instance->Level()) : 0; }
 
 bool CheckPointPassed(int32_t id) { return PveSystem::Instance && PveSystem::Instance->IsPassedPve(id); }
 
@@ -93,17 +91,25 @@ void DailyModeAGrade::Build(engine::UINode& row, int32_t kind) {
         case 4: row.Text("RuneCount").Size(160, 40).Pos(-60, 0); break;
         case 5: {
             row.Text("HeroChance").Size(160, 40).Pos(-200, -30);
-            Lined<engine::HorizontalLayoutGroup>(row.Child("Heroes").Size(300, 80).Pos(0, -20)).Image("Hero").Size(70, 70).Active(false);
+            Lined<engine::HorizontalLayoutGroup>(row.Child("Heroes").Size(300, 80).Pos(0, -20))
+                .Image("Hero")
+                .Size(70, 70)
+                .Active(false);
             break;
         }
         case 6: {
-            Lined<engine::HorizontalLayoutGroup>(row.Child("Shards").Size(300, 80).Pos(-100, -20)).Image("Shard").Size(70, 70).Active(false);
+            Lined<engine::HorizontalLayoutGroup>(row.Child("Shards").Size(300, 80).Pos(-100, -20))
+                .Image("Shard")
+                .Size(70, 70)
+                .Active(false);
             row.Text("ShardCount").Size(120, 40).Pos(100, -20);
             break;
         }
         default: {
             engine::UINode item = Lined<engine::HorizontalLayoutGroup>(row.Child("Rewards").Size(400, 90).Pos(-60, -20))
-                                      .Image("Item").Size(80, 80).Active(false);
+                                      .Image("Item")
+                                      .Size(80, 80)
+                                      .Active(false);
             item.Text("Count").Size(80, 24).Pos(0, -30);
             item.Add<ItemIcon>();
             break;
@@ -131,9 +137,11 @@ void DailyModeAGrade::Init(const table::DailyModeADefine& def, const DailyEventD
     if (TitleText) TitleText->SetText(Corvane::UILocalize::Get(def.Title));
 
     const int32_t museum = MuseumLevel();
-    const modes::DailyLock lock = modes::DailyLockOf(def.NeedPVE, def.NeedMuseumLv, museum, CheckPointPassed(def.NeedPVE));
+    const modes::DailyLock lock =
+        modes::DailyLockOf(def.NeedPVE, def.NeedMuseumLv, museum, CheckPointPassed(def.NeedPVE));
     if (UnlockText)
-        UnlockText->SetText(lock.byCheckPoint ? PveUnlockText(def.NeedPVE) : MuseumUnlockText(museum, def.NeedMuseumLv));
+        UnlockText->SetText(lock.byCheckPoint ? PveUnlockText(def.NeedPVE)
+                                              : MuseumUnlockText(museum, def.NeedMuseumLv));
     Show(UnlockGo.get(), lock.locked);
 
     const std::string cost = std::to_string(NextPlayCost(zone));

@@ -100,7 +100,8 @@ TEST(DailyEventServer, TheWindowFillsFromTheLoadedListAndPlaysAndSweepsAZone) {
     window->SweepWindow->OnClickClose();
 
     // A grade never won: the server refuses and nothing is shown.
-    DailyModeAGrade* second = kit.Find(kGrades)->transform()->GetChild(1)->gameObject()->GetComponent<DailyModeAGrade>();
+    DailyModeAGrade* second =
+        kit.Find(kGrades)->transform()->GetChild(1)->gameObject()->GetComponent<DailyModeAGrade>();
     ASSERT_EQ(second->dailyDef->Grade, 2);
     second->OnclickSweep();
     ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(S::InstanceZoneSweep::Tag).size() == 2; }));

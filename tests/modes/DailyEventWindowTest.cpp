@@ -23,7 +23,7 @@ namespace {
 namespace S = SprotoType;
 using Zones = DailyInstanceZoneSystem;
 
-struct ZoneSpec {
+struct ZoneCase {
     int32_t id, needPve, needMuseum, playMode;
     std::vector<int32_t> usePower;
     int32_t limit;
@@ -43,9 +43,9 @@ std::unique_ptr<table::Config> Tables() {
             row.Difficult = 1;
         }
         t.Common.emplace_back();
-        for (const ZoneSpec& z : {ZoneSpec{1, 1021, 10, 3, {5}, 3}, ZoneSpec{2, 0, 10, 3, {5}, 3},
-                                  ZoneSpec{3, 0, 0, 3, {5}, 2}, ZoneSpec{4, 1011, 0, 3, {5}, 0},
-                                  ZoneSpec{5, 0, 1, 3, {0}, 3}, ZoneSpec{6, 0, 1, 3, {5, 10}, 9}}) {
+        for (const ZoneCase& z :
+             {ZoneCase{1, 1021, 10, 3, {5}, 3}, ZoneCase{2, 0, 10, 3, {5}, 3}, ZoneCase{3, 0, 0, 3, {5}, 2},
+              ZoneCase{4, 1011, 0, 3, {5}, 0}, ZoneCase{5, 0, 1, 3, {0}, 3}, ZoneCase{6, 0, 1, 3, {5, 10}, 9}}) {
             table::DailyInstanceZoneDefine& row = t.DailyInstanceZone.emplace_back();
             row.id = z.id;
             row.Config = table::DailyMode::DailyModeA;
@@ -94,8 +94,8 @@ protected:
             zones->DailyEventDataList.push_back(data);
         }
         // Grade 1 of zone 5 was won once.
-        (*zones->DailyEventDataList[4].AllDifficultInfoDic)[1] =
-            std::make_shared<S::player::DifficultInfo>(S::player::DifficultInfo::Values{.diffculty_level = 1, .win_count = 1});
+        (*zones->DailyEventDataList[4].AllDifficultInfoDic)[1] = std::make_shared<S::player::DifficultInfo>(
+            S::player::DifficultInfo::Values{.diffculty_level = 1, .win_count = 1});
     }
 
     DailyEventController* Open() {
