@@ -14,6 +14,7 @@
 #include "commerce/panels/TaskController.h"
 #include "core/ui/panels/Dialogs.h"
 #include "devtools/console/panels/GmController.h"
+#include "modes/windows/DailyEventController.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"

@@ -61,7 +61,7 @@
     PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
     PANEL(Event, 47, AutoSorted, EventController)                       \
     PANEL(Package, 48, AutoSorted, PackageController)                   \
-    LATER(DailyEvent, 49)                                               \
+    PANEL(DailyEvent, 49, AutoSorted, DailyEventController)             \
     LATER(PveDailyEvent, 50)                                            \
     PANEL(Rune, 51, AutoSorted, RuneController)                         \
     LATER(InfoRune, 52)                                                 \
