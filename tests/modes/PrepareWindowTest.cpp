@@ -397,6 +397,16 @@ TEST_F(SweepReveal, NoEnergySpendsNothingAndPaysNoMuseumExperience) {
     EXPECT_EQ(result->EneryCostText->text(), Corvane::UILocalize::Get("UI_EnergyUse", 5));
 }
 
+TEST_F(SweepReveal, AGreyedSweepAgainStillAsksTheHost) {
+    int32_t asked = 0;
+    result->OnSweepDone(
+        0, 5, {}, {}, [&] { ++asked; }, false);
+    EXPECT_NE(result->SweepImage->material, nullptr) << "greyed";
+    ASSERT_TRUE(ButtonsShown());
+    EXPECT_TRUE(kit.Click(std::string(kResult) + "/ButtonSweep"));
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(SweepReveal, ItemsAreRevealedEveryFifthOfASecondCreditedAndTheButtonsWaitForQueuedPopUps) {
     const int32_t coins = items->GetItemCount(ItemId::Stardust);
     // A pop-up queued and held open: the buttons wait for the queue to empty.
