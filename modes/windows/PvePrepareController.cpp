@@ -167,7 +167,9 @@ void PvePrepareController::Build(engine::UINode& root) {
     engine::UINode sweep = hor.Button("ButtonSweep", "btn_blue", "UI_Sweep").Size(240, 90).Pos(-170, 0);
     sweep.Child("Cost").Size(240, 30).Pos(0, -60).Text("Text").Size(240, 30);
     window.Button("ButtonClose", "btn_close").Size(80, 80).Pos(530, 330);
-    engine::UINode result = root.Child("SweepWindow").Size(900, 560).Active(false);
+    // Over the whole panel: while the reveal runs no button of the window underneath (its close
+    // among them) can stop it before the rewards are credited.
+    engine::UINode result = root.Child("SweepWindow").Stretch().Active(false);
     SweepWindow::Build(result);
 }
 

@@ -466,6 +466,9 @@ TEST_F(SweepReveal, DestroyingTheWindowMidRevealStopsTheRoutine) {
     const int32_t coins = items->GetItemCount(ItemId::Stardust);
     result->OnSweepDone(0, 0, {}, Items({{2, 10}, {1, 3}}), nullptr, true);
     kit.Step(1, 0.01);
+    // The result covers the window: its close cannot stop the reveal.
+    EXPECT_FALSE(kit.Click(std::string(kWindow) + "/ButtonClose"));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::PvePrepare));
     engine::Object::Destroy(result->gameObject());
     kit.StepSeconds(2.0);
     EXPECT_EQ(items->GetItemCount(ItemId::Stardust), coins) << "never credited";
