@@ -4,6 +4,7 @@
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
+#include "commerce/panels/BuyDialogs.h"
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/ShopController.h"
@@ -32,6 +33,7 @@
 #include "screens/heroes/RuneWeaponController.h"
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
+#include "screens/pokedex/PokedexController.h"
 
 namespace clientapp {
 

@@ -1,6 +1,8 @@
 #include "core/XUtility.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "base/Log.h"
@@ -377,14 +379,62 @@ engine::Coroutine XUtility::Play(engine::Animation* animation, const std::string
     return runner->StartCoroutine(runner->Run(animation, clipName, std::move(onComplete)));
 }
 
-void XUtility::DownLoadTexture(const std::string& url,
-                               std::function<void(std::shared_ptr<engine::Texture2D>)> onComplete) {
+std::pair<int32_t, int32_t> XUtility::ReadPictureSize(const std::vector<uint8_t>& bytes) {
+    auto be16 = [&](size_t at) { return static_cast<int32_t>((bytes[at] << 8) | bytes[at + 1]); };
+    static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) {
+        auto be32 = [&](size_t at) {
+            const uint32_t v = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                               (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+            return v > 0x7fffffffu ? 0 : static_cast<int32_t>(v);
+        };
+        return {be32(16), be32(20)};
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) return {0, 0};
+    // The segments up to the first frame header, which holds the size.
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xff) return {0, 0};
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        const size_t length = static_cast<size_t>(be16(at + 2));
+        if (length < 2) return {0, 0};
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (at + 9 > bytes.size() || length < 7) return {0, 0};
+            return {be16(at + 7), be16(at + 5)};
+        }
+        at += 2 + length;
+    }
+    return {0, 0};
+}
+
+void XUtility::DownLoadTexture(const std::string& url, int32_t width, int32_t height,
+                               std::function<void(const Picture&)> onComplete) {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) {
+        base::LogWarning("DownLoad Pic failed " + url);
+        return;
+    }
     engine::Web::Fetch(
         url,
-        [url, onComplete](const engine::WebRequest&) {
+        [url, width, height, onComplete](const engine::WebRequest& request) {
             base::LogInfo("DownLoad Over" + url);
-            // Pictures are names headless: the downloaded one is named after its address.
-            if (onComplete) onComplete(std::make_shared<engine::Texture2D>(engine::AssetNameOf(url)));
+            // Pictures are headless: the downloaded one is named after its address.
+            Picture picture{std::make_shared<engine::Texture2D>(engine::AssetNameOf(url))};
+            auto [ownWidth, ownHeight] = ReadPictureSize(request.Bytes());
+            // An unreadable picture keeps no size whatever size was asked for.
+            if (ownWidth > 0 && ownHeight > 0) {
+                picture.width = width > 0 ? width : ownWidth;
+                picture.height = height > 0 ? height : ownHeight;
+            }
+            if (onComplete) onComplete(picture);
         },
         [url](const engine::WebRequest& request) {
             if (!request.Error().empty()) base::LogWarning(request.Error());

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/EnumTable.h"
@@ -218,10 +219,20 @@ public:
     // clip ends. The routine runs on the animation's object; nothing for an unknown clip.
     static engine::Coroutine Play(engine::Animation* animation, const std::string& clipName, bool useTimeScale,
                                   std::function<void()> onComplete = {});
-    // Fetches the picture; on success logs "DownLoad Over" + url and calls back with it, else logs
-    // the error and "DownLoad Pic failed " + url.
-    static void DownLoadTexture(const std::string& url,
-                                std::function<void(std::shared_ptr<engine::Texture2D>)> onComplete);
+    // A fetched picture and its size in pixels (0 by 0 when its bytes are no PNG or JPEG).
+    struct Picture {
+        std::shared_ptr<engine::Texture2D> texture;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    // The size a PNG or JPEG header gives; 0 by 0 for anything else or a cut header.
+    static std::pair<int32_t, int32_t> ReadPictureSize(const std::vector<uint8_t>& bytes);
+    // Fetches the picture, shown at width by height (0: its own size); on success logs
+    // "DownLoad Over" + url and calls back with it, else logs the error and
+    // "DownLoad Pic failed " + url. Only http and https addresses are fetched: the address may come
+    // from the server and the engine's fetch also reads local files.
+    static void DownLoadTexture(const std::string& url, int32_t width, int32_t height,
+                                std::function<void(const Picture&)> onComplete);
 
     // The record's fields (its VisitFields list) in name order, core/XRecordStream.h's layout.
     template <class R>

@@ -21,6 +21,9 @@ public:
     VignetteEffect() = default;
     VignetteEffect(const VignetteEffect&) = default;
     float intensity = 0.3f;
+    // The corners also blur: how much, and how far the blur reaches toward the middle.
+    float blur = 0;
+    float blurSpread = 0.75f;
 };
 
 // Blurs the picture above and below a sharp band, so that a small scene looks like a model.

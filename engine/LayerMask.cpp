@@ -42,6 +42,16 @@ bool LayerMask::Define(int32_t layer, std::string name) {
     return true;
 }
 
+int32_t LayerMask::DefineFree(std::string_view name) {
+    if (const int32_t known = NameToLayer(name); known >= 0) return known;
+    for (int32_t layer = 8; layer < 32; ++layer)
+        if (LayerToName(layer).empty()) {
+            Define(layer, std::string(name));
+            return layer;
+        }
+    return -1;
+}
+
 int32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (auto n : names) {

@@ -16,6 +16,9 @@ public:
     static std::string LayerToName(int32_t layer);
     // Names a layer; false for a number outside 0 to 31.
     static bool Define(int32_t layer, std::string name);
+    // The layer of the name, naming the first unnamed game layer (8 and above) after it when no
+    // layer has it yet; -1 when every layer is named.
+    static int32_t DefineFree(std::string_view name);
     // The bit mask of the named layers; unknown names add nothing.
     static int32_t GetMask(std::initializer_list<std::string_view> names);
 };

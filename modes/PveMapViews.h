@@ -46,6 +46,10 @@ public:
     virtual int32_t State() const = 0;
     // The anchor the icon stands on.
     virtual engine::Transform& Anchor() = 0;
+    // The road's look for the map's view (overview or close view).
+    virtual void UpdateRoad() = 0;
+    // A simple tap on the icon.
+    virtual void Onclick() = 0;
 };
 
 // The main screen's parts over the map.
@@ -56,6 +60,15 @@ public:
     virtual void BlockBg(bool show) = 0;
     // The chapter unlock animation.
     virtual engine::Routine BigLevelUnlock(int32_t chapter) = 0;
+    // The mark templates the level icons clone over themselves: the unlock mark, the crystal
+    // mark and the crystal-completion mark; nullptr: the main screen has none.
+    virtual engine::GameObject* UnlockIconTemplate() const { return nullptr; }
+    virtual engine::GameObject* CrystalIconTemplate() const { return nullptr; }
+    virtual engine::GameObject* CrystalOverIconTemplate() const { return nullptr; }
+    // The branch top marker of a chapter's branch progress key; nullptr: none.
+    virtual engine::GameObject* BranchIcon(int32_t /*branchKey*/) const { return nullptr; }
+    // The main screen is open (a won star waits for it before it plays).
+    virtual bool IsMainOpen() const { return true; }
 };
 
 // The main screen's side-mode entrance buttons.

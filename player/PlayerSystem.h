@@ -262,6 +262,8 @@ public:
     void ShowNewTips(int32_t type, const std::vector<int32_t>& typeIDList);
     // The first sight of a type id of a kind unlocks its whole group once, in table order.
     void ChooseToAddTips(int32_t typeId, int32_t pokedexType);
+    // The encyclopedia's marks: the registered view, else the panel itself when it has one.
+    PokedexMarkersView* PokedexMarkers();
     // True while the map is empty; otherwise whether the entry is met (an id it lacks: false).
     bool IsPokedexFirstAppear(int32_t pokedexId) const;
     // The monster row of an enemy entry, else an empty row.

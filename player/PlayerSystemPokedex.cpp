@@ -8,6 +8,7 @@
 
 #include "battle/session/BattleSystem.h"
 #include "config/Config.h"
+#include "core/ui/UIManager.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -73,7 +74,7 @@ void PlayerSystem::ChooseToAddTips(int32_t typeId, int32_t pokedexType) {
             PokedexDic[entry.Id] = 1;
             if (PokedexRedPointView* museum = m_pokedexRedPointViews.Get(UIPanel::Museum))
                 museum->ShowPokedexRedPoint();
-            if (PokedexMarkersView* pokedex = m_pokedexMarkerViews.Get(UIPanel::Pokedex)) {
+            if (PokedexMarkersView* pokedex = PokedexMarkers()) {
                 // Towers share the terrain page.
                 if (pokedexType == kEnemy) {
                     pokedex->ShowNewEnemy(typeId);
@@ -83,6 +84,14 @@ void PlayerSystem::ChooseToAddTips(int32_t typeId, int32_t pokedexType) {
             }
         }
     }
+}
+
+PokedexMarkersView* PlayerSystem::PokedexMarkers() {
+    if (PokedexMarkersView* view = m_pokedexMarkerViews.Get(UIPanel::Pokedex)) return view;
+    // The panel is the view from its creation, awake or not: its marks change while it is closed.
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->IsRegistered(UIPanel::Pokedex)) return nullptr;
+    return dynamic_cast<PokedexMarkersView*>(ui->GetUI(UIPanel::Pokedex));
 }
 
 bool PlayerSystem::IsPokedexFirstAppear(int32_t pokedexId) const {

@@ -1,6 +1,7 @@
 #include "player/PossessionRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -184,6 +185,35 @@ std::optional<int64_t> ForgeBonusTarget(const table::Config& config, int64_t acc
         return std::nullopt;
     }
     return config.SlotMachineAfrica[*pos].Number;
+}
+
+int32_t ForgeTier(const std::vector<int32_t>& list, int64_t museumLevel) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] <= museumLevel) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int64_t ForgeSpinValue(const table::SlotMachineDefine& forge, const std::vector<int32_t>& symbols) {
+    int64_t sum = 0;
+    for (int32_t s : symbols) {
+        if (s < 1 || static_cast<size_t>(s) > forge.SlotValues.size()) {
+            base::LogWarning("forge symbol " + std::to_string(s) + " has no slot value: counts 0");
+            continue;
+        }
+        sum += forge.SlotValues[static_cast<size_t>(s - 1)];
+    }
+    const bool equal = !symbols.empty() &&
+                       std::all_of(symbols.begin(), symbols.end(), [&](int32_t s) { return s == symbols.front(); });
+    return equal ? sum * forge.CritRewards : sum;
+}
+
+double WeaponGrowValue(int32_t weaponFocus, int64_t weaponValue) {
+    const float grow = static_cast<float>(weaponFocus) * static_cast<float>(weaponValue) / 100.0f;
+    // nearbyint under the default rounding mode takes halves to even.
+    return std::nearbyint(static_cast<double>(grow) * 10.0) / 10.0;
 }
 
 bool ForgeSpin(int64_t& forge_africa, int64_t target) {

@@ -124,6 +124,16 @@ std::optional<int64_t> ForgeBonusTarget(const table::Config& config, int64_t acc
 // chest opens (returns true; automatic spinning stops).
 bool ForgeSpin(int64_t& forge_africa, int64_t target);
 
+// The museum tier of a forge list: scanning from its last element down, the first index whose
+// element is at most the museum level; -1 when none.
+int32_t ForgeTier(const std::vector<int32_t>& list, int64_t museumLevel);
+// The value of one forge: SlotValues[s - 1] summed over the symbols, times CritRewards when all
+// are equal. A symbol outside SlotValues counts 0 (logged): the server has already forged.
+int64_t ForgeSpinValue(const table::SlotMachineDefine& forge, const std::vector<int32_t>& symbols);
+// What the weapon adds to the tower's attack: focus × value / 100 in single precision, then
+// brought to one decimal, ties to even.
+double WeaponGrowValue(int32_t weaponFocus, int64_t weaponValue);
+
 // ---- runes and rune weapons ----
 
 inline bool RuneInUse(int64_t status) { return status == 1; }

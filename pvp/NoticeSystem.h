@@ -1,19 +1,39 @@
 #pragma once
-// The server's notices. So far it holds its place in the application root's creation order
-// (GameApp), its incoming messages, as the empty defaults of its generated handler set, and the
-// notice request; its feature fills them in here.
+// The server's notices: the events panel's notice and sale pages (made once per notice id, refilled
+// by later replies), the fixed tabs the notice types show, the timed warning tips pushed by the
+// server, the cumulative-purchase event's end and the sale purchase's request and reply.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/LifeToken.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/NoticeSystemHandlers.h"
 #include "protocol/SprotoTypeFwd.h"
+#include "pvp/NoticeRules.h"
 
-// ---- stand-in for the notices' feature: the events panel as the notice reply fills it ----
 namespace engine {
+class Texture2D;
 class Toggle;
-}
+}  // namespace engine
+
+// A notice page or a sale page of the events panel, as the notice manager fills it.
+class NoticePageView {
+public:
+    virtual ~NoticePageView() = default;
+    // The page's InitNotice with the notice's own values.
+    virtual void Fill(const std::shared_ptr<SprotoType::notice::NoticeInfo>& info, int32_t index, bool noTipsRed) = 0;
+    virtual void UpdateNotice() = 0;
+    // The position the page was last filled with.
+    virtual int32_t PageIndex() const = 0;
+    virtual engine::Toggle* PageTab() = 0;
+    virtual engine::LifeToken PageLife() const = 0;
+    virtual void SetBigPicture(std::shared_ptr<engine::Texture2D> picture) = 0;
+    virtual void InitImageSmall(std::shared_ptr<engine::Texture2D> picture) = 0;
+};
+
+// The events panel as the notice reply fills it.
 class EventNoticeView {
 public:
     virtual ~EventNoticeView() = default;
@@ -31,21 +51,47 @@ public:
     virtual void UpdateCumulativeInfo(
         int32_t endtime, int32_t score,
         const std::vector<std::shared_ptr<SprotoType::notice::CumulativePayInfo>>& infoList) = 0;
+
+    // The notice page of an id (NoticeDic), nullptr when none was made.
+    virtual NoticePageView* FindNoticePage(int64_t noticeId) = 0;
+    // A copy of the notice page template entered under the id (NoticeList, NoticeDic); nullptr
+    // without a template.
+    virtual NoticePageView* MakeNoticePage(int64_t noticeId) = 0;
+    // The same for sale pages (NoticeSellList, NoticeSellDic).
+    virtual bool HasSellPages() const = 0;
+    virtual NoticePageView* FindSellPage(int64_t noticeId) = 0;
+    virtual NoticePageView* MakeSellPage(int64_t noticeId) = 0;
 };
 
 class NoticeSystem : public BoundManager<NoticeSystem, netdispatch::NoticeSystemHandlers> {
 public:
     // Sends the notice request (GameNotice, 500) for the loaded player (uid 0 before the load).
     void OnCSGetNoticeInfo();
-
-    // ---- stand-in for the notice shop until the notices' feature lands ----
-    // Sends BuyNoticeSell (1428) {id, notice_id}; applies nothing locally.
+    // Sends BuyNoticeSell (1428) {id, notice_id}. The offer cell applied the purchase already.
     void OnCSBuyNoticeSell(int32_t id, int32_t noticeId);
-
-    // ---- stand-ins for the events panel and the cumulative-purchase event until the notices'
-    // feature lands ----
-    // The cumulative-purchase event's end (game-clock seconds), set from its reply; 0: no event.
-    int64_t EndTime = 0;
     // Sends GetCumulativePayInfo (1425) with an empty request.
     void OnCSGetCumulativeInfo();
+
+    void OnSCNoticeInfo(const SprotoType::GameNotice::response& body) override;
+    void SCGameTipsNotify(const SprotoType::GameTipsNotify::request& body) override;
+    void SCGetCumulativeInfo(const SprotoType::GetCumulativePayInfo::response& body) override;
+    // The reply's code is not read: the purchase was applied when it was sent, so a refused one
+    // shows until the next load.
+    void OnSCBuyNoticeSell(const SprotoType::BuyNoticeSell::response& body) override;
+
+    // Fetches the page's big picture, then its small one, only when the big address is set.
+    void DownLoadTexture(const std::shared_ptr<SprotoType::notice::NoticeInfo>& info, NoticePageView* page);
+
+    // The cumulative-purchase event's end (Unix seconds, cut to 32 bits); 0: no reply yet.
+    int32_t EndTime = 0;
+    // Set by a notice of type 3, 2, 1, 5, 6; never cleared for the life of the process.
+    bool ShowSignToggle = false;
+    bool ShowFBToggle = false;
+    bool ShowInviteToggle = false;
+    bool ShowExchange = false;
+    bool ShowScore = false;
+    pvp::TipsBoard tipList;
+
+protected:
+    void Update() override;
 };

@@ -10,6 +10,7 @@ namespace server {
 
 // Each area's installer, in its server/<Area>Answers.cpp.
 void InstallItemAnswers(TestGameServer& server);
+void InstallMonthlyCardAnswers(TestGameServer& server);
 
 void InstallGameAnswers(TestGameServer& server) {
     // One line per area, in any order: no two areas answer the same tag.
@@ -28,6 +29,8 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallDailyZoneAnswers(server);
     InstallShopAnswers(server);
     InstallSignAnswers(server);
+    InstallNoticeAnswers(server);
+    InstallMonthlyCardAnswers(server);
 }
 
 }  // namespace server

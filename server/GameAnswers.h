@@ -41,5 +41,9 @@ void InstallShopAnswers(TestGameServer& server);
 // The daily sign-in's claim (128) and next time (129), kept in the stored player record, and the
 // gift codes (145) from the template's "cdkeys" (server/SignAnswers.cpp).
 void InstallSignAnswers(TestGameServer& server);
+// The notice list (500) from each account's copy of the notices, the cumulative event (1425) from
+// the template's "cumulative" and the sale purchases (1428) over the stored record
+// (server/NoticeAnswers.cpp).
+void InstallNoticeAnswers(TestGameServer& server);
 
 }  // namespace server

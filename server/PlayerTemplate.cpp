@@ -141,6 +141,10 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ParseRewards(it.value(), "answers.signs", "day", out.signs);
         } else if (it.key() == "cdkeys") {
             ReadCdkeys(it.value(), out.cdkeys);
+        } else if (it.key() == "cumulative") {
+            recordjson::FromJson(it.value(), out.cumulative.emplace(), "answers.cumulative");
+        } else if (it.key() == "cards") {
+            ReadList(it.value(), out.cards, "answers.cards");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -222,6 +226,8 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
             for (const auto& [key, code] : t.answers.cdkeys) codes.push_back({{"cdkey", key}, {"code", code}});
             answers["cdkeys"] = codes;
         }
+        if (t.answers.cumulative) answers["cumulative"] = recordjson::ToJson(*t.answers.cumulative);
+        if (!t.answers.cards.empty()) answers["cards"] = ListToJson(t.answers.cards);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -5,6 +5,7 @@
 // (optional) holds what the game's areas hand out (TemplateAnswers).
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/museum.h"
+#include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/social.h"
 #include "protocol/meta/tasks.h"
@@ -81,6 +83,12 @@ namespace server {
 //
 //   "signs":  [{"day": 7, "items": [<player.Item>...]}],
 //   "cdkeys": [{"cdkey": "WELCOME", "code": 0}]
+//
+// And the cumulative-purchase event's state (GetCumulativePayInfo, 1425; server/NoticeAnswers.cpp),
+// the reply as it goes out ("end_time" in seconds after the server's clock at the answer, so that
+// the event runs whenever the sample plays):
+//
+//   "cumulative": {"point": 30, "end_time": 86400, "info": [<notice.CumulativePayInfo>...]}
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -121,12 +129,18 @@ struct TemplateAnswers {
     std::map<int64_t, SprotoType::SignGetReward::response> signs;  // by day number
     // Gift code and the code its exchange answers, in the file's order.
     std::vector<std::pair<std::string, int64_t>> cdkeys;
+    // The cumulative event's reply, its end time relative to the answer's clock; unset: none.
+    std::optional<SprotoType::GetCumulativePayInfo::response> cumulative;
+    // A monthly card's daily collection (134) in a purchase reply's form: the card's
+    // `product_id`, its goods id as `monthly_card_info.id`, the `items` and `chests` collected.
+    std::vector<SprotoType::PayProduct::response> cards;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
-               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty();
+               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && !cumulative &&
+               cards.empty();
     }
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "protocol/meta/mail.h"
+#include "protocol/meta/notice.h"
 #include "protocol/player/player.h"
 #include "server/Accounts.h"
 #include "server/BattleStore.h"
@@ -133,6 +134,20 @@ public:
     void DelayTag(int tag, std::chrono::milliseconds delay);
     // A frame that does not decode (a header of garbage), to one client.
     bool SendCorruptFrame(const std::string& sid);
+
+    // ---- notices (server/NoticeAnswers.cpp) ----
+    using NoticeList = std::vector<SprotoType::notice::NoticeInfo>;
+    // The notices GameNotice (500) answers from now on, for every account; unset: the default
+    // ones (a notice page with a jump and an activity, the sign-in tab, a sale of two offers).
+    void SetNotices(NoticeList notices);
+    // Where the default notices' pictures are (the web side's address, "http://127.0.0.1:port").
+    void SetNoticePictureBase(std::string baseUrl);
+    // Runs `edit` on the stored record and the account's own copy of the notices (made from the
+    // set or default ones at first use), under the server's lock; false before a log-in.
+    bool EditNoticesOf(const std::string& sid,
+                       const std::function<void(SprotoType::player::Player&, NoticeList&)>& edit);
+    // A copy of the notices the account sees.
+    NoticeList NoticesOf(int64_t uid) const;
     // The rest of the misbehaviour is the server end's own: raw().DropAfterBytes,
     // RefuseNextResume, SetWriteChunk (a byte at a time) and SetBatching (many frames at once).
 
@@ -166,6 +181,12 @@ private:
     std::map<int, std::chrono::milliseconds> m_delays;
     std::map<int, std::vector<Held>> m_held;
     BattleStore m_battles;  // its own lock
+    // The notices (under m_mutex): as set (none: the default ones) and each account's copy.
+    std::optional<NoticeList> m_notices;
+    std::string m_noticePictureBase;
+    std::map<int64_t, NoticeList> m_accountNotices;
+    // The set or default notices; the caller holds m_mutex.
+    NoticeList NoticesLocked() const;
 
     // Last: its thread stops first.
     GameServer m_server;

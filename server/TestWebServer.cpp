@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <tuple>
 
 #include "base/FileRead.h"
 
@@ -13,6 +14,27 @@ using httpserver::HttpRequestRecord;
 using nlohmann::json;
 
 namespace {
+
+// A PNG's signature, header chunk and end chunk: enough for the client to read its size.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xffffffffu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be32(static_cast<uint32_t>(data.size())) + type + data + be32(crc(type + data));
+    };
+    const std::string header = be32(width) + be32(height) + std::string{8, 6, 0, 0, 0};
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", "");
+}
 
 std::string Field(const httpserver::HttpFields& fields, const std::string& name) {
     for (const auto& [k, v] : fields)
@@ -175,6 +197,18 @@ void TestWebServer::Install() {
         for (const auto& n : m_notices) list.push_back({{"id", n.id}, {"title", n.title}});
         return Json(list);
     });
+    // The notices' pictures: two PNGs of their own size and one of no size; any other is missing.
+    for (const auto& [name, width, height] : {std::tuple<const char*, uint32_t, uint32_t>{"banner.png", 400, 300},
+                                              {"tab.png", 60, 60},
+                                              {"sale.png", 400, 300},
+                                              {"empty.png", 0, 0}}) {
+        const std::string picture = PngHeader(width, height);
+        m_http->SetHandler(std::string("/notice/pictures/") + name, [picture](const HttpRequestRecord&) {
+            HttpReply r = HttpReply::Text(picture);
+            r.headers.push_back({"Content-Type", "image/png"});
+            return r;
+        });
+    }
     m_http->SetFallback([this](const HttpRequestRecord& req) {
         const std::string& path = req.path;
         std::lock_guard lock(m_mutex);

@@ -7,6 +7,7 @@
 #include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapInfo.h"
+#include "battle/sim/setup/InputHandlerView.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
@@ -124,8 +125,10 @@ void DefenseAI::Update() {
 
     const bool walked = HeroWalkAIUpdate();
     if (!walked && !OnlyWalk) {
-        // The battle input (a later screen) answers its state; without one the test passes.
-        if (HeroState() != static_cast<int32_t>(HeroState::HeroRun)) TowerAIUpdate();
+        // A player holding a card or a unit on a shown side keeps the planner off the board.
+        const std::shared_ptr<const IInputHandlerView> input = battle.InputHandler.lock();
+        const bool inputIdle = !input || input->IsIdle();
+        if (HeroState() != static_cast<int32_t>(HeroState::HeroRun) && inputIdle) TowerAIUpdate();
         HeroSkillAttackAI();
         if (FirstClickStartDelay <= 39 && !isFirstClickStart && !battle.BattleInfo->IsPvp()) {
             Record(InputType::SpawnWave, {});

@@ -55,6 +55,14 @@ void EventController::Build(engine::UINode& root) {
     EventExchange::Build(exchange);
     engine::UINode score = pages.Child("Score");
     CumulativeController::Build(score);
+    {
+        engine::UINode tab = tabs.Toggle("NoticeTab").Size(200, 70).Active(false);
+        NoticePageBase::BuildTab(tab);
+    }
+    engine::UINode notice = pages.Child("Notice");
+    NoticeItem::Build(notice);
+    engine::UINode sellNotice = pages.Child("SellNotice");
+    NoticeSellItem::Build(sellNotice);
     engine::UINode sell = pages.Child("NoticeSell").Size(1000, 640);
     engine::UINode goods = sell.Child("Goods").Size(980, 600);
     auto* grid = goods.Add<engine::HorizontalLayoutGroup>();
@@ -95,6 +103,9 @@ void EventController::OnDestroy() {
 
 void EventController::Start() {
     if (Model) Model->gameObject()->SetActive(false);
+    // The templates woke with the panel; only their copies are shown.
+    if (NoticeModel) NoticeModel->gameObject()->SetActive(false);
+    if (NoticeSellModel) NoticeSellModel->gameObject()->SetActive(false);
     // The notice shop's page is the notices' own, shown by its tab.
     if (engine::Transform* sell = transform()->Find("Pages/NoticeSell")) sell->gameObject()->SetActive(false);
     for (const auto& [tab, page] : m_pages) page->SetActive(tab->isOn());
@@ -225,4 +236,47 @@ void EventController::Update() {
     if (!Toggle_Score || !NoticeSystem::Instance) return;
     const bool over = static_cast<int64_t>(NoticeSystem::Instance->EndTime) - GameTime::GameSystemTime() < 0;
     Toggle_Score->gameObject()->SetActive(!over);
+}
+
+engine::Toggle* EventController::MakeTab(NoticePageBase* page) {
+    if (!NoticeTabModel || !page) return nullptr;
+    engine::Toggle* tab = UIManager::CloneChildren(NoticeTabModel.get());
+    if (!tab) return nullptr;
+    tab->SetIsOn(false);
+    page->SetTab(tab);
+    WirePage(tab, page->gameObject());
+    page->gameObject()->SetActive(false);
+    return tab;
+}
+
+NoticePageView* EventController::FindNoticePage(int64_t noticeId) {
+    auto found = NoticeDic.find(noticeId);
+    return found == NoticeDic.end() ? nullptr : found->second;
+}
+
+NoticePageView* EventController::MakeNoticePage(int64_t noticeId) {
+    if (!NoticeModel) return nullptr;
+    NoticeItem* page = UIManager::CloneChildren(NoticeModel.get());
+    if (!page || !MakeTab(page)) return nullptr;
+    NoticeList.push_back(page);
+    NoticeDic[noticeId] = page;
+    return page;
+}
+
+NoticePageView* EventController::FindSellPage(int64_t noticeId) {
+    auto found = NoticeSellDic.find(noticeId);
+    return found == NoticeSellDic.end() ? nullptr : found->second;
+}
+
+NoticePageView* EventController::MakeSellPage(int64_t noticeId) {
+    if (!NoticeSellModel) return nullptr;
+    NoticeSellItem* page = UIManager::CloneChildren(NoticeSellModel.get());
+    if (!page) return nullptr;
+    engine::Toggle* tab = MakeTab(page);
+    if (!tab) return nullptr;
+    // The offers are the panel's cells, shown with the sale page.
+    if (engine::Transform* goods = transform()->Find("Pages/NoticeSell")) WirePage(tab, goods->gameObject());
+    NoticeSellList.push_back(page);
+    NoticeSellDic[noticeId] = page;
+    return page;
 }

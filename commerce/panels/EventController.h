@@ -13,6 +13,7 @@
 
 #include "base/OrderedMap.h"
 #include "commerce/panels/EventPages.h"
+#include "commerce/panels/NoticePages.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "commerce/panels/SignController.h"
 #include "core/ui/PanelArgs.h"
@@ -53,6 +54,14 @@ public:
     engine::Slot<engine::Toggle> Toggle_Score{this, "Tabs/Score"};
     engine::Slot<SellItemIcon> Model{this, "Pages/NoticeSell/Goods/SellItemIcon"};
     std::vector<SellItemIcon*> SellItemList;
+    // The server pages' templates and the tab each copy gets.
+    engine::Slot<NoticeItem> NoticeModel{this, "Pages/Notice"};
+    engine::Slot<NoticeSellItem> NoticeSellModel{this, "Pages/SellNotice"};
+    engine::Slot<engine::Toggle> NoticeTabModel{this, "Tabs/NoticeTab"};
+    std::vector<NoticeItem*> NoticeList;
+    base::OrderedMap<int64_t, NoticeItem*> NoticeDic;
+    std::vector<NoticeSellItem*> NoticeSellList;
+    base::OrderedMap<int64_t, NoticeSellItem*> NoticeSellDic;
 
     std::vector<engine::Toggle*> Toggles;
     engine::Toggle* Toggle_Leave = nullptr;
@@ -78,14 +87,20 @@ public:
     void UpdateCumulativeInfo(
         int32_t endtime, int32_t score,
         const std::vector<std::shared_ptr<SprotoType::notice::CumulativePayInfo>>& infoList) override;
+    NoticePageView* FindNoticePage(int64_t noticeId) override;
+    NoticePageView* MakeNoticePage(int64_t noticeId) override;
+    bool HasSellPages() const override { return !NoticeSellList.empty(); }
+    NoticePageView* FindSellPage(int64_t noticeId) override;
+    NoticePageView* MakeSellPage(int64_t noticeId) override;
 
     // GuideEventPanelView
     engine::Toggle* SignTab() override { return Toggle_Sign.get(); }
     engine::Toggle* LastNoticeTab() override { return NoticeTabs.empty() ? nullptr : NoticeTabs.back(); }
 
     // "ButtonBack", "Tabs" (the group, holding the hidden fixed tabs "Invite", "FB", "Sign",
-    // "Exchange", "Score") and "Pages" ("Sign", "Invite", "FB" with "ButtonFacebook", "Exchange",
-    // "Score", "NoticeSell" with its hidden goods cell).
+    // "Exchange", "Score" and the server pages' tab template "NoticeTab") and "Pages" ("Sign",
+    // "Invite", "FB" with "ButtonFacebook", "Exchange", "Score", "NoticeSell" with its hidden goods
+    // cell, the page templates "Notice" and "SellNotice").
     static void Build(engine::UINode& root);
 
 protected:
@@ -98,4 +113,6 @@ private:
     std::vector<std::pair<engine::Toggle*, engine::GameObject*>> m_pages;
     // A tab on shows its page, off hides it.
     void WirePage(engine::Toggle* tab, engine::GameObject* page);
+    // A copy of the tab template in the tab row, handed to the page.
+    engine::Toggle* MakeTab(NoticePageBase* page);
 };

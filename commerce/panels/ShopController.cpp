@@ -202,6 +202,18 @@ void ShopController::Build(engine::UINode& root) {
             PurpleShopIcon::Build(cell);
     }
     pages.Find("PupleShop").Text("Coin").Size(150, 40).Pos(0, 210).Raycast(false);
+    // The card tab: the cards with a daily collection, then the one without.
+    engine::UINode cards = pages.Find("Card");
+    float cardX = -400;
+    for (int32_t id : {1, 3}) {
+        engine::UINode cell = cards.Child("Card" + std::to_string(id)).Pos(cardX, 0);
+        MonthlyCard::Build(cell);
+        cell.Get<MonthlyCard>()->MonthlyCardId = id;
+        cardX += 400;
+    }
+    engine::UINode times = cards.Child("Card2").Pos(cardX, 0);
+    MonthlyCardTimes::Build(times);
+    times.Get<MonthlyCardTimes>()->MonthlyCardId = 2;
 }
 
 void ShopController::Awake() {
@@ -219,6 +231,9 @@ void ShopController::Awake() {
         if (toggle && page) toggle->onValueChanged.AddListener([page](bool on) { page->SetActive(on); }, Life());
     }
     ShopGroupList = gameObject()->GetComponentsInChildren<ShopGroup>(true);
+    MonthlyCard_ = gameObject()->GetComponentsInChildren<MonthlyCard>(true);
+    if (auto times = gameObject()->GetComponentsInChildren<MonthlyCardTimes>(true); !times.empty())
+        MonthlyCardTimes_ = times.front();
 
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (AddCrystal)
@@ -252,6 +267,9 @@ void ShopController::Open() {
         if (group) group->Init();
     SetText(TextKey.get(), std::to_string(Held(static_cast<int32_t>(ItemId::Key))));
     SetText(TextHeroKey.get(), std::to_string(Held(static_cast<int32_t>(ItemId::HeroKey))));
+    for (MonthlyCard* card : MonthlyCard_)
+        if (card) card->Init();
+    if (MonthlyCardTimes_) MonthlyCardTimes_->Init();
     InitBlackShop();
     InitPrupleShop();
     SelectTab();

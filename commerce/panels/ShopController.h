@@ -13,6 +13,7 @@
 
 #include "commerce/ShopToggle.h"
 #include "commerce/panels/MarketShopIcon.h"
+#include "commerce/panels/MonthlyCard.h"
 #include "commerce/panels/ShopGoods.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIPanel.h"
@@ -90,6 +91,9 @@ public:
     std::vector<ShopGroup*> ShopGroupList;
     std::vector<BlackShopIcon*> BlackShopIconList;
     std::vector<PurpleShopIcon*> PurpleShopIconList;
+    // The card tab's cells (the layout names their cards).
+    std::vector<MonthlyCard*> MonthlyCard_;
+    MonthlyCardTimes* MonthlyCardTimes_ = nullptr;
     int32_t stardust = 0;
 
     void Open() override;

@@ -56,7 +56,7 @@
     PANEL(Loading, 41, Sorted, LoadingController)                       \
     PANEL(LoginNotice, 42, Sorted, LoginNoticeController)               \
     LATER(BadNet, 43)                                                   \
-    LATER(Pokedex, 44)                                                  \
+    PANEL(Pokedex, 44, AutoSorted, PokedexController)                   \
     PANEL(WinTipsOneButton, 45, AutoSorted, WinTipsOneButtonController) \
     PANEL(PveInvade, 46, AutoSorted, PveInvadeController)               \
     PANEL(Event, 47, AutoSorted, EventController)                       \
@@ -77,10 +77,10 @@
     PANEL(StatueGet, 64, AutoSorted, MuseumUnlockStatueController)      \
     PANEL(Warning, 65, Sorted, WarningController)                       \
     PANEL(MuseumMov, 66, AutoSorted, MuseumMovieController)             \
-    LATER(WinBuyEnergy, 67)                                             \
+    PANEL(WinBuyEnergy, 67, AutoSorted, WinBuyEnergyController)         \
     LATER(PrepareClimb, 68)                                             \
     LATER(BattlePass, 69)                                               \
-    LATER(WinBuyCoin, 70)                                               \
+    PANEL(WinBuyCoin, 70, AutoSorted, WinBuyCoinController)             \
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController)   \
     PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController)         \
     LATER(Rank, 73)                                                     \

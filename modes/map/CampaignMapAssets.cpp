@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -9,6 +10,7 @@
 #include "engine/ImageEffects.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "modes/map/CheckPointIcon.h"
 #include "modes/map/PveMapCloud.h"
@@ -46,7 +48,8 @@ void BuildWorldMap(engine::GameObject& root) {
     engine::GameObject* roads = Child(root, "road1");
     for (const Anchor& a : kAnchors) {
         Child(*levels, a.name, engine::Vector3{a.x, 0, a.z});
-        if (a.name[0] >= '0' && a.name[0] <= '9') Child(*roads, std::string("road_to_") + a.name);
+        if (a.name[0] >= '0' && a.name[0] <= '9')
+            Child(*roads, std::string("road_to_") + a.name)->AddComponent<engine::MeshRenderer>();
     }
     engine::GameObject* centres = Child(root, "Center");
     for (int32_t n = 1; n <= 3; ++n) {
@@ -69,18 +72,26 @@ void BuildIcon(engine::GameObject& root) {
     Child(root, "lock");
     Child(root, "Base");
     Child(root, "fx");
+    Child(root, "fx1");
+    Child(root, "fx2");
+    Child(root, "logo");
+    // The star clips: the count held, and the win of each new star.
+    auto* stars = Child(root, "stars")->AddComponent<engine::Animation>();
+    for (int32_t n = 1; n <= 4; ++n) {
+        engine::AnimationClip held;
+        held.name = "star" + std::to_string(n);
+        held.length = 0.5f;
+        stars->AddClip(held);
+        engine::AnimationClip won;
+        won.name = "getstar" + std::to_string(n);
+        won.length = 0.3f;
+        stars->AddClip(won);
+    }
 }
 
 void BuildMarker(engine::GameObject& root) { Child(root, "fx"); }
 
-void DefineIconLayer() {
-    if (engine::LayerMask::NameToLayer(PveMapTouch::kIconLayer) >= 0) return;
-    for (int32_t layer = 8; layer < 32; ++layer)
-        if (engine::LayerMask::LayerToName(layer).empty()) {
-            engine::LayerMask::Define(layer, PveMapTouch::kIconLayer);
-            return;
-        }
-}
+void DefineIconLayer() { engine::LayerMask::DefineFree(PveMapTouch::kIconLayer); }
 
 }  // namespace
 

@@ -84,6 +84,9 @@ void PveMapTouch::OnDisable() {
 void PveMapTouch::SetViewState(::ViewState state) {
     if (!m_movable || state == viewState) return;
     viewState = state;
+    // The roads of the close view hide what is not reached yet.
+    if (PveSystem::Instance)
+        for (const auto& [level, icon] : PveSystem::Instance->m_icons) icon->UpdateRoad();
     if (!rtsCamera) return;
     const RtsCameraSave saved = SaveManager::Instance ? SaveManager::Instance->rtsCameraSave : RtsCameraSave{};
     switch (state) {

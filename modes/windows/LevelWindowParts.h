@@ -65,20 +65,6 @@ public:
     void Init() { ++m_init_count; }
 };
 
-class PokedexInfoButton : public engine::MonoBehaviour {
-public:
-    PokedexInfoButton() = default;
-    PokedexInfoButton(const PokedexInfoButton&) = default;
-    int32_t m_pokedex_id = 0;
-    bool m_before_battle = false;
-    int32_t m_from_panel = 0;
-    void Init(int32_t pokedexId, bool beforeBattle, int32_t fromPanel) {
-        m_pokedex_id = pokedexId;
-        m_before_battle = beforeBattle;
-        m_from_panel = fromPanel;
-    }
-};
-
 // Each value appended to an address's query, percent-encoded (unreserved characters kept), so that
 // a value holding "&" or "=" adds no field.
 std::string UrlQueryValue(std::string_view value);

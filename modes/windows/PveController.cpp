@@ -51,6 +51,7 @@
 #include "screens/heroes/InfoHeroController.h"
 #include "screens/heroes/InfoTowerController.h"
 #include "screens/heroes/ScreenParts.h"
+#include "screens/pokedex/PokedexInfoButton.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -129,6 +130,7 @@ void PveController::Build(engine::UINode& root) {
     engine::UINode monsterList = monsters.Child("List").Size(600, 100);
     LayCellsInRow(monsterList);
     engine::UINode icon = monsterList.Image("Icon").Size(80, 80);
+    icon.Add<engine::Button>();
     icon.Add<PokedexInfoButton>();
     engine::UINode small = window.Child("SmallLimitGo").Size(400, 60).Pos(-300, 40);
     LayCellsInRow(small);
@@ -509,7 +511,7 @@ void PveController::ShowMap() {
             const bool known = players && met != players->PokedexDic.end() && met->second != 0;
             icon->SetSpriteName(known ? listed[i]->Icon : std::string("enemy"));
             if (auto* button = icon->gameObject()->GetComponent<PokedexInfoButton>())
-                button->Init(listed[i]->PokexdexId, true, static_cast<int32_t>(UIPanel::Pve));
+                button->Init(listed[i]->PokexdexId, true, UIPanel::Pve);
         }
     }
     // Small limits: cup levels of the campaign and the side modes other than the seasons.

@@ -7,6 +7,7 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "commerce/ShopToggle.h"
+#include "commerce/panels/WeaponInfo.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
@@ -60,6 +61,9 @@ void InfoTowerController::Build(engine::UINode& root) {
         .Button("ButtonFunction", "btn_weapon", "UI_Weapon")
         .Size(200, 80);
     info.Child("UpgradeEffect").Size(240, 240).Pos(-160, 60).Active(false);
+    engine::UINode weapon = window.Child("Weapon");
+    WeaponInfo::Build(weapon);
+    weapon.Add<WeaponInfo>();
 
     engine::UINode skills = window.Child("Skills");
     skills.Size(560, 240).Pos(300, 100);

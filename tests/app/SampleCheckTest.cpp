@@ -167,6 +167,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a sign-in set without its last day",
          [](auto& t) { std::erase_if(t.DailySign, [](const auto& r) { return r.Id == 56; }); }, nullptr, "tasks.json",
          "DailySign 56", "sign-rows"},
+        {"an encyclopedia entry naming a tower id where a tower type belongs",
+         [](auto& t) {
+             for (auto& r : t.Pokedex)
+                 if (r.Id == 3) r.Nemesis = {30101};
+         },
+         nullptr, "museum.json", "Pokedex 3", "pokedex-nemesis"},
         {"an event text with a part that is not a number", nullptr,
          [](auto& m) {
              std::string& t = m["map2011.Text"];
@@ -194,6 +200,36 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
              t.DungeonsTech[0].Weight = -5;
          },
          nullptr, "modes.json", "DungeonsTech all rows", "dungeon-deck"},
+        {"a reel strip without the extra roll's symbol",
+         [](auto& t) {
+             t.SlotMachine[0].Slot2 = {1, 2, 3, 4, 5};
+         },
+         nullptr, "techs.json", "SlotMachine row 0 Slot2", "forge-lists"},
+        {"an empty reel strip", [](auto& t) { t.SlotMachine[0].Slot3.clear(); }, nullptr, "techs.json",
+         "SlotMachine row 0 Slot3", "forge-lists"},
+        {"a strip symbol without a value", [](auto& t) { t.SlotMachine[0].Slot1.push_back(7); }, nullptr, "techs.json",
+         "SlotMachine row 0 Slot1", "forge-lists"},
+        {"a forge cost list shorter than the slots", [](auto& t) { t.SlotMachine[0].CostItems2.resize(3); }, nullptr,
+         "techs.json", "SlotMachine row 0 CostItems2", "forge-lists"},
+        {"slots by tower level shorter than the tower techs",
+         [](auto& t) {
+             t.SlotMachine[0].MaxUpgradeByTowerLv = {2, 4};
+         },
+         nullptr, "techs.json", "SlotMachine row 0 MaxUpgradeByTowerLv", "forge-lists"},
+        {"a tower level with no slot", [](auto& t) { t.SlotMachine[0].MaxUpgradeByTowerLv[1] = 0; }, nullptr,
+         "techs.json", "SlotMachine row 0 MaxUpgradeByTowerLv", "forge-lists"},
+        {"fewer ceilings than museum tiers", [](auto& t) { t.SlotMachine[0].AutoSpin = {150}; }, nullptr, "techs.json",
+         "SlotMachine row 0 AutoSpin", "forge-lists"},
+        {"fewer counter rows than counter tiers",
+         [](auto& t) {
+             t.SlotMachine[0].OpenAfrica = {1, 3, 5};
+         },
+         nullptr, "techs.json", "SlotMachineAfrica all rows", "forge-lists"},
+        {"a tier list above the first museum level",
+         [](auto& t) {
+             t.SlotMachine[0].OpenSlotMax = {2, 3, 4};
+         },
+         nullptr, "techs.json", "SlotMachine row 0 OpenSlotMax", "forge-lists"},
         {"a tower type with two rows of one level",
          [](auto& t) {
              auto copy = Row(t.Tower, 20102);

@@ -547,4 +547,31 @@ TEST(XUtilityOnCanvas, SetPosPutsAnElementUnderAScreenPoint) {
     EXPECT_NEAR(at.y, 200, 0.01);
 }
 
+TEST(XUtilityPictures, TheSizeComesFromAPngOrJpegHeaderElseNone) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0,    13, 'I',
+                       'H',  'D', 'R', 0,   0,    1,    0x90, 0,    0, 1, 0x2c, 8,  6};
+    // A marker-less start, an APP0 segment of 4 bytes, then a baseline frame header.
+    const Bytes jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 4, 'J', 'F', 0xff, 0xc0, 0, 17, 8, 0x01, 0xe0, 0x02, 0x80};
+    // A huffman table (0xc4) is no frame header: its bytes are skipped.
+    const Bytes jpegDht = {0xff, 0xd8, 0xff, 0xc4, 0, 4, 1, 2, 0xff, 0xc2, 0, 17, 8, 0, 16, 0, 32};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::pair<int32_t, int32_t> size;
+    } cases[] = {
+        {"png", png, {400, 300}},
+        {"jpeg", jpeg, {640, 480}},
+        {"progressive jpeg after a table", jpegDht, {32, 16}},
+        {"png cut in its header", Bytes(png.begin(), png.begin() + 20), {0, 0}},
+        {"jpeg cut in its frame", Bytes(jpeg.begin(), jpeg.end() - 3), {0, 0}},
+        {"text", {'h', 't', 'm', 'l'}, {0, 0}},
+        {"nothing", {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XUtility::ReadPictureSize(c.bytes), c.size);
+    }
+}
+
 }  // namespace

@@ -197,3 +197,12 @@ TEST_F(EngineTest, ParticleDataIsCopiedWithItsObject) {
     EXPECT_FALSE(copy->emission.enabled);
     ExpectNear(copy->shape.scale, {30, 8, 2});
 }
+
+TEST_F(EngineTest, AFreeLayerIsNamedOnceAndFoundAgainByItsName) {
+    const int32_t first = LayerMask::DefineFree("TestFreeLayer");
+    ASSERT_GE(first, 8);
+    EXPECT_EQ(LayerMask::LayerToName(first), "TestFreeLayer");
+    EXPECT_EQ(LayerMask::DefineFree("TestFreeLayer"), first);
+    EXPECT_EQ(LayerMask::DefineFree("Default"), 0);
+    LayerMask::Define(first, "");
+}

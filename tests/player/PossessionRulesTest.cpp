@@ -278,4 +278,31 @@ TEST(PossessionRules, ForgeBonusCounter) {
     EXPECT_EQ(counter, 0);
 }
 
+TEST(PossessionRules, ForgeValuesAndTiers) {
+    table::SlotMachineDefine forge;
+    forge.SlotValues = {50, 20, 10};
+    forge.CritRewards = 3;
+    struct Spin {
+        std::vector<int32_t> symbols;
+        int64_t value;
+    };
+    for (const Spin& c : {Spin{{2, 2, 2}, 180}, Spin{{1, 2, 3}, 80}, Spin{{1, 1, 1}, 450},
+                          Spin{{7, 1, 2}, 70},  // no slot value for 7: counts 0
+                          Spin{{0, 0, 0}, 0}, Spin{{3, 3}, 60}})
+        EXPECT_EQ(ForgeSpinValue(forge, c.symbols), c.value) << c.symbols.front();
+
+    struct Grow {
+        int32_t focus;
+        int64_t value;
+        double grow;
+    };
+    for (const Grow& c : {Grow{5, 5, 0.2}, Grow{5, 15, 0.8}, Grow{3, 7, 0.2}, Grow{10, 123, 12.3}, Grow{0, 99, 0}})
+        EXPECT_DOUBLE_EQ(WeaponGrowValue(c.focus, c.value), c.grow) << c.focus << " " << c.value;
+
+    const std::vector<int32_t> levels = {1, 10, 20};
+    for (auto [museum, tier] : std::vector<std::pair<int64_t, int32_t>>{{0, -1}, {1, 0}, {19, 1}, {20, 2}, {99, 2}})
+        EXPECT_EQ(ForgeTier(levels, museum), tier) << museum;
+    EXPECT_EQ(ForgeTier({}, 5), -1);
+}
+
 }  // namespace

@@ -28,6 +28,8 @@ inline constexpr const char* kAimSizeNumber = "aim-size-number";
 inline constexpr const char* kMapAnchor = "map-anchor";
 inline constexpr const char* kDungeonDeck = "dungeon-deck";
 inline constexpr const char* kSignRows = "sign-rows";
+inline constexpr const char* kForgeLists = "forge-lists";
+inline constexpr const char* kPokedexNemesis = "pokedex-nemesis";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -78,5 +80,7 @@ void CheckCircleSearchSizes(Checker& k);
 void CheckAimSizeNumbers(Checker& k);
 void CheckMapAnchors(Checker& k);
 void CheckSignRows(Checker& k);
+void CheckForgeLists(Checker& k);
+void CheckPokedexNemesis(Checker& k);
 
 }  // namespace samplecheck

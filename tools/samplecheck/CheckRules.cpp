@@ -329,4 +329,13 @@ void CheckSignRows(Checker& k) {
         k.Refuse("DailySign", first, kSignRows, "the sign-in days need every row 1 to 56; missing: " + missing);
 }
 
+void CheckPokedexNemesis(Checker& k) {
+    // The encyclopedia shows each strong tower by its first level's row (type × 100 + 1).
+    for (const auto& row : k.c.Pokedex)
+        for (int32_t type : row.Nemesis)
+            if (!k.c.GetTowerByid(type * 100 + 1, nullptr))
+                k.Refuse("Pokedex", Str(row.Id), kPokedexNemesis,
+                         "strong tower type " + Str(type) + " has no level-1 tower row " + Str(type * 100 + 1));
+}
+
 }  // namespace samplecheck

@@ -55,6 +55,8 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckAimSizeNumbers(k);
     CheckMapAnchors(k);
     CheckSignRows(k);
+    CheckForgeLists(k);
+    CheckPokedexNemesis(k);
     return std::move(k.refusals);
 }
 

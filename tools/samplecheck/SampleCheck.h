@@ -32,6 +32,14 @@
 //   dungeon-deck        the card dungeon's row 0 with a TechWave below 1 (no tech offer would come
 //                       at its wave ends as meant), or a card or tech table whose weights sum to 0
 //                       or less (no draw could pick)
+//   forge-lists         the weapon forge's row: an empty reel strip, one lacking a symbol of
+//                       SlotValues or the extra roll's 6, or holding a symbol SlotValues lacks; a
+//                       cost list under 20 slots; MaxUpgradeByTowerLv shorter than the tower techs'
+//                       LevelCount or with an element below 1; AutoSpin shorter than OpenSlotMax;
+//                       fewer SlotMachineAfrica rows than OpenAfrica tiers; a tier list starting
+//                       above the lowest museum level
+//   pokedex-nemesis     an encyclopedia entry's strong tower type without a level-1 tower row
+//                       (type × 100 + 1)
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case

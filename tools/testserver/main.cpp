@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: web side: %s\n", web.Error().c_str());
         return 1;
     }
+    // The notices' pictures are the web side's.
+    game->SetNoticePictureBase((*web)->BaseUrl());
     std::printf("game %s\n", HostPort(o.address, game->port()).c_str());
     std::printf("web %s\n", (*web)->BaseUrl().c_str());
     std::fflush(stdout);

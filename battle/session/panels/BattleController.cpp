@@ -78,6 +78,7 @@ BattleController::~BattleController() = default;
 
 void BattleController::Awake() {
     if (OptionButton) OptionButton->onClick.AddListener([this] { OnClickOption(); }, Life());
+    BindUnitFuncButtons();
     if (BattlePause) BattlePause->RefreshSoundMusic();
     if (BattleSystem::Instance) BattleSystem::Instance->SetBattleScreen(this);
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, this);
@@ -159,6 +160,7 @@ void BattleController::Bind(Battle& own, Battle* opponent) {
     spawnManager = own.SpawnManager.get();
     BattleScene* scene = SceneOf(own);
     battleInput = scene ? scene->RootGo->GetComponent<BattleInput>() : nullptr;
+    if (battleInput) battleInput->battleController = this;
     mapView = scene ? scene->OwnView : nullptr;
     engine::Camera* camera = scene ? scene->GameCamera : nullptr;
     for (engine::GameObject* panel :
@@ -452,6 +454,7 @@ void BattleController::Build(engine::UINode& root) {
         root.Child(region).Add<BattleCancelRegion>();
     for (const char* panel : {"FunctionHero", "FunctionFighter", "FunctionGodTower", "FunctionDoor"})
         root.Child(panel).Active(false).Add<UIFollowTarget>();
+    BuildUnitFunc(root);
     engine::UINode follow = root.Child("MovePointTipsFollow");
     follow.Add<UIFollowTarget>();
     follow.Text("MovePointFollowText");

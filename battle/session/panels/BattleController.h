@@ -13,6 +13,7 @@
 // rule reaches OnClickOption through it) and the player manager's encyclopedia tip view.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,9 @@ class BattleInput;
 class BattleStepper;
 class Hero;
 class Tower;
+class GodTower;
+class Monster;
+class Map;
 class IBattleMap;
 class IBuildManager;
 class ISpawnManager;
@@ -164,9 +168,50 @@ public:
     // Ages the tips in scaled time and removes those whose time is up.
     void UpdatePokedexTip();
 
-    // ---- filled by the selection and function panels' feature ----
-    void UpdateSelectUnit() {}
-    void RefreshTowerFunc() {}
+    // ---- selection and function panels (the input states call these) ----
+    void SelectTower(Tower* tower);
+    void SelectGodTower(GodTower* godTower);
+    void SetHeroFuncVisible(::Hero* shown, bool visible);
+    // Drops a planned route and returns to the idle input.
+    void CancelMove();
+    // A selected unit taken out of play closes its panel.
+    void UpdateSelectUnit();
+    void RefreshTowerFunc();
+    void RefreshGodTowerFunc();
+    void HideTowerFunc();
+    void HideGodTowerFunc();
+    void ShowEnemyInfo(Monster* monster);
+    void TestSelectUnit(Unit* unit);
+    void EndDragUnitSkill();
+    // The god tower's sell value: cost x ratio / 100 / 10 in single floats, one decimal, halves to
+    // even, in the shortest decimal form ("6.2", "6").
+    static std::string GodTowerSellText(int32_t cost, int32_t sellRatio);
+
+    // ---- HUD commands: each acts only by recording an input on the own side ----
+    void OnClickMoveConfirm();
+    void OnClickMoveCancel() { CancelMove(); }
+    void OnClickBuildSell();
+    void OnClickUpgrade();
+    void OnClickGodTowerSell();
+    void OnClickDoorConfirm();
+    void OnClickDoorCancel();
+    // Where red and plain tips go; the log when unset (tests read them here).
+    std::function<void(const std::string&, bool)> ShowTip;
+
+    // ---- the function panels' widgets ----
+    engine::Slot<engine::Button> SellButton{this, "FunctionFighter/Sell", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> SellText{this, "FunctionFighter/Sell/SellText", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> UpgradeButton{this, "FunctionFighter/Upgrade", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> UpgradeText{this, "FunctionFighter/Upgrade/UpgradeText", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TowerUpgradeLock{this, "FunctionFighter/Upgrade/TowerUpgradeLock",
+                                                      engine::SlotKind::Optional};
+    engine::Slot<engine::Button> GodTowerSellGo{this, "FunctionGodTower/GodTowerSellGo", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> GodTowerSellCost{this, "FunctionGodTower/GodTowerSellGo/GodTowerSellCost",
+                                                engine::SlotKind::Optional};
+    engine::Slot<engine::Button> MoveConfirm{this, "FunctionHero/MoveConfirm", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> MoveCancel{this, "FunctionHero/MoveCancel", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> DoorConfirm{this, "FunctionDoor/DoorConfirm", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> DoorCancel{this, "FunctionDoor/DoorCancel", engine::SlotKind::Optional};
 
     // BattleScreenView
     bool IsOpen() const override;
@@ -191,6 +236,12 @@ protected:
 
 private:
     void Bind(Battle& own, Battle* opponent);
+    void BindUnitFuncButtons();
+    static void BuildUnitFunc(engine::UINode& root);
+    // Every command ends the same way: panels closed, idle input, HUD back.
+    void AfterCommand(engine::GameObject* panel);
+    void Tip(const std::string& key, bool red) const;
+    ::Map* LogicalMap() const;
     void AttachStepper();
     void InitPages();
     void Subscribe();

@@ -50,6 +50,7 @@ class Hero;
 class Monster;
 class BattleUpdate;
 class UnitBattle;
+class IInputHandlerView;
 
 class Battle {
 public:
@@ -166,6 +167,8 @@ public:
     std::shared_ptr<IUnitSpawnView> UnitViews;
     // The battle screen's build icons; silent when the battle was made without a screen.
     std::shared_ptr<IBattlePresentation> Presentation;
+    // The shown side's touch input, owned by the view (it expires with it); none without a screen.
+    std::weak_ptr<const IInputHandlerView> InputHandler;
     // The stepper on the battle's root object; set by BattleUpdate::Init, switched off by the end.
     BattleUpdate* Stepper = nullptr;
 

@@ -141,17 +141,23 @@ void Map::MoveTo(int32_t x, int32_t y) {
 }
 
 int32_t Map::IsValidMove(Dir dir, bool& goback) const {
+    return IsValidMoveOn(
+        Path, [this] { return m_host ? m_host->HeroMovePoint() : 0; }, dir, goback);
+}
+
+int32_t Map::IsValidMoveOn(const std::vector<BattleGrid>& path, const std::function<int32_t()>& heroPoints, Dir dir,
+                           bool& goback) const {
     goback = false;
-    if (Path.empty()) return -1;
-    const BattleGrid g = BattleFunc::GoTo(Path.back(), dir);
+    if (path.empty()) return -1;
+    const BattleGrid g = BattleFunc::GoTo(path.back(), dir);
     const MapInfo& m = *mapInfo;
     if (g.x < m.MapLeft || g.y < m.MapDown || g.x > m.MapRight - 1 || g.y > m.MapUp - 1) return -1;
-    if (IsWay(g.x, g.y)) {
+    if (std::find(path.begin(), path.end(), g) != path.end()) {
         bool back = false;
         if (FindPathIndex(g))
-            back = g == Path[static_cast<size_t>(validEndIndex)];
+            back = g == path[static_cast<size_t>(validEndIndex)];
         else
-            back = Path.size() >= 2 && g == Path[Path.size() - 2];
+            back = path.size() >= 2 && g == path[path.size() - 2];
         if (!back) return -2;
         goback = true;
         return 1;
@@ -162,8 +168,7 @@ int32_t Map::IsValidMove(Dir dir, bool& goback) const {
     }
     const MapGridInfo* cell = GetGridInfo(g);
     if (!cell || !cell->CanWalk) return -4;
-    const int32_t heroPoints = m_host ? m_host->HeroMovePoint() : 0;
-    if (heroPoints < GetCostMovePoint(g.x, g.y)) return -5;
+    if (heroPoints() < GetCostMovePoint(g.x, g.y)) return -5;
     return 1;
 }
 

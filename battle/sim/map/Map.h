@@ -5,6 +5,7 @@
 // lives beside this library (placed units, the hero, the unit work of ground effects and
 // treasures, the map view) through IMapHost and IMapView (MapHost.h).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +52,10 @@ public:
     void Move(const std::vector<BattleGrid>* path);
     void MoveTo(int32_t x, int32_t y);
     int32_t IsValidMove(Dir dir, bool& goback) const;
+    // The same checks for a step at the end of another path that shares this one's cells up to
+    // its valid end (a route planned off the battle), with the hero's points left after it.
+    int32_t IsValidMoveOn(const std::vector<BattleGrid>& path, const std::function<int32_t()>& heroPoints, Dir dir,
+                          bool& goback) const;
     int32_t MoveTemp(Dir dir);
     void MoveTemp(const std::vector<BattleGrid>& path);
     bool HasTempMove() const { return validEndIndex < static_cast<int32_t>(Path.size()) - 1; }

@@ -35,4 +35,7 @@ public:
     void OnOpponentHeroLifeChange(int32_t /*life*/, int32_t /*maxLife*/) {}
     void OnMovePointChanged(int32_t /*movePoints*/) {}
     void OnOpponentMovePointChanged(int32_t /*before*/, int32_t /*after*/) {}
+
+    // The card bar's drag ends with its toggles off; the bar comes with the HUD's card work.
+    void EndDragUnitSkill() {}
 };

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 
 class BattleController;
+class Unit;
 
 class BattleTest : public engine::MonoBehaviour {
 public:
@@ -12,4 +13,8 @@ public:
     BattleTest(const BattleTest&) = default;
 
     void Init(BattleController& screen);
+
+    // The unit the test panel acts on, picked on the map by the input's test state.
+    Unit* selectedUnit = nullptr;
+    void SelectUnit(Unit* unit) { selectedUnit = unit; }
 };

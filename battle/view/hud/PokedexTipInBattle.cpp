@@ -1,5 +1,6 @@
 #include "battle/view/hud/PokedexTipInBattle.h"
 
+#include "base/Log.h"
 #include "battle/session/panels/BattleController.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
@@ -14,13 +15,22 @@ namespace {
 // The encyclopedia's kinds (table Pokedex, Type).
 constexpr int32_t kEnemy = 1;
 constexpr int32_t kTerrain = 2;
+constexpr int32_t kTower = 3;
 
 }  // namespace
 
 const char* PokedexTipInBattle::TitleKey(int32_t pokedexType) {
     if (pokedexType == kEnemy) return "Pokedex_Title_Battle_NewMonster";
     if (pokedexType == kTerrain) return "Pokedex_Title_Battle_NewBox";
-    return "Pokedex_Title_Battle_NewTower";
+    if (pokedexType == kTower) return "Pokedex_Title_Battle_NewTower";
+    return nullptr;
+}
+
+int32_t PokedexTipInBattle::JumpCode(int32_t pokedexType) {
+    if (pokedexType == kEnemy) return 15;
+    if (pokedexType == kTerrain) return 16;
+    if (pokedexType == kTower) return 1;
+    return 0;
 }
 
 void PokedexTipInBattle::Awake() {
@@ -30,15 +40,39 @@ void PokedexTipInBattle::Awake() {
 void PokedexTipInBattle::Init() {
     const table::Config* config = ResManager::Config.get();
     const table::PokedexDefine* row = config ? config->GetPokedexById(PokedexID, nullptr) : nullptr;
-    if (!row) return;
+    if (!row) {
+        base::LogWarning("encyclopedia tip " + std::to_string(PokedexID) + " has no entry row: left empty");
+        return;
+    }
+    std::string sprite;
+    bool found = true;
+    if (row->Type == kTower) {
+        const table::TowerDefine* tower = config->GetTowerByid(row->Typeid, nullptr);
+        found = tower != nullptr;
+        if (tower) sprite = tower->Icon;
+    } else if (row->Type == kTerrain) {
+        const table::BrushDefine* brush = config->GetBrushByid(row->Typeid, nullptr);
+        found = brush != nullptr;
+        if (brush) sprite = brush->Picture;
+    } else if (row->Type == kEnemy) {
+        const table::MonsterDefine* monster = config->GetMonsterByid(row->MonsterId, nullptr);
+        found = monster != nullptr;
+        if (monster) sprite = monster->Icon;
+    } else {
+        return;
+    }
+    if (!found) {
+        base::LogWarning("encyclopedia tip " + std::to_string(PokedexID) + " has no row of its kind: left empty");
+        return;
+    }
+    if (Icon) Icon->SetSpriteName(sprite);
     if (Title) Title->SetText(Corvane::UILocalize::Get(TitleKey(row->Type)));
-    if (Icon && row->Type == kEnemy)
-        if (const table::MonsterDefine* monster = config->GetMonsterByid(row->MonsterId, nullptr))
-            Icon->SetSpriteName(monster->Icon);
 }
 
 void PokedexTipInBattle::OnClickMoreInfo() {
     if (screen) screen->PauseByPokedex();
-    UIManager::Open(UIPanel::Pokedex, {PokedexID});
+    const table::Config* config = ResManager::Config.get();
+    const table::PokedexDefine* row = config ? config->GetPokedexById(PokedexID, nullptr) : nullptr;
+    if (const int32_t jump = row ? JumpCode(row->Type) : 0) UIManager::Open(UIPanel::Pokedex, {PokedexID, jump});
     LifeTime = 0;
 }

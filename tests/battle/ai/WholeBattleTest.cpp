@@ -1,8 +1,13 @@
 // A whole battle played by the automatic player, then replayed from its input log with the
 // automatic player idle (as in every replay): the same state hash at every frame. The same for a
 // player-versus-player pair whose two sides it plays.
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "battle/sim/setup/InputHandlerView.h"
 #include "tests/battle/ai/AIFixture.h"
 
 using aitest::AIWorld;
@@ -38,7 +43,45 @@ int32_t InputCount(const BattleRecord::InputLog& log) {
     return n;
 }
 
+// A shown side's input, idle or holding something.
+class FixedInput : public IInputHandlerView {
+public:
+    explicit FixedInput(bool idle) : m_idle(idle) {}
+    bool IsIdle() const override { return m_idle; }
+
+private:
+    bool m_idle;
+};
+
 }  // namespace
+
+TEST(DefenseAIWholeBattle, OnAShownSideTowersArePlannedOnlyWhileThePlayersInputIsIdle) {
+    struct Case {
+        const char* name;
+        std::optional<bool> idle;  // none: no input handler
+    };
+    std::vector<BattleRecord::InputLog> logs;
+    for (const Case& c : {Case{"no handler", std::nullopt}, Case{"idle", true}, Case{"busy", false}}) {
+        SCOPED_TRACE(c.name);
+        AIWorld w;
+        Prepare(w);
+        w.info->IsRobot = true;
+        w.Make();
+        std::shared_ptr<FixedInput> input;
+        if (c.idle) {
+            input = std::make_shared<FixedInput>(*c.idle);
+            w.battle().InputHandler = input;
+        }
+        Play(*w.run);
+        logs.push_back(w.info->BattleRecord->Inputs);
+        int32_t builds = 0;
+        for (const auto& [frame, list] : logs.back())
+            for (const auto& i : list) builds += i.type == InputType::BuildingTower ? 1 : 0;
+        EXPECT_EQ(builds > 0, c.idle.value_or(true));
+    }
+    // An idle input plays exactly as no input at all.
+    EXPECT_EQ(logs[0], logs[1]);
+}
 
 TEST(DefenseAIWholeBattle, ARobotSidePlaysToItsEndAndItsLogReplaysFrameByFrame) {
     AIWorld live;

@@ -258,7 +258,9 @@ TEST_F(MapScene, TheSharedTemplatesComeOnceAndANewStyleTakesAFrameMoreThanAKnown
     runner->StartCoroutine(load(EnumMapType::Sand));
     Tick();
     EXPECT_EQ(combine.MapTypes.size(), 3u);
-    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
+    // Lines() answers a copy: one copy for both ends.
+    const auto lines = log.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const auto& l) {
         return l.level == base::LogLevel::Error && l.text == "风格不止2个？？？！";
     }));
 }

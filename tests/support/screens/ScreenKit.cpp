@@ -42,6 +42,8 @@ ScreenKit::ScreenKit() : m_clock(std::make_shared<engine::ManualClock>()) {
     auto started = server::TestWebServer::Start(web);
     EXPECT_TRUE(started.Ok()) << started.Error();
     if (started.Ok()) m_web = std::move(started).Value();
+    // The notices' pictures are the web side's.
+    if (m_web) m_game->SetNoticePictureBase(m_web->BaseUrl());
     // Partition 1 for channel 1, checking its version on the test's web side.
     const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
                              (m_web ? m_web->BaseUrl() : std::string()) +

@@ -17,6 +17,9 @@ void RecordingSink::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
 
 PanelKit::PanelKit()
     : m_clock(std::make_shared<engine::ManualClock>()), m_engine(std::make_unique<engine::Engine>(m_clock)) {
+    // A whole client booted earlier in the program (the screens' kit) leaves every panel of the
+    // game registered; this kit places only those its test registers.
+    PanelTemplates::Clear();
     PanelTemplates::RegisterBuiltins();
     m_uiRoot = PanelTemplates::BuildUIRoot();
     m_root = engine::GameObject::Create("GameApp");

@@ -18,6 +18,7 @@
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
 #include "core/Debuger.h"
+#include "core/UILocalize.h"
 #include "engine/Animator.h"
 #include "engine/GUI.h"
 #include "engine/Time.h"
@@ -331,11 +332,48 @@ TEST(BattleScreen, EncyclopediaTipsAgeInScaledTimeAndTheirMoreInfoButtonPausesUn
         const auto opens = BattleScreenKit::OpensOf(UIPanel::Pokedex);
         ASSERT_EQ(opens.size(), 1u);
         EXPECT_EQ(std::any_cast<int32_t>(opens[0][0]), 3);
+        ASSERT_EQ(opens[0].size(), 2u);
+        EXPECT_EQ(std::any_cast<int32_t>(opens[0][1]), 15) << "a monster's jump";
         kit.panels.Step();
         EXPECT_TRUE(ids().empty());
         kit.panels.Close(UIPanel::Pokedex);
         EXPECT_FALSE(screen.pauseByPokedex);
         EXPECT_EQ(kit.Own().Pause(), pauseButton);
+        kit.Own().Pause(false);
+    }
+}
+
+TEST(BattleScreen, AnEncyclopediaTipShowsItsEntryByKindAndAnEntryWithoutARowLeavesItEmpty) {
+    BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    BattleController& screen = kit.Screen();
+    EXPECT_EQ(screen.TipModel->LifeTime, 20.0f);
+    struct Case {
+        int32_t entry;
+        std::string sprite;
+        std::string title;  // a key, or empty for none
+        int32_t jump;       // 0: nothing opens
+    };
+    const std::vector<Case> cases = {
+        {1, "Icon_Monster_5001", "Pokedex_Title_Battle_NewMonster", 15},
+        {27, "", "Pokedex_Title_Battle_NewBox", 16},
+        {999, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        testsupport::OpenRecorder::opened.clear();
+        screen.AddTips(c.entry);
+        PokedexTipInBattle* tip = screen.PokedexTipList.back();
+        EXPECT_EQ(tip->Icon->spriteName(), c.sprite);
+        EXPECT_EQ(tip->Title->text(), c.title.empty() ? std::string() : Corvane::UILocalize::Get(c.title));
+        tip->MoreInfo->Press();
+        const auto opens = BattleScreenKit::OpensOf(UIPanel::Pokedex);
+        ASSERT_EQ(opens.size(), c.jump ? 1u : 0u);
+        if (c.jump) {
+            EXPECT_EQ(std::any_cast<int32_t>(opens[0][1]), c.jump);
+            kit.panels.Close(UIPanel::Pokedex);
+        }
+        EXPECT_EQ(tip->LifeTime, 0.0f);
         kit.Own().Pause(false);
     }
 }

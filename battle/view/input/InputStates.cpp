@@ -1,0 +1,305 @@
+#include "battle/view/input/InputStates.h"
+
+#include <string>
+
+#include "battle/session/panels/BattleController.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleLog.h"
+#include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapInfo.h"
+#include "battle/sim/units/GodTower.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/view/input/BattleInput.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Physics.h"
+
+namespace {
+
+template <class T>
+T* FirstAs(const StateArgs& args) {
+    if (args.empty()) return nullptr;
+    if (const auto* p = std::any_cast<T*>(&args[0])) return *p;
+    return nullptr;
+}
+
+const ::Map* LogicalMap(const Battle* battle) { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
+
+}  // namespace
+
+// ---- base ------------------------------------------------------------------------------------
+
+void BaseInputState::OnInit(const StateArgs& args) {
+    battle = FirstAs<Battle>(args);
+    if (args.size() > 1)
+        if (const auto* input = std::any_cast<BattleInput*>(&args[1])) battleInput = *input;
+}
+
+BattleController* BaseInputState::battleController() const {
+    return battleInput ? battleInput->battleController : nullptr;
+}
+
+void BaseInputState::SubscribeTouchStart() {
+    m_subscriptions.push_back(
+        engine::Gestures::On_TouchStart().Subscribe([this](const engine::Gesture& g) { OnTouchStart(g); }));
+}
+
+void BaseInputState::SubscribeTap() {
+    m_subscriptions.push_back(
+        engine::Gestures::On_SimpleTap().Subscribe([this](const engine::Gesture& g) { OnSimpleTap(g); }));
+}
+
+void BaseInputState::Unsubscribe() { m_subscriptions.clear(); }
+
+bool BaseInputState::CanDragHero(const Unit* unit) const {
+    if (!battle || !battle->Hero || unit != battle->Hero || !battle->Hero->Prop || !battle->Hero->Prop->Moveable)
+        return false;
+    const ::Map* map = LogicalMap(battle);
+    return !(map && map->mapInfo && map->mapInfo->IsReplaceHero(battle->Config()));
+}
+
+void BaseInputState::HideInfoPage() {
+    if (BattleController* screen = battleController()) screen->HideBattleInfoPage();
+}
+
+// ---- Normal ----------------------------------------------------------------------------------
+
+void NormalState::OnEnter(const StateArgs& args) {
+    (void)args;
+    SubscribeTouchStart();
+    SubscribeTap();
+    HideInfoPage();
+}
+
+void NormalState::OnExit() { Unsubscribe(); }
+
+void NormalState::OnTouchStart(const engine::Gesture& g) {
+    if (CanDragHero(battleInput->GetTouchUnit(g.position))) fsm->ChangeState(InputState::DragHero);
+}
+
+void NormalState::OnSimpleTap(const engine::Gesture& g) {
+    Unit* unit = battleInput->GetTouchUnit(g.position);
+    BattleController* screen = battleController();
+    if (auto* tower = dynamic_cast<Tower*>(unit)) {
+        BattleLog::Log("inputstate " + std::to_string(fsm->CurrentState()));
+        fsm->ChangeState(InputState::SelectTower, {tower});
+        if (screen) screen->SelectTower(tower);
+        HideInfoPage();
+    } else if (auto* god = dynamic_cast<GodTower*>(unit)) {
+        fsm->ChangeState(InputState::SelectGodTower, {god});
+        if (screen) screen->SelectGodTower(god);
+        HideInfoPage();
+    } else if (auto* monster = dynamic_cast<Monster*>(unit)) {
+        if (screen) screen->ShowEnemyInfo(monster);
+    } else if (auto* hero = dynamic_cast<::Hero*>(unit)) {
+        fsm->ChangeState(InputState::SelectHero, {hero});
+    } else {
+        HideInfoPage();
+    }
+}
+
+// ---- Replay ----------------------------------------------------------------------------------
+
+void ReplayState::OnEnter(const StateArgs& args) {
+    (void)args;
+    SubscribeTap();
+    selectUnit = nullptr;
+}
+
+void ReplayState::OnExit() { Unsubscribe(); }
+
+void ReplayState::OnSimpleTap(const engine::Gesture& g) {
+    BattleController* screen = battleController();
+    if (selectUnit) {
+        HideInfoPage();
+        if (screen) {
+            if (dynamic_cast<Tower*>(selectUnit)) screen->HideTowerFunc();
+            if (auto* hero = dynamic_cast<::Hero*>(selectUnit)) screen->SetHeroFuncVisible(hero, false);
+            if (dynamic_cast<GodTower*>(selectUnit)) screen->HideGodTowerFunc();
+            screen->SetUINodeVisible(true);
+        }
+        selectUnit = nullptr;
+        return;
+    }
+    selectUnit = battleInput->GetTouchUnit(g.position);
+    if (!screen) return;
+    if (auto* hero = dynamic_cast<::Hero*>(selectUnit)) {
+        screen->SetHeroFuncVisible(hero, true);
+    } else if (auto* tower = dynamic_cast<Tower*>(selectUnit)) {
+        screen->SelectTower(tower);
+    } else if (auto* monster = dynamic_cast<Monster*>(selectUnit)) {
+        screen->ShowEnemyInfo(monster);
+    } else if (auto* god = dynamic_cast<GodTower*>(selectUnit)) {
+        screen->SelectGodTower(god);
+    }
+}
+
+// ---- HUD cards -------------------------------------------------------------------------------
+
+void SelectCardState::OnEnter(const StateArgs& args) {
+    card = args.empty() ? std::any() : args[0];
+    SubscribeTouchStart();
+    battleInput->SwipeEnable(false);
+    OnCardEntered();
+}
+
+void SelectCardState::OnExit() {
+    Unsubscribe();
+    battleInput->SwipeEnable(true);
+}
+
+void SelectCardState::OnTouchStart(const engine::Gesture& g) {
+    StateArgs args{card};
+    if (m_passGesture) args.emplace_back(g);
+    if (fsm->ChangeState(m_drag, args) || !m_normalOnRefusal) return;
+    if (BattleController* screen = battleController()) screen->EndDragUnitSkill();
+    fsm->ChangeState(InputState::Normal);
+}
+
+void SelectTowerIconState::OnCardEntered() { HideInfoPage(); }
+void SelectGodTowerIconState::OnCardEntered() { HideInfoPage(); }
+void SelectPropState::OnCardEntered() {}
+
+// ---- door ------------------------------------------------------------------------------------
+
+void SelectDoorState::OnEnter(const StateArgs& args) {
+    (void)args;
+    SubscribeTouchStart();
+    if (BattleController* screen = battleController()) screen->SetUINodeVisible(true);
+}
+
+void SelectDoorState::OnExit() { Unsubscribe(); }
+
+void SelectDoorState::OnTouchStart(const engine::Gesture& g) {
+    if (!battleInput->gameCamera) return;
+    const engine::Ray ray = battleInput->gameCamera->ScreenPointToRay(engine::Vector3(g.position.x, g.position.y, 0));
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, 1000))
+        if (engine::GameObject* go = hit.gameObject(); go && go->name() == "door")
+            fsm->ChangeState(InputState::DragDoor, {std::any(), g});
+}
+
+// ---- selected units --------------------------------------------------------------------------
+
+void SelectTowerState::OnEnter(const StateArgs& args) {
+    curTower = FirstAs<Tower>(args);
+    SubscribeTap();
+}
+
+void SelectTowerState::OnExit() {
+    Unsubscribe();
+    if (BattleController* screen = battleController()) {
+        screen->HideTowerFunc();
+        screen->SetUINodeVisible(true);
+    }
+    HideInfoPage();
+}
+
+void SelectTowerState::OnSimpleTap(const engine::Gesture& g) {
+    (void)g;
+    fsm->ChangeState(InputState::Normal);
+}
+
+void SelectGodTowerState::OnEnter(const StateArgs& args) {
+    curGodTower = FirstAs<GodTower>(args);
+    SubscribeTap();
+}
+
+void SelectGodTowerState::OnExit() {
+    Unsubscribe();
+    if (BattleController* screen = battleController()) {
+        screen->HideGodTowerFunc();
+        screen->SetUINodeVisible(true);
+    }
+    HideInfoPage();
+}
+
+void SelectGodTowerState::OnSimpleTap(const engine::Gesture& g) {
+    (void)g;
+    fsm->ChangeState(InputState::Normal);
+}
+
+void SelectHeroState::OnEnter(const StateArgs& args) {
+    hero = FirstAs<::Hero>(args);
+    BattleController* screen = battleController();
+    if (screen) screen->SetHeroFuncVisible(hero, true);
+    SubscribeTouchStart();
+    SubscribeTap();
+    if (screen) screen->SetUINodeVisible(false);
+}
+
+void SelectHeroState::OnExit() {
+    Unsubscribe();
+    if (BattleController* screen = battleController()) {
+        screen->SetHeroFuncVisible(hero, false);
+        screen->SetUINodeVisible(true);
+    }
+    HideInfoPage();
+}
+
+void SelectHeroState::OnTouchStart(const engine::Gesture& g) {
+    if (!dynamic_cast<::Hero*>(battleInput->GetTouchUnit(g.position))) return;
+    if (CanDragHero(hero)) fsm->ChangeState(InputState::DragHero);
+}
+
+void SelectHeroState::OnSimpleTap(const engine::Gesture& g) {
+    (void)g;
+    if (!battle || hero != battle->Hero) {
+        fsm->ChangeState(InputState::Normal);
+        return;
+    }
+    // A planned route waits for the screen's confirm or cancel.
+    if (battleInput->HasPlannedMove()) return;
+    if (BattleController* screen = battleController())
+        screen->CancelMove();
+    else
+        fsm->ChangeState(InputState::Normal);
+}
+
+void SelectUnitState::OnEnter(const StateArgs& args) {
+    (void)args;
+    SubscribeTap();
+}
+
+void SelectUnitState::OnExit() { Unsubscribe(); }
+
+void SelectUnitState::OnSimpleTap(const engine::Gesture& g) {
+    Unit* unit = battleInput->GetTouchUnit(g.position);
+    if (dynamic_cast<::Hero*>(unit)) {
+        battleInput->ShowTip ? battleInput->ShowTip("不能选择英雄", true) : BattleLog::Log("不能选择英雄");
+        return;
+    }
+    if (BattleController* screen = battleController()) screen->TestSelectUnit(unit);
+}
+
+// ---- registry --------------------------------------------------------------------------------
+
+const StateRegistry& InputStateRegistry() {
+    static const StateRegistry registry = [] {
+        StateRegistry r;
+        r.Register<DragTowerState>("DragTowerState");
+        r.Register<SelectTowerIconState>("SelectTowerIconState");
+        r.Register<SelectTowerState>("SelectTowerState");
+        r.Register<DragHeroState>("DragHeroState");
+        r.Register<SelectHeroState>("SelectHeroState");
+        r.Register<SelectSkillIconState>("SelectSkillIconState");
+        r.Register<DragSkillState>("DragSkillState");
+        r.Register<SelectPropState>("SelectPropState");
+        r.Register<DragPropState>("DragPropState");
+        r.Register<SelectUnitState>("SelectUnitState");
+        r.Register<DragMonsterState>("DragMonsterState");
+        r.Register<DragDoorState>("DragDoorState");
+        r.Register<SelectDoorIconState>("SelectDoorIconState");
+        r.Register<SelectDoorState>("SelectDoorState");
+        r.Register<DragGodTowerState>("DragGodTowerState");
+        r.Register<SelectGodTowerIconState>("SelectGodTowerIconState");
+        r.Register<SelectGodTowerState>("SelectGodTowerState");
+        r.Register<DragDungenCardState>("DragDungenCardState");
+        r.Register<SelectDungenCardState>("SelectDungenCardState");
+        r.Register<ReplayState>("ReplayState");
+        r.Register<NormalState>("NormalState");
+        return r;
+    }();
+    return registry;
+}

@@ -1,0 +1,194 @@
+#pragma once
+// The states of a battle side's touch input. Each subscribes its gesture handlers on entry and
+// drops them on exit; handlers of one gesture run in subscription order, and the tap routine of
+// BattleInput relies on that order (the first Normal subscribes before it, every later entry
+// after it). None of these states records an input: the battle changes only through the inputs
+// the screen's buttons and the drags write.
+//
+// The drag states refuse to start until their drags are built, so the refusal paths (back to
+// Normal for a tower card, a skill and a dungeon card, staying for the others) run for real.
+#include <any>
+#include <memory>
+#include <vector>
+
+#include "battle/sim/core/IState.h"
+#include "battle/sim/core/StateRegistry.h"
+#include "battle/view/input/InputState.h"
+#include "engine/Event.h"
+#include "engine/Gestures.h"
+
+class Battle;
+class BattleController;
+class BattleInput;
+class Unit;
+class Tower;
+class GodTower;
+class Hero;
+
+class BaseInputState : public IState {
+public:
+    // (battle side, controller); a first argument that is not a battle leaves battle none.
+    void OnInit(const StateArgs& args) override;
+
+    BattleInput* battleInput = nullptr;
+    Battle* battle = nullptr;
+    // The battle screen the controller serves now; none while no screen is bound.
+    BattleController* battleController() const;
+
+protected:
+    void SubscribeTouchStart();
+    void SubscribeTap();
+    void Unsubscribe();
+    virtual void OnTouchStart(const engine::Gesture& g) { (void)g; }
+    virtual void OnSimpleTap(const engine::Gesture& g) { (void)g; }
+    // The own main hero may be dragged onto a route (not on hero-replacing maps).
+    bool CanDragHero(const Unit* unit) const;
+    void HideInfoPage();
+
+private:
+    std::vector<engine::Subscription> m_subscriptions;
+};
+
+class NormalState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+
+protected:
+    void OnTouchStart(const engine::Gesture& g) override;
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+
+class ReplayState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    Unit* selectUnit = nullptr;
+
+protected:
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+
+// A HUD card in hand: the next touch on the map starts its drag. The card is whatever the HUD
+// passed as the first argument.
+class SelectCardState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    std::any card;
+
+protected:
+    SelectCardState(InputState drag, bool normalOnRefusal, bool passGesture)
+        : m_drag(drag), m_normalOnRefusal(normalOnRefusal), m_passGesture(passGesture) {}
+    void OnTouchStart(const engine::Gesture& g) override;
+    virtual void OnCardEntered() {}
+
+private:
+    InputState m_drag;
+    bool m_normalOnRefusal;
+    bool m_passGesture;
+};
+
+class SelectTowerIconState : public SelectCardState {
+public:
+    SelectTowerIconState() : SelectCardState(InputState::DragTower, true, true) {}
+
+protected:
+    void OnCardEntered() override;
+};
+class SelectGodTowerIconState : public SelectCardState {
+public:
+    SelectGodTowerIconState() : SelectCardState(InputState::DragGodTower, false, false) {}
+
+protected:
+    void OnCardEntered() override;
+};
+class SelectSkillIconState : public SelectCardState {
+public:
+    SelectSkillIconState() : SelectCardState(InputState::DragSkill, true, false) {}
+};
+class SelectPropState : public SelectCardState {
+public:
+    SelectPropState() : SelectCardState(InputState::DragProp, false, false) {}
+
+protected:
+    void OnCardEntered() override;
+};
+class SelectDungenCardState : public SelectCardState {
+public:
+    SelectDungenCardState() : SelectCardState(InputState::DragDungenCard, true, true) {}
+};
+class SelectDoorIconState : public SelectCardState {
+public:
+    SelectDoorIconState() : SelectCardState(InputState::DragDoor, false, true) {}
+};
+
+class SelectDoorState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+
+protected:
+    void OnTouchStart(const engine::Gesture& g) override;
+};
+
+// A built tower or god tower selected: any tap deselects.
+class SelectTowerState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    Tower* curTower = nullptr;
+
+protected:
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+class SelectGodTowerState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    GodTower* curGodTower = nullptr;
+
+protected:
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+
+class SelectHeroState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    ::Hero* hero = nullptr;
+
+protected:
+    void OnTouchStart(const engine::Gesture& g) override;
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+
+// The developer test battles' unit picker.
+class SelectUnitState : public BaseInputState {
+public:
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+
+protected:
+    void OnSimpleTap(const engine::Gesture& g) override;
+};
+
+// The drags: they refuse to start until their drags are built.
+class DragStateBase : public BaseInputState {
+public:
+    bool TryEnter(const StateArgs& args) override {
+        (void)args;
+        return false;
+    }
+};
+class DragTowerState : public DragStateBase {};
+class DragGodTowerState : public DragStateBase {};
+class DragHeroState : public DragStateBase {};
+class DragDoorState : public DragStateBase {};
+class DragSkillState : public DragStateBase {};
+class DragPropState : public DragStateBase {};
+class DragMonsterState : public DragStateBase {};
+class DragDungenCardState : public DragStateBase {};
+
+// The registry of the 21 state classes.
+const StateRegistry& InputStateRegistry();

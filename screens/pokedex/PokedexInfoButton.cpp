@@ -1,0 +1,32 @@
+#include "screens/pokedex/PokedexInfoButton.h"
+
+#include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
+#include "player/PlayerSystem.h"
+#include "screens/heroes/ScreenParts.h"
+#include "screens/pokedex/PokedexController.h"
+
+void PokedexInfoButton::Awake() {
+    if (Button_Pokedex) Button_Pokedex->onClick.AddListener([this] { OnClickButtonPokedex(); }, Life());
+}
+
+void PokedexInfoButton::Init(int32_t id, bool beforeBattle, UIPanel beforePanel) {
+    PokedexId = id;
+    BeforeBattle = beforeBattle;
+    BeforePanel = beforePanel;
+}
+
+void PokedexInfoButton::OnClickButtonPokedex() {
+    if (PlayerSystem::Instance) {
+        auto status = PlayerSystem::Instance->PokedexDic.find(PokedexId);
+        if (status != PlayerSystem::Instance->PokedexDic.end() && status->second == 0) {
+            screenparts::TipsRed(Corvane::UILocalize::Get("UI_IllustrationsGet"));
+            return;
+        }
+    }
+    if (BeforeBattle) {
+        if (BeforePanel == UIPanel::Pve) UIManager::Open(UIPanel::Pokedex, {PokedexId, pokedexjump::kLevelWindow});
+        return;
+    }
+    UIManager::Open(UIPanel::Pokedex, {PokedexId});
+}

@@ -1,0 +1,329 @@
+// The forge page's behaviours in a whole client against the local test server, the symbols, extra
+// rolls and chests set by the test's own answer to ForgeWeapon (139): the slot bar's states and
+// value styles, the crown and its share button by channel, the extra roll, the ceilings, the
+// forge counter's chest, the stops of automatic spinning, the closing refusals, a refusal after an
+// unlock and a server that never answers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commerce/panels/WeaponInfo.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "museum/MuseumSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/TechSystem.h"
+#include "protocol/meta/techs.h"
+#include "screens/heroes/InfoTowerController.h"
+#include "services/ChannelSdks.h"
+#include "support/screens/ScreenKit.h"
+#include "tests/commerce/panels/WeaponForgeParts.h"
+
+namespace {
+
+using testsupport::ScreenKit;
+using IconState = WeaponValueIcon::IconState;
+
+using forgetest::kTower;
+using forgetest::kWeapon;
+const std::string kPage = "InfoTower/Window/Weapon";
+const std::string kSpin = kPage + "/Buttons/ButtonFunction";
+
+class WeaponForgeTest : public ::testing::Test {
+protected:
+    WeaponForgeTest() {
+        Setting::CloseGuide = true;
+        Setting::ChannelType = ChannelType::Lan;
+    }
+    ~WeaponForgeTest() override {
+        Setting::CloseGuide = false;
+        Setting::ChannelType = ChannelType::Tavro_Android;
+    }
+
+    // Boots, opens the tower's page and selects slot 1 (unlocked in the sample player).
+    void OpenPage() {
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        UIManager::CloseAll();
+        kit.Step();
+        ASSERT_TRUE(forgetest::GiveWeapon(kit));
+        ASSERT_NE(kit.Open(UIPanel::InfoTower, {kTower}), nullptr);
+        kit.Step();
+        auto* tower = UIManager::Instance->GetUI<InfoTowerController>(UIPanel::InfoTower);
+        ASSERT_NE(tower, nullptr);
+        page = dynamic_cast<WeaponInfo*>(tower->WeaponPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(kit.Click("InfoTower/Window/Info/ButtonFunctionContainer/ButtonFunction"));
+        kit.Step();
+        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        ASSERT_EQ(page->SelectedLevel(), 1);
+        // The manual clock runs far ahead of the network's replies: no spin ends for want of one.
+        page->ReplyLimit = 1e6f;
+    }
+    // The next replies: the symbols (none: refused), extra rolls, chests.
+    void Serve(std::optional<std::vector<int64_t>> symbols, int64_t extra = 0, std::vector<int64_t> chests = {}) {
+        kit.game().SetTagHandler(SprotoType::ForgeWeapon::Tag,
+                                 [=](const server::TestGameServer::Request&,
+                                     const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                                     auto reply = std::make_unique<SprotoType::ForgeWeapon::response>();
+                                     reply->code(symbols->empty() ? 1 : 0);
+                                     if (symbols->empty()) return reply;
+                                     reply->slot_info(*symbols);
+                                     reply->extra_roll_times(extra);
+                                     std::vector<std::shared_ptr<SprotoType::player::Chest>> list;
+                                     for (int64_t id : chests) {
+                                         auto chest = std::make_shared<SprotoType::player::Chest>();
+                                         chest->id(id);
+                                         list.push_back(chest);
+                                     }
+                                     reply->chests(list);
+                                     return reply;
+                                 });
+    }
+    bool SpinDone() {
+        return kit.StepUntil([&] { return !page->spinning; }, std::chrono::seconds(20));
+    }
+    std::vector<std::string> RedTips() const {
+        std::vector<std::string> out;
+        auto* tips = UIManager::Instance->Tips ? UIManager::Instance->Tips->GetComponent<TipsController>() : nullptr;
+        if (!tips) return out;
+        for (const auto& line : tips->m_list_tips)
+            if (line && line->m_text_red->gameObject()->activeSelf()) out.push_back(line->m_text_red->text());
+        return out;
+    }
+    std::string LastRedTip() const {
+        const auto tips = RedTips();
+        return tips.empty() ? std::string() : tips.back();
+    }
+    static std::string Loc(const std::string& key) { return Corvane::UILocalize::Get(key); }
+    TechModel& Weapon() { return *TechSystem::Instance->GetTechByType(kWeapon); }
+    int64_t ForgeAfrica() { return PlayerSystem::Instance->m_player->playerData->basic()->forge_africa(); }
+    // Sets the weapon's slot values and level and fills the page again.
+    void Reload(int32_t level, std::vector<int32_t> values) {
+        Weapon().m_tech_level = level;
+        Weapon().m_tech_value = {};
+        for (size_t i = 0; i < values.size(); ++i) Weapon().m_tech_value[i] = values[i];
+        page->InitMyWeapon(kTower, page->curGrade);
+    }
+
+    ScreenKit kit;
+    WeaponInfo* page = nullptr;
+};
+
+TEST_F(WeaponForgeTest, TheBarsStatesSelectionAndValueStyles) {
+    OpenPage();
+    TechModel model(kWeapon, 3);
+    model.m_tech_value[0] = 40;
+    WeaponValueBar& bar = *page->WeaponValueBarPart;
+    bar.Init(model, 6, [](bool) {});
+    const std::vector<IconState> want = {IconState::Forged, IconState::Unlocked, IconState::Locked,
+                                         IconState::PreLocked, IconState::Hide};
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(bar.WeaponValueIconList[i]->state, want[std::min<size_t>(i, 4)]) << "slot " << i + 1;
+    EXPECT_EQ(bar.Selected(), bar.WeaponValueIconList[2]);
+    EXPECT_FALSE(kit.IsActive(kPage + "/List/Mask/Layout/Clone (4)"));
+    // No slot allowed beyond the first: slot 2 is out of reach, the rest hidden.
+    bar.Init(TechModel(kWeapon, 1), 1, [](bool) {});
+    EXPECT_EQ(bar.WeaponValueIconList[0]->state, IconState::RealLocked);
+    EXPECT_EQ(bar.WeaponValueIconList[1]->state, IconState::Hide);
+    EXPECT_EQ(bar.Selected(), nullptr);
+
+    WeaponValueIcon& icon = *bar.WeaponValueIconList[0];
+    struct Style {
+        int32_t value;
+        std::string shown;
+    };
+    for (const Style& s : {Style{150, "Value1"}, Style{151, "Value2"}, Style{299, "Value2"}, Style{300, "Value3"},
+                           Style{0, "Unlock"}, Style{-1, "Locked"}}) {
+        icon.SetValue(s.value);
+        for (const char* part : {"Value1", "Value2", "Value3", "Unlock", "Locked"})
+            EXPECT_EQ(kit.IsActive(kPage + "/List/Mask/Layout/Clone/" + part), s.shown == part)
+                << s.value << " " << part;
+        if (s.value > 0) {
+            EXPECT_EQ(kit.TextOf(kPage + "/List/Mask/Layout/Clone/" + s.shown + "/Text"),
+                      std::to_string(s.value) + "%");
+        }
+    }
+}
+
+TEST_F(WeaponForgeTest, ThreeCrownsShowTheShareButtonOnlyOnItsChannels) {
+    OpenPage();
+    struct Case {
+        ChannelType channel;
+        bool share;
+    };
+    for (const Case& c : {Case{ChannelType::Lan, true}, Case{ChannelType::KelpraHTM_Android, true},
+                          Case{ChannelType::KelpraHTM_Ios, true}, Case{ChannelType::Kelpra_Android, false},
+                          Case{ChannelType::Tavro_Android, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.channel));
+        Setting::ChannelType = c.channel;
+        Reload(2, {});
+        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        Serve(std::vector<int64_t>{1, 1, 1});
+        ASSERT_TRUE(kit.Click(kSpin));
+        ASSERT_TRUE(SpinDone());
+        EXPECT_TRUE(kit.IsActive(kPage + "/Roll/Tips3Crow"));
+        EXPECT_EQ(kit.IsActive(kPage + "/Roll/ButtonShare"), c.share);
+        EXPECT_TRUE(page->IsGreyed(page->SpinButton.get()));
+        EXPECT_EQ(Weapon().m_tech_value[0], 450);  // 3 × 50, times 3
+        page->Button_Share->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(WeaponForgeTest, AnExtraRollStopsOnSixesShowsTheSkullSpinsAgainAndSavesOnce) {
+    OpenPage();
+    const int64_t counter = ForgeAfrica();
+    Serve(std::vector<int64_t>{1, 2, 3}, 1);
+    ASSERT_TRUE(kit.Click(kSpin));
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.IsActive(kPage + "/Roll/Tips3Skull"); }, std::chrono::seconds(20)));
+    for (SlotMachineOneNode* reel : page->SlotMachine->SlotMachineNodes) EXPECT_EQ(reel->ResultSymbol(), 6);
+    EXPECT_TRUE(page->spinning);
+    EXPECT_EQ(Weapon().m_tech_value[0], 0);
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.IsActive(kPage + "/Roll/Tips3Skull"); }));
+    EXPECT_TRUE(page->SlotMachine->IsSpinning());
+    ASSERT_TRUE(SpinDone());
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(page->SlotMachine->SlotMachineNodes[i]->ResultSymbol(), static_cast<int32_t>(i) + 1);
+    EXPECT_EQ(Weapon().m_tech_value[0], 80);
+    // One forge counted (the sample counter's threshold is 5 at this museum level).
+    EXPECT_EQ(ForgeAfrica(), counter + 1);
+}
+
+TEST_F(WeaponForgeTest, CeilingsRefuseTheSpinWithTheirTips) {
+    OpenPage();
+    // The sample museum level 3 opens the last tier: its ceiling is 300 itself.
+    ASSERT_EQ(page->WeaponMaxValue(), 300);
+    ASSERT_EQ(page->WeaponHotTips(), "UI_Strengthen_Tips_Hot3");
+    struct Case {
+        int32_t value;
+        std::string tip;
+    };
+    MuseumSystem::Instance->museum->level(1);  // the first tier: a ceiling of 150
+    ASSERT_EQ(page->WeaponMaxValue(), 150);
+    for (const Case& c : {Case{300, Loc("UI_MagnificationMax")}, Case{150, Loc("UI_Strengthen_Tips_Hot1")},
+                          Case{200, Loc("UI_Strengthen_Tips_Hot1")}}) {
+        Reload(2, {c.value});
+        ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+        const size_t sent = kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size();
+        ASSERT_TRUE(kit.Click(kSpin));
+        EXPECT_EQ(LastRedTip(), c.tip) << c.value;
+        EXPECT_FALSE(page->spinning);
+        kit.Step(3);
+        EXPECT_EQ(kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size(), sent);
+        EXPECT_EQ(kit.IsActive(kPage + "/TipsHot"), c.value != 300);
+    }
+}
+
+TEST_F(WeaponForgeTest, TheCounterAtItsThresholdResetsStopsAutoSpinAndOpensTheReplysChests) {
+    OpenPage();
+    const std::optional<int64_t> target = page->MaxForgeAfrica();
+    ASSERT_TRUE(target);
+    PlayerSystem::Instance->m_player->playerData->mutable_basic().forge_africa(*target - 1);
+    Serve(std::vector<int64_t>{3, 2, 3}, 0, {503});
+    ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
+    ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
+    ASSERT_TRUE(page->AutoSpin());
+    ASSERT_TRUE(SpinDone());
+    EXPECT_EQ(ForgeAfrica(), 0);
+    EXPECT_FALSE(page->AutoSpin());
+    EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Chest); }));
+    EXPECT_EQ(kit.TextOf(kPage + "/Africa/Value"), "0/" + std::to_string(*target));
+}
+
+TEST_F(WeaponForgeTest, AutoSpinStopsAtThePauseThresholdOnShortageAndAtTheCeiling) {
+    OpenPage();
+    // The first pause threshold is 150: (3, 2, 3) gives 40 and goes on, (1, 1, 1) gives 450 and stops.
+    PlayerSystem::Instance->m_player->playerData->mutable_basic().forge_africa(-100);
+    Serve(std::vector<int64_t>{3, 2, 3});
+    ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
+    ASSERT_TRUE(kit.IsActive(kPage + "/AutoSetting"));
+    ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
+    EXPECT_TRUE(page->AutoSpin());
+    EXPECT_TRUE(kit.IsActive(kPage + "/AutoSpin"));
+    // No close while spinning on its own.
+    page->OnClickClose();
+    EXPECT_EQ(LastRedTip(), Loc("UI_Automaticing"));
+    EXPECT_TRUE(page->IsShown());
+    ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size() >= 2; },
+                              std::chrono::seconds(20)));
+    EXPECT_TRUE(page->AutoSpin());
+    Serve(std::vector<int64_t>{1, 1, 1});
+    ASSERT_TRUE(kit.StepUntil([&] { return !page->AutoSpin(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(Weapon().m_tech_value[0], 450);
+    EXPECT_FALSE(kit.IsActive(kPage + "/AutoSpin"));
+
+    // Items run short: the next press is refused with "Shop_Goods1" and auto spin goes off.
+    Reload(2, {});
+    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone"));
+    ItemSystem::Instance->SetItemCount(1, 0);
+    ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
+    ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
+    EXPECT_EQ(LastRedTip(), Loc("Shop_Goods1"));
+    EXPECT_FALSE(page->AutoSpin());
+    EXPECT_FALSE(page->spinning);
+}
+
+TEST_F(WeaponForgeTest, RefusalsAndSilenceFreeThePage) {
+    OpenPage();
+    // No close while a spin runs.
+    page->ReplyLimit = WeaponInfo::kReplyLimitDefault;
+    kit.game().WithholdTag(SprotoType::ForgeWeapon::Tag);
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(1);
+    ASSERT_TRUE(kit.Click(kSpin));
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals - 10);
+    page->OnClickClose();
+    EXPECT_EQ(LastRedTip(), Loc("UI_Invalid"));
+    EXPECT_TRUE(kit.Click(kPage + "/ListBlock"));
+    EXPECT_EQ(LastRedTip(), Loc("UI_Invalid_1"));
+    // The server stays silent: the spin ends after the limit, the costs stay taken.
+    kit.StepSeconds(WeaponInfo::kReplyLimitDefault - 1);
+    EXPECT_TRUE(page->spinning);
+    ASSERT_TRUE(SpinDone());
+    // The reels stop where they are, within a pass of their strips.
+    EXPECT_TRUE(kit.StepUntil([&] { return !page->SlotMachine->IsSpinning(); }));
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals - 10);
+    EXPECT_FALSE(kit.IsActive(kPage + "/ListBlock"));
+    // The reply that comes after all changes nothing.
+    kit.game().ReleaseTag(SprotoType::ForgeWeapon::Tag);
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::ForgeWeapon::Tag).empty(); }));
+    kit.StepSeconds(6);
+    EXPECT_EQ(Weapon().m_tech_value[0], 0);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals - 10);
+    EXPECT_FALSE(page->spinning);
+
+    // A refusal after an unlock changes nothing: the unlock does not wait for symbols.
+    ASSERT_TRUE(kit.Click(kPage + "/List/Mask/Layout/Clone (1)"));
+    ASSERT_EQ(page->SelectedLevel(), 2);
+    Serve(std::vector<int64_t>{});
+    const int32_t before = ItemSystem::Instance->GetItemCount(1);
+    ASSERT_TRUE(kit.Click(kSpin));
+    ASSERT_TRUE(SpinDone());
+    EXPECT_EQ(Weapon().m_tech_level, 3);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), before - 10);
+    kit.Step(5);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), before - 10);
+}
+
+TEST_F(WeaponForgeTest, TheShareLinkArrivesEscaped) {
+    SdkTrace trace;
+    OpenPage();
+    page->OnClickShare();
+    bool found = false;
+    for (const std::string& line : trace.Lines())
+        if (line.rfind("FBManager.LinkImage(", 0) == 0) {
+            found = true;
+            EXPECT_NE(line.find("https://example.invalid/weapon/301.png&des=Forged%20%26%20ready%20%231&title="),
+                      std::string::npos)
+                << line;
+            EXPECT_NE(line.find("测试Title, 测试内容"), std::string::npos) << line;
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
