@@ -460,6 +460,16 @@ TEST_F(SweepReveal, AMuseumLevelRiseFromTheSweepsExperienceOpensTheLevelUpPanel)
     auto* up = UIManager::Instance->GetUI<MuseumUpgradeController>(UIPanel::MuseumUp);
     EXPECT_EQ(up->args.from, before);
     EXPECT_EQ(up->args.to, after);
+
+    // A hidden window (the daily zones hold another) stays quiet when the level rises elsewhere.
+    UIManager::Close(UIPanel::MuseumUp);
+    result->gameObject()->SetActive(false);
+    kit.Step();
+    MuseumSystem::Instance->museum->level(before);
+    items->AddItem(static_cast<int32_t>(ItemId::MuseumExpCard), 500000, false);
+    kit.Step(3);
+    ASSERT_GT(static_cast<int32_t>(MuseumSystem::Instance->Level()), before);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::MuseumUp));
 }
 
 TEST_F(SweepReveal, DestroyingTheWindowMidRevealStopsTheRoutine) {
