@@ -69,6 +69,8 @@ public:
     virtual engine::GameObject* BranchIcon(int32_t /*branchKey*/) const { return nullptr; }
     // The main screen is open (a won star waits for it before it plays).
     virtual bool IsMainOpen() const { return true; }
+    // Re-fills the branch-top markers from the cached branch ranks (a season level's top loaded).
+    virtual void RefreshBranchIcon() {}
 };
 
 // The main screen's side-mode entrance buttons.

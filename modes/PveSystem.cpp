@@ -369,8 +369,8 @@ BattleRequests::Team PveSystem::StartTeam(const table::BattleConfig* config, con
 }
 
 void PveSystem::CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type,
-                                 const table::BattleConfig* config, std::string mapId) {
-    Send(BattleRequests::PveBattleStart(checkPointId, seed, type, StartTeam(config), Setting::RepVersion(),
+                                 const table::BattleConfig* config, std::string mapId, const CardSetModel* lineUp) {
+    Send(BattleRequests::PveBattleStart(checkPointId, seed, type, StartTeam(config, lineUp), Setting::RepVersion(),
                                         std::move(mapId)));
     if (ReportsMissions()) MobileAnalytics::OnMissionBegin(std::to_string(checkPointId));
 }

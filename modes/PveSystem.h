@@ -178,10 +178,10 @@ public:
     bool continueGame = false;
     // Takes the one-shot suppression: true (and cleared) when it was set.
     bool TakeContinueGame();
-    // A new battle (150): the player's own Default line-up, or with a fixed configuration the
-    // branch line-up on it. Channels 4 and 6 report a mission begin.
+    // A new battle (150): the given line-up (the player's Default one when none is given), or with
+    // a fixed configuration the branch line-up on it. Channels 4 and 6 report a mission begin.
     void CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type, const table::BattleConfig* config,
-                          std::string mapId);
+                          std::string mapId, const CardSetModel* lineUp = nullptr);
     // The same battle again after it ended, from its set-up record (150).
     void CSPveBattleStart(int32_t checkPointId, int32_t seed, table::BattleType type, const ::BattleInfo& info);
     // A restart while the battle runs (154).

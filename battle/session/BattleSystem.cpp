@@ -198,7 +198,8 @@ bool BattleSystem::Run(Start& start) {
     return true;
 }
 
-bool BattleSystem::StartBattlePve(const table::CheckPointDefine& checkPoint, const table::BattleConfig* config) {
+bool BattleSystem::StartBattlePve(const table::CheckPointDefine& checkPoint, const table::BattleConfig* config,
+                                  const CardSetModel* team) {
     Sources src;
     if (!src.Ready()) return false;
     Start s;
@@ -215,12 +216,16 @@ bool BattleSystem::StartBattlePve(const table::CheckPointDefine& checkPoint, con
         s.mapId = SeasonMap(checkPoint.BranchMap, s.type, src.player, base::Format("check point {0}", checkPoint.id));
         if (s.mapId.empty()) return false;
     }
-    s.info = config ? GetDisposeBattleInfo(*config) : GetPlayerBattleInfo();
+    s.info = config ? GetDisposeBattleInfo(*config) : GetPlayerBattleInfo(team);
     const int32_t id = checkPoint.id;
     const int32_t level = checkPoint.Level;
     const BattleType type = s.type;
-    s.request = [id, type, config](const ::BattleInfo& info) {
-        if (PveSystem::Instance) PveSystem::Instance->CSPveBattleStart(id, info.RandomSeed, type, config, info.MapID);
+    // A copy: the request may go out after the caller's line-up has changed or gone.
+    std::shared_ptr<const CardSetModel> lineUp =
+        team && !config ? std::make_shared<const CardSetModel>(*team) : nullptr;
+    s.request = [id, type, config, lineUp](const ::BattleInfo& info) {
+        if (PveSystem::Instance)
+            PveSystem::Instance->CSPveBattleStart(id, info.RandomSeed, type, config, info.MapID, lineUp.get());
     };
     s.extras = [this, level] { on_pve_start.Raise(level); };
     return Run(s);

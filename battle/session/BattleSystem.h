@@ -68,7 +68,10 @@ public:
 
     // ---- starts (true when started) ----
     // The battle type follows the check point's Difficult: 0 Endless, 7 EndlessLadder, else Pve.
-    bool StartBattlePve(const table::CheckPointDefine& checkPoint, const table::BattleConfig* config = nullptr);
+    // Without a configuration the team is the given line-up (the Default one when none is given),
+    // both in the battle and in its start request.
+    bool StartBattlePve(const table::CheckPointDefine& checkPoint, const table::BattleConfig* config = nullptr,
+                        const CardSetModel* team = nullptr);
     bool StartBattleInvade(const table::CheckPointDefine& checkPoint, const table::BattleConfig* config = nullptr);
     // The current daily zone (DailyInstanceZoneSystem::CurDailyData) with the given team.
     bool StartBattleDailyZone(const CardSetModel* team, const table::BattleConfig* config = nullptr);

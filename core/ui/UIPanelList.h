@@ -67,7 +67,7 @@
     LATER(InfoRune, 52)                                                 \
     PANEL(ShowNewRune, 53, AutoSorted, ShowNewRuneController)           \
     PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController)             \
-    LATER(PvePrepare, 55)                                               \
+    PANEL(PvePrepare, 55, AutoSorted, PvePrepareController)             \
     PANEL(StardustExchange, 56, AutoSorted, StardustExchangeController) \
     LATER(ScenesLoad, 57)                                               \
     LATER(Help, 58)                                                     \

@@ -128,6 +128,12 @@ const PointerEventData* EventSystem::GetPointer(int32_t pointerId) const {
     return nullptr;
 }
 
+const PointerEventData* EventSystem::GetLastPointer(int32_t pointerId) const {
+    for (const Pointer& p : m_pointers)
+        if (p.data.pointerId == pointerId) return &p.data;
+    return nullptr;
+}
+
 void EventSystem::Refresh(Pointer& p) {
     p.data.pointerEnter = p.enter.Get();
     p.data.pointerPress = p.press.Get();

@@ -265,6 +265,9 @@ public:
     bool IsPointerOverGameObject(int32_t pointerId = -1) const;
     // The pointer state of a finger that is down, nullptr otherwise.
     const PointerEventData* GetPointer(int32_t pointerId) const;
+    // The finger's pointer state as its latest press and release left it, down or not (nullptr
+    // before its first press): what that press hit stays readable after the UI has reacted to it.
+    const PointerEventData* GetLastPointer(int32_t pointerId) const;
 
     // Handles one touch at once (the frame loop hands queued touches to it; tests may too).
     void Process(const TouchEvent& touch);

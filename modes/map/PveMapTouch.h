@@ -2,7 +2,8 @@
 // The camera control of the campaign world map (on the map root): one-finger drags move the map
 // camera's look-at point inside the bounds of the chapters already open, pinches zoom while the
 // fingers stay down, a tap on a check point icon opens its window; the PvE mode manager, the main
-// screen and the tutorial point, move and lock the camera through it.
+// screen and the tutorial point, move and lock the camera through it. A tap whose finger went down
+// or came up over a UI element belongs to that element and never reaches the map.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -76,6 +77,8 @@ protected:
 
 private:
     void SetUpCamera();
+    // The tap's finger went down or came up over a UI element.
+    bool TapOverUI(const engine::Gesture& gesture) const;
     ::ViewState viewState = ::ViewState::Mid;
     bool m_movable = true;
     bool m_lock_cp = false;

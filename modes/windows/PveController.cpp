@@ -35,6 +35,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/ModeRules.h"
+#include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/dungeon/DungenRank.h"
 #include "modes/windows/LevelWindowParts.h"
@@ -345,15 +346,20 @@ bool PveController::SetUpEndless() {
     HideMarks(*this);
     SetText(NameText.get(), Corvane::UILocalize::Get(row.Name));
     LoadLevelMap(row.MapInfo);
-    if (PveSystem* pve = PveSystem::Instance) {
+    PveSystem* pve = PveSystem::Instance;
+    if (pve) pve->CSGetPveBranchRank(row.Level, 1);
+    if (PveBranch) PveBranch->Init(row.id);
+    if (pve) {
+        // The main screen's branch-top markers follow the season's top. The season section above
+        // may have taken the single slot for its own list; it keeps it, the markers follow.
         const int32_t level = row.Level;
-        pve->CSGetPveBranchRank(level, 1);
-        // The main screen's branch icons follow the season's top; that screen is not built yet.
-        pve->m_action_on_rank_branch_load = [level](int32_t loaded) {
-            if (loaded == level) base::LogInfo(base::Format("level window: season top of {0} loaded", level));
+        PveSystem::RankLoaded section = std::move(pve->m_action_on_rank_branch_load);
+        pve->m_action_on_rank_branch_load = [level, section](int32_t loaded) {
+            if (section) section(loaded);
+            PveMainMapView* main = PveSystem::Instance ? PveSystem::Instance->MainMapView() : nullptr;
+            if (loaded == level && main) main->RefreshBranchIcon();
         };
     }
-    if (PveBranch) PveBranch->Init(row.id);
     return true;
 }
 
@@ -660,7 +666,11 @@ void PveController::StartFight() {
                 SkipFight(config);
                 return;
             }
-            if (battles) battles->StartBattlePve(*checkPointDefine, config);
+            // A season level's edited line-up is kept apart from the Default one (on the device and
+            // as the branch line-up): it is the one to play and to send.
+            const std::shared_ptr<CardSetModel> branch =
+                Is(battleType, BattleType::Endless) ? editTeam->GetNowCardSet() : nullptr;
+            if (battles) battles->StartBattlePve(*checkPointDefine, config, branch.get());
             if (GuideManager::Instance) GuideManager::Instance->OnClickPveBattle(checkPointDefine->id);
             if (Is(battleType, BattleType::Pve)) {
                 AddDailyTaskPoint(EnumDailyTaskType::JoinPveBattle);
@@ -689,14 +699,16 @@ void PveController::SkipFight(const table::BattleConfig* config) {
     const table::CheckPointDefine& row = *checkPointDefine;
     const int32_t id = row.id;
     const bool branch = row.Difficult == 0;
+    const std::shared_ptr<CardSetModel> lineUp =
+        Is(battleType, BattleType::Endless) && editTeam ? editTeam->GetNowCardSet() : nullptr;
     if (PveSystem::Instance)
         PveSystem::Instance->CSPveBattleStart(id, static_cast<int32_t>(GameTime::GameSystemTime()),
-                                              static_cast<BattleType>(battleType), config, "");
+                                              static_cast<BattleType>(battleType), config, "", lineUp.get());
     BattleSystem* battles = BattleSystem::Instance;
     const table::Config* tables = Config();
     if (battles) {
         battles->m_check_point_battle = &row;
-        std::shared_ptr<::BattleInfo> info = battles->GetPlayerBattleInfo();
+        std::shared_ptr<::BattleInfo> info = battles->GetPlayerBattleInfo(lineUp.get());
         if (info && tables && mapInfo) {
             info->Mode = BattleFunc::GetMode(static_cast<BattleType>(battleType), id);
             info->BattleType = branch ? BattleType::Endless : BattleType::Pve;

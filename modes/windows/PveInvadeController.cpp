@@ -14,8 +14,11 @@
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "modes/map/MapTips.h"
@@ -187,7 +190,7 @@ void PveInvadeController::Open() {
             if (CommonIcon* icon = UIManager::CloneChildren(EnemyNode.get())) {
                 icon->gameObject()->SetActive(true);
                 icon->Init(monster->Icon, Corvane::UILocalize::Get(monster->Name), "", nullptr, "");
-                // The encyclopedia opens on the monster, as from the main screen.
+                // Every monster keeps its picture and its encyclopedia button, met or not.
                 if (auto* pokedex = icon->GetComponent<PokedexInfoButton>())
                     pokedex->Init(monster->PokexdexId, true, UIPanel::PveInvade);
                 m_enemies.push_back(icon->gameObject());
@@ -210,17 +213,44 @@ void PveInvadeController::Open() {
             }
         }
     }
-    if (UIMapBuilder* builder = UIManager::Instance ? UIManager::Instance->mapBuilder() : nullptr) {
-        // The preview: the level's own map under the preview's look-at root.
-        engine::GameObject* lookAt = m_map_touch ? m_map_touch->m_obj_lookat.Get() : nullptr;
-        if (lookAt) builder->MapGenerate(*mapInfo, lookAt->transform(), nullptr);
-    }
+    ShowPreview();
     Show(m_obj_loading.get(), false);
+}
+
+void PveInvadeController::ShowPreview() {
+    PveMapUITouch* touch = m_map_touch.get();
+    engine::GameObject* lookAt = touch ? touch->m_obj_lookat.Get() : nullptr;
+    UIMapBuilder* builder = UIManager::Instance ? UIManager::Instance->mapBuilder() : nullptr;
+    if (!lookAt || !builder || !mapInfo) return;
+    if (engine::Camera* camera = touch->m_camera.Get()) camera->SetEnabled(true);
+    engine::GameObject* built = m_preview_rotate.Get();
+    if (built && m_preview_map.lock() == mapInfo) {
+        built->SetActive(true);
+        touch->m_obj_rotate = built;
+        return;
+    }
+    if (built) engine::Object::Destroy(built);
+    // The map root sits under the rotate root so that the map's centre lands on the look-at point
+    // and the drag turns the map about it.
+    const FloatPos centre = mapInfo->MapCenterPos();
+    engine::GameObject* rotate = engine::GameObject::Create("RoateRoot");
+    rotate->transform()->SetParent(lookAt->transform(), false);
+    engine::GameObject* root = engine::GameObject::Create("MapRoot");
+    root->transform()->SetParent(rotate->transform(), false);
+    root->transform()->SetLocalPosition(engine::Vector3{-centre.x, 0, -centre.y});
+    m_preview_rotate = rotate;
+    m_preview_map = mapInfo;
+    touch->m_obj_rotate = rotate;
+    engine::Ref<PveMapUITouch> placed(touch);
+    builder->MapGenerate(*mapInfo, root->transform(), [placed, centre] {
+        if (PveMapUITouch* t = placed.Get()) t->InitCameraPos(centre.x, centre.y);
+    });
 }
 
 void PveInvadeController::Close() {
     UIController::Close();
     ClearMade();
+    if (engine::Camera* camera = m_map_touch ? m_map_touch->m_camera.Get() : nullptr) camera->SetEnabled(false);
 }
 
 void PveInvadeController::OnClickClose() {

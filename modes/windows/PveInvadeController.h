@@ -9,6 +9,7 @@
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIController.h"
 #include "engine/Component.h"
+#include "engine/LifeToken.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -68,13 +69,19 @@ public:
 
     int32_t pveId = 0;
     std::shared_ptr<MapInfo> mapInfo;
+    // The preview built under the preview's look-at object ("RoateRoot" holding the map) and the
+    // map it shows: asked again for the same map the window only shows it again.
+    engine::Ref<engine::GameObject> m_preview_rotate;
+    std::weak_ptr<MapInfo> m_preview_map;
     // The window closed the main screen at an open; it reopens it when it closes. Kept for good.
     bool open_main = false;
 
     void Open() override;
+    // Also switches the preview camera off; the built preview stays for the next open.
     void Close() override;
     // The close button and the back key.
     void OnClickClose();
+    void OnClickEscape() override { OnClickClose(); }
     // Starts the invasion battle; nothing while the grey button shows or the merged map is not
     // ready.
     void OnClickFight();
@@ -94,4 +101,6 @@ protected:
 
 private:
     void ClearMade();
+    // The merged map's preview, its centre on the look-at point and the camera placed for its size.
+    void ShowPreview();
 };

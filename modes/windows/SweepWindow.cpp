@@ -46,11 +46,15 @@ void SweepWindow::Awake() {
     if (!chestHelper) chestHelper = gameObject()->AddComponent<ChestHelper>();
     if (CloseButton) CloseButton->onClick.AddListener([this] { OnClickClose(); }, Life());
     if (SweepButton) SweepButton->onClick.AddListener([this] { OnClickSweep(); }, Life());
-    // Any rise of the museum level while this window lives shows the level-up panel: the sweep's
-    // experience is the usual cause, and the window may be hidden again by the time it lands.
+    // A rise of the museum level while this window is shown shows the level-up panel: the sweep's
+    // experience, credited as the result opens, is the cause. Windows held hidden by other panels
+    // (the daily zones keep one too) stay quiet, so one rise opens the panel once.
     if (MuseumSystem::Instance)
         MuseumSystem::Instance->onLevelChanged.Add(
-            [](int32_t from, int32_t to) { UIManager::OpenWith(UIPanel::MuseumUp, from, to); }, Life());
+            [this](int32_t from, int32_t to) {
+                if (gameObject()->activeInHierarchy()) UIManager::OpenWith(UIPanel::MuseumUp, from, to);
+            },
+            Life());
 }
 
 void SweepWindow::OnClickClose() { gameObject()->SetActive(false); }

@@ -167,6 +167,12 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
         {"a sign-in set without its last day",
          [](auto& t) { std::erase_if(t.DailySign, [](const auto& r) { return r.Id == 56; }); }, nullptr, "tasks.json",
          "DailySign 56", "sign-rows"},
+        {"a fixed line-up naming tower rows where tower types belong",
+         [](auto& t) {
+             for (auto& r : t.MapLimit)
+                 if (r.ID == 1005) r.BattleConfig.Tower = "10101,20101,40101";
+         },
+         nullptr, "units.json", "MapLimit 1005", "unknown-row"},
         {"an encyclopedia entry naming a tower id where a tower type belongs",
          [](auto& t) {
              for (auto& r : t.Pokedex)

@@ -12,6 +12,7 @@
 
 #include "battle/sim/map/MapInfo.h"
 #include "config/XTable.h"
+#include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -91,6 +92,12 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
     } else {
         args = Args(c.type, c.key, c.value);
     }
+    if (c.type == BattleType::EndlessLadder) {
+        // The sample ladder row names its map only among the season maps; the window shows the
+        // level's own.
+        auto& row = const_cast<table::CheckPointDefine&>(*ResManager::Config->GetCheckPointByid(c.value));
+        if (row.MapInfo.empty() && !row.BranchMap.empty()) row.MapInfo = row.BranchMap.front();
+    }
     kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
     PveController* window = Window();
     ASSERT_NE(window, nullptr);
@@ -125,6 +132,11 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->towers, window->editTeam->GetNowCardSet()->m_towers);
         EXPECT_EQ(CardSetSystem::Instance->m_card_set_branch->m_towers, saved->towers);
+        // ... and it is the one played and sent, not the Default line-up.
+        const auto& defaults = CardSetSystem::Instance->GetDefaultCardSet()->m_towers;
+        const int32_t added = saved->towers.back();
+        ASSERT_EQ(std::find(defaults.begin(), defaults.end(), added), defaults.end());
+        EXPECT_TRUE(Has(kit.RequestsOf(c.startTag), std::to_string(added))) << kit.RequestsOf(c.startTag).back().text;
     } else if (c.type != BattleType::Dungen) {
         ASSERT_FALSE(kit.RequestsOf(102).empty());
         const auto lineUp = window->editTeam->GetNowCardSet();
@@ -140,6 +152,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
 INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
                          ::testing::Values(Case{"campaign", BattleType::Pve, "pveId", 1012, 150},
                                            Case{"season level", BattleType::Endless, "pveid", 11081, 150},
+                                           Case{"endless ladder", BattleType::EndlessLadder, "CpId", 10000, 150},
                                            Case{"daily zone", BattleType::DailyZone, "dailyData", 0, 172},
                                            Case{"dungeon", BattleType::Dungen, nullptr, 0, 179},
                                            Case{"climbing tower", BattleType::ClimbingTower, "level", 1, 182}),

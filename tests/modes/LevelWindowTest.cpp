@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/MapInfo.h"
 #include "config/XTable.h"
 #include "core/GameTime.h"
@@ -20,6 +21,7 @@
 #include "engine/Paths.h"
 #include "engine/Web.h"
 #include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/windows/LevelWindowParts.h"
 #include "modes/windows/PveController.h"
@@ -27,6 +29,8 @@
 #include "player/CardSetSystem.h"
 #include "player/panels/EditTeam.h"
 #include "protocol/battle/battle_log.h"
+#include "protocol/battle/daily_zone.h"
+#include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/social.h"
@@ -303,9 +307,6 @@ TEST_F(LevelWindowTest, AFightBeforeTheMapArrivesOrWithoutAKeyDoesNothing) {
 
 TEST_F(LevelWindowTest, AConfiguredStartMakesTheEditedLineUpTheBranchLineUp) {
     Open(Args(BattleType::Pve, "pveId", kCampaign));
-    // The sample row names tower rows (10101, ...) where the editor offers tower types.
-    for (table::MapLimitDefine& row : Tables().MapLimit)
-        if (row.ID == kUseConfig) row.BattleConfig.m_towers = {101, 201, 401};
     Arrive(Map({{5001}}, {kUseConfig}));
     EditTeam::TeamData& team = *window->editTeam->teamData;
     while (!team.PreTowers.empty()) {
@@ -400,6 +401,33 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
     EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
 }
 
+TEST_F(LevelWindowTest, AnUnfinishedBattleIsOfferedBeforeTheDungeonFightAndOnceDeclinedTheFightStarts) {
+    // An unfinished daily zone battle of this replay version: the kind offered again so far.
+    DailyInstanceZoneSystem& zones = *DailyInstanceZoneSystem::Instance;
+    auto zone = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
+    zone->DailyZoneId = 1;
+    zone->Grade = 1;
+    zones.CurDailyData(zone);
+    auto log = std::make_shared<S::battle::BattleLog>();
+    log->version(Setting::RepVersion());
+    log->mode(BattleFunc::GetMode(BattleType::DailyZone, 1));
+    Player().m_unfinish_log = log;
+    zones.HasUnfinishBattle = true;
+    pve->DungenAttackRemain = 1;
+    SetDungenSeasonEnd(GameTime::GameSystemTime() + 3600);
+    Open(Args(BattleType::Dungen), false);
+    kit.sink().sent.clear();
+
+    EXPECT_TRUE(Press("Hor/ButtonFight"));
+    kit.Step();
+    ASSERT_NE(Dialog(), nullptr) << "the resume is offered first";
+    EXPECT_FALSE(SentTag(179));
+    ASSERT_TRUE(kit.Click("UIRoot/UIpanel/WinTwoButton/Buttons/ButtonCancel"));
+    kit.Step();
+    EXPECT_TRUE(SentTag(S::InstanceZoneBattleEnd::Tag)) << "the unfinished battle given up";
+    EXPECT_TRUE(SentTag(179)) << "then the dungeon's own start";
+}
+
 TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
     auto row = [](int64_t ts, std::string version, std::string name) {
         auto log = std::make_shared<S::battle::BattleLog>();
@@ -463,6 +491,46 @@ TEST_F(LevelWindowTest, ASeasonResetRebuildsAnOpenSeasonWindow) {
     window->NameText->SetText("stale");
     pve->BranchSeasonReseted.Raise();
     EXPECT_EQ(Text("Obj_Info/NameText"), Corvane::UILocalize::Get(Tables().GetCheckPointByid(kSeason)->Name));
+}
+
+struct MainMarkers : PveMainMapView {
+    int32_t refreshes = 0;
+    void BlockBg(bool) override {}
+    engine::Routine BigLevelUnlock(int32_t) override { co_return; }
+    void RefreshBranchIcon() override { ++refreshes; }
+};
+
+TEST_F(LevelWindowTest, TheSeasonTopOfItsOwnLevelRedrawsTheMainScreensBranchMarkers) {
+    MainMarkers main;
+    pve->SetMainMapView(&main);
+    Open(Args(BattleType::Endless, "pveid", kSeason));
+    ASSERT_TRUE(SentTag(S::GetPveBranchRank::Tag));
+    ASSERT_TRUE(pve->m_action_on_rank_branch_load);
+    const int32_t level = Tables().GetCheckPointByid(kSeason)->Level;
+    pve->m_action_on_rank_branch_load(level + 1);
+    EXPECT_EQ(main.refreshes, 0) << "another level's top";
+    pve->m_action_on_rank_branch_load(level);
+    EXPECT_EQ(main.refreshes, 1);
+    pve->SetMainMapView(nullptr);
+    pve->m_action_on_rank_branch_load(level);
+}
+
+TEST_F(LevelWindowTest, BackFromAPopUpTheEditorShowsTheTowerLevelsAsTheyAreNow) {
+    Open(Args(BattleType::Pve, "pveId", kCampaign));
+    ASSERT_TRUE(window->editTeam->Inited());
+    auto& towers = Player().m_tower.m_towers;
+    ASSERT_FALSE(towers.empty());
+    const int32_t type = towers.begin()->first;
+    const int32_t before = towers.begin()->second.m_tower_level;
+    ASSERT_EQ(window->editTeam->towerLevelDict.at(type), before);
+    // A tower upgraded in a window over this one (its screen, a reward).
+    UIManager::Open<WinTwoButtonController>({.type = 1, .info = "UI_Tips"});
+    kit.Step();
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    towers.begin().value().m_tower_level = before + 1;
+    UIManager::Close(UIPanel::WinTwoButton);
+    kit.Step();
+    EXPECT_EQ(window->editTeam->towerLevelDict.at(type), before + 1);
 }
 
 TEST_F(LevelWindowTest, TheVideoAddressEncodesEachValue) {

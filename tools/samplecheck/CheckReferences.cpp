@@ -548,7 +548,8 @@ void CheckItemsAndModes(Refs& r) {
         if (l.MapLimitType == MapLimitType::ReplaceHero)
             r.Need("MapLimit", row, "ActionArgs1 (hero)", T::Hero, IdOf(l.ActionArgs1));
         if (l.MapLimitType == MapLimitType::GiftCard) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, true);
-        if (l.MapLimitType == MapLimitType::UseConfig) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, false);
+        // The line-up editor offers a fixed set-up's towers by type, as a gift card names its own.
+        if (l.MapLimitType == MapLimitType::UseConfig) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, true);
     }
     for (const auto& g : r.c.Guide) CheckBattleConfig(r, "Guide", std::to_string(g.id), g.BattleConfig, false);
     for (const auto& a : r.c.Achievement)

@@ -12,6 +12,7 @@
 #include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
+#include "core/ui/PanelTemplates.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Camera.h"
@@ -68,6 +69,18 @@ struct Booted {
     }
     // Lets the camera glide to where it is asked to look.
     void Settle() { kit.Step(120, 0.05); }
+    // The invaded level's icon (102) in the middle of the view, an hour before the invasion
+    // resets; nullptr when the invasion's map never arrives.
+    CheckPointIcon* InvadedIconInView() {
+        if (!kit.StepUntil([&] { return pve->m_invade_map != nullptr; })) return nullptr;
+        PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
+        auto* icon = dynamic_cast<CheckPointIcon*>(pve->GetIconByPveLevel(102));
+        if (!icon) return nullptr;
+        pve->m_map_touch = touch;
+        touch->LookAt(icon->Anchor(), 0);
+        Settle();
+        return icon;
+    }
 };
 
 TEST(CampaignMap, TheEntryAwaitsTheBuildWhoseIconsStandForTheSampleLevelsWithTheHeldInvasionApplied) {
@@ -106,14 +119,8 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     Booted b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
-    ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
-    // An hour before the invasion resets.
-    PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
-    auto* icon = dynamic_cast<CheckPointIcon*>(pve.GetIconByPveLevel(102));
+    CheckPointIcon* icon = b.InvadedIconInView();
     ASSERT_NE(icon, nullptr);
-    pve.m_map_touch = b.touch;
-    b.touch->LookAt(icon->Anchor(), 0);
-    b.Settle();
 
     // A "PveIcon" collider whose grandparent bears no icon takes the tap and nothing opens.
     engine::GameObject* stray = engine::GameObject::Create("Stray");
@@ -151,29 +158,32 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     EXPECT_TRUE(window->BossFlag->gameObject()->activeSelf());
     EXPECT_TRUE(window->BossFlag1->gameObject()->activeSelf());
     std::vector<std::string> icons;
+    std::vector<int32_t> entries;
     const auto& monsters = pve.m_invade_map->MapEnemyInfos->GetAllMonsters(*ResManager::Config);
     for (const table::MonsterDefine* m : monsters)
-        if (m && std::find(icons.begin(), icons.end(), m->Icon) == icons.end()) icons.push_back(m->Icon);
+        if (m && std::find(icons.begin(), icons.end(), m->Icon) == icons.end()) {
+            icons.push_back(m->Icon);
+            entries.push_back(static_cast<int32_t>(m->PokexdexId));
+        }
     EXPECT_LT(icons.size(), monsters.size()) << "the sample invasion repeats monsters";
-    EXPECT_EQ(window->m_enemies.size(), icons.size());
-    // Each monster's encyclopedia button: before a battle on this screen it only says how to get
-    // an entry not collected yet; it never opens the encyclopedia.
-    ASSERT_FALSE(window->m_enemies.empty());
-    auto* pokedex = window->m_enemies.front()->GetComponent<PokedexInfoButton>();
-    ASSERT_NE(pokedex, nullptr);
-    const table::MonsterDefine* first = nullptr;
-    for (const table::MonsterDefine* m : monsters)
-        if (m && m->Icon == icons.front()) first = first ? first : m;
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(pokedex->PokedexId, first->PokexdexId);
-    EXPECT_TRUE(pokedex->BeforeBattle);
-    EXPECT_EQ(pokedex->BeforePanel, UIPanel::PveInvade);
+    ASSERT_EQ(window->m_enemies.size(), icons.size());
+    ASSERT_FALSE(entries.empty());
+    // Each shown monster opens its encyclopedia entry, as before a battle, from this window.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        auto* pokedex = window->m_enemies[i]->GetComponent<PokedexInfoButton>();
+        ASSERT_NE(pokedex, nullptr);
+        EXPECT_EQ(pokedex->PokedexId, entries[i]);
+        EXPECT_TRUE(pokedex->BeforeBattle);
+        EXPECT_EQ(pokedex->BeforePanel, UIPanel::PveInvade);
+    }
+    // Before a battle on this screen a press only says how to get an entry not collected yet; it
+    // never opens the encyclopedia.
     auto* press = window->m_enemies.front()->GetComponent<engine::Button>();
     ASSERT_NE(press, nullptr);
     press->Press();
     b.kit.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pokedex));
-    PlayerSystem::Instance->PokedexDic[first->PokexdexId] = 0;
+    PlayerSystem::Instance->PokedexDic[entries.front()] = 0;
     press->Press();
     b.kit.Step();
     EXPECT_TRUE(RedTipShown(Corvane::UILocalize::Get("UI_IllustrationsGet")));
@@ -213,6 +223,39 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
     ASSERT_TRUE(b.kit.StepUntil([&] { return !b.kit.RequestsOf(S::InvadeBattleStart::Tag).empty(); },
                                 std::chrono::seconds(10)));
     EXPECT_NE(b.kit.RequestsOf(S::InvadeBattleStart::Tag).front().text.find("1012"), std::string::npos);
+}
+
+TEST(CampaignMap, ATapOverAnyUIElementNeverReachesTheIconBehindIt) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    CheckPointIcon* icon = b.InvadedIconInView();
+    ASSERT_NE(icon, nullptr);
+    const engine::Vector2 at = b.ScreenOf(icon->Anchor());
+    const std::vector<UIPanel> before = b.kit.Stack();
+
+    // A window over the map: its picture takes the tap.
+    engine::UINode over = engine::MakeCanvas("Over");
+    over.Image("Cover").Stretch();
+    b.kit.ClickAt(at);
+    b.kit.Step(3);
+    EXPECT_EQ(b.kit.Stack(), before);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+
+    // A button that takes its window away when pressed leaves nothing under the finger by the
+    // time the tap is recognised; it still went down on the button.
+    over.Find("Cover").gameObject()->SetActive(false);
+    engine::UINode close = over.Button("Close").Stretch();
+    engine::GameObject* closeGo = close.gameObject();
+    close.Get<engine::Button>()->onClick.AddListener([closeGo] { closeGo->SetActive(false); });
+    b.kit.ClickAt(at);
+    b.kit.Step(3);
+    EXPECT_FALSE(closeGo->activeSelf()) << "the button took the press";
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+
+    // With the window gone the same tap reaches the icon.
+    b.kit.ClickAt(at);
+    EXPECT_TRUE(b.kit.StepUntil([] { return UIManager::IsOpened(UIPanel::PveInvade); }));
+    engine::Object::DestroyImmediate(over.gameObject());
 }
 
 TEST(CampaignMap, AnInvasionPushedLaterReplacesTheOneOfTheRecord) {
@@ -407,6 +450,43 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     EXPECT_EQ(b.kit.Stack(), before);
 }
 
+TEST(CampaignMap, AnEntranceWhoseLevelLiesUnderCloudIsPlacedOnceItsChapterOpensAndGlowsOnceItIsPassed) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    auto* cloud = pve.m_map_root->GetComponent<PveMapCloud>();
+    ASSERT_FALSE(cloud->IsUnlockedByChapterId(2));
+    // The dungeon's entrance asks for 201, in the second chapter, instead of 104.
+    table::Config& tables = const_cast<table::Config&>(*ResManager::Config);
+    table::GamePlayEnterDefine* dungeon = nullptr;
+    for (table::GamePlayEnterDefine& row : tables.GamePlayEnter)
+        if (row.BattleType == table::BattleType::Dungen) dungeon = &row;
+    ASSERT_NE(dungeon, nullptr);
+    const int32_t condition = dungeon->PveCondition;
+    dungeon->PveCondition = 201;
+    const int32_t type = static_cast<int32_t>(table::BattleType::Dungen);
+    if (auto placed = pve.OpenedGamePlayEnter.find(type); placed != pve.OpenedGamePlayEnter.end()) {
+        engine::Object::DestroyImmediate(placed->second);
+        pve.OpenedGamePlayEnter.erase(type);
+    }
+    pve.UpdateGamePlayEnterIcon();
+    EXPECT_FALSE(pve.OpenedGamePlayEnter.contains(type)) << "under cloud";
+
+    cloud->UnlockBigLevel(2);
+    pve.UpdateGamePlayEnterIcon();
+    ASSERT_TRUE(pve.OpenedGamePlayEnter.contains(type));
+    engine::Transform* fx = pve.OpenedGamePlayEnter.at(type)->transform()->Find("fx");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FALSE(fx->gameObject()->activeSelf()) << "201 is not passed";
+
+    const int32_t passed = tables.GetBaseCheckPointDefine(201)->id;
+    pve.PveStars[passed] = 1;
+    pve.UpdateGamePlayEnterIcon();
+    EXPECT_TRUE(fx->gameObject()->activeSelf());
+    pve.PveStars.erase(passed);
+    dungeon->PveCondition = condition;
+}
+
 struct MainScreen : PveMainMapView {
     std::vector<bool> blocks;
     std::vector<int32_t> unlocks;
@@ -441,6 +521,38 @@ TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutI
     b.kit.StepSeconds(1.5);
     EXPECT_EQ(camera.LookAt, engine::Vector3{});
     EXPECT_TRUE(main.unlocks.empty());
+    pve.SetMainMapView(nullptr);
+}
+
+TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrystalLevels) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    MainScreen main;
+    pve.SetMainMapView(&main);
+    // 104's only row stands for a cup level, then for a third difficulty.
+    auto& row = const_cast<table::CheckPointDefine&>(*ResManager::Config->GetBaseCheckPointDefine(104));
+    const int32_t difficulty = row.Difficult;
+    auto* icon = dynamic_cast<CheckPointIcon*>(pve.GetIconByPveLevel(104));
+    auto* crystal = dynamic_cast<CheckPointIcon*>(pve.GetIconByPveLevel(108));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(crystal, nullptr);
+    struct Case {
+        int32_t difficult;
+        bool crystalsRedrawn;
+    };
+    for (const Case& c : {Case{4, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.difficult);
+        row.Difficult = c.difficult;
+        const int32_t plays = icon->m_star_plays;
+        const int32_t redraws = crystal->m_refreshes;
+        pve.OnPveChanged(104);
+        b.kit.StepSeconds(2);
+        EXPECT_EQ(icon->m_star_plays, plays + 1);
+        EXPECT_EQ(crystal->m_refreshes > redraws, c.crystalsRedrawn);
+    }
+    EXPECT_TRUE(main.unlocks.empty());
+    row.Difficult = difficulty;
     pve.SetMainMapView(nullptr);
 }
 
@@ -486,6 +598,78 @@ TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasio
         if (c.fights) return;  // the battle has begun: the window's part ends here
         ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonClose"));
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+    }
+}
+
+TEST(CampaignMap, TheInvasionPreviewIsBuiltOnceOnItsLookAtAndItsCameraIsOffWhileTheWindowIsClosed) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    PveSystem& pve = *b.pve;
+    ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
+    PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
+    // The preview's scene objects, as the window finds them when it is made.
+    engine::GameObject* preview = engine::GameObject::Create("MapPVEUIRoot");
+    engine::GameObject* eye = engine::GameObject::Create("Camera");
+    eye->transform()->SetParent(preview->transform(), false);
+    const engine::Vector3 home{0, 20, -20};
+    eye->transform()->SetLocalPosition(home);
+    auto* camera = eye->AddComponent<engine::Camera>();
+    engine::GameObject* lookAt = engine::GameObject::Create("LookAt");
+    lookAt->transform()->SetParent(preview->transform(), false);
+    lookAt->transform()->SetLocalPosition(engine::Vector3{0, 0, 10});
+
+    ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
+    auto* window = UIManager::Instance->GetUI<PveInvadeController>(UIPanel::PveInvade);
+    ASSERT_EQ(lookAt->transform()->childCount(), 1);
+    engine::GameObject* rotate = lookAt->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(rotate->name(), "RoateRoot");
+    EXPECT_EQ(window->m_map_touch->m_obj_rotate.Get(), rotate);
+    EXPECT_TRUE(camera->enabled());
+    // The map's centre on the look-at point; once built, the camera placed for the map's size.
+    const FloatPos centre = pve.m_invade_map->MapCenterPos();
+    EXPECT_EQ(rotate->transform()->GetChild(0)->localPosition(), (engine::Vector3{-centre.x, 0, -centre.y}));
+    b.kit.Step(30);
+    if (centre.x > 5.5f || centre.y > 5.5f)
+        EXPECT_NE(eye->transform()->localPosition(), home);
+    else
+        EXPECT_EQ(eye->transform()->localPosition(), home);
+
+    ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonClose"));
+    EXPECT_FALSE(camera->enabled());
+    ASSERT_EQ(lookAt->transform()->childCount(), 1) << "the preview stays for the next open";
+    ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
+    b.kit.Step();
+    ASSERT_EQ(lookAt->transform()->childCount(), 1);
+    EXPECT_EQ(lookAt->transform()->GetChild(0)->gameObject(), rotate);
+    EXPECT_TRUE(camera->enabled());
+    UIManager::Close(UIPanel::PveInvade);
+    engine::Object::DestroyImmediate(preview);
+}
+
+class MainStandIn : public UIController {};
+
+TEST(CampaignMap, TheInvasionWindowReopensTheMainScreenItClosedByItsButtonOrTheBackKey) {
+    Booted b;
+    ASSERT_TRUE(b.ok) << b.kit.BootError();
+    // The main screen is not built yet: a stand-in panel takes its place.
+    PanelTemplates::Register(UIPanel::Main, PanelRootKind::AutoSorted,
+                             [](engine::UINode& root) { root.Add<MainStandIn>(); });
+    PanelTemplates::PlacePanels();
+    UIManager::Instance->LoadPanel();
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "close button");
+        UIManager::Open(UIPanel::Main);
+        ASSERT_TRUE(b.kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Main); }));
+        ASSERT_NE(b.kit.Open(UIPanel::PveInvade), nullptr);
+        b.kit.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Main));
+        if (backKey)
+            b.kit.BackKey();
+        else
+            ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonClose"));
+        b.kit.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveInvade));
+        EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     }
 }
 

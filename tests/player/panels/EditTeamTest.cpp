@@ -321,9 +321,6 @@ TEST_F(EditTeamTest, MovePointTextsAreTheCostInTenthsInTheShortestForm) {
 }
 
 TEST_F(EditTeamTest, AFixedConfigurationOffersItsHeroesAndTowersWithItsLevels) {
-    // The sample row names tower rows (10101, ...) where the editor offers tower types.
-    for (table::MapLimitDefine& row : Tables().MapLimit)
-        if (row.ID == kUseConfig) row.BattleConfig.m_towers = {101, 201, 401};
     Init({kUseConfig}, LineUp({kRanger}, {101, 301}));
     // Tower 301 is not in the configuration: the line-up is replaced by the default filling.
     EXPECT_EQ(editor->cardSetModel, nullptr);
