@@ -32,6 +32,7 @@
 #include "battle/view/input/BattleCancelRegion.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/TouchWidgets.h"
+#include "devtools/console/GMSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -66,7 +67,10 @@ struct BattleArgs {
     static bool FromObjects(const UIObjects& objs, BattleArgs& out, std::string& why);
 };
 
-class BattleController : public ArgsPanel<BattleArgs>, public BattleScreenView, public PokedexTipsView {
+class BattleController : public ArgsPanel<BattleArgs>,
+                         public BattleScreenView,
+                         public PokedexTipsView,
+                         public ConsoleBattleScreen {
 public:
     // Made where the widget types are complete.
     BattleController();
@@ -212,6 +216,10 @@ public:
     engine::Slot<engine::Button> MoveCancel{this, "FunctionHero/MoveCancel", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorConfirm{this, "FunctionDoor/DoorConfirm", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorCancel{this, "FunctionDoor/DoorCancel", engine::SlotKind::Optional};
+
+    // ConsoleBattleScreen: the HUD hub holds no pause-and-speed widget until the HUD's speed
+    // controls land, so the slot is always empty.
+    SpeedSlot SetCurrentSpeed(float spd) override;
 
     // BattleScreenView
     bool IsOpen() const override;
