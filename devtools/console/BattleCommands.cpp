@@ -30,8 +30,8 @@ namespace {
 
 // A sum that C++ must not overflow: taken in 64 bits and held to the 32-bit range.
 int32_t ClampedSum(int64_t a, int64_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(a + b, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_F(BattleCommands, SetWaveStoresTheWaveBeforeTheOneAskedForWithinTheMap) {
         const char* line;
         int32_t stored;
     };
-    for (const Case& c : {Case{"SetWave 3", 1}, Case{"SetWave 0", 0}, Case{"SetWave 1", 0},
-                          Case{"SetWave 50", total - 2}, Case{"SetWave -2147483648", 0},
-                          Case{"SetWave 2147483647", total - 2}}) {
+    for (const Case& c :
+         {Case{"SetWave 3", 1}, Case{"SetWave 0", 0}, Case{"SetWave 1", 0}, Case{"SetWave 50", total - 2},
+          Case{"SetWave -2147483648", 0}, Case{"SetWave 2147483647", total - 2}}) {
         SCOPED_TRACE(c.line);
         Run(c.line);
         EXPECT_EQ(spawner->CurWave(), c.stored);
@@ -168,9 +168,9 @@ TEST_F(BattleCommands, EveryBattleCommandAfterTheBattleIsFreedDoesNothing) {
     auto run = Twin();
     run.reset();
     EXPECT_EQ(gm->LiveBattle(), nullptr);
-    for (const char* line : {"AddGold 5", "AddLife 5", "AddMP 5", "SetWave 3", "ResetSkillCD", "SpawnMonster 1",
-                             "SpawnOneMonster 1", "KillUnit 1", "AddActiveSkill 1 1", "AddPassiveSkill 1 1",
-                             "DrawCard", "DrawTech", "1"})
+    for (const char* line :
+         {"AddGold 5", "AddLife 5", "AddMP 5", "SetWave 3", "ResetSkillCD", "SpawnMonster 1", "SpawnOneMonster 1",
+          "KillUnit 1", "AddActiveSkill 1 1", "AddPassiveSkill 1 1", "DrawCard", "DrawTech", "1"})
         Run(line);
     EXPECT_EQ(output->text, "");
 }

@@ -72,8 +72,8 @@ TEST_F(ReplayCommands, TheWeaponPrinterTakesOnlySkillLevelTechsWithASkillAndTheS
     {
         base::LogCapture capture;
         ASSERT_TRUE(gm->DoString("PrintHeroSkinDesc false"));
-        EXPECT_EQ(InfoLines(capture), (std::vector<std::string>{config.GetHeroSkinDesc(501, false),
-                                                                config.GetHeroSkinDesc(502, false)}));
+        EXPECT_EQ(InfoLines(capture),
+                  (std::vector<std::string>{config.GetHeroSkinDesc(501, false), config.GetHeroSkinDesc(502, false)}));
     }
 }
 

@@ -2,19 +2,23 @@
 // does not send) to the server.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
-#include "core/ui/UIManager.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
+#include "core/XFile.h"
+#include "core/ui/UIManager.h"
 #include "devtools/console/GMSystem.h"
 #include "museum/MuseumSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/museum.h"
+#include "server/TestGameServer.h"
 #include "support/screens/ScreenKit.h"
 
 using testsupport::ScreenKit;
@@ -42,9 +46,8 @@ TEST(ConsoleServerTest, AddStatueZeroPlacesEveryQualityThreeStatueAndSendsOneAct
         EXPECT_LT(next, quality3.size()) << "statue " << id << " out of order or not of quality 3";
     }
     EXPECT_GT(placed, 0);
-    EXPECT_TRUE(kit.StepUntil([&] {
-        return kit.RequestsOf(SprotoType::MuseumActiveStatue::request::Tag).size() == before + placed;
-    }));
+    EXPECT_TRUE(kit.StepUntil(
+        [&] { return kit.RequestsOf(SprotoType::MuseumActiveStatue::request::Tag).size() == before + placed; }));
 }
 
 TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowOfTheLevel) {
@@ -79,8 +82,8 @@ TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowO
         EXPECT_EQ(kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size(), starts);
     }
     ASSERT_TRUE(GMSystem::Instance->DoString("Pve " + std::to_string(multiLevel)));
-    ASSERT_TRUE(kit.StepUntil(
-        [&] { return kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size() == starts + 1; }));
+    ASSERT_TRUE(
+        kit.StepUntil([&] { return kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size() == starts + 1; }));
     const std::string text = kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).back().text;
     EXPECT_NE(text.find("{pve_id:" + std::to_string((*multi)[1]->id)), std::string::npos) << text;
 }
@@ -94,6 +97,42 @@ TEST(ConsoleServerTest, ReplayAsksTheServerForTheStoredLog) {
         return kit.RequestsOf(SprotoType::GetBattleLog::request::Tag).size() == 1 &&
                kit.RequestsOf(SprotoType::GetPvpBattleLog::request::Tag).size() == 1;
     }));
+}
+
+TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveEachTime) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const int64_t uid = kit.game().UidOf(kit.RequestsOf().front().sid);
+    ASSERT_NE(uid, 0);
+    std::vector<std::string> ids;
+    for (int64_t seed : {11, 12}) {
+        SprotoType::battle::BattleLog setup;
+        setup.mode(101011);
+        setup.map_id("map1011.Text");
+        setup.random_seed(seed);
+        ids.push_back(kit.game().Battles().Start(uid, setup));
+        ASSERT_TRUE(kit.game().Battles().Finish(uid, 100, "1"));
+    }
+    const auto stored = kit.game().Battles().Logs(uid);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        base::LogCapture capture;
+        const size_t asked = kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size();
+        ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " " + ids[i]));
+        ASSERT_TRUE(kit.StepUntil([&] { return capture.Contains("the battle log " + ids[i] + " is ready"); }));
+        EXPECT_EQ(kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size(), asked + 1);
+        std::optional<SprotoType::battle::BattleLog> log;
+        for (const auto& l : stored)
+            if (l.log_id() == ids[i]) log = l;
+        ASSERT_TRUE(log);
+        EXPECT_EQ(XFile::LoadPersisitentByteFile("battleSave"), log->encode());
+    }
+    // An id the account has no log under: an empty reply, battleSave kept.
+    const auto kept = XFile::LoadPersisitentByteFile("battleSave");
+    base::LogCapture capture;
+    ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " none"));
+    ASSERT_TRUE(kit.StepUntil([&] { return capture.Contains("the reply carries no battle log"); }));
+    EXPECT_EQ(XFile::LoadPersisitentByteFile("battleSave"), kept);
 }
 
 }  // namespace
