@@ -15,6 +15,7 @@
 #include "core/ui/UIManager.h"
 #include "devtools/console/GMSystem.h"
 #include "museum/MuseumSystem.h"
+#include "player/ItemSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/museum.h"
@@ -55,6 +56,8 @@ TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowO
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     const size_t starts = kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size();
 
+    ASSERT_TRUE(GMSystem::Instance->DoString("Test 424242"));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleLoad)) << "a hero the player lacks starts nothing";
     ASSERT_TRUE(GMSystem::Instance->DoString("Test 99"));
     auto* load = UIManager::Instance->GetUI<BattleLoadController>(UIPanel::BattleLoad);
     ASSERT_TRUE(load && load->battleInfo) << "hero 99 is made fresh for a test battle";
@@ -88,9 +91,16 @@ TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowO
     EXPECT_NE(text.find("{pve_id:" + std::to_string((*multi)[1]->id)), std::string::npos) << text;
 }
 
-TEST(ConsoleServerTest, ReplayAsksTheServerForTheStoredLog) {
+TEST(ConsoleServerTest, AddItemStaysOnTheClientAndReplayAsksTheServerForTheStoredLog) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // Items land in the client's model only.
+    const size_t requests = kit.RequestsOf().size();
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(ItemId::Crystal);
+    ASSERT_TRUE(GMSystem::Instance->DoString("AddItem 1 5"));
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(ItemId::Crystal), crystals + 5);
+    EXPECT_EQ(kit.RequestsOf().size(), requests);
+
     ASSERT_TRUE(GMSystem::Instance->DoString("Replay false L1"));
     ASSERT_TRUE(GMSystem::Instance->DoString("Replay true B1"));
     EXPECT_TRUE(kit.StepUntil([&] {
