@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "battle/view/BattleScene.h"
+#include "battle/view/render/XShake.h"
 #include "core/AudioManager.h"
 #include "core/ui/EffectWidgets.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/ParticleSystem.h"
@@ -110,4 +113,23 @@ engine::Transform* BattleFxView::SpawnParticleEffect(engine::SpawnPool& pool, st
 void BattleFxView::DespawnParticleEffect(engine::SpawnPool& pool, engine::Transform* t) {
     EnableAllParticles(t, false);
     pool.Despawn(t, ParticleFade);
+}
+
+namespace {
+
+engine::GameObject* ShakenCamera(const engine::Ref<engine::GameObject>& set) {
+    if (engine::GameObject* go = set.Get()) return go;
+    const auto& scene = BattleScene::Current;
+    return scene && scene->GameCamera ? scene->GameCamera->gameObject() : nullptr;
+}
+
+}  // namespace
+
+void BattleFxView::Shake(float timeLength, float shakeRange, float frequency, float damping) {
+    XShake::Shake(ShakenCamera(CameraObject), timeLength, shakeRange, frequency, damping);
+}
+
+void BattleFxView::StopShake() {
+    engine::GameObject* go = ShakenCamera(CameraObject);
+    if (XShake* shake = go ? go->GetComponent<XShake>() : nullptr) shake->Stop();
 }

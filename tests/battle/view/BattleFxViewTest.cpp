@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/view/render/BattleFxView.h"
+#include "battle/view/render/XShake.h"
 #include "core/ui/EffectWidgets.h"
 #include "engine/AudioSource.h"
 #include "engine/EngineFixture.h"
@@ -95,6 +96,46 @@ TEST_F(BattleFxViewTest, ADespawnedParticleEffectStaysActiveFiveSecondsWithEmiss
     EXPECT_TRUE(spark->gameObject()->activeSelf());
     for (int i = 0; i < 5; ++i) Tick(0.1);
     EXPECT_FALSE(spark->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class ShakeTest : public EngineTest {
+protected:
+    ShakeTest() {
+        camera = engine::GameObject::Create("Camera");
+        camera->transform()->SetPosition(engine::Vector3{1, 10, 2});
+        fx.CameraObject = camera;
+    }
+    engine::GameObject* camera = nullptr;
+    BattleFxView fx;
+};
+
+TEST_F(ShakeTest, AReRequestedShakeKeepsItsFirstOriginAndTheEndPutsTheCameraBack) {
+    fx.Shake(1.0f, 2.0f, 0.05f, 1.15f);
+    Tick(0.05);
+    Tick(0.05);
+    EXPECT_NE(camera->transform()->position(), (engine::Vector3{1, 10, 2})) << "it swings";
+    fx.Shake(1.0f, 2.0f, 0.05f, 1.15f);
+    ASSERT_NE(camera->GetComponent<XShake>(), nullptr);
+    EXPECT_EQ(camera->GetComponent<XShake>()->Origin(), (engine::Vector3{1, 10, 2}));
+    for (int i = 0; i < 30; ++i) Tick(0.05);
+    EXPECT_EQ(camera->transform()->position(), (engine::Vector3{1, 10, 2}));
+    EXPECT_EQ(camera->GetComponent<XShake>(), nullptr) << "the shake is gone";
+}
+
+TEST_F(ShakeTest, StopPutsTheCameraBackAtOnce) {
+    fx.Shake(1.5f, 2.0f, 0.05f, 1.15f);
+    Tick(0.05);
+    Tick(0.05);
+    fx.StopShake();
+    EXPECT_EQ(camera->transform()->position(), (engine::Vector3{1, 10, 2}));
+    Tick(0.05);
+    Tick(0.05);
+    EXPECT_EQ(camera->GetComponent<XShake>(), nullptr);
+    EXPECT_EQ(XShake::SpringFly({0, 0, 0}, {2, 0, 0}, 1.0f, 0.5f), (engine::Vector3{1, 0, 0}));
 }
 
 }  // namespace
