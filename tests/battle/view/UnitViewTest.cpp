@@ -11,6 +11,7 @@
 #include "battle/view/render/UnitViewComponent.h"
 #include "battle/view/render/ViewMarkers.h"
 #include "engine/Animator.h"
+#include "engine/Asset.h"
 #include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
