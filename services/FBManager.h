@@ -1,8 +1,8 @@
 #pragma once
 // The social network bridge over its SDK (services/facebook/FacebookSdk.h): the log-in that the
-// account manager asks for, the profile (user id, token, name and picture) and the log-in again
-// after each player load. Without the SDK (the recording default) nobody is signed in and a
-// log-in answers false at the next frame.
+// account manager asks for, the profile (user id, token, name and picture), the log-in again
+// after each player load, the shares and the invitations. Without the SDK (the recording default) nobody is signed in
+// and a log-in answers false at the next frame.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,13 +53,21 @@ public:
     void ShareFbLogin();
     void ShareLoginResult(const facebook::Result* result);
 
-    // ---- stand-ins until the sharing bridge is built ----
-    // What the share-link dialog answers; nullopt: it never answers.
-    std::optional<bool> m_link_answer = false;
-    // The share-link dialog with a picture; `done` gets whether the link was shared. So far one
-    // line of the stand-ins' trace, "FBManager.LinkImage(link, title, content, image)".
+    // The feed share; nobody signed in: the share log-in, and `done` is dropped. `done` gets true
+    // only for an answer with no error that was not cancelled; one pending share at a time (a
+    // second replaces the first's callback).
+    void Share(const std::string& title, const std::string& content, const std::string& link,
+               const std::string& picture, std::function<void(bool)> done);
+    // The share-link dialog, bare or with a picture (signed in or not); the two share one slot.
+    void Link(const std::string& link, std::function<void(bool)> done);
     void LinkImage(const std::string& link, const std::string& title, const std::string& content,
                    const std::string& image, std::function<void(bool)> done);
+    // Invites friends who do not play yet (at most 10); `done` gets the request's whole answer,
+    // cancelled or failed ones too. Nobody signed in: the share log-in, and `done` is dropped.
+    void Invite(std::function<void(const facebook::Result*)> done);
+
+    std::function<void(bool)> mActionShare;
+    std::function<void(bool)> mActionLink;
 
 protected:
     void Awake() override;
@@ -70,6 +78,9 @@ private:
     // The three lines of a signed-in user's token: its expiry, now, and the time left.
     void LogTokenTimes();
     void RequestProfile();
+    void ShareResult(const facebook::Result* result);
+    void LinkResult(const facebook::Result* result);
+    void LinkImageResult(const facebook::Result* result);
     // Calls the member on this manager while it lives.
     template <class Member>
     std::function<void(const facebook::Result*)> Answer(Member member);

@@ -19,11 +19,6 @@ void PlatformServiceManager::SetAchi(const std::string& achiId, int32_t value) {
     SdkTrace::Add("PlatformServiceManager.SetAchi(" + achiId + ", " + std::to_string(value) + ")");
 }
 
-void FBManager::LinkImage(const std::string& link, const std::string& title, const std::string& content,
-                          const std::string& image, std::function<void(bool)> done) {
-    SdkTrace::Add("FBManager.LinkImage(" + link + ", " + title + ", " + content + ", " + image + ")");
-    if (done && m_link_answer) done(*m_link_answer);
-}
 void GPManager::Login(std::function<void(bool)> done) {
     SdkTrace::Add("GPManager.Login()");
     if (done && m_login_answer) done(*m_login_answer);

@@ -6,6 +6,7 @@
 #include "core/ChannelType.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "engine/Debug.h"
 #include "engine/DeviceClock.h"
 #include "engine/LifeToken.h"
@@ -207,4 +208,68 @@ void FBManager::ShareLoginResult(const facebook::Result* result) {
         request.uid(m_user_id);
         NetManager::Instance->Send(request);
     }
+}
+
+namespace {
+
+// A share went through only when its answer carries no error and was not cancelled: an answer
+// with an error would otherwise be reported to the server as a share and earn its reward.
+bool Shared(const facebook::Result* result) { return result && result->Error.empty() && !result->Cancelled; }
+
+void RunOnce(std::function<void(bool)>& slot, bool shared) {
+    if (!slot) return;
+    auto action = std::move(slot);
+    slot = nullptr;
+    action(shared);
+}
+
+}  // namespace
+
+void FBManager::Share(const std::string& title, const std::string& content, const std::string& link,
+                      const std::string& picture, std::function<void(bool)> done) {
+    if (!Sdk().IsLoggedIn()) {
+        ShareFbLogin();
+        return;
+    }
+    mActionShare = std::move(done);
+    engine::Debug::Log("Share : " + title + " _ " + content + " _ " + link + " _ " + picture);
+    Sdk().FeedShare({"", link, title, "", content, picture, ""}, Answer(&FBManager::ShareResult));
+}
+
+void FBManager::ShareResult(const facebook::Result* result) { RunOnce(mActionShare, Shared(result)); }
+
+void FBManager::Link(const std::string& link, std::function<void(bool)> done) {
+    mActionLink = std::move(done);
+    Sdk().ShareLink({link, "", "", ""}, Answer(&FBManager::LinkResult));
+}
+
+void FBManager::LinkImage(const std::string& link, const std::string& title, const std::string& content,
+                          const std::string& image, std::function<void(bool)> done) {
+    engine::Debug::Log("link:" + link + "image:" + image);
+    mActionLink = std::move(done);
+    Sdk().ShareLink({link, title, content, image}, Answer(&FBManager::LinkImageResult));
+}
+
+void FBManager::LinkResult(const facebook::Result* result) { RunOnce(mActionLink, Shared(result)); }
+
+void FBManager::LinkImageResult(const facebook::Result* result) {
+    engine::Debug::Log(std::string("&&&&&&&&&&&") + (result && result->Cancelled ? "True" : "False"));
+    LinkResult(result);
+}
+
+void FBManager::Invite(std::function<void(const facebook::Result*)> done) {
+    auto handler = [done = std::move(done)](const facebook::Result* result) {
+        engine::Debug::Log(result ? result->RawResult : std::string());
+        if (done) done(result);
+    };
+    if (!Sdk().IsLoggedIn()) {
+        ShareFbLogin();
+        return;
+    }
+    facebook::AppRequest request;
+    request.message = Corvane::UILocalize::Get("UI_InvitationFB");
+    request.filters = {"app_non_users"};
+    request.maxRecipients = 10;
+    request.title = Corvane::UILocalize::Get("UI_InvitationFB_Info");
+    Sdk().AppRequest(std::move(request), std::move(handler));
 }

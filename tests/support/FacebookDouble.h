@@ -26,7 +26,8 @@ public:
     std::vector<facebook::FeedShare> feeds;
     std::vector<facebook::ShareLinkContent> links;
     std::vector<facebook::AppRequest> requests;
-    int dialogs = 0;  // interactive log-ins started
+    int dialogs = 0;           // interactive log-ins started
+    bool answerShares = true;  // false: the share dialogs never answer
 
     // Signs a user in with a token that expires `valid` after the device's clock.
     void SignIn(std::string userId, std::string tokenText, std::chrono::seconds valid = std::chrono::hours(1)) {
@@ -78,13 +79,13 @@ public:
     void FeedShare(facebook::FeedShare share, facebook::ResultHandler done) override {
         sdk::SdkCall("Facebook.FeedShare", {share.link, share.linkName, share.linkDescription, share.picture});
         feeds.push_back(std::move(share));
-        Deliver(std::move(done), script.Take("Share", Cancelled()));
+        if (answerShares) Deliver(std::move(done), script.Take("Share", Cancelled()));
     }
     void ShareLink(facebook::ShareLinkContent content, facebook::ResultHandler done) override {
         sdk::SdkCall("Facebook.ShareLink",
                      {content.contentURL, content.contentTitle, content.contentDescription, content.photoURL});
         links.push_back(std::move(content));
-        Deliver(std::move(done), script.Take("Share", Cancelled()));
+        if (answerShares) Deliver(std::move(done), script.Take("Share", Cancelled()));
     }
     void AppRequest(facebook::AppRequest request, facebook::ResultHandler done) override {
         sdk::SdkCall("Facebook.AppRequest", {request.message});

@@ -260,6 +260,100 @@ TEST_F(FBManagerTest, TheShareLogInShowsTheTipAndReportsTheNewUserOnly) {
     EXPECT_EQ(SentCount(SprotoType::UploadFacebookUid::Tag), 1u);
 }
 
+TEST_F(FBManagerTest, ASharePassesOnlyWithoutErrorOrCancelAndNeedsASignedInUser) {
+    std::vector<std::string> got;
+    auto record = [&](const char* what) {
+        return [&got, what](bool ok) { got.push_back(std::string(what) + (ok ? " true" : " false")); };
+    };
+    fb->Share("T", "C", "https://l.invalid", "https://p.invalid", record("share"));
+    Frame();
+    EXPECT_EQ(testsupport::RootRedTips(), std::vector<std::string>{"Open the network"});
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_TRUE(sdk.feeds.empty());
+    EXPECT_TRUE(got.empty()) << "the callback is dropped";
+
+    // Neither link dialog asks for a signed-in user.
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    fb->LinkImage("https://l.invalid", "T", "C", "https://i.invalid", record("image"));
+    Frame();
+    ASSERT_EQ(sdk.links.size(), 1u);
+    EXPECT_EQ(sdk.links[0].photoURL, "https://i.invalid");
+    EXPECT_TRUE(Logged("link:https://l.invalidimage:https://i.invalid"));
+    EXPECT_TRUE(Logged("&&&&&&&&&&&False"));
+
+    sdk.SignIn("fb-7", kToken);
+    struct Case {
+        const char* name;
+        facebook::Result answer;
+        bool ok;
+    };
+    facebook::Result withError = testsupport::FacebookDouble::Failed("posting failed");
+    const Case cases[] = {
+        {"cancelled", testsupport::FacebookDouble::Cancelled(), false},
+        {"an error, not cancelled", withError, false},
+        {"clean", testsupport::FacebookDouble::Raw(R"({"post_id":"1"})"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        got.clear();
+        sdk.AnswerShare(c.answer);
+        fb->Share("T", "C", "https://l.invalid", "https://p.invalid", record("share"));
+        sdk.AnswerShare(c.answer);
+        fb->Link("https://l.invalid", record("link"));
+        Frame();
+        const std::string expect = c.ok ? " true" : " false";
+        EXPECT_EQ(got, (std::vector<std::string>{"share" + expect, "link" + expect}));
+        EXPECT_FALSE(fb->mActionShare);
+        EXPECT_FALSE(fb->mActionLink);
+    }
+    ASSERT_FALSE(sdk.feeds.empty());
+    EXPECT_EQ(sdk.feeds.back().toId, "");
+    EXPECT_EQ(sdk.feeds.back().linkName, "T");
+    EXPECT_EQ(sdk.feeds.back().linkDescription, "C");
+    EXPECT_TRUE(Logged("Share : T _ C _ https://l.invalid _ https://p.invalid"));
+
+    // Two link shares before the answer: the first answer goes to the second caller, the second
+    // answer finds the slot empty.
+    got.clear();
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    fb->Link("https://a.invalid", record("first"));
+    fb->LinkImage("https://b.invalid", "T", "C", "https://i.invalid", record("second"));
+    Frame();
+    EXPECT_EQ(got, std::vector<std::string>{"second true"});
+}
+
+TEST_F(FBManagerTest, AnInvitationHandsOnEveryAnswerAndNeedsASignedInUser) {
+    kit.SetTexts({{"UI_FackBook_Open", "Open the network"},
+                  {"UI_InvitationFB", "Come and play"},
+                  {"UI_InvitationFB_Info", "Invite"}});
+    int calls = 0;
+    fb->Invite([&](const facebook::Result*) { ++calls; });
+    Frame();
+    EXPECT_TRUE(sdk.requests.empty());
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_EQ(calls, 0);
+
+    sdk.SignIn("fb-7", kToken);
+    facebook::Result nobody = testsupport::FacebookDouble::Raw(R"({"request":"1"})");
+    sdk.AnswerShare(nobody);
+    std::vector<std::string> recipients{"x"};
+    fb->Invite([&](const facebook::Result* r) {
+        ++calls;
+        recipients = r->To;
+    });
+    Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(recipients.empty()) << "nobody picked is still handed on";
+    EXPECT_TRUE(Logged(R"({"request":"1"})"));
+    ASSERT_EQ(sdk.requests.size(), 1u);
+    EXPECT_EQ(sdk.requests[0].message, "Come and play");
+    EXPECT_EQ(sdk.requests[0].title, "Invite");
+    EXPECT_EQ(sdk.requests[0].filters, std::vector<std::string>{"app_non_users"});
+    EXPECT_EQ(sdk.requests[0].maxRecipients, 10);
+    EXPECT_TRUE(sdk.requests[0].to.empty());
+}
+
 TEST_F(FBManagerTest, TheSdkIsInitialisedOnEveryChannelButTwo) {
     for (ChannelType channel :
          {ChannelType::Kelpra_Android, ChannelType::Kelpra_Ios, ChannelType::Lan, ChannelType::Tavro_Android}) {
