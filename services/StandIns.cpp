@@ -8,7 +8,6 @@
 #include "services/GPManager.h"
 #include "services/PlatformServiceManager.h"
 
-void FBManager::OnPlayerLoad() { SdkTrace::Add("FBManager.OnPlayerLoad()"); }
 void GPManager::OnPlayerLoad() { SdkTrace::Add("GPManager.OnPlayerLoad()"); }
 void GCManager::OnPlayerLoad() { SdkTrace::Add("GCManager.OnPlayerLoad()"); }
 
@@ -20,16 +19,6 @@ void PlatformServiceManager::SetAchi(const std::string& achiId, int32_t value) {
     SdkTrace::Add("PlatformServiceManager.SetAchi(" + achiId + ", " + std::to_string(value) + ")");
 }
 
-void FBManager::Login(std::function<void(bool)> done) {
-    SdkTrace::Add("FBManager.Login()");
-    if (done && m_login_answer) done(*m_login_answer);
-}
-void FBManager::Logout() { SdkTrace::Add("FBManager.Logout()"); }
-void FBManager::LinkImage(const std::string& link, const std::string& title, const std::string& content,
-                          const std::string& image, std::function<void(bool)> done) {
-    SdkTrace::Add("FBManager.LinkImage(" + link + ", " + title + ", " + content + ", " + image + ")");
-    if (done && m_link_answer) done(*m_link_answer);
-}
 void GPManager::Login(std::function<void(bool)> done) {
     SdkTrace::Add("GPManager.Login()");
     if (done && m_login_answer) done(*m_login_answer);

@@ -73,14 +73,16 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
         std::vector<std::string> trace;
     };
     const Case cases[] = {
-        {ChannelType::Lan, {"GameAnalytics.Initialize()"}},
+        // The social network's SDK starts on every channel but 4 and 6.
+        {ChannelType::Lan, {"GameAnalytics.Initialize()", "Facebook.Init()"}},
         {ChannelType::Kelpra_Android, {"GameAnalytics.Initialize()"}},
-        {ChannelType::Japan_Android, WithAttribution({"GameAnalytics.Initialize()", "BrevikSdk.SetSandBox(false)",
-                                                      "BrevikSdk.SetLanguage(JAPANESE)",
+        {ChannelType::Japan_Android, WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()",
+                                                      "BrevikSdk.SetSandBox(false)", "BrevikSdk.SetLanguage(JAPANESE)",
                                                       "BrevikSdk.SetVersion(GOOGLE_JAPAN)", "BrevikSdk.SetGameId(0)"},
                                                      8)},
-        {ChannelType::Tavro_Ios,
-         WithAttribution({"GameAnalytics.Initialize()", "TavroSdk.InitLoginSdk()", "TavroSdk.InitDataSdk()"}, 11)},
+        {ChannelType::Tavro_Ios, WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()",
+                                                  "TavroSdk.InitLoginSdk()", "TavroSdk.InitDataSdk()"},
+                                                 11)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));

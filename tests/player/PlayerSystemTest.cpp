@@ -88,7 +88,6 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         "TaskSystem.DailyTaskStatusDic[2] = UnReach",
         "TaskSystem.DailyTaskStatusDic[3] = UnReach",
         "load finished",
-        "FBManager.OnPlayerLoad()",
         "GPManager.OnPlayerLoad()",
         "GCManager.OnPlayerLoad()",
         "send 500",

@@ -318,7 +318,7 @@ TEST_F(WeaponForgeTest, TheShareLinkArrivesEscaped) {
     page->OnClickShare();
     bool found = false;
     for (const std::string& line : trace.Lines())
-        if (line.rfind("FBManager.LinkImage(", 0) == 0) {
+        if (line.rfind("Facebook.ShareLink(", 0) == 0) {
             found = true;
             EXPECT_NE(line.find("https://example.invalid/weapon/301.png&des=Forged%20%26%20ready%20%231&title="),
                       std::string::npos)

@@ -41,6 +41,7 @@
 #include "services/NotificationManager.h"
 #include "services/SdkEventHandles.h"
 #include "support/ConnectionPump.h"
+#include "support/FacebookDouble.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
@@ -51,6 +52,8 @@ namespace accounttest {
 // stand-ins' trace, under short names (never a token).
 struct ScriptedSdks {
     SdkTrace trace;
+    testsupport::FacebookDouble facebook;
+    SdkService<facebook::FacebookSdk>::Install useFacebook{facebook};
     FBManager* fb = nullptr;
     GPManager* gp = nullptr;
     GCManager* gc = nullptr;
@@ -77,8 +80,9 @@ struct ScriptedSdks {
     // The calls so far: "FBLogin", "KelpraShowToolBar", "TavroLoginSuccess:<uid>", "OnNewAccount:<uid>"...
     std::vector<std::string> Calls() const {
         static const std::pair<std::string_view, std::string_view> kNames[] = {
-            {"FBManager.Login()", "FBLogin"},
-            {"FBManager.Logout()", "FBLogout"},
+            {"Facebook.LogInWithReadPermissions(public_profile email)", "FBLogin"},
+            {"Facebook.API(/me, GET)", "FBProfile"},
+            {"Facebook.LogOut()", "FBLogout"},
             {"GPManager.Login()", "GPLogin"},
             {"GPManager.Logout()", "GPLogout"},
             {"GCManager.Login()", "GCLogin"},
@@ -92,6 +96,7 @@ struct ScriptedSdks {
         std::vector<std::string> calls;
         for (const std::string& line : trace.Lines()) {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
+            if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)") continue;
             if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
                 calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
                 continue;

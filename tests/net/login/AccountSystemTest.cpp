@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/Debug.h"
+#include "engine/MainThreadQueue.h"
 #include "net/login/OperationSystem.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
@@ -270,7 +271,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0,
          0,
          {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"},
-         {"FBLogin"},
+         {"FBProfile"},
          Expected{1, 0, "fb-1", "fb-token", std::nullopt},
          {}},
         {"Facebook on the second publisher's channel",
@@ -279,7 +280,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0,
          0,
          {"9:0", "9:3.1f", "9:3.2f", "9:3.3f"},
-         {"FBLogin"},
+         {"FBProfile"},
          Expected{1, 0, "fb-1", "fb-token", "zh-TW"},
          {}},
         {"Play Games",
@@ -335,8 +336,8 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0},
         {"local account", 0, ChannelType::HXLA, 0, 0, {"9:0", "9:1.1f"}, {}, std::nullopt, {}},
     };
-    bridges.fb->m_login_answer = bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
-    bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
+    bridges.facebook.SignIn("fb-1", "fb-token");
+    bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
     bridges.gp->UserId = "gp-1", bridges.gp->UserToken = "gp-token";
     bridges.gc->UserId = "gc-1", bridges.gc->UserToken = "gc-token";
     ChannelAggregatorSdk::ChannelNumber = 42;
@@ -490,6 +491,7 @@ TEST_F(AccountSystemTest, FailedSignInsEndTheStageWithMinusOneAndGameCenterNever
         save->m_setting.AccountType = c.savedType;
         base::LogCapture log;
         StartLogin();
+        engine::MainThreadQueue::RunPending();  // the log-in dialog answers at the next frame
         EXPECT_THAT(funnel.steps, ElementsAreArray(c.steps));
         EXPECT_THAT(outcomes, ElementsAreArray(c.outcomes));
         EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u);
@@ -763,13 +765,14 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
 }
 
 TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
-    bridges.fb->m_login_answer = true, bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
+    bridges.facebook.SignIn("fb-1", "fb-token");
     bridges.gp->m_login_answer = false;
     bridges.tavro->Tavro_UserInfo = {"tv-uid", "tv-token", ""};
     std::vector<int32_t> got;
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
-    bridges.fb->m_login_answer = false;
+    bridges.facebook.token.reset();
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
+    engine::MainThreadQueue::RunPending();  // the dialog's cancel
     EXPECT_THAT(got, ElementsAre(1)) << "a failed sign-in answers 1";
     base::LogCapture log;
     account->BindGooglePlay([&](int32_t code) { got.push_back(code); });

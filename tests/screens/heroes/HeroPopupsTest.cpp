@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MainThreadQueue.h"
 #include "protocol/meta/social.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
 
@@ -169,20 +170,20 @@ TEST_F(HeroPopupsTest, SharesLinkTheEscapedTextsAndReportASuccessfulShareOnly) {
     const std::vector<Case> cases = {
         {UIPanel::ShowNewHero,
          {kRangerStar3, 1, true},
-         "FBManager.LinkImage(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, "
+         "Facebook.ShareLink(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, "
          "测试英雄Title, "
          "测试英雄content, https://example.invalid/share.png1001.png)",
          "{type:1;id:1001;}",
          "分享武器返回结果"},
         {UIPanel::ShowNewHeroSkin,
          {kFrostSkinId},
-         "FBManager.LinkImage(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, 皮肤Title, "
+         "Facebook.ShareLink(https://example.invalid/share1001.png&des=a%26b%20c%23d&title=Meet%20Ranger, 皮肤Title, "
          "皮肤content, https://example.invalid/share.png1001.png)",
          "{type:10;id:1001;}",
          "分享新皮肤返回结果"},
         {UIPanel::ShowNewTower,
          {501},
-         "FBManager.LinkImage(https://example.invalid/tower/501.png&des=a%26b%20c%23d&title=New%20Shrine, "
+         "Facebook.ShareLink(https://example.invalid/tower/501.png&des=a%26b%20c%23d&title=New%20Shrine, "
          "测试新塔Title, "
          "测试新塔Info, https://example.invalid/tower/501.png)",
          "{type:2;id:501;}",
@@ -195,18 +196,21 @@ TEST_F(HeroPopupsTest, SharesLinkTheEscapedTextsAndReportASuccessfulShareOnly) {
         kit.sink().sent.clear();
         base::LogCapture log;
         // A dialog that does not answer: the press opens it and nothing is reported.
-        fb->m_link_answer = std::nullopt;
+        facebook.answerShares = false;
         ASSERT_NE(kit.Open(c.panel, c.args), nullptr);
         ASSERT_TRUE(kit.Click(panel + "/ButtonShare"));
         EXPECT_EQ(trace.Lines(), (std::vector<std::string>{c.dialog}));
         EXPECT_TRUE(Sent(SprotoType::ShareGame::Tag).empty());
         // The dialog's answers.
-        fb->m_link_answer = false;
+        facebook.answerShares = true;
+        facebook.AnswerShare(testsupport::FacebookDouble::Cancelled());
         ASSERT_TRUE(kit.Click(panel + "/ButtonShare"));
+        engine::MainThreadQueue::RunPending();
         EXPECT_TRUE(log.Contains(c.outcome + "False"));
         EXPECT_TRUE(Sent(SprotoType::ShareGame::Tag).empty());
-        fb->m_link_answer = true;
+        facebook.AnswerShare(testsupport::FacebookDouble::Raw(""));
         ASSERT_TRUE(kit.Click(panel + "/ButtonShare"));
+        engine::MainThreadQueue::RunPending();
         EXPECT_TRUE(log.Contains(c.outcome + "True"));
         EXPECT_EQ(Sent(SprotoType::ShareGame::Tag), (std::vector<std::string>{c.report}));
         EXPECT_TRUE(UIManager::IsOpened(c.panel)) << "sharing leaves the pop-up open";

@@ -53,6 +53,7 @@
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/FBManager.h"
+#include "support/FacebookDouble.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 
@@ -203,6 +204,8 @@ protected:
 
     // Made first: it records every stand-in's call of the fixture's life.
     SdkTrace trace;
+    testsupport::FacebookDouble facebook;
+    SdkService<facebook::FacebookSdk>::Install useFacebook{facebook};
     testsupport::PanelKit kit;
     TipsController* tipsController = nullptr;
     PlayerSystem* players = nullptr;

@@ -13,6 +13,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/social.h"
 #include "services/FBManager.h"
+#include "support/FacebookDouble.h"
 #include "support/screens/ScreenKit.h"
 #include "tutorial/GuideManager.h"
 
@@ -47,7 +48,9 @@ TEST(HeroScreensServerTest, ATowerPieceQueuesTheNewTowerAndAHeroShareReachesTheS
 
     // The star hero's pop-up, shared: the dialog says it went through.
     ASSERT_NE(FBManager::Instance, nullptr);
-    FBManager::Instance->m_link_answer = true;
+    testsupport::FacebookDouble facebook;
+    SdkService<facebook::FacebookSdk>::Install useFacebook{facebook};
+    facebook.AnswerShare(testsupport::FacebookDouble::Raw(""));
     ASSERT_NE(kit.Open(UIPanel::ShowNewHero, {int32_t{1301}, int32_t{1}, true}), nullptr);
     kit.Step();
     EXPECT_TRUE(kit.Click("ShowNewHero/ButtonShare"));

@@ -1,0 +1,393 @@
+// The social network bridge over a scripted SDK: the log-in (a still valid token, the dialog and
+// its answers), the profile replies, the log-in again after the player load and the log-in a
+// share asks for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "core/ChannelType.h"
+#include "core/SaveManager.h"
+#include "core/Setting.h"
+#include "engine/DeviceClock.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Paths.h"
+#include "protocol/meta/sdk.h"
+#include "pvp/FriendSystem.h"
+#include "services/FBManager.h"
+#include "support/FacebookDouble.h"
+#include "support/SecrecyCheck.h"
+#include "support/TempFolder.h"
+#include "support/ui/PanelKit.h"
+#include "support/ui/TipsLine.h"
+
+namespace {
+
+constexpr const char* kToken = "EAAB-secret-token";
+constexpr const char* kNewToken = "EAAB-fresh-token";
+
+class FBManagerTest : public ::testing::Test {
+protected:
+    FBManagerTest() {
+        engine::Paths::SetPersistentDataPath(saves.Path());
+        Setting::ChannelType = ChannelType::Lan;
+        kit.SetTexts({{"UI_FackBook_Open", "Open the network"}});
+        kit.LoadPanels();
+        save = kit.root()->AddComponent<SaveManager>();
+        save->LoadSetting();
+        kit.root()->AddComponent<FriendSystem>();
+        fb = kit.root()->AddComponent<FBManager>();
+        engine::MainThreadQueue::RunPending();  // the SDK's init-complete
+        log.Clear();
+    }
+    ~FBManagerTest() override {
+        Setting::ResetDefaults();
+        engine::Paths::SetPersistentDataPath("");
+    }
+    static void Frame() { engine::MainThreadQueue::RunPending(); }
+    size_t SentCount(int32_t tag) {
+        size_t n = 0;
+        for (const auto& s : kit.sink().sent) n += s.tag == tag;
+        return n;
+    }
+    bool Logged(std::string_view text) const { return log.Contains(text); }
+    std::vector<std::string> LogLines() const {
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines()) lines.push_back(line.text);
+        return lines;
+    }
+    size_t TraceCount(std::string_view line) const {
+        size_t n = 0;
+        for (const std::string& l : trace.Lines()) n += l == line;
+        return n;
+    }
+
+    testsupport::TempFolder saves;
+    engine::DeviceClock::Fix now{engine::DeviceClock::Now()};
+    SdkTrace trace;
+    testsupport::FacebookDouble sdk;
+    SdkService<facebook::FacebookSdk>::Install use{sdk};
+    testsupport::PanelKit kit;
+    SaveManager* save = nullptr;
+    FBManager* fb = nullptr;
+    base::LogCapture log;
+};
+
+TEST_F(FBManagerTest, AValidTokenSignsInAtOnceAndAnExpiredOneOpensTheDialog) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds valid;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"a second left", std::chrono::seconds(1), true},
+        {"expires now", std::chrono::seconds(0), false},
+        {"expired", -std::chrono::hours(2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk.SignIn("fb-7", kToken, c.valid);
+        sdk.paths.clear();
+        sdk.dialogs = 0;
+        fb->m_user_id.clear();
+        log.Clear();
+        std::vector<size_t> pathsSeen;
+        std::vector<bool> got;
+        fb->Login([&](bool ok) {
+            got.push_back(ok);
+            pathsSeen.push_back(sdk.paths.size());
+        });
+        if (c.atOnce) {
+            EXPECT_EQ(got, std::vector<bool>{true});
+            EXPECT_EQ(pathsSeen, std::vector<size_t>{0}) << "the callback runs before the profile reads";
+            EXPECT_EQ(sdk.paths, (std::vector<std::string>{"/me", "/me/picture"}));
+            EXPECT_EQ(sdk.dialogs, 0);
+            EXPECT_TRUE(Logged("facebook already logged in"));
+            EXPECT_EQ(fb->m_user_id, "fb-7");
+            EXPECT_EQ(fb->m_access_token, kToken);
+        } else {
+            EXPECT_EQ(sdk.dialogs, 1);
+            EXPECT_TRUE(got.empty());
+            EXPECT_FALSE(Logged("facebook already logged in"));
+        }
+        // The token's three lines: its expiry, now and what is left.
+        EXPECT_GE(log.Lines().size(), 3u);
+        Frame();
+    }
+}
+
+TEST_F(FBManagerTest, TheDialogsAnswerReachesTheLastCallerAndOnlySuccessChangesTheIds) {
+    fb->m_user_id = "old-id";
+    fb->m_access_token = "old-token";
+    struct Case {
+        const char* name;
+        facebook::Result answer;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"cancelled", testsupport::FacebookDouble::Cancelled(), false},
+        {"an error", testsupport::FacebookDouble::Failed("network"), false},
+        {"an empty reply", testsupport::FacebookDouble::Raw(""), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk.AnswerLogIn(c.answer);
+        std::vector<bool> got;
+        fb->Login([&](bool ok) { got.push_back(ok); });
+        Frame();
+        EXPECT_EQ(got, std::vector<bool>{c.ok});
+        EXPECT_EQ(fb->m_user_id, "old-id");
+        EXPECT_EQ(fb->m_access_token, "old-token");
+    }
+    sdk.AnswerLogIn(
+        testsupport::FacebookDouble::Raw(std::string(R"({"access_token":")") + kNewToken + R"(","user_id":"fb-9"})"));
+    sdk.AnswerLogIn(testsupport::FacebookDouble::Cancelled());
+    std::vector<std::string> got;
+    fb->Login([&](bool ok) { got.push_back(std::string("first ") + (ok ? "true" : "false")); });
+    fb->Login([&](bool ok) { got.push_back(std::string("second ") + (ok ? "true" : "false")); });
+    sdk.paths.clear();
+    Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"second true", "second false"}));
+    EXPECT_EQ(fb->m_user_id, "fb-9");
+    EXPECT_EQ(fb->m_access_token, kNewToken);
+    EXPECT_EQ(sdk.paths, (std::vector<std::string>{"/me", "/me/picture"}));
+}
+
+TEST_F(FBManagerTest, ProfileRepliesSetTheNameAndCallThePictureListenersOnce) {
+    sdk.SignIn("fb-7", kToken);
+    auto picture = [](const char* name) {
+        facebook::Result r;
+        r.Texture = std::make_shared<engine::Texture2D>(name);
+        return r;
+    };
+    sdk.AnswerPath("/me", testsupport::FacebookDouble::Raw(R"({"id":"fb-7","name":"Ann"})"));
+    sdk.AnswerPath("/me/picture", picture("first"));
+    fb->Login([](bool) {});
+    Frame();
+    EXPECT_EQ(fb->m_me_name, "Ann");
+    ASSERT_NE(fb->m_me_pic, nullptr);
+    EXPECT_EQ(fb->m_me_pic->name(), "first");
+
+    std::vector<std::string> calls;
+    fb->on_profile_pic_load.push_back([&](const auto& pic) { calls.push_back("a " + pic->name()); });
+    fb->on_profile_pic_load.push_back([&](const auto& pic) { calls.push_back("b " + pic->name()); });
+    sdk.AnswerPath("/me", testsupport::FacebookDouble::Failed("gone"));
+    facebook::Result failed = picture("broken");
+    failed.Error = "gone";
+    sdk.AnswerPath("/me/picture", failed);
+    fb->Login([](bool) {});
+    Frame();
+    EXPECT_EQ(fb->m_me_name, "Ann") << "a failed read keeps the earlier name";
+    EXPECT_EQ(fb->m_me_pic->name(), "first");
+    EXPECT_EQ(fb->on_profile_pic_load.size(), 2u) << "the listeners wait for a picture";
+
+    sdk.AnswerPath("/me/picture", picture("second"));
+    fb->Login([](bool) {});
+    Frame();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a second", "b second"}));
+    EXPECT_TRUE(fb->on_profile_pic_load.empty());
+}
+
+TEST_F(FBManagerTest, ThePlayerLoadSignsInAgainAndAFailureClearsTheSavedLogIn) {
+    save->m_setting.LoginFB = 1;
+    save->m_setting.AccountType = 1;
+    fb->OnPlayerLoad();  // no token: the dialog, cancelled
+    Frame();
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_EQ(save->m_setting.LoginFB, 0);
+    EXPECT_EQ(save->m_setting.AccountType, 1);
+    save->m_setting.LoginFB = 7;
+    save->LoadSetting();
+    EXPECT_EQ(save->m_setting.LoginFB, 0) << "saved";
+    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 0u);
+
+    fb->OnPlayerLoad();  // the Facebook account loads its friends without a log-in
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_TRUE(sdk.paths.empty());
+    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 1u);
+
+    save->m_setting.LoginFB = 1;
+    sdk.SignIn("fb-7", kToken);
+    fb->OnPlayerLoad();
+    EXPECT_TRUE(Logged("facebook already logged in"));
+    EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 2u);
+
+    save->m_setting.LoginFB = 0;
+    save->m_setting.AccountType = 2;
+    const size_t lines = trace.Lines().size();
+    fb->OnPlayerLoad();
+    EXPECT_EQ(trace.Lines().size(), lines) << "another account type: nothing";
+}
+
+TEST_F(FBManagerTest, TheShareLogInShowsTheTipAndReportsTheNewUserOnly) {
+    sdk.SignIn("fb-7", kToken);
+    fb->ShareFbLogin();
+    EXPECT_EQ(log.Lines().size(), 3u) << "signed in: the token's three lines and nothing else";
+    EXPECT_EQ(sdk.dialogs, 0);
+    EXPECT_TRUE(testsupport::RootRedTips().empty());
+
+    sdk.token.reset();
+    sdk.AnswerLogIn(
+        testsupport::FacebookDouble::Raw(std::string(R"({"access_token":")") + kNewToken + R"(","user_id":"fb-9"})"));
+    bool called = false;
+    fb->on_login_finish = [&](bool) { called = true; };
+    fb->ShareFbLogin();
+    EXPECT_EQ(testsupport::RootRedTips(), std::vector<std::string>{"Open the network"});
+    EXPECT_EQ(sdk.dialogs, 1);
+    Frame();
+    EXPECT_TRUE(Logged("ShareLoginSuccess"));
+    EXPECT_FALSE(called) << "the share log-in leaves the log-in's slot";
+    ASSERT_EQ(SentCount(SprotoType::UploadFacebookUid::Tag), 1u);
+    for (const auto& s : kit.sink().sent) {
+        if (s.tag == SprotoType::UploadFacebookUid::Tag) {
+            EXPECT_EQ(SprotoType::UploadFacebookUid::request(std::span<const uint8_t>(s.bytes)).uid(), "fb-9");
+        }
+    }
+    EXPECT_EQ(fb->m_user_id, "fb-9");
+    EXPECT_TRUE(sdk.paths.empty()) << "no profile reads";
+
+    log.Clear();
+    sdk.AnswerLogIn(testsupport::FacebookDouble::Failed("denied"));
+    fb->ShareFbLogin();
+    facebook::Result closed = testsupport::FacebookDouble::Cancelled();
+    closed.RawResult = "closed";
+    sdk.AnswerLogIn(closed);
+    fb->ShareFbLogin();
+    Frame();
+    EXPECT_TRUE(Logged("登录出错denied"));
+    EXPECT_TRUE(Logged("取消登录closed"));
+    EXPECT_EQ(SentCount(SprotoType::UploadFacebookUid::Tag), 1u);
+}
+
+TEST_F(FBManagerTest, ASharePassesOnlyWithoutErrorOrCancelAndNeedsASignedInUser) {
+    std::vector<std::string> got;
+    auto record = [&](const char* what) {
+        return [&got, what](bool ok) { got.push_back(std::string(what) + (ok ? " true" : " false")); };
+    };
+    fb->Share("T", "C", "https://l.invalid", "https://p.invalid", record("share"));
+    Frame();
+    EXPECT_EQ(testsupport::RootRedTips(), std::vector<std::string>{"Open the network"});
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_TRUE(sdk.feeds.empty());
+    EXPECT_TRUE(got.empty()) << "the callback is dropped";
+
+    // Neither link dialog asks for a signed-in user.
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    fb->LinkImage("https://l.invalid", "T", "C", "https://i.invalid", record("image"));
+    Frame();
+    ASSERT_EQ(sdk.links.size(), 1u);
+    EXPECT_EQ(sdk.links[0].photoURL, "https://i.invalid");
+    EXPECT_TRUE(Logged("link:https://l.invalidimage:https://i.invalid"));
+    EXPECT_TRUE(Logged("&&&&&&&&&&&False"));
+
+    sdk.SignIn("fb-7", kToken);
+    struct Case {
+        const char* name;
+        facebook::Result answer;
+        bool ok;
+    };
+    facebook::Result withError = testsupport::FacebookDouble::Failed("posting failed");
+    const Case cases[] = {
+        {"cancelled", testsupport::FacebookDouble::Cancelled(), false},
+        {"an error, not cancelled", withError, false},
+        {"clean", testsupport::FacebookDouble::Raw(R"({"post_id":"1"})"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        got.clear();
+        sdk.AnswerShare(c.answer);
+        fb->Share("T", "C", "https://l.invalid", "https://p.invalid", record("share"));
+        sdk.AnswerShare(c.answer);
+        fb->Link("https://l.invalid", record("link"));
+        Frame();
+        const std::string expect = c.ok ? " true" : " false";
+        EXPECT_EQ(got, (std::vector<std::string>{"share" + expect, "link" + expect}));
+        EXPECT_FALSE(fb->mActionShare);
+        EXPECT_FALSE(fb->mActionLink);
+    }
+    ASSERT_FALSE(sdk.feeds.empty());
+    EXPECT_EQ(sdk.feeds.back().toId, "");
+    EXPECT_EQ(sdk.feeds.back().linkName, "T");
+    EXPECT_EQ(sdk.feeds.back().linkDescription, "C");
+    EXPECT_TRUE(Logged("Share : T _ C _ https://l.invalid _ https://p.invalid"));
+
+    // Two link shares before the answer: the first answer goes to the second caller, the second
+    // answer finds the slot empty.
+    got.clear();
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    sdk.AnswerShare(testsupport::FacebookDouble::Raw(""));
+    fb->Link("https://a.invalid", record("first"));
+    fb->LinkImage("https://b.invalid", "T", "C", "https://i.invalid", record("second"));
+    Frame();
+    EXPECT_EQ(got, std::vector<std::string>{"second true"});
+}
+
+TEST_F(FBManagerTest, AnInvitationHandsOnEveryAnswerAndNeedsASignedInUser) {
+    kit.SetTexts({{"UI_FackBook_Open", "Open the network"},
+                  {"UI_InvitationFB", "Come and play"},
+                  {"UI_InvitationFB_Info", "Invite"}});
+    int calls = 0;
+    fb->Invite([&](const facebook::Result*) { ++calls; });
+    Frame();
+    EXPECT_TRUE(sdk.requests.empty());
+    EXPECT_EQ(sdk.dialogs, 1);
+    EXPECT_EQ(calls, 0);
+
+    sdk.SignIn("fb-7", kToken);
+    facebook::Result nobody = testsupport::FacebookDouble::Raw(R"({"request":"1"})");
+    sdk.AnswerShare(nobody);
+    std::vector<std::string> recipients{"x"};
+    fb->Invite([&](const facebook::Result* r) {
+        ++calls;
+        recipients = r->To;
+    });
+    Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(recipients.empty()) << "nobody picked is still handed on";
+    EXPECT_TRUE(Logged(R"({"request":"1"})"));
+    ASSERT_EQ(sdk.requests.size(), 1u);
+    EXPECT_EQ(sdk.requests[0].message, "Come and play");
+    EXPECT_EQ(sdk.requests[0].title, "Invite");
+    EXPECT_EQ(sdk.requests[0].filters, std::vector<std::string>{"app_non_users"});
+    EXPECT_EQ(sdk.requests[0].maxRecipients, 10);
+    EXPECT_TRUE(sdk.requests[0].to.empty());
+}
+
+TEST_F(FBManagerTest, TheSdkIsInitialisedOnEveryChannelButTwo) {
+    for (ChannelType channel :
+         {ChannelType::Kelpra_Android, ChannelType::Kelpra_Ios, ChannelType::Lan, ChannelType::Tavro_Android}) {
+        SCOPED_TRACE(ChannelTypeName(channel));
+        testsupport::FacebookDouble fresh;
+        SdkService<facebook::FacebookSdk>::Install useFresh{fresh};
+        Setting::ChannelType = channel;
+        engine::GameObject* holder = engine::GameObject::Create("holder");
+        holder->AddComponent<FBManager>();
+        const bool kelpra = channel == ChannelType::Kelpra_Android || channel == ChannelType::Kelpra_Ios;
+        EXPECT_EQ(fresh.initialised, !kelpra);
+        engine::Object::DestroyImmediate(holder);
+        Frame();
+    }
+}
+
+TEST_F(FBManagerTest, NoTokenReachesALineOrTheTrace) {
+    testsupport::SecrecyCheck secrecy({kToken, kNewToken});
+    save->m_setting.LoginFB = 1;
+    sdk.SignIn("fb-7", kToken);
+    fb->Login([](bool) {});
+    fb->OnPlayerLoad();
+    Frame();
+    sdk.token.reset();
+    sdk.AnswerLogIn(
+        testsupport::FacebookDouble::Raw(std::string(R"({"access_token":")") + kNewToken + R"(","user_id":"fb-9"})"));
+    fb->Login([](bool) {});
+    Frame();
+    sdk.AnswerLogIn(
+        testsupport::FacebookDouble::Raw(std::string(R"({"access_token":")") + kNewToken + R"(","user_id":"fb-9"})"));
+    fb->ShareFbLogin();
+    Frame();
+    secrecy.AddLines(trace.Lines(), "SdkTrace");
+    EXPECT_EQ(secrecy.Leaks(saves.Path()), std::vector<std::string>{});
+}
+
+}  // namespace
