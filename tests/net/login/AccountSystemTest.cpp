@@ -298,7 +298,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0,
          {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"},
          {"GCLogin"},
-         Expected{7, AccountSystem::kGameCenterChannelId, "gc-1", "gc-token", "zh-TW"},
+         Expected{7, AccountSystem::kGameCenterChannelId, "", "", "zh-TW"},
          {}},
         {"aggregator with the account switch",
          -1,
@@ -335,10 +335,11 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0},
         {"local account", 0, ChannelType::HXLA, 0, 0, {"9:0", "9:1.1f"}, {}, std::nullopt, {}},
     };
-    bridges.fb->m_login_answer = bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
+    bridges.fb->m_login_answer = true;
+    bridges.games.authenticateAnswer = true;
+    bridges.gcAnswer = true;
     bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
-    bridges.gp->UserId = "gp-1", bridges.gp->UserToken = "gp-token";
-    bridges.gc->UserId = "gc-1", bridges.gc->UserToken = "gc-token";
+    bridges.games.userId = "gp-1", bridges.games.idToken = "gp-token";
     ChannelAggregatorSdk::ChannelNumber = 42;
     Tavro::TavroSdk::GetInstance().deviceId = "device-9";
     Tavro::TavroSdk::GetInstance().country = "zh-TW";
@@ -764,7 +765,6 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
 
 TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
     bridges.fb->m_login_answer = true, bridges.fb->m_user_id = "fb-1", bridges.fb->m_access_token = "fb-token";
-    bridges.gp->m_login_answer = false;
     bridges.tavro->Tavro_UserInfo = {"tv-uid", "tv-token", ""};
     std::vector<int32_t> got;
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
@@ -773,6 +773,7 @@ TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
     EXPECT_THAT(got, ElementsAre(1)) << "a failed sign-in answers 1";
     base::LogCapture log;
     account->BindGooglePlay([&](int32_t code) { got.push_back(code); });
+    bridges.Settle();
     EXPECT_TRUE(log.Contains("google登录失败"));
     account->BindGameCenter([&](int32_t code) { got.push_back(code); });
     account->BindTavroAccount();
