@@ -103,6 +103,7 @@ struct ScriptedSdks {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
             if (line.rfind("PlayGames.", 0) == 0 && line != "PlayGames.Authenticate" && line != "PlayGames.SignOut")
                 continue;
+            if (line.rfind("FirebaseMessaging.", 0) == 0) continue;
             if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
                 calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
                 continue;
