@@ -39,7 +39,9 @@ void ShareManager::Post(const std::string& message) {
     AndroidProxyUtils::CallStatic(android::kShareUtilClass, "ShareText", {message});
 }
 
-void ShareManager::ShareText(const std::string& text) { Post(Corvane::UILocalize::Get("Activity_Recruit_Button_Share", text)); }
+void ShareManager::ShareText(const std::string& text) {
+    Post(Corvane::UILocalize::Get("Activity_Recruit_Button_Share", text));
+}
 
 void ShareManager::ShareRecord(const std::string& rid, int32_t battleType) {
     if (rid.empty()) {

@@ -247,7 +247,7 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         EXPECT_EQ(raised, c.reported ? 1 : 0) << c.change;
         EXPECT_EQ(log.Contains("AddMedal:" + std::to_string(c.change)), c.reported) << c.change;
         const std::vector<std::string> score = {"PlayGames.ReportScore(" + std::to_string(c.medals) + ", " +
-                                                 SdkSettings::GoogleRankId + ")"};
+                                                SdkSettings::GoogleRankId + ")"};
         EXPECT_EQ(Trace(), c.reported ? score : std::vector<std::string>{}) << c.change;
         players->m_action_medal_changed.Clear();
     }

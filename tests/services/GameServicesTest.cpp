@@ -127,8 +127,9 @@ TEST_F(GameServicesTest, ReportsPassTheRawValuesAndOnlyLogTheAnswer) {
     psm->SetScore(-2);
     Frame();
     const std::vector<std::string> calls = games.Calls();
-    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
-              (std::vector<std::string>{"ReportProgress achi-7 3.000000", "ReportScore -2 " + SdkSettings::GoogleRankId}));
+    EXPECT_EQ(
+        std::vector<std::string>(calls.end() - 2, calls.end()),
+        (std::vector<std::string>{"ReportProgress achi-7 3.000000", "ReportScore -2 " + SdkSettings::GoogleRankId}));
     EXPECT_THAT(Lines(log), ElementsAre("True", "False"));
 }
 

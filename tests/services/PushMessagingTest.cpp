@@ -106,9 +106,9 @@ TEST_F(PushMessagingTest, MessageLinesNameOnlyThePartsTheMessageHas) {
     full.Link = "https://example.invalid/x";
     full.Data = {{"k1", "v1"}, {"k2", "v2"}};
     push.SendMessage(full);
-    EXPECT_THAT(Lines(log), ElementsAre("OnMessageReceived", "Received a new message", "title: Hi", "body: Come back",
-                                        "from: sender-1", "link: https://example.invalid/x", "data:", "  k1: v1",
-                                        "  k2: v2"));
+    EXPECT_THAT(Lines(log),
+                ElementsAre("OnMessageReceived", "Received a new message", "title: Hi", "body: Come back",
+                            "from: sender-1", "link: https://example.invalid/x", "data:", "  k1: v1", "  k2: v2"));
 }
 
 TEST_F(PushMessagingTest, AFailedDependencyCheckLeavesOnlyTheGameTopicAndItsToken) {

@@ -44,8 +44,8 @@
 #include "services/SdkEventHandles.h"
 #include "services/gameservices/GameServicesSdk.h"
 #include "services/sdk/SdkService.h"
-#include "support/GameServicesDouble.h"
 #include "support/ConnectionPump.h"
+#include "support/GameServicesDouble.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
