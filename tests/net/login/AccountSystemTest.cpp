@@ -858,6 +858,7 @@ TEST_F(AccountSystemTest, EveryPlayerLoadRegistersThePushTokenWhenThereIsOne) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].device_token(), "push-token");
     EXPECT_EQ(sent[0].platform(), "android");
+    EXPECT_EQ(sent[0].LogForm().find("push-token"), std::string::npos) << "the message log masks the token";
     engine::Object::DestroyImmediate(operation);
     player->m_on_player_loaded.Raise();
     EXPECT_EQ(SentCount(SprotoType::PushRegister::Tag), 1u) << "the handler goes with the manager";
