@@ -25,7 +25,9 @@ bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
 
 // Login, Bind and ChangePassword carry tokens and passwords, CreateAccount the device's id: their
 // bytes never reach the client log, which is uploaded for support.
-bool BytesHidden(int64_t tag) { return tag == 2 || tag == 3 || tag == 4 || tag == 5; }
+// A request holding a value the schema marks secret keeps its bytes out of the client log too: its
+// frame in hex would carry the secret the text form masks.
+bool BytesHidden(const sproto::SprotoTypeBase* request) { return request && request->LogForm() != request->ToString(); }
 
 std::string Hex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -300,7 +302,7 @@ void NetConnection::SendToServer(const sproto::SprotoTypeBase* request, int32_t 
     }
     if (!Unlogged(tag))
         netconn::WriteClientLog(base::Format("[sendMsg] type:{0}  sid:{1} data:{2}", tag, session,
-                                             BytesHidden(tag) ? std::string("<hidden>") : Hex(frame.bytes)));
+                                             BytesHidden(request) ? std::string("<hidden>") : Hex(frame.bytes)));
     frame.type = tag;
     frame.session = session;
     m_channel.Queue(std::move(frame));

@@ -137,6 +137,7 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response& body) {
 }
 
 void PlayerSystem::OnLoadOver() {
+    if (PlatformServiceManager::Instance) PlatformServiceManager::Instance->Login();
     if (FBManager::Instance) FBManager::Instance->OnPlayerLoad();
     if (GPManager::Instance) GPManager::Instance->OnPlayerLoad();
     if (GCManager::Instance) GCManager::Instance->OnPlayerLoad();

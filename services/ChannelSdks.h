@@ -23,6 +23,8 @@ struct SdkSettings {
     static inline std::string PublisherGameId = "0";
     // The application's package id, per channel.
     static std::string PackageId(int32_t channel);
+    // The game services' leaderboard of the medal totals (an 18-character id).
+    static inline std::string GoogleRankId = "000000000000000000";
 };
 
 // The game analytics service.

@@ -1,24 +1,42 @@
 #pragma once
-// The phone store's game services (sign-in, achievements). Headless there are none: the sign-in
-// answers `m_login_answer` at once (false; tests script it), the user id and token stay as set.
-// Its feature fills the rest in here.
+// The phone store's game services bridge: signs the player in (for the account manager's log-in
+// and bind paths), gives the signed-in user's id and id token, signs out, reports achievement
+// progress and leaderboard scores and opens the services' views. It reaches the services through
+// SdkService<gameservices::GameServicesSdk>; headless nobody is signed in and every sign-in fails.
+#include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "core/ManagerComponent.h"
 
 class GPManager : public ManagerComponent<GPManager> {
 public:
-    std::string UserId;
-    std::string UserToken;
-    // What the sign-in answers; nullopt: it never answers.
-    std::optional<bool> m_login_answer = false;
+    static GPManager* Ins() { return Instance; }
 
-    void Login(std::function<void(bool)> done);
+    // Signs in; `login_finish` gets the result. One slot: a completion reaches the callback of the
+    // latest Login, not necessarily of the call that started it. While signed in it answers true
+    // before it returns.
+    void Login(std::function<void(bool)> login_finish);
+    bool IsLogin() const;
     void Logout();
+    std::string UserId() const;
+    std::string UserToken() const;
+    void ShowAchi();
+    void ShowRank();
+    // Progress and scores are reported once; the platform's answer is only logged.
+    void SetAchi(const std::string& achi_id, int32_t value);
+    void SetScore(const std::string& rank_id, int32_t score);
 
-    // After the player load: signs in again when the saved settings say the service was used. So
-    // far one line of the stand-ins' trace (SdkTrace), "GPManager.OnPlayerLoad()".
+    // After the player load: signs in again when the saved settings say the player used the
+    // services; a failure there clears that flag, so the next start does not try again.
     void OnPlayerLoad();
+
+protected:
+    void Awake() override;
+
+private:
+    // Runs once, when the component is created.
+    void Init();
+
+    std::function<void(bool)> on_login_finish;
 };

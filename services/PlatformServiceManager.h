@@ -1,7 +1,6 @@
 #pragma once
-// The platform's services of the channel (reviews, links, the leaderboard). So far it holds its
-// place in the application root's creation order (GameApp) and records the leaderboard score; its
-// feature fills it in here.
+// The game's face of the platform game services: achievement progress, the leaderboard score and
+// the services' views, all forwarded to GPManager with the game's leaderboard id.
 #include <cstdint>
 #include <string>
 
@@ -9,12 +8,19 @@
 
 class PlatformServiceManager : public ManagerComponent<PlatformServiceManager> {
 public:
-    // Posts the medal count to the leaderboard; so far one line of the stand-ins' trace
-    // (SdkTrace), "PlatformServiceManager.SetScore(<score>)".
-    void SetScore(int64_t score);
+    static PlatformServiceManager* Ins() { return Instance; }
 
-    // ---- stand-ins until the game services land ----
-    // Reports progress of a game-services achievement; one line of the stand-ins' trace,
-    // "PlatformServiceManager.SetAchi(<achievement id>, <value>)".
-    void SetAchi(const std::string& achiId, int32_t value);
+    // The leaderboard every score goes to (a setting of the build, SdkSettings::GoogleRankId).
+    std::string google_rank_id;
+
+    // The player-load step's sign-in: nothing to do, the bridges sign in themselves.
+    void Login() {}
+    void ShowAchi();
+    void ShowRank();
+    void SetAchi(const std::string& achi_id, int32_t value);
+    // Posts the medal total to the leaderboard.
+    void SetScore(int32_t score);
+
+protected:
+    void Awake() override;
 };

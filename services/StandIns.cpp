@@ -3,31 +3,6 @@
 
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
-#include "services/FBManager.h"
-#include "services/GCManager.h"
-#include "services/GPManager.h"
-#include "services/PlatformServiceManager.h"
-
-void GPManager::OnPlayerLoad() { SdkTrace::Add("GPManager.OnPlayerLoad()"); }
-void GCManager::OnPlayerLoad() { SdkTrace::Add("GCManager.OnPlayerLoad()"); }
-
-void PlatformServiceManager::SetScore(int64_t score) {
-    SdkTrace::Add("PlatformServiceManager.SetScore(" + std::to_string(score) + ")");
-}
-
-void PlatformServiceManager::SetAchi(const std::string& achiId, int32_t value) {
-    SdkTrace::Add("PlatformServiceManager.SetAchi(" + achiId + ", " + std::to_string(value) + ")");
-}
-
-void GPManager::Login(std::function<void(bool)> done) {
-    SdkTrace::Add("GPManager.Login()");
-    if (done && m_login_answer) done(*m_login_answer);
-}
-void GPManager::Logout() { SdkTrace::Add("GPManager.Logout()"); }
-void GCManager::Login(std::function<void(bool)> done) {
-    SdkTrace::Add("GCManager.Login()");
-    if (done && m_login_answer) done(*m_login_answer);
-}
 
 void AppsFlyerHandle::AddAppsflyEvent(const std::string& name,
                                       const std::vector<std::pair<std::string, std::string>>& values) {

@@ -60,13 +60,13 @@ void GPLogin(std::function<void(bool)> done) {
 void GPLogout() {
     if (GPManager::Instance) GPManager::Instance->Logout();
 }
-std::string GPUserId() { return GPManager::Instance ? GPManager::Instance->UserId : std::string(); }
-std::string GPUserToken() { return GPManager::Instance ? GPManager::Instance->UserToken : std::string(); }
+std::string GPUserId() { return GPManager::Instance ? GPManager::Instance->UserId() : std::string(); }
+std::string GPUserToken() { return GPManager::Instance ? GPManager::Instance->UserToken() : std::string(); }
 void GCLogin(std::function<void(bool)> done) {
     if (GCManager::Instance) GCManager::Instance->Login(std::move(done));
 }
-std::string GCUserId() { return GCManager::Instance ? GCManager::Instance->UserId : std::string(); }
-std::string GCUserToken() { return GCManager::Instance ? GCManager::Instance->UserToken : std::string(); }
+std::string GCUserId() { return GCManager::Instance ? GCManager::Instance->UserId() : std::string(); }
+std::string GCUserToken() { return GCManager::Instance ? GCManager::Instance->UserToken() : std::string(); }
 Tavro::TavroUserInfo TavroStoredAccount() {
     return TavroEventHandle::Ins() ? TavroEventHandle::Ins()->Tavro_UserInfo : Tavro::TavroUserInfo{};
 }

@@ -15,7 +15,7 @@ void OperationSystem::Awake() {
 void OperationSystem::OnPlayerLoad() { CSPushRegist(); }
 
 void OperationSystem::CSPushRegist() {
-    const std::string token = NotificationManager::Ins() ? NotificationManager::Ins()->m_token : std::string();
+    const std::string token = NotificationManager::Ins() ? NotificationManager::Ins()->m_token.Get() : std::string();
     if (token.empty()) {
         engine::Debug::Log("推送没有初始化成功!");
         return;

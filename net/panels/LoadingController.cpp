@@ -35,6 +35,8 @@ void LoadingController::Build(engine::UINode& root) {
     engine::UINode tavro = root.Child("Obj_Tavro").Active(false);
     tavro.Button("ButtonGuest", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, 0);
     tavro.Button("ButtonDorvel", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, -140);
+    tavro.Button("ButtonGP", "btn_yellow", "UI_GooglePlay").Size(360, 110).Pos(0, -280);
+    tavro.Button("ButtonGC", "btn_yellow", "UI_GameCenter").Size(360, 110).Pos(0, -280);
     engine::UINode japan = root.Child("Obj_Japan").Active(false);
     japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0);
     japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140);
@@ -54,6 +56,8 @@ void LoadingController::Awake() {
         m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
     if (m_button_brevik_confirm)
         m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
+    if (m_button_gp) m_button_gp->onClick.AddListener([this] { OnClickGP(); }, Life());
+    if (m_button_gc) m_button_gc->onClick.AddListener([this] { OnClickGC(); }, Life());
     if (m_toggle_fringe) {
         if (SaveManager::Instance) m_toggle_fringe->SetIsOnWithoutNotify(SaveManager::Instance->m_device.IsFringe);
         m_toggle_fringe->onValueChanged.AddListener(
@@ -133,6 +137,19 @@ void LoadingController::OnClickHideAdsButton() {
 
 void LoadingController::ShowTavroChoices() {
     if (Obj_Tavro) Obj_Tavro->SetActive(true);
+    const int32_t channel = ChannelNumber();
+    if (m_button_gp) m_button_gp->gameObject()->SetActive(channel == 10);
+    if (m_button_gc) m_button_gc->gameObject()->SetActive(channel == 11);
+}
+
+void LoadingController::OnClickGP() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(false);
+    if (AccountSystem::Instance) AccountSystem::Instance->LoginGooglePlay();
+}
+
+void LoadingController::OnClickGC() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(false);
+    if (AccountSystem::Instance) AccountSystem::Instance->LoginGameCenter();
 }
 
 void LoadingController::ShowJapanChoices() {

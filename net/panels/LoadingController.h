@@ -37,6 +37,9 @@ public:
     engine::Slot<engine::GameObject> Obj_BrevikLogin{this, "Obj_BrevikLogin"};
     engine::Slot<engine::Button> m_button_tavro_guest{this, "Obj_Tavro/ButtonGuest"};
     engine::Slot<engine::Button> m_button_dorvel{this, "Obj_Tavro/ButtonDorvel"};
+    // The game services' log-ins: Play Games on channel 10, Game Center on 11.
+    engine::Slot<engine::Button> m_button_gp{this, "Obj_Tavro/ButtonGP"};
+    engine::Slot<engine::Button> m_button_gc{this, "Obj_Tavro/ButtonGC"};
     engine::Slot<engine::Button> m_button_brevik_enter{this, "Obj_Japan/ButtonEnter"};
     engine::Slot<engine::Button> m_button_brevik_login{this, "Obj_Japan/ButtonLogin"};
     engine::Slot<engine::InputField> m_input_brevik_account{this, "Obj_BrevikLogin/InputAccount"};
@@ -61,6 +64,10 @@ public:
     // Obj_Tavro: the guest and the partner log-in buttons.
     void OnClickTavroGuest();
     void OnClickDorvelEnterGame();
+    // Obj_Tavro's game-services buttons: hide the choices and sign in; the result reaches the
+    // stage's log-in callback.
+    void OnClickGP();
+    void OnClickGC();
     // Obj_Japan: the publisher's enter-game and log-in buttons; Obj_BrevikLogin's confirm.
     void OnClickBrevikEnterGame();
     void OnClickButtonBrevikLogin();

@@ -47,8 +47,11 @@
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/SdkEventHandles.h"
+#include "services/gameservices/GameServicesSdk.h"
 #include "services/log/AliyunOssController.h"
+#include "services/sdk/SdkService.h"
 #include "support/ConnectionPump.h"
+#include "support/GameServicesDouble.h"
 #include "tests/app/StartupServers.h"
 #include "tutorial/GuideManager.h"
 
@@ -427,6 +430,53 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(kept.find(account->m_check_string), std::string::npos) << "the check string is in the clear";
     const std::vector<std::string> events = Events();
     EXPECT_NE(std::find(events.begin(), events.end(), "newAccountLoginAccount:1.3f"), events.end());
+}
+
+// The game services' buttons of the partner's choices: Play Games on 10 signs in and logs in with
+// the platform's id and id token, saving the flag; Game Center on 11 never answers, so nothing is
+// sent and the stage waits.
+TEST_F(EnterGameTest, TheGameServicesButtonsSignInOnTheirChannels) {
+    testsupport::GameServicesDouble games;
+    SdkService<gameservices::GameServicesSdk>::Install use(games);
+    games.authenticateAnswer = true;
+    games.userId = "gp-user-9", games.idToken = "gp-id-token-9";
+    // The Login requests in the server's log (its log form masks the token).
+    auto logins = [&] {
+        std::vector<std::string> texts;
+        for (const auto& r : game->Requests())
+            if (r.tag == SprotoType::Login::Tag) texts.push_back(r.text);
+        return texts;
+    };
+    // Entered up to the partner's choices (no saved account on these channels).
+    auto choices = [&](ChannelType channel) {
+        Setting::ChannelType = channel;
+        BootToTheServerChoice();
+        Panel()->m_button_enter->Press();
+        return RunUntil([&] { return Panel()->Obj_Tavro->activeSelf(); });
+    };
+    ASSERT_TRUE(choices(ChannelType::Tavro_Ios));
+    LoadingController* panel = Panel();
+    EXPECT_FALSE(panel->m_button_gp->gameObject()->activeSelf());
+    ASSERT_TRUE(panel->m_button_gc->gameObject()->activeSelf());
+    panel->m_button_gc->Press();
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(logins().empty());
+    EXPECT_EQ(Stage(), LoadingStage::LoginAccount) << "the game centre never answers";
+
+    ASSERT_TRUE(choices(ChannelType::Tavro_Android));
+    panel = Panel();
+    EXPECT_FALSE(panel->m_button_gc->gameObject()->activeSelf());
+    ASSERT_TRUE(panel->m_button_gp->gameObject()->activeSelf());
+    panel->m_button_gp->Press();
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !logins().empty(); }));
+    const std::string login = logins().front();
+    EXPECT_NE(login.find("gp-user-9"), std::string::npos) << login;
+    EXPECT_EQ(login.find("gp-id-token-9"), std::string::npos) << login;
+    EXPECT_EQ(SaveManager::Instance->m_setting.LoginGP, 1);
+    EXPECT_TRUE(RunUntil([] { return Stage() >= LoadingStage::LoadPlayer; }));
+    EXPECT_FALSE(LogHas("gp-id-token-9"));
 }
 
 TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {

@@ -64,7 +64,7 @@ TEST_F(TaskSystemTest, TheLoadResendsOnlyTheCountingTypesAndAValuePastNumberFini
     EXPECT_EQ(Texts(122), Strings{Update(30, kEnergy, 2)}) << "sent once, already at Number";
     // The row names a game-services achievement: its progress is reported with every change.
     tasks->AddPoint(TaskType::ShareGame, 1);
-    EXPECT_EQ(trace.Lines().back(), "PlatformServiceManager.SetAchi(gpg_share, 1)");
+    EXPECT_EQ(trace.Lines().back(), "PlayGames.ReportProgress(gpg_share, 1.000000)");
 }
 
 TEST_F(TaskSystemTest, OnlyAStarTotalEqualToTheTriggerAddsItsGroupAndNewGroupsWaitForTheirTrigger) {

@@ -88,8 +88,6 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         "TaskSystem.DailyTaskStatusDic[2] = UnReach",
         "TaskSystem.DailyTaskStatusDic[3] = UnReach",
         "load finished",
-        "GPManager.OnPlayerLoad()",
-        "GCManager.OnPlayerLoad()",
         "send 500",
         "BattlePassSystem.On_CSGetBattlePass()",
         "loaded",
@@ -247,7 +245,8 @@ TEST_F(PlayerSystemTest, MedalsChangeTheGradeAndReachTheLeaderboard) {
         EXPECT_EQ(players->m_player->m_grade, c.grade) << c.change;
         EXPECT_EQ(raised, c.reported ? 1 : 0) << c.change;
         EXPECT_EQ(log.Contains("AddMedal:" + std::to_string(c.change)), c.reported) << c.change;
-        const std::vector<std::string> score = {"PlatformServiceManager.SetScore(" + std::to_string(c.medals) + ")"};
+        const std::vector<std::string> score = {"PlayGames.ReportScore(" + std::to_string(c.medals) + ", " +
+                                                SdkSettings::GoogleRankId + ")"};
         EXPECT_EQ(Trace(), c.reported ? score : std::vector<std::string>{}) << c.change;
         players->m_action_medal_changed.Clear();
     }

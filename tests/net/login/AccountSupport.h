@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -25,6 +26,7 @@
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Paths.h"
 #include "net/connection/Sessions.h"
 #include "net/login/AccountSystem.h"
@@ -40,8 +42,11 @@
 #include "services/GPManager.h"
 #include "services/NotificationManager.h"
 #include "services/SdkEventHandles.h"
+#include "services/gameservices/GameServicesSdk.h"
+#include "services/sdk/SdkService.h"
 #include "support/ConnectionPump.h"
 #include "support/FacebookDouble.h"
+#include "support/GameServicesDouble.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 
@@ -54,6 +59,10 @@ struct ScriptedSdks {
     SdkTrace trace;
     testsupport::FacebookDouble facebook;
     SdkService<facebook::FacebookSdk>::Install useFacebook{facebook};
+    testsupport::GameServicesDouble games;
+    SdkService<gameservices::GameServicesSdk>::Install useGames{games};
+    // What the game centre answers when a test plays its platform (Settle); nullopt: never.
+    std::optional<bool> gcAnswer;
     FBManager* fb = nullptr;
     GPManager* gp = nullptr;
     GCManager* gc = nullptr;
@@ -83,8 +92,8 @@ struct ScriptedSdks {
             {"Facebook.LogInWithReadPermissions(public_profile email)", "FBLogin"},
             {"Facebook.API(/me, GET)", "FBProfile"},
             {"Facebook.LogOut()", "FBLogout"},
-            {"GPManager.Login()", "GPLogin"},
-            {"GPManager.Logout()", "GPLogout"},
+            {"PlayGames.Authenticate", "GPLogin"},
+            {"PlayGames.SignOut", "GPLogout"},
             {"GCManager.Login()", "GCLogin"},
             {"ChannelAggregatorSdk.Login()", "KelpraLogin"},
             {"ChannelAggregatorSdk.ShowToolBar(MiddleLeft)", "KelpraShowToolBar"},
@@ -97,6 +106,9 @@ struct ScriptedSdks {
         for (const std::string& line : trace.Lines()) {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
             if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)") continue;
+            if (line.rfind("PlayGames.", 0) == 0 && line != "PlayGames.Authenticate" && line != "PlayGames.SignOut")
+                continue;
+            if (line.rfind("FirebaseMessaging.", 0) == 0) continue;
             if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
                 calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
                 continue;
@@ -116,7 +128,19 @@ struct ScriptedSdks {
         const std::vector<std::string> calls = Calls();
         return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
     }
-    void Clear() { trace.Clear(); }
+    void Clear() {
+        trace.Clear();
+        games.authenticated = false;
+    }
+    // Lets the platforms answer: the game services' completions of this frame, then the game
+    // centre's pending sign-in (marked "GCManager.Login()") when the test gave it an answer.
+    void Settle() {
+        engine::MainThreadQueue::RunPending();
+        if (gc && gc->on_login_finish) {
+            Mark("GCManager.Login()");
+            if (gcAnswer) std::exchange(gc->on_login_finish, nullptr)(*gcAnswer);
+        }
+    }
     // A line of the test's own among the calls, to show what came before and after.
     static void Mark(std::string line) { SdkTrace::Add(std::move(line)); }
     // The attribution events: "af_login uid=77".
@@ -219,6 +243,7 @@ protected:
     }
     void StartLogin() {
         account->LoginAccount([this](int32_t c) { outcomes.push_back(c); });
+        bridges.Settle();
     }
     static SprotoType::Login::response LoginOk(int64_t uid, int64_t type, int64_t timestamp = 1700000000) {
         SprotoType::Login::response r;

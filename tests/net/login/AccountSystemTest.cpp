@@ -299,7 +299,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
          0,
          {"9:0", "9:4.1f", "9:4.2f", "9:4.3f"},
          {"GCLogin"},
-         Expected{7, AccountSystem::kGameCenterChannelId, "gc-1", "gc-token", "zh-TW"},
+         Expected{7, AccountSystem::kGameCenterChannelId, "", "", "zh-TW"},
          {}},
         {"aggregator with the account switch",
          -1,
@@ -337,9 +337,9 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
         {"local account", 0, ChannelType::HXLA, 0, 0, {"9:0", "9:1.1f"}, {}, std::nullopt, {}},
     };
     bridges.facebook.SignIn("fb-1", "fb-token");
-    bridges.gp->m_login_answer = bridges.gc->m_login_answer = true;
-    bridges.gp->UserId = "gp-1", bridges.gp->UserToken = "gp-token";
-    bridges.gc->UserId = "gc-1", bridges.gc->UserToken = "gc-token";
+    bridges.games.authenticateAnswer = true;
+    bridges.gcAnswer = true;
+    bridges.games.userId = "gp-1", bridges.games.idToken = "gp-token";
     ChannelAggregatorSdk::ChannelNumber = 42;
     Tavro::TavroSdk::GetInstance().deviceId = "device-9";
     Tavro::TavroSdk::GetInstance().country = "zh-TW";
@@ -766,7 +766,6 @@ TEST_F(AccountSystemTest, TheBindReplyOverTypesAndCodes) {
 
 TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
     bridges.facebook.SignIn("fb-1", "fb-token");
-    bridges.gp->m_login_answer = false;
     bridges.tavro->Tavro_UserInfo = {"tv-uid", "tv-token", ""};
     std::vector<int32_t> got;
     account->BindFaceBook([&](int32_t code) { got.push_back(code); });
@@ -776,6 +775,7 @@ TEST_F(AccountSystemTest, BindingSignsInFirstAndSendsTheSignedInAccount) {
     EXPECT_THAT(got, ElementsAre(1)) << "a failed sign-in answers 1";
     base::LogCapture log;
     account->BindGooglePlay([&](int32_t code) { got.push_back(code); });
+    bridges.Settle();
     EXPECT_TRUE(log.Contains("google登录失败"));
     account->BindGameCenter([&](int32_t code) { got.push_back(code); });
     account->BindTavroAccount();
@@ -860,6 +860,7 @@ TEST_F(AccountSystemTest, EveryPlayerLoadRegistersThePushTokenWhenThereIsOne) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].device_token(), "push-token");
     EXPECT_EQ(sent[0].platform(), "android");
+    EXPECT_EQ(sent[0].LogForm().find("push-token"), std::string::npos) << "the message log masks the token";
     engine::Object::DestroyImmediate(operation);
     player->m_on_player_loaded.Raise();
     EXPECT_EQ(SentCount(SprotoType::PushRegister::Tag), 1u) << "the handler goes with the manager";
