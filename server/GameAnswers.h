@@ -45,5 +45,8 @@ void InstallSignAnswers(TestGameServer& server);
 // the template's "cumulative" and the sale purchases (1428) over the stored record
 // (server/NoticeAnswers.cpp).
 void InstallNoticeAnswers(TestGameServer& server);
+// The attribution record of each device: 1551 keeps key -> val for the server's life, 1550 answers
+// it (server/AttributionAnswers.cpp).
+void InstallAttributionAnswers(TestGameServer& server);
 
 }  // namespace server

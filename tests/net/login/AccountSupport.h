@@ -92,6 +92,8 @@ struct ScriptedSdks {
         std::vector<std::string> calls;
         for (const std::string& line : trace.Lines()) {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
+            // The analytics service's own lines (the custom user id among them) are its tests'.
+            if (line.rfind("GameAnalytics.", 0) == 0) continue;
             if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
                 calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
                 continue;
