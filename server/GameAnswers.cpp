@@ -32,6 +32,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallNoticeAnswers(server);
     InstallMonthlyCardAnswers(server);
     InstallConsoleAnswers(server);
+    InstallAttributionAnswers(server);
 }
 
 }  // namespace server

@@ -45,6 +45,9 @@ void InstallSignAnswers(TestGameServer& server);
 // the template's "cumulative" and the sale purchases (1428) over the stored record
 // (server/NoticeAnswers.cpp).
 void InstallNoticeAnswers(TestGameServer& server);
+// The attribution record of each device: 1551 keeps key -> val for the server's life, 1550 answers
+// it (server/AttributionAnswers.cpp).
+void InstallAttributionAnswers(TestGameServer& server);
 
 // The console's abnormal-log fetch (1022): the stored log of the account named under the log id,
 // else an empty reply (server/ConsoleAnswers.cpp).

@@ -2,20 +2,15 @@
 
 #include "base/Format.h"
 #include "engine/SystemInfo.h"
+#include "services/analytics/AnalyticsServices.h"
 #include "services/sdk/SdkService.h"
 
 namespace {
 
 bool g_analyticsInitialized = false;
 
-void InitAttribution(int32_t channel, std::string_view key) {
-    AppsFlyer::setAppsFlyerKey(key);
-    AppsFlyer::setAppID(SdkSettings::PackageId(channel));
-    AppsFlyer::init(key, "AppsFlyerTrackerCallbacks");
-    AppsFlyer::setAndroidIdData(engine::SystemInfo::Current().deviceUniqueIdentifier);
-    AppsFlyer::setCollectAndroidID(false);
-    AppsFlyer::setCollectIMEI(false);
-}
+analytics::AppsFlyerSdk& Af() { return SdkService<analytics::AppsFlyerSdk>::Get(); }
+analytics::MobileAnalyticsSdk& Mobile() { return SdkService<analytics::MobileAnalyticsSdk>::Get(); }
 
 }  // namespace
 
@@ -25,7 +20,7 @@ std::string SdkSettings::PackageId(int32_t channel) {
 
 void GameAnalytics::Initialize() {
     g_analyticsInitialized = true;
-    SdkTrace::Add("GameAnalytics.Initialize()");
+    SdkService<analytics::GameAnalyticsSdk>::Get().Initialize();
 }
 bool GameAnalytics::Initialized() { return g_analyticsInitialized; }
 void GameAnalytics::Reset() { g_analyticsInitialized = false; }
@@ -89,57 +84,30 @@ void TavroSdk::RoleLevelUp(std::string_view account, std::string_view serverId, 
 }
 }  // namespace Tavro
 
-void AppsFlyer::setAppsFlyerKey(std::string_view key) {
-    SdkTrace::Add("AppsFlyer.setAppsFlyerKey(" + sdk::KeyGiven(key) + ")");
-}
-void AppsFlyer::setAppID(std::string_view appId) { SdkTrace::Add("AppsFlyer.setAppID(" + std::string(appId) + ")"); }
-void AppsFlyer::init(std::string_view key, std::string_view callbackObject) {
-    SdkTrace::Add("AppsFlyer.init(" + sdk::KeyGiven(key) + ", " + std::string(callbackObject) + ")");
-}
-void AppsFlyer::setAndroidIdData(std::string_view) { SdkTrace::Add("AppsFlyer.setAndroidIdData(device id)"); }
-void AppsFlyer::setCollectAndroidID(bool on) {
-    SdkTrace::Add(std::string("AppsFlyer.setCollectAndroidID(") + (on ? "true" : "false") + ")");
-}
-void AppsFlyer::setCollectIMEI(bool on) {
-    SdkTrace::Add(std::string("AppsFlyer.setCollectIMEI(") + (on ? "true" : "false") + ")");
-}
-
-void AppsFlyer::setCustomerUserId(std::string_view id) {
-    SdkTrace::Add("AppsFlyer.setCustomerUserId(" + std::string(id) + ")");
-}
+// The static calls keep their names for their callers; the service in use answers them.
+void AppsFlyer::setAppsFlyerKey(std::string_view key) { Af().setAppsFlyerKey(key); }
+void AppsFlyer::setAppID(std::string_view appId) { Af().setAppID(appId); }
+void AppsFlyer::init(std::string_view key, std::string_view callbackObject) { Af().init(key, callbackObject); }
+void AppsFlyer::setAndroidIdData(std::string_view androidId) { Af().setAndroidIdData(androidId); }
+void AppsFlyer::setCollectAndroidID(bool on) { Af().setCollectAndroidID(on); }
+void AppsFlyer::setCollectIMEI(bool on) { Af().setCollectIMEI(on); }
+void AppsFlyer::setCustomerUserId(std::string_view id) { Af().setCustomerUserId(id); }
 
 void MobileAnalytics::SetAccount(std::string_view accountId, std::string_view accountName, std::string_view gameServer,
                                  int64_t level) {
-    SdkTrace::Add("MobileAnalytics.SetAccount(" + std::string(accountId) + ", " + std::string(accountName) + ", " +
-                  std::string(gameServer) + ", " + std::to_string(level) + ")");
+    Mobile().SetAccount(accountId, accountName, gameServer, level);
 }
-
-void MobileAnalytics::OnReward(int64_t amount, std::string_view reason) {
-    SdkTrace::Add("MobileAnalytics.OnReward(" + std::to_string(amount) + ", " + std::string(reason) + ")");
-}
-
+void MobileAnalytics::OnReward(int64_t amount, std::string_view reason) { Mobile().OnReward(amount, reason); }
 void MobileAnalytics::OnPurchase(std::string_view item, int32_t number, double price) {
-    SdkTrace::Add("MobileAnalytics.OnPurchase(" + std::string(item) + ", " + std::to_string(number) + ", " +
-                  base::Format("{0}", price) + ")");
+    Mobile().OnPurchase(item, number, price);
 }
-
-void MobileAnalytics::OnUse(std::string_view item, int32_t number) {
-    SdkTrace::Add("MobileAnalytics.OnUse(" + std::string(item) + ", " + std::to_string(number) + ")");
-}
-
-void MobileAnalytics::OnMissionBegin(std::string_view missionId) {
-    SdkTrace::Add("MobileAnalytics.OnMissionBegin(" + std::string(missionId) + ")");
-}
-void MobileAnalytics::OnMissionCompleted(std::string_view missionId) {
-    SdkTrace::Add("MobileAnalytics.OnMissionCompleted(" + std::string(missionId) + ")");
-}
+void MobileAnalytics::OnUse(std::string_view item, int32_t number) { Mobile().OnUse(item, number); }
+void MobileAnalytics::OnMissionBegin(std::string_view missionId) { Mobile().OnMissionBegin(missionId); }
+void MobileAnalytics::OnMissionCompleted(std::string_view missionId) { Mobile().OnMissionCompleted(missionId); }
 void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_view cause) {
-    SdkTrace::Add("MobileAnalytics.OnMissionFailed(" + std::string(missionId) + ", " + std::string(cause) + ")");
+    Mobile().OnMissionFailed(missionId, cause);
 }
-
-void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) {
-    SdkTrace::Add("MobileAnalytics.Start(" + sdk::KeyGiven(appId) + ", " + std::string(channelId) + ")");
-}
+void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) { Mobile().Start(appId, channelId); }
 
 void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
 void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
@@ -170,12 +138,28 @@ void InitChannelSdks(int32_t channel) {
         brevik::BrevikSdk::SetLanguage(brevik::BillingLanguage::JAPANESE);
         brevik::BrevikSdk::SetVersion(brevik::BillingVersion::GOOGLE_JAPAN);
         brevik::BrevikSdk::SetGameId(SdkSettings::PublisherGameId);
-        InitAttribution(channel, SdkSettings::AttributionKeyJapan);
     } else if (channel == 10 || channel == 11) {
         Tavro::TavroSdk::GetInstance().InitLoginSdk();
         Tavro::TavroSdk::GetInstance().InitDataSdk();
-        InitAttribution(channel, SdkSettings::AttributionKeyTavro);
     }
+    InitAttribution(channel, false);
+}
+
+void InitAttribution(int32_t channel, bool conversionData) {
+    std::string_view key;
+    if (channel == 8 || channel == 9)
+        key = SdkSettings::AttributionKeyJapan;
+    else if (channel == 10 || channel == 11)
+        key = SdkSettings::AttributionKeyTavro;
+    else
+        return;
+    AppsFlyer::setAppsFlyerKey(key);
+    AppsFlyer::setAppID(SdkSettings::PackageId(channel));
+    AppsFlyer::init(key, "AppsFlyerTrackerCallbacks");
+    AppsFlyer::setAndroidIdData(engine::SystemInfo::Current().deviceUniqueIdentifier);
+    if (conversionData) Af().getConversionData();
+    AppsFlyer::setCollectAndroidID(false);
+    AppsFlyer::setCollectIMEI(false);
 }
 
 void StartMobileAnalytics(int32_t channel) {

@@ -139,6 +139,10 @@ namespace channelsdk {
 // Channels 8 and 9: the first publisher's settings; channels 10 and 11: the second publisher's
 // log-in and data SDKs; then, on those four, the attribution SDK. Nothing on other channels.
 void InitChannelSdks(int32_t channel);
+// Channels 8 to 11: the attribution SDK with the channel group's key and package id, with the
+// conversion-data request when `conversionData` (the attribution component's own start); nothing
+// on other channels.
+void InitAttribution(int32_t channel, bool conversionData);
 // Channels 4 and 6: the mobile analytics service with the aggregator's channel number.
 void StartMobileAnalytics(int32_t channel);
 // After a client restart: channels 4 to 7 log out of the aggregator; 8 and 9 dismiss the

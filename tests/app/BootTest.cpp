@@ -41,9 +41,11 @@
 #include "net/panels/LoadingController.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/account.h"
+#include "protocol/meta/sdk.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
+#include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/SdkEventHandles.h"
@@ -613,6 +615,58 @@ TEST_F(BootTest, AResumeAfterThirtyOneSecondsWithARequestQueuedRestarts) {
         ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Finished(); }))
             << "stopped at " << static_cast<int>(Stage());
     }
+}
+
+// The attribution record lives on the server per device: a channel-10 guest's first boot records
+// its log-in and registration there, and a fresh component (the next process) reads them back at
+// the log-in stage, so the once-only one is not reported again; channel 8 fetches nothing.
+TEST_F(BootTest, TheDevicesAttributionRecordOnTheServerOutlivesTheComponent) {
+    auto recorded = [&] {
+        std::vector<std::string> keys;
+        for (const auto& r : game->Requests()) {
+            if (r.tag != SprotoType::SetAppsFlyerEvent::Tag) continue;
+            const size_t at = r.text.find("key:");
+            keys.push_back(at == std::string::npos ? r.text : r.text.substr(at + 4, r.text.find(';', at) - at - 4));
+        }
+        return keys;
+    };
+    auto guestBootToFinished = [&] {
+        ASSERT_TRUE(RunUntil([] { return Panel() && Panel()->Obj_Tavro->activeSelf(); }))
+            << "stopped at " << static_cast<int>(Stage());
+        Panel()->m_button_tavro_guest->Press();
+        ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    };
+    Setting::ChannelType = ChannelType::Tavro_Android;
+    Boot();
+    guestBootToFinished();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"af_login", "af_complete_registration"}));
+
+    // The next process: a new component, empty, made by the restart's scene.
+    AppsFlyerHandle* first = AppsFlyerHandle::Instance;
+    ASSERT_NE(first, nullptr);
+    engine::Object::DestroyImmediate(first->gameObject());
+    const int32_t starts = Starts();
+    ClientRoot::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts && Panel() && Panel()->Obj_Tavro->activeSelf(); }));
+    ASSERT_TRUE(RunUntil([] {
+        return AppsFlyerHandle::Instance && AppsFlyerHandle::Instance->DeviceAFDic.contains("af_complete_registration");
+    })) << "the log-in stage's reply";
+    AppsFlyerHandle* fresh = AppsFlyerHandle::Instance;
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(RequestsOf(SprotoType::GetAppsFlyerEvents::Tag), 2u);
+    const size_t before = recorded().size();
+    fresh->AddAppsflyEvent("af_complete_registration");
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(recorded().size(), before);
+
+    // Channel 8 asks the server nothing: a fresh component reports the event again.
+    fresh->DeviceAFDic.clear();
+    Setting::ChannelType = ChannelType::Japan_Android;
+    fresh->AddAppsflyEvent("af_complete_registration");
+    ASSERT_TRUE(RunUntil([&] { return recorded().size() > before; }));
+    EXPECT_EQ(recorded().back(), "af_complete_registration");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

@@ -89,7 +89,11 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
         sdk.Clear();
         GameAnalytics::Reset();
         GameApp* app = MakeRoot(c.channel);
-        EXPECT_EQ(sdk.Lines(), c.trace);
+        // The set-up calls; the loading funnel's design events are the analytics tests'.
+        std::vector<std::string> setUp;
+        for (const std::string& line : sdk.Lines())
+            if (line.rfind("GameAnalytics.NewDesignEvent(", 0) != 0) setUp.push_back(line);
+        EXPECT_EQ(setUp, c.trace);
         engine::Object::DestroyImmediate(app->gameObject());
     }
 }

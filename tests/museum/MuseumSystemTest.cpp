@@ -78,6 +78,7 @@ TEST_F(MuseumSystemTest, ExperienceClimbsLevelsAndReportsEachLevelUpOnce) {
         Setting::ChannelType = c.channel;
         Load(c.level, [&](sp::Museum& m) { m.exp(c.exp); });
         flyer->events.clear();
+        flyer->DeviceAFDic.clear();  // each case a device that reported nothing yet
         Strings added, levels;
         auto a = museum->onAddExp.Subscribe([&](int32_t e) { added.push_back(std::to_string(e)); });
         auto l = museum->onLevelChanged.Subscribe(

@@ -119,6 +119,7 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
     for (const auto& [channel, lines] : cases) {
         Setting::ChannelType = channel;
         trace.Clear();
+        AppsFlyerHandle::Instance->DeviceAFDic.clear();  // each channel a device that reported nothing yet
         base::LogCapture log;
         Load(Record(), true);
         std::vector<std::string> reports;

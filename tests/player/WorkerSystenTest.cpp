@@ -113,7 +113,7 @@ TEST_F(WorkerSystenTest, AnAdvertCutsTheJobAndPastItsTimeItEndsAtTheNextFrame) {
         const int32_t type = c.kind == EnumAdsCdDownType::prop ? kProp : kCannon;
         StartJob(type, 0, c.left);
         const size_t sent = Sent(SprotoType::AdsReduceTime::Tag).size();
-        const size_t reports = TraceOf("DataAnalytics").size();
+        const size_t reports = TraceOf("GameAnalytics.NewDesignEvent(Ads:AdsShouldShow)").size();
         workers->CS_ReduceWorkerCD(type, c.kind);
         ASSERT_EQ(Sent(SprotoType::AdsReduceTime::Tag).size(), sent + (c.sent ? 1 : 0));
         if (c.sent) {
@@ -122,7 +122,7 @@ TEST_F(WorkerSystenTest, AnAdvertCutsTheJobAndPastItsTimeItEndsAtTheNextFrame) {
             EXPECT_EQ(decoded.id(), type);
         }
         EXPECT_EQ(Player().m_ads_limit, c.adsBefore + (c.sent ? 1 : 0));
-        EXPECT_EQ(TraceOf("DataAnalytics").size(), reports + (c.reported ? 1 : 0));
+        EXPECT_EQ(TraceOf("GameAnalytics.NewDesignEvent(Ads:AdsShouldShow)").size(), reports + (c.reported ? 1 : 0));
         kit.Step();
         EXPECT_EQ(Player().m_wokers.empty(), c.ends);
     }

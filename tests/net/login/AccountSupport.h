@@ -109,6 +109,8 @@ struct ScriptedSdks {
             if (line.rfind("PlayGames.", 0) == 0 && line != "PlayGames.Authenticate" && line != "PlayGames.SignOut")
                 continue;
             if (line.rfind("FirebaseMessaging.", 0) == 0) continue;
+            // The analytics service's own lines (the custom user id among them) are its tests'.
+            if (line.rfind("GameAnalytics.", 0) == 0) continue;
             if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
                 calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
                 continue;

@@ -149,7 +149,7 @@ TEST_F(TechScreenTest, AnUpgradeReportsTheAdvertOnlyWhileTheAdvertCountIsBelowTh
         SetHeld(9001, 10);
         EXPECT_TRUE(kit.Click("Tech/Window/Props/InfoPvpItem/Window/ButtonUpgrade"));
         EXPECT_EQ(Trace("PropSystem.UpgradeProp"), std::vector<std::string>{"PropSystem.UpgradeProp(2000100)"});
-        EXPECT_EQ(Trace("DataAnalytics.AdsStatistic").size(), c.reports);
+        EXPECT_EQ(Trace("GameAnalytics.NewDesignEvent(Ads:AdsShouldShow)").size(), c.reports);
     }
     // Too few pieces: refused before anything starts.
     trace.Clear();
