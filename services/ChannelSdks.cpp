@@ -2,6 +2,7 @@
 
 #include "base/Format.h"
 #include "engine/SystemInfo.h"
+#include "services/channel/AggregatorSdk.h"
 #include "services/sdk/SdkService.h"
 
 namespace {
@@ -141,9 +142,10 @@ void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) 
     SdkTrace::Add("MobileAnalytics.Start(" + sdk::KeyGiven(appId) + ", " + std::string(channelId) + ")");
 }
 
-void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
-void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
-void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
+// The calls the account roads make by these names reach the SDK in use (services/channel/).
+void ChannelAggregatorSdk::Logout() { SdkService<channel::AggregatorSdk>::Get().Logout(); }
+void ChannelAggregatorSdk::Login() { SdkService<channel::AggregatorSdk>::Get().Login(); }
+void ChannelAggregatorSdk::ShowToolBar() { SdkService<channel::AggregatorSdk>::Get().ShowToolBar(); }
 namespace {
 
 std::string RoleText(const ChannelAggregatorSdk::RoleInfo& r) {

@@ -1,9 +1,7 @@
 #pragma once
 // Components the application root adds by type name outside its creation order: the push-message
-// bridge ("FireBaseController", before the first frame on every channel but 4) and the
-// advertising component ("AdsController", on entry into the game when the common table's switch
-// says so). Both are inert so far: they only hold their place on the root object.
+// bridge ("FireBaseController", before the first frame on every channel but 4), inert so far: it
+// only holds its place on the root object. The advertising component is services/ads/.
 #include "core/ManagerComponent.h"
 
 class FireBaseController : public ManagerComponent<FireBaseController> {};
-class AdsController : public ManagerComponent<AdsController> {};
