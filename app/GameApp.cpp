@@ -71,6 +71,7 @@
 #include "services/PlatformBridges.h"
 #include "services/PlatformServiceManager.h"
 #include "services/ShareManager.h"
+#include "services/ads/AdsController.h"
 #include "services/log/AliyunOssController.h"
 #include "tutorial/GuideManager.h"
 

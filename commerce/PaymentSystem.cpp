@@ -11,6 +11,7 @@
 #include "commerce/StorePurchaseBridge.h"
 #include "core/Common.h"
 #include "core/ResManager.h"
+#include "core/Setting.h"
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -18,6 +19,9 @@
 #include "engine/Time.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
+#include "services/channel/AggregatorSdk.h"
+#include "services/log/AliyunOssController.h"
+#include "services/sdk/SdkService.h"
 
 namespace {
 
@@ -42,7 +46,28 @@ std::set<std::string>& PaymentSystem::Presented() {
 
 void PaymentSystem::Start() {
     m_can_purchase = StorePurchaseBridge::Instance && StorePurchaseBridge::Instance->CanPurchase();
-    if (PlayerSystem::Instance) PlayerSystem::Instance->m_on_player_loaded.Add([this] { SendUnfinished(); }, Life());
+    if (PlayerSystem::Instance)
+        PlayerSystem::Instance->m_on_player_loaded.Add(
+            [this] {
+                SendUnfinished();
+                InitPayment();
+            },
+            Life());
+}
+
+void PaymentSystem::InitPayment() {
+    const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
+    if (channel != 5 && channel != 7) return;
+    const table::Config* config = ResManager::Config.get();
+    if (!config) return;
+    std::string list;
+    for (const table::ShopDefine& row : config->Shop) {
+        if (row.PriceType != 4 || row.ProductId.size() <= 4) continue;
+        if (!list.empty()) list += ',';
+        list += channel == 5 ? row.ProductId : row.IosId;
+    }
+    AliyunOssController::LogContext("goodsInfo" + list);
+    SdkService<channel::AggregatorSdk>::Get().QueryGoodsInfo(list);
 }
 
 std::string PaymentSystem::GetLocalPriceByProducId(std::string_view productId) const {
@@ -50,6 +75,11 @@ std::string PaymentSystem::GetLocalPriceByProducId(std::string_view productId) c
     if (!row) {
         base::LogError(base::Format("cant find product by {0}", productId));
         return {};
+    }
+    const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
+    if (channel == 1 || (channel >= 4 && channel <= 7)) {
+        if (auto it = LocalProductInfo.find(productId); it != LocalProductInfo.end()) return it->second.Price;
+        if (auto it = LocalProductInfo.find(row->IosId); it != LocalProductInfo.end()) return it->second.Price;
     }
     return row->ShowPrice;
 }

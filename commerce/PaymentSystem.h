@@ -9,6 +9,7 @@
 // purchase is credited once and none is lost.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,8 +22,22 @@
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
 
+// A store product's price in the store's own currency, as the channel aggregator reports it.
+struct LocalizeProductInfo {
+    std::string ProductId;
+    std::string Price;
+};
+
 class PaymentSystem : public BoundManager<PaymentSystem, netdispatch::PaymentSystemHandlers> {
 public:
+    // The local prices by store product id (channels 5 and 7), filled by the aggregator's
+    // goods-info reply; for the whole process, never cleared (a second reply for a known product
+    // changes nothing).
+    static inline std::map<std::string, LocalizeProductInfo, std::less<>> LocalProductInfo;
+    // Channels 5 and 7, after each player load: asks the aggregator for the local prices of the
+    // store products (the Shop rows of price type 4 with a product id longer than 4 characters).
+    void InitPayment();
+
     using PayCallback = std::function<void(const SprotoType::PayProduct::response& reply)>;
 
     // Seconds without a reply after which a pending order is sent again (a setting).
@@ -31,7 +46,8 @@ public:
     // Whether the channel's store takes purchases; set from the store bridge at start.
     bool m_can_purchase = false;
 
-    // The price text of a store product for the build's channel: the Shop row's ShowPrice; empty,
+    // The price text of a store product for the build's channel: on channels 1 and 4 to 7 the local
+    // price of the product id, else of the row's IosId; otherwise the Shop row's ShowPrice; empty,
     // logged "cant find product by {0}", without a row.
     std::string GetLocalPriceByProducId(std::string_view productId) const;
 

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "engine/SystemInfo.h"
 #include "services/analytics/AnalyticsServices.h"
+#include "services/channel/AggregatorSdk.h"
 #include "services/sdk/SdkService.h"
 
 namespace {
@@ -109,9 +110,10 @@ void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_vi
 }
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) { Mobile().Start(appId, channelId); }
 
-void ChannelAggregatorSdk::Logout() { SdkTrace::Add("ChannelAggregatorSdk.Logout()"); }
-void ChannelAggregatorSdk::Login() { SdkTrace::Add("ChannelAggregatorSdk.Login()"); }
-void ChannelAggregatorSdk::ShowToolBar() { SdkTrace::Add("ChannelAggregatorSdk.ShowToolBar(MiddleLeft)"); }
+// The calls the account roads make by these names reach the SDK in use (services/channel/).
+void ChannelAggregatorSdk::Logout() { SdkService<channel::AggregatorSdk>::Get().Logout(); }
+void ChannelAggregatorSdk::Login() { SdkService<channel::AggregatorSdk>::Get().Login(); }
+void ChannelAggregatorSdk::ShowToolBar() { SdkService<channel::AggregatorSdk>::Get().ShowToolBar(); }
 namespace {
 
 std::string RoleText(const ChannelAggregatorSdk::RoleInfo& r) {

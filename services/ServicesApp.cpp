@@ -6,6 +6,7 @@
 #include "services/AppsFlyerHandle.h"
 #include "services/SdkEventHandles.h"
 #include "services/android/AndroidProxyBridge.h"
+#include "services/channel/ChannelSdkEventHandle.h"
 
 namespace servicesapp {
 
@@ -33,6 +34,8 @@ void RegisterComponents() {
     RegisterSceneListener<AppsFlyerHandle>("AppsFlyerHandle");
     RegisterSceneListener<TavroEventHandle>("TavroEventHandle");
     RegisterSceneListener<BrevikEventHandle>("BrevikEventHandle");
+    RegisterSceneListener<ChannelSdkEventHandle>("ChannelSdkEventHandle");
+    ChannelSdkEventHandle::RegisterMessages();
     // The process's one bridge, as the platform's is.
     static AndroidProxyBridge bridge;
     engine::SystemInfo::Current().android = &bridge;

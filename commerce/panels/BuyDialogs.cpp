@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "commerce/panels/AdsButton.h"
 #include "commerce/panels/ShopController.h"
 #include "commerce/panels/ShopParts.h"
 #include "config/CommonRules.h"
@@ -158,6 +159,7 @@ void WinBuyEnergyController::Build(engine::UINode& root) {
         .Size(40, 40)
         .Pos(80, 30);
     root.Button("ButtonClose", "btn_close").Size(70, 70).Pos(300, 200);
+    AdsButton::Build(root);
     root.Add<WinBuyEnergyController>();
 }
 
@@ -178,13 +180,14 @@ void WinBuyEnergyController::Open() {
     if (!common || !player) return;
     const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
     if (channel == 5 || channel == 7) {
-        ResetAdsButton(player->m_ads_start_time, player->m_ads_end_time);
+        InitAdsButton(player->m_ads_start_time, player->m_ads_end_time);
     } else if (common->ADGetRewardImmediately != 0) {
-        ResetAdsButton(player->m_ads_start_time, player->m_ads_end_time);
+        InitAdsButton(player->m_ads_start_time, player->m_ads_end_time);
         if (Obj_Ads) Obj_Ads->SetActive(true);
     } else if (Button_Ads) {
         Button_Ads->SetInteractable(false);
         Button_Ads->gameObject()->SetActive(false);
+        if (auto* button = gameObject()->GetComponent<AdsButton>()) button->SwitchOff();
     }
     SetBuyTimeLeft(Corvane::UILocalize::Get("UI_LiverPay_Limit", player->m_energy_left_buy_count));
     SetText(Text_CrystalEnergyNum.get(), std::to_string(common->CrystalGetPower));
@@ -198,9 +201,18 @@ void WinBuyEnergyController::OnClickEscape() { UIController::OnClickEscape(); }
 
 void WinBuyEnergyController::SetBuyTimeLeft(const std::string& text) { SetText(Text_BuyTimeLeft.get(), text); }
 
-void WinBuyEnergyController::ResetAdsButton(int32_t start, int32_t end) {
+void WinBuyEnergyController::InitAdsButton(int32_t start, int32_t end) {
     adsStart = start;
     adsEnd = end;
+    if (auto* button = gameObject()->GetComponent<AdsButton>()) button->InitButtonData(start, end);
+}
+
+void WinBuyEnergyController::ResetAdsButton(int32_t start, int32_t end) {
+    InitAdsButton(start, end);
+    if (auto* button = gameObject()->GetComponent<AdsButton>()) {
+        button->isWatching = false;
+        button->isWaiting = false;
+    }
 }
 
 std::optional<int32_t> WinBuyEnergyController::Price() const {

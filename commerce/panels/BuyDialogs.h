@@ -103,4 +103,6 @@ protected:
 
 private:
     void OnConfirmed(int32_t price);
+    // The advert window into the advert button (commerce/panels/AdsButton.h).
+    void InitAdsButton(int32_t start, int32_t end);
 };

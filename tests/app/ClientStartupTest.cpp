@@ -78,6 +78,7 @@
 #include "services/SdkEventHandles.h"
 #include "services/ServicesApp.h"
 #include "services/ShareManager.h"
+#include "services/channel/ChannelSdkEventHandle.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 #include "tests/app/StartupServers.h"
@@ -234,7 +235,8 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     EXPECT_EQ(engine::SceneManager::GetSceneByName("main"), nullptr);
     first->Once = true;
     first->CdTime = 3;
-    const std::vector<std::string> names = {"AppsFlyerHandle", "TavroEventHandle", "BrevikEventHandle"};
+    const std::vector<std::string> names = {"AppsFlyerHandle", "TavroEventHandle", "BrevikEventHandle",
+                                            "ChannelSdkEventHandle"};
     ASSERT_EQ(servicesapp::SceneListeners().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(servicesapp::SceneListeners()[i].name, names[i]);
     const std::vector<engine::Component*> listeners = SceneListeners();
@@ -242,6 +244,7 @@ TEST_F(ClientStartupTest, TheClientBootsThroughBothScenesAndARestartRunsTheWhole
     for (engine::Component* c : listeners) ids.push_back(c->GetInstanceID());
     EXPECT_EQ(TavroEventHandle::Ins(), listeners[1]);
     EXPECT_EQ(BrevikEventHandle::Ins(), listeners[2]);
+    EXPECT_EQ(ChannelSdkEventHandle::Ins(), listeners[3]);
 
     ClientRoot::ReloadLevel();
     EXPECT_EQ(machine.m_current_stage, LoadingStage::Begin);

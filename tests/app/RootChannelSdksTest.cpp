@@ -25,6 +25,7 @@
 #include "services/DataAnalytics.h"
 #include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
+#include "services/ads/AdsController.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -178,11 +179,12 @@ TEST_F(ChannelSdksTest, WithoutALoadingPanelTheRootSaysSoAndTheStageMachineRunsU
 }
 
 TEST_F(ChannelSdksTest, TheAdvertisingComponentIsAddedOnceAndRemoved) {
-    GameApp* app = MakeRoot(ChannelType::Lan);
+    GameApp* app = MakeRoot(ChannelType::KelpraHTM_Android);
     app->AddAdsController();
     app->AddAdsController();
     EXPECT_EQ(app->gameObject()->GetComponents<AdsController>().size(), 1u);
-    EXPECT_NE(AdsController::Instance, nullptr);
+    eng->RunFrame();
+    EXPECT_NE(AdsController::Instance, nullptr) << "registered when it starts on channel 5";
     app->RemoveAdsController();
     eng->RunFrame();
     EXPECT_EQ(app->gameObject()->GetComponent<AdsController>(), nullptr);

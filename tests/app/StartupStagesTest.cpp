@@ -42,6 +42,7 @@
 #include "server/TestWebServer.h"
 #include "services/DataAnalytics.h"
 #include "services/PlatformBridges.h"
+#include "services/ads/AdsController.h"
 #include "support/TempFolder.h"
 #include "support/ui/TipsLine.h"
 #include "tests/app/StartupServers.h"

@@ -18,6 +18,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
+#include "services/sdk/SdkTrace.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {

@@ -1,0 +1,38 @@
+#pragma once
+// The channel aggregator's SDK as a test scripts it: its calls kept in order, the sub-channel's
+// user and configuration set by the test, and its reports delivered as the SDK does, by messages
+// to the listener's object at the next frame.
+#include <string>
+#include <vector>
+
+#include "engine/Messages.h"
+#include "services/channel/AggregatorSdk.h"
+#include "services/sdk/SdkService.h"
+
+namespace channeltest {
+
+class AggregatorDouble final : public channel::AggregatorSdk {
+public:
+    void SetListener(const std::string& objectName) override { calls.push_back("SetListener:" + objectName); }
+    void InitAgain() override { calls.push_back("InitAgain"); }
+    void Login() override { calls.push_back("Login"); }
+    void Logout() override { calls.push_back("Logout"); }
+    void ExitGame() override { calls.push_back("ExitGame"); }
+    std::string CurrentUserId() override { return userId; }
+    std::string ConfigValue(const std::string& key) override { return key == "tdAndroid" ? config : ""; }
+    void QueryGoodsInfo(const std::string& productIds) override { calls.push_back("QueryGoodsInfo:" + productIds); }
+    void ShowToolBar() override { calls.push_back("ShowToolBar"); }
+    void EnterYunKeFuCenter() override { calls.push_back("EnterYunKeFuCenter"); }
+
+    // A report of the SDK, reaching the listener at the next frame.
+    static void Report(const std::string& callback, const std::string& text) {
+        engine::Messages::Post(std::string(channel::kListenerObject), callback, text);
+    }
+
+    std::vector<std::string> calls;
+    std::string userId;
+    std::string config;
+    SdkService<channel::AggregatorSdk>::Install use{*this};
+};
+
+}  // namespace channeltest
