@@ -27,7 +27,7 @@ bool Unlogged(int64_t tag) { return tag == 149 || tag == 1000; }
 // bytes never reach the client log, which is uploaded for support.
 // A request holding a value the schema marks secret keeps its bytes out of the client log too: its
 // frame in hex would carry the secret the text form masks.
-bool BytesHidden(const sproto::SprotoTypeBase* request) { return request && request->LogForm() != request->ToString(); }
+bool BytesHidden(const sproto::SprotoTypeBase* request) { return request && request->HoldsSecret(); }
 
 std::string Hex(std::span<const uint8_t> bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";

@@ -24,6 +24,9 @@ public:
     // The text form for logs: the same, with "***" for each field the schema marks secret, at any
     // depth. Records that hold no secret, directly or in a nested record, log their text form.
     virtual std::string LogForm() const { return ToString(); }
+    // Whether the schema marks a field of this record secret, at any depth: what decides that its
+    // bytes stay out of logs, whatever the values (a secret may itself read "***").
+    virtual bool HoldsSecret() const { return false; }
     // Bytes of the record's encoding, nested records included.
     virtual size_t EncodedSize() const = 0;
     // Writes the encoding, EncodedSize() bytes, at out; returns its end.

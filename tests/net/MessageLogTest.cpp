@@ -134,6 +134,28 @@ TEST_F(MessageLogTest, SendAndReceiveAreLoggedWithSecretsMaskedAndTheBlockListSi
     }
 }
 
+// The frame of a record with a secret field stays hidden whatever the secret's value: the mask's
+// own text, or no value at all.
+TEST_F(MessageLogTest, AFrameIsHiddenByTheSchemasSecretMarkNotByItsValues) {
+    EchoServer es;
+    ASSERT_TRUE(es.server.Listen());
+    Client c(protocol::MessageTable());
+    c.conn.Start("127.0.0.1", es.server.port());
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Live(); }));
+    base::SetLogEcho(false);
+    SprotoType::ChangePassword::request masked;
+    masked.password("***");
+    c.conn.SendToServer(&masked, SprotoType::ChangePassword::Tag);
+    SprotoType::ChangePassword::request none;  // the secret field absent
+    c.conn.SendToServer(&none, SprotoType::ChangePassword::Tag);
+    ASSERT_TRUE(c.PumpUntil([&] { return es.server.ReceivedFrames().size() == 2 && c.conn.IsSendCacheEmpty(); }));
+    base::SetLogEcho(true);
+    const auto sends = ClientLogStarting("[sendMsg]");
+    ASSERT_EQ(sends.size(), 2u) << testing::PrintToString(sends);
+    EXPECT_TRUE(sends[0].ends_with(" data:<hidden>")) << sends[0];
+    EXPECT_TRUE(sends[1].ends_with(" data:<hidden>")) << sends[1];
+}
+
 TEST_F(MessageLogTest, BeforeTheConnectionExistsNothingIsSentOrLogged) {
     Client c(protocol::MessageTable());
     base::LogCapture capture;

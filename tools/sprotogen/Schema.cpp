@@ -34,7 +34,7 @@ const std::set<std::string>& Reserved() {
     static const std::set<std::string> words = {"encode",       "decode",     "ToString",     "max_field_count",
                                                 "SetField",     "HasField",   "LowFieldBits", "Tag",
                                                 "VisitFields",  "kFieldInfo", "EncodedSize",  "EncodeTo",
-                                                "EncodeFields", "LogForm",    "Values"};
+                                                "EncodeFields", "LogForm",    "Values",       "HoldsSecret"};
     return words;
 }
 

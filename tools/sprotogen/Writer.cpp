@@ -148,7 +148,10 @@ void WriteClassBody(std::ostream& o, const Type& t) {
     o << "    uint8_t* EncodeTo(uint8_t* out) const override;\n";
     o << "    void decode(::sproto::Decoder& decoder) override;\n";
     o << "    std::string ToString() const override;\n";
-    if (t.holdsSecret) o << "    std::string LogForm() const override;\n";
+    if (t.holdsSecret) {
+        o << "    std::string LogForm() const override;\n";
+        o << "    bool HoldsSecret() const override { return true; }\n";
+    }
     o << "\nprivate:\n";
     o << "    // Each present field in tag order, into a sink of protocol/SprotoEncoder.h; written out in\n";
     o << "    // each caller, so the sink lives in registers.\n";
