@@ -211,11 +211,12 @@ TEST(Sprotogen, ClientSchemasMarkTheirSecretsAndRefuseARepeatedTag) {
         }
     }
     // Tokens, passwords, the ids of the device and a store purchase's receipt.
-    EXPECT_EQ(secrets, (std::set<std::string>{"Bind.request.token", "ChangePassword.request.password",
-                                              "CreateAccount.response.check_string", "Login.request.token",
-                                              "Login.response.password", "CreateAccount.request.device_id",
-                                              "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei",
-                                              "OstrelFlow.adId", "PayProduct.request.receipt"}));
+    EXPECT_EQ(secrets,
+              (std::set<std::string>{
+                  "Bind.request.token", "ChangePassword.request.password", "CreateAccount.response.check_string",
+                  "Login.request.token", "Login.response.password", "CreateAccount.request.device_id",
+                  "ClientInfo.device_id", "OstrelFlow.deviceId", "OstrelFlow.imei", "OstrelFlow.adId",
+                  "PayProduct.request.receipt", "PushRegister.request.device_token"}));
 
     files.push_back("# a newer message\n\nLoadProfile 100 {\n\trequest {\n\t}\n}\n");
     try {
