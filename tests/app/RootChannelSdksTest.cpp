@@ -90,10 +90,13 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
         sdk.Clear();
         GameAnalytics::Reset();
         GameApp* app = MakeRoot(c.channel);
-        // The set-up calls; the loading funnel's design events are the analytics tests'.
+        // The set-up calls; the loading funnel's design events are the analytics tests', the game
+        // services' and the push SDK's start-up their bridges' tests.
         std::vector<std::string> setUp;
         for (const std::string& line : sdk.Lines())
-            if (line.rfind("GameAnalytics.NewDesignEvent(", 0) != 0) setUp.push_back(line);
+            if (!line.starts_with("GameAnalytics.NewDesignEvent(") && !line.starts_with("PlayGames.") &&
+                !line.starts_with("FirebaseMessaging."))
+                setUp.push_back(line);
         EXPECT_EQ(setUp, c.trace);
         engine::Object::DestroyImmediate(app->gameObject());
     }
@@ -122,7 +125,10 @@ TEST_F(ChannelSdksTest, ChannelFourStartsMobileAnalyticsWithoutThePushBridgeChan
         sdk.Clear();
         eng->RunFrame();
         const std::vector<std::string> started = {"MobileAnalytics.Start(key given, 2041)"};
-        EXPECT_EQ(sdk.Lines(), c.mobileAnalytics ? started : std::vector<std::string>{});
+        std::vector<std::string> lines;  // the push SDK's dependency check is the push tests'
+        for (const std::string& line : sdk.Lines())
+            if (!line.starts_with("FirebaseApp.")) lines.push_back(line);
+        EXPECT_EQ(lines, c.mobileAnalytics ? started : std::vector<std::string>{});
         EXPECT_EQ(logged.size(), c.mobileAnalytics ? 2u : 0u);
         EXPECT_EQ(app->gameObject()->GetComponent<FireBaseController>() != nullptr, c.pushBridge);
         EXPECT_EQ(FireBaseController::Instance != nullptr, c.pushBridge);

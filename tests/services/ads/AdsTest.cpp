@@ -59,8 +59,10 @@ protected:
     }
     std::vector<std::string> Statistics() {
         std::vector<std::string> out;
-        for (const std::string& line : trace.Lines())
-            if (line.rfind("DataAnalytics.AdsStatistic", 0) == 0) out.push_back(line);
+        // The analytics wrapper's advert events, as design event ids.
+        for (const std::string& id : analytics->events)
+            if (id.starts_with("Ads:")) out.push_back(id);
+        analytics->events.clear();
         trace.Clear();
         return out;
     }
@@ -111,7 +113,7 @@ TEST_F(AdsTest, RewardGivenRunsThePendingActionUntilClosedOrAbandonedClearsIt) {
     // Nothing pending: "True", nothing sent, the success still counted.
     sdk.Raise(AdEvent::RewardGiven);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"===> 激励视屏奖励发放: p1msg:m", "True"}));
-    EXPECT_EQ(Statistics(), std::vector<std::string>{"DataAnalytics.AdsStatistic(4)"});
+    EXPECT_EQ(Statistics(), std::vector<std::string>{"Ads:AdsShowSuccess"});
 
     ads->Action_AdsButton = [&] { ++requests; };
     sdk.Raise(AdEvent::RewardGiven);
@@ -128,8 +130,7 @@ TEST_F(AdsTest, RewardGivenRunsThePendingActionUntilClosedOrAbandonedClearsIt) {
     sdk.Raise(AdEvent::RewardAbandon);
     sdk.Raise(AdEvent::RewardGiven);
     EXPECT_EQ(requests, 2);
-    EXPECT_EQ(Statistics(), (std::vector<std::string>{"DataAnalytics.AdsStatistic(3)", "DataAnalytics.AdsStatistic(5)",
-                                                      "DataAnalytics.AdsStatistic(4)"}));
+    EXPECT_EQ(Statistics(), (std::vector<std::string>{"Ads:AdsClick", "Ads:AdsShowFail", "Ads:AdsShowSuccess"}));
     Lines();
     sdk.Raise(AdEvent::ExitAdShow);
     sdk.Raise(AdEvent::InitFinish, {false, "", "bad"});
