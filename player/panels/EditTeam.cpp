@@ -121,6 +121,7 @@ void EditTeam::Init(int32_t type, const MapInfo* map, std::shared_ptr<CardSetMod
     mapInfo = map;
     cardSetModel = std::move(lineUp);
     limitTowerFrobidde = limitUseDisposeData = limitCardSlotLimit = limitHeroReplace = limitBanGodTower = nullptr;
+    unofferedTowers.clear();
     const table::Config* config = Config();
     if (map && config) {
         auto limits = map->MapLimitInfos.LimitDataDic.find(EnumLimitType::ConfigTableLimit);
@@ -221,8 +222,19 @@ void EditTeam::LoadCardSet() {
 void EditTeam::RefreshTowerLv() {
     towerLevelDict.clear();
     const table::Config* config = Config();
+    // A tower type without a level-1 row has no icon, cost or unit to offer: it stays out, told
+    // once per set-up (the levels are read again on every return from a pop-up).
+    auto offered = [this, config](int32_t type) {
+        if (!config || config->GetTowerByTypeAndLevel(type, 1)) return true;
+        if (!Holds(unofferedTowers, type)) {
+            unofferedTowers.push_back(type);
+            base::LogWarning("EditTeam: tower type " + std::to_string(type) + " has no level-1 row: not offered");
+        }
+        return false;
+    };
     if (const table::BattleConfig* fixed = UseConfig()) {
         for (int32_t type : fixed->m_towers) {
+            if (!offered(type)) continue;
             int32_t level = 1;
             if (config) {
                 auto tech = config->_tech_towers.find(type);
@@ -237,7 +249,7 @@ void EditTeam::RefreshTowerLv() {
     }
     if (const PlayerModel* player = Player())
         for (const auto& [type, tower] : player->m_tower.m_towers)
-            towerLevelDict.insert_or_assign(type, tower.m_tower_level);
+            if (offered(type)) towerLevelDict.insert_or_assign(type, tower.m_tower_level);
 }
 
 bool EditTeam::CheckCardsetValid() {

@@ -64,6 +64,8 @@ public:
     const table::MapLimitDefine* limitBanGodTower = nullptr;
     base::OrderedMap<int32_t, std::shared_ptr<HeroModel>> heroModels;
     base::OrderedMap<int32_t, int32_t> towerLevelDict;
+    // The tower types left out for want of a level-1 row since the last Init (each logged once).
+    std::vector<int32_t> unofferedTowers;
     std::optional<TeamData> teamData;
 
     const table::MapLimitDefine* LimitHeroReplace() const { return limitHeroReplace; }

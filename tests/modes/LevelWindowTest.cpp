@@ -27,6 +27,7 @@
 #include "modes/windows/PveController.h"
 #include "modes/windows/RankRows.h"
 #include "player/CardSetSystem.h"
+#include "player/ItemSystem.h"
 #include "player/panels/EditTeam.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/daily_zone.h"
@@ -390,15 +391,38 @@ TEST_F(LevelWindowTest, TheDungeonOffersTheHighestHeroAndWarnsNearTheSeasonsEnd)
             kit.Step();
         }
     }
-    // The checks before the season's: no attempts left, then no main hero.
-    pve->DungenAttackRemain = 0;
-    reopen();
-    EXPECT_TRUE(Press("Hor/ButtonFight"));
-    EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Dungeons_Max"));
-    pve->DungenAttackRemain = 1;
-    window->PutBackDungenHero();
-    EXPECT_TRUE(Press("Hor/ButtonFight"));
-    EXPECT_EQ(lastTip(), Corvane::UILocalize::Get("Battle_NeedMainHero"));
+    // The refusals before the season's check, in their order: the energy of one fight, an attempt
+    // left, a main hero.
+    auto& common = const_cast<table::CommonDefine&>(*Tables().GetCommon());
+    const int32_t usePower = common.DungenUsePower;
+    const int32_t energy = Held(static_cast<int32_t>(ItemId::Energy));
+    ASSERT_GE(energy, usePower);
+    struct Refusal {
+        bool energyShort;
+        int32_t attempts;
+        bool mainHero;
+        const char* tip;
+    };
+    for (const Refusal& c : std::vector<Refusal>{{true, 1, true, "UI_LiverNotEnough"},
+                                                 {true, 0, false, "UI_LiverNotEnough"},
+                                                 {false, 0, false, "Dungeons_Max"},
+                                                 {false, 1, false, "Battle_NeedMainHero"}}) {
+        SCOPED_TRACE(std::string(c.tip) + (c.energyShort ? ", short of energy" : ""));
+        kit.sink().sent.clear();
+        reopen();
+        common.DungenUsePower = c.energyShort ? energy + 1 : usePower;
+        pve->DungenAttackRemain = c.attempts;
+        if (c.mainHero && window->mainHeroId == 0) window->ChooseDungenHero(kRanger);
+        if (!c.mainHero) window->PutBackDungenHero();
+        const size_t tips = RedTips().size();
+        EXPECT_TRUE(Press("Hor/ButtonFight"));
+        kit.Step();
+        EXPECT_EQ(RedTips().size(), tips + 1);
+        EXPECT_EQ(lastTip(), Corvane::UILocalize::Get(c.tip));
+        EXPECT_FALSE(SentTag(179));
+        EXPECT_EQ(Dialog(), nullptr);
+    }
+    common.DungenUsePower = usePower;
 }
 
 TEST_F(LevelWindowTest, AnUnfinishedBattleIsOfferedBeforeTheDungeonFightAndOnceDeclinedTheFightStarts) {

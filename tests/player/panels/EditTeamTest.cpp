@@ -2,16 +2,19 @@
 // limits, the line-up it loads, the grid and reserve cells it draws and the presses on them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
 #include "battle/sim/map/MapInfo.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "engine/ui/UIBuilder.h"
 #include "museum/panels/UpgradeMuseumTech.h"
 #include "player/HeroModel.h"
+#include "player/TowerModel.h"
 #include "player/panels/EditTeam.h"
 #include "screens/heroes/HeroScreensFixture.h"
 
@@ -120,6 +123,20 @@ TEST_F(EditTeamTest, TheMapsLimitsDecideTheOfferAndTheSlots) {
     ASSERT_GE(plainGods, 1);
     ASSERT_GE(plainTowers, 3);
 
+    // Names the level's data may hold and the tables lack: a tower type the player holds, and a
+    // hero and a tower type of the fixed configuration. None is ever on offer.
+    constexpr int32_t kOwnRowless = 9998;
+    constexpr int32_t kConfigRowless = 9999;
+    constexpr int32_t kConfigHeroRowless = 7777;
+    Player().m_tower.m_towers.insert({kOwnRowless, TowerModel(kOwnRowless, 2)});
+    for (table::MapLimitDefine& row : Tables().MapLimit) {
+        if (row.ID != kUseConfig) continue;
+        row.BattleConfig.m_heroes.insert(
+            {kConfigHeroRowless, std::make_shared<table::SetupHero>(kConfigHeroRowless, 3, 0, 1, 0)});
+        row.BattleConfig.m_towers.push_back(kConfigRowless);
+    }
+    const std::string ownRowless = "tower type 9998 has no level-1 row: not offered";
+
     struct Case {
         const char* name;
         std::vector<int32_t> limits;
@@ -128,17 +145,47 @@ TEST_F(EditTeamTest, TheMapsLimitsDecideTheOfferAndTheSlots) {
         std::vector<int32_t> preHeros;
         int32_t totalGods;  // -1: as without limits
         int32_t totalTowers;
+        std::vector<std::string> logged;  // each once, also after the levels are read again
+        int32_t replacing = kGuideHero;   // the hero the ReplaceHero row names
     };
-    SetLimitArg(kReplaceHero, kGuideHero);
     const std::vector<Case> cases = {
-        {"SlotCountLimit", {kSlotCount}, kRanger, {kStorm}, {}, -1, 4},
-        {"BanGodTower", {kBanGodTower}, kRanger, {}, {kStorm}, 0, plainTowers},
-        {"ReplaceHero", {kReplaceHero}, kGuideHero, {}, {}, 1, plainTowers},
+        {"SlotCountLimit", {kSlotCount}, kRanger, {kStorm}, {}, -1, 4, {ownRowless}},
+        {"BanGodTower", {kBanGodTower}, kRanger, {}, {kStorm}, 0, plainTowers, {ownRowless}},
+        {"ReplaceHero", {kReplaceHero}, kGuideHero, {}, {}, 1, plainTowers, {ownRowless}},
+        // A replacing hero without a hero row replaces nothing: the line-up is as without limits.
+        {"ReplaceHero naming no hero row",
+         {kReplaceHero},
+         kRanger,
+         {kStorm},
+         {},
+         -1,
+         plainTowers,
+         {"the replacing hero 999999 has no hero row: nothing is replaced", ownRowless},
+         kNoRow},
         // A later row of a type replaces the earlier; a row id the table lacks is skipped.
-        {"unknown row, then SlotCountLimit", {kNoRow, kSlotCount}, kRanger, {kStorm}, {}, -1, 4},
+        {"unknown row, then SlotCountLimit",
+         {kNoRow, kSlotCount},
+         kRanger,
+         {kStorm},
+         {},
+         -1,
+         4,
+         {"map limit 999999 has no row: skipped", ownRowless}},
+        // The configuration's line-up lacks the Storm, so the default filling: its first hero.
+        {"UseConfig naming a hero and a tower type without rows",
+         {kUseConfig},
+         kRanger,
+         {},
+         {},
+         1,
+         3,
+         {"hero 7777 of the battle configuration has no row: not offered",
+          "tower type 9999 has no level-1 row: not offered"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SetLimitArg(kReplaceHero, c.replacing);
+        base::LogCapture log;
         Init(c.limits, lineUp());
         EXPECT_EQ(Team().HeroId, c.heroId);
         EXPECT_EQ(Team().GodTowers, c.godTowers);
@@ -149,6 +196,24 @@ TEST_F(EditTeamTest, TheMapsLimitsDecideTheOfferAndTheSlots) {
         const auto towerCells =
             std::count_if(grid.begin(), grid.end(), [](const std::string& s) { return s.rfind("tower", 0) == 0; });
         EXPECT_EQ(towerCells, c.totalTowers);
+        EXPECT_EQ(editor->Hero(kConfigHeroRowless), nullptr);
+        for (int32_t type : {kOwnRowless, kConfigRowless}) {
+            EXPECT_EQ(editor->towerLevelDict.count(type), 0u) << type;
+            EXPECT_EQ(kit.Find("UIRoot/UIpanel/Host/Team/Mask2/Grid/EditTeamTower" + std::to_string(type)), nullptr)
+                << type;
+        }
+        // Back from a pop-up the levels are read again; nothing is told twice.
+        editor->RefreshTowerLv();
+        editor->Refresh();
+        kit.Step();
+        for (const std::string& line : c.logged) {
+            const auto lines = log.Lines();
+            EXPECT_EQ(
+                std::count_if(lines.begin(), lines.end(),
+                              [&](const base::LogCapture::Line& l) { return l.text.find(line) != std::string::npos; }),
+                1)
+                << line;
+        }
     }
 }
 
