@@ -22,8 +22,6 @@
 namespace signtest {
 namespace {
 
-class PackageStub : public UIController {};
-
 class EventPanelTest : public SignFixture {
 protected:
     EventPanelTest() {

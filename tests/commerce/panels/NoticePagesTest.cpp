@@ -8,17 +8,23 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "base/Log.h"
 #include "commerce/panels/NoticePages.h"
 #include "commerce/panels/SignFixture.h"
 #include "core/GameTime.h"
 #include "core/XUtility.h"
+#include "core/ui/PanelTemplates.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
+#include "engine/AndroidBridge.h"
 #include "engine/GameObject.h"
+#include "engine/SystemInfo.h"
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
 #include "server/TestWebServer.h"
@@ -54,9 +60,11 @@ class NoticePagesTest : public SignFixture {
 protected:
     NoticePagesTest() {
         PanelTemplates::Register<WarningController>();
+        kit.Register(UIPanel::Package, PanelRootKind::AutoSorted,
+                     [](engine::UINode& root) { root.Add<PackageStub>(); });
         kit.LoadPanels();
         LoadOn(3, true);
-        kit.SetTexts({{"UI_Complete", "Done"}, {"DailyWar_Lock", "Zones locked"}});
+        kit.SetTexts({{"UI_Complete", "Done"}, {"DailyWar_Lock", "Zones locked"}, {"FailOpenQQ", "No group"}});
     }
     NoticeSystem& notices() { return *NoticeSystem::Instance; }
     EventController* Events() {
@@ -120,8 +128,6 @@ TEST_F(NoticePagesTest, SalePagesComeFromTheFirstReplyThatFindsNone) {
     ASSERT_EQ(panel->NoticeSellList.size(), 1u);
     Reply({Notice(7, 7), Notice(8, 7)});
     EXPECT_EQ(panel->NoticeSellList.size(), 1u) << "a later new sale id gets no page";
-    // Without the events panel the handlers keep the flags and make no pages.
-    kit.Close(UIPanel::Event);
 }
 
 TEST_F(NoticePagesTest, PicturesComeOnlyOverHttpWithASize) {
@@ -237,33 +243,150 @@ TEST_F(NoticePagesTest, CountdownsShowTheSecondsLeftAndHideThePageAtItsEnd) {
     EXPECT_FALSE(Shown(forever->Text_Time->gameObject()));
 }
 
+// The phone's bridge as the chat-group join reaches it: the keys it was asked with, and its answer.
+struct GroupBridge : engine::AndroidBridge {
+    bool joins = true;
+    std::vector<std::string> keys;
+    void CallActivity(std::string_view, const std::vector<std::string>&) override {}
+    bool CallStaticBool(std::string_view className, std::string_view method,
+                        const std::vector<std::string>& args) override {
+        if (className == "com.corvane.lib.ShareUtil" && method == "joinQQGroup" && !args.empty())
+            keys.push_back(args[0]);
+        return joins;
+    }
+    int32_t CallStaticIntWithActivity(std::string_view, std::string_view) override { return 0; }
+};
+
 TEST_F(NoticePagesTest, JumpsActOnlyWhenTheyCan) {
     EventController* panel = Events();
     auto none = Notice(1, 4);
-    auto daily = Notice(2, 4, -1, 2);
-    daily->notice_jumpId(2);
-    auto link = Notice(3, 4, -1, 3);
-    link->notice_jumpId(5);
-    Reply({none, daily, link});
-    ASSERT_EQ(panel->NoticeList.size(), 3u);
-    for (NoticeItem* page : panel->NoticeList) {
+    Reply({none});
+    ASSERT_EQ(panel->NoticeList.size(), 1u);
+    ASSERT_TRUE(kit.Click(*panel->NoticeList[0]->ToggleSelf->gameObject()));
+    kit.Step(2);
+    EXPECT_FALSE(panel->NoticeList[0]->Button_Jump->gameObject()->activeSelf()) << "jump -1: no button";
+
+    GroupBridge bridge;
+    engine::SystemInfo::Current().android = &bridge;
+    using engine::RuntimePlatform;
+    struct Case {
+        const char* name;
+        int64_t jump;
+        bool gift;  // the player has an introduction gift
+        RuntimePlatform platform;
+        bool joins;
+        std::optional<UIPanel> opened;  // in place of the events panel
+        const char* redTip;
+        std::vector<std::string> asked;  // the group keys the bridge was asked with
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"jump 2, check point 205 not passed",
+         2,
+         false,
+         RuntimePlatform::Android,
+         true,
+         std::nullopt,
+         "Zones locked",
+         {},
+         nullptr},
+        {"jump 3 without an introduction gift",
+         3,
+         false,
+         RuntimePlatform::Android,
+         true,
+         std::nullopt,
+         nullptr,
+         {},
+         nullptr},
+        {"jump 3 with an introduction gift",
+         3,
+         true,
+         RuntimePlatform::Android,
+         true,
+         UIPanel::Package,
+         nullptr,
+         {},
+         nullptr},
+        {"jump 5 with an empty link only logs",
+         5,
+         false,
+         RuntimePlatform::Android,
+         true,
+         std::nullopt,
+         nullptr,
+         {},
+         "沒有配置链接"},
+        {"jump 6 on Android, joined",
+         6,
+         false,
+         RuntimePlatform::Android,
+         true,
+         std::nullopt,
+         nullptr,
+         {"and-key"},
+         "50001 and-key"},
+        {"jump 6 on Android, refused",
+         6,
+         false,
+         RuntimePlatform::Android,
+         false,
+         std::nullopt,
+         "No group",
+         {"and-key"},
+         "50001 and-key"},
+        {"jump 6 on an iPhone",
+         6,
+         false,
+         RuntimePlatform::IPhonePlayer,
+         true,
+         std::nullopt,
+         "No group",
+         {},
+         "50001 ios-key"},
+    };
+    int64_t id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        players->m_player->IntroduceGiftList.clear();
+        if (c.gift) players->m_player->IntroduceGiftList.emplace_back();
+        engine::SystemInfo::Current().platform = c.platform;
+        bridge.joins = c.joins;
+        bridge.keys.clear();
+        panel = Events();
+        auto notice = Notice(++id, 4);
+        notice->notice_jumpId(c.jump);
+        notice->notice_qqnum("50001");
+        notice->notice_qq_andkey("and-key");
+        notice->notice_qq_ioskey("ios-key");
+        Reply({notice});
+        auto* page = static_cast<NoticeItem*>(panel->FindNoticePage(id));
+        ASSERT_NE(page, nullptr);
         ASSERT_TRUE(kit.Click(*page->ToggleSelf->gameObject()));
         kit.Step(2);
+        ASSERT_TRUE(page->Button_Jump->gameObject()->activeInHierarchy());
+        const size_t tips = testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made).size();
+        base::LogCapture log;
+        ASSERT_TRUE(kit.Click(*page->Button_Jump->gameObject()));
+        kit.Step();
+
+        EXPECT_TRUE(log.Contains("跳转到界面ID：" + std::to_string(c.jump)));
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        }
+        EXPECT_EQ(UIManager::IsOpened(UIPanel::Event), !c.opened);
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::DailyEvent));
+        EXPECT_EQ(UIManager::IsOpened(UIPanel::Package), c.opened == UIPanel::Package);
+        const auto red = testsupport::RedTipsOf(*tipsController, testsupport::TipLines::Made);
+        ASSERT_EQ(red.size() - tips, c.redTip ? 1u : 0u);
+        if (c.redTip) {
+            EXPECT_EQ(red.back(), c.redTip);
+        }
+        EXPECT_EQ(bridge.keys, c.asked);
+        if (c.opened) kit.Close(*c.opened);
     }
-    EXPECT_FALSE(panel->NoticeList[0]->Button_Jump->gameObject()->activeSelf()) << "jump -1: no button";
-    ASSERT_TRUE(kit.Click(*panel->NoticeList[1]->ToggleSelf->gameObject()));
-    kit.Step();
-    ASSERT_TRUE(kit.Click(*panel->NoticeList[1]->Button_Jump->gameObject()));
-    kit.Step();
-    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Event)) << "check point 205 not passed: the panel stays";
-    EXPECT_FALSE(UIManager::IsOpened(UIPanel::DailyEvent));
-    const auto red = testsupport::RedTipsOf(*tipsController);
-    EXPECT_NE(std::find(red.begin(), red.end(), "Zones locked"), red.end());
-    ASSERT_TRUE(kit.Click(*panel->NoticeList[2]->ToggleSelf->gameObject()));
-    kit.Step();
-    ASSERT_TRUE(kit.Click(*panel->NoticeList[2]->Button_Jump->gameObject()));
-    kit.Step();
-    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Event)) << "an empty link only logs";
+    engine::SystemInfo::Current().android = nullptr;
+    players->m_player->IntroduceGiftList.clear();
 }
 
 TEST_F(NoticePagesTest, ActivityRowsShowProgressOrCompletion) {
@@ -320,6 +443,53 @@ TEST_F(NoticePagesTest, TheCurrencyBarHoldsEachPriceCurrencyOnceInOrderAndFollow
     items->AddItem(kCrystal, 7, false);
     EXPECT_EQ(shown[1]->m_item_count, items->GetItemCount(kCrystal));
     EXPECT_EQ(panel->SellItemList.size(), 3u) << "the offers are the panel's cells";
+}
+
+// The notice handlers before the events panel's object is placed: no view to fill.
+class NoticesWithoutPanelTest : public SignFixture {
+protected:
+    NoticesWithoutPanelTest() : SignFixture(false) { LoadOn(3, true); }
+};
+
+TEST_F(NoticesWithoutPanelTest, TheHandlersKeepTheFlagsAndTheEndWhichThePanelShowsOnceItIsThere) {
+    ASSERT_FALSE(kit.ui().IsRegistered(UIPanel::Event));
+    NoticeSystem& notices = *NoticeSystem::Instance;
+    const int64_t now = GameTime::GameSystemTime();
+    SprotoType::GameNotice::response body;
+    body.notice_infoes({Notice(1, 3, -1, 4), Notice(2, 4), Notice(3, 6, -1, 5), Notice(7, 7)});
+    notices.OnSCNoticeInfo(body);
+    SprotoType::GetCumulativePayInfo::response cumulative;
+    cumulative.end_time(now + 600);
+    cumulative.info({});
+    notices.SCGetCumulativeInfo(cumulative);
+    SprotoType::BuyNoticeSell::response bought;
+    bought.notice_info(Notice(7, 7));
+    notices.OnSCBuyNoticeSell(bought);
+    kit.Step();
+    EXPECT_TRUE(notices.ShowSignToggle);
+    EXPECT_TRUE(notices.ShowScore);
+    EXPECT_FALSE(notices.ShowExchange);
+    EXPECT_EQ(notices.EndTime, now + 600);
+
+    // The panel arrives: it holds no page of those replies, and the next reply, naming neither
+    // type, shows the flagged tabs; the score tab shows while the event runs.
+    PanelTemplates::Register<EventController>();
+    kit.LoadPanels();
+    ASSERT_TRUE(kit.ui().IsRegistered(UIPanel::Event));
+    kit.Open(UIPanel::Event);
+    kit.Step();
+    auto* panel = kit.ui().GetUI<EventController>(UIPanel::Event);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->NoticeList.empty());
+    EXPECT_TRUE(panel->NoticeSellList.empty());
+    body.notice_infoes({Notice(2, 4)});
+    notices.OnSCNoticeInfo(body);
+    kit.Step();
+    EXPECT_EQ(panel->NoticeList.size(), 1u);
+    EXPECT_TRUE(panel->NoticeSellList.empty()) << "the sale notice is not in this reply";
+    EXPECT_TRUE(panel->Toggle_Sign->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->Toggle_Score->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Toggle_Exchange->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The events panel's sign-in tab among the player managers on the panel test kit (tests/player/):
 // a 56-day table whose days are plain items, a frame, a star hero and a random chest, the events
-// panel registered, and a loaded player on a given day.
+// panel registered (or not), and a loaded player on a given day.
 #include <cstdint>
 #include <string>
 
@@ -24,9 +24,13 @@ inline constexpr int32_t kFrameDay = 4;
 inline constexpr int32_t kHeroDay = 5;
 inline constexpr int32_t kChestDay = 7;
 
+// The package panel as the events panel's ways out open it (its own screen has its own tests).
+class PackageStub : public UIController {};
+
 class SignFixture : public playertest::PlayerFixture {
 protected:
-    SignFixture() {
+    // Without the events panel, as before its object is placed (the notice handlers' absent case).
+    explicit SignFixture(bool eventPanel = true) {
         ResManager::Config = tabletest::Prepared([](table::ConfigTables& t) {
             t.Common.emplace_back();
             auto item = [&](int32_t id, int32_t type) -> table::ItemDefine& {
@@ -67,7 +71,7 @@ protected:
                 row.Number = day == kFrameDay || day == kHeroDay || day == kChestDay ? 1 : 100 + id;
             }
         });
-        PanelTemplates::Register<EventController>();
+        if (eventPanel) PanelTemplates::Register<EventController>();
         kit.LoadPanels();
         kit.SetTexts({{"Activity_Day_Tip", "Day {0}"},
                       {"Activity_Day_Info", "D{0}"},

@@ -4,18 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "config/Config.h"
+#include "core/AudioManager.h"
+#include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
+#include "engine/Asset.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "modes/CheckPointModel.h"
@@ -23,11 +31,15 @@
 #include "modes/PveSystem.h"
 #include "modes/map/CheckPointIcon.h"
 #include "modes/map/PveMapTouch.h"
+#include "modes/windows/PveBranchController.h"
+#include "modes/windows/PveCrystalController.h"
+#include "modes/windows/PvePrepareController.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/modes/map/BootedMap.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -244,30 +256,105 @@ TEST(CheckPointIcon, CrystalMarksFollowTheRewardsAndTheBranchProgress) {
     pve.SetMainMapView(nullptr);
 }
 
-TEST(CheckPointIcon, TapsOpenTheWindowOfTheLevelsKindAndAnUnreachedLevelOnlySaysSo) {
+TEST(CheckPointIcon, TapsOpenTheWindowOfTheLevelsKindWithItsArgumentUnlessTheTutorialOrAHandlerTakesThem) {
     Booted b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
-    // Level 108 is reached with the progress below; 201 lies beyond it.
+    ASSERT_NE(AudioManager::Instance, nullptr);
+    ASSERT_NE(GuideManager::Instance, nullptr);
+    engine::Resources::Add("Audio/Sound/Door_Click", std::make_shared<engine::AudioClip>("Door_Click", 0.3f));
+    // Levels 101 to 108 are reached with the progress below; 301 lies beyond them. The sample
+    // player's invasion sits on 102.
     pve.PveStars = {{1011, 1}, {1012, 1}, {1013, 1}, {1021, 1}, {1031, 1}, {1041, 1}};
     for (const auto& [level, icon] : pve.m_icons) icon->Refresh();
-    CheckPointIcon* far = b.Icon(301);
     ASSERT_FALSE(pve.IsReachPveLevel(301));
-    far->Onclick();
-    b.kit.Step();
-    EXPECT_EQ(b.LastRedTip(), Corvane::UILocalize::Get("Pve_Need_Pass"));
-    EXPECT_FALSE(UIManager::IsOpened(UIPanel::PveCrystal));
-
     ASSERT_TRUE(pve.IsReachPveLevel(108));
-    CheckPointIcon* crystal = b.Icon(108);
-    pve.PveCrystal.clear();
-    crystal->Onclick();
-    ASSERT_TRUE(b.kit.StepUntil([] { return UIManager::IsOpened(UIPanel::PveCrystal); }));
-    UIManager::Close(UIPanel::PveCrystal);
-    b.kit.Step(3);
-    pve.PveCrystal[1081].value = 7;
-    crystal->Onclick();
-    ASSERT_TRUE(b.kit.StepUntil([] { return UIManager::IsOpened(UIPanel::PveBranch); }));
+    // The invasion window reads the invasion's map and a reset time still ahead.
+    ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
+    PlayerSystem::Instance->m_player->m_invade_reset_time = GameTime::GameSystemTime() + 3600;
+    ASSERT_TRUE(pve.IsInvade(102));
+    ASSERT_FALSE(pve.IsInvade(104));
+
+    bool handlerTakes = false;
+    const engine::EventToken token = pve.OnClickPve.Add([&](int32_t, bool& canClick) {
+        if (handlerTakes) canClick = false;
+    });
+    const UIPanel windows[] = {UIPanel::PvePrepare, UIPanel::PveCrystal, UIPanel::PveBranch, UIPanel::PveInvade};
+    // The argument the opened window took; 0 for the invasion window, which takes none.
+    auto argumentOf = [](UIPanel panel) -> int32_t {
+        UIManager& ui = *UIManager::Instance;
+        switch (panel) {
+            case UIPanel::PvePrepare: return ui.GetUI<PvePrepareController>(panel)->args.level;
+            case UIPanel::PveCrystal: return ui.GetUI<PveCrystalController>(panel)->args.level;
+            case UIPanel::PveBranch: return ui.GetUI<PveBranchController>(panel)->args.pveId;
+            default: return 0;
+        }
+    };
+    auto doorClicks = [] {
+        int32_t n = 0;
+        for (const auto& played : AudioManager::Instance->SoundSource()->history())
+            n += played.oneShot && played.clip == "Door_Click";
+        return n;
+    };
+    struct Case {
+        const char* name;
+        int32_t level;
+        uint32_t crystalsTaken;  // the grades of 108 taken
+        int32_t guideOnly;       // the level the tutorial lets a tap reach; 0 for any
+        bool handlerTakes;
+        std::optional<UIPanel> opened;
+        int32_t argument;
+        bool needPass;
+    };
+    const Case cases[] = {
+        {"an unreached level only says so", 301, 0, 0, false, std::nullopt, 0, true},
+        {"a campaign level opens its prepare window", 104, 0, 0, false, UIPanel::PvePrepare, 104, false},
+        {"an invaded level opens the invasion window", 102, 0, 0, false, UIPanel::PveInvade, 0, false},
+        {"a crystal level with rewards left", 108, 0, 0, false, UIPanel::PveCrystal, 108, false},
+        {"a crystal level with every reward taken", 108, 7, 0, false, UIPanel::PveBranch, 10108, false},
+        {"the tutorial waits for a tap on another level", 104, 0, 101, false, std::nullopt, 0, false},
+        {"the tutorial's check comes before the reach", 301, 0, 101, false, std::nullopt, 0, false},
+        {"a handler takes the tap", 104, 0, 0, true, std::nullopt, 0, false},
+        {"a handler's cancel comes before the reach", 301, 0, 0, true, std::nullopt, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pve.PveCrystal.clear();
+        if (c.crystalsTaken) pve.PveCrystal[1081].value = c.crystalsTaken;
+        GuideManager::Instance->click_pve_only = c.guideOnly;
+        handlerTakes = c.handlerTakes;
+        // The sound's repeat gate is the clip's length on real time: each tap starts clear.
+        AudioManager::Instance->m_sounds.clear();
+        const int32_t clicks = doorClicks();
+        const size_t tips = testsupport::RootRedTips(testsupport::TipLines::Made).size();
+
+        b.Icon(c.level)->Onclick();
+        EXPECT_EQ(doorClicks() - clicks, c.opened ? 1 : 0) << "the sound plays only with a window";
+        if (c.opened) {
+            const UIPanel opened = *c.opened;
+            ASSERT_TRUE(b.kit.StepUntil([&] { return UIManager::IsOpened(opened); }));
+            EXPECT_EQ(argumentOf(opened), c.argument);
+        } else {
+            b.kit.Step(3);
+        }
+        for (UIPanel other : windows)
+            if (!c.opened || other != *c.opened) {
+                EXPECT_FALSE(UIManager::IsOpened(other)) << UIPanelName(other);
+            }
+        const std::vector<std::string> red = testsupport::RootRedTips(testsupport::TipLines::Made);
+        ASSERT_EQ(red.size() - tips, c.needPass ? 1u : 0u);
+        if (c.needPass) {
+            EXPECT_EQ(red.back(), Corvane::UILocalize::Get("Pve_Need_Pass"));
+        }
+        // A tap the tutorial held leaves it waiting for its own level.
+        EXPECT_EQ(GuideManager::Instance->click_pve_only, c.guideOnly);
+        if (c.opened) {
+            UIManager::Close(*c.opened);
+            b.kit.Step(3);
+        }
+    }
+    GuideManager::Instance->click_pve_only = 0;
+    EXPECT_TRUE(pve.OnClickPve.Remove(token));
 }
 
 }  // namespace
