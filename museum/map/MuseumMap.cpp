@@ -149,7 +149,7 @@ void MuseumMap::ShowMask() {
 void MuseumMap::LoadMap(const std::string& mapFile, int32_t touristCount, bool newbie) {
     if (museumRoot_) {
         if (mapFile_ == mapFile) return;
-        UnloadMap();
+        Teardown(true);
     }
     const int32_t reach = PveSystem::Instance ? PveSystem::Instance->LastReachLevel() : 0;
     const int32_t chapter = ChapterOf(newbie, reach);
@@ -164,6 +164,7 @@ void MuseumMap::LoadMap(const std::string& mapFile, int32_t touristCount, bool n
     UIManager::Open(UIPanel::ScenesLoad, {args});
     stopLoadingTime_ = engine::Time::realtimeSinceStartup();
     asyncLoadObjectCount_ += 1;
+    m_loadCounted = true;
     mapFile_ = mapFile;
     CreateRoot();
     base::LogInfo("MuseumMap.LoadMap start load map file:" + mapFile);
@@ -210,10 +211,8 @@ void MuseumMap::CreateRoot() {
 
 void MuseumMap::FailLoad(const std::string& cause) {
     base::LogError(cause);
-    UIManager::Close(UIPanel::ScenesLoad);
+    // The load is still counted: the unload closes the loading panel and drops its count.
     UnloadMap();
-    asyncLoadObjectCount_ = 0;
-    stopLoadingTime_ = 0;
 }
 
 void MuseumMap::OnMapText(const std::string& text) {
@@ -233,7 +232,7 @@ void MuseumMap::OnMapText(const std::string& text) {
     base::LogInfo("MuseumMap.LoadMap start generate world");
     m_builder = std::make_shared<MapSceneBuilder>();
     std::weak_ptr<int> life = m_loadLife;
-    StartCoroutine(m_builder->GenerateWorld(
+    m_worldBuild = StartCoroutine(m_builder->GenerateWorld(
         *mapInfo_, mapRoot_->transform(),
         [this, life] {
             if (!life.expired()) OnWorldReady();
@@ -272,7 +271,8 @@ void MuseumMap::OnWorldReady() {
     if (isActiveAndEnabled()) Subscribe();
     SubscribeMuseum();
     LookAtUnlockStatue();
-    asyncLoadObjectCount_ -= 1;
+    if (m_loadCounted) asyncLoadObjectCount_ -= 1;
+    m_loadCounted = false;
     base::LogInfo("MuseumMap.LoadMap finish!");
     if (exportNavData && mapRoot_) {
         engine::GameObject* blocks = engine::GameObject::Find("blocks");
@@ -575,7 +575,18 @@ void MuseumMap::SetCameraPos(float x, float y, float dist) {
 
 // ---- unload ----
 
-void MuseumMap::UnloadMap() {
+void MuseumMap::UnloadMap() { Teardown(false); }
+
+void MuseumMap::Teardown(bool keepLoadingPanel) {
+    if (m_loadCounted) {
+        // The load is abandoned: its count goes, or the next load would wait for it forever.
+        m_loadCounted = false;
+        asyncLoadObjectCount_ = std::max(0, asyncLoadObjectCount_ - 1);
+        stopLoadingTime_ = 0;
+        if (!keepLoadingPanel && UIManager::IsOpened(UIPanel::ScenesLoad)) UIManager::Close(UIPanel::ScenesLoad);
+    }
+    StopCoroutine(m_worldBuild);
+    m_worldBuild = {};
     if (!museumRoot_) return;
     if (m_currChapter != 0) engine::SceneManager::UnloadSceneAsync(NavScene(m_currChapter));
     m_blocksPosList.clear();

@@ -7,7 +7,10 @@
 // the screen and the guide. The guide moves and locks it through GuideMuseumView.
 //
 // A map that cannot be read or parsed closes the loading panel and tears down what was built:
-// the screen shows without a scene and the next LoadMap tries again.
+// the screen shows without a scene and the next LoadMap tries again. An unload while a map is
+// still loading (another file asked for, the screen closed) abandons that load: it stops counting,
+// its world stops building and a read that arrives later is dropped, so the next load ends as
+// any other.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +22,7 @@
 
 #include "base/OrderedMap.h"
 #include "engine/Component.h"
+#include "engine/Coroutine.h"
 #include "engine/Event.h"
 #include "engine/Vector3.h"
 #include "museum/StatuePlaces.h"
@@ -163,6 +167,8 @@ protected:
 
 private:
     void CreateRoot();
+    // The unload; `keepLoadingPanel` for a switch to another file, whose load shows the panel on.
+    void Teardown(bool keepLoadingPanel);
     void FailLoad(const std::string& cause);
     void Subscribe();
     void Unsubscribe();
@@ -179,4 +185,6 @@ private:
     std::shared_ptr<MapSceneBuilder> m_builder;
     std::vector<MapWeatherController*> m_weather;
     std::shared_ptr<int> m_loadLife;  // reset at unload: a read still in flight then finds nothing
+    bool m_loadCounted = false;       // this load's one in asyncLoadObjectCount_, until world-ready
+    engine::Coroutine m_worldBuild;   // stopped at unload: it works on the map and builder freed there
 };

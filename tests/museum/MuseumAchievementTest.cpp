@@ -1,13 +1,16 @@
 // The statue targets by kind: stored counters and the player's live heroes and techs, as the
-// museum checks them and its screen shows them; and the statue places of a museum map.
+// museum checks them and its screen shows them; and the statue places of a museum map, built in the
+// test or read from the published sample maps by a booted client.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "battle/sim/map/MapInfo.h"
 #include "museum/MuseumAchievementHandle.h"
 #include "museum/StatuePlaces.h"
+#include "support/screens/ScreenKit.h"
 #include "tests/museum/MuseumFixture.h"
 
 namespace {
@@ -135,6 +138,29 @@ TEST(StatuePlaces, TheMapsStatueEventsAreReadAndOnlyTheRegularOnesCountForTheMet
     EXPECT_EQ(places[1].x, 5);
     EXPECT_EQ(places[1].y, 6);
     EXPECT_EQ(museum::RegularStatueTypes(places), (museum::StatueMeta{{1, true}, {1010, true}}));
+}
+
+TEST(StatuePlaces, ThePublishedMapFilesGiveTheirRegularStatueTypes) {
+    testsupport::ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // The packaged files are LZF-compressed; the new-player museum's places have qualities 1 and 2,
+    // all but its type 5 and the centre 1010.
+    const std::map<std::string, museum::StatueMeta> expected = {
+        {"Museum0.Text", {{5, true}, {1010, true}}},
+        {"Museum1.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}}},
+        {"Museum2.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}}},
+    };
+    std::map<std::string, museum::StatueMeta> read;
+    bool missingAnswered = false;
+    museum::LoadStatueMeta("Museum9.Text", [&](museum::StatueMeta) { missingAnswered = true; });
+    for (const auto& entry : expected) {
+        const std::string file = entry.first;
+        museum::LoadStatueMeta(file, [&read, file](museum::StatueMeta got) { read[file] = std::move(got); });
+    }
+    ASSERT_TRUE(kit.StepUntil([&] { return read.size() == expected.size(); }));
+    EXPECT_EQ(read, expected);
+    kit.Step(10);
+    EXPECT_FALSE(missingAnswered) << "a file that cannot be read calls nothing";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/Gestures.h"
 #include "engine/ImageEffects.h"
@@ -158,17 +160,27 @@ struct MapTest : MuseumFixture {
     void Write(const std::string& file, const std::vector<uint8_t>& bytes) {
         ASSERT_TRUE(engine::Files::WriteBytes(package.File(file), bytes).Ok());
     }
-    // Loads and runs frames until the loading panel's close.
-    bool LoadAndSettle(const std::string& file, int32_t tourists, bool newbie) {
-        map->LoadMap(file, tourists, newbie);
-        // The file is read by the download workers: frames on the manual clock, real time between.
+    // Files are read by the download workers: frames on the manual clock, real time between.
+    bool StepUntil(const std::function<bool()>& done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((map->asyncLoadObjectCount_ > 0 || map->stopLoadingTime_ != 0) &&
-               std::chrono::steady_clock::now() < end) {
+        while (!done() && std::chrono::steady_clock::now() < end) {
             kit.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return done();
+    }
+    // Loads and runs frames until the loading panel's close.
+    bool LoadAndSettle(const std::string& file, int32_t tourists, bool newbie) {
+        map->LoadMap(file, tourists, newbie);
+        StepUntil([&] { return map->asyncLoadObjectCount_ <= 0 && map->stopLoadingTime_ == 0; });
         return map->museumRoot_ && map->asyncLoadObjectCount_ == 0;
+    }
+    // Frames with real time between, for reads still in flight to arrive.
+    void StepAWhile() {
+        for (int i = 0; i < 20; ++i) {
+            kit.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     engine::GameObject* Statue(int32_t type) const {
         auto it = map->statueMap_.find(type);
@@ -295,6 +307,50 @@ TEST_F(MapTest, AnUnreadableOrUnparsableMapEndsTheLoadingAndTheNextLoadTriesAgai
     }
     Write("Museum1.Text", Museum(kPlaces, kRoads).ToFile());
     EXPECT_TRUE(LoadAndSettle("Museum1.Text", 0, false));
+}
+
+TEST_F(MapTest, AnUnloadDuringALoadAbandonsItAndTheNextLoadClosesTheLoadingAndPlaysTheIntro) {
+    Load(3);
+    Write("Museum1.Text", Museum(kPlaces, kRoads).ToFile());
+    Write("Museum2.Text", Museum({{3, 3, "4#0#0#0"}}, kRoads).ToFile());
+    struct Case {
+        const char* name;
+        bool building;  // the file read, the world not yet built; else the read still in flight
+        bool closed;    // the screen closes (UnloadMap); else another file is asked for
+    };
+    for (Case c : {Case{"closed while reading", false, true},
+                   {"closed while building", true, true},
+                   {"switched while reading", false, false},
+                   {"switched while building", true, false}}) {
+        SCOPED_TRACE(c.name);
+        map->LoadMap("Museum1.Text", 0, false);
+        if (c.building) {
+            ASSERT_TRUE(StepUntil([&] { return map->mapInfo_ != nullptr; }));
+            ASSERT_EQ(map->asyncLoadObjectCount_, 1);  // the world still building
+        }
+        if (c.closed) {
+            map->UnloadMap();
+            EXPECT_EQ(map->asyncLoadObjectCount_, 0);
+            EXPECT_FALSE(UIManager::IsOpened(UIPanel::ScenesLoad));
+            // Neither the late read nor the stopped world brings the old museum back.
+            EXPECT_EQ(engine::Engine::Get().routines().RunningCount(map), 0u);
+            StepAWhile();
+            EXPECT_EQ(map->museumRoot_, nullptr);
+            EXPECT_EQ(map->asyncLoadObjectCount_, 0);
+        }
+        ASSERT_TRUE(LoadAndSettle("Museum2.Text", 0, false));
+        StepAWhile();
+        // Only the new map's places and its one load counted.
+        EXPECT_EQ(map->mapFile_, "Museum2.Text");
+        EXPECT_EQ(map->asyncLoadObjectCount_, 0);
+        ASSERT_EQ(map->normalStatueInfoMap_.size(), 1u);
+        EXPECT_TRUE(map->statueBaseMap_.contains(4));
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::ScenesLoad));
+        kit.Step(45, 0.05);
+        EXPECT_NEAR(map->rtsCamera_->Distance, 40, 1e-3f);
+        EXPECT_NEAR(map->rtsCamera_->Tilt, 35, 1e-3f);
+        map->UnloadMap();
+    }
 }
 
 TEST_F(MapTest, TapsReachTheScreenAndTheGuideUnlessLockedOrAnotherStatueIsAskedFor) {
