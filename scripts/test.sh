@@ -3,7 +3,8 @@
 # builds and runs every test and the battle gate (scripts/battle-gate.sh), then does the same under
 # AddressSanitizer +
 # UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
-# Then the connection's tests (net/, server/) under ThreadSanitizer: a build of only those targets.
+# Then the connection's tests (net/, server/) and a few other threads' tests under ThreadSanitizer:
+# a build of only those targets.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,8 +117,10 @@ if [ "$quick" -eq 0 ]; then
   # and reads the release build's sample data set instead of building the data tools again.
   stage "connection tests (thread sanitizer)"
   # Also the outside services' pattern and the Android stand-in: answers and messages from other
-  # threads, the phone's UI thread.
-  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android)
+  # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
+  # engine-log capture's lines from pool threads to the main thread (the managers' own program
+  # would instrument them all).
+  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_base)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \

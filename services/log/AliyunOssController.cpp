@@ -52,14 +52,13 @@ void AliyunOssController::LogList(std::string_view format, const std::vector<bas
     LogContext(text);
 }
 
-void AliyunOssController::LogContext(std::string_view text) {
-    std::lock_guard lock(LOCK_OBJECT);
-    logList.emplace_back(text);
-}
+// Unbounded here: the bound holds only while the lines cannot be written (KeepWithinBound).
+void AliyunOssController::LogContext(std::string_view text) { logList.Push(text); }
 
 size_t AliyunOssController::QueuedCount() {
+    // After a write in progress, whose lines are out of the queue meanwhile.
     std::lock_guard lock(LOCK_OBJECT);
-    return logList.size();
+    return logList.Size();
 }
 
 // ---- the client-log file -------------------------------------------------------------------
@@ -81,21 +80,20 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 
 void AliyunOssController::ProcessLog() {
     std::lock_guard lock(LOCK_OBJECT);
-    if (logList.empty()) return;
+    std::deque<std::string> lines = logList.Take().lines;
+    if (lines.empty()) return;
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
-    if (folder.empty()) return KeepWithinBound();
+    if (folder.empty()) return KeepWithinBound(std::move(lines));
     size_t written = 0;
     base::Status status;
-    for (; written < logList.size(); ++written) {
+    for (; written < lines.size(); ++written) {
         const DateTime now = GameTime::GetCurrentDateTime();
         const std::string line = DateText(now) + "T" + TwoDigits(now.Hour()) + ":" + TwoDigits(now.Minute()) + ":" +
-                                 TwoDigits(now.Second()) + " " + logList[written];
+                                 TwoDigits(now.Second()) + " " + lines[written];
         status = writeLogsToFile(folder, LogFileName(), line);
         if (!status) break;
     }
-    // What was written goes, so that no line stands in the file twice.
-    logList.erase(logList.begin(), logList.begin() + static_cast<std::ptrdiff_t>(written));
     if (status) {
         if (s_failing) base::LogInfo("client log: the file can be written again");
         s_failing = false;
@@ -104,13 +102,15 @@ void AliyunOssController::ProcessLog() {
     }
     if (!s_failing) base::LogError("client log: " + status.Error() + "; the lines wait for the next frame");
     s_failing = true;
-    KeepWithinBound();
+    // What was written goes, so that no line stands in the file twice.
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
+    KeepWithinBound(std::move(lines));
 }
 
-void AliyunOssController::KeepWithinBound() {
-    if (logList.size() <= MaxQueuedLines) return;
-    const size_t drop = logList.size() - MaxQueuedLines;
-    logList.erase(logList.begin(), logList.begin() + static_cast<std::ptrdiff_t>(drop));
+void AliyunOssController::KeepWithinBound(std::deque<std::string> unwritten) {
+    logList.PutBack(std::move(unwritten), MaxQueuedLines);
+    const size_t drop = logList.TakeDropped();
+    if (drop == 0) return;
     s_dropped += drop;
     base::LogError("client log: " + std::to_string(s_dropped) +
                    " oldest lines dropped while the file cannot be written");
@@ -215,7 +215,7 @@ void AliyunOssController::ProcessCapture() {
 
 void AliyunOssController::ResetState() {
     std::lock_guard lock(LOCK_OBJECT);
-    logList.clear();
+    logList.Clear();
     accountInfo = {};
     oosClient_.reset();
     s_dropped = 0;

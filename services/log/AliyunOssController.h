@@ -15,6 +15,7 @@
 // Secrets: the storage accounts' key id and secret never reach a log line, error texts included.
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "base/LineQueue.h"
 #include "base/Result.h"
 #include "engine/Component.h"
 #include "services/log/EngineLogCapture.h"
@@ -91,11 +93,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Under the lock: the oldest lines go past MaxQueuedLines, and one line counts them.
-    static void KeepWithinBound();
+    // Under the lock: the lines not written go back to the queue, within MaxQueuedLines (the
+    // oldest going), and one line counts those gone.
+    static void KeepWithinBound(std::deque<std::string> unwritten);
 
+    // Held by the main thread's write and the reset; the queue has its own lock, so that any
+    // thread queues without waiting for the file.
     static inline std::recursive_mutex LOCK_OBJECT;
-    static inline std::vector<std::string> logList;
+    static inline base::LineQueue logList;
     static inline AccountInfo accountInfo;
     static inline std::unique_ptr<OssClient> oosClient_;
     static inline size_t s_dropped = 0;

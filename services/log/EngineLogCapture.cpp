@@ -1,6 +1,8 @@
 #include "services/log/EngineLogCapture.h"
 
-#include <vector>
+#include <deque>
+#include <string>
+#include <utility>
 
 #include "base/Log.h"
 #include "core/DateTime.h"
@@ -35,24 +37,15 @@ void EngineLogCapture::Stop() {
     if (m_token == 0) return;
     base::RemoveLogSink(m_token);
     m_token = 0;
-    std::lock_guard lock(m_state->lock);
-    m_state->queue.clear();
+    m_state->queue.Clear();
 }
 
 void EngineLogCapture::State::Take(std::string_view text) {
     if (t_writing) return;
-    std::lock_guard guard(lock);
-    if (queue.size() >= MaxQueued) {
-        queue.pop_front();
-        ++dropped;
-    }
-    queue.emplace_back(text);
+    queue.Push(text, MaxQueued);
 }
 
-size_t EngineLogCapture::QueuedCount() const {
-    std::lock_guard lock(m_state->lock);
-    return m_state->queue.size();
-}
+size_t EngineLogCapture::QueuedCount() const { return m_state->queue.Size(); }
 
 std::string EngineLogCapture::ItemLogName() {
     const DateTime today = GameTime::GetCurrentDateTime();
@@ -65,17 +58,11 @@ bool EngineLogCapture::IsItemLine(std::string_view text) {
 }
 
 void EngineLogCapture::Flush() {
-    std::deque<std::string> lines;
-    size_t dropped = 0;
-    {
-        std::lock_guard lock(m_state->lock);
-        lines.swap(m_state->queue);
-        dropped = m_state->dropped;
-        m_state->dropped = 0;
-    }
+    base::LineQueue::Batch batch = m_state->queue.Take();
+    std::deque<std::string>& lines = batch.lines;
     WritingScope own;
-    if (dropped > 0)
-        base::LogWarning("engine-log capture: " + std::to_string(dropped) +
+    if (batch.dropped > 0)
+        base::LogWarning("engine-log capture: " + std::to_string(batch.dropped) +
                          " oldest lines dropped while its files could not be written");
     if (lines.empty()) return;
     // Before the folder is known the lines wait (within the bound).
@@ -97,10 +84,6 @@ void EngineLogCapture::Flush() {
         base::LogError("engine-log capture: " + status.Error() + "; the lines wait for the next frame");
     m_failing = !noFolder;
     // The lines not written go back before those that came meanwhile, within the bound.
-    std::lock_guard lock(m_state->lock);
-    for (size_t i = lines.size(); i > written; --i) m_state->queue.push_front(std::move(lines[i - 1]));
-    while (m_state->queue.size() > MaxQueued) {
-        m_state->queue.pop_front();
-        ++m_state->dropped;
-    }
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(written));
+    m_state->queue.PutBack(std::move(lines), MaxQueued);
 }

@@ -10,11 +10,11 @@
 // errors, that count) are never queued, so a failing disk cannot feed itself.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
+
+#include "base/LineQueue.h"
 
 class EngineLogCapture {
 public:
@@ -42,9 +42,7 @@ public:
 private:
     // Shared with the listener, which may still be running on another thread while it is removed.
     struct State {
-        std::mutex lock;
-        std::deque<std::string> queue;
-        size_t dropped = 0;
+        base::LineQueue queue;
         void Take(std::string_view text);
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
