@@ -14,14 +14,18 @@
 #include "base/Log.h"
 #include "battle/run/BattleRun.h"
 #include "battle/sim/battle/BattleUpdate.h"
+#include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "core/Debuger.h"
 #include "core/UILocalize.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/GUI.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace {
 
@@ -402,6 +406,27 @@ TEST(BattleScreen, TheDebugLabelCountsTheSidesUnitsWhileDebuggingAnUnfinishedBat
     kit.panels.Step(1, 0.25);
     EXPECT_TRUE(drawn().empty());
     Debuger::DebugOn = debug;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleScreen, TheHerosPanelAndMovePointTipFollowTheHerosRoadSignFromTheOpening) {
+    BattleScreenKit kit;
+    // The hero's model from the sample art: its view makes the road sign marker beside it.
+    kit.CopyMap("Res/ranger");
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    auto* view = dynamic_cast<UnitViewComponent*>(kit.Own().Hero->View);
+    ASSERT_NE(view, nullptr);
+    engine::Transform* range = view->RoadRange();
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->name(), "RoadSing");
+    BattleController& screen = kit.Screen();
+    auto* follow = screen.FunctionHero->GetComponent<UIFollowTarget>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->Target.Get(), range);
+    EXPECT_EQ(screen.MovePointTipsFollow->Target.Get(), range);
 }
 
 }  // namespace
