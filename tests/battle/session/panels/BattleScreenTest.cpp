@@ -414,19 +414,25 @@ namespace {
 
 TEST(BattleScreen, TheHerosPanelAndMovePointTipFollowTheHerosRoadSignFromTheOpening) {
     BattleScreenKit kit;
-    // The hero's model from the sample art: its view makes the road sign marker beside it.
-    kit.CopyMap("Res/ranger");
     ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
-    auto* view = dynamic_cast<UnitViewComponent*>(kit.Own().Hero->View);
-    ASSERT_NE(view, nullptr);
-    engine::Transform* range = view->RoadRange();
-    ASSERT_NE(range, nullptr);
-    EXPECT_EQ(range->name(), "RoadSing");
+    Hero& hero = *kit.Own().Hero;
+    // The sample set has no hero model here: a view with the road sign marker its spawn makes
+    // beside the model, then the opening again as the loading gives it.
+    UnitView* before = hero.View;
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    auto* view = model->AddComponent<UnitViewComponent>();
+    view->unit = &hero;
+    engine::GameObject* marker = engine::GameObject::Create("RoadSing");
+    engine::GameObject::Create("signpost")->transform()->SetParent(marker->transform(), false);
+    view->SetRoadSign(marker->transform());
+    hero.View = view;
+    kit.panels.Open(UIPanel::Battle, {&kit.Own(), static_cast<Battle*>(nullptr)});
     BattleController& screen = kit.Screen();
     auto* follow = screen.FunctionHero->GetComponent<UIFollowTarget>();
     ASSERT_NE(follow, nullptr);
-    EXPECT_EQ(follow->Target.Get(), range);
-    EXPECT_EQ(screen.MovePointTipsFollow->Target.Get(), range);
+    EXPECT_EQ(follow->Target.Get(), marker->transform());
+    EXPECT_EQ(screen.MovePointTipsFollow->Target.Get(), marker->transform());
+    hero.View = before;
 }
 
 }  // namespace
