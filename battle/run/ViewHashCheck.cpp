@@ -179,6 +179,9 @@ public:
     void Blink() override {
         c->Call("Blink", [&] { in->Blink(); });
     }
+    void Show() override {
+        c->Call("Show", [&] { in->Show(); });
+    }
     void PlayDeath() override {
         c->Call("PlayDeath", [&] { in->PlayDeath(); });
     }

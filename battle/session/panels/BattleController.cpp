@@ -19,6 +19,7 @@
 #include "battle/view/hud/PokedexTipInBattle.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
 #include "core/Debuger.h"
@@ -126,13 +127,13 @@ void BattleController::Open() {
         BattleUpdate* driven = stepper ? stepper->Stepper() : nullptr;
         UIManager::Open(UIPanel::BattleReplayLoad, {battle, driven});
     }
-    // 9.
-    if (BattleScene* scene = SceneOf(*battle))
-        if (engine::Transform* range = scene->RootGo->transform()->FindDeep("RoadRange")) {
-            if (FunctionHero)
-                if (auto* follow = FunctionHero->GetComponent<UIFollowTarget>()) follow->Target = range;
-            if (MovePointTipsFollow) MovePointTipsFollow->Target = range;
-        }
+    // 9. The hero's road range is the marker its view made beside the model ("RoadSing").
+    auto* heroView = hero ? dynamic_cast<UnitViewComponent*>(hero->View) : nullptr;
+    if (engine::Transform* range = heroView ? heroView->RoadRange() : nullptr) {
+        if (FunctionHero)
+            if (auto* follow = FunctionHero->GetComponent<UIFollowTarget>()) follow->Target = range;
+        if (MovePointTipsFollow) MovePointTipsFollow->Target = range;
+    }
     // 10. - 12.
     Subscribe();
     // 13. Every gold display starts right.

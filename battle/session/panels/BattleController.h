@@ -186,6 +186,8 @@ public:
     void RefreshGodTowerFunc();
     void HideTowerFunc();
     void HideGodTowerFunc();
+    // A deselected unit's range indicator goes with its panel.
+    static void HideRange(const Unit* unit);
     void ShowEnemyInfo(Monster* monster);
     void TestSelectUnit(Unit* unit);
     void EndDragUnitSkill();
@@ -217,8 +219,9 @@ public:
     void OnClickGodTowerSell();
     void OnClickDoorConfirm();
     void OnClickDoorCancel();
-    // Where red and plain tips go; the log when unset (tests read them here).
-    std::function<void(const std::string&, bool)> ShowTip;
+    // The battle's refusals and hints as floating tips over the screen (UIManager's tips bar):
+    // red or plain, with the key's localised text; the log ("tip: KEY") while there is no bar.
+    static void Tip(std::string_view key, bool red);
 
     // ---- the function panels' widgets ----
     engine::Slot<engine::Button> SellButton{this, "FunctionFighter/Sell", engine::SlotKind::Optional};
@@ -270,7 +273,6 @@ private:
     static void BuildUnitFunc(engine::UINode& root);
     // Every command ends the same way: panels closed, idle input, HUD back.
     void AfterCommand(engine::GameObject* panel);
-    void Tip(const std::string& key, bool red) const;
     ::Map* LogicalMap() const;
     void AttachStepper();
     void InitPages();

@@ -28,7 +28,10 @@
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
+#include "core/UILocalize.h"
+#include "core/ui/Tips.h"
 #include "core/ui/TouchWidgets.h"
+#include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -122,12 +125,16 @@ void BattleController::BindUnitFuncButtons() {
 
 ::Map* BattleController::LogicalMap() const { return battle && battle->Map ? battle->Map->Logical() : nullptr; }
 
-void BattleController::Tip(const std::string& key, bool red) const {
-    if (ShowTip) {
-        ShowTip(key, red);
+void BattleController::Tip(std::string_view key, bool red) {
+    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
+                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
+                               : nullptr;
+    if (!tips) {
+        base::LogInfo("tip: " + std::string(key));
         return;
     }
-    base::LogInfo("tip: " + key);
+    const std::string text = Corvane::UILocalize::Get(key);
+    red ? tips->TipsRed(text) : tips->TipsNormal(text);
 }
 
 // ---- selection -------------------------------------------------------------------------------
@@ -179,6 +186,7 @@ void BattleController::CancelMove() {
 }
 
 void BattleController::HideTowerFunc() { Show(FunctionTower.get(), false); }
+void BattleController::HideRange(const Unit* unit) { SetRangeOf(unit, false); }
 void BattleController::HideGodTowerFunc() { Show(FunctionGodTower.get(), false); }
 
 void BattleController::ShowEnemyInfo(Monster* monster) {

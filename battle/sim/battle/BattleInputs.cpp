@@ -237,6 +237,7 @@ void BattleInputs::PlaceDoor(const std::vector<int32_t>& args) {
     if (hero)
         battle.BattleTimer->TimeOut(Fix64(2), [hero] {
             if (!hero->View) return;
+            hero->View->Show();
             hero->View->Blink();
             const int32_t state = hero->Fsm ? hero->Fsm->CurrentState() : 0;
             if (state == static_cast<int32_t>(HeroState::Stand))

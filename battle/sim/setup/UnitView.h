@@ -43,6 +43,8 @@ public:
     // The model's upgrade (building) material; SetToNormalMat switches back.
     virtual void SetToUpgradeMat() {}
     virtual void Blink() {}
+    // Shows the whole model again after it was kept out of sight (a hero waiting for its door).
+    virtual void Show() {}
     virtual void PlayDeath() {}
     // Plays the animation of a state at a speed; false when the view has no such clip.
     virtual bool PlayState(table::AnimState state, float speed) {

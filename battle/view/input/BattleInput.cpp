@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -22,12 +21,14 @@
 #include "battle/view/input/InputStates.h"
 #include "battle/view/render/MapView.h"
 #include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/gen/TableEnums.h"
 #include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
 #include "engine/Random.h"
+#include "engine/SpawnPool.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -191,7 +192,29 @@ void BattleInput::SetUpDoor() {
     if (!placeDoor || !battle->BattleInfo || !battle->BattleInfo->BattleRecord ||
         battle->BattleInfo->BattleRecord->HasPlaceDoor())
         return;
+    // The hero stays out of sight until its door stands (the door input shows it again), and the
+    // door shows only while the player drags it.
+    if (auto* heroView = battle->Hero ? dynamic_cast<UnitViewComponent*>(battle->Hero->View) : nullptr)
+        heroView->gameObject()->SetActive(false);
     if (Door) Door->SetActive(false);
+    if (!map->Path.empty())
+        if (const MapGridInfo* first = map->mapInfo->GetCell(map->Path.front().x, map->Path.front().y))
+            for (const auto& brush : first->BrushObjInfoList)
+                if (brush && brush->obj) brush->obj->SetActive(false);
+    // The door's move prompt; the door confirm despawns it by its name.
+    engine::SpawnPool* effects = scene ? scene->EffectPool : nullptr;
+    if (!Door || !effects || Door->transform()->Find("arrange")) return;
+    engine::Transform* arrange = effects->Spawn("arrange", Door->transform());
+    if (!arrange) {
+        BattleLog::LogError("the effect pool has no \"arrange\": the door has no move prompt");
+        return;
+    }
+    for (int32_t i = 0; i < arrange->childCount(); ++i) {
+        engine::Transform* child = arrange->GetChild(i);
+        child->gameObject()->SetActive(child->name() == "moveprompt1");
+    }
+    arrange->SetLocalPosition(engine::Vector3());
+    arrange->gameObject()->SetName("arrange");
 }
 
 std::vector<Unit*> BattleInput::FindTarget(ActiveSkillBase& skill, FixVector2 point) const {
@@ -249,7 +272,7 @@ Unit* BattleInput::GetTouchUnit(engine::Vector2 screen) {
             const bool mainHero = battle && unit == battle->Hero;
             if (!HasPlannedMove() || !mainHero) return unit;
             if (RoadSignHit(hit)) return unit;
-            Tip("Battle_Walk_Hero", false);
+            BattleController::Tip("Battle_Walk_Hero", false);
         }
     }
     Unit* towerCandidate = nullptr;
@@ -419,12 +442,4 @@ void BattleInput::LateUpdate() {
     std::vector<engine::Vector2> taps;
     taps.swap(m_pendingTaps);
     for (engine::Vector2 screen : taps) CheckTap(screen);
-}
-
-void BattleInput::Tip(const std::string& text, bool red) const {
-    if (ShowTip) {
-        ShowTip(text, red);
-        return;
-    }
-    base::LogInfo("tip: " + text);
 }

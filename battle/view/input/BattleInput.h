@@ -131,8 +131,6 @@ public:
     double lastTapTime = -1;
     engine::Vector3 lastTapPos;
     Unit* lastTapUnit = nullptr;
-    // Where tips go (text, red); the screen's tip widget when bound, else the log.
-    std::function<void(const std::string&, bool)> ShowTip;
     // Read in place of the engine's real time by the double-tap window (tests set a clock).
     std::function<double()> RealTime;
 
@@ -153,7 +151,6 @@ private:
     void On_SimpleTap(const engine::Gesture& g);
     void CheckTap(engine::Vector2 screen);
     bool CameraGesture();
-    void Tip(const std::string& text, bool red) const;
     void Release();
     // The map's door; hidden while a door-placing map waits for its door.
     void SetUpDoor();

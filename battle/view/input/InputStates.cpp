@@ -130,9 +130,15 @@ void ReplayState::OnSimpleTap(const engine::Gesture& g) {
     if (selectUnit) {
         HideInfoPage();
         if (screen) {
-            if (dynamic_cast<Tower*>(selectUnit)) screen->HideTowerFunc();
+            if (dynamic_cast<Tower*>(selectUnit)) {
+                screen->HideTowerFunc();
+                BattleController::HideRange(selectUnit);
+            }
             if (auto* hero = dynamic_cast<::Hero*>(selectUnit)) screen->SetHeroFuncVisible(hero, false);
-            if (dynamic_cast<GodTower*>(selectUnit)) screen->HideGodTowerFunc();
+            if (dynamic_cast<GodTower*>(selectUnit)) {
+                screen->HideGodTowerFunc();
+                BattleController::HideRange(selectUnit);
+            }
             screen->SetUINodeVisible(true);
         }
         selectUnit = nullptr;
@@ -187,6 +193,8 @@ void SelectSkillIconState::OnCardEntered() {
     if (BattleController* screen = battleController()) screen->ShowHeroSkillInfo(battleInput->CurrentSkill);
 }
 
+void SelectDungenCardState::OnCardEntered() { HideInfoPage(); }
+
 void SelectPropState::OnCardEntered() {
     if (BattleController* screen = battleController())
         screen->ShowPropInfo(ChosenItem(battle, battleInput->CurrentPropId));
@@ -223,6 +231,7 @@ void SelectTowerState::OnExit() {
     Unsubscribe();
     if (BattleController* screen = battleController()) {
         screen->HideTowerFunc();
+        BattleController::HideRange(curTower);
         screen->SetUINodeVisible(true);
     }
     HideInfoPage();
@@ -243,6 +252,7 @@ void SelectGodTowerState::OnExit() {
     Unsubscribe();
     if (BattleController* screen = battleController()) {
         screen->HideGodTowerFunc();
+        BattleController::HideRange(curGodTower);
         screen->SetUINodeVisible(true);
     }
     HideInfoPage();
@@ -301,10 +311,18 @@ void SelectUnitState::OnExit() { Unsubscribe(); }
 void SelectUnitState::OnSimpleTap(const engine::Gesture& g) {
     Unit* unit = battleInput->GetTouchUnit(g.position);
     if (dynamic_cast<::Hero*>(unit)) {
-        battleInput->ShowTip ? battleInput->ShowTip("不能选择英雄", true) : BattleLog::Log("不能选择英雄");
+        BattleController::Tip("不能选择英雄", true);
         return;
     }
     if (BattleController* screen = battleController()) screen->TestSelectUnit(unit);
+}
+
+// ---- drags ----------------------------------------------------------------------------------
+
+bool DragStateBase::TryEnter(const StateArgs& args) {
+    (void)args;
+    BattleLog::Log(std::string(InputStateName(m_drag)) + " is not built: refused");
+    return false;
 }
 
 // ---- registry --------------------------------------------------------------------------------

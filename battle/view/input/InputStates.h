@@ -120,6 +120,9 @@ protected:
 class SelectDungenCardState : public SelectCardState {
 public:
     SelectDungenCardState() : SelectCardState(InputState::DragDungenCard, true, true) {}
+
+protected:
+    void OnCardEntered() override;
 };
 class SelectDoorIconState : public SelectCardState {
 public:
@@ -176,22 +179,29 @@ protected:
     void OnSimpleTap(const engine::Gesture& g) override;
 };
 
-// The drags: they refuse to start until their drags are built.
+// The drags: they refuse to start until their drags are built. A refusal is logged
+// ("<drag> is not built: refused"), so that a touch that would start one shows in the log.
 class DragStateBase : public BaseInputState {
 public:
-    bool TryEnter(const StateArgs& args) override {
-        (void)args;
-        return false;
-    }
+    explicit DragStateBase(InputState drag) : m_drag(drag) {}
+    bool TryEnter(const StateArgs& args) override;
+
+private:
+    InputState m_drag;
 };
-class DragTowerState : public DragStateBase {};
-class DragGodTowerState : public DragStateBase {};
-class DragHeroState : public DragStateBase {};
-class DragDoorState : public DragStateBase {};
-class DragSkillState : public DragStateBase {};
-class DragPropState : public DragStateBase {};
-class DragMonsterState : public DragStateBase {};
-class DragDungenCardState : public DragStateBase {};
+template <InputState Drag>
+class DragState : public DragStateBase {
+public:
+    DragState() : DragStateBase(Drag) {}
+};
+class DragTowerState : public DragState<InputState::DragTower> {};
+class DragGodTowerState : public DragState<InputState::DragGodTower> {};
+class DragHeroState : public DragState<InputState::DragHero> {};
+class DragDoorState : public DragState<InputState::DragDoor> {};
+class DragSkillState : public DragState<InputState::DragSkill> {};
+class DragPropState : public DragState<InputState::DragProp> {};
+class DragMonsterState : public DragState<InputState::DragMonster> {};
+class DragDungenCardState : public DragState<InputState::DragDungenCard> {};
 
 // The registry of the 21 state classes.
 const StateRegistry& InputStateRegistry();

@@ -153,6 +153,8 @@ std::string UnitViewComponent::GetCurrPlayingAnimationClip() const {
     return "";
 }
 
+void UnitViewComponent::Show() { gameObject()->SetActive(true); }
+
 void UnitViewComponent::PlayDeath() { PlayState(table::AnimState::death, 1.0f); }
 
 // ---- placing and turning ---------------------------------------------------------------------

@@ -63,6 +63,7 @@ public:
     void SetToNormalMat() override;
     void SetToUpgradeMat() override;
     void Blink() override { BlinkOneColor(); }
+    void Show() override;
     void PlayDeath() override;
     bool PlayState(table::AnimState state, float speed) override;
     void StopAnim() override;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "battle/run/BattleRun.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
@@ -19,6 +20,7 @@
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleRecord.h"
+#include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -40,6 +42,7 @@
 #include "engine/SpawnPool.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
+#include "support/ui/TipsLine.h"
 
 namespace {
 
@@ -51,9 +54,11 @@ struct InputKit {
     BattleScreenKit kit;
     BattleInput* input = nullptr;
 
-    bool Load(bool replay = false) {
-        auto info = kit.Setup("campaign-1011");
+    bool Load(bool replay = false, const std::string& setup = "campaign-1011",
+              const std::function<void(BattleInfo&)>& adjust = {}) {
+        auto info = kit.Setup(setup);
         info->IsReplay = replay;
+        if (adjust) adjust(*info);
         if (!kit.Load(info)) return false;
         input = kit.Scene().RootGo->GetComponent<BattleInput>();
         if (!input || !input->Fsm() || !input->gameCamera) return false;
@@ -287,14 +292,13 @@ TEST(BattleInput, ADoubleTapCyclesStackedTowersOnlyWithinTheWindowAndNearTheReme
 TEST(BattleInput, TheTestStateRefusesAHeroWithARedTip) {
     InputKit k;
     ASSERT_TRUE(k.Load());
-    std::vector<std::pair<std::string, bool>> tips;
-    k.input->ShowTip = [&](const std::string& text, bool red) { tips.emplace_back(text, red); };
     auto tower = k.SampleTower();
     ASSERT_TRUE(k.input->ChangeState(InputState::SelectUnit));
     k.Put("Hero", k.Own().Hero, 30, {200, 200});
     k.Put("Tower", tower.get(), 30);
     k.Tap({200, 200});
-    EXPECT_EQ(tips, (std::vector<std::pair<std::string, bool>>{{"不能选择英雄", true}}));
+    EXPECT_EQ(testsupport::RootRedTips(), (std::vector<std::string>{"不能选择英雄"}));
+    EXPECT_EQ(k.kit.Screen().BattleTest->selectedUnit, nullptr);
     k.Tap();
     EXPECT_EQ(k.kit.Screen().BattleTest->selectedUnit, tower.get());
     EXPECT_EQ(k.input->CurrentState(), InputState::SelectUnit);
@@ -364,8 +368,6 @@ TEST(BattleInput, CommandsActOnlyThroughTheInputLogAndRefusalsRecordNothing) {
     InputKit k;
     ASSERT_TRUE(k.Load());
     BattleController& screen = k.kit.Screen();
-    std::vector<std::string> tips;
-    screen.ShowTip = [&](const std::string& text, bool) { tips.push_back(text); };
     k.Own().Pause(true);
     const int32_t frame = k.Own().Frame();
     const uint64_t hash = k.Own().StateHash();
@@ -903,3 +905,385 @@ TEST(BattleInput, ASelectionPointsItsPanelAtTheUnitAndShowsOnlyThatUnitsRange) {
     screen.SetHeroFuncVisible(k.Own().Hero, false);
     EXPECT_FALSE(hero.range->activeSelf());
 }
+
+namespace {
+
+TEST(BattleInput, TheUpgradeRefusalsShowTheirRedTipsOnTheTipsBarAndRecordNothing) {
+    struct Case {
+        const char* name;
+        bool canUpgrade;
+        int32_t gold;
+        const char* tip;
+    };
+    for (const Case c : {Case{"below the tech level", false, 1000000, "Needs a higher tech level"},
+                         Case{"too little gold", true, 0, "Not enough gold"}}) {
+        SCOPED_TRACE(c.name);
+        InputKit k;
+        k.kit.panels.SetTexts(
+            {{"Battle_Need_Tech_Level", "Needs a higher tech level"}, {"Battle_Need_Gold", "Not enough gold"}});
+        GiveTheFirstCardAnUpgrade(k.kit);
+        ASSERT_TRUE(k.Load());
+        k.Own().Pause(true);
+        const table::TowerDefine* row = k.kit.config->GetTowerByid(kUpgradingCard);
+        ASSERT_NE(row, nullptr);
+        Tower tower(k.Own().Units(), *row, true, false, 1);
+        tower.Prop->CanUpgrade = c.canUpgrade;
+        k.Own().Gold(Fix64(c.gold));
+        BattleController& screen = k.kit.Screen();
+        screen.SelectTower(&tower);
+        screen.OnClickUpgrade();
+        EXPECT_EQ(testsupport::RootRedTips(), (std::vector<std::string>{c.tip}));
+        EXPECT_TRUE(k.Recorded().empty());
+        EXPECT_TRUE(screen.FunctionTower->activeSelf()) << "a refusal keeps the panel";
+    }
+}
+
+TEST(BattleInput, APlannedRouteBlocksTheDoubleTapAndTheHeroAnswersOnlyOnItsRoadSign) {
+    InputKit k;
+    k.kit.panels.SetTexts({{"Battle_Walk_Hero", "Confirm or cancel the walk first"}});
+    ASSERT_TRUE(k.Load());
+    double now = 10;
+    k.input->RealTime = [&] { return now; };
+    auto a = k.SampleTower();
+    auto b = k.SampleTower();
+    k.Put("Tower", a.get(), 30);
+    k.Put("Tower", b.get(), 31);
+    // The first tap selects and remembers its point; with a route planned, the next tap near it
+    // only deselects: the routine ends before it counts.
+    k.Tap();
+    ASSERT_EQ(k.input->CurrentState(), InputState::SelectTower);
+    const double armed = k.input->lastTapTime;
+    k.input->PlannedRoute = {{3, 4}};
+    now += 1;
+    k.Tap();
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    EXPECT_EQ(k.input->lastTapUnit, nullptr);
+    EXPECT_EQ(k.input->lastTapTime, armed);
+
+    // Off its road sign the main hero is passed over with the plain hint, and the tower behind
+    // it is picked; on the sign it answers.
+    const engine::Vector2 at{200, 200};
+    auto behind = k.SampleTower();
+    k.Put("Hero", k.Own().Hero, 20, at);
+    k.Put("Tower", behind.get(), 30, at);
+    EXPECT_EQ(k.input->GetTouchUnit(at), behind.get());
+    EXPECT_EQ(testsupport::NormalTipsOf(*k.kit.tips), (std::vector<std::string>{"Confirm or cancel the walk first"}));
+    EXPECT_TRUE(testsupport::RootRedTips().empty());
+    k.Put("Hero", k.Own().Hero, 10, at)->GetComponent<BattleUnitCollider>()->roadSign = true;
+    EXPECT_EQ(k.input->GetTouchUnit(at), k.Own().Hero);
+    EXPECT_EQ(testsupport::NormalTipsOf(*k.kit.tips).size(), 1u);
+    // Without a route the hero answers anywhere.
+    k.input->PlannedRoute.clear();
+    k.colliders.back()->GetComponent<BattleUnitCollider>()->roadSign = false;
+    EXPECT_EQ(k.input->GetTouchUnit(at), k.Own().Hero);
+}
+
+TEST(BattleInput, TheFirstNormalSeesASelectingTapAsTheSelectionAndAReenteredOneAsNormal) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    double now = 10;
+    k.input->RealTime = [&] { return now; };
+    auto tower = k.SampleTower();
+    k.Put("Tower", tower.get(), 30);
+    base::LogCapture log;
+    k.Tap();
+    EXPECT_TRUE(log.Contains("tap SelectTower"));
+    EXPECT_FALSE(log.Contains("tap Normal"));
+    k.Tap({10, 10});  // deselects: Normal entered again
+    ASSERT_EQ(k.input->CurrentState(), InputState::Normal);
+    log.Clear();
+    const engine::Vector3 remembered = k.input->lastTapPos;
+    now += 1;
+    k.Tap();
+    EXPECT_EQ(k.input->CurrentState(), InputState::SelectTower);
+    EXPECT_TRUE(log.Contains("tap Normal"));
+    EXPECT_FALSE(log.Contains("tap SelectTower"));
+    // Seen as Normal, the tap never reached the routine's window.
+    EXPECT_EQ(k.input->lastTapPos, remembered);
+    EXPECT_EQ(k.input->lastTapUnit, nullptr);
+}
+
+TEST(BattleInput, ALockedCameraIgnoresPinchesAndTwistsThatAFreeOneFollows) {
+    struct Case {
+        const char* name;
+        engine::Vector2 second;  // where the second finger ends
+    };
+    const engine::Vector2 left{300, 300}, right{500, 300};
+    for (const Case c : {Case{"pinch", {700, 300}}, Case{"twist", {500, 420}}}) {
+        for (const bool locked : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (locked ? " locked" : " free"));
+            InputKit k;
+            ASSERT_TRUE(k.Load());
+            RtsCamera& camera = *k.input->rtsCamera;
+            // Past the loading's opening zoom, which the pinned limits held; then free limits.
+            k.kit.panels.StepSeconds(3.0);
+            camera.Smoothing = false;
+            camera.MinDistance = 10;
+            camera.MaxDistance = 80;
+            camera.MinRotaion = -90;
+            camera.MaxRotation = 90;
+            k.input->CanControlCamera = !locked;
+            const float distance = camera.Distance;
+            const float rotation = camera.Rotation;
+            engine::Touches::Down(left, 0);
+            engine::Touches::Down(right, 1);
+            k.Frame();
+            for (int i = 1; i <= 5; ++i) {
+                engine::Touches::Move(right + (c.second - right) * (static_cast<float>(i) / 5), 1);
+                k.Frame();
+            }
+            const bool moved = camera.Distance != distance || camera.Rotation != rotation;
+            EXPECT_EQ(moved, !locked);
+            engine::Touches::Up(c.second, 1);
+            engine::Touches::Up(left, 0);
+            k.Frame();
+        }
+    }
+}
+
+TEST(BattleInput, LeavingATowerOrGodTowerSelectionHidesItsPanelAndItsRange) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    k.input->RealTime = [] { return 600.0; };  // past the double-tap window: no cycling here
+    BattleController& screen = k.kit.Screen();
+    ASSERT_FALSE(k.kit.config->GodTower.empty());
+    auto tower = k.SampleTower();
+    GodTower god(k.Own().Units(), k.kit.config->GodTower.front(), true);
+    struct Case {
+        const char* name;
+        Unit* unit;
+        InputState selected;
+        engine::GameObject* panel;
+    };
+    for (const Case c : {Case{"tower", tower.get(), InputState::SelectTower, screen.FunctionTower.get()},
+                         Case{"god tower", &god, InputState::SelectGodTower, screen.FunctionGodTower.get()}}) {
+        SCOPED_TRACE(c.name);
+        ShownUnit shown(*c.unit);
+        engine::GameObject* collider = k.Put("Tower", c.unit, 30);
+        k.Tap();
+        ASSERT_EQ(k.input->CurrentState(), c.selected);
+        EXPECT_TRUE(c.panel->activeSelf());
+        EXPECT_TRUE(shown.range->activeSelf());
+        k.Tap({10, 10});
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        EXPECT_FALSE(c.panel->activeSelf());
+        EXPECT_FALSE(shown.range->activeSelf());
+        EXPECT_TRUE(screen.ui_visible);
+        collider->SetActive(false);
+    }
+    EXPECT_TRUE(k.Recorded().empty());
+}
+
+TEST(BattleInput, InAReplayAFirstTapSelectsAndTheNextDeselectsWhateverItHitsRecordingNothing) {
+    InputKit k;
+    ASSERT_TRUE(k.Load(true));
+    BattleController& screen = k.kit.Screen();
+    BattleInfoPage& page = *screen.m_battle_info_page;
+    auto* replay = k.input->Fsm()->GetState<ReplayState>(static_cast<int32_t>(InputState::Replay));
+    ASSERT_NE(replay, nullptr);
+    auto tower = k.SampleTower();
+    GodTower god(k.Own().Units(), k.kit.config->GodTower.front(), true);
+    Monster monster(k.Own().Units(), k.kit.config->Monster.front(), "", Fix64::Zero, Fix64::Zero);
+    struct Case {
+        const char* name;
+        Unit* unit;
+        const char* layer;
+        engine::GameObject* panel;  // none for the monster, whose info page shows
+    };
+    for (const Case c : {Case{"tower", tower.get(), "Tower", screen.FunctionTower.get()},
+                         Case{"god tower", &god, "Tower", screen.FunctionGodTower.get()},
+                         Case{"hero", k.Own().Hero, "Hero", screen.FunctionHero.get()},
+                         Case{"monster", &monster, "Monster", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        ShownUnit shown(*c.unit);
+        engine::GameObject* collider = k.Put(c.layer, c.unit, 30);
+        k.Tap();
+        EXPECT_EQ(k.input->CurrentState(), InputState::Replay);
+        EXPECT_EQ(replay->selectUnit, c.unit);
+        if (c.panel) {
+            EXPECT_TRUE(c.panel->activeSelf());
+            EXPECT_TRUE(shown.range->activeSelf());
+        } else {
+            EXPECT_TRUE(page.gameObject()->activeSelf());
+            EXPECT_EQ(page.subject, BattleInfoPage::Subject::Enemy);
+        }
+        if (c.unit == k.Own().Hero) {
+            EXPECT_FALSE(screen.MoveConfirm->gameObject()->activeSelf()) << "no move in a replay";
+        }
+        // The second tap deselects wherever it lands, here on the same unit.
+        k.Tap();
+        EXPECT_EQ(k.input->CurrentState(), InputState::Replay);
+        EXPECT_EQ(replay->selectUnit, nullptr);
+        if (c.panel) {
+            EXPECT_FALSE(c.panel->activeSelf());
+        }
+        EXPECT_FALSE(shown.range->activeSelf());
+        EXPECT_FALSE(page.gameObject()->activeSelf());
+        EXPECT_TRUE(screen.ui_visible);
+        collider->SetActive(false);
+    }
+    EXPECT_TRUE(k.Recorded().empty());
+}
+
+TEST(BattleInput, ATowerOrDungeonCardInHandHidesTheInfoPage) {
+    for (const bool dungeonCard : {false, true}) {
+        SCOPED_TRACE(dungeonCard ? "dungeon card" : "tower card");
+        InputKit k;
+        ASSERT_TRUE(k.Load());
+        BattleController& screen = k.kit.Screen();
+        auto tower = k.SampleTower();
+        screen.curUnit = tower.get();
+        screen.OnClickTowerInfo();
+        ASSERT_TRUE(screen.m_battle_info_page->gameObject()->activeSelf());
+        if (dungeonCard)
+            k.input->SelectDungenCard(std::any(7));
+        else
+            k.input->SelectTowerIcon(10101);
+        EXPECT_FALSE(screen.m_battle_info_page->gameObject()->activeSelf());
+    }
+}
+
+TEST(BattleInput, TouchingAHeroAsksForItsDragOnlyForTheOwnMovableMainHeroOffHeroReplacingMaps) {
+    constexpr const char* kAsked = "DragHero is not built: refused";
+    struct Case {
+        const char* name;
+        const char* setup;
+        bool mainHero;
+        bool moveable;
+        bool asks;
+    };
+    for (const Case c : {Case{"own movable main hero", "campaign-1011", true, true, true},
+                         Case{"a main hero that cannot move", "campaign-1011", true, false, false},
+                         Case{"another hero", "campaign-1011", false, true, false},
+                         Case{"a hero-replacing map", "campaign-1041", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        InputKit k;
+        ASSERT_TRUE(k.Load(false, c.setup));
+        k.input->RealTime = [] { return 600.0; };
+        Hero* main = k.Own().Hero;
+        ASSERT_NE(main, nullptr);
+        const ::Map& map = *k.Own().Map->Logical();
+        ASSERT_EQ(map.mapInfo->IsReplaceHero(k.Own().Config()), std::string_view(c.setup) == "campaign-1041");
+        std::unique_ptr<Hero> other;
+        if (!c.mainHero) other = std::make_unique<Hero>(k.Own().Units(), *main->Prop->HeroDefine);
+        Hero* hero = c.mainHero ? main : other.get();
+        hero->Prop->Moveable = c.moveable;
+        k.Put("Hero", hero, 30);
+        base::LogCapture log;
+        // Normal: the touch start asks, then the tap selects the hero.
+        k.Tap();
+        EXPECT_EQ(log.Contains(kAsked), c.asks);
+        ASSERT_EQ(k.input->CurrentState(), InputState::SelectHero);
+        EXPECT_TRUE(k.kit.Screen().FunctionHero->activeSelf());
+        EXPECT_FALSE(k.kit.Screen().ui_visible);
+        // Selected: a touch on a hero asks again under the same conditions.
+        log.Clear();
+        engine::Touches::Down(kTouchPoint);
+        k.Frame();
+        EXPECT_EQ(log.Contains(kAsked), c.asks);
+        engine::Touches::Cancel();
+        k.Frame();
+    }
+}
+
+TEST(BattleInput, ASelectedHeroIsLeftByATapUnlessItsPlannedRouteWaits) {
+    struct Case {
+        const char* name;
+        bool mainHero;
+        bool planned;
+        InputState after;
+    };
+    for (const Case c : {Case{"main hero, nothing planned", true, false, InputState::Normal},
+                         Case{"main hero, a route planned", true, true, InputState::SelectHero},
+                         Case{"another hero", false, false, InputState::Normal}}) {
+        SCOPED_TRACE(c.name);
+        InputKit k;
+        ASSERT_TRUE(k.Load());
+        k.input->RealTime = [] { return 600.0; };
+        BattleController& screen = k.kit.Screen();
+        std::unique_ptr<Hero> other;
+        if (!c.mainHero) other = std::make_unique<Hero>(k.Own().Units(), *k.Own().Hero->Prop->HeroDefine);
+        Hero* hero = c.mainHero ? k.Own().Hero : other.get();
+        k.Put("Hero", hero, 30);
+        k.Tap();
+        ASSERT_EQ(k.input->CurrentState(), InputState::SelectHero);
+        EXPECT_TRUE(screen.FunctionHero->activeSelf());
+        EXPECT_EQ(screen.MoveConfirm->gameObject()->activeSelf(), c.mainHero);
+        if (c.planned) k.input->PlannedRoute = {{3, 4}};
+        k.Tap({10, 10});
+        EXPECT_EQ(k.input->CurrentState(), c.after);
+        EXPECT_EQ(screen.FunctionHero->activeSelf(), c.after == InputState::SelectHero);
+        EXPECT_EQ(screen.ui_visible, c.after == InputState::Normal);
+        EXPECT_EQ(k.input->PlannedRoute.empty(), !c.planned) << "only the buttons drop a waiting route";
+        EXPECT_TRUE(k.Recorded().empty());
+    }
+}
+
+TEST(BattleInput, ADoorMapWaitingForItsDoorHidesTheHeroTheDoorAndTheRoadsFirstBrushesAndShowsTheMovePrompt) {
+    InputKit k;
+    // Played by hand: the automatic player of a test battle would place the door itself.
+    ASSERT_TRUE(k.Load(false, "campaign-1031", [](BattleInfo& info) { info.IsTest = false; }));
+    Battle& own = k.Own();
+    own.Pause(true);
+    const ::Map& map = *own.Map->Logical();
+    ASSERT_TRUE(map.mapInfo->IsPlaceDoor(own.Config()));
+    ASSERT_FALSE(own.BattleInfo->BattleRecord->HasPlaceDoor());
+    const std::vector<BattleGrid> doors = map.GetAllPlaceDoorPos();
+    ASSERT_FALSE(doors.empty());
+
+    // The sample art has no door model, brush objects or move prompt, and the road waits for the
+    // door: the test gives the map a door, a road of one cell with a brush object and the effect
+    // pool the prompt, then binds the input again as the loading does.
+    engine::Transform* mapRoot = k.kit.Scene().BattleGo->transform();
+    engine::Transform* found = mapRoot->FindDeep("door");
+    engine::GameObject* door = found ? found->gameObject() : engine::GameObject::Create("door");
+    if (!found) door->transform()->SetParent(mapRoot, false);
+    door->SetActive(true);
+    door->transform()->SetLocalPosition(
+        engine::Vector3(static_cast<float>(doors.front().x), 0, static_cast<float>(doors.front().y)));
+    struct Shown : IMapSceneObject {
+        bool active = true;
+        void SetActive(bool a) override { active = a; }
+    } grass;
+    ::Map& road = *own.Map->Logical();
+    const std::vector<BattleGrid> before = road.Path;
+    road.Path = {doors.back()};
+    MapGridInfo* first = map.mapInfo->GetCell(doors.back().x, doors.back().y);
+    ASSERT_NE(first, nullptr);
+    auto brush = std::make_shared<BrushInfo>();
+    brush->obj = &grass;
+    first->BrushObjInfoList.push_back(brush);
+    engine::GameObject* prompt = engine::GameObject::Create("arrange");
+    for (const char* part : {"gow1", "gow2", "moveprompt1", "moveprompt2"})
+        engine::GameObject::Create(part)->transform()->SetParent(prompt->transform(), false);
+    prompt->SetActive(false);
+    engine::SpawnPool& effects = *k.kit.Scene().EffectPool;
+    effects.CreatePrefabPool(std::make_unique<engine::PrefabPool>(prompt));
+    ShownUnit hero(*own.Hero);
+    k.input->Init(&own);
+    road.Path = before;
+
+    EXPECT_FALSE(hero.view->gameObject()->activeSelf());
+    EXPECT_FALSE(door->activeSelf());
+    EXPECT_FALSE(grass.active);
+    engine::Transform* arrange = door->transform()->Find("arrange");
+    ASSERT_NE(arrange, nullptr);
+    EXPECT_TRUE(effects.IsSpawned(arrange));
+    EXPECT_EQ(arrange->localPosition(), engine::Vector3());
+    std::vector<std::string> shown;
+    for (int32_t i = 0; i < arrange->childCount(); ++i)
+        if (arrange->GetChild(i)->gameObject()->activeSelf()) shown.push_back(arrange->GetChild(i)->name());
+    EXPECT_EQ(shown, (std::vector<std::string>{"moveprompt1"}));
+
+    // The door confirmed: the prompt goes back to the pool, and the hero shows again two seconds
+    // after the door stands.
+    k.kit.Screen().OnClickDoorConfirm();
+    EXPECT_FALSE(effects.IsSpawned(arrange));
+    own.Pause(false);
+    k.kit.panels.StepSeconds(3.0);
+    EXPECT_TRUE(own.BattleInfo->BattleRecord->HasPlaceDoor());
+    EXPECT_TRUE(hero.view->gameObject()->activeSelf());
+    std::erase(first->BrushObjInfoList, brush);
+}
+
+}  // namespace

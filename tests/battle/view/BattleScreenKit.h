@@ -32,6 +32,7 @@
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/ResManager.h"
+#include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Asset.h"
 #include "engine/Camera.h"
@@ -42,9 +43,11 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Web.h"
+#include "engine/ui/UIBuilder.h"
 #include "player/PlayerSystem.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
+#include "support/ui/TipsLine.h"
 #include "tools/battlerun/RunFiles.h"
 
 namespace testsupport {
@@ -81,6 +84,12 @@ public:
             panels.Register(recorded, PanelRootKind::AutoSorted,
                             [recorded](engine::UINode& root) { root.Add<OpenRecorder>()->panel = recorded; });
         panels.LoadPanels();
+        // The tips bar with its line template, where the battle's refusals and hints show.
+        engine::UINode tipsNode(panels.Find("UIRoot/SortedPanel/Tips"));
+        TipsInfo* line = MakeTipsLine(tipsNode.Child("Line"));
+        tips = tipsNode.gameObject()->GetComponent<TipsController>();
+        if (!tips) tips = tipsNode.Add<TipsController>();
+        tips->m_tips_info_model = line;
         auto bytes = engine::Files::ReadBytes(kSample + "/Config.bin");
         EXPECT_TRUE(bytes);
         auto loaded = table::LoadConfigFile(*bytes);
@@ -165,6 +174,7 @@ public:
     std::shared_ptr<table::Config> config;
     BattleSystem* battles = nullptr;
     PlayerSystem* players = nullptr;
+    TipsController* tips = nullptr;
 
     // "Battle/battle": a camera with the battle camera, the shadow's projector and receiver.
     static void RootTemplate(engine::GameObject& go) {

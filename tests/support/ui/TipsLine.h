@@ -45,6 +45,19 @@ inline std::vector<std::string> RedTipsOf(const TipsController& tips, TipLines w
     return out;
 }
 
+// The plain texts of the bar's lines showing now, oldest first (red and got-item lines are not
+// plain tips).
+inline std::vector<std::string> NormalTipsOf(const TipsController& tips) {
+    std::vector<std::string> out;
+    for (const auto& ref : tips.m_list_tips) {
+        const TipsInfo* line = ref.Get();
+        if (!line || !line->m_text_normal || !line->m_text_normal->gameObject()->activeSelf()) continue;
+        if (line->m_text_normal->text().empty()) continue;
+        out.push_back(line->m_text_normal->text());
+    }
+    return out;
+}
+
 // The UI root's tips bar; nullptr while there is none.
 inline TipsController* RootTips() {
     return UIManager::Instance && UIManager::Instance->Tips ? UIManager::Instance->Tips->GetComponent<TipsController>()

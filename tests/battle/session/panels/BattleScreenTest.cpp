@@ -14,14 +14,18 @@
 #include "base/Log.h"
 #include "battle/run/BattleRun.h"
 #include "battle/sim/battle/BattleUpdate.h"
+#include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "core/Debuger.h"
 #include "core/UILocalize.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/GUI.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 
 namespace {
 
@@ -402,6 +406,33 @@ TEST(BattleScreen, TheDebugLabelCountsTheSidesUnitsWhileDebuggingAnUnfinishedBat
     kit.panels.Step(1, 0.25);
     EXPECT_TRUE(drawn().empty());
     Debuger::DebugOn = debug;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleScreen, TheHerosPanelAndMovePointTipFollowTheHerosRoadSignFromTheOpening) {
+    BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    Hero& hero = *kit.Own().Hero;
+    // The sample set has no hero model here: a view with the road sign marker its spawn makes
+    // beside the model, then the opening again as the loading gives it.
+    UnitView* before = hero.View;
+    engine::GameObject* model = engine::GameObject::Create("Model");
+    auto* view = model->AddComponent<UnitViewComponent>();
+    view->unit = &hero;
+    engine::GameObject* marker = engine::GameObject::Create("RoadSing");
+    engine::GameObject::Create("signpost")->transform()->SetParent(marker->transform(), false);
+    view->SetRoadSign(marker->transform());
+    hero.View = view;
+    kit.panels.Open(UIPanel::Battle, {&kit.Own(), static_cast<Battle*>(nullptr)});
+    BattleController& screen = kit.Screen();
+    auto* follow = screen.FunctionHero->GetComponent<UIFollowTarget>();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->Target.Get(), marker->transform());
+    EXPECT_EQ(screen.MovePointTipsFollow->Target.Get(), marker->transform());
+    hero.View = before;
 }
 
 }  // namespace
