@@ -178,6 +178,10 @@ void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {
         if (!player.monthlyCardDict) player.monthlyCardDict = std::make_shared<MonthlyCardMap>();
         commerce::PutCard(*player.monthlyCardDict, reply.monthly_card_info());
         PlayerSystem::Instance->on_monthly_card_change.Raise();
+        // What the card cell does after its purchase: the PvP chest grooves the active cards add
+        // open now, not at the next load. It opens only what the active cards give, so a card that
+        // adds none changes nothing.
+        PlayerSystem::Instance->MonthlyBuyPvpChest();
     }
     if (engine::GameObject* self = gameObject()) ShowPurchaseReward(*self, reply, reply.is_double());
 }
