@@ -1,6 +1,7 @@
 // The gift packages on a whole client booted against the local test server (the store stand-in,
 // the template's answer to product sample.goods.3001): a running offer's tab bought through 301,
-// read as it reaches the server, and the crystals it credits.
+// read as it reaches the server, and the crystals it credits; the main screen's entry while a
+// guide runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,12 +14,15 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
 #include "support/screens/ScreenKit.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -89,6 +93,29 @@ TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited
     ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
     EXPECT_EQ(kit.AnswersOf(SprotoType::PayProduct::Tag).size(), 1u);
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200);
+}
+
+TEST_F(PackageServerTest, TheEntryHidesWhileAnOpeningGuideRunsAndShowsAgainAtTheNextInit) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_NE(GuideManager::Instance, nullptr);
+    PlayerSystem::Instance->m_player->IntroduceGiftList = {Offer(3001)};
+    // The main screen's entry (the main screen is not built yet: the entry alone on the UI root).
+    engine::UINode node = engine::UINode(kit.Find("UIRoot/UIpanel")).Child("Entry");
+    PackageEnter::Build(node);
+    kit.Step();
+    engine::GameObject* entry = node.gameObject();
+    struct Case {
+        int32_t guide;  // the running guide (0: none); the opening guides are 1 to 6
+        bool shown;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}, Case{7, true}, Case{0, true}}) {
+        SCOPED_TRACE(c.guide);
+        GuideManager::Instance->excute_id = c.guide;
+        PlayerSystem::Instance->on_package_change.Raise();
+        EXPECT_TRUE(entry->activeSelf()) << "each Init shows it again";
+        kit.Step(2);
+        EXPECT_EQ(entry->activeSelf(), c.shown);
+    }
 }
 
 }  // namespace
