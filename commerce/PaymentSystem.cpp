@@ -151,11 +151,14 @@ void PaymentSystem::SCPayProduct(const SprotoType::PayProduct::response& reply) 
     Presented().insert(orderId);
     if (reply.code() != 0) playersystem::TipsRed("Shop_Goods" + std::to_string(reply.code()));
     if (StorePurchaseBridge::Instance) StorePurchaseBridge::Instance->Finish(orderId);
+    bool giftBought = false;
     if (reply.code() == 0 && PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
         // The first purchase of a product ends its doubling offer on the cells at once.
         auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
         if (!reply.product_id().empty() && std::find(bought.begin(), bought.end(), reply.product_id()) == bought.end())
             bought.push_back(reply.product_id());
+        // Here and not in the package panel: its offer stays offered when the panel went first.
+        giftBought = MarkGiftBought(*PlayerSystem::Instance->m_player, reply.product_id());
     }
 
     const bool waited = m_open && m_openOrder == orderId;
@@ -168,7 +171,20 @@ void PaymentSystem::SCPayProduct(const SprotoType::PayProduct::response& reply) 
             return;
         }
     }
+    // No package panel waits to rebuild: the entry and the panel drop the bought offer now.
+    if (giftBought) PlayerSystem::Instance->on_package_change.Raise();
     PresentOwn(reply);
+}
+
+bool PaymentSystem::MarkGiftBought(PlayerModel& player, std::string_view productId) {
+    bool marked = false;
+    if (productId.empty()) return marked;
+    for (PlayerModel::IntroduceGift& gift : player.IntroduceGiftList)
+        if (!gift.buyed && gift.packDef && (gift.packDef->ProductId == productId || gift.packDef->IosId == productId)) {
+            gift.buyed = true;
+            marked = true;
+        }
+    return marked;
 }
 
 void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {

@@ -21,6 +21,8 @@
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
 
+class PlayerModel;
+
 class PaymentSystem : public BoundManager<PaymentSystem, netdispatch::PaymentSystemHandlers> {
 public:
     using PayCallback = std::function<void(const SprotoType::PayProduct::response& reply)>;
@@ -65,6 +67,10 @@ public:
     // items and the chests the server opened, the plain items credited, the chest screen opened.
     static void ShowPurchaseReward(engine::GameObject& host, const SprotoType::PayProduct::response& reply,
                                    bool isDouble);
+
+    // Marks bought the player's gift-package offers sold as store product `productId` (its id or
+    // its iOS id): a purchase reply's part, whatever screen waits. Whether one was marked.
+    static bool MarkGiftBought(PlayerModel& player, std::string_view productId);
 
     // The store bridge's answers.
     void OnStorePaid(const StoreOrder& order);

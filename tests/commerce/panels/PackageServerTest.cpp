@@ -79,9 +79,15 @@ TEST_F(PackageServerTest, APackageBoughtThroughTheServerLosesItsTab) {
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200) << "the served items, credited";
 }
 
-TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited) {
+TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCreditedAndNoLongerOffered) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     PlayerSystem::Instance->m_player->IntroduceGiftList = {Offer(3001)};
+    // The main screen's entry, showing the offer (the main screen is not built yet).
+    engine::UINode node = engine::UINode(kit.Find("UIRoot/UIpanel")).Child("Entry");
+    PackageEnter::Build(node);
+    PlayerSystem::Instance->on_package_change.Raise();
+    kit.Step();
+    ASSERT_TRUE(node.gameObject()->activeSelf());
     ASSERT_NE(kit.Open(UIPanel::Package), nullptr);
     kit.Step();
     const int32_t crystals = ItemSystem::Instance->GetItemCount(1);
@@ -93,6 +99,12 @@ TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited
     ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
     EXPECT_EQ(kit.AnswersOf(SprotoType::PayProduct::Tag).size(), 1u);
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200);
+    // Bought as when the panel waited: the entry no longer offers it, nor would a new panel (its
+    // tabs are the filtered list).
+    kit.Step(2);
+    EXPECT_FALSE(node.gameObject()->activeSelf()) << "the entry still offers the bought package";
+    PlayerSystem::Instance->m_player->FilterIntroduceGift();
+    EXPECT_TRUE(PlayerSystem::Instance->m_player->IntroduceGiftList.empty());
 }
 
 TEST_F(PackageServerTest, TheEntryHidesWhileAnOpeningGuideRunsAndShowsAgainAtTheNextInit) {
