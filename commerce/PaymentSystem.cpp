@@ -181,11 +181,14 @@ void PaymentSystem::SCPayProduct(const SprotoType::PayProduct::response& reply) 
     Presented().insert(orderId);
     if (reply.code() != 0) playersystem::TipsRed("Shop_Goods" + std::to_string(reply.code()));
     if (StorePurchaseBridge::Instance) StorePurchaseBridge::Instance->Finish(orderId);
+    bool giftBought = false;
     if (reply.code() == 0 && PlayerSystem::Instance && PlayerSystem::Instance->m_player) {
         // The first purchase of a product ends its doubling offer on the cells at once.
         auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
         if (!reply.product_id().empty() && std::find(bought.begin(), bought.end(), reply.product_id()) == bought.end())
             bought.push_back(reply.product_id());
+        // Here and not in the package panel: its offer stays offered when the panel went first.
+        giftBought = MarkGiftBought(*PlayerSystem::Instance->m_player, reply.product_id());
     }
 
     const bool waited = m_open && m_openOrder == orderId;
@@ -198,7 +201,20 @@ void PaymentSystem::SCPayProduct(const SprotoType::PayProduct::response& reply) 
             return;
         }
     }
+    // No package panel waits to rebuild: the entry and the panel drop the bought offer now.
+    if (giftBought) PlayerSystem::Instance->on_package_change.Raise();
     PresentOwn(reply);
+}
+
+bool PaymentSystem::MarkGiftBought(PlayerModel& player, std::string_view productId) {
+    bool marked = false;
+    if (productId.empty()) return marked;
+    for (PlayerModel::IntroduceGift& gift : player.IntroduceGiftList)
+        if (!gift.buyed && gift.packDef && (gift.packDef->ProductId == productId || gift.packDef->IosId == productId)) {
+            gift.buyed = true;
+            marked = true;
+        }
+    return marked;
 }
 
 void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {
@@ -208,6 +224,10 @@ void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {
         if (!player.monthlyCardDict) player.monthlyCardDict = std::make_shared<MonthlyCardMap>();
         commerce::PutCard(*player.monthlyCardDict, reply.monthly_card_info());
         PlayerSystem::Instance->on_monthly_card_change.Raise();
+        // What the card cell does after its purchase: the PvP chest grooves the active cards add
+        // open now, not at the next load. It opens only what the active cards give, so a card that
+        // adds none changes nothing.
+        PlayerSystem::Instance->MonthlyBuyPvpChest();
     }
     if (engine::GameObject* self = gameObject()) ShowPurchaseReward(*self, reply, reply.is_double());
 }

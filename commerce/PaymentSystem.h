@@ -22,6 +22,7 @@
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
 
+class PlayerModel;
 // A store product's price in the store's own currency, as the channel aggregator reports it.
 struct LocalizeProductInfo {
     std::string ProductId;
@@ -81,6 +82,10 @@ public:
     // items and the chests the server opened, the plain items credited, the chest screen opened.
     static void ShowPurchaseReward(engine::GameObject& host, const SprotoType::PayProduct::response& reply,
                                    bool isDouble);
+
+    // Marks bought the player's gift-package offers sold as store product `productId` (its id or
+    // its iOS id): a purchase reply's part, whatever screen waits. Whether one was marked.
+    static bool MarkGiftBought(PlayerModel& player, std::string_view productId);
 
     // The store bridge's answers.
     void OnStorePaid(const StoreOrder& order);

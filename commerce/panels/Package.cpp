@@ -351,10 +351,8 @@ void PackageController::OnClickBuy() {
 void PackageController::OnPayed(const SprotoType::PayProduct::response& msg) {
     if (msg.code() != 0) return;
     if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, msg, false);
+    // The model's offer was marked bought by the payment system, which handled the reply.
     package.buyed = true;
-    if (PlayerModel* model = LoadedPlayer())
-        for (PlayerModel::IntroduceGift& gift : model->IntroduceGiftList)
-            if (commerce::SameOffer(gift, package)) gift.buyed = true;
     if (PlayerSystem::Instance) PlayerSystem::Instance->on_package_change.Raise();
 }
 

@@ -37,8 +37,9 @@ constexpr const char* kTabs[] = {"Chest", "Other", "BlackShop", "PupleShop", "Ca
 struct Section {
     const char* page;
     int32_t group;
+    bool chestCells;  // the chest section's cells are ChestShopGoods
 };
-constexpr Section kSections[] = {{"Chest", 1}, {"Other", 2}, {"Crystal", kRealMoneyGroup}};
+constexpr Section kSections[] = {{"Chest", 1, true}, {"Other", 2, false}, {"Crystal", kRealMoneyGroup, false}};
 // The wait before the dialog about missing crystals, so that the refresh dialog has closed.
 constexpr float kNeedCrystalDelay = 0.3f;
 
@@ -187,7 +188,10 @@ void ShopController::Build(engine::UINode& root) {
         engine::UINode node = pages.Find(section.page).Child("Group" + std::to_string(section.group)).Stretch();
         engine::UINode goods = node.Child("Goods").Stretch();
         engine::UINode cell = goods.Child("Cell");
-        ShopGoods::Build(cell);
+        if (section.chestCells)
+            ChestShopGoods::Build(cell);
+        else
+            ShopGoods::Build(cell);
         cell.Active(false);
         node.Add<ShopGroup>()->group = section.group;
     }

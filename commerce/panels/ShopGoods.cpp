@@ -48,6 +48,18 @@ bool AlreadyBought(const std::string& productId) {
 }  // namespace
 
 void ShopGoods::Build(engine::UINode& cell, bool limitText) {
+    BuildParts(cell, limitText);
+    cell.Add<ShopGoods>();
+    cell.Add<ShopGoodsDiscount>();
+}
+
+void ChestShopGoods::Build(engine::UINode& cell) {
+    BuildParts(cell, true);
+    cell.Add<ChestShopGoods>();
+    cell.Add<ShopGoodsDiscount>();
+}
+
+void ShopGoods::BuildParts(engine::UINode& cell, bool limitText) {
     cell.Size(240, 320);
     cell.Text("Name").Size(220, 40).Pos(0, 130).Raycast(false);
     cell.Image("Icon").Size(140, 140).Pos(0, 40).Raycast(false);
@@ -70,8 +82,6 @@ void ShopGoods::Build(engine::UINode& cell, bool limitText) {
     locked.Text("Condition").Size(220, 40).Raycast(false);
     locked.Active(false);
     cell.Button("BuyButton").Size(240, 320);
-    cell.Add<ShopGoods>();
-    cell.Add<ShopGoodsDiscount>();
 }
 
 void ShopGoods::Awake() {

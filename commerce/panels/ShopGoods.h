@@ -5,7 +5,7 @@
 // lock. Its buy button refuses sold-out and locked goods, buys real-money goods (ShowGroup 3)
 // through the payment system and hands every other row to its owner's buy action (the shop opens
 // the confirm dialog). `ShopGoodsDiscount`, beside it on the same cell, shows the struck-out full
-// price; `ChestShopGoods` is a goods cell of the chest section.
+// price; `ChestShopGoods` is the goods cell of the chest section (the Chest tab's).
 #include <cstdint>
 #include <functional>
 
@@ -75,6 +75,8 @@ public:
     static void Build(engine::UINode& cell, bool limitText = true);
 
 protected:
+    // Every part of a goods cell but its components.
+    static void BuildParts(engine::UINode& cell, bool limitText);
     void Awake() override;
 
 private:
@@ -111,9 +113,13 @@ protected:
     void OnEnable() override;
 };
 
+// A goods cell of the chest section: a ShopGoods in all but its kind.
 class ChestShopGoods : public ShopGoods {
 public:
     ChestShopGoods() = default;
     ChestShopGoods(const ChestShopGoods&) = default;
     void Init(const table::ShopDefine* row, BuyAction action) override { ShopGoods::Init(row, std::move(action)); }
+
+    // The chest section's cell: the parts of ShopGoods::Build, with its limit text.
+    static void Build(engine::UINode& cell);
 };

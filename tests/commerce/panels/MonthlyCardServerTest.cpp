@@ -1,8 +1,8 @@
 // The monthly cards on a whole client booted against the local test server (the sample player:
 // card 1's goods 2030 ready with 20 days, card 2's goods 2031 never bought, card 3's goods 2032
-// without a record; the store stand-in): the shop's card cells pressed as a finger would, the
-// purchase (301) and the collection (134) read as they reach the server, and the main screen's
-// badge.
+// without a record, PvP chest groove 3 locked; the store stand-in): the shop's card cells pressed
+// as a finger would, the purchase (301) and the collection (134) read as they reach the server,
+// and the main screen's badge.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/ui/UIBuilder.h"
 #include "net/NetManager.h"
@@ -27,6 +28,8 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
+#include "pvp/GrooveRules.h"
+#include "pvp/PvpSystem.h"
 #include "services/StoreSdk.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/screens/ScreenKit.h"
@@ -210,6 +213,39 @@ TEST_F(MonthlyCardServerTest, TheCardWithoutCollectionDrawsFromTheReplysRecord) 
         EXPECT_EQ(cell->LeftDay(), c.left);
     }
     EXPECT_EQ(kit.TextOf(At(kCard2, "DaysLeft")), "7 days left");
+}
+
+TEST_F(MonthlyCardServerTest, TheCardsGroovesOpenWhetherItsCellWaitsOrIsGone) {
+    // Base count 2; card 2 (goods 2031) adds one groove: groove 3, locked in the sample.
+    ASSERT_NE(PvpSystem::Instance->TreasureBoxDic, nullptr);
+    auto& grooves = *PvpSystem::Instance->TreasureBoxDic;
+    ASSERT_NE(grooves.find(3), grooves.end());
+    auto groove3 = grooves.find(3)->second;
+    ASSERT_EQ(groove3->status(), pvp::kGrooveLocked);
+    struct Case {
+        const char* name;
+        bool cellGone;  // the cell goes while the store and the server answer
+    };
+    for (const Case c : {Case{"the cell waits", false}, Case{"the cell is gone", true}}) {
+        SCOPED_TRACE(c.name);
+        Put(2031, commerce::kCardInactive, 0, 0);
+        groove3->status(pvp::kGrooveLocked);
+        const int32_t gems = ItemSystem::Instance->GetItemCount(5);
+        const size_t replies = kit.AnswersOf(SprotoType::PayProduct::Tag).size();
+        ASSERT_TRUE(kit.Click(At(kCard2, "BeforePurch/BuyButton")));
+        ASSERT_TRUE(PaymentSystem::Instance->Purchasing());
+        if (c.cellGone) engine::Object::Destroy(kit.Find(kCard2));
+        ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
+        kit.Step();
+        EXPECT_EQ(kit.AnswersOf(SprotoType::PayProduct::Tag).size(), replies + 1);
+        ASSERT_NE(CardOf(2031), nullptr);
+        EXPECT_EQ(CardOf(2031)->state(), commerce::kCardReady);
+        EXPECT_EQ(CardOf(2031)->left_count(), 30);
+        EXPECT_EQ(groove3->status(), pvp::kGrooveOpen) << "the groove the card adds, open at once";
+        EXPECT_EQ(ItemSystem::Instance->GetItemCount(5), gems + 20000) << "the served items, credited";
+        UIManager::Close(UIPanel::Chest);
+        kit.Step();
+    }
 }
 
 TEST_F(MonthlyCardServerTest, TheBadgeGreysInactiveCardsGleamsActiveOnesAndLooksEveryTenthFrame) {

@@ -1,6 +1,7 @@
 // The gift packages on a whole client booted against the local test server (the store stand-in,
 // the template's answer to product sample.goods.3001): a running offer's tab bought through 301,
-// read as it reaches the server, and the crystals it credits.
+// read as it reaches the server, and the crystals it credits; the main screen's entry while a
+// guide runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,13 +14,16 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
 #include "services/StoreSdk.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/screens/ScreenKit.h"
+#include "tutorial/GuideManager.h"
 
 namespace {
 
@@ -76,9 +80,15 @@ TEST_F(PackageServerTest, APackageBoughtThroughTheServerLosesItsTab) {
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200) << "the served items, credited";
 }
 
-TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited) {
+TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCreditedAndNoLongerOffered) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     PlayerSystem::Instance->m_player->IntroduceGiftList = {Offer(3001)};
+    // The main screen's entry, showing the offer (the main screen is not built yet).
+    engine::UINode node = engine::UINode(kit.Find("UIRoot/UIpanel")).Child("Entry");
+    PackageEnter::Build(node);
+    PlayerSystem::Instance->on_package_change.Raise();
+    kit.Step();
+    ASSERT_TRUE(node.gameObject()->activeSelf());
     ASSERT_NE(kit.Open(UIPanel::Package), nullptr);
     kit.Step();
     const int32_t crystals = ItemSystem::Instance->GetItemCount(1);
@@ -90,6 +100,35 @@ TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited
     ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
     EXPECT_EQ(kit.AnswersOf(SprotoType::PayProduct::Tag).size(), 1u);
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200);
+    // Bought as when the panel waited: the entry no longer offers it, nor would a new panel (its
+    // tabs are the filtered list).
+    kit.Step(2);
+    EXPECT_FALSE(node.gameObject()->activeSelf()) << "the entry still offers the bought package";
+    PlayerSystem::Instance->m_player->FilterIntroduceGift();
+    EXPECT_TRUE(PlayerSystem::Instance->m_player->IntroduceGiftList.empty());
+}
+
+TEST_F(PackageServerTest, TheEntryHidesWhileAnOpeningGuideRunsAndShowsAgainAtTheNextInit) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_NE(GuideManager::Instance, nullptr);
+    PlayerSystem::Instance->m_player->IntroduceGiftList = {Offer(3001)};
+    // The main screen's entry (the main screen is not built yet: the entry alone on the UI root).
+    engine::UINode node = engine::UINode(kit.Find("UIRoot/UIpanel")).Child("Entry");
+    PackageEnter::Build(node);
+    kit.Step();
+    engine::GameObject* entry = node.gameObject();
+    struct Case {
+        int32_t guide;  // the running guide (0: none); the opening guides are 1 to 6
+        bool shown;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{6, false}, Case{7, true}, Case{0, true}}) {
+        SCOPED_TRACE(c.guide);
+        GuideManager::Instance->excute_id = c.guide;
+        PlayerSystem::Instance->on_package_change.Raise();
+        EXPECT_TRUE(entry->activeSelf()) << "each Init shows it again";
+        kit.Step(2);
+        EXPECT_EQ(entry->activeSelf(), c.shown);
+    }
 }
 
 }  // namespace

@@ -210,11 +210,16 @@ TEST_F(PackageTest, ABoughtOfferLosesItsTabAtOnceAndRefusalsNameThemselves) {
     EXPECT_EQ(RedTips().back(), "AlreadyBuy");
     panel->package.buyed = false;
 
+    // The payment system marks the model's offer before the panel gets the reply; an iOS build's
+    // reply names the iOS id.
     SprotoType::PayProduct::response paid;
     paid.code(0);
+    ASSERT_TRUE(PaymentSystem::MarkGiftBought(*players->m_player, "p.3001"));
+    EXPECT_FALSE(PaymentSystem::MarkGiftBought(*players->m_player, "p.3001")) << "marked once";
     panel->OnPayed(paid);
     EXPECT_EQ(Tabs(), (std::vector<int32_t>{3003})) << "the bought offer's tab goes at once";
     EXPECT_EQ(Shown(), 3003);
+    ASSERT_TRUE(PaymentSystem::MarkGiftBought(*players->m_player, "ios.p.3003"));
     Panel()->OnPayed(paid);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Package)) << "the last bought: the panel closes";
     EXPECT_TRUE(players->m_player->IntroduceGiftList.empty());

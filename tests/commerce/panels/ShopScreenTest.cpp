@@ -1,6 +1,7 @@
 // The shop's cells and flows on a whole client booted against the local test server (the sample
-// player and the sample's Shop rows): limits, the key price, struck-out prices, the confirm
-// dialog's checks, the markets' refusals and list lengths, and the shop's hand-backs at close.
+// player and the sample's Shop rows): the sections' cells, limits, the key price, struck-out
+// prices, the confirm dialog's checks, the markets' refusals and list lengths, and the shop's
+// hand-backs at close.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -97,6 +98,44 @@ TEST_F(ShopScreenTest, ALimitedGoodsIsSoldOutOnItsLastPurchaseAndAtTheNextInitAn
     EXPECT_FALSE(goods->SoldOut());
     ASSERT_TRUE(kit.Click("UIRoot/UIpanel/BareCell/BuyButton"));
     EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ShopScreenTest, TheChestSectionsCellsAreChestGoodsCellsThatSellAsEveryCell) {
+    struct Case {
+        ShopToggle tab;
+        const char* page;
+        int32_t group;
+        std::vector<int32_t> goods;  // the section's rows, in table order
+        bool chestCells;
+    };
+    const Case cases[] = {
+        {ShopToggle::Chest, "Chest", 1, {5, 7, 141}, true},
+        {ShopToggle::Other, "Other", 2, {142, 143, 144}, false},
+        {ShopToggle::Crystal, "Crystal", kRealMoneyGroup, {401, 402}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        OpenShop({c.tab});
+        for (int32_t id : c.goods) {
+            engine::GameObject* cell = kit.Find(Cell(c.page, c.group, id));
+            ASSERT_NE(cell, nullptr) << id;
+            EXPECT_TRUE(cell->activeSelf()) << id;
+            EXPECT_EQ(cell->GetComponent<ChestShopGoods>() != nullptr, c.chestCells) << id;
+            ASSERT_NE(GoodsCell(Cell(c.page, c.group, id)), nullptr) << id;
+            EXPECT_EQ(GoodsCell(Cell(c.page, c.group, id))->goodsDefine, Row(id)) << id;
+        }
+        UIManager::Close(UIPanel::Shop);
+        kit.Step();
+    }
+    // A chest cell draws its row and its press opens the confirm dialog on it, as any cell's does.
+    OpenShop({ShopToggle::Chest});
+    const std::string cell = Cell("Chest", 1, 141);
+    EXPECT_EQ(kit.TextOf(cell + "/Price/Value"), "100");
+    EXPECT_EQ(kit.TextOf(cell + "/Limit"), "Limit 0/3");
+    ASSERT_TRUE(kit.Click(cell + "/BuyButton"));
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::ShopInfo));
+    EXPECT_EQ(kit.TextOf("ShopInfo/Name"), kit.TextOf(cell + "/Name"));
+    EXPECT_EQ(kit.TextOf("ShopInfo/Price/Value"), "100");
 }
 
 TEST_F(ShopScreenTest, TheKeyGoodsShowTheKeyPriceWhileAKeyIsHeldAndTheirPriceAgainOnceItIsUsed) {

@@ -26,6 +26,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "player/ItemSystem.h"
@@ -203,13 +204,18 @@ TEST_F(WeaponForgeTest, CeilingsRefuseTheSpinWithTheirTips) {
     ASSERT_EQ(page->WeaponMaxValue(), 300);
     ASSERT_EQ(page->WeaponHotTips(), "UI_Strengthen_Tips_Hot3");
     struct Case {
+        int64_t museumLevel;
         int32_t value;
         std::string tip;
     };
-    MuseumSystem::Instance->museum->level(1);  // the first tier: a ceiling of 150
-    ASSERT_EQ(page->WeaponMaxValue(), 150);
-    for (const Case& c : {Case{300, Loc("UI_MagnificationMax")}, Case{150, Loc("UI_Strengthen_Tips_Hot1")},
-                          Case{200, Loc("UI_Strengthen_Tips_Hot1")}}) {
+    // Level 1 opens the first tier (a ceiling of 150); level 0 reaches no OpenSlotMax element and
+    // takes the first tier as well.
+    for (const Case& c : {Case{1, 300, Loc("UI_MagnificationMax")}, Case{1, 150, Loc("UI_Strengthen_Tips_Hot1")},
+                          Case{1, 200, Loc("UI_Strengthen_Tips_Hot1")}, Case{0, 150, Loc("UI_Strengthen_Tips_Hot1")}}) {
+        SCOPED_TRACE(c.museumLevel);
+        MuseumSystem::Instance->museum->level(c.museumLevel);
+        ASSERT_EQ(page->WeaponMaxValue(), 150);
+        EXPECT_EQ(page->WeaponHotTips(), "UI_Strengthen_Tips_Hot1");
         Reload(2, {c.value});
         ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
         const size_t sent = kit.RequestsOf(SprotoType::ForgeWeapon::Tag).size();
@@ -222,20 +228,56 @@ TEST_F(WeaponForgeTest, CeilingsRefuseTheSpinWithTheirTips) {
     }
 }
 
-TEST_F(WeaponForgeTest, TheCounterAtItsThresholdResetsStopsAutoSpinAndOpensTheReplysChests) {
+TEST_F(WeaponForgeTest, TheForgeCounterAtItsThresholdAndWithoutOne) {
     OpenPage();
     const std::optional<int64_t> target = page->MaxForgeAfrica();
     ASSERT_TRUE(target);
-    PlayerSystem::Instance->m_player->playerData->mutable_basic().forge_africa(*target - 1);
-    Serve(std::vector<int64_t>{3, 2, 3}, 0, {503});
-    ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
-    ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
-    ASSERT_TRUE(page->AutoSpin());
-    ASSERT_TRUE(SpinDone());
-    EXPECT_EQ(ForgeAfrica(), 0);
-    EXPECT_FALSE(page->AutoSpin());
-    EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Chest); }));
-    EXPECT_EQ(kit.TextOf(kPage + "/Africa/Value"), "0/" + std::to_string(*target));
+    struct Case {
+        const char* name;
+        int64_t museumLevel;
+        int64_t counted;               // the counter before the spin
+        std::vector<int64_t> symbols;  // (1, 1, 1) reaches the ceiling: auto spin stops there
+        int64_t countedAfter;
+        bool chest;
+        std::string counter;
+        float fill;
+    };
+    const Case cases[] = {
+        {"the threshold reached: reset, the chests",
+         3,
+         *target - 1,
+         {3, 2, 3},
+         0,
+         true,
+         "0/" + std::to_string(*target),
+         0.0f},
+        // Level 0 reaches no OpenAfrica element: no target, nothing to open, an empty slider.
+        {"no threshold: counted, no chest", 0, 3, {1, 1, 1}, 4, false, "4/0", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MuseumSystem::Instance->museum->level(c.museumLevel);
+        Reload(2, {});
+        ASSERT_TRUE(kit.Click(kBar + "/List/Mask/Layout/Clone"));
+        PlayerSystem::Instance->m_player->playerData->mutable_basic().forge_africa(c.counted);
+        Serve(c.symbols, 0, {503});
+        ASSERT_TRUE(kit.Click(kPage + "/Buttons/ButtonAuto"));
+        ASSERT_TRUE(kit.Click(kPage + "/AutoSetting/ButtonStart"));
+        ASSERT_TRUE(page->AutoSpin());
+        ASSERT_TRUE(SpinDone());
+        EXPECT_EQ(ForgeAfrica(), c.countedAfter);
+        EXPECT_FALSE(page->AutoSpin());
+        if (c.chest) {
+            EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Chest); }));
+        } else {
+            kit.Step(10);
+            EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
+        }
+        EXPECT_EQ(kit.TextOf(kPage + "/Africa/Value"), c.counter);
+        EXPECT_FLOAT_EQ(kit.Find(kPage + "/Africa/Slider")->GetComponent<engine::Slider>()->value(), c.fill);
+        UIManager::Close(UIPanel::Chest);
+        kit.Step();
+    }
 }
 
 TEST_F(WeaponForgeTest, AutoSpinStopsAtThePauseThresholdOnShortageAndAtTheCeiling) {
