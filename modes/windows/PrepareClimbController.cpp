@@ -187,9 +187,8 @@ void PrepareClimbController::Awake() {
     if (RewardsButton) RewardsButton->onClick.AddListener([this] { OnclickRewards(); }, Life());
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (loopListView)
-        loopListView->InitListView(4, [this](engine::RecycleListView* view, int32_t index) {
-            return OnGetItemByIndex(view, index);
-        });
+        loopListView->InitListView(
+            4, [this](engine::RecycleListView* view, int32_t index) { return OnGetItemByIndex(view, index); });
 }
 
 void PrepareClimbController::Open() {

@@ -37,9 +37,7 @@ namespace {
 using screenparts::SetShown;
 using screenparts::SetText;
 
-const table::CommonDefine* CommonRow() {
-    return ResManager::Config ? ResManager::Config->GetCommon() : nullptr;
-}
+const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
 
 SprotoType::player::Personal* Personal() {
     PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
@@ -159,8 +157,9 @@ void BuyTicket::OnclickBuyTicketConfirm() {
     } else {
         PveSystem* pve = PveSystem::Instance;
         if (pve && pve->ClimbingTower) modes::BuyClimbTicket(*pve->ClimbingTower, *personal);
-        if (auto* panel =
-                UIManager::Instance ? UIManager::Instance->GetUI<PrepareClimbController>(UIPanel::PrepareClimb) : nullptr)
+        if (auto* panel = UIManager::Instance
+                              ? UIManager::Instance->GetUI<PrepareClimbController>(UIPanel::PrepareClimb)
+                              : nullptr)
             panel->UpdatePlayCount();
     }
     SetShown(BuyTicketGo.get(), false);
@@ -193,7 +192,8 @@ void PrepareDungen::Init() {
 void PrepareDungen::UpdateResetTime() {
     const int32_t resetTs = DailyInstanceZoneSystem::Instance ? DailyInstanceZoneSystem::Instance->DailyResetTs : 0;
     const std::optional<int64_t> left = modes::DailyResetCountdown(resetTs, GameTime::GameSystemTime());
-    SetText(ResetText.get(), left ? Common::TimeShow(static_cast<int32_t>(*left)) : Corvane::UILocalize::Get("TimeOver"));
+    SetText(ResetText.get(),
+            left ? Common::TimeShow(static_cast<int32_t>(*left)) : Corvane::UILocalize::Get("TimeOver"));
 }
 
 void PrepareDungen::UpdatePlayTimes() {

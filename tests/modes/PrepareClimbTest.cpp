@@ -63,7 +63,8 @@ protected:
     PrepareClimb()
         : PveFixture([](testsupport::PanelKit& k) {
               PanelTemplates::Register<PrepareClimbController>();
-              k.Register(UIPanel::Pve, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<LevelWindow>(); });
+              k.Register(UIPanel::Pve, PanelRootKind::AutoSorted,
+                         [](engine::UINode& root) { root.Add<LevelWindow>(); });
           }) {
         ResManager::Config = Tables();
         kit.SetTexts({{"UI_Dungeons_Tips1", "Passed"},
@@ -119,8 +120,8 @@ TEST_F(PrepareClimb, AnOpeningMakesTheCellsSelectionAndFightableRangeOfTheRecord
         int32_t rewardCells;
     };
     // A record past the top shows as the finished tower.
-    for (const Case& c : {Case{0, 8, 1, 1, 2}, Case{12, 20, 13, 13, 2}, Case{kFloors, 32, 30, 30, 0},
-                          Case{35, 32, 30, 30, 0}}) {
+    for (const Case& c :
+         {Case{0, 8, 1, 1, 2}, Case{12, 20, 13, 13, 2}, Case{kFloors, 32, 30, 30, 0}, Case{35, 32, 30, 30, 0}}) {
         PrepareClimbController* panel = Open(c.passed, 2);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(Ids(*panel), Range(-1, c.lastId)) << c.passed;
@@ -146,8 +147,9 @@ TEST_F(PrepareClimb, AnOpeningMakesTheCellsSelectionAndFightableRangeOfTheRecord
 TEST_F(PrepareClimb, CellsTakeTheirTemplateByIndexAndTheTopFloorItsDecoration) {
     PrepareClimbController* panel = Open(0, 2);
     ASSERT_NE(panel, nullptr);
-    const std::vector<std::string> expected = {"Placeholder", "Placeholder", "CloneA",      "CloneB_left", "CloneC",
-                                               "CloneB_right", "CloneA",     "CloneB_left", "Placeholder", "Placeholder"};
+    const std::vector<std::string> expected = {"Placeholder", "Placeholder",  "CloneA", "CloneB_left",
+                                               "CloneC",      "CloneB_right", "CloneA", "CloneB_left",
+                                               "Placeholder", "Placeholder"};
     ASSERT_EQ(panel->levelList.size(), expected.size());
     for (int32_t i = 0; i < static_cast<int32_t>(expected.size()); ++i) {
         engine::ListItem* item = panel->OnGetItemByIndex(panel->loopListView.get(), i);
