@@ -152,8 +152,13 @@ void BuyTicket::OnclickBuyTicketConfirm() {
         modes::BuyDungeonTicket(*personal);
         // The copy the screens read; the day change keeps it equal to the record's.
         if (PveSystem::Instance) PveSystem::Instance->DungenAttackRemain += 1;
-        if (auto* window = UIManager::Instance ? UIManager::Instance->GetUI<PveController>(UIPanel::Pve) : nullptr)
-            if (window->PrepareDungen) window->PrepareDungen->UpdatePlayTimes();
+        // The block this purchase sits in (the level window's), else the open level window's.
+        ::PrepareDungen* host = gameObject()->GetComponentInParent<::PrepareDungen>();
+        if (!host) {
+            auto* window = UIManager::Instance ? UIManager::Instance->GetUI<PveController>(UIPanel::Pve) : nullptr;
+            host = window ? window->PrepareDungen.get() : nullptr;
+        }
+        if (host) host->UpdatePlayTimes();
     } else {
         PveSystem* pve = PveSystem::Instance;
         if (pve && pve->ClimbingTower) modes::BuyClimbTicket(*pve->ClimbingTower, *personal);

@@ -44,7 +44,7 @@ std::unique_ptr<table::Config> Tables() {
     });
 }
 
-class LevelWindow : public UIController {
+class ClimbLevelWindow : public UIController {
 public:
     bool TakeArgs(const UIObjects& objs, std::string&) override {
         pending = objs;
@@ -64,7 +64,7 @@ protected:
         : PveFixture([](testsupport::PanelKit& k) {
               PanelTemplates::Register<PrepareClimbController>();
               k.Register(UIPanel::Pve, PanelRootKind::AutoSorted,
-                         [](engine::UINode& root) { root.Add<LevelWindow>(); });
+                         [](engine::UINode& root) { root.Add<ClimbLevelWindow>(); });
           }) {
         ResManager::Config = Tables();
         kit.SetTexts({{"UI_Dungeons_Tips1", "Passed"},
@@ -84,9 +84,9 @@ protected:
         kit.Step();
         return UIManager::Instance->GetUI<PrepareClimbController>(UIPanel::PrepareClimb);
     }
-    LevelWindow* Window() { return UIManager::Instance->GetUI<LevelWindow>(UIPanel::Pve); }
+    ClimbLevelWindow* Window() { return UIManager::Instance->GetUI<ClimbLevelWindow>(UIPanel::Pve); }
     size_t Opens() {
-        LevelWindow* w = Window();
+        ClimbLevelWindow* w = Window();
         return w ? w->opens.size() : 0;
     }
     static std::vector<int32_t> Ids(const PrepareClimbController& panel) {
