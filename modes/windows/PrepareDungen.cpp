@@ -3,10 +3,10 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/Format.h"
-#include "commerce/ShopToggle.h"
 #include "commerce/panels/ShopController.h"
 #include "config/Config.h"
 #include "config/XTable.h"
@@ -131,11 +131,7 @@ void BuyTicket::OnclickBuyTicketConfirm() {
         auto bag = std::make_shared<XTable>();
         bag->Set("type", 1);
         bag->Set("info", "Common_Need_Crystal");
-        bag->Set("ok", XValue::Of(std::function<void()>([] {
-                     ShopArgs shop;
-                     shop.toggle = ShopToggle::Crystal;
-                     UIManager::Open<ShopController>(std::move(shop));
-                 })));
+        bag->Set("ok", XValue::Of(std::function<void()>([] { ShopController::OpenCrystalTab(std::nullopt); })));
         UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
         return;
     }
