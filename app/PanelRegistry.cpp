@@ -15,6 +15,7 @@
 #include "core/ui/panels/Dialogs.h"
 #include "devtools/console/panels/GmController.h"
 #include "modes/windows/DailyEventController.h"
+#include "modes/windows/PrepareClimbController.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"

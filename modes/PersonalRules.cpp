@@ -40,15 +40,16 @@ bool RestoresUnfinishedZone(const SprotoType::player::Personal& personal) {
 }
 
 std::optional<int64_t> DailyResetCountdown(int64_t daily_version, int64_t gameClock) {
-    if (gameClock >= daily_version) {
+    if (gameClock > daily_version) {
         return std::nullopt;
     }
     return daily_version - gameClock;
 }
 
 int64_t ClimbWindowCountdown(int64_t daily_version, int64_t gameClock) {
-    int64_t target = gameClock >= daily_version ? daily_version + 86400 : daily_version;
-    return std::max<int64_t>(target - gameClock, 0);
+    int64_t left = daily_version - gameClock;
+    if (left < 0) left += 86400;
+    return std::max<int64_t>(left, 0);
 }
 
 std::optional<int64_t> NextTicketPrice(const std::vector<int32_t>& prices, int64_t bought) {

@@ -45,9 +45,10 @@ inline bool AutoPlayAvailable(int64_t autoPlayEnd, int64_t gameClock) { return a
 inline bool InvadeFightAllowed(int64_t invade_reset_time, int64_t gameClock) {
     return invade_reset_time == 0 || gameClock < invade_reset_time;
 }
-// Seconds to the daily reset, or nothing once it is past ("TimeOver").
+// Seconds to the daily reset (0 at the reset itself), or nothing once it is past ("TimeOver").
 std::optional<int64_t> DailyResetCountdown(int64_t daily_version, int64_t gameClock);
-// The climbing-tower window counts to the reset, and once it is past to the same time a day later.
+// The climbing-tower window counts to the reset (0 at the reset itself), and once it is past to
+// the same time a day later.
 int64_t ClimbWindowCountdown(int64_t daily_version, int64_t gameClock);
 
 // ---- counters bought or exchanged per day ----

@@ -19,6 +19,7 @@
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "server/BattleAnswers.h"
+#include "server/RecordEdits.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -35,6 +36,8 @@ using battleanswers::KeepInputs;
 using battleanswers::Restart;
 using battleanswers::RewardsOf;
 using battleanswers::SetUp;
+
+constexpr int64_t kCrystal = 1;
 
 void InstallInvasion(TestGameServer& server) {
     TestGameServer* srv = &server;
@@ -163,12 +166,55 @@ void InstallDungeon(TestGameServer& server) {
     });
 }
 
+// An extra attempt bought for crystals: the client counts it at once and does not read the reply,
+// so the stored record must count it alike, or a later start is refused for want of an attempt.
+// Granted while the day's purchases are below the template's price list and the stored crystals
+// cover the next price: the purchase counted, one attempt more, the crystals taken, `code` 0; else
+// `code` 1 and nothing changed.
+template <class Response>
+std::unique_ptr<sproto::SprotoTypeBase> BuyAttempt(TestGameServer& srv, const Request& req, bool dungeon) {
+    const TemplateAnswers::Tickets& tickets = srv.NewPlayerTemplate().answers.tickets;
+    const std::vector<int64_t>& prices = dungeon ? tickets.dungen : tickets.climb;
+    bool bought = false;
+    srv.EditPlayerOf(req.sid, [&](S::player::Player& player) {
+        S::player::Personal& personal = player.mutable_personal();
+        const int64_t count = dungeon ? personal.buy_dungen_count() : personal.buy_climb_count();
+        if (count < 0 || count >= static_cast<int64_t>(prices.size())) return;
+        const int64_t price = prices[static_cast<size_t>(count)];
+        if (Held(player, kCrystal) < price) return;
+        Credit(player, kCrystal, -price);
+        if (dungeon) {
+            personal.buy_dungen_count(count + 1);
+            personal.dungen_attend_remain(Plus(personal.dungen_attend_remain(), 1));
+        } else {
+            personal.buy_climb_count(count + 1);
+            S::player::ClimbingTower& tower = personal.mutable_climbing_tower();
+            tower.count(Plus(tower.count(), 1));
+        }
+        bought = true;
+    });
+    auto reply = std::make_unique<Response>();
+    reply->code(bought ? 0 : 1);
+    return reply;
+}
+
+void InstallTickets(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::BuyDungenCount::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+        return BuyAttempt<S::BuyDungenCount::response>(*srv, req, true);
+    });
+    server.SetTagHandler(S::BuyClimbCount::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+        return BuyAttempt<S::BuyClimbCount::response>(*srv, req, false);
+    });
+}
+
 }  // namespace
 
 void InstallInvadeAnswers(TestGameServer& server) {
     InstallInvasion(server);
     InstallClimbingTower(server);
     InstallDungeon(server);
+    InstallTickets(server);
 }
 
 bool SetInvasion(TestGameServer& server, int64_t uid, const S::player::InvadeBattleInfo& invasion) {

@@ -72,6 +72,26 @@ void ReadEnergy(const nlohmann::json& energy, TemplateAnswers::Energy& out) {
     out.named = true;
 }
 
+// {"dungen": [n...], "climb": [n...]}, each optional; a price is a whole number of crystals, 0 or more.
+void ReadTickets(const nlohmann::json& tickets, TemplateAnswers::Tickets& out) {
+    if (!tickets.is_object())
+        throw JsonError("answers.tickets: an object expected, got " + std::string(tickets.type_name()));
+    for (auto it = tickets.begin(); it != tickets.end(); ++it) {
+        const std::string at = "answers.tickets." + it.key();
+        if (it.key() != "dungen" && it.key() != "climb") throw JsonError(at + ": no such member");
+        if (!it.value().is_array()) throw JsonError(at + ": an array expected");
+        std::vector<int64_t>& prices = it.key() == "dungen" ? out.dungen : out.climb;
+        prices.clear();
+        for (size_t i = 0; i < it.value().size(); ++i) {
+            const nlohmann::json& price = it.value()[i];
+            if (!price.is_number_integer() || price.get<int64_t>() < 0)
+                throw JsonError(at + "[" + std::to_string(i) + "]: a whole number of 0 or more expected");
+            prices.push_back(price.get<int64_t>());
+        }
+    }
+    out.named = true;
+}
+
 // [{"cdkey": text, "code": n}]: each code once.
 void ReadCdkeys(const nlohmann::json& list, std::vector<std::pair<std::string, int64_t>>& out) {
     if (!list.is_array()) throw JsonError("answers.cdkeys: an array expected");
@@ -145,6 +165,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             recordjson::FromJson(it.value(), out.cumulative.emplace(), "answers.cumulative");
         } else if (it.key() == "cards") {
             ReadList(it.value(), out.cards, "answers.cards");
+        } else if (it.key() == "tickets") {
+            ReadTickets(it.value(), out.tickets);
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -228,6 +250,8 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         }
         if (t.answers.cumulative) answers["cumulative"] = recordjson::ToJson(*t.answers.cumulative);
         if (!t.answers.cards.empty()) answers["cards"] = ListToJson(t.answers.cards);
+        if (t.answers.tickets.named)
+            answers["tickets"] = {{"dungen", t.answers.tickets.dungen}, {"climb", t.answers.tickets.climb}};
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

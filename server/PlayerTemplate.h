@@ -89,6 +89,12 @@ namespace server {
 // the event runs whenever the sample plays):
 //
 //   "cumulative": {"point": 30, "end_time": 86400, "info": [<notice.CumulativePayInfo>...]}
+//
+// And the crystal prices of the extra attempts bought per day (BuyDungenCount 1429, BuyClimbCount
+// 1430; server/InvadeAnswers.cpp), element n the price of the day's purchase n + 1, as the game
+// table's lists give them:
+//
+//   "tickets": {"dungen": [10, 20, 40], "climb": [10, 20, 40]}
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -134,13 +140,19 @@ struct TemplateAnswers {
     // A monthly card's daily collection (134) in a purchase reply's form: the card's
     // `product_id`, its goods id as `monthly_card_info.id`, the `items` and `chests` collected.
     std::vector<SprotoType::PayProduct::response> cards;
+    struct Tickets {
+        std::vector<int64_t> dungen;
+        std::vector<int64_t> climb;
+        bool named = false;  // the member was given (written back then)
+    };
+    Tickets tickets;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
                dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && !cumulative &&
-               cards.empty();
+               cards.empty() && !tickets.named;
     }
 };
 

@@ -78,7 +78,7 @@
     PANEL(Warning, 65, Sorted, WarningController)                       \
     PANEL(MuseumMov, 66, AutoSorted, MuseumMovieController)             \
     PANEL(WinBuyEnergy, 67, AutoSorted, WinBuyEnergyController)         \
-    LATER(PrepareClimb, 68)                                             \
+    PANEL(PrepareClimb, 68, AutoSorted, PrepareClimbController)         \
     LATER(BattlePass, 69)                                               \
     PANEL(WinBuyCoin, 70, AutoSorted, WinBuyCoinController)             \
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController)   \

@@ -2,8 +2,8 @@
 // What the level window reaches of neighbouring screens, as far as it needs them: the map preview
 // factory (map files loaded by name and cached; the preview itself is not modelled headless), the
 // replay page (its address is kept and it shows nothing), the replay detail card, the support-mail
-// link of a replay (the replay detail card is the battle screen's `VideoReport`), the dungeon's entry section and the
-// encyclopedia button of a monster icon.
+// link of a replay (the replay detail card is the battle screen's `VideoReport`) and the
+// encyclopedia button of a monster icon. The dungeon's block is modes/windows/PrepareDungen.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "battle/view/hud/BattleScreenParts.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
+#include "modes/windows/PrepareDungen.h"
 
 namespace engine {
 class Transform;
@@ -55,14 +56,6 @@ public:
     MailType type = MailType::None;
     std::vector<std::string> attributes;
     void SetAttribute(const std::vector<std::string>& values) override { attributes = values; }
-};
-
-class PrepareDungen : public engine::MonoBehaviour {
-public:
-    PrepareDungen() = default;
-    PrepareDungen(const PrepareDungen&) = default;
-    int32_t m_init_count = 0;
-    void Init() { ++m_init_count; }
 };
 
 // Each value appended to an address's query, percent-encoded (unreserved characters kept), so that

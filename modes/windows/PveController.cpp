@@ -189,7 +189,8 @@ void PveController::Build(engine::UINode& root) {
     engine::UINode towerCell = dungenTowers.Child("Cell").Size(110, 130);
     EditTeamTower::Build(towerCell);
     window.Image("DungenRewardGo", "dungen_reward").Size(300, 80).Pos(-300, 40);
-    window.Child("PrepareDungen").Size(400, 300).Pos(-300, -100).Add<::PrepareDungen>();
+    engine::UINode dungenBlock = window.Child("PrepareDungen").Size(400, 300).Pos(-300, -100);
+    ::PrepareDungen::Build(dungenBlock);
     window.Button("DungenRankButton", "btn_rank").Size(80, 80).Pos(150, 40);
     engine::UINode rank = window.Child("DungenRankGo").Size(800, 560).Pos(300, 0);
     engine::UINode list = rank.List("List").Size(780, 420).Pos(0, 40);

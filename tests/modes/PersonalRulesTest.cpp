@@ -98,9 +98,12 @@ TEST(PersonalRules, TimesOfTheLoad) {
     EXPECT_FALSE(InvadeFightAllowed(5000, 5000));
 
     EXPECT_EQ(DailyResetCountdown(2000, 1500), 500);
-    EXPECT_EQ(DailyResetCountdown(2000, 2000), std::nullopt);  // "TimeOver"
+    EXPECT_EQ(DailyResetCountdown(2000, 2000), 0);
+    EXPECT_EQ(DailyResetCountdown(2000, 2001), std::nullopt);  // "TimeOver"
     EXPECT_EQ(ClimbWindowCountdown(2000, 1500), 500);
     EXPECT_EQ(ClimbWindowCountdown(2000, 2500), 86400 - 500);
+    EXPECT_EQ(ClimbWindowCountdown(2000, 2000), 0);
+    EXPECT_EQ(ClimbWindowCountdown(2000, 2005), 86395);
 }
 
 TEST(PersonalRules, TicketPrices) {

@@ -100,6 +100,11 @@ TEST(PlayerTemplate, AnUnknownMemberOrAWrongTypeIsRefusedWithItsPath) {
         {R"({"player": {}, "answers": {"bindReward": [{"rewardGrade": 1, "code": 1}]}})",
          "answers.bindReward[0].code: no such field"},
         {R"({"player": {}, "answers": {"share": {}}})", "answers.share: an array expected"},
+        {R"({"player": {}, "answers": {"tickets": [10]}})", "answers.tickets: an object expected"},
+        {R"({"player": {}, "answers": {"tickets": {"pvp": []}}})", "answers.tickets.pvp: no such member"},
+        {R"({"player": {}, "answers": {"tickets": {"climb": 10}}})", "answers.tickets.climb: an array expected"},
+        {R"({"player": {}, "answers": {"tickets": {"dungen": [10, -1]}}})",
+         "answers.tickets.dungen[1]: a whole number of 0 or more expected"},
         {R"({"mails": []})", "player: missing"},
         {R"({"player": )", "not JSON"},
     };
@@ -332,6 +337,14 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
             EXPECT_TRUE(Has(C().Invade, key, [](const auto& row) { return int64_t{row.ID}; })) << "invasion " << key;
         for (const auto& [key, r] : t->answers.climbEnd)
             EXPECT_TRUE(Has(C().ClimbingTower, key, id)) << "floor " << key;
+        // The server prices the extra attempts as the client does, or it refuses what the client counted.
+        if (t->answers.tickets.named) {
+            const table::CommonDefine* common = C().GetCommon();
+            ASSERT_NE(common, nullptr);
+            const auto wide = [](const std::vector<int32_t>& l) { return std::vector<int64_t>(l.begin(), l.end()); };
+            EXPECT_EQ(t->answers.tickets.dungen, wide(common->DungenAddTicket));
+            EXPECT_EQ(t->answers.tickets.climb, wide(common->ClimbingTowerAddTicket));
+        }
         for (const auto* rewards : {&t->answers.pveEnd, &t->answers.pveSweep, &t->answers.invadeEnd,
                                     &t->answers.climbEnd, &t->answers.dungenEnd}) {
             for (const auto& [key, r] : *rewards) {

@@ -581,8 +581,6 @@ void CheckItemsAndModes(Refs& r) {
         if (!common->Mushroom.empty()) r.Need("Common", "row 1", "Mushroom (buff)", T::Buff, common->Mushroom.front());
         if (!common->InvadeRebornCost.empty())
             r.Need("Common", "row 1", "InvadeRebornCost", T::Item, common->InvadeRebornCost.front());
-        for (const auto* list : {&common->ClimbingTowerAddTicket, &common->DungenAddTicket})
-            if (!list->empty()) r.Need("Common", "row 1", "ticket item", T::Item, list->front());
     }
 }
 
