@@ -17,6 +17,7 @@
 #include "engine/Transform.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/windows/PrepareClimbController.h"
+#include "support/ui/RecordingPanel.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
@@ -44,19 +45,7 @@ std::unique_ptr<table::Config> Tables() {
     });
 }
 
-class ClimbLevelWindow : public UIController {
-public:
-    bool TakeArgs(const UIObjects& objs, std::string&) override {
-        pending = objs;
-        return true;
-    }
-    void Open() override {
-        opens.push_back(pending);
-        UIController::Open();
-    }
-    UIObjects pending;
-    std::vector<UIObjects> opens;
-};
+using ClimbLevelWindow = testsupport::RecordingPanel;
 
 class PrepareClimb : public pvetest::PveFixture {
 protected:

@@ -29,25 +29,14 @@
 #include "player/RuneSystem.h"
 #include "protocol/SprotoField.h"
 #include "support/ui/PanelKit.h"
+#include "support/ui/RecordingPanel.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace pvetest {
 
 // The battle-end panel as a recorder of its opens and their arguments.
-class EndPanel : public UIController {
-public:
-    bool TakeArgs(const UIObjects& objs, std::string&) override {
-        pending = objs;
-        return true;
-    }
-    void Open() override {
-        opens.push_back(pending);
-        UIController::Open();
-    }
-    UIObjects pending;
-    std::vector<UIObjects> opens;
-};
+using EndPanel = testsupport::RecordingPanel;
 
 struct Views : PveMainScreenView, PvePrepareView, PveMapCloudView {
     int refreshes = 0;

@@ -37,6 +37,7 @@
 #include "pvp/panels/RankSources.h"
 #include "pvp/panels/RankUnit.h"
 #include "support/ui/PanelKit.h"
+#include "support/ui/RecordingPanel.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
 
@@ -45,19 +46,7 @@ namespace {
 namespace S = SprotoType;
 
 // The level window as a recorder of its opens.
-class LevelWindow : public UIController {
-public:
-    bool TakeArgs(const UIObjects& objs, std::string&) override {
-        pending = objs;
-        return true;
-    }
-    void Open() override {
-        opens.push_back(pending);
-        UIController::Open();
-    }
-    UIObjects pending;
-    std::vector<UIObjects> opens;
-};
+using LevelWindow = testsupport::RecordingPanel;
 
 struct Screen : BattleScreenView {
     int cleaned = 0;
