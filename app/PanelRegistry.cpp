@@ -37,6 +37,7 @@
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
 #include "screens/pokedex/PokedexController.h"
+#include "screens/main/MainController.h"
 
 namespace clientapp {
 

@@ -1,0 +1,562 @@
+#include "screens/main/MainController.h"
+
+#include <algorithm>
+#include <any>
+#include <memory>
+#include <string>
+
+#include "base/Log.h"
+#include "commerce/ShopToggle.h"
+#include "commerce/SignSystem.h"
+#include "commerce/TaskSystem.h"
+#include "commerce/panels/Package.h"
+#include "config/Config.h"
+#include "core/ClientRoot.h"
+#include "core/Common.h"
+#include "core/GameTime.h"
+#include "core/ResManager.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "config/XTable.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "modes/map/PveMapTouch.h"
+#include "modes/windows/DailyEventController.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
+#include "pvp/MailSystem.h"
+#include "pvp/NoticeSystem.h"
+#include "screens/heroes/ScreenParts.h"
+#include "screens/main/MainMapMarkers.h"
+#include "engine/Animator.h"
+#include "services/sdk/SdkTrace.h"
+#include "tutorial/GuideManager.h"
+
+using screenparts::SetShown;
+using screenparts::SetText;
+
+namespace {
+
+const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager::Config->GetCommon() : nullptr; }
+
+int32_t CountOf(ItemId id) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0; }
+
+PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+
+engine::GameObject* NewChild(engine::Component* button) {
+    if (!button) return nullptr;
+    engine::Transform* found = button->gameObject()->transform()->Find("New");
+    return found ? found->gameObject() : nullptr;
+}
+
+// A button with its red dot.
+engine::UINode DotButton(engine::UINode parent, const std::string& name) {
+    engine::UINode button = parent.Button(name);
+    button.Size(120, 120);
+    button.Image("New", "red_dot").Size(30, 30).Pos(45, 45).Raycast(false);
+    return button;
+}
+
+engine::UINode Counter(engine::UINode bar, const std::string& name, bool addButton) {
+    engine::UINode block = bar.Child(name);
+    block.Size(220, 60);
+    block.Text("Count", "0", 26).Size(140, 50).Raycast(false);
+    if (addButton) block.Button("ButtonAdd", "btn_add").Size(50, 50).Pos(90, 0);
+    return block;
+}
+
+}  // namespace
+
+void MainController::Build(engine::UINode& root) {
+    engine::UINode templates = root.Child("Templates");
+    for (const char* name : {"UnlockIcon", "CrystalIcon", "CrystalOverIcon"}) {
+        engine::UINode icon = templates.Child(name);
+        MainUnlockIcon::Build(icon);
+    }
+    engine::UINode branch = templates.Child("BranchIcon");
+    MainBranchTopIcon::Build(branch);
+    engine::UINode chapter = templates.Child("UnlockBigLevel");
+    MainUnlockBigLevel::Build(chapter);
+
+    engine::UINode topLeft = root.Child("TopLeft");
+    engine::UINode player = topLeft.Button("ButtonPlayer");
+    player.Size(320, 120);
+    player.Image("Head").Size(100, 100).Raycast(false);
+    player.Image("Frame").Size(110, 110).Raycast(false);
+    player.Image("New", "red_dot").Size(30, 30).Pos(45, 45).Raycast(false);
+    player.Text("Name", "", 24).Size(200, 40).Pos(130, 20).Raycast(false);
+    player.Text("Level", "1", 22).Size(60, 40).Pos(-40, -50).Raycast(false);
+    player.Text("Exp", "", 20).Size(160, 30).Pos(130, -20).Raycast(false);
+    player.Slider("ExpSlider").Size(160, 16).Pos(130, -40);
+    player.Button("ButtonCards").Size(80, 40).Pos(130, -70);
+    DotButton(topLeft, "ButtonSet");
+    DotButton(topLeft, "ButtonMail");
+    DotButton(topLeft, "ButtonTask").Child("ObjHide");
+    DotButton(topLeft, "ButtonTask1");
+    topLeft.Button("ButtonFB").Size(100, 100);
+    topLeft.Button("ButtonRate").Size(100, 100);
+    topLeft.Button("ButtonAI").Size(80, 80);
+
+    engine::UINode topRight = root.Child("TopRight");
+    engine::UINode bar = topRight.Child("LootBar");
+    Counter(bar, "Crystal", true);
+    Counter(bar, "Coin", true);
+    Counter(bar, "Iron", false);
+    Counter(bar, "StarDust", false);
+    engine::UINode energy = Counter(bar, "Energy", true);
+    energy.Text("Time", "", 20).Size(120, 30).Pos(0, -40).Raycast(false);
+    energy.Slider("Slider").Size(140, 16).Pos(0, -20);
+    energy.Button("TipsCollect").Size(60, 60).Pos(-90, 0);
+    DotButton(topRight, "ButtonEvent");
+    engine::UINode package = DotButton(topRight, "ButtonPackage");
+    package.Text("Time", "", 20).Size(140, 30).Pos(0, -70).Raycast(false);
+    engine::UINode entry = topRight.Child("Package");
+    PackageEnter::Build(entry);
+    DotButton(topRight, "ButtonBattlePass").Image("ImageHigh").Size(40, 40).Raycast(false);
+    topRight.Text("AiTime", "", 22).Size(200, 40);
+
+    engine::UINode bottomLeft = root.Child("BottomLeft");
+    engine::UINode museum = DotButton(bottomLeft, "ButtonMuseum");
+    museum.Image("TipsSilver").Size(40, 40).Raycast(false);
+    bottomLeft.Button("ButtonRank").Size(120, 120);
+    DotButton(bottomLeft, "ButtonGift").Image("Free").Size(40, 40).Raycast(false);
+    engine::UINode ads = root.Child("AdsView");
+    ads.Size(600, 400);
+    ads.Button("ButtonWatch").Size(200, 80);
+    ads.Button("ButtonClose", "btn_close").Size(80, 80).Pos(260, 160);
+
+    engine::UINode bottomRight = root.Child("BottomRight");
+    DotButton(bottomRight, "ButtonHeroList").Child("TipsGuide");
+    DotButton(bottomRight, "ButtonTech").Child("TipsGuide");
+    DotButton(bottomRight, "ButtonShop");
+    DotButton(bottomRight, "ButtonChest");
+    DotButton(bottomRight, "ButtonArtifact");
+    bottomRight.Child("ButtonArtifactGuide");
+    DotButton(bottomRight, "ButtonPokedex");
+    engine::UINode grid = bottomRight.Child("Grid");
+    DailyEventButton::Build(grid);
+
+    root.Child("TipsFunction").Button("ButtonClimb").Size(120, 120);
+    root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
+    root.Add<MainController>();
+}
+
+MainController::~MainController() {
+    if (PveSystem::Instance && PveSystem::Instance->MainMapView() == this) {
+        PveSystem::Instance->SetMainMapView(nullptr);
+        PveSystem::Instance->SetMainScreenView(nullptr);
+    }
+    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(nullptr);
+}
+
+void MainController::Route(engine::Button* button, std::function<void()> action) {
+    if (button) button->onClick.AddListener(std::move(action), Life());
+}
+
+void MainController::Awake() {
+    m_obj_mail_new = NewChild(m_button_mail);
+    m_obj_civilization_new = NewChild(m_button_civilization);
+    m_obj_hero_list_new = NewChild(m_button_hero_list);
+    m_obj_pokedex_new = NewChild(m_button_pokedex);
+    m_obj_shop_new = NewChild(m_button_shop);
+    m_obj_event_new = NewChild(m_button_activity);
+    m_obj_rune_new = NewChild(Button_RuneWeapon);
+    m_obj_task_new = NewChild(m_button_achive);
+    Obj_TipsChest = NewChild(ChestShopButton);
+    for (engine::GameObject* go : {m_obj_hero_list_new, m_obj_shop_new, m_obj_pokedex_new, m_obj_event_new,
+                                   Obj_BattlePassTipsRed.get(), museumRedPoint.get()})
+        SetShown(go, false);
+    SetShown(m_branch_icon.get(), false);
+    SetShown(m_unlock_icon.get(), false);
+    SetShown(m_unlock_big_level.get(), false);
+    SetShown(Button_WatchAds.get(), false);
+    SetShown(Obj_AdsView.get(), false);
+    SetShown(BlockBgGo.get(), false);
+
+    Route(m_button_player_icon, [] { UIManager::Open(UIPanel::InfoPlayer); });
+    Route(m_button_setting, [] { UIManager::Open(UIPanel::Setting); });
+    Route(m_button_mail, [] { UIManager::Open(UIPanel::Mail); });
+    Route(m_button_achive, [] { UIManager::Open(UIPanel::Task); });
+    Route(m_button_achive1, [] { UIManager::Open(UIPanel::Task); });
+    Route(m_button_crystal_add,
+          [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); });
+    Route(Button_GemAdd, [] { UIManager::Open(UIPanel::WinBuyCoin); });
+    Route(m_button_civilization, [] {
+        UIManager::Open(UIPanel::Tech);
+        if (GuideManager::Instance) GuideManager::Instance->OnClickTower();
+    });
+    Route(m_button_hero_list, [] { UIManager::Open(UIPanel::HeroList); });
+    Route(m_button_pokedex, [] { UIManager::Open(UIPanel::Pokedex); });
+    Route(Button_OpenAdsView, [this] { SetShown(Obj_AdsView.get(), true); });
+    Route(Button_WatchClose, [this] { SetShown(Obj_AdsView.get(), false); });
+    Route(m_button_shop, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::BlackShop)); });
+    Route(ChestShopButton, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Chest)); });
+    Route(museumButtton, [this] {
+        UIManager::Open(UIPanel::Museum);
+        UIManager::Close(this);
+    });
+    Route(m_button_activity, [] { UIManager::Open(UIPanel::Event); });
+    const auto lockTip = [this](engine::GameObject* cover, const char* key) {
+        if (!cover) return;
+        if (auto* button = cover->GetComponent<engine::Button>())
+            Route(button, [key] { screenparts::TipsRed(Corvane::UILocalize::Get(key)); });
+    };
+    lockTip(RuneLockGo, "UI_Title2_lock");
+    lockTip(PvpLockGo, "Pvp_Title_lock");
+    lockTip(DailyLockGo, "UI_Title1_lock");
+    Route(m_button_ai, [this] { OnClickAI(); });
+    Route(Button_AddEnergy, [] { UIManager::Open(UIPanel::WinBuyEnergy); });
+    Route(Button_CanGetEnergy, [] { UIManager::Open(UIPanel::WinBuyEnergy); });
+    Route(Button_BattlePass, [] { UIManager::Open(UIPanel::BattlePass); });
+    Route(PackageButton, [] { UIManager::Open(UIPanel::Package); });
+    Route(RankButton, [] { UIManager::OpenWith(UIPanel::Rank, kRankEndlessLadder); });
+    Route(Button_RuneWeapon, [] { UIManager::Open(UIPanel::RuneWeapon); });
+
+    // The panel lives as long as the client's UI: its subscriptions are never removed.
+    if (ItemSystem::Instance) {
+        ItemSystem& items = *ItemSystem::Instance;
+        items.GetChangeEvent(ItemId::Crystal)
+            .Add([this] { SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal))); }, Life());
+        items.GetChangeEvent(ItemId::GemStone)
+            .Add([this] { SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone))); }, Life());
+        items.GetChangeEvent(ItemId::Stardust)
+            .Add([this] { SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust))); }, Life());
+        items.GetChangeEvent(ItemId::Energy).Add([this] { RefreshEnergy(); }, Life());
+        items.GetChangeEvent(ItemId::IronIngot)
+            .Add([this] { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); }, Life());
+    }
+    const ChannelType channel = Setting::ChannelType;
+    SetShown(Button_FaceBook.get(), channel == ChannelType::Lan || channel == ChannelType::KelpraHTM_Android ||
+                                        channel == ChannelType::KelpraHTM_Ios);
+    const table::CommonDefine* common = CommonRow();
+    SetShown(Button_MainRate.get(), common && common->OpenScore == 1);
+    OnceSymbol = false;
+
+    if (PveSystem::Instance) {
+        PveSystem::Instance->SetMainMapView(this);
+        PveSystem::Instance->SetMainScreenView(this);
+        PveSystem::Instance->BranchSeasonReseted.Add([this] { RefreshBranchIcon(); }, Life());
+    }
+    // The entry into the game waits for the chapter markers through this view.
+    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(this);
+    if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Main, this);
+}
+
+void MainController::Open() {
+    UIController::Open();
+    engine::Time::SetTimeScale(1);
+    PlayerModel* player = Player();
+    SetText(m_text_name, player ? player->m_name : std::string());
+    SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal)));
+    SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone)));
+    SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust)));
+    OnHeadFrameChange();
+    RefreshEnergy();
+    const table::CommonDefine* common = CommonRow();
+    if (Text_PvpLock)
+        SetText(Text_PvpLock,
+                Corvane::UILocalize::Get("Pvp_Title_lock", std::to_string(common ? common->PvpOpenNeedStar : 0)));
+    if (SignSystem::Instance && SignSystem::Instance->SignSymbol && !(GuideManager::Instance &&
+        GuideManager::Instance->IsRuning()) && m_first_open && player && !player->IntroduceGiftList.empty())
+        UIManager::Open(UIPanel::Package);
+    m_dots = StartCoroutine(DotRoutine());
+    if (PackageEnter) PackageEnter->Init();
+    CheckTipsStatus();
+    CheckLadderNewTips();
+    m_branchLoader = StartCoroutine(LoadBranchTop());
+    m_unlockLoader = StartCoroutine(LoadUnlock());
+    SetText(IronText, std::to_string(CountOf(ItemId::IronIngot)));
+    m_first_open = false;
+    if (ShowOpenEffect) {
+        auto effect = std::move(ShowOpenEffect);
+        ShowOpenEffect = nullptr;
+        effect();
+    }
+    RefreshCheckPoint();
+    if (NoticeSystem::Instance) NoticeSystem::Instance->OnCSGetCumulativeInfo();
+    if (PlayerSystem::Instance) PlayerSystem::Instance->UpdateRedTips();
+    UpdateChestTipsRed();
+    if (Text_NoticeTime) {
+        const int64_t d = player ? player->GetLatestTime() : 0;
+        NoticeTime = static_cast<double>(d);
+        SetShown(Text_NoticeTime.get(), d > 0 && d <= kNoticeTimeLimit);
+        if (d > 0) SetText(Text_NoticeTime, Common::TimeShow(static_cast<int32_t>(d), false));
+    }
+}
+
+void MainController::Close() { UIController::Close(); }
+
+void MainController::OnDisable() {}
+
+engine::Routine MainController::DotRoutine() {
+    for (;;) {
+        SetShown(m_obj_mail_new, MailSystem::Instance && (MailSystem::Instance->m_new || MailSystem::Instance->m_unreceive));
+        SetShown(m_obj_civilization_new, TechSystem::Instance && TechSystem::Instance->m_tech_upgrade);
+        SetShown(m_obj_task_new, TaskSystem::Instance && TaskSystem::Instance->m_has_unreceived);
+        co_await engine::WaitForSeconds(0.5f);
+    }
+}
+
+void MainController::Update() {
+    const float dt = engine::Time::deltaTime();
+    SecondTime -= dt;
+    SecondTimeA -= dt;
+    SecondTimeB -= dt;
+    NoticeTime -= dt;
+    const int32_t now = GameTime::GameSystemTime();
+    PlayerModel* player = Player();
+    if (player && Text_Time) {
+        const int32_t left = player->m_ai_time_end - now;
+        if (SecondTime < 0 && left >= 1) {
+            SetShown(Text_Time.get(), true);
+            SetText(Text_Time, Common::TimeShow(left, false));
+            SecondTime = 1;
+        }
+        if (left < 0) SetShown(Text_Time.get(), false);
+    }
+    const table::CommonDefine* common = CommonRow();
+    if (SecondTimeA < 0 && common && CountOf(ItemId::Energy) < common->PowerMax) {
+        const float cd = ClientRoot::Instance ? ClientRoot::Instance->CdTime : 0;
+        SetText(Text_EnergyTime, Common::TimeShow(static_cast<int32_t>(cd), false));
+        SecondTimeA = 1;
+    }
+    if (SecondTimeB < 0 && player && common) {
+        const bool started = player->m_ads_start_time < now;
+        if (common->ADGetRewardImmediately == 1) {
+            SetShown(Obj_Free.get(), started);
+        } else {
+            // No advertising component is built: no reward video is ever ready.
+            SetShown(Obj_Free.get(), false);
+            SecondTimeB = 1;
+        }
+    }
+    if (Text_NoticeTime) {
+        if (NoticeTime > 0)
+            SetText(Text_NoticeTime, Common::TimeShow(static_cast<int32_t>(NoticeTime), false));
+        else
+            SetShown(Text_NoticeTime.get(), false);
+        // Kept as designed: a label hidden here is shown again only by the next open.
+        if (NoticeTime > kNoticeTimeLimit && Text_NoticeTime->gameObject()->activeSelf())
+            SetShown(Text_NoticeTime.get(), false);
+    }
+    if (engine::Time::frameCount() % 20 == 0) {
+        UpdateChestTipsRed();
+        if (player) player->FilterIntroduceGift();
+        SetShown(PackageButton.get(), player && !player->IntroduceGiftList.empty());
+    }
+}
+
+void MainController::RefreshEnergy() {
+    const int32_t n = CountOf(ItemId::Energy);
+    const table::CommonDefine* common = CommonRow();
+    const int32_t m = common ? common->PowerMax : 0;
+    SetText(Text_Energy, std::to_string(n) + "/" + std::to_string(m));
+    SetShown(Text_EnergyTime.get(), n < m);
+    // No maximum: shown full rather than divided by zero.
+    if (Slider_Energy) Slider_Energy->SetValue(m > 0 ? std::min(1.0f, static_cast<float>(n) / static_cast<float>(m)) : 1.0f);
+}
+
+void MainController::RefreshMuseum() {}
+
+void MainController::OnHeadFrameChange() {
+    PlayerModel* player = Player();
+    const table::Config* config = ResManager::Config.get();
+    if (!player || !config) return;
+    if (const table::ItemDefine* head = config->GetItemByid(player->m_headId); head && Image_Head)
+        Image_Head->SetSpriteName(head->Icon);
+    if (const table::ItemDefine* frame = config->GetItemByid(player->m_frameId); frame && Image_Frame)
+        Image_Frame->SetSpriteName(frame->Icon);
+}
+
+void MainController::OnClickAI() {
+    if (!Setting::CanOpenAI) return;
+    if (_click_times.size() >= kAiTaps) _click_times.erase(_click_times.begin());
+    _click_times.push_back(GameTime::GameSystemTime());
+    if (_click_times.size() == kAiTaps && _click_times.back() - _click_times.front() <= kAiTapSeconds) {
+        // Kept as designed: nothing clears the switch until the client restarts.
+        Setting::IsAIStart = true;
+        screenparts::TipsRed("注意!注意!您已开启易AI,重启游戏关闭.");
+    }
+}
+
+void MainController::CheckTipsStatus() {
+    if (!m_obj_event_new) return;
+    const bool unsigned_ = SignSystem::Instance && !SignSystem::Instance->SignSymbol;
+    SetShown(m_obj_event_new, unsigned_);
+    SetShown(Obj_BattlePassTipsRed.get(), false);
+    if (RuneSystem::Instance) RuneSystem::Instance->UpdateTipsRed();
+}
+
+void MainController::CheckLadderNewTips() {
+    PlayerModel* player = Player();
+    const bool none = !player || !player->m_check_points.contains(-1);
+    for (engine::GameObject* go : LadderNewObjList) SetShown(go, none);
+}
+
+void MainController::UpdateChestTipsRed() {
+    SetShown(Obj_TipsChest, CountOf(ItemId::Key) > 0 || CountOf(ItemId::HeroKey) > 0);
+}
+
+void MainController::RefreshCheckPoint() {
+    if (!PveSystem::Instance) return;
+    for (const auto& [level, icon] : PveSystem::Instance->m_icons)
+        if (icon) icon->Refresh();
+}
+
+void MainController::OnClickEscape() {
+    const ChannelType channel = Setting::ChannelType;
+    const bool aggregator = static_cast<int32_t>(channel) >= 4 && static_cast<int32_t>(channel) <= 7;
+    if (aggregator) {
+        SdkTrace::Add(std::string("ChannelAggregatorSdk.IsExitDialog() = ") + (AggregatorHasExitDialog ? "true" : "false"));
+        if (AggregatorHasExitDialog) {
+            SdkTrace::Add("ChannelAggregatorSdk.Exit()");
+            return;
+        }
+    }
+    auto bag = std::make_shared<XTable>();
+    bag->Set("type", 1);
+    bag->Set("info", "Common_Tips_Quit");
+    bag->Set("ok", XValue::Of(std::function<void()>([aggregator] {
+                 SdkTrace::Add(aggregator ? "ChannelAggregatorSdk.Exit()" : "Application.Quit()");
+             })));
+    UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
+}
+
+void MainController::BlockBg(bool show) { SetShown(BlockBgGo.get(), show); }
+
+engine::GameObject* MainController::UnlockIconTemplate() const {
+    return m_unlock_icon ? m_unlock_icon->gameObject() : nullptr;
+}
+engine::GameObject* MainController::CrystalIconTemplate() const {
+    return m_Crystal_Icon ? m_Crystal_Icon->gameObject() : nullptr;
+}
+engine::GameObject* MainController::CrystalOverIconTemplate() const {
+    return m_CrystalOverIcon ? m_CrystalOverIcon->gameObject() : nullptr;
+}
+engine::GameObject* MainController::BranchIcon(int32_t branchKey) const {
+    const auto it = m_branch_icons.find(branchKey);
+    return it != m_branch_icons.end() && it->second ? it->second->gameObject() : nullptr;
+}
+
+MainController::FirstPlayer MainController::FirstOf(int32_t branchLevel) {
+    FirstPlayer first{"", MainBranchTopIcon::kDefaultHead, MainBranchTopIcon::kDefaultFrame};
+    if (!PveSystem::Instance) return first;
+    const auto& ranks = PveSystem::Instance->m_ranks_branch;
+    const auto it = ranks.find(branchLevel);
+    if (it == ranks.end() || !it->second) return first;
+    // The last entry of rank 1 wins when several claim it.
+    for (const auto& entry : it->second->rank_player()) {
+        if (!entry || entry->rank() != 1 || !entry->player()) continue;
+        first = {entry->player()->name(), static_cast<int32_t>(entry->player()->head_portrait()),
+                 static_cast<int32_t>(entry->player()->head_frame())};
+    }
+    return first;
+}
+
+engine::Routine MainController::LoadBranchTop() {
+    PveSystem* pve = PveSystem::Instance;
+    const table::Config* config = ResManager::Config.get();
+    if (!pve || !config) co_return;
+    const int32_t reached = pve->LastReachLevel();
+    std::vector<int32_t> levels;
+    for (const auto& [branchLevel, id] : config->_chapterEndlessDict) levels.push_back(branchLevel);
+    for (const int32_t b : levels) {
+        if (reached / 100 < b - 10000 || m_branch_icons.contains(b)) continue;
+        m_loading_branch = true;
+        if (pve->IsNeedLoadBranchRank(b)) {
+            pve->CSGetPveBranchRank(b, 1);
+            engine::LifeToken life = Life();
+            pve->m_action_on_rank_branch_load = [this, life, b](int32_t level) {
+                if (life.Alive() && level == b) LoadBranchIcon(b);
+            };
+        } else {
+            LoadBranchIcon(b);
+        }
+        // A reply that never comes, or that another level's callback took, must not stop the
+        // markers of the later levels: the wait is bounded.
+        float waited = 0;
+        while (m_loading_branch && waited < kBranchRankWait) {
+            co_await engine::WaitForSeconds(0.2f);
+            waited += 0.2f;
+        }
+        if (m_loading_branch) {
+            base::LogInfo("main screen: no rank reply for branch level " + std::to_string(b) + ": going on");
+            m_loading_branch = false;
+        }
+    }
+}
+
+void MainController::LoadBranchIcon(int32_t branchLevel) {
+    PveSystem* pve = PveSystem::Instance;
+    const table::Config* config = ResManager::Config.get();
+    if (!pve || !config || m_branch_icons.contains(branchLevel) || !pve->m_ranks_branch.contains(branchLevel)) return;
+    m_loading_branch = false;
+    const auto endless = config->_chapterEndlessDict.find(branchLevel);
+    if (endless == config->_chapterEndlessDict.end()) {
+        base::LogInfo("main screen: branch level " + std::to_string(branchLevel) + " has no level row: no marker");
+        return;
+    }
+    MainBranchTopIcon* marker = UIManager::CloneChildren(m_branch_icon.get());
+    if (!marker) return;
+    const FirstPlayer first = FirstOf(branchLevel);
+    marker->Init(branchLevel, first.name, first.head, first.frame);
+    if (!marker->m_target) {
+        base::LogInfo("main screen: branch level " + std::to_string(branchLevel) + " has no level icon: marker hidden");
+        marker->gameObject()->SetActive(false);
+    }
+    m_branch_icons.insert({branchLevel, marker});
+}
+
+void MainController::RefreshBranchIcon() {
+    if (!UIManager::IsOpened(UIPanel::Main)) return;
+    for (const auto& [b, marker] : m_branch_icons) {
+        if (!marker) continue;
+        const FirstPlayer first = FirstOf(b);
+        marker->Init(b, first.name, first.head, first.frame);
+    }
+}
+
+engine::Routine MainController::LoadUnlock() {
+    while (!PveSystem::Instance || !PveSystem::Instance->m_loaded_map) co_await engine::WaitForSeconds(0.2f);
+    const table::Config* config = ResManager::Config.get();
+    if (!m_unlock_biglevels_made && config) {
+        m_unlock_biglevels_made = true;
+        auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
+        const int32_t chapters = static_cast<int32_t>(config->_chapterLevelDict.size());
+        for (int32_t chapter = 1; chapter <= chapters; ++chapter) {
+            MainUnlockBigLevel* marker = UIManager::CloneChildren(m_unlock_big_level.get());
+            if (!marker) break;
+            if (marker->m_follow_target) {
+                marker->m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
+                marker->m_follow_target->Target = touch ? touch->GetLandCenter(chapter) : nullptr;
+            }
+            marker->gameObject()->SetActive(false);
+            marker->Init(chapter);
+            m_unlock_biglevels.insert({chapter, marker});
+        }
+    }
+    m_loaded_unlock = true;
+}
+
+engine::Routine MainController::BigLevelUnlock(int32_t chapter) {
+    const auto it = m_unlock_biglevels.find(chapter);
+    if (it == m_unlock_biglevels.end() || !it->second) co_return;
+    auto* animation = it->second->gameObject()->GetComponent<engine::Animation>();
+    if (!animation || !animation->Play()) co_return;
+    engine::AnimationState* state = animation->GetState(animation->clip);
+    const float length = state && state->clip ? state->length : 0;
+    if (length > 0) co_await engine::WaitForSeconds(kBigLevelUnlockPart * length);
+}
+
+bool MainController::IsMainOpen() const { return UIManager::IsOpened(UIPanel::Main); }
+
+void MainController::ShowRedTip(RedTipMarker marker, bool shown) {
+    if (marker == RedTipMarker::Head) SetShown(Obj_HeadNew.get(), shown);
+}
