@@ -1,6 +1,7 @@
 #include "screens/main/MainController.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <any>
 #include <memory>
 #include <string>
@@ -23,10 +24,13 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/WebRequest.h"
+#include "protocol/meta/sdk.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveMapTouch.h"
 #include "modes/windows/DailyEventController.h"
+#include "net/NetManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
@@ -57,16 +61,16 @@ engine::GameObject* NewChild(engine::Component* button) {
 }
 
 // A button with its red dot.
-engine::UINode DotButton(engine::UINode parent, const std::string& name) {
+engine::UINode DotButton(engine::UINode parent, const std::string& name, float x, float y) {
     engine::UINode button = parent.Button(name);
-    button.Size(120, 120);
+    button.Size(120, 120).Pos(x, y);
     button.Image("New", "red_dot").Size(30, 30).Pos(45, 45).Raycast(false);
     return button;
 }
 
-engine::UINode Counter(engine::UINode bar, const std::string& name, bool addButton) {
+engine::UINode Counter(engine::UINode bar, const std::string& name, bool addButton, float x) {
     engine::UINode block = bar.Child(name);
-    block.Size(220, 60);
+    block.Size(220, 60).Pos(x, 0);
     block.Text("Count", "0", 26).Size(140, 50).Raycast(false);
     if (addButton) block.Button("ButtonAdd", "btn_add").Size(50, 50).Pos(90, 0);
     return block;
@@ -86,8 +90,9 @@ void MainController::Build(engine::UINode& root) {
     MainUnlockBigLevel::Build(chapter);
 
     engine::UINode topLeft = root.Child("TopLeft");
+    topLeft.Pos(-500, 250);
     engine::UINode player = topLeft.Button("ButtonPlayer");
-    player.Size(320, 120);
+    player.Size(320, 120).Pos(0, 0);
     player.Image("Head").Size(100, 100).Raycast(false);
     player.Image("Frame").Size(110, 110).Raycast(false);
     player.Image("New", "red_dot").Size(30, 30).Pos(45, 45).Raycast(false);
@@ -96,56 +101,60 @@ void MainController::Build(engine::UINode& root) {
     player.Text("Exp", "", 20).Size(160, 30).Pos(130, -20).Raycast(false);
     player.Slider("ExpSlider").Size(160, 16).Pos(130, -40);
     player.Button("ButtonCards").Size(80, 40).Pos(130, -70);
-    DotButton(topLeft, "ButtonSet");
-    DotButton(topLeft, "ButtonMail");
-    DotButton(topLeft, "ButtonTask").Child("ObjHide");
-    DotButton(topLeft, "ButtonTask1");
-    topLeft.Button("ButtonFB").Size(100, 100);
-    topLeft.Button("ButtonRate").Size(100, 100);
-    topLeft.Button("ButtonAI").Size(80, 80);
+    DotButton(topLeft, "ButtonSet", 0, -150);
+    DotButton(topLeft, "ButtonMail", 130, -150);
+    DotButton(topLeft, "ButtonTask", 260, -150).Child("ObjHide");
+    DotButton(topLeft, "ButtonTask1", 390, -150);
+    topLeft.Button("ButtonFB").Size(100, 100).Pos(0, -280);
+    topLeft.Button("ButtonRate").Size(100, 100).Pos(130, -280);
+    topLeft.Button("ButtonAI").Size(80, 80).Pos(260, -280);
 
     engine::UINode topRight = root.Child("TopRight");
+    topRight.Pos(300, 300);
     engine::UINode bar = topRight.Child("LootBar");
-    Counter(bar, "Crystal", true);
-    Counter(bar, "Coin", true);
-    Counter(bar, "Iron", false);
-    Counter(bar, "StarDust", false);
-    engine::UINode energy = Counter(bar, "Energy", true);
+    Counter(bar, "Crystal", true, -700);
+    Counter(bar, "Coin", true, -470);
+    Counter(bar, "Iron", false, -240);
+    Counter(bar, "StarDust", false, -10);
+    engine::UINode energy = Counter(bar, "Energy", true, 220);
     energy.Text("Time", "", 20).Size(120, 30).Pos(0, -40).Raycast(false);
     energy.Slider("Slider").Size(140, 16).Pos(0, -20);
     energy.Button("TipsCollect").Size(60, 60).Pos(-90, 0);
-    DotButton(topRight, "ButtonEvent");
-    engine::UINode package = DotButton(topRight, "ButtonPackage");
+    DotButton(topRight, "ButtonEvent", 200, -120);
+    engine::UINode package = DotButton(topRight, "ButtonPackage", 70, -120);
     package.Text("Time", "", 20).Size(140, 30).Pos(0, -70).Raycast(false);
     engine::UINode entry = topRight.Child("Package");
+    entry.Pos(70, -400);
     PackageEnter::Build(entry);
-    DotButton(topRight, "ButtonBattlePass").Image("ImageHigh").Size(40, 40).Raycast(false);
-    topRight.Text("AiTime", "", 22).Size(200, 40);
+    DotButton(topRight, "ButtonBattlePass", -60, -120).Image("ImageHigh").Size(40, 40).Raycast(false);
+    topRight.Text("AiTime", "", 22).Size(200, 40).Pos(-200, -120);
 
     engine::UINode bottomLeft = root.Child("BottomLeft");
-    engine::UINode museum = DotButton(bottomLeft, "ButtonMuseum");
+    bottomLeft.Pos(-550, -280);
+    engine::UINode museum = DotButton(bottomLeft, "ButtonMuseum", 0, 0);
     museum.Image("TipsSilver").Size(40, 40).Raycast(false);
-    bottomLeft.Button("ButtonRank").Size(120, 120);
-    DotButton(bottomLeft, "ButtonGift").Image("Free").Size(40, 40).Raycast(false);
+    bottomLeft.Button("ButtonRank").Size(120, 120).Pos(130, 0);
+    DotButton(bottomLeft, "ButtonGift", 260, 0).Image("Free").Size(40, 40).Raycast(false);
     engine::UINode ads = root.Child("AdsView");
     ads.Size(600, 400);
     ads.Button("ButtonWatch").Size(200, 80);
     ads.Button("ButtonClose", "btn_close").Size(80, 80).Pos(260, 160);
 
     engine::UINode bottomRight = root.Child("BottomRight");
-    DotButton(bottomRight, "ButtonHeroList").Child("TipsGuide");
-    DotButton(bottomRight, "ButtonTech").Child("TipsGuide");
-    DotButton(bottomRight, "ButtonShop");
-    DotButton(bottomRight, "ButtonChest");
-    DotButton(bottomRight, "ButtonArtifact");
+    bottomRight.Pos(100, -280);
+    DotButton(bottomRight, "ButtonHeroList", 0, 0).Child("TipsGuide");
+    DotButton(bottomRight, "ButtonTech", 130, 0).Child("TipsGuide");
+    DotButton(bottomRight, "ButtonShop", 260, 0);
+    DotButton(bottomRight, "ButtonChest", 390, 0);
+    DotButton(bottomRight, "ButtonArtifact", 520, 0);
     bottomRight.Child("ButtonArtifactGuide");
-    DotButton(bottomRight, "ButtonPokedex");
+    DotButton(bottomRight, "ButtonPokedex", -130, 0);
     engine::UINode grid = bottomRight.Child("Grid");
+    grid.Pos(0, 150);
     DailyEventButton::Build(grid);
 
-    root.Child("TipsFunction").Button("ButtonClimb").Size(120, 120);
+    root.Child("TipsFunction").Pos(550, 0).Button("ButtonClimb").Size(120, 120);
     root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
-    root.Add<MainController>();
 }
 
 MainController::~MainController() {
@@ -250,6 +259,10 @@ void MainController::Awake() {
 }
 
 void MainController::Open() {
+    if (!OnceSymbol) {
+        ReportExternalAddress();
+        OnceSymbol = true;
+    }
     UIController::Open();
     engine::Time::SetTimeScale(1);
     PlayerModel* player = Player();
@@ -559,4 +572,41 @@ bool MainController::IsMainOpen() const { return UIManager::IsOpened(UIPanel::Ma
 
 void MainController::ShowRedTip(RedTipMarker marker, bool shown) {
     if (marker == RedTipMarker::Head) SetShown(Obj_HeadNew.get(), shown);
+}
+
+std::string MainController::AddressOf(std::string_view body) {
+    const auto first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = body.find_last_not_of(" \t\r\n");
+    const std::string text(body.substr(first, last - first + 1));
+    unsigned char buffer[16];
+    if (inet_pton(AF_INET, text.c_str(), buffer) == 1 || inet_pton(AF_INET6, text.c_str(), buffer) == 1) return text;
+    return {};
+}
+
+void MainController::ReportExternalAddress() {
+    if (Setting::ExternalAddressUrl.empty()) {
+        base::LogInfo("external address: no service set, no report");
+        return;
+    }
+    m_addressRequest = engine::WebRequest::Get(Setting::ExternalAddressUrl);
+    engine::LifeToken life = Life();
+    m_addressRequest->Send([life](engine::WebRequest& request) {
+        if (!request.Error().empty()) {
+            base::LogInfo("下载出错" + request.Error());
+            return;
+        }
+        const std::string body = request.Text();
+        base::LogInfo("&&&&&&&&&&&&&&" + body);
+        // A third party's text: only one plain address goes on to our server.
+        const std::string address = AddressOf(body);
+        if (address.empty()) {
+            base::LogInfo("external address: the answer is not one address: not sent");
+            return;
+        }
+        if (!life.Alive() || !NetManager::Instance) return;
+        SprotoType::UpLoadExternalIp::request report;
+        report.ip(address);
+        NetManager::Instance->Send(report);
+    });
 }

@@ -5,11 +5,14 @@
 // is the PvE mode manager's main-map view and the entry's main-screen view.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/OrderedMap.h"
 
+#include "commerce/panels/Package.h"
 #include "core/ui/UIController.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -20,15 +23,13 @@
 #include "modes/PveViews.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
+#include "screens/main/MainMapMarkers.h"
 
 namespace engine {
 class UINode;
+class WebRequest;
 }  // namespace engine
 
-class MainBranchTopIcon;
-class MainUnlockBigLevel;
-class MainUnlockIcon;
-class PackageEnter;
 
 class MainController : public UIController,
                        public PveMainMapView,
@@ -155,6 +156,10 @@ public:
 
     // The routing table's buttons and the hidden switch.
     void OnClickAI();
+    // The external-address report: one fetch, the trimmed body sent on when it is one address.
+    void ReportExternalAddress();
+    // The body trimmed of white space when it is one IPv4 or IPv6 address; empty otherwise.
+    static std::string AddressOf(std::string_view body);
     void CheckTipsStatus();
     void CheckLadderNewTips();
     void UpdateChestTipsRed();
@@ -190,6 +195,7 @@ protected:
 private:
     engine::Routine DotRoutine();
     void Route(engine::Button* button, std::function<void()> action);
+    std::shared_ptr<engine::WebRequest> m_addressRequest;
     engine::Coroutine m_dots;
     engine::Coroutine m_branchLoader;
     engine::Coroutine m_unlockLoader;

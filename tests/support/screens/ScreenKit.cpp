@@ -62,6 +62,8 @@ ScreenKit::ScreenKit(Guides guides)
     m_client = std::make_unique<HeadlessClient>(std::move(client));
     // After the client: it starts from the settings' defaults.
     Setting::CloseGuide = guides == Guides::Closed;
+    // The main screen's external-address report asks the test's web side, never the internet.
+    Setting::ExternalAddressUrl = m_web ? m_web->BaseUrl() + "/ip" : std::string();
 }
 
 ScreenKit::~ScreenKit() {
@@ -69,6 +71,7 @@ ScreenKit::~ScreenKit() {
     m_game.reset();
     m_web.reset();
     Setting::CloseGuide = m_closeGuideBefore;
+    Setting::ExternalAddressUrl.clear();
 }
 
 bool ScreenKit::Boot(std::chrono::seconds limit) {
