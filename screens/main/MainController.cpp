@@ -126,6 +126,10 @@ void MainController::Build(engine::UINode& root) {
     engine::UINode entry = topRight.Child("Package");
     entry.Pos(70, -400);
     PackageEnter::Build(entry);
+    // The guides point at the entry's pictures.
+    engine::UINode pictures = entry.Child("Image");
+    pictures.Image("ImagePackage").Size(100, 100).Raycast(false);
+    pictures.Image("ImagePackage2").Size(100, 100).Raycast(false);
     DotButton(topRight, "ButtonBattlePass", -60, -120).Image("ImageHigh").Size(40, 40).Raycast(false);
     topRight.Text("AiTime", "", 22).Size(200, 40).Pos(-200, -120);
 
