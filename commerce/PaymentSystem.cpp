@@ -179,11 +179,18 @@ void PaymentSystem::PresentOwn(const SprotoType::PayProduct::response& reply) {
         commerce::PutCard(*player.monthlyCardDict, reply.monthly_card_info());
         PlayerSystem::Instance->on_monthly_card_change.Raise();
     }
-    engine::GameObject* self = gameObject();
-    if (!self) return;
-    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(self);
-    helper->SetItems(Common::ConvertToItemModels(&reply.items()), Common::ConvertToItemModels(&reply.extra_items()),
-                     Common::ConverToChestList(&reply.chests()), reply.is_double());
+    if (engine::GameObject* self = gameObject()) ShowPurchaseReward(*self, reply, reply.is_double());
+}
+
+void PaymentSystem::ShowPurchaseReward(engine::GameObject& host, const SprotoType::PayProduct::response& reply,
+                                       bool isDouble) {
+    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(&host);
+    if (!helper) return;
+    helper->SetItems(Common::ConvertToItemModels(reply.HasItems() ? &reply.items() : nullptr),
+                     Common::ConvertToItemModels(reply.HasExtra_items() ? &reply.extra_items() : nullptr),
+                     Common::ConverToChestList(reply.HasChests() ? &reply.chests() : nullptr), isDouble);
     helper->UseNotInChestItems(true);
     helper->OpenChest(true, nullptr, true);
 }
+
+void PaymentSystem::CanNotPay() { playersystem::TipsRedText("CanNotPay"); }

@@ -42,6 +42,30 @@ public:
     // gone by then, the reward goes to this system's own presenter instead.
     void Pay(const std::string& productId, PayCallback callback, engine::Ref<engine::MonoBehaviour> screen = nullptr);
 
+    // Buys for a part of a screen: without the system or while the store takes no purchases a red
+    // "CanNotPay" and false, nothing sent; else the reply reaches `onPayed` while `owner` lives, and
+    // the reward goes to this system's presenter when it is gone (nothing bought is left unshown).
+    template <class T>
+    static bool PayFor(T& owner, const std::string& productId,
+                       void (T::*onPayed)(const SprotoType::PayProduct::response&)) {
+        if (!Instance || !Instance->m_can_purchase) {
+            CanNotPay();
+            return false;
+        }
+        engine::Ref<T> self(&owner);
+        Instance->Pay(
+            productId,
+            [self, onPayed](const SprotoType::PayProduct::response& reply) {
+                if (T* live = self.Get()) (live->*onPayed)(reply);
+            },
+            engine::Ref<engine::MonoBehaviour>(&owner));
+        return true;
+    }
+    // A purchase reply's reward on `host`'s presenter (added when missing): the items, the extra
+    // items and the chests the server opened, the plain items credited, the chest screen opened.
+    static void ShowPurchaseReward(engine::GameObject& host, const SprotoType::PayProduct::response& reply,
+                                   bool isDouble);
+
     // The store bridge's answers.
     void OnStorePaid(const StoreOrder& order);
     void OnStoreNotPaid(const std::string& productId, StoreSdk::Outcome outcome);
@@ -75,6 +99,7 @@ private:
     // The order ids whose reply was presented in this process: a restart of the game keeps them,
     // as the store keeps its orders.
     static std::set<std::string>& Presented();
+    static void CanNotPay();
 
     void Send(Pending& pending);
     void SendUnfinished();

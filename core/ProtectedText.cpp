@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/AtomicFile.h"
+#include "core/Base64.h"
 #include "engine/Files.h"
 #include "engine/Paths.h"
 
@@ -84,26 +85,6 @@ base::Result<std::vector<uint8_t>> FolderKey(bool make) {
     return key;
 }
 
-std::string Base64(std::span<const uint8_t> bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n =
-        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
-base::Result<std::vector<uint8_t>> FromBase64(std::string_view text) {
-    if (text.empty() || text.size() % 4 != 0) return base::Status::Fail("not base64");
-    std::vector<uint8_t> out(text.size() / 4 * 3);
-    const int n =
-        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return base::Status::Fail("not base64");
-    size_t size = static_cast<size_t>(n);
-    for (size_t i = text.size(); i > 0 && text[i - 1] == '='; --i) --size;  // the decoder counts padding as bytes
-    out.resize(size);
-    return out;
-}
-
 struct CipherDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
@@ -146,12 +127,12 @@ base::Result<std::string> ProtectedText::Protect(std::string_view plain, std::st
               EVP_EncryptFinal_ex(ctx.get(), body + n, &n) == 1 &&
               EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize), tag) == 1;
     if (!ok) return base::Status::Fail("encryption failed");
-    return std::string(Prefix) + Base64(sealed);
+    return std::string(Prefix) + base64::Encode(sealed);
 }
 
 base::Result<std::string> ProtectedText::Unprotect(std::string_view stored, std::string_view field) {
     if (!IsProtected(stored)) return base::Status::Fail("not a protected value");
-    base::Result<std::vector<uint8_t>> sealed = FromBase64(stored.substr(Prefix.size()));
+    base::Result<std::vector<uint8_t>> sealed = base64::Decode(stored.substr(Prefix.size()));
     if (!sealed) return sealed.Status();
     if (sealed->size() < kNonceSize + kTagSize) return base::Status::Fail("a protected value too short");
     base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey();

@@ -126,6 +126,12 @@ public:
     // nullptr for an unknown clip.
     AnimationState* operator[](std::string_view name);
     AnimationState* GetState(std::string_view name) { return (*this)[name]; }
+    // The clips' names in the order they were added.
+    std::vector<std::string> ClipNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, state] : m_states) names.push_back(name);
+        return names;
+    }
 
     // From the start; false for an unknown clip. Other clips stop.
     bool Play();

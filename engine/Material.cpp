@@ -20,9 +20,45 @@ void Material::SetFloat(const std::string& key, float value) {
     floats.emplace_back(key, value);
 }
 
+namespace {
+
+template <class List>
+bool Holds(const List& list, const std::string& key) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.first == key; });
+}
+
+template <class List, class Value>
+void Put(List& list, const std::string& key, Value value) {
+    for (auto& [k, v] : list)
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    list.emplace_back(key, std::move(value));
+}
+
+}  // namespace
+
 bool Material::HasProperty(const std::string& key) const {
-    return std::any_of(floats.begin(), floats.end(), [&](const auto& p) { return p.first == key; }) ||
-           std::any_of(colors.begin(), colors.end(), [&](const auto& p) { return p.first == key; });
+    return Holds(floats, key) || Holds(colors, key) || Holds(vectors, key) || Holds(textures, key);
+}
+
+Vector4 Material::GetVector(const std::string& key) const {
+    for (const auto& [k, v] : vectors)
+        if (k == key) return v;
+    return Vector4{};
+}
+
+void Material::SetVector(const std::string& key, Vector4 value) { Put(vectors, key, value); }
+
+std::shared_ptr<const Texture2D> Material::GetTexture(const std::string& key) const {
+    for (const auto& [k, v] : textures)
+        if (k == key) return v;
+    return nullptr;
+}
+
+void Material::SetTexture(const std::string& key, std::shared_ptr<const Texture2D> value) {
+    Put(textures, key, std::move(value));
 }
 
 void Material::SetFloat(int32_t id, float value) { SetFloat(Shader::PropertyName(id), value); }

@@ -47,4 +47,28 @@ bool Mesh::SetNormals(std::vector<Vector3> n) {
     return true;
 }
 
+Renderer::Renderer(const Renderer& other)
+    : MonoBehaviour(other),
+      sharedMaterials(other.sharedMaterials),
+      sortingLayerName(other.sortingLayerName),
+      sortingOrder(other.sortingOrder),
+      m_ownMaterial(other.m_ownMaterial) {
+    if (m_ownMaterial && !sharedMaterials.empty() && sharedMaterials.front())
+        sharedMaterials.front() = std::make_shared<Material>(*sharedMaterials.front());
+}
+
+std::shared_ptr<Material> Renderer::material() {
+    if (sharedMaterials.empty() || !sharedMaterials.front()) return nullptr;
+    if (!m_ownMaterial) {
+        sharedMaterials.front() = std::make_shared<Material>(*sharedMaterials.front());
+        m_ownMaterial = true;
+    }
+    return sharedMaterials.front();
+}
+
+void Renderer::SetMaterial(const Material& m) {
+    SetSharedMaterial(std::make_shared<Material>(m));
+    m_ownMaterial = true;
+}
+
 }  // namespace engine

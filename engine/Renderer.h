@@ -16,10 +16,13 @@ namespace engine {
 
 struct Mesh;
 
+// `material()` gives the renderer a material of its own (a copy of the shared one, made on first
+// use), so that what one object's renderer changes never shows on another's; a copied renderer
+// copies its own material again.
 class Renderer : public MonoBehaviour {
 public:
     Renderer() = default;
-    Renderer(const Renderer&) = default;
+    Renderer(const Renderer& other);
 
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::string sortingLayerName = "Default";
@@ -30,13 +33,22 @@ public:
         return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
     }
     void SetSharedMaterial(std::shared_ptr<Material> m) {
+        m_ownMaterial = false;
         if (sharedMaterials.empty())
             sharedMaterials.push_back(std::move(m));
         else
             sharedMaterials.front() = std::move(m);
     }
+    // The renderer's own material (nullptr without any material).
+    std::shared_ptr<Material> material();
+    // The renderer's own copy of m becomes its first material.
+    void SetMaterial(const Material& m);
+    bool HasOwnMaterial() const { return m_ownMaterial; }
     // Enabled on an active object.
     bool isVisible() const { return isActiveAndEnabled(); }
+
+private:
+    bool m_ownMaterial = false;
 };
 
 class MeshRenderer : public Renderer {

@@ -31,6 +31,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallSignAnswers(server);
     InstallNoticeAnswers(server);
     InstallMonthlyCardAnswers(server);
+    InstallConsoleAnswers(server);
 }
 
 }  // namespace server

@@ -46,4 +46,8 @@ void InstallSignAnswers(TestGameServer& server);
 // (server/NoticeAnswers.cpp).
 void InstallNoticeAnswers(TestGameServer& server);
 
+// The console's abnormal-log fetch (1022): the stored log of the account named under the log id,
+// else an empty reply (server/ConsoleAnswers.cpp).
+void InstallConsoleAnswers(TestGameServer& server);
+
 }  // namespace server

@@ -89,15 +89,7 @@ void FirstRechargeBar::Init(FirstRecharge* owner, const table::ShopDefine* goods
 void FirstRechargeBar::OnClickBuy() {
     const PlayerModel* player = LoadedPlayer();
     if (!goodsDefine || (player && player->payedFirstRecharge())) return;
-    PaymentSystem* payments = PaymentSystem::Instance;
-    if (!payments || !payments->m_can_purchase) {
-        playersystem::TipsRedText("CanNotPay");
-        return;
-    }
-    engine::Ref<FirstRechargeBar> self(this);
-    payments->Pay(goodsDefine->ProductId, [self](const SprotoType::PayProduct::response& msg) {
-        if (FirstRechargeBar* bar = self.Get()) bar->OnPayed(msg);
-    });
+    PaymentSystem::PayFor(*this, goodsDefine->ProductId, &FirstRechargeBar::OnPayed);
 }
 
 void FirstRechargeBar::OnPayed(const SprotoType::PayProduct::response& msg) {
@@ -117,13 +109,7 @@ void FirstRechargeBar::OnPayed(const SprotoType::PayProduct::response& msg) {
         return;
     }
     player->m_first_recharge_id = bought->id;
-    if (auto* helper = XUtility::AddMissingComponent<ChestHelper>(gameObject())) {
-        helper->SetItems(Common::ConvertToItemModels(msg.HasItems() ? &msg.items() : nullptr),
-                         Common::ConvertToItemModels(msg.HasExtra_items() ? &msg.extra_items() : nullptr),
-                         Common::ConverToChestList(msg.HasChests() ? &msg.chests() : nullptr), false);
-        helper->UseNotInChestItems(true);
-        helper->OpenChest(true, nullptr, true);
-    }
+    if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, msg, false);
     if (firstRecharge) firstRecharge->ButtonGray();
 }
 

@@ -96,26 +96,12 @@ void MonthlyCardCell::ShowPrice() {
 void MonthlyCardCell::OnClickBuy() {
     const table::ShopDefine* goods = Goods();
     if (!goods || Purched()) return;
-    PaymentSystem* payments = PaymentSystem::Instance;
-    if (!payments || !payments->m_can_purchase) {
-        playersystem::TipsRedText("CanNotPay");
-        return;
-    }
-    engine::Ref<MonthlyCardCell> self(this);
-    payments->Pay(goods->ProductId, [self](const SprotoType::PayProduct::response& msg) {
-        if (MonthlyCardCell* cell = self.Get()) cell->OnPayed(msg);
-    });
+    PaymentSystem::PayFor(*this, goods->ProductId, &MonthlyCardCell::OnPayed);
 }
 
 void MonthlyCardCell::OnPayed(const SprotoType::PayProduct::response& msg) {
     if (msg.code() != 0) return;
-    if (auto* helper = XUtility::AddMissingComponent<ChestHelper>(gameObject())) {
-        helper->SetItems(Common::ConvertToItemModels(msg.HasItems() ? &msg.items() : nullptr),
-                         Common::ConvertToItemModels(msg.HasExtra_items() ? &msg.extra_items() : nullptr),
-                         Common::ConverToChestList(msg.HasChests() ? &msg.chests() : nullptr), false);
-        helper->UseNotInChestItems(true);
-        helper->OpenChest(true, nullptr, true);
-    }
+    if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, msg, false);
     if (PlayerModel* model = player()) {
         if (!model->monthlyCardDict) model->monthlyCardDict = std::make_shared<MonthlyCardMap>();
         commerce::PutCard(*model->monthlyCardDict, msg.monthly_card_info());

@@ -345,26 +345,12 @@ void PackageController::OnClickBuy() {
         playersystem::TipsRedText("AlreadyBuy");
         return;
     }
-    PaymentSystem* payments = PaymentSystem::Instance;
-    if (!payments || !payments->m_can_purchase) {
-        playersystem::TipsRedText("CanNotPay");
-        return;
-    }
-    engine::Ref<PackageController> self(this);
-    payments->Pay(row->ProductId, [self](const SprotoType::PayProduct::response& msg) {
-        if (PackageController* panel = self.Get()) panel->OnPayed(msg);
-    });
+    PaymentSystem::PayFor(*this, row->ProductId, &PackageController::OnPayed);
 }
 
 void PackageController::OnPayed(const SprotoType::PayProduct::response& msg) {
     if (msg.code() != 0) return;
-    if (auto* helper = XUtility::AddMissingComponent<ChestHelper>(gameObject())) {
-        helper->SetItems(Common::ConvertToItemModels(msg.HasItems() ? &msg.items() : nullptr),
-                         Common::ConvertToItemModels(msg.HasExtra_items() ? &msg.extra_items() : nullptr),
-                         Common::ConverToChestList(msg.HasChests() ? &msg.chests() : nullptr), false);
-        helper->UseNotInChestItems(true);
-        helper->OpenChest(true, nullptr, true);
-    }
+    if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, msg, false);
     package.buyed = true;
     if (PlayerModel* model = LoadedPlayer())
         for (PlayerModel::IntroduceGift& gift : model->IntroduceGiftList)

@@ -203,17 +203,7 @@ void ShopGoods::OnClickBuy() {
         return;
     }
     if (goodsDefine->ShowGroup == kRealMoneyGroup) {
-        if (!PaymentSystem::Instance || !PaymentSystem::Instance->m_can_purchase) {
-            TipsRed("CanNotPay");
-            return;
-        }
-        engine::Ref<ShopGoods> self(this);
-        PaymentSystem::Instance->Pay(
-            goodsDefine->ProductId,
-            [self](const SprotoType::PayProduct::response& reply) {
-                if (ShopGoods* cell = self.Get()) cell->OnPayed(reply);
-            },
-            engine::Ref<engine::MonoBehaviour>(this));
+        PaymentSystem::PayFor(*this, goodsDefine->ProductId, &ShopGoods::OnPayed);
         return;
     }
     if (buyAction) buyAction(*this);
@@ -221,11 +211,7 @@ void ShopGoods::OnClickBuy() {
 
 void ShopGoods::OnPayed(const SprotoType::PayProduct::response& reply) {
     if (reply.code() != 0) return;
-    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(gameObject());
-    helper->SetItems(Common::ConvertToItemModels(&reply.items()), Common::ConvertToItemModels(&reply.extra_items()),
-                     Common::ConverToChestList(&reply.chests()), reply.is_double());
-    helper->UseNotInChestItems(true);
-    helper->OpenChest(true, nullptr, true);
+    if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, reply, reply.is_double());
     if (reply.is_double()) {
         base::LogInfo("首冲翻倍true");
         SetShown(Obj_Double.get(), false);

@@ -71,14 +71,7 @@ void ShopGoodsInfo::OnClickConfirm() {
     const table::ShopDefine* row = goodsDef;
     if (!row) return;
     if (row->PriceType == static_cast<int32_t>(ItemId::RMB)) {
-        if (PaymentSystem::Instance && PaymentSystem::Instance->m_can_purchase) {
-            engine::Ref<ShopGoodsInfo> self(this);
-            PaymentSystem::Instance->Pay(row->ProductId, [self](const SprotoType::PayProduct::response& reply) {
-                if (ShopGoodsInfo* dialog = self.Get()) dialog->OnPayed(reply);
-            });
-        } else {
-            TipsRed("CanNotPay");
-        }
+        PaymentSystem::PayFor(*this, row->ProductId, &ShopGoodsInfo::OnPayed);
         UIManager::Close(this);
         return;
     }
@@ -103,9 +96,5 @@ void ShopGoodsInfo::OnClickConfirm() {
 
 void ShopGoodsInfo::OnPayed(const SprotoType::PayProduct::response& reply) {
     if (reply.code() != 0) return;
-    ChestHelper* helper = XUtility::AddMissingComponent<ChestHelper>(gameObject());
-    helper->SetItems(Common::ConvertToItemModels(&reply.items()), Common::ConvertToItemModels(&reply.extra_items()),
-                     Common::ConverToChestList(&reply.chests()), false);
-    helper->UseNotInChestItems(true);
-    helper->OpenChest(true, nullptr, true);
+    if (engine::GameObject* host = gameObject()) PaymentSystem::ShowPurchaseReward(*host, reply, false);
 }

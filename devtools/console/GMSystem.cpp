@@ -21,7 +21,7 @@ const console::CommandTable<GMSystem>& GMSystem::Commands() {
         using G = GMSystem;
         t.Add("DoString", &G::DoString, {"str"});
         t.Add("InitBattle", &G::InitBattle, {"battle", "opponentBattle"});
-        t.Add("AddLife", &G::AddLife, {"life"});
+        t.Add("AddLife", static_cast<void (G::*)(int32_t)>(&G::AddLife), {"life"});
         t.Add("AddGold", &G::AddGold, {"gold"});
         t.Add("AddMP", &G::AddMP, {"movePoint"});
         t.Add("SetSpd", &G::SetSpd, {"spd"});

@@ -13,6 +13,7 @@
 // defaults; a new command is an operation here and a line there.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "net/dispatch/GMSystemHandlers.h"
 
 class Battle;
+class Unit;
 
 // Where the console's printed lines go: the console panel's controller implements it. Print
 // finds it as the registered Gm panel; with none registered the line is dropped.
@@ -32,6 +34,20 @@ public:
     virtual ~ConsoleOutput() = default;
     // Appends to the output text, also while the panel is closed.
     virtual void AppendOutput(std::string_view text) = 0;
+};
+
+// The battle screen as the console's SetSpd sees it: the battle screen's controller implements
+// it. SetSpd finds it as the registered Battle panel, open or not.
+class ConsoleBattleScreen {
+public:
+    virtual ~ConsoleBattleScreen() = default;
+    enum class SpeedSlot {
+        Empty,     // the HUD hub holds no pause-and-speed widget: the caller sets the time scale
+        NotSetUp,  // a widget that no battle has set up yet: nothing changes
+        Applied,   // the widget's current step now has the speed, and the widget applied it
+    };
+    // Replaces the speed of the pause-and-speed widget's current step by `spd` and applies it.
+    virtual SpeedSlot SetCurrentSpeed(float spd) = 0;
 };
 
 class GMSystem : public BoundManager<GMSystem, netdispatch::GMSystemHandlers> {
@@ -58,78 +74,86 @@ public:
     void Print(std::string_view msg);
 
     // ---- the commands ----
-    // Stand-ins until their features (the battle and resource commands, the printers, replays and
-    // test runs): each is in the table with its parameters, and does nothing yet.
-    void InitBattle(Battle* battle, Battle* opponentBattle) {
-        (void)battle;
-        (void)opponentBattle;
-    }
-    void AddLife(int32_t life) { (void)life; }
-    void AddGold(int32_t gold) { (void)gold; }
-    void AddMP(int32_t movePoint) { (void)movePoint; }
-    void SetSpd(float spd) { (void)spd; }
-    void SetWave(int32_t wave) { (void)wave; }
-    void PrintWeaponDesc(int32_t level) { (void)level; }
-    void PrintWeaponUpgradeDesc(int32_t level) { (void)level; }
-    void PrintPropUpgradeDesc(int32_t level) { (void)level; }
-    void PrintActiveSkillDesc(int32_t level) { (void)level; }
-    void PrintHeroSkinDesc(bool mainHero) { (void)mainHero; }
-    void PrintPassiveSkillDesc(int32_t level) { (void)level; }
-    void PrintHeroFeatureDesc(int32_t level) { (void)level; }
-    void ReplayCheat(int32_t uid, const console::Text& logId) {
-        (void)uid;
-        (void)logId;
-    }
-    void Replay(bool pvp, const console::Text& logID) {
-        (void)pvp;
-        (void)logID;
-    }
-    void ReplayBattleSave(bool pvp, bool base64, const console::Text& fileName) {
-        (void)pvp;
-        (void)base64;
-        (void)fileName;
-    }
-    void SpawnMonster(int32_t monsterId) { (void)monsterId; }
-    void Pvp(const console::Text& mapName) { (void)mapName; }
+    // The battle the commands act on: the own side and, in a PvP match, the opponent's. Each is
+    // kept with its run's life token, so a command whose battle has been freed does nothing;
+    // neither is ever cleared otherwise (after its end a battle stays the commands' battle until
+    // the next one loads). A side that no run steps has no token and counts as gone.
+    void InitBattle(Battle* battle, Battle* opponentBattle);
+
+    // The battle commands act only on a live side, between logic frames, and record no input: a
+    // replay of the battle lacks their effects and a PvP peer never sees them.
+    void AddLife(int32_t life);
+    // The per-side step of AddLife (the automatic test runs call it for each side).
+    void AddLife(Battle& side, int32_t life);
+    void AddGold(int32_t gold);
+    void AddMP(int32_t movePoint);
+    // The battle screen's speed step; without a screen nothing happens.
+    void SetSpd(float spd);
+    void SetWave(int32_t wave);
+    void ResetSkillCD();
+    void SpawnMonster(int32_t monsterId);
+    void SpawnOneMonster(int32_t monsterID);
+    void KillUnit(int32_t unitID);
+    void AddActiveSkill(int32_t unitID, int32_t skillID);
+    void AddPassiveSkill(int32_t unitID, int32_t skillID);
+    void DrawCard();
+    void DrawTech();
+
+    // ---- battle starts, through the battle starter ----
+    void Pve(int32_t pve_id);
+    void Test(int32_t heroID, const console::Text& mapName);
+    void Pvp(const console::Text& mapName);
+
+    // ---- player data, switches, display ----
+    void AddItem(int32_t item_id, int32_t count);
+    void AddStatue(int32_t statueId);
+    void SkipPve(bool skip);
+    void StartAI(bool isStart);
+    void AIRandomBuild(bool isRandom);
+    void AppointTowerId(int32_t Towerid);
+    void ShowFps(bool show);
+    void DebugOn(bool on);
+
+    // ---- description printers: to the engine log, one entry per line ----
+    void PrintWeaponDesc(int32_t level);
+    void PrintWeaponUpgradeDesc(int32_t level);
+    void PrintPropUpgradeDesc(int32_t level);
+    void PrintActiveSkillDesc(int32_t level);
+    void PrintHeroSkinDesc(bool mainHero);
+    void PrintPassiveSkillDesc(int32_t level);
+    void PrintHeroFeatureDesc(int32_t level);
+
+    // ---- replays ----
+    // Asks for the abnormal PvE log `logId` of the player `uid` (1022); the reply replays it.
+    void ReplayCheat(int32_t uid, const console::Text& logId);
+    // Asks for the PvP battle field (212) or the battle log (117) stored under logID; the PvP
+    // manager's handler of the reply replays it.
+    void Replay(bool pvp, const console::Text& logID);
+    // Replays the file of the persistent folder (default "battleSave"): a PvP battle field or a
+    // battle log, raw sproto bytes or strict standard base64 of them. A file that is missing,
+    // empty, outside the folder or that does not decode fails the command and starts nothing.
+    base::Status ReplayBattleSave(bool pvp, bool base64, const console::Text& fileName);
+
+    // ---- stand-ins until the automatic test runs ----
     void AutoTestClimb(int32_t id) { (void)id; }
     void AutoTest(int32_t id) { (void)id; }
-    void ResetSkillCD() {}
-    void Pve(int32_t pve_id) { (void)pve_id; }
-    void Test(int32_t heroID, const console::Text& mapName) {
-        (void)heroID;
-        (void)mapName;
-    }
-    void SpawnOneMonster(int32_t monsterID) { (void)monsterID; }
-    void KillUnit(int32_t unitID) { (void)unitID; }
-    void AddActiveSkill(int32_t unitID, int32_t skillID) {
-        (void)unitID;
-        (void)skillID;
-    }
-    void AddPassiveSkill(int32_t unitID, int32_t skillID) {
-        (void)unitID;
-        (void)skillID;
-    }
-    void ShowFps(bool show) { (void)show; }
-    void AddItem(int32_t item_id, int32_t count) {
-        (void)item_id;
-        (void)count;
-    }
-    void SkipPve(bool skip) { (void)skip; }
-    void StartAI(bool isStart) { (void)isStart; }
-    void AIRandomBuild(bool isRandom) { (void)isRandom; }
-    void AppointTowerId(int32_t Towerid) { (void)Towerid; }
-    void AddStatue(int32_t statueId) { (void)statueId; }
-    void DrawCard() {}
-    void DrawTech() {}
     void TestClimb(int32_t climbId) { (void)climbId; }
-    void DebugOn(bool on) { (void)on; }
+
+    // The own side while it lives, else none; the opponent's likewise.
+    Battle* LiveBattle() const;
+    Battle* LiveOpponentBattle() const;
+    // A unit of the own side by its unit id: the hero, then the towers, monsters and dummies in
+    // list order; none (printed "no unit with id:" + id) when no unit has it.
+    Unit* GetUnitByID(int32_t unitID);
 
     // Reports every unit that a skill of a monster, tower, god tower or hero spawns or builds but
     // that the row does not declare in its SummonUnit list (devtools/console/ConfigCheck.h).
     base::Status CheckConfig();
 
-    // The network's 1022 reply; typed, there is no reply record and it fails.
-    using netdispatch::GMSystemHandlers::SCGetPveabnormalLog;
+    // The network's 1022 reply: its battle log becomes the file "battleSave" (replaced whole)
+    // and is replayed from there; a reply without a log writes nothing and starts nothing.
+    void SCGetPveabnormalLog(const SprotoType::GetPveabnormalLog::response& body) override;
+    // Typed, there is no reply record and it fails.
     base::Status SCGetPveabnormalLog(const SprotoType::GetPveabnormalLog::response* body);
 
 protected:
@@ -137,6 +161,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct SideRef {
+        Battle* battle = nullptr;
+        std::weak_ptr<const int> life;
+        Battle* Live() const { return battle && !life.expired() ? battle : nullptr; }
+    };
+    SideRef m_battle;
+    SideRef m_opponentBattle;
+
     // The console's own part of the creation step (typed "Awake" runs only this): Instance, then
     // the history from its file.
     void ConsoleAwake();

@@ -432,6 +432,11 @@ bool BattleController::BattleRunning() const { return BattleAlive() && battleInf
 
 bool BattleController::IsPvp() const { return battleInfo && battleInfo->IsPvp(); }
 
+ConsoleBattleScreen::SpeedSlot BattleController::SetCurrentSpeed(float spd) {
+    (void)spd;
+    return SpeedSlot::Empty;
+}
+
 bool BattleController::BattleAlive() const { return battle && !m_battleLife.expired(); }
 
 // ---- template ----

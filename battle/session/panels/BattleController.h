@@ -32,6 +32,7 @@
 #include "battle/view/input/BattleCancelRegion.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/TouchWidgets.h"
+#include "devtools/console/GMSystem.h"
 #include "engine/GameObject.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -68,7 +69,10 @@ struct BattleArgs {
 
 class ActiveSkillBase;
 class PropItemData;
-class BattleController : public ArgsPanel<BattleArgs>, public BattleScreenView, public PokedexTipsView {
+class BattleController : public ArgsPanel<BattleArgs>,
+                         public BattleScreenView,
+                         public PokedexTipsView,
+                         public ConsoleBattleScreen {
 public:
     // Made where the widget types are complete.
     BattleController();
@@ -234,6 +238,10 @@ public:
     engine::Slot<engine::Button> HeroInfo{this, "FunctionHero/HeroInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Button> GodTowerInfo{this, "FunctionGodTower/GodTowerInfo", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FullRange{this, "FullRange", engine::SlotKind::Optional};
+
+    // ConsoleBattleScreen: the HUD hub holds no pause-and-speed widget until the HUD's speed
+    // controls land, so the slot is always empty.
+    SpeedSlot SetCurrentSpeed(float spd) override;
 
     // BattleScreenView
     bool IsOpen() const override;

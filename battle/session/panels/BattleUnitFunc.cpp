@@ -25,8 +25,10 @@
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/render/MapView.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -45,19 +47,43 @@ void Show(engine::Slot<T>& slot, bool shown) {
     if (slot) slot->gameObject()->SetActive(shown);
 }
 
+UnitViewComponent* ViewOf(const Unit* unit) { return unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr; }
+
+void SetRangeOf(const Unit* unit, bool visible) {
+    if (UnitViewComponent* view = ViewOf(unit)) view->SetRangeVisible(visible);
+}
+
+// Points a function panel's follow marker at a scene node (the panel then sits over it).
+void FollowAt(engine::GameObject* panel, engine::Transform* target) {
+    if (!panel || !target) return;
+    if (auto* follow = panel->GetComponent<UIFollowTarget>()) {
+        follow->Target = target;
+        follow->Follow();
+    }
+}
+
+engine::Transform* NodeOf(const Unit* unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    return view ? view->transform() : nullptr;
+}
+
 }  // namespace
 
 void BattleController::BuildUnitFunc(engine::UINode& root) {
     engine::UINode fighter = root.Find("FunctionFighter");
+    // Each panel sits over its unit through a follow marker the selection points.
+    fighter.Add<UIFollowTarget>();
     fighter.Button("TowerInfo");
     fighter.Button("Sell").Text("SellText");
     engine::UINode upgrade = fighter.Button("Upgrade");
     upgrade.Text("UpgradeText");
     upgrade.Child("TowerUpgradeLock");
     engine::UINode god = root.Find("FunctionGodTower");
+    god.Add<UIFollowTarget>();
     god.Button("GodTowerInfo");
     god.Button("GodTowerSellGo").Text("GodTowerSellCost");
     engine::UINode hero = root.Find("FunctionHero");
+    hero.Add<UIFollowTarget>();
     hero.Button("HeroInfo");
     hero.Button("MoveConfirm");
     hero.Button("MoveCancel");
@@ -107,23 +133,37 @@ void BattleController::Tip(const std::string& key, bool red) const {
 // ---- selection -------------------------------------------------------------------------------
 
 void BattleController::SelectTower(Tower* tower) {
+    SetRangeOf(curUnit, false);
     SetUINodeVisible(false);
     Show(FunctionTower.get(), true);
+    FollowAt(FunctionTower.get(), NodeOf(tower));
     curUnit = tower;
+    SetRangeOf(curUnit, true);
     RefreshTowerFunc();
 }
 
 void BattleController::SelectGodTower(GodTower* godTower) {
+    SetRangeOf(curUnit, false);
     SetUINodeVisible(false);
     Show(FunctionGodTower.get(), true);
+    FollowAt(FunctionGodTower.get(), NodeOf(godTower));
     curUnit = godTower;
+    SetRangeOf(curUnit, true);
     RefreshGodTowerFunc();
 }
 
 void BattleController::SetHeroFuncVisible(::Hero* shown, bool visible) {
+    SetRangeOf(curUnit, false);
     curUnit = shown;
     Show(FunctionHero.get(), visible);
+    SetRangeOf(curUnit, visible);
     HideBattleInfoPage();
+    if (visible) {
+        const bool mainHero = battle && shown && shown == battle->Hero;
+        UnitViewComponent* view = ViewOf(shown);
+        engine::Transform* roadRange = view ? view->RoadRange() : nullptr;
+        FollowAt(FunctionHero.get(), mainHero && roadRange ? roadRange : NodeOf(shown));
+    }
     const bool ownMain = battle && shown && shown == battle->Hero && battleInfo && !battleInfo->IsReplay;
     Show(MoveConfirm, ownMain);
     Show(MoveCancel, ownMain);
@@ -216,6 +256,7 @@ void BattleController::UpdateSelectUnit() {
     if (state != InputState::SelectTower && state != InputState::SelectGodTower && state != InputState::SelectHero)
         return;
     HideTowerFunc();
+    SetRangeOf(curUnit, false);
     battleInput->ChangeState(InputState::Normal);
 }
 

@@ -29,7 +29,9 @@
 #include "battle/view/input/InputStates.h"
 #include "battle/view/render/MapView.h"
 #include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -842,3 +844,62 @@ TEST(BattleInput, AnOpponentsTowerShowsNeitherButtonAndAnOwnOneShowsThemAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit's view with a range indicator and, for the hero, a road sign marker.
+struct ShownUnit {
+    explicit ShownUnit(Unit& unit, bool roadSign = false) : unit(unit), before(unit.View) {
+        engine::GameObject* model = engine::GameObject::Create("Model");
+        view = model->AddComponent<UnitViewComponent>();
+        view->unit = &unit;
+        range = engine::GameObject::Create("Range");
+        range->SetActive(false);
+        view->BattleRange = range;
+        if (roadSign) {
+            engine::GameObject* marker = engine::GameObject::Create("RoadSing");
+            engine::GameObject::Create("signpost")->transform()->SetParent(marker->transform(), false);
+            view->SetRoadSign(marker->transform());
+        }
+        unit.View = view;
+    }
+    ~ShownUnit() { unit.View = before; }
+    Unit& unit;
+    UnitView* before;
+    UnitViewComponent* view = nullptr;
+    engine::GameObject* range = nullptr;
+};
+
+engine::Transform* FollowedBy(engine::GameObject* panel) {
+    auto* follow = panel ? panel->GetComponent<UIFollowTarget>() : nullptr;
+    return follow ? follow->Target.Get() : nullptr;
+}
+
+}  // namespace
+
+TEST(BattleInput, ASelectionPointsItsPanelAtTheUnitAndShowsOnlyThatUnitsRange) {
+    InputKit k;
+    ASSERT_TRUE(k.Load());
+    BattleController& screen = k.kit.Screen();
+    const table::TowerDefine* row = k.kit.config->GetTowerByid(10101);
+    ASSERT_NE(row, nullptr);
+    Tower first(k.Own().Units(), *row, true, false, 1);
+    Tower second(k.Own().Units(), *row, true, false, 1);
+    ShownUnit a(first), b(second), hero(*k.Own().Hero, true);
+
+    screen.SelectTower(&first);
+    EXPECT_EQ(FollowedBy(screen.FunctionTower.get()), a.view->transform());
+    EXPECT_TRUE(a.range->activeSelf());
+    screen.SelectTower(&second);
+    EXPECT_FALSE(a.range->activeSelf()) << "the previous unit's range goes";
+    EXPECT_TRUE(b.range->activeSelf());
+    EXPECT_EQ(FollowedBy(screen.FunctionTower.get()), b.view->transform());
+
+    // The own main hero's panel sits over its road sign marker.
+    screen.SetHeroFuncVisible(k.Own().Hero, true);
+    EXPECT_FALSE(b.range->activeSelf());
+    EXPECT_TRUE(hero.range->activeSelf());
+    EXPECT_EQ(FollowedBy(screen.FunctionHero.get()), hero.view->RoadRange());
+    screen.SetHeroFuncVisible(k.Own().Hero, false);
+    EXPECT_FALSE(hero.range->activeSelf());
+}

@@ -13,6 +13,7 @@
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
+#include "engine/Object.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
@@ -72,6 +73,22 @@ TEST_F(PackageServerTest, APackageBoughtThroughTheServerLosesItsTab) {
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Package));
     EXPECT_TRUE(PlayerSystem::Instance->m_player->IntroduceGiftList.empty());
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200) << "the served items, credited";
+}
+
+TEST_F(PackageServerTest, APurchaseWhosePanelIsGoneBeforeTheReplyIsStillCredited) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    PlayerSystem::Instance->m_player->IntroduceGiftList = {Offer(3001)};
+    ASSERT_NE(kit.Open(UIPanel::Package), nullptr);
+    kit.Step();
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(1);
+    ASSERT_TRUE(kit.Click("Package/BuyButton"));
+    ASSERT_TRUE(PaymentSystem::Instance->Purchasing());
+    // The panel goes while the store and the server answer: the reward is the payment system's to
+    // show, not lost with the panel.
+    engine::Object::Destroy(UIManager::Instance->GetUI<PackageController>(UIPanel::Package)->gameObject());
+    ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
+    EXPECT_EQ(kit.AnswersOf(SprotoType::PayProduct::Tag).size(), 1u);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals + 200);
 }
 
 }  // namespace

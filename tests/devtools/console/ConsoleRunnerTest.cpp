@@ -27,7 +27,8 @@ struct Case {
 
 const std::string kMissing1 = "I:unexpected method parameter lenth, need 1 para 0";
 
-std::vector<Case> Cases() {
+// `saves`: the persistent folder, which a file reader names in its log line.
+std::vector<Case> Cases(const testsupport::TempFolder& saves) {
     return {
         {"1", true, {"AddGold(1000000000)", "AddLife(1000000)", "AddMP(100000)"}, {}, {}},
         {" 1", true, {}, {"E:not match method "}, {}},
@@ -50,12 +51,19 @@ std::vector<Case> Cases() {
         {"ShowFps TRUE", true, {"ShowFps(true)"}, {"I: para 0 TRUE"}, {"ShowFps TRUE"}},
         {"ShowFps 1", false, {}, {"I: para 0 1"}, {}},
         {"AddGold 5 6 7", true, {"AddGold(5)"}, {"I: para 0 5"}, {"AddGold 5 6 7"}},
+        // No replay file in the fresh folder: the command fails, so the line is not recorded.
         {"ReplayBattleSave true",
-         true,
+         false,
          {"ReplayBattleSave(true, false, \"battleSave\")"},
-         {"I: para 0 true", "I: para defaultValue 1 False  aaa", "I: para defaultValue 2 battleSave  aaa"},
-         {"ReplayBattleSave true"}},
-        {"Pvp", true, {"Pvp(\"mappvp_a1_1.Text\")"}, {"I: para defaultValue 0 mappvp_a1_1.Text  aaa"}, {"Pvp"}},
+         {"I: para 0 true", "I: para defaultValue 1 False  aaa", "I: para defaultValue 2 battleSave  aaa",
+          "I:ReadByteFile null : " + saves.File("battleSave")},
+         {}},
+        {"Pvp",
+         true,
+         {"Pvp(\"mappvp_a1_1.Text\")"},
+         {"I: para defaultValue 0 mappvp_a1_1.Text  aaa",
+          "E:Pvp mappvp_a1_1.Text: the offline robot match cannot be started yet; nothing starts"},
+         {"Pvp"}},
         {"AutoTest", true, {"AutoTest(0)"}, {"I: para defaultValue 0 0  aaa"}, {"AutoTest"}},
         {"Test 3",
          true,
@@ -94,7 +102,7 @@ std::vector<Case> Cases() {
 
 TEST_F(ConsoleFixture, EachLineRunsItsCommandWithTheConvertedWordsAndIsRecordedOnlyWhenItRan) {
     GMSystem& console = Start();
-    for (const Case& c : Cases()) {
+    for (const Case& c : Cases(saves)) {
         SCOPED_TRACE("line \"" + c.line + "\"");
         console.m_GMRecord.CMDList.clear();
         calls.clear();

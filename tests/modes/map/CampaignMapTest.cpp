@@ -45,30 +45,14 @@
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/modes/map/BootedMap.h"
 
 namespace {
 
 namespace S = SprotoType;
 using testsupport::ScreenKit;
 
-struct Booted {
-    ScreenKit kit;
-    PveSystem* pve = nullptr;
-    PveMapTouch* touch = nullptr;
-    bool ok = false;
-    Booted() {
-        ok = kit.Boot();
-        pve = PveSystem::Instance;
-        touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
-        // The map camera takes its place in the frames after the build.
-        if (ok) Settle();
-    }
-    engine::Vector2 ScreenOf(engine::Transform& t) const {
-        const engine::Vector3 p = touch->m_camera->WorldToScreenPoint(t.position());
-        return engine::Vector2{p.x, p.y};
-    }
-    // Lets the camera glide to where it is asked to look.
-    void Settle() { kit.Step(120, 0.05); }
+struct Booted : maptest::BootedMap {
     // The invaded level's icon (102) in the middle of the view, an hour before the invasion
     // resets; nullptr when the invasion's map never arrives.
     CheckPointIcon* InvadedIconInView() {

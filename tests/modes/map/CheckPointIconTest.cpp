@@ -27,23 +27,14 @@
 #include "player/PlayerSystem.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/modes/map/BootedMap.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 using CpState = CheckPointIcon::CpState;
 
-struct Booted {
-    ScreenKit kit;
-    PveSystem* pve = nullptr;
-    PveMapTouch* touch = nullptr;
-    bool ok = false;
-    Booted() {
-        ok = kit.Boot();
-        pve = PveSystem::Instance;
-        touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
-        if (ok) kit.Step(120, 0.05);
-    }
+struct Booted : maptest::BootedMap {
     CheckPointIcon* Icon(int32_t level) const { return dynamic_cast<CheckPointIcon*>(pve->GetIconByPveLevel(level)); }
     base::OrderedMap<int32_t, CheckPointModel>& Points() const {
         return PlayerSystem::Instance->m_player->m_check_points;

@@ -216,7 +216,8 @@ TEST(GmPanelServerTest, AChineseLineSurvivesARestartOfTheClientThroughTheHistory
     Boot(kit);
     const std::string line = "Pvp 地图一";
     ASSERT_TRUE(GMSystem::Instance->DoString(line));
-    const GMSystem* old = GMSystem::Instance;
+    // A mark only the old console carries (a new one may be made at the freed one's address).
+    GMSystem::Instance->onCommand = [](const std::string&, const std::vector<console::Value>&) {};
     const int32_t starts = kit.client().Machine().m_startCount;
     ClientRoot::ReloadLevel();
     ASSERT_TRUE(kit.StepUntil(
@@ -227,7 +228,7 @@ TEST(GmPanelServerTest, AChineseLineSurvivesARestartOfTheClientThroughTheHistory
         },
         30s));
     ASSERT_NE(GMSystem::Instance, nullptr);
-    EXPECT_NE(GMSystem::Instance, old);
+    EXPECT_FALSE(GMSystem::Instance->onCommand) << "the console was made anew";
     EXPECT_EQ(GMSystem::Instance->m_GMRecord.CMDList, Lines{line});
     EXPECT_EQ(XFile::LoadPersisitentFile("gmrecord"), R"({"CMDList":["Pvp \u5730\u56fe\u4e00"]})");
 }

@@ -1,0 +1,170 @@
+// The console's description printers on a small configuration, and its replay commands on files
+// of the persistent folder and on the recording network sink.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "battle/session/BattleSystem.h"
+#include "core/Base64.h"
+#include "core/ResManager.h"
+#include "core/XFile.h"
+#include "protocol/battle/battle_log.h"
+#include "tests/battle/convert/ConvertFixture.h"
+#include "tests/devtools/console/ConsoleFixture.h"
+
+using consoletest::ConsoleFixture;
+
+namespace {
+
+std::vector<std::string> InfoLines(const base::LogCapture& capture) {
+    std::vector<std::string> out;
+    for (const auto& line : capture.Lines())
+        if (line.level == base::LogLevel::Info && line.text.rfind(" para", 0) != 0) out.push_back(line.text);
+    return out;
+}
+
+class ReplayCommands : public ConsoleFixture {
+protected:
+    ReplayCommands() {
+        std::shared_ptr<table::Config> config = convertfixture::MakeConfig();
+        auto tech = [&](table::TechActionType type, std::vector<int32_t> args) {
+            table::TechDefine row;
+            row.TechActionType = type;
+            row.TechArgs1 = std::move(args);
+            config->Tech.push_back(row);
+        };
+        tech(table::TechActionType::UpgradeTowerSkillLevel, {11, 5});
+        tech(table::TechActionType::UpgradeTowerSkillLevel, {});
+        tech(static_cast<table::TechActionType>(1), {12});
+        tech(table::TechActionType::UpgradeTowerSkillLevel, {11});
+        for (int32_t item : {501, 502}) {
+            table::HeroSkinDefine skin;
+            skin.ItemId = item;
+            config->HeroSkin.push_back(skin);
+        }
+        ResManager::Config = config;
+        Start();
+        battles = kit->root()->AddComponent<BattleSystem>();
+    }
+    ~ReplayCommands() override { ResManager::Config = nullptr; }
+
+    BattleSystem* battles = nullptr;
+};
+
+TEST_F(ReplayCommands, TheWeaponPrinterTakesOnlySkillLevelTechsWithASkillAndTheSkinPrinterEveryRow) {
+    const table::Config& config = *ResManager::Config;
+    {
+        base::LogCapture capture;
+        ASSERT_TRUE(gm->DoString("PrintWeaponDesc 3"));
+        const std::string desc = config.GetWeaponDesc(11, 3);
+        EXPECT_EQ(InfoLines(capture), (std::vector<std::string>{"id 11", desc, "id 11", desc}));
+    }
+    {
+        base::LogCapture capture;
+        ASSERT_TRUE(gm->DoString("PrintWeaponUpgradeDesc 2"));
+        const std::string desc = config.GetWeaponUpgradeDesc(11, 2);
+        EXPECT_EQ(InfoLines(capture), (std::vector<std::string>{"id 11", desc, "id 11", desc}));
+    }
+    {
+        base::LogCapture capture;
+        ASSERT_TRUE(gm->DoString("PrintHeroSkinDesc false"));
+        EXPECT_EQ(InfoLines(capture),
+                  (std::vector<std::string>{config.GetHeroSkinDesc(501, false), config.GetHeroSkinDesc(502, false)}));
+    }
+}
+
+TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenItDoesNotDecode) {
+    const SprotoType::pvp::BattleField field =
+        convertfixture::Field({convertfixture::Side(1), convertfixture::Side(2)});
+    const std::vector<uint8_t> fieldBytes = field.encode();
+    const std::vector<uint8_t> logBytes = convertfixture::MinimalLog().encode();
+    ASSERT_TRUE(XFile::CreatePersisitentFile("field64", base64::Encode(fieldBytes)));
+    ASSERT_TRUE(XFile::CreatePersisitentFile("fieldRaw", std::span<const uint8_t>(fieldBytes)));
+    ASSERT_TRUE(XFile::CreatePersisitentFile("log", std::span<const uint8_t>(logBytes)));
+    ASSERT_TRUE(XFile::CreatePersisitentFile("bad64", "QUJD=RE="));
+    ASSERT_TRUE(XFile::CreatePersisitentFile("blank64", " " + base64::Encode(fieldBytes)));
+    const std::vector<uint8_t> none, junk{0x07, 0x00, 0x01};
+    ASSERT_TRUE(XFile::CreatePersisitentFile("empty", std::span<const uint8_t>(none)));
+    ASSERT_TRUE(XFile::CreatePersisitentFile("junk", std::span<const uint8_t>(junk)));
+
+    struct Case {
+        const char* line;
+        const char* error;  // part of the command's error
+        bool pvpType;       // the battle type became Pvp
+    };
+    const Case cases[] = {
+        {"ReplayBattleSave false", "no replay file battleSave", false},
+        // Past the decoding and the conversion (the version "7" is not the client's: no check
+        // here); the match start itself is not there yet.
+        {"ReplayBattleSave true true field64", "a PvP match cannot be started yet", true},
+        {"ReplayBattleSave true false fieldRaw", "a PvP match cannot be started yet", true},
+        {"ReplayBattleSave false false log", "a PvE replay cannot be started yet", false},
+        {"ReplayBattleSave true true bad64", "not base64", false},
+        {"ReplayBattleSave true true blank64", "not base64", false},
+        {"ReplayBattleSave false false empty", "is empty", false},
+        {"ReplayBattleSave true true empty", "no replay text", false},
+        {"ReplayBattleSave false false junk", "is not a battle log", false},
+        {"ReplayBattleSave false false ../x", "no replay file ../x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        battles->m_battle_type = table::BattleType::Pve;
+        base::LogCapture capture;
+        base::Status s = gm->DoString(c.line);
+        ASSERT_FALSE(s.Ok());
+        EXPECT_NE(s.Error().find(c.error), std::string::npos) << s.Error();
+        EXPECT_EQ(battles->m_battle_type == table::BattleType::Pvp, c.pvpType);
+        if (std::string_view(c.line) == "ReplayBattleSave false") {
+            EXPECT_TRUE(capture.Contains("ReadByteFile null : "));
+        }
+    }
+    EXPECT_FALSE(XFile::LoadPersisitentByteFile("battleSave")) << "a named file leaves battleSave alone";
+    EXPECT_FALSE(XFile::LoadPersisitentByteFile("../x"));
+}
+
+TEST_F(ReplayCommands, TheAbnormalLogReplyReplacesBattleSaveAndReplaysIt) {
+    SprotoType::GetPveabnormalLog::response reply;
+    for (const char* id : {"first", "second"}) {
+        SprotoType::battle::BattleLog log = convertfixture::MinimalLog();
+        log.log_id(id);
+        reply.mutable_battle_log() = log;
+        base::LogCapture capture;
+        gm->SCGetPveabnormalLog(reply);
+        EXPECT_EQ(*XFile::LoadPersisitentByteFile("battleSave"), log.encode());
+        EXPECT_TRUE(capture.Contains(std::string("the battle log ") + id + " is ready")) << id;
+    }
+    SprotoType::GetPveabnormalLog::response empty;
+    const auto kept = XFile::LoadPersisitentByteFile("battleSave");
+    gm->SCGetPveabnormalLog(empty);
+    EXPECT_EQ(XFile::LoadPersisitentByteFile("battleSave"), kept) << "a reply without a log writes nothing";
+}
+
+TEST_F(ReplayCommands, TheServerAsksAreSentAndWaitForNothing) {
+    auto& sent = kit->sink().sent;
+    sent.clear();
+    ASSERT_TRUE(gm->DoString("Replay false L7"));
+    ASSERT_TRUE(gm->DoString("Replay true B9"));
+    ASSERT_TRUE(gm->DoString("ReplayCheat -5 L3"));
+    ASSERT_EQ(sent.size(), 3u);
+
+    SprotoType::GetBattleLog::request log;
+    log.log_id("L7");
+    log.is_share(false);
+    EXPECT_EQ(sent[0].tag, SprotoType::GetBattleLog::request::Tag);
+    EXPECT_EQ(sent[0].text, log.ToString());
+    SprotoType::GetPvpBattleLog::request pvp;
+    pvp.log_id("B9");
+    EXPECT_EQ(sent[1].tag, 212);
+    EXPECT_EQ(sent[1].text, pvp.ToString());
+    SprotoType::GetPveabnormalLog::request cheat;
+    cheat.uid(-5);
+    cheat.log_id("L3");
+    EXPECT_EQ(sent[2].tag, 1022);
+    EXPECT_EQ(sent[2].text, cheat.ToString());
+}
+
+}  // namespace

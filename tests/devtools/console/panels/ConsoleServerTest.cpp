@@ -1,0 +1,148 @@
+// Console commands on a whole client booted against the local test server: what each sends (or
+// does not send) to the server.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleLoadController.h"
+#include "config/Config.h"
+#include "core/ResManager.h"
+#include "core/XFile.h"
+#include "core/ui/UIManager.h"
+#include "devtools/console/GMSystem.h"
+#include "museum/MuseumSystem.h"
+#include "player/ItemSystem.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/campaign.h"
+#include "protocol/meta/museum.h"
+#include "server/TestGameServer.h"
+#include "support/screens/ScreenKit.h"
+
+using testsupport::ScreenKit;
+
+namespace {
+
+TEST(ConsoleServerTest, AddStatueZeroPlacesEveryQualityThreeStatueAndSendsOneActivationForEach) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    std::vector<int32_t> unlocked;
+    int32_t placed = 0;
+    auto a = MuseumSystem::Instance->onUnlockStatue.Subscribe([&](int32_t id) { unlocked.push_back(id); });
+    auto b = MuseumSystem::Instance->onActiveStatue.Subscribe([&](int32_t, int32_t, int32_t) { ++placed; });
+    const size_t before = kit.RequestsOf(SprotoType::MuseumActiveStatue::request::Tag).size();
+
+    ASSERT_TRUE(GMSystem::Instance->DoString("AddStatue 0"));
+    std::vector<int32_t> quality3;
+    for (const auto& row : ResManager::Config->MuseumStatue)
+        if (row.Quality == 3) quality3.push_back(row.Id);
+    ASSERT_FALSE(quality3.empty());
+    // Statues the museum already held are not unlocked again; the rest in table order.
+    size_t next = 0;
+    for (int32_t id : unlocked) {
+        while (next < quality3.size() && quality3[next] != id) ++next;
+        EXPECT_LT(next, quality3.size()) << "statue " << id << " out of order or not of quality 3";
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_TRUE(kit.StepUntil(
+        [&] { return kit.RequestsOf(SprotoType::MuseumActiveStatue::request::Tag).size() == before + placed; }));
+}
+
+TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowOfTheLevel) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const size_t starts = kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size();
+
+    ASSERT_TRUE(GMSystem::Instance->DoString("Test 424242"));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleLoad)) << "a hero the player lacks starts nothing";
+    ASSERT_TRUE(GMSystem::Instance->DoString("Test 99"));
+    auto* load = UIManager::Instance->GetUI<BattleLoadController>(UIPanel::BattleLoad);
+    ASSERT_TRUE(load && load->battleInfo) << "hero 99 is made fresh for a test battle";
+    EXPECT_TRUE(load->battleInfo->IsTest);
+    EXPECT_TRUE(load->battleInfo->PoolAllUnit);
+    EXPECT_EQ(load->battleInfo->MapID, "test.Text");
+    kit.StepUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size(), starts);
+
+    // A level of one row starts nothing; a level of several starts the row of its second-lowest
+    // difficulty.
+    const auto& levels = ResManager::Config->_check_point_levels;
+    const std::vector<table::CheckPointDefine*>* multi = nullptr;
+    int32_t multiLevel = 0, singleLevel = 0;
+    for (const auto& [level, rows] : levels) {
+        if (rows.size() >= 2 && !multi) multi = &rows, multiLevel = level;
+        if (rows.size() == 1 && !singleLevel) singleLevel = level;
+    }
+    ASSERT_NE(multi, nullptr);
+    EXPECT_LE((*multi)[0]->Difficult, (*multi)[1]->Difficult);
+    if (singleLevel) {
+        ASSERT_TRUE(GMSystem::Instance->DoString("Pve " + std::to_string(singleLevel)));
+        ASSERT_TRUE(GMSystem::Instance->DoString("Pve 999999"));
+        kit.StepUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size(), starts);
+    }
+    ASSERT_TRUE(GMSystem::Instance->DoString("Pve " + std::to_string(multiLevel)));
+    ASSERT_TRUE(
+        kit.StepUntil([&] { return kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size() == starts + 1; }));
+    const std::string text = kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).back().text;
+    EXPECT_NE(text.find("{pve_id:" + std::to_string((*multi)[1]->id)), std::string::npos) << text;
+}
+
+TEST(ConsoleServerTest, AddItemStaysOnTheClientAndReplayAsksTheServerForTheStoredLog) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // Items land in the client's model only.
+    const size_t requests = kit.RequestsOf().size();
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(ItemId::Crystal);
+    ASSERT_TRUE(GMSystem::Instance->DoString("AddItem 1 5"));
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(ItemId::Crystal), crystals + 5);
+    EXPECT_EQ(kit.RequestsOf().size(), requests);
+
+    ASSERT_TRUE(GMSystem::Instance->DoString("Replay false L1"));
+    ASSERT_TRUE(GMSystem::Instance->DoString("Replay true B1"));
+    EXPECT_TRUE(kit.StepUntil([&] {
+        return kit.RequestsOf(SprotoType::GetBattleLog::request::Tag).size() == 1 &&
+               kit.RequestsOf(SprotoType::GetPvpBattleLog::request::Tag).size() == 1;
+    }));
+}
+
+TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveEachTime) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const int64_t uid = kit.game().UidOf(kit.RequestsOf().front().sid);
+    ASSERT_NE(uid, 0);
+    std::vector<std::string> ids;
+    for (int64_t seed : {11, 12}) {
+        SprotoType::battle::BattleLog setup;
+        setup.mode(101011);
+        setup.map_id("map1011.Text");
+        setup.random_seed(seed);
+        ids.push_back(kit.game().Battles().Start(uid, setup));
+        ASSERT_TRUE(kit.game().Battles().Finish(uid, 100, "1"));
+    }
+    const auto stored = kit.game().Battles().Logs(uid);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(ids[i]);
+        base::LogCapture capture;
+        const size_t asked = kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size();
+        ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " " + ids[i]));
+        ASSERT_TRUE(kit.StepUntil([&] { return capture.Contains("the battle log " + ids[i] + " is ready"); }));
+        EXPECT_EQ(kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size(), asked + 1);
+        std::optional<SprotoType::battle::BattleLog> log;
+        for (const auto& l : stored)
+            if (l.log_id() == ids[i]) log = l;
+        ASSERT_TRUE(log);
+        EXPECT_EQ(XFile::LoadPersisitentByteFile("battleSave"), log->encode());
+    }
+    // An id the account has no log under: an empty reply, battleSave kept.
+    const auto kept = XFile::LoadPersisitentByteFile("battleSave");
+    base::LogCapture capture;
+    ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " none"));
+    ASSERT_TRUE(kit.StepUntil([&] { return capture.Contains("the reply carries no battle log"); }));
+    EXPECT_EQ(XFile::LoadPersisitentByteFile("battleSave"), kept);
+}
+
+}  // namespace
