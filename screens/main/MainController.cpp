@@ -1,45 +1,56 @@
 #include "screens/main/MainController.h"
 
-#include <algorithm>
 #include <arpa/inet.h>
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
 
+#include "base/Format.h"
 #include "base/Log.h"
+#include "battle/view/render/RtsCamera.h"
+#include "commerce/BattlePassSystem.h"
 #include "commerce/ShopToggle.h"
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
 #include "commerce/panels/Package.h"
 #include "config/Config.h"
+#include "config/XTable.h"
+#include "core/AudioManager.h"
 #include "core/ClientRoot.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/ResManager.h"
+#include "core/SaveManager.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
-#include "config/XTable.h"
 #include "core/ui/UIManager.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Tween.h"
 #include "engine/WebRequest.h"
-#include "protocol/meta/sdk.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "modes/map/PveMapTouch.h"
 #include "modes/windows/DailyEventController.h"
+#include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/RuneSystem.h"
 #include "player/TechSystem.h"
+#include "protocol/meta/sdk.h"
 #include "pvp/MailSystem.h"
 #include "pvp/NoticeSystem.h"
+#include "pvp/PvpSystem.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/main/MainMapMarkers.h"
-#include "engine/Animator.h"
+#include "screens/pokedex/PokedexController.h"
 #include "services/sdk/SdkTrace.h"
 #include "tutorial/GuideManager.h"
 
@@ -53,6 +64,26 @@ const table::CommonDefine* CommonRow() { return ResManager::Config ? ResManager:
 int32_t CountOf(ItemId id) { return ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(id) : 0; }
 
 PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+
+// The object at a path whose first segment is an active root; the rest may be hidden.
+engine::GameObject* FindAt(std::string_view path) {
+    const size_t slash = path.find('/');
+    engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    engine::Transform* found = root->transform()->Find(path.substr(slash + 1));
+    return found ? found->gameObject() : nullptr;
+}
+
+engine::RectTransform* RectAt(std::string_view path) {
+    engine::GameObject* go = FindAt(path);
+    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+void SetInsets(engine::RectTransform* rect, float left, float right) {
+    if (!rect) return;
+    rect->SetOffsetMin({left, 0});
+    rect->SetOffsetMax({-right, 0});
+}
 
 engine::GameObject* NewChild(engine::Component* button) {
     if (!button) return nullptr;
@@ -198,8 +229,7 @@ void MainController::Awake() {
     Route(m_button_mail, [] { UIManager::Open(UIPanel::Mail); });
     Route(m_button_achive, [] { UIManager::Open(UIPanel::Task); });
     Route(m_button_achive1, [] { UIManager::Open(UIPanel::Task); });
-    Route(m_button_crystal_add,
-          [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); });
+    Route(m_button_crystal_add, [] { UIManager::OpenWith(UIPanel::Shop, static_cast<int32_t>(ShopToggle::Crystal)); });
     Route(Button_GemAdd, [] { UIManager::Open(UIPanel::WinBuyCoin); });
     Route(m_button_civilization, [] {
         UIManager::Open(UIPanel::Tech);
@@ -245,6 +275,15 @@ void MainController::Awake() {
         items.GetChangeEvent(ItemId::IronIngot)
             .Add([this] { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); }, Life());
     }
+    if (PlayerSystem::Instance)
+        PlayerSystem::Instance->on_player_headframe_change.Add([this] { OnHeadFrameChange(); }, Life());
+    if (MuseumSystem::Instance) MuseumSystem::Instance->onExpChanged.Add([this] { RefreshMuseum(); }, Life());
+    if (engine::GameObject* black = FindAt("UIRoot/Guide/BlackGround")) {
+        Image_Black = black->GetComponent<engine::Image>();
+        black->SetActive(true);
+        if (Image_Black) Image_Black->color = engine::Color(0, 0, 0, 1);
+    }
+    FindMapCamera();
     const ChannelType channel = Setting::ChannelType;
     SetShown(Button_FaceBook.get(), channel == ChannelType::Lan || channel == ChannelType::KelpraHTM_Android ||
                                         channel == ChannelType::KelpraHTM_Ios);
@@ -267,6 +306,7 @@ void MainController::Open() {
         ReportExternalAddress();
         OnceSymbol = true;
     }
+    // The engine has no multi-touch switch: one finger drives the screens.
     UIController::Open();
     engine::Time::SetTimeScale(1);
     PlayerModel* player = Player();
@@ -276,20 +316,29 @@ void MainController::Open() {
     SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust)));
     OnHeadFrameChange();
     RefreshEnergy();
+    RefreshMuseum();
     const table::CommonDefine* common = CommonRow();
     if (Text_PvpLock)
         SetText(Text_PvpLock,
                 Corvane::UILocalize::Get("Pvp_Title_lock", std::to_string(common ? common->PvpOpenNeedStar : 0)));
-    if (SignSystem::Instance && SignSystem::Instance->SignSymbol && !(GuideManager::Instance &&
-        GuideManager::Instance->IsRuning()) && m_first_open && player && !player->IntroduceGiftList.empty())
+    if (AccountSystem::Instance) AccountSystem::Instance->m_new_account = false;
+    if (SignSystem::Instance && SignSystem::Instance->SignSymbol &&
+        !(GuideManager::Instance && GuideManager::Instance->IsRuning()) && m_first_open && player &&
+        !player->IntroduceGiftList.empty())
         UIManager::Open(UIPanel::Package);
     m_dots = StartCoroutine(DotRoutine());
+    if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Pokedex))
+        if (auto* pokedex = UIManager::Instance->GetUI<PokedexController>(UIPanel::Pokedex)) pokedex->Init();
+    if (AudioManager::Instance) AudioManager::Instance->PlayMusic("music_ui", true);
+    if (PvpSystem::Instance) PvpSystem::Instance->CSGetPvpTreasureboxCdTime();
     if (PackageEnter) PackageEnter->Init();
     CheckTipsStatus();
     CheckLadderNewTips();
+    // The battle pass panel (its InitData) is not built: nothing to prepare here yet.
     m_branchLoader = StartCoroutine(LoadBranchTop());
     m_unlockLoader = StartCoroutine(LoadUnlock());
     SetText(IronText, std::to_string(CountOf(ItemId::IronIngot)));
+    if (m_first_open) FadeIn();
     m_first_open = false;
     if (ShowOpenEffect) {
         auto effect = std::move(ShowOpenEffect);
@@ -297,7 +346,11 @@ void MainController::Open() {
         effect();
     }
     RefreshCheckPoint();
+    SafeArea();
     if (NoticeSystem::Instance) NoticeSystem::Instance->OnCSGetCumulativeInfo();
+    if (Button_BattlePass)
+        if (engine::Transform* high = Button_BattlePass->transform()->Find("ImageHigh"))
+            high->gameObject()->SetActive(BattlePassSystem::Instance && BattlePassSystem::Instance->IsActive());
     if (PlayerSystem::Instance) PlayerSystem::Instance->UpdateRedTips();
     UpdateChestTipsRed();
     if (Text_NoticeTime) {
@@ -310,11 +363,72 @@ void MainController::Open() {
 
 void MainController::Close() { UIController::Close(); }
 
-void MainController::OnDisable() {}
+void MainController::OnDisable() {
+    // A hidden main screen leaves no overlay over the screens that follow it.
+    if (Image_Black) {
+        Image_Black->color = engine::Color(0, 0, 0, 0);
+        Image_Black->raycastTarget = false;
+    }
+}
+
+void MainController::FindMapCamera() {
+    if (engine::GameObject* camera = FindAt("PveMap(Clone)/Camera")) PveRtsCamera = camera->GetComponent<RtsCamera>();
+    RtsObj = FindAt("PveMap(Clone)");
+}
+
+void MainController::FadeIn() {
+    if (!gameObject()->activeInHierarchy()) {
+        if (Image_Black) Image_Black->color = engine::Color(0, 0, 0, 0);
+        return;
+    }
+    PveSystem* pve = PveSystem::Instance;
+    if (!PveRtsCamera && pve && pve->m_map_root && pve->m_map_root->activeSelf()) FindMapCamera();
+    if (Image_Black) Image_Black->raycastTarget = true;
+    // Kept as designed: without the map camera the overlay keeps its colour and blocks touches
+    // until the panel hides.
+    if (!PveRtsCamera) return;
+    engine::Tweens::KillAll();
+    if (Image_Black) Image_Black->color = engine::Color(0, 0, 0, 1);
+    PveRtsCamera->Distance = kFadeFromDistance;
+    m_fade = StartCoroutine(FadeInRoutine());
+}
+
+engine::Routine MainController::FadeInRoutine() {
+    co_await engine::WaitForSeconds(0.1f);
+    if (auto* touch = RtsObj ? RtsObj->GetComponent<PveMapTouch>() : nullptr) touch->SetViewState(::ViewState::Mid);
+    if (PveRtsCamera) {
+        RtsCamera* camera = PveRtsCamera;
+        engine::Tweens::To([camera] { return camera->Distance; }, [camera](float d) { camera->Distance = d; },
+                           kFadeToDistance, kFadeZoomSeconds)
+            .SetTarget(camera);
+    }
+    co_await engine::WaitForSeconds(0.1f);
+    if (Image_Black) {
+        engine::Image* black = Image_Black;
+        engine::Tweens::To([black] { return black->color; }, [black](engine::Color c) { black->color = c; },
+                           engine::Color(0, 0, 0, 0), kFadeClearSeconds)
+            .SetEase(engine::Ease::Linear)
+            .SetTarget(black);
+        black->raycastTarget = false;
+    }
+}
+
+void MainController::SafeArea() {
+    const bool fringe = SaveManager::Instance && SaveManager::Instance->m_device.IsFringe;
+    const float inset = fringe ? kFringeInset : 0;
+    engine::RectTransform* panels = UIManager::Instance && UIManager::Instance->PanelRoot
+                                        ? UIManager::Instance->PanelRoot->GetComponent<engine::RectTransform>()
+                                        : nullptr;
+    SetInsets(panels, inset, inset);
+    SetInsets(RectAt("UIRoot/Guide"), inset, inset);
+    SetInsets(RectAt("ReplayVideoObj/ReplayVideoCanvas/VideoRoot/ObjVideoPlay"), inset, inset);
+    SetInsets(RectAt("UIRoot/Guide/BlackGround"), -kGuideBackdropReach, -kGuideBackdropReach);
+}
 
 engine::Routine MainController::DotRoutine() {
     for (;;) {
-        SetShown(m_obj_mail_new, MailSystem::Instance && (MailSystem::Instance->m_new || MailSystem::Instance->m_unreceive));
+        SetShown(m_obj_mail_new,
+                 MailSystem::Instance && (MailSystem::Instance->m_new || MailSystem::Instance->m_unreceive));
         SetShown(m_obj_civilization_new, TechSystem::Instance && TechSystem::Instance->m_tech_upgrade);
         SetShown(m_obj_task_new, TaskSystem::Instance && TaskSystem::Instance->m_has_unreceived);
         co_await engine::WaitForSeconds(0.5f);
@@ -337,6 +451,10 @@ void MainController::Update() {
             SecondTime = 1;
         }
         if (left < 0) SetShown(Text_Time.get(), false);
+    }
+    if (MuseumSystem::Instance) {
+        SetShown(museumRedPoint.get(), MuseumSystem::Instance->CheckRedPoint(now));
+        SetShown(museumCollectSilverTips.get(), MuseumSystem::Instance->ShowCollectSilverTips(now));
     }
     const table::CommonDefine* common = CommonRow();
     if (SecondTimeA < 0 && common && CountOf(ItemId::Energy) < common->PowerMax) {
@@ -377,10 +495,33 @@ void MainController::RefreshEnergy() {
     SetText(Text_Energy, std::to_string(n) + "/" + std::to_string(m));
     SetShown(Text_EnergyTime.get(), n < m);
     // No maximum: shown full rather than divided by zero.
-    if (Slider_Energy) Slider_Energy->SetValue(m > 0 ? std::min(1.0f, static_cast<float>(n) / static_cast<float>(m)) : 1.0f);
+    if (Slider_Energy)
+        Slider_Energy->SetValue(m > 0 ? std::min(1.0f, static_cast<float>(n) / static_cast<float>(m)) : 1.0f);
 }
 
-void MainController::RefreshMuseum() {}
+void MainController::RefreshMuseum() {
+    const MuseumSystem* museum = MuseumSystem::Instance;
+    const int64_t museumLevel = museum ? museum->Level() : 0;
+    const int64_t museumExp = museum && museum->museum ? museum->museum->exp() : 0;
+    SetText(level, std::to_string(museumLevel));
+    const table::Config* config = ResManager::Config.get();
+    const table::MuseumLevelDefine* next =
+        config ? config->GetMuseumLevelByLevel(static_cast<int32_t>(museumLevel + 1)) : nullptr;
+    if (expSlider) expSlider->SetMinValue(0);
+    if (next) {
+        if (expSlider) {
+            expSlider->SetMaxValue(static_cast<float>(next->Exp));
+            expSlider->SetValue(static_cast<float>(museumExp));
+        }
+        SetText(exp, base::Format("{0}/{1}", museumExp, next->Exp));
+    } else {
+        if (expSlider) {
+            expSlider->SetMaxValue(1);
+            expSlider->SetValue(1);
+        }
+        SetText(exp, Corvane::UILocalize::Get("UI_Museum_Level_Max"));
+    }
+}
 
 void MainController::OnHeadFrameChange() {
     PlayerModel* player = Player();
@@ -407,8 +548,23 @@ void MainController::CheckTipsStatus() {
     if (!m_obj_event_new) return;
     const bool unsigned_ = SignSystem::Instance && !SignSystem::Instance->SignSymbol;
     SetShown(m_obj_event_new, unsigned_);
-    SetShown(Obj_BattlePassTipsRed.get(), false);
+    UpdateBattlePassTipsRed();
     if (RuneSystem::Instance) RuneSystem::Instance->UpdateTipsRed();
+}
+
+void MainController::UpdateBattlePassTipsRed() {
+    SetShown(Obj_BattlePassTipsRed.get(), false);
+    const BattlePassSystem* pass = BattlePassSystem::Instance;
+    if (!pass) return;
+    const int32_t pos = pass->Pos();
+    const bool active = pass->IsActive();
+    for (const auto& [key, item] : pass->AlreadyGetRewardPosDic()) {
+        if (key > pos) continue;
+        if (item.Status == 2 || (item.Status == 1 && active)) {
+            SetShown(Obj_BattlePassTipsRed.get(), true);
+            return;
+        }
+    }
 }
 
 void MainController::CheckLadderNewTips() {
@@ -431,7 +587,8 @@ void MainController::OnClickEscape() {
     const ChannelType channel = Setting::ChannelType;
     const bool aggregator = static_cast<int32_t>(channel) >= 4 && static_cast<int32_t>(channel) <= 7;
     if (aggregator) {
-        SdkTrace::Add(std::string("ChannelAggregatorSdk.IsExitDialog() = ") + (AggregatorHasExitDialog ? "true" : "false"));
+        SdkTrace::Add(std::string("ChannelAggregatorSdk.IsExitDialog() = ") +
+                      (AggregatorHasExitDialog ? "true" : "false"));
         if (AggregatorHasExitDialog) {
             SdkTrace::Add("ChannelAggregatorSdk.Exit()");
             return;
@@ -498,11 +655,9 @@ engine::Routine MainController::LoadBranchTop() {
         }
         // A reply that never comes, or that another level's callback took, must not stop the
         // markers of the later levels: the wait is bounded.
-        float waited = 0;
-        while (m_loading_branch && waited < kBranchRankWait) {
+        const double asked = engine::Time::time();
+        while (m_loading_branch && engine::Time::time() - asked < kBranchRankWait)
             co_await engine::WaitForSeconds(0.2f);
-            waited += 0.2f;
-        }
         if (m_loading_branch) {
             base::LogInfo("main screen: no rank reply for branch level " + std::to_string(b) + ": going on");
             m_loading_branch = false;

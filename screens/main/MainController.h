@@ -29,7 +29,7 @@ namespace engine {
 class UINode;
 class WebRequest;
 }  // namespace engine
-
+class RtsCamera;
 
 class MainController : public UIController,
                        public PveMainMapView,
@@ -51,6 +51,15 @@ public:
     static inline bool AggregatorHasExitDialog = false;
     // The rank panel's endless-ladder page.
     static constexpr int32_t kRankEndlessLadder = 1;
+    // The fade-in: the camera glides from the first distance to the second while the black
+    // overlay clears.
+    static constexpr float kFadeFromDistance = 110;
+    static constexpr float kFadeToDistance = 90;
+    static constexpr float kFadeZoomSeconds = 1.5f;
+    static constexpr float kFadeClearSeconds = 2;
+    // Insets of the screens with a notch, and how far the guide's backdrop reaches past the sides.
+    static constexpr float kFringeInset = 90;
+    static constexpr float kGuideBackdropReach = 300;
 
     MainController() = default;
     MainController(const MainController&) = default;
@@ -149,6 +158,10 @@ public:
     bool m_unlock_biglevels_made = false;
     // Runs once during the next open.
     std::function<void()> ShowOpenEffect;
+    // The fade-in's black overlay (the guide layer's backdrop), the map camera and the map root.
+    engine::Image* Image_Black = nullptr;
+    RtsCamera* PveRtsCamera = nullptr;
+    engine::GameObject* RtsObj = nullptr;
 
     void Open() override;
     void Close() override;
@@ -170,6 +183,10 @@ public:
     void RefreshEnergy();
     void RefreshMuseum();
     void OnHeadFrameChange();
+    // The camera fade-in over the campaign map.
+    void FadeIn();
+    // The insets of a screen with a notch.
+    void SafeArea();
 
     // PveMainMapView
     void BlockBg(bool show) override;
@@ -194,11 +211,15 @@ protected:
 
 private:
     engine::Routine DotRoutine();
+    engine::Routine FadeInRoutine();
+    void FindMapCamera();
+    void UpdateBattlePassTipsRed();
     void Route(engine::Button* button, std::function<void()> action);
     std::shared_ptr<engine::WebRequest> m_addressRequest;
     engine::Coroutine m_dots;
     engine::Coroutine m_branchLoader;
     engine::Coroutine m_unlockLoader;
+    engine::Coroutine m_fade;
     // Name, head and frame of a branch level's first player in the cached ranks.
     struct FirstPlayer {
         std::string name;

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "config/CommonRules.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/UILocalize.h"
@@ -26,12 +27,6 @@ void ShowItemIcon(engine::Image* image, int32_t itemId) {
     const table::Config* config = ResManager::Config.get();
     if (!image || !config) return;
     if (const table::ItemDefine* row = config->GetItemByid(itemId)) image->SetSpriteName(row->Icon);
-}
-
-// Entry chapter − 1 of a per-chapter list; a chapter past the list needs nothing.
-int32_t PerChapter(const std::vector<int32_t>& list, int32_t chapter) {
-    if (chapter < 1 || static_cast<size_t>(chapter) > list.size()) return 0;
-    return list[static_cast<size_t>(chapter - 1)];
 }
 
 engine::Camera* MapCamera() {
@@ -95,8 +90,9 @@ void MainUnlockBigLevel::Init(int32_t chapterId) {
     chapterLevel = chapterId;
     const table::Config* config = ResManager::Config.get();
     const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
-    needStar = common ? PerChapter(common->UnlockCapterStar, chapterId) : 0;
-    needMuseumLv = common ? PerChapter(common->UnlockCapterMuseum, chapterId) : 0;
+    // A chapter past the lists needs nothing.
+    needStar = common ? table::CommonRules::ChapterUnlockStars(*common, chapterId).value_or(0) : 0;
+    needMuseumLv = common ? table::CommonRules::ChapterUnlockMuseumLevel(*common, chapterId).value_or(0) : 0;
     SetText(m_text_name, Corvane::UILocalize::Get("ChapterNumber", chapterId) + " " +
                              Corvane::UILocalize::Get("Chapter_Name" + std::to_string(chapterId)));
     Refresh();
@@ -114,8 +110,8 @@ void MainUnlockBigLevel::Refresh() {
     const table::Config* config = ResManager::Config.get();
     const table::CommonDefine* common = config ? config->GetCommon() : nullptr;
     if (!common || !pve) return;
-    if (chapterLevel > common->PveOpenChapter) {
-        SetText(m_text_name, Corvane::UILocalize::Get("Common_Coming_Soon"));
+    if (!table::CommonRules::IsChapterOpen(*common, chapterLevel)) {
+        SetText(m_text_name, Corvane::UILocalize::Get(table::CommonRules::kChapterComingSoon));
         return;
     }
     if (needStar < 1 && needMuseumLv < 1) return;

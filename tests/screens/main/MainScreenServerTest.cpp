@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/view/render/RtsCamera.h"
+#include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "screens/main/MainController.h"
 #include "support/screens/ScreenKit.h"
 
@@ -38,6 +43,61 @@ TEST(MainScreenServer, TheStartUpEndsOnTheMainScreenWithItsMarkersBuiltAndItsBut
     ASSERT_TRUE(kit.Click("Main/TopLeft/ButtonMail"));
     EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Mail); }));
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, base::LogLevel::Error) << line.text;
+}
+
+engine::RectTransform* RectAt(const char* path) {
+    engine::GameObject* go = engine::GameObject::Find(path);
+    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
+}
+
+TEST(MainScreenServer, TheFirstOpenFadesInOverTheMapAndANotchedScreenGetsItsInsets) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    auto* main = UIManager::Instance->GetUI<MainController>(UIPanel::Main);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Image_Black, nullptr);
+    ASSERT_NE(main->PveRtsCamera, nullptr) << "the map camera";
+    kit.StepSeconds(3.0);
+    EXPECT_FLOAT_EQ(main->Image_Black->color.a, 0);
+    EXPECT_FALSE(main->Image_Black->raycastTarget);
+    EXPECT_NEAR(main->PveRtsCamera->Distance, MainController::kFadeToDistance, 0.01);
+
+    // A second open fades in only when an effect was stored for it.
+    UIManager::Close(UIPanel::Main);
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    EXPECT_FLOAT_EQ(main->Image_Black->color.a, 0);
+    UIManager::Close(UIPanel::Main);
+    main->ShowOpenEffect = [main] { main->FadeIn(); };
+    SaveManager::Instance->m_device.IsFringe = true;
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    EXPECT_FLOAT_EQ(main->Image_Black->color.a, 1);
+    EXPECT_TRUE(main->Image_Black->raycastTarget) << "blocks touches until the overlay starts to clear";
+    EXPECT_NEAR(main->PveRtsCamera->Distance, MainController::kFadeFromDistance, 0.01);
+    EXPECT_FALSE(main->ShowOpenEffect);
+    kit.StepSeconds(0.5);
+    EXPECT_FALSE(main->Image_Black->raycastTarget);
+    EXPECT_GT(main->Image_Black->color.a, 0);
+
+    // The notch: the panels and the guide layer 90 units in from both sides, the guide's backdrop
+    // 300 beyond them.
+    for (const char* path : {"UIRoot/UIpanel", "UIRoot/Guide"}) {
+        SCOPED_TRACE(path);
+        engine::RectTransform* rect = RectAt(path);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->offsetMin(), engine::Vector2(90, 0));
+        EXPECT_EQ(rect->offsetMax(), engine::Vector2(-90, 0));
+    }
+    engine::RectTransform* backdrop = RectAt("UIRoot/Guide/BlackGround");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->offsetMin(), engine::Vector2(-300, 0));
+    EXPECT_EQ(backdrop->offsetMax(), engine::Vector2(300, 0));
+    SaveManager::Instance->m_device.IsFringe = false;
+    UIManager::Close(UIPanel::Main);
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    EXPECT_EQ(RectAt("UIRoot/UIpanel")->offsetMin(), engine::Vector2(0, 0));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "commerce/BattlePassSystem.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "modes/PveSystem.h"
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
@@ -43,10 +45,10 @@ public:
 };
 
 // The panels the routing buttons reach.
-const std::vector<UIPanel> kRouted = {UIPanel::InfoPlayer, UIPanel::Setting,    UIPanel::Mail,   UIPanel::Task,
-                                      UIPanel::Shop,       UIPanel::WinBuyCoin, UIPanel::Tech,   UIPanel::HeroList,
-                                      UIPanel::Pokedex,    UIPanel::Museum,     UIPanel::Event,  UIPanel::WinBuyEnergy,
-                                      UIPanel::BattlePass, UIPanel::Package,    UIPanel::Rank,   UIPanel::RuneWeapon,
+const std::vector<UIPanel> kRouted = {UIPanel::InfoPlayer,  UIPanel::Setting,    UIPanel::Mail,  UIPanel::Task,
+                                      UIPanel::Shop,        UIPanel::WinBuyCoin, UIPanel::Tech,  UIPanel::HeroList,
+                                      UIPanel::Pokedex,     UIPanel::Museum,     UIPanel::Event, UIPanel::WinBuyEnergy,
+                                      UIPanel::BattlePass,  UIPanel::Package,    UIPanel::Rank,  UIPanel::RuneWeapon,
                                       UIPanel::WinTwoButton};
 
 class MainScreenTest : public HeroScreensFixture {
@@ -177,7 +179,8 @@ TEST_F(MainScreenTest, TheEnergyBlockFillsTheSliderAtOrAboveTheMaximumAndCountsD
         SCOPED_TRACE(c.energy);
         items->SetItemCount(static_cast<int32_t>(ItemId::Energy), c.energy);
         MainController* main = Main();
-        EXPECT_EQ(kit.TextOf("Main/TopRight/LootBar/Energy/Count"), std::to_string(c.energy) + "/" + std::to_string(max));
+        EXPECT_EQ(kit.TextOf("Main/TopRight/LootBar/Energy/Count"),
+                  std::to_string(c.energy) + "/" + std::to_string(max));
         EXPECT_NEAR(main->Slider_Energy->value(), c.slider, 0.02);
         EXPECT_EQ(kit.IsActive("Main/TopRight/LootBar/Energy/Time"), c.countdown);
     }
@@ -235,6 +238,58 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
     kit.Step();
     EXPECT_TRUE(AskedLog().empty());
     EXPECT_TRUE(Traced("ChannelAggregatorSdk.Exit()"));
+}
+
+TEST_F(MainScreenTest, TheMuseumBlockShowsTheExperienceTowardTheNextLevelOrTheTopLevelText) {
+    struct Case {
+        int64_t level;
+        int64_t exp;
+        std::string text;
+        float max;
+        float value;
+    };
+    museum->museum = std::make_shared<SprotoType::player::Museum>();
+    MainController* main = Main();
+    for (const Case& c : std::vector<Case>{{2, 30, "30/700", 700, 30}, {5, 0, "", 1, 1}}) {
+        SCOPED_TRACE(c.level);
+        museum->museum->level(c.level);
+        museum->museum->exp(c.exp);
+        museum->onExpChanged.Raise();
+        EXPECT_EQ(kit.TextOf("Main/TopLeft/ButtonPlayer/Level"), std::to_string(c.level));
+        const std::string expected = c.text.empty() ? Corvane::UILocalize::Get("UI_Museum_Level_Max") : c.text;
+        EXPECT_EQ(kit.TextOf("Main/TopLeft/ButtonPlayer/Exp"), expected);
+        EXPECT_FLOAT_EQ(main->expSlider->minValue(), 0);
+        EXPECT_FLOAT_EQ(main->expSlider->maxValue(), c.max);
+        EXPECT_FLOAT_EQ(main->expSlider->value(), c.value);
+    }
+}
+
+TEST_F(MainScreenTest, TheBattlePassDotShowsAPaidClaimOrAFreeOneWhileThePassRuns) {
+    struct Case {
+        const char* what;
+        int64_t type;         // the position's claims
+        int64_t resetOffset;  // the pass's reset time from now
+        bool dot;
+    };
+    const int64_t now = GameTime::GameSystemTime();
+    const std::vector<Case> cases = {
+        {"paid, running", 2, 3600, true}, {"free, running", 1, 3600, true},  {"free, ended", 1, -3600, false},
+        {"paid, ended", 2, -3600, true},  {"both, running", 3, 3600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pass = std::make_shared<SprotoType::player::BattlePass>();
+        pass->reset_time(now + c.resetOffset);
+        auto position = std::make_shared<SprotoType::player::BattlePass::Position>();
+        position->id(1);
+        position->type(c.type);
+        pass->mutable_reward_position()[1] = position;
+        BattlePassSystem::Instance->m_battle_pass = pass;
+        Main();
+        EXPECT_EQ(kit.IsActive("Main/TopRight/ButtonBattlePass/New"), c.dot);
+        EXPECT_EQ(kit.IsActive("Main/TopRight/ButtonBattlePass/ImageHigh"), c.resetOffset > 0);
+    }
+    BattlePassSystem::Instance->m_battle_pass = nullptr;
 }
 
 TEST_F(MainScreenTest, TheLadderMarksShowUntilTheFirstLadderRecord) {
