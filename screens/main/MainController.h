@@ -199,6 +199,8 @@ public:
     bool IsMainOpen() const override;
     // LoadingMainScreenView
     bool LoadedIcon() const override { return m_loaded_unlock; }
+    // The branch-top loader of the last open is still at work.
+    bool LoadingBranchTops() const { return m_branchLoader.IsRunning(); }
     // PlayerRedTipsView
     void ShowRedTip(RedTipMarker marker, bool shown) override;
 

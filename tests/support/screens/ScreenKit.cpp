@@ -16,6 +16,7 @@
 #include "engine/SystemInfo.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "screens/main/MainController.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
 
@@ -82,6 +83,19 @@ bool ScreenKit::Boot(std::chrono::seconds limit) {
             return m_client->Machine().m_current_stage == LoadingStage::Finished;
         },
         limit);
+    // The main screen's fade-in blocks touches for its first moments, as a player waits for it,
+    // and its branch-top loader asks for ranks one level after another: a test starts once both
+    // are over.
+    if (done)
+        StepUntil(
+            [] {
+                auto* main = UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main)
+                                 ? UIManager::Instance->GetUI<MainController>(UIPanel::Main)
+                                 : nullptr;
+                if (!main) return true;
+                return !(main->Image_Black && main->Image_Black->raycastTarget) && !main->LoadingBranchTops();
+            },
+            std::chrono::seconds(5));
     if (!done)
         m_bootError = "the start-up stopped at stage " +
                       std::to_string(static_cast<int>(m_client->Machine().m_current_stage)) + " " +
