@@ -16,7 +16,8 @@
 
 std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
-           "              [--language CODE] [--store-accounts FILE] [--startup] [--guide-paths] [--enter]\n"
+           "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
+           "              [--guide-paths] [--enter]\n"
            "              [--boot [--battle | --gm LINE...] [--timeout S]] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
@@ -25,6 +26,8 @@ std::string ClientUsage() {
            "  --server HOST:PORT  the game server to connect to instead of the server choice\n"
            "  --language CODE     the language of a first start (en, cn, ja, ...)\n"
            "  --store-accounts FILE  the log upload's cloud storage accounts (a JSON file)\n"
+           "  --address-service URL  the service that answers the caller's public address as plain text,\n"
+           "                asked once a run by the main screen (http:// or https://; default: none, no report)\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
            "  --guide-paths after the run, resolve every object path the guide content names against the\n"
            "                panels and the guide layer and list the missing ones by panel; exit code 1\n"
@@ -66,7 +69,8 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
-            name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts")
+            name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
+            name != "--address-service")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -98,6 +102,10 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
                 known = IsLanguageType(v) && LanguageName(static_cast<LanguageType>(v)) == value;
             if (!known) return fail("option --language needs a language code such as en, not '" + value + "'");
             options.language = value;
+        } else if (name == "--address-service") {
+            if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+                return fail("option --address-service needs an http:// or https:// address, not '" + value + "'");
+            options.addressService = value;
         } else if (name == "--store-accounts") {
             std::error_code ec;
             if (value.empty() || !std::filesystem::is_regular_file(value, ec))

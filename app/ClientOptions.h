@@ -34,6 +34,8 @@ struct ClientOptions {
     // A JSON file with the cloud storage accounts of the log upload (LoadStoreAccounts); empty:
     // none, so an upload fails with "no storage account".
     std::string storeAccounts;
+    // The external-address service the main screen asks once a run; empty: no report.
+    std::string addressService;
     bool help = false;
     // Console lines run in order after the start-up (with --boot), each through the developer
     // console as if typed; the program then exits (after --frames N more frames when given).

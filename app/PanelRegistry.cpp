@@ -37,6 +37,7 @@
 #include "screens/heroes/RuneWeaponController.h"
 #include "screens/heroes/TechController.h"
 #include "screens/heroes/TowerRunePopups.h"
+#include "screens/main/MainController.h"
 #include "screens/pokedex/PokedexController.h"
 
 namespace clientapp {

@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
             if (!parsed->language.empty() && LanguageName(static_cast<LanguageType>(v)) == parsed->language)
                 options.firstStartLanguage = static_cast<LanguageType>(v);
         HeadlessClient client(std::move(options));
+        // After the client: it starts from the settings' defaults.
+        Setting::ExternalAddressUrl = parsed->addressService;
         LoadingStageMachine& machine = client.Machine();
         GameData data;
         if (parsed->dataFolder.empty()) {

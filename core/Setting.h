@@ -38,6 +38,9 @@ public:
     static inline int32_t AppointTowerID = 0;
     // The folder of the packaged data files, as the client program was told it ("--data").
     static inline std::string DataFolder;
+    // The service that answers the caller's public address as plain text, asked once a run by
+    // the main screen; empty: no report.
+    static inline std::string ExternalAddressUrl;
 
     static constexpr std::string_view ConfigLuaFileName = "ClientConfig.lua";
     static constexpr int32_t HideTime = 77760000;  // 900 days: longer counts as permanent

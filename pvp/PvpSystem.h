@@ -45,6 +45,10 @@ public:
     void AddOneSlot() {
         if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
     }
+    // ---- stand-ins until the PvP results feature ----
+    // Asks for the chest grooves' cool-down (tag 219, whose reply that feature handles); so far one
+    // line of the stand-ins' trace, "PvpSystem.CSGetPvpTreasureboxCdTime()".
+    void CSGetPvpTreasureboxCdTime() { SdkTrace::Add("PvpSystem.CSGetPvpTreasureboxCdTime()"); }
     // ---- stand-ins until the PvP ranks and replays feature ----
     // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
     void CSGetBattleLog(const std::string& logId, int32_t battleType);

@@ -68,7 +68,8 @@ CONF
   for arg in "$@"; do
     case "$arg" in --gm|--gm=*) after= ;; esac
   done
-  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" --boot $after "$@" || rc=$?
+  build/release/app/client --data "$work/package" --channel 1 --enter --language en --server "$game" \
+    --address-service "$web/ip" --boot $after "$@" || rc=$?
   cleanup
   return $rc
 }

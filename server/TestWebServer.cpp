@@ -157,6 +157,11 @@ void TestWebServer::SetNotices(std::vector<Notice> notices) {
     std::lock_guard lock(m_mutex);
     m_notices = std::move(notices);
 }
+void TestWebServer::SetIpAnswer(std::string body) {
+    std::lock_guard lock(m_mutex);
+    m_ipAnswer = std::move(body);
+}
+
 void TestWebServer::SetGameAddress(std::string hostPort) {
     std::lock_guard lock(m_mutex);
     m_options.gameAddress = std::move(hostPort);
@@ -184,6 +189,10 @@ void TestWebServer::Install() {
         HttpReply r = Json(reply);
         r.delay = m_checkDelay;
         return r;
+    });
+    m_http->SetHandler("/ip", [this](const HttpRequestRecord&) {
+        std::lock_guard lock(m_mutex);
+        return HttpReply::Text(m_ipAnswer);
     });
     m_http->SetHandler("/channel", [this](const HttpRequestRecord& req) {
         if (req.method != "POST") return HttpReply::Text("POST only", 400);

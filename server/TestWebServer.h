@@ -67,6 +67,8 @@ public:
     void SetWrongDigestFile(std::string name);
     void SetNotices(std::vector<Notice> notices);
     void SetGameAddress(std::string hostPort);
+    // What GET /ip answers: the caller's address as plain text; a test may answer another body.
+    void SetIpAnswer(std::string body);
 
     // The data list as it is served (root_url at this server); empty without data.
     std::string DataListText() const;
@@ -89,6 +91,8 @@ private:
     std::string m_dataVersion;
     std::string m_wrongDigestFile;
     std::vector<Notice> m_notices;
+    // Every caller of a loopback server is this machine.
+    std::string m_ipAnswer = "127.0.0.1\n";
     std::string m_dataListText;                        // as served
     std::string m_listJson;                            // the list document as served, compact
     std::map<std::string, std::string> m_listedFiles;  // listed name -> file path

@@ -25,7 +25,7 @@
     PANEL(InfoTower, 9, AutoSorted, InfoTowerController)                \
     PANEL(Corvane, 10, AutoSorted, CorvaneController)                   \
     PANEL(Mail, 11, AutoSorted, MailController)                         \
-    LATER(Main, 12)                                                     \
+    PANEL(Main, 12, AutoSorted, MainController)                         \
     LATER(Matching, 13)                                                 \
     PANEL(Pve, 14, AutoSorted, PveController)                           \
     PANEL(PveBranch, 15, AutoSorted, PveBranchController)               \

@@ -489,7 +489,9 @@ TEST_F(BootTest, AFreshFolderBootsToFinishedWithANewAccountAndTheSamplePlayer) {
     for (int32_t s = 0; s <= 13; ++s) order.push_back(static_cast<LoadingStage>(s));
     EXPECT_EQ(stages, order);
     AccountSystem* account = AccountSystem::Instance;
-    EXPECT_TRUE(account->m_new_account);
+    // A new account (the funnel below says so); the main screen's open has cleared the mark.
+    EXPECT_FALSE(account->m_new_account);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
     EXPECT_GE(account->m_user_id, 1001);
     EXPECT_EQ(AccountSystem::s_uid, std::to_string(account->m_user_id));
     EXPECT_EQ(RequestsOf(SprotoType::CreateAccount::Tag), 1u);

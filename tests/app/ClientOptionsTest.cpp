@@ -34,8 +34,10 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(boot->channel, 1);
     EXPECT_EQ(ParseClientOptions({"--channel=11"})->channel, 11);
     EXPECT_EQ(ParseClientOptions({"--save", SampleData()})->saveFolder, SampleData());
-    auto run = ParseClientOptions({"--enter", "--server", "127.0.0.1:9320", "--language=en"});
+    auto run = ParseClientOptions(
+        {"--enter", "--server", "127.0.0.1:9320", "--language=en", "--address-service", "http://127.0.0.1:9321/ip"});
     ASSERT_TRUE(run.Ok()) << run.Error();
+    EXPECT_EQ(run->addressService, "http://127.0.0.1:9321/ip");
     EXPECT_TRUE(run->enter);
     EXPECT_EQ(run->server, "127.0.0.1:9320");
     EXPECT_EQ(run->language, "en");
@@ -86,6 +88,8 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--battle", "--gm", "AddGold 5"}, "do not go together"},
         {{"--boot", "--gm", "AddGold \xFF"}, "UTF-8"},
         {{"--boot", "--gm"}, "needs a value"},
+        {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
+        {{"--address-service", ""}, "http:// or https://"},
     };
     for (const Case& c : cases) {
         auto r = ParseClientOptions(c.args);

@@ -38,8 +38,9 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(audit.checked + audit.scenePaths.size(), 195u + 4u);
     EXPECT_EQ(audit.scenePaths.size(), 4u);
     EXPECT_GT(audit.found, 69u) << "the guide layer's paths and the login notice at least";
-    // Screens not built yet keep their paths listed against them.
-    EXPECT_TRUE(audit.missing.count("Main")) << Lines(audit);
+    // The main screen's paths all resolve; parts not built yet keep theirs listed against them.
+    EXPECT_EQ(audit.missing.count("Main"), 0u) << Lines(audit);
+    EXPECT_TRUE(audit.missing.count("Battle")) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
     // panel not built yet they are only listed; a name outside the panel list fails; a list cell
@@ -52,7 +53,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
             "UIRoot/Guide/TipsEffect/NoSuchCard",
             "UIRoot/SortedPanel/LoginNotice",
             "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
-            "UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum",
+            "UIRoot/UIpanel/Matching/ButtonCancel",
             "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
             "UIRoot/SortedPanel/LoginNotice/Cell1",
             "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
@@ -67,11 +68,11 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(made.missing.at("LoginNotice"),
               (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
                                         "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
-    EXPECT_EQ(made.missing.at("Main"), std::vector<std::string>{"UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum"});
+    EXPECT_EQ(made.missing.at("Matching"), std::vector<std::string>{"UIRoot/UIpanel/Matching/ButtonCancel"});
     EXPECT_TRUE(Has(made.failing, "Guide"));
     EXPECT_TRUE(Has(made.failing, "LoginNotice"));
     EXPECT_TRUE(Has(made.failing, "Mian"));
-    EXPECT_FALSE(Has(made.failing, "Main"));
+    EXPECT_FALSE(Has(made.failing, "Matching"));
     EXPECT_FALSE(made.Passed());
 }
 
@@ -80,8 +81,10 @@ TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
         CLIENT_BIN, {"--guide-paths", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths: Main (not built yet): "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Main/BottomLeft/ButtonMuseum\n"), std::string::npos)
+    EXPECT_EQ(run.out.find("client: guide paths: Main "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths: Battle (not built yet): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Battle/PvE/BottomLeft/ButtonStart\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)

@@ -239,7 +239,10 @@ TEST(CheckPointIcon, CrystalMarksFollowTheRewardsAndTheBranchProgress) {
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->name(), "UnlockIcon108");
     EXPECT_TRUE(mark->activeSelf());
-    EXPECT_EQ(mark->transform()->Find("New")->gameObject()->activeSelf(), pve.CanReceiveCrystal(108));
+    // The mark may come from the main screen's own template, made at the boot: its "New" lies deeper.
+    engine::Transform* fresh = mark->transform()->FindDeep("New");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->gameObject()->activeSelf(), pve.CanReceiveCrystal(108));
     // Every reward taken, the branch not played: the completion mark replaces it.
     for (int32_t grade = 1; grade <= 3; ++grade) pve.PveCrystal[1081].value |= 1u << (grade - 1);
     ASSERT_TRUE(pve.HasReceivedAllCrystal(1081));

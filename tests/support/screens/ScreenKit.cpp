@@ -16,6 +16,7 @@
 #include "engine/SystemInfo.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "screens/main/MainController.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
 
@@ -62,6 +63,8 @@ ScreenKit::ScreenKit(Guides guides)
     m_client = std::make_unique<HeadlessClient>(std::move(client));
     // After the client: it starts from the settings' defaults.
     Setting::CloseGuide = guides == Guides::Closed;
+    // The main screen's external-address report asks the test's web side, never the internet.
+    Setting::ExternalAddressUrl = m_web ? m_web->BaseUrl() + "/ip" : std::string();
 }
 
 ScreenKit::~ScreenKit() {
@@ -69,6 +72,7 @@ ScreenKit::~ScreenKit() {
     m_game.reset();
     m_web.reset();
     Setting::CloseGuide = m_closeGuideBefore;
+    Setting::ExternalAddressUrl.clear();
 }
 
 bool ScreenKit::Boot(std::chrono::seconds limit) {
@@ -79,6 +83,19 @@ bool ScreenKit::Boot(std::chrono::seconds limit) {
             return m_client->Machine().m_current_stage == LoadingStage::Finished;
         },
         limit);
+    // The main screen's fade-in blocks touches for its first moments, as a player waits for it,
+    // and its branch-top loader asks for ranks one level after another: a test starts once both
+    // are over.
+    if (done)
+        StepUntil(
+            [] {
+                auto* main = UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::Main)
+                                 ? UIManager::Instance->GetUI<MainController>(UIPanel::Main)
+                                 : nullptr;
+                if (!main) return true;
+                return !(main->Image_Black && main->Image_Black->raycastTarget) && !main->LoadingBranchTops();
+            },
+            std::chrono::seconds(5));
     if (!done)
         m_bootError = "the start-up stopped at stage " +
                       std::to_string(static_cast<int>(m_client->Machine().m_current_stage)) + " " +

@@ -56,6 +56,7 @@ public:
 
     HeadlessClient& client() { return *m_client; }
     server::TestGameServer& game() { return *m_game; }
+    server::TestWebServer& web() { return *m_web; }
 
     UIController* Open(UIPanel panel, UIObjects objs = {});
     // Frames until done() holds or `limit` of real time passed.

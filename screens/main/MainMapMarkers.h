@@ -1,0 +1,78 @@
+#pragma once
+// The main screen's markers over the campaign map, screen widgets that follow a map point: the
+// first player of a chapter's branch level over a level icon, the chapter marker over a land still
+// under its cloud (its title and what the next chapter still needs), and the unlock marks the
+// level icons clone.
+#include <cstdint>
+#include <string>
+
+#include "core/ui/TouchWidgets.h"
+#include "engine/Component.h"
+#include "engine/Slot.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class UINode;
+}  // namespace engine
+
+class MainBranchTopIcon : public engine::MonoBehaviour {
+public:
+    // The head and frame shown when a branch level has no first player.
+    static constexpr int32_t kDefaultHead = 14001;
+    static constexpr int32_t kDefaultFrame = 15001;
+
+    MainBranchTopIcon() = default;
+    MainBranchTopIcon(const MainBranchTopIcon&) = default;
+
+    engine::Slot<engine::Text> m_text_name{this, "Name"};
+    engine::Slot<engine::Image> Image_Head{this, "Head"};
+    engine::Slot<engine::Image> Image_Frame{this, "Frame"};
+    engine::Slot<UIFollowTarget> m_follow_target{this, ""};
+    engine::GameObject* m_target = nullptr;
+
+    void Init(int32_t pveLevel, const std::string& name, int32_t headId, int32_t frameId);
+
+    static void Build(engine::UINode& marker);
+
+protected:
+    void OnDisable() override;
+};
+
+class MainUnlockBigLevel : public engine::MonoBehaviour {
+public:
+    MainUnlockBigLevel() = default;
+    MainUnlockBigLevel(const MainUnlockBigLevel&) = default;
+
+    engine::Slot<engine::Text> m_text_name{this, "Name"};
+    engine::Slot<engine::Text> m_text_star{this, "Star"};
+    engine::Slot<engine::Text> m_text_museum{this, "Museum"};
+    engine::Slot<engine::GameObject> StarGo{this, "StarMark"};
+    engine::Slot<engine::GameObject> MuseumGo{this, "MuseumMark"};
+    engine::Slot<UIFollowTarget> m_follow_target{this, ""};
+    int32_t needStar = -1;
+    int32_t needMuseumLv = -1;
+    int32_t chapterLevel = 0;
+
+    void Init(int32_t chapterId);
+    void Refresh();
+
+    static void Build(engine::UINode& marker);
+
+protected:
+    void Awake() override;
+};
+
+class MainUnlockIcon : public engine::MonoBehaviour {
+public:
+    MainUnlockIcon() = default;
+    MainUnlockIcon(const MainUnlockIcon&) = default;
+
+    engine::Slot<engine::Image> m_icon_model{this, "Icon"};
+    engine::Slot<engine::Image> Image_God{this, "God"};
+    engine::Slot<engine::GameObject> StartObj{this, "Start"};
+    engine::Slot<engine::Image> Image_Quility{this, "Quality"};
+    engine::Slot<UIFollowTarget> m_follow_target{this, ""};
+
+    static void Build(engine::UINode& marker);
+};
