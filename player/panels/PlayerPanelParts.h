@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "screens/heroes/ScreenParts.h"
 
 namespace playerpanels {
 
@@ -29,15 +30,9 @@ inline void TipsNormalText(std::string_view text) {
     if (TipsController* tips = Tips()) tips->TipsNormal(text);
 }
 
-inline void SetShown(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-inline void SetShown(engine::Component* c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
-inline void SetText(engine::Text* text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
+// One with the other screens' steps, so that files reaching both namespaces see one function.
+using screenparts::SetShown;
+using screenparts::SetText;
 // The row's icon; none (an empty picture) without a row.
 inline void SetIcon(engine::Image* image, const table::ItemDefine* row) {
     if (image) image->SetSpriteName(row ? row->Icon : std::string());
