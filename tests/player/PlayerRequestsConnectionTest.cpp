@@ -72,7 +72,8 @@ TEST_F(PlayerRequestsConnectionTest, TheEnergyCountsFollowTheServers) {
     EXPECT_EQ(Model().m_energy_left_buy_count, 1);
     players->WatchAdsAddEnergy();
     ASSERT_TRUE(Answered(S::WatchAdsAddEnergy::Tag));
-    EXPECT_EQ(Count(9), 81);
+    // The answer is the server's once it is written; the client takes it when it arrives.
+    ASSERT_TRUE(StepUntil([&] { return Count(9) == 81; })) << Count(9);
     EXPECT_EQ(Model().m_ads_playcount, 2);
     players->CS_AddAiUseTime();
     ASSERT_TRUE(Answered(S::AdvProvideAi::Tag));

@@ -68,6 +68,7 @@ BattleInput::~BattleInput() { Release(); }
 void BattleInput::Release() {
     // The battle may have gone first: its slot expires with this object, never written here.
     m_idleView.reset();
+    m_releasing = true;
     if (m_fsm) m_fsm->Dispose();
     m_fsm.reset();
     m_swipeHandlers.clear();

@@ -107,6 +107,9 @@ public:
     engine::Camera* gameCamera = nullptr;
     float cameraRotate = 0;
     bool CanControlCamera = true;
+    // Set while the input is taken down: the battle and its units may be gone already, so the
+    // states' exits touch no unit then.
+    bool Releasing() const { return m_releasing; }
     int32_t CurSampleId = 0;
     ActiveSkillBase* CurrentSkill = nullptr;
     int32_t CurrentPropId = 0;
@@ -156,6 +159,7 @@ private:
     void SetUpDoor();
 
     std::unique_ptr<StateMachine> m_fsm;
+    bool m_releasing = false;
     // What the battle's input slot holds: it answers for this input while it lives.
     class IdleView : public IInputHandlerView {
     public:

@@ -231,7 +231,7 @@ void SelectTowerState::OnExit() {
     Unsubscribe();
     if (BattleController* screen = battleController()) {
         screen->HideTowerFunc();
-        BattleController::HideRange(curTower);
+        if (!battleInput->Releasing()) BattleController::HideRange(curTower);
         screen->SetUINodeVisible(true);
     }
     HideInfoPage();
@@ -252,7 +252,7 @@ void SelectGodTowerState::OnExit() {
     Unsubscribe();
     if (BattleController* screen = battleController()) {
         screen->HideGodTowerFunc();
-        BattleController::HideRange(curGodTower);
+        if (!battleInput->Releasing()) BattleController::HideRange(curGodTower);
         screen->SetUINodeVisible(true);
     }
     HideInfoPage();

@@ -54,13 +54,16 @@ const std::vector<UIPanel> kRouted = {UIPanel::InfoPlayer,  UIPanel::Setting,   
 class MainScreenTest : public HeroScreensFixture {
 protected:
     MainScreenTest()
+        // Runs while the base is built: it reaches the kit through the base, never this class.
         : HeroScreensFixture([this] {
-              pve = kit.root()->AddComponent<PveSystem>();
+              testsupport::PanelKit& panels = static_cast<HeroScreensFixture*>(this)->kit;
+              panels.root()->AddComponent<PveSystem>();
               PanelTemplates::Register<MainController>();
               for (UIPanel p : kRouted)
-                  kit.Register(p, PanelRootKind::AutoSorted,
-                               [p](engine::UINode& root) { root.Add<RecordingPanel>()->panel = p; });
+                  panels.Register(p, PanelRootKind::AutoSorted,
+                                  [p](engine::UINode& root) { root.Add<RecordingPanel>()->panel = p; });
           }) {
+        pve = kit.root()->GetComponent<PveSystem>();
         AskedLog().clear();
     }
     ~MainScreenTest() override {
