@@ -94,8 +94,9 @@ inline constexpr int32_t kRune = 1601020;  // not owned by the sample player
 class HeroScreensFixture : public ::testing::Test {
 protected:
     // `registerMore` registers further panel templates beside the hero screens (another floor's
-    // tests on the same managers).
-    explicit HeroScreensFixture(const std::function<void()>& registerMore = {}) {
+    // tests on the same managers). It runs while this base is built, so it is handed the kit
+    // rather than reaching into the derived fixture.
+    explicit HeroScreensFixture(const std::function<void(testsupport::PanelKit&)>& registerMore = {}) {
         base::SetLogEcho(false);
         GameTime::SetGameSystemTime(1714571107);
         ResManager::Config = SampleConfig();
@@ -119,7 +120,7 @@ protected:
         fb = root->AddComponent<FBManager>();
         // The panels wake after the managers, as in the client.
         RegisterHeroScreens();
-        if (registerMore) registerMore();
+        if (registerMore) registerMore(kit);
         kit.LoadPanels();
         engine::UINode tips(kit.Find("UIRoot/SortedPanel/Tips"));
         TipsInfo* line = testsupport::MakeTipsLine(tips.Child("Line"));

@@ -54,9 +54,7 @@ const std::vector<UIPanel> kRouted = {UIPanel::InfoPlayer,  UIPanel::Setting,   
 class MainScreenTest : public HeroScreensFixture {
 protected:
     MainScreenTest()
-        // Runs while the base is built: it reaches the kit through the base, never this class.
-        : HeroScreensFixture([this] {
-              testsupport::PanelKit& panels = static_cast<HeroScreensFixture*>(this)->kit;
+        : HeroScreensFixture([](testsupport::PanelKit& panels) {
               panels.root()->AddComponent<PveSystem>();
               PanelTemplates::Register<MainController>();
               for (UIPanel p : kRouted)

@@ -34,7 +34,7 @@ constexpr int32_t kStone = 18;  // terrain, brush 5, not met
 class PokedexTest : public HeroScreensFixture {
 protected:
     PokedexTest()
-        : HeroScreensFixture([this] {
+        : HeroScreensFixture([](testsupport::PanelKit& kit) {
               PanelTemplates::Register<PokedexController>();
               // The level window: only its object's visibility matters here.
               kit.Register(UIPanel::Pve, PanelRootKind::AutoSorted,
