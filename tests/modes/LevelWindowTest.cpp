@@ -60,7 +60,7 @@ struct Folders {
 class LevelWindowTest : private Folders, public screenstest::HeroScreensFixture {
 protected:
     LevelWindowTest()
-        : HeroScreensFixture([this] {
+        : HeroScreensFixture([this](testsupport::PanelKit& kit) {
               engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
               engine::Paths::SetPersistentDataPath(saves.Path());
               kit.root()->AddComponent<ResManager>();

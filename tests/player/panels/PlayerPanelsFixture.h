@@ -39,7 +39,7 @@ public:
 class PlayerPanelsFixture : public screenstest::HeroScreensFixture {
 protected:
     PlayerPanelsFixture()
-        : HeroScreensFixture([] {
+        : HeroScreensFixture([](testsupport::PanelKit&) {
               PanelTemplates::Register<InfoPlayerController>();
               PanelTemplates::Register<CorvaneController>();
               PanelTemplates::Register<RenameController>();
