@@ -70,6 +70,7 @@ void BattleInput::Release() {
     m_idleView.reset();
     m_releasing = true;
     if (m_fsm) m_fsm->Dispose();
+    m_releasing = false;
     m_fsm.reset();
     m_swipeHandlers.clear();
     m_tapHandler.Reset();
