@@ -9,23 +9,20 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Hierarchy.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
 
+using engine::NewChild;
+
 namespace battleview {
 namespace {
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    engine::GameObject* child = engine::GameObject::Create(name);
-    child->transform()->SetParent(parent.transform(), false);
-    return child;
-}
-
 void BuildBattleRoot(engine::GameObject& root) {
-    BuildBattleCamera(*Child(root, "Camera"));
-    Child(root, "ShadowProjector")->AddComponent<ShadowProjector>();
-    Child(root, "ShadowReceiver");
+    BuildBattleCamera(*NewChild(root, "Camera"));
+    NewChild(root, "ShadowProjector")->AddComponent<ShadowProjector>();
+    NewChild(root, "ShadowReceiver");
 }
 
 // The ground the input's rays hit: one flat box under the whole map.
@@ -36,8 +33,8 @@ void BuildHitObject(engine::GameObject& root) {
 
 // A piece keeps its water reflections as children, which the trimming removes away from the edge.
 void BuildMapPiece(engine::GameObject& root) {
-    Child(root, "reflection1");
-    Child(root, "reflection3");
+    NewChild(root, "reflection1");
+    NewChild(root, "reflection3");
 }
 
 // A village door opens with its clip; the others stand still.
@@ -49,7 +46,7 @@ void BuildMapDoor(engine::GameObject& root) {
 }
 
 // One particle layer, sized by the map header's one weather group (a layer per group).
-void BuildMapWeather(engine::GameObject& root) { Child(root, "layer1")->AddComponent<engine::ParticleSystem>(); }
+void BuildMapWeather(engine::GameObject& root) { NewChild(root, "layer1")->AddComponent<engine::ParticleSystem>(); }
 
 void BuildUnitModel(engine::GameObject& root) { root.AddComponent<engine::Animation>(); }
 

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/Hierarchy.h"
 #include "engine/ImageEffects.h"
 #include "engine/LayerMask.h"
 #include "engine/Physics.h"
@@ -36,8 +37,7 @@ constexpr Anchor kAnchors[] = {
 constexpr float kLandCentres[] = {-3, -16, -27};
 
 engine::GameObject* Child(engine::GameObject& parent, const std::string& name, engine::Vector3 at = {}) {
-    engine::GameObject* child = engine::GameObject::Create(name);
-    child->transform()->SetParent(parent.transform(), false);
+    engine::GameObject* child = engine::NewChild(parent, name);
     child->transform()->SetLocalPosition(at);
     return child;
 }

@@ -20,6 +20,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Gestures.h"
+#include "engine/Hierarchy.h"
 #include "engine/ImageEffects.h"
 #include "engine/LayerMask.h"
 #include "engine/Light.h"
@@ -37,17 +38,13 @@
 #include "museum/map/TouristManAI.h"
 #include "tutorial/GuideManager.h"
 
+using engine::NewChild;
+
 namespace {
 
 std::optional<museum::TouristRandom>& TouristSource() {
     static std::optional<museum::TouristRandom> source;
     return source;
-}
-
-engine::GameObject* Child(engine::Transform* parent, const char* name) {
-    engine::GameObject* child = engine::GameObject::Create(name);
-    child->transform()->SetParent(parent, false);
-    return child;
 }
 
 void AddStatueCollider(engine::GameObject& obj) {
@@ -204,9 +201,9 @@ void MuseumMap::CreateRoot() {
     Camera = rtsCamera_ ? rtsCamera_->gameObject()->GetComponent<engine::Camera>() : nullptr;
     vignet_ = rtsCamera_ ? rtsCamera_->gameObject()->GetComponent<engine::VignetteEffect>() : nullptr;
     engine::Transform* root = museumRoot_->transform();
-    mapRoot_ = Child(root, "mapRoot");
-    statueRoot_ = Child(root, "statueRoot");
-    touristRoot_ = Child(root, "TouristRoot");
+    mapRoot_ = NewChild(root, "mapRoot");
+    statueRoot_ = NewChild(root, "statueRoot");
+    touristRoot_ = NewChild(root, "TouristRoot");
 }
 
 void MuseumMap::FailLoad(const std::string& cause) {

@@ -5,6 +5,7 @@
 #include "engine/Asset.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Hierarchy.h"
 #include "engine/ImageEffects.h"
 #include "engine/Light.h"
 #include "engine/NavMeshAgent.h"
@@ -12,28 +13,20 @@
 #include "engine/Transform.h"
 #include "museum/map/MuseumMap.h"
 
+using engine::NewChild;
+
 namespace museummap {
-
-namespace {
-
-engine::GameObject* Child(engine::GameObject& parent, const char* name) {
-    engine::GameObject* child = engine::GameObject::Create(name);
-    child->transform()->SetParent(parent.transform(), false);
-    return child;
-}
-
-}  // namespace
 
 void RegisterMuseumMapAssets() {
     engine::TemplateBuilders::Register(kRigBuilder, [](engine::GameObject& root) {
-        Child(root, "Directional Light")->AddComponent<engine::Light>();
-        engine::GameObject* rig = Child(root, "CameraRig");
+        NewChild(root, "Directional Light")->AddComponent<engine::Light>();
+        engine::GameObject* rig = NewChild(root, "CameraRig");
         rig->AddComponent<RtsCamera>();
         rig->AddComponent<engine::Camera>();
         rig->AddComponent<engine::VignetteEffect>();
     });
-    engine::TemplateBuilders::Register(kStatueBuilder, [](engine::GameObject& root) { Child(root, "model"); });
-    engine::TemplateBuilders::Register(kEffectBuilder, [](engine::GameObject& root) { Child(root, "fx"); });
+    engine::TemplateBuilders::Register(kStatueBuilder, [](engine::GameObject& root) { NewChild(root, "model"); });
+    engine::TemplateBuilders::Register(kEffectBuilder, [](engine::GameObject& root) { NewChild(root, "fx"); });
     engine::TemplateBuilders::Register(kTouristBuilder, [](engine::GameObject& root) {
         root.AddComponent<engine::NavMeshAgent>();
         auto* animation = root.AddComponent<engine::Animation>();
