@@ -67,12 +67,12 @@
 #include "services/FBManager.h"
 #include "services/GCManager.h"
 #include "services/GPManager.h"
-#include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "services/PlatformServiceManager.h"
 #include "services/ShareManager.h"
 #include "services/ads/AdsController.h"
 #include "services/log/AliyunOssController.h"
+#include "services/push/NotificationManager.h"
 #include "tutorial/GuideManager.h"
 
 namespace {

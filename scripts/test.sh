@@ -119,8 +119,10 @@ if [ "$quick" -eq 0 ]; then
   # Also the outside services' pattern and the Android stand-in: answers and messages from other
   # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
   # engine-log capture's lines from pool threads to the main thread (the managers' own program
-  # would instrument them all).
-  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_base)
+  # would instrument them all); and the push components, whose SDK hands them tokens and messages
+  # from its own threads (services/push/, a library below the managers for this).
+  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
+    test_base)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \

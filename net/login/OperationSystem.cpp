@@ -5,7 +5,7 @@
 #include "net/NetManager.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/sdk.h"
-#include "services/NotificationManager.h"
+#include "services/push/NotificationManager.h"
 
 void OperationSystem::Awake() {
     ManagerComponent<OperationSystem>::Awake();

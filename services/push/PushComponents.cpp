@@ -8,8 +8,8 @@
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Preferences.h"
-#include "services/NotificationManager.h"
 #include "services/push/FireBaseController.h"
+#include "services/push/NotificationManager.h"
 #include "services/push/PushSdk.h"
 #include "services/sdk/SdkService.h"
 

@@ -23,9 +23,9 @@
 #include "net/login/LoadingStageMachine.h"
 #include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
-#include "services/NotificationManager.h"
 #include "services/PlatformBridges.h"
 #include "services/ads/AdsController.h"
+#include "services/push/NotificationManager.h"
 #include "support/TempFolder.h"
 
 namespace {
