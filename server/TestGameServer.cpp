@@ -69,6 +69,11 @@ void TestGameServer::SetTagHandler(int tag, TagHandler handler) {
     m_handlers[tag] = std::move(handler);
 }
 
+void TestGameServer::WatchTag(int tag, TagWatcher watcher) {
+    std::lock_guard lock(m_mutex);
+    m_watchers[tag] = std::move(watcher);
+}
+
 std::vector<TestGameServer::Request> TestGameServer::Requests() const {
     std::lock_guard lock(m_mutex);
     return {m_requests.begin(), m_requests.end()};
@@ -260,10 +265,13 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
 std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req,
                                                                const sproto::SprotoTypeBase* record) {
     TagHandler custom;
+    TagWatcher watcher;
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_handlers.find(req.tag); it != m_handlers.end()) custom = it->second;
+        if (auto it = m_watchers.find(req.tag); it != m_watchers.end()) watcher = it->second;
     }
+    if (watcher) watcher(req, record);
     if (custom) return custom(req, record);
 
     const int64_t now = Now();

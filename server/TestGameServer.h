@@ -74,6 +74,10 @@ public:
     void SetTagHandler(int tag, TagHandler handler);
     // The handler set for a tag (an area's or a test's; empty when none), so that a test can wrap it.
     TagHandler TagHandlerOf(int tag) const;
+    // Sees every request of a tag, its record decoded, before it is answered as it would be anyway
+    // (on the network thread): how a test reads the fields that the request log masks.
+    using TagWatcher = std::function<void(const Request& request, const sproto::SprotoTypeBase* record)>;
+    void WatchTag(int tag, TagWatcher watcher);
 
     // The last Options::game.records requests, in order; a log form past kRecordText bytes is cut.
     static constexpr size_t kRecordText = 4096;
@@ -166,6 +170,7 @@ private:
     int64_t m_checkVersionCode = 0;
     int64_t m_bindErrcode = 0;
     std::map<int, TagHandler> m_handlers;
+    std::map<int, TagWatcher> m_watchers;
     std::map<std::string, int64_t> m_logins;  // sid -> uid
     std::map<int64_t, SprotoType::player::Player> m_players;
     std::map<int64_t, int64_t> m_loads;  // uid -> loads answered
