@@ -115,6 +115,8 @@ void PlatformServiceManager::Awake() {
     google_rank_id = SdkSettings::GoogleRankId;
 }
 
+void PlatformServiceManager::Login() { sdk::SdkCall("PlatformServiceManager.Login"); }
+
 void PlatformServiceManager::ShowAchi() {
     if (GPManager::Instance) GPManager::Instance->ShowAchi();
 }

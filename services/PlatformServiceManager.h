@@ -13,8 +13,9 @@ public:
     // The leaderboard every score goes to (a setting of the build, SdkSettings::GoogleRankId).
     std::string google_rank_id;
 
-    // The player-load step's sign-in: nothing to do, the bridges sign in themselves.
-    void Login() {}
+    // The player-load step's sign-in, before the bridges': nothing to sign in to on this platform
+    // (the bridges sign in themselves); the call is written to the SDK trace only.
+    void Login();
     void ShowAchi();
     void ShowRank();
     void SetAchi(const std::string& achi_id, int32_t value);

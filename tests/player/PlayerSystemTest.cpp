@@ -8,7 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/SaveManager.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Paths.h"
 #include "engine/SystemInfo.h"
+#include "services/GCManager.h"
+#include "services/gameservices/GameServicesSdk.h"
+#include "services/sdk/SdkService.h"
+#include "support/GameServicesDouble.h"
+#include "support/TempFolder.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/support/RecordingRoot.h"
 
@@ -88,6 +96,7 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
         "TaskSystem.DailyTaskStatusDic[2] = UnReach",
         "TaskSystem.DailyTaskStatusDic[3] = UnReach",
         "load finished",
+        "PlatformServiceManager.Login()",
         "send 500",
         "BattlePassSystem.On_CSGetBattlePass()",
         "loaded",
@@ -97,6 +106,40 @@ TEST_F(PlayerSystemTest, TheLoadRunsItsStepsInOrderAndAReturningPlayerCreatesNoR
     EXPECT_EQ(loadedSaw, std::vector<std::string>{"Ann"});
     EXPECT_TRUE(log.Contains("loadplayer"));
     EXPECT_FALSE(log.Contains("createRole"));
+}
+
+// The load's sign-ins, each bridge only with its saved flag: the platform services' step first,
+// then Facebook, Play Games and Game Center, in this order; a Play Games sign-in that succeeds
+// keeps LoginGP at 1 and logs the user.
+TEST_F(PlayerSystemTest, ALoadSignsInAgainThroughTheBridgesInOrder) {
+    testsupport::TempFolder folder;
+    engine::Paths::SetPersistentDataPath(folder.Path());
+    SaveManager* save = kit.root()->AddComponent<SaveManager>();
+    save->LoadSetting();
+    testsupport::GameServicesDouble games;
+    SdkService<gameservices::GameServicesSdk>::Install use(games);
+    games.authenticateAnswer = true;
+    games.userId = "gp-user-3";
+    save->m_setting.LoginFB = 1;
+    save->m_setting.LoginGP = 1;
+    save->m_setting.LoginGC = 1;
+    trace.Clear();
+    base::LogCapture log;
+    Load(Record());
+    std::vector<std::string> signIns;
+    for (const std::string& line : Trace())
+        for (const char* call : {"PlatformServiceManager.Login", "Facebook.LogIn", "PlayGames.Authenticate"})
+            if (line.starts_with(call)) signIns.push_back(call);
+    EXPECT_EQ(signIns,
+              (std::vector<std::string>{"PlatformServiceManager.Login", "Facebook.LogIn", "PlayGames.Authenticate"}));
+    EXPECT_TRUE(GCManager::Instance->on_login_finish) << "Game Center keeps its handler, and never answers";
+    engine::MainThreadQueue::RunPending();
+    EXPECT_EQ(save->m_setting.LoginGP, 1);
+    EXPECT_TRUE(log.Contains("UID:gp-user-3"));
+    EXPECT_FALSE(log.Contains("登录失败"));
+    EXPECT_EQ(save->m_setting.LoginGC, 1);
+    engine::Object::DestroyImmediate(save);
+    engine::Paths::SetPersistentDataPath("");
 }
 
 // A new account's reports by channel: the role creation of the aggregator (4 to 7), the
