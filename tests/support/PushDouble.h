@@ -17,10 +17,20 @@ public:
     push::DependencyStatus dependencies = push::DependencyStatus::Available;
     SdkScript script;
 
+    // A token the device holds already, which every handler added gets at once, as the SDK hands
+    // it to a new registration; set before the client starts (empty: none).
+    std::string currentToken;
+
     push::HandlerId AddTokenReceived(push::TokenHandler handler) override {
-        std::lock_guard lock(m_lock);
-        m_tokens[++m_next] = std::move(handler);
-        return m_next;
+        push::HandlerId id = 0;
+        std::string current;
+        {
+            std::lock_guard lock(m_lock);
+            m_tokens[id = ++m_next] = handler;
+            current = currentToken;
+        }
+        if (!current.empty()) handler(current);
+        return id;
     }
     void RemoveTokenReceived(push::HandlerId id) override {
         std::lock_guard lock(m_lock);

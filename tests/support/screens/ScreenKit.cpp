@@ -30,7 +30,7 @@ std::string SourceFile(const std::string& relative) {
 
 }  // namespace
 
-ScreenKit::ScreenKit(Guides guides)
+ScreenKit::ScreenKit(Guides guides, int32_t channel)
     : m_clock(std::make_shared<engine::ManualClock>()), m_closeGuideBefore(Setting::CloseGuide) {
     namespace fs = std::filesystem;
     fs::copy(SAMPLE_DATA_DIR, m_package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -47,8 +47,9 @@ ScreenKit::ScreenKit(Guides guides)
     if (started.Ok()) m_web = std::move(started).Value();
     // The notices' pictures are the web side's.
     if (m_web) m_game->SetNoticePictureBase(m_web->BaseUrl());
-    // Partition 1 for channel 1, checking its version on the test's web side.
-    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [1], "CheckVersion": ")" +
+    // Partition 1 for the channel, checking its version on the test's web side.
+    const std::string conf = R"({"ServerPartition": [{"id": 1, "servers": [1], "Channels": [)" +
+                             std::to_string(channel) + R"(], "CheckVersion": ")" +
                              (m_web ? m_web->BaseUrl() : std::string()) +
                              R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
     EXPECT_TRUE(engine::Files::WriteText(m_package.File("server_conf.json"), conf));
@@ -56,7 +57,7 @@ ScreenKit::ScreenKit(Guides guides)
     HeadlessClientOptions client;
     client.dataFolder = m_package.Path();
     client.saveFolder = m_saves.Path();
-    client.channel = 1;
+    client.channel = channel;
     client.server = HostPort{"127.0.0.1", m_game->port()};
     client.firstStartLanguage = LanguageType::en;
     client.clock = m_clock;

@@ -18,7 +18,12 @@
 //
 // The built-in guides are closed while the kit lives (their masks would take the presses meant for
 // the screen under test); a guide test asks for them with `ScreenKit kit(ScreenKit::Guides::Run)`.
+//
+// Another channel than 1 boots as that channel's build (`ScreenKit kit(ScreenKit::Guides::Closed, 5)`);
+// a channel that signs in through an SDK needs the test's SDK double installed before the kit is
+// made, answering the log-in.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,7 +49,7 @@ class ScreenKit : public Finger {
 public:
     enum class Guides { Closed, Run };
 
-    explicit ScreenKit(Guides guides = Guides::Closed);
+    explicit ScreenKit(Guides guides = Guides::Closed, int32_t channel = 1);
     ~ScreenKit() override;
     ScreenKit(const ScreenKit&) = delete;
     ScreenKit& operator=(const ScreenKit&) = delete;
