@@ -442,6 +442,14 @@ TEST_F(EnterGameTest, TheGameServicesButtonsSignInOnTheirChannels) {
     SdkService<gameservices::GameServicesSdk>::Install use(games);
     games.authenticateAnswer = true;
     games.userId = "gp-user-9", games.idToken = "gp-id-token-9";
+    // The Login records as the server decoded them.
+    std::mutex seenLock;
+    std::vector<SprotoType::Login::request> seen;
+    game->WatchTag(SprotoType::Login::Tag,
+                   [&](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* r) {
+                       std::lock_guard lock(seenLock);
+                       seen.push_back(static_cast<const SprotoType::Login::request&>(*r));
+                   });
     // The Login requests in the server's log (its log form masks the token).
     auto logins = [&] {
         std::vector<std::string> texts;
@@ -476,6 +484,14 @@ TEST_F(EnterGameTest, TheGameServicesButtonsSignInOnTheirChannels) {
     const std::string login = logins().front();
     EXPECT_NE(login.find("gp-user-9"), std::string::npos) << login;
     EXPECT_EQ(login.find("gp-id-token-9"), std::string::npos) << login;
+    {
+        std::lock_guard lock(seenLock);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].account_type(), 2);
+        EXPECT_EQ(seen[0].channel_id(), 0);
+        EXPECT_EQ(seen[0].account_id(), "gp-user-9");
+        EXPECT_EQ(seen[0].token(), "gp-id-token-9") << "the id token reaches the server";
+    }
     EXPECT_EQ(SaveManager::Instance->m_setting.LoginGP, 1);
     EXPECT_TRUE(RunUntil([] { return Stage() >= LoadingStage::LoadPlayer; }));
     EXPECT_FALSE(LogHas("gp-id-token-9"));

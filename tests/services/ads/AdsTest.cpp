@@ -140,6 +140,43 @@ TEST_F(AdsTest, RewardGivenRunsThePendingActionUntilClosedOrAbandonedClearsIt) {
                            "===> actionForRewardLoadFail Callback at: p2", "激励视频加载失败回调===>p2timeout"}));
 }
 
+// Every event of the hub's set, raised with place id "p1" and message "m" (the initialisation's
+// result true): the lines its handler writes, in order. Only the load handlers write the message.
+TEST_F(AdsTest, TheHubsHandlersWriteTheirLines) {
+    ADController::init();
+    Lines();
+    const struct {
+        AdEvent event;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {AdEvent::InitFinish, {"===> actionForSdkInitFinish Callback r: True, msg: m", "初始化回调===>True, msg: m"}},
+        {AdEvent::InterstitialClick, {"===> actionForInterstitialDidClick Callback at: p1"}},
+        {AdEvent::InterstitialClose, {"===> actionForInterstitialDidClose Callback at: p1"}},
+        {AdEvent::InterstitialShow, {"===> actionForInterstitialDidShow Callback at: p1", "展示插屏===>p1"}},
+        {AdEvent::BannerShow, {"===> actionForSdkBannerDidShow Callback at: p1", "展示Banner===>p1"}},
+        {AdEvent::BannerClick, {"===> actionForSdkBannerDidClick Callback at: p1"}},
+        {AdEvent::BannerRemove, {"===> actionForSdkBannerRemove Callback at: p1"}},
+        {AdEvent::RewardOpen, {"===> actionForSdkRewardDidOpen Callback at: p1", "展示激励视频===>p1"}},
+        {AdEvent::RewardClick, {"===> actionForSdkRewardDidClick Callback at: p1"}},
+        {AdEvent::RewardClose, {"===> actionForSdkRewardDidClose Callback at: p1"}},
+        {AdEvent::RewardGiven, {"===> actionForSdkRewardDidGiven Callback at: p1"}},
+        {AdEvent::RewardAbandon, {"===> actionForSdkRewardDidAbandon Callback at: p1"}},
+        {AdEvent::ExitAdShow, {"===> actionForSdkExitAdDidShow Callback"}},
+        {AdEvent::ExitAdClick, {"===> actionForSdkExitAdDidClick Callback"}},
+        {AdEvent::ExitAdClickMore, {"===> actionForSdkExitAdDidClickMore Callback"}},
+        {AdEvent::ExitAdOnExit, {"===> actionForSdkExitAdOnExit Callback"}},
+        {AdEvent::ExitAdOnCancel, {"===> actionForSdkExitAdDidOnCancel Callback"}},
+        {AdEvent::RewardLoadSuccess,
+         {"===> actionForRewardLoadSuccess Callback at: p1", "激励视频加载成功回调===>p1m"}},
+        {AdEvent::RewardLoadFail, {"===> actionForRewardLoadFail Callback at: p1", "激励视频加载失败回调===>p1m"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.event));
+        sdk.Raise(c.event, {true, "p1", "m"});
+        EXPECT_EQ(Lines(), c.lines);
+    }
+}
+
 TEST_F(AdsTest, TheHubKeepsItsCallbackAndSharesEachEventWithTheComponent) {
     ADController::init();
     ADController::init();

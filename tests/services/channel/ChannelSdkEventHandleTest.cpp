@@ -90,14 +90,11 @@ TEST_F(ChannelListenerTest, RegistersOnlyOnTheAggregatorChannelsAndTheFirstInsta
     const struct {
         ChannelType channel;
         bool registers;
-    } cases[] = {{ChannelType::Lan, false},
-                 {ChannelType::HXLA, false},
-                 {ChannelType::Kelpra_Android, true},
-                 {ChannelType::KelpraHTM_Android, true},
-                 {ChannelType::Kelpra_Ios, true},
-                 {ChannelType::KelpraHTM_Ios, true},
-                 {static_cast<ChannelType>(8), false},
-                 {static_cast<ChannelType>(11), false}};
+    } cases[] = {{ChannelType::Lan, false},           {ChannelType::HXLA, false},
+                 {ChannelType::Kelpra_Android, true}, {ChannelType::KelpraHTM_Android, true},
+                 {ChannelType::Kelpra_Ios, true},     {ChannelType::KelpraHTM_Ios, true},
+                 {ChannelType::Japan_Android, false}, {ChannelType::Japan_Ios, false},
+                 {ChannelType::Tavro_Android, false}, {ChannelType::Tavro_Ios, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));
         sdk.calls.clear();
