@@ -4,6 +4,8 @@
 // the server's request log nor any line or log file of the client holds it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "core/ChannelType.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
+#include "engine/Preferences.h"
 #include "net/login/AccountSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/sdk.h"
@@ -62,7 +65,12 @@ TEST(PushTokenServerTest, TheTokenReachesTheServerAtEachPlayerLoadAndNoLog) {
             return seen;
         };
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        // Without the bridge: no second topic and no device preference.
         EXPECT_EQ(GameApp::Instance->gameObject()->GetComponent<FireBaseController>() != nullptr, c.bridge);
+        const std::vector<std::string> topics = push.Topics();
+        EXPECT_EQ(std::count(topics.begin(), topics.end(), "/topics/gameplay"), 1);
+        EXPECT_EQ(std::count(topics.begin(), topics.end(), "Sablewick") > 0, c.bridge);
+        EXPECT_EQ(engine::Preferences::Shared().HasKey(FireBaseController::TokenPreference), c.bridge);
         ASSERT_TRUE(kit.StepUntil([&] { return !registered().empty(); }));
         EXPECT_EQ(registered(), (Registered{{kHeld, "android"}}));
 
@@ -80,7 +88,14 @@ TEST(PushTokenServerTest, TheTokenReachesTheServerAtEachPlayerLoadAndNoLog) {
         }
         kit.Step(3);
         const std::string saves = engine::Paths::PersistentDataPath();
-        ASSERT_FALSE(testsupport::SecrecyCheck::LogFilesIn(saves).empty()) << "the client log was written";
+        // The client log has both requests' frame lines, their bytes hidden.
+        size_t hidden = 0;
+        for (const std::string& file : testsupport::SecrecyCheck::LogFilesIn(saves)) {
+            std::ifstream in(file);
+            for (std::string line; std::getline(in, line);)
+                hidden += line.find("[sendMsg] type:302 ") != std::string::npos && line.ends_with("data:<hidden>");
+        }
+        EXPECT_EQ(hidden, 2u);
         EXPECT_EQ(secrecy.Leaks(saves), std::vector<std::string>{});
     }
 }
