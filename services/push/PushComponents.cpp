@@ -1,7 +1,7 @@
 // The two push components over the push SDK: NotificationManager keeps the token for the server,
 // FireBaseController the second topic and the device preference.
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/ProtectedText.h"
@@ -17,9 +17,14 @@ namespace {
 
 push::PushSdk& Push() { return SdkService<push::PushSdk>::Get(); }
 
-// The live NotificationManager as the SDK's threads find it.
-std::atomic<std::shared_ptr<push::Reach<NotificationManager>>>& LiveNotifications() {
-    static std::atomic<std::shared_ptr<push::Reach<NotificationManager>>> live;
+// The live NotificationManager as the SDK's threads find it: its reach, handed over under a short
+// lock (never held while the reach is used).
+struct LiveReach {
+    std::mutex lock;
+    std::shared_ptr<push::Reach<NotificationManager>> reach;
+};
+LiveReach& LiveNotifications() {
+    static LiveReach live;
     return live;
 }
 
@@ -42,7 +47,11 @@ void StoreTokenPreference(const std::string& token) {
 void NotificationManager::Awake() {
     ManagerComponent::Awake();
     m_reach = std::make_shared<push::Reach<NotificationManager>>(this);
-    LiveNotifications().store(m_reach);
+    {
+        LiveReach& live = LiveNotifications();
+        std::lock_guard lock(live.lock);
+        live.reach = m_reach;
+    }
     std::weak_ptr<push::Reach<NotificationManager>> reach = m_reach;
     m_tokenHandler = Push().AddTokenReceived([reach](const std::string& token) {
         if (auto r = reach.lock()) r->With([&](NotificationManager& self) { self.OnTokenReceived(token); });
@@ -56,8 +65,11 @@ void NotificationManager::Awake() {
 void NotificationManager::OnDestroy() {
     Push().RemoveTokenReceived(m_tokenHandler);
     Push().RemoveMessageReceived(m_messageHandler);
-    std::shared_ptr<push::Reach<NotificationManager>> mine = m_reach;
-    LiveNotifications().compare_exchange_strong(mine, nullptr);
+    {
+        LiveReach& live = LiveNotifications();
+        std::lock_guard lock(live.lock);
+        if (live.reach == m_reach) live.reach.reset();
+    }
     if (m_reach) m_reach->Close();
     ManagerComponent::OnDestroy();
 }
@@ -70,8 +82,13 @@ void NotificationManager::OnTokenReceived(const std::string& token) {
 void NotificationManager::OnMessageReceived(const push::Message&) { engine::Debug::Log("OnMessageReceived"); }
 
 void NotificationManager::StoreToken(const std::string& token) {
-    if (std::shared_ptr<push::Reach<NotificationManager>> live = LiveNotifications().load())
-        live->With([&](NotificationManager& self) { self.m_token = token; });
+    std::shared_ptr<push::Reach<NotificationManager>> reach;
+    {
+        LiveReach& live = LiveNotifications();
+        std::lock_guard lock(live.lock);
+        reach = live.reach;
+    }
+    if (reach) reach->With([&](NotificationManager& self) { self.m_token = token; });
 }
 
 void FireBaseController::Awake() {
