@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "core/CoreFixture.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/shop.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
@@ -144,6 +147,8 @@ TEST_F(PaymentReportsTest, APaidNoticeReportsThePayPointOrThePurchaseEventsOfIts
         {"a product no row sells", ChannelType::Japan_Android, 0, "p999", true, {}, {}},
         {"a refused order on a publisher channel", ChannelType::Japan_Android, 1, "p201", true, {}, {}},
     };
+    PlayerSystem* players = Add<PlayerSystem>();
+    players->m_player = std::make_unique<PlayerModel>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Setting::ChannelType = c.channel;
@@ -156,6 +161,9 @@ TEST_F(PaymentReportsTest, APaidNoticeReportsThePayPointOrThePurchaseEventsOfIts
         EXPECT_EQ(analytics->events, c.design);
         EXPECT_EQ(flyer->events, c.flyer);
     }
+    // Every product a notice with code 0 named is bought, once.
+    EXPECT_EQ(players->m_player->AlreadyBuyProductIdList,
+              (Strings{"p201", "p2031", "p401", "ios2032", "p2030", "p999"}));
     const std::string log = ClientLog();
     EXPECT_NE(log.find(" Kelpra_PayInfoNotify.response0res.product_idp2031\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Kelpra_PayInfoNotify.response3"), std::string::npos) << "a refused order logs nothing";
