@@ -1,6 +1,7 @@
 #include "commerce/PaymentSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -10,15 +11,21 @@
 #include "commerce/PurchaseRules.h"
 #include "commerce/StorePurchaseBridge.h"
 #include "core/Common.h"
+#include "core/GameTime.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "core/XUtility.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/SystemInfo.h"
 #include "engine/Time.h"
+#include "modes/PveSystem.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
 #include "services/channel/AggregatorSdk.h"
 #include "services/log/AliyunOssController.h"
 #include "services/sdk/SdkService.h"
@@ -104,6 +111,73 @@ void PaymentSystem::Pay(const std::string& productId, PayCallback callback, engi
     m_screen = std::move(screen);
     Waiting(true);
     StorePurchaseBridge::Instance->Purchase(storeId);
+    ReportChargeRequest(productId);
+}
+
+void PaymentSystem::ReportChargeRequest(const std::string& productId) {
+    const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
+    if (channel != 4 && channel != 6) return;
+    const table::ShopDefine* row = RowOf(productId);
+    if (!row) {
+        base::LogError(base::Format("cant find product by {0}", productId));
+        return;
+    }
+    // The order's payload as the client names it: player, product, the game clock's second.
+    const int64_t player =
+        PlayerSystem::Instance && PlayerSystem::Instance->m_player ? PlayerSystem::Instance->m_player->m_player_id : 0;
+    const std::string orderProduct = channel == 6 && !row->IosId.empty() ? row->IosId : row->ProductId;
+    const std::string payload = base::Format("{0}_{1}_{2}", player, orderProduct, GameTime::GameSystemTime());
+    MobileAnalytics::OnChargeRequest(payload, orderProduct, row->KelpraValue, "CNY", row->PriceValue, "Kelpra");
+    MobileAnalytics::OnEvent("startPay", {{Corvane::UILocalize::Get(row->Name), "商品名字"},
+                                          {std::to_string(ChannelAggregatorSdk::ChannelNumber), "渠道调用"}});
+}
+
+void PaymentSystem::OnUserPurchaseSuccess(const StoreOrder& order) {
+    if (!DataAnalytics::Instance) return;
+    const StoreProduct product = StoreSdk::ProductOf(order.product_id);
+    // Rounded, not cut: 0.99 is 98.999... in binary and is 99 cents.
+    const auto cents = static_cast<int32_t>(std::lround(product.localizedPrice * 100));
+    const int32_t level = PveSystem::Instance ? PveSystem::Instance->LastPassLevel() : 1;
+    DataAnalytics::Instance->OnPurchaseSuccessGoogle(product.isoCurrencyCode, cents, product.type, order.product_id,
+                                                     std::to_string(level), order.receipt, order.signature);
+}
+
+void PaymentSystem::SC_OnPayNotify(const SprotoType::PayInfoNotify::request& notify) {
+    if (notify.code() != 0) return;
+    const std::string& productId = notify.product_id();
+    if (PlayerSystem::Instance && PlayerSystem::Instance->m_player && !productId.empty()) {
+        auto& bought = PlayerSystem::Instance->m_player->AlreadyBuyProductIdList;
+        if (std::find(bought.begin(), bought.end(), productId) == bought.end()) bought.push_back(productId);
+    }
+    const int32_t channel = static_cast<int32_t>(Setting::ChannelType);
+    if (channel >= 4 && channel <= 7) {
+        if (DataAnalytics::Instance)
+            DataAnalytics::Instance->KelpraPayPoint(static_cast<float>(notify.payment()), productId, notify.order());
+        AliyunOssController::LogContext("Kelpra_PayInfoNotify.response" + std::to_string(notify.code()) +
+                                        "res.product_id" + productId);
+        return;
+    }
+    if (channel < 8 || channel > 11 || !AppsFlyerHandle::Instance) return;
+    const table::ShopDefine* row = RowOf(productId);
+    if (!row) {
+        base::LogError(base::Format("cant find product by {0}", productId));
+        return;
+    }
+    // A type the enumeration does not declare is written as its number.
+    const char* typeName = table::EnumName(row->GoodsType);
+    const std::string type = typeName ? typeName : std::to_string(static_cast<int32_t>(row->GoodsType));
+    AppsFlyerHandle::Instance->AddAppsflyEvent("af_purchase", {{"paytime", "1"},
+                                                               {"af_revenue", row->AF_data},
+                                                               {"af_content_type", type},
+                                                               {"af_content_id", std::to_string(row->id)},
+                                                               {"af_currency", "USD"}});
+    if (!notify.is_first()) return;
+    const char* first = row->id == 201    ? "af_first_purchase"
+                        : row->id == 2030 ? "af_monthly_card_crystal"
+                        : row->id == 2031 ? "af_monthly_card_resource"
+                        : row->id == 2032 ? "af_monthly_card_purplecoin"
+                                          : nullptr;
+    if (first) AppsFlyerHandle::Instance->AddAppsflyEvent(first);
 }
 
 void PaymentSystem::OnStorePaid(const StoreOrder& order) {

@@ -52,7 +52,8 @@ public:
     // logged "cant find product by {0}", without a row.
     std::string GetLocalPriceByProducId(std::string_view productId) const;
 
-    // Buys the store product (the row's IosId on iOS builds). One purchase at a time: a second
+    // Buys the store product (the row's IosId on iOS builds); on channels 4 and 6 the mobile
+    // analytics service then gets the charge request and "startPay". One purchase at a time: a second
     // Pay while one is open is logged and dropped, its callback never called. The waiting overlay
     // shows from the store's start to the reply; a store purchase cancelled or failed hides it
     // and calls nothing. The callback gets the reply whatever its code; when `screen` is given and
@@ -93,6 +94,15 @@ public:
 
     // 301.
     void SCPayProduct(const SprotoType::PayProduct::response& reply) override;
+    // 305, the server's notice of a credited order; only a code of 0 is reported: on channels 4 to
+    // 7 the pay point (its payment, product and order), on 8 to 11 "af_purchase" with the Shop
+    // row's data and, for the account's first purchase of rows 201, 2030, 2031 or 2032, their
+    // once-only event. The product enters AlreadyBuyProductIdList.
+    void SC_OnPayNotify(const SprotoType::PayInfoNotify::request& notify) override;
+    // The store sold an order (its own answer, not an unfinished order presented again): the game
+    // analytics service's business event with the store's price and type, the campaign level and
+    // the receipt's fields.
+    static void OnUserPurchaseSuccess(const StoreOrder& order);
 
     bool Purchasing() const { return m_open; }
     // The order ids sent and not answered yet, oldest first.
@@ -123,6 +133,8 @@ private:
     static void CanNotPay();
 
     void Send(Pending& pending);
+    // Channels 4 and 6, once the store was asked to pay.
+    void ReportChargeRequest(const std::string& productId);
     void SendUnfinished();
     void CloseOpen();
     void PresentOwn(const SprotoType::PayProduct::response& reply);

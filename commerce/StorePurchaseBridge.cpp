@@ -15,6 +15,8 @@ void StorePurchaseBridge::ReportPaid(const StoreOrder& order) {
 void StorePurchaseBridge::Update() {
     for (const StoreSdk::Answer& answer : StoreSdk::TakeAnswers()) {
         if (answer.outcome == StoreSdk::Outcome::Paid) {
+            // Once per sale: an unfinished order presented again after a load is no new purchase.
+            PaymentSystem::OnUserPurchaseSuccess(answer.order);
             ReportPaid(answer.order);
         } else if (PaymentSystem::Instance) {
             PaymentSystem::Instance->OnStoreNotPaid(answer.product_id, answer.outcome);

@@ -137,6 +137,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadList(it.value(), out.museumChests, "answers.museumChests");
         } else if (it.key() == "products") {
             ReadList(it.value(), out.products, "answers.products");
+        } else if (it.key() == "payments") {
+            ReadList(it.value(), out.payments, "answers.payments");
         } else if (it.key() == "invade_end") {
             ParseRewards(it.value(), "answers.invade_end", "invade_id", out.invadeEnd);
         } else if (it.key() == "climb_end") {
@@ -231,6 +233,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.share.empty()) answers["share"] = ListToJson(t.answers.share);
         if (!t.answers.museumChests.empty()) answers["museumChests"] = ListToJson(t.answers.museumChests);
         if (!t.answers.products.empty()) answers["products"] = ListToJson(t.answers.products);
+        if (!t.answers.payments.empty()) answers["payments"] = ListToJson(t.answers.payments);
         if (!t.answers.invadeEnd.empty()) answers["invade_end"] = RewardsToJson(t.answers.invadeEnd, "invade_id");
         if (!t.answers.climbEnd.empty()) answers["climb_end"] = RewardsToJson(t.answers.climbEnd, "id");
         if (!t.answers.dungenEnd.empty()) answers["dungen_end"] = RewardsToJson(t.answers.dungenEnd, "wave");

@@ -68,6 +68,9 @@ namespace server {
 //
 //   "products": [{"product_id": "sample.goods.401", "items": [...], "is_double": true}]
 //
+// "payments", the amount the paid notice (PayInfoNotify, 305) pushed after that reply names for
+// the product (none listed: no `payment`): [{"product_id": "sample.goods.2031", "payment": 30}]
+//
 // And the rows the rank and record lists show besides the stored runs (server/RankAnswers.cpp):
 // "pve_ranks", a check point's recorded runs by `pve_id` and "climb_ranks" a climbing floor's by
 // `id` (their "rank_player": [<pvp.PveRank>...]); "branch_ranks", a season board's rows by
@@ -123,6 +126,9 @@ struct TemplateAnswers {
     std::vector<SprotoType::player::Chest> museumChests;
     // A real-money purchase's reply by its `product_id` (its code and order id unset).
     std::vector<SprotoType::PayProduct::response> products;
+    // The paid notice (305) pushed after a product's first credit of an order, by its `product_id`:
+    // its `payment`; the server sets the code, the order and whether the account bought it first.
+    std::vector<SprotoType::PayInfoNotify::request> payments;
     std::map<int64_t, SprotoType::GetPveRank::response> pveRanks;                   // by check point id
     std::map<int64_t, SprotoType::GetClimbingTowerBattleLog::response> climbRanks;  // by floor
     std::map<int64_t, SprotoType::GetPveBranchRank::response> branchRanks;          // by level
@@ -150,9 +156,9 @@ struct TemplateAnswers {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
-               pveRanks.empty() && climbRanks.empty() && branchRanks.empty() && dungenRanks.empty() &&
-               dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() && !cumulative &&
-               cards.empty() && !tickets.named;
+               payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
+               dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
+               !cumulative && cards.empty() && !tickets.named;
     }
 };
 

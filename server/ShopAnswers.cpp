@@ -4,7 +4,10 @@
 // code 1). The first request of an order id credits the stored record (items, doubled on
 // `is_double`, extras, the chests' contents, the product as bought, the monthly card); its reply
 // is repeated, unchanged, for that order until the account's next player load, which carried the
-// credit, and from then on the order gets code 0 without reward.
+// credit, and from then on the order gets code 0 without reward. After a first credit the server
+// pushes the paid notice (305) to the session: code 0, the product, the order, the `payment` the
+// template's "payments" name for the product, and `is_first` when the account had not bought it.
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,8 +101,26 @@ void InstallShopAnswers(TestGameServer& server) {
             *out = *product;
             out->code(0);
             out->order_id(in.order_id());
-            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) { CreditRecord(player, *out); });
+            bool first = false;
+            server.EditPlayerOf(request.sid, [&](SprotoType::player::Player& player) {
+                const auto& personal = player.personal();
+                first = !personal || personal->purchased_product_id().find(in.product_id()) ==
+                                         personal->purchased_product_id().end();
+                CreditRecord(player, *out);
+            });
             orders->credited[in.order_id()] = CreditedOrder{uid, loads, *out};
+            auto notice = std::make_shared<SprotoType::PayInfoNotify::request>();
+            for (const SprotoType::PayInfoNotify::request& p : answers.payments)
+                if (p.product_id() == in.product_id() && p.HasPayment()) notice->payment(p.payment());
+            notice->code(0);
+            notice->product_id(in.product_id());
+            notice->order(in.order_id());
+            notice->is_first(first);
+            // After the reply: the server thread sends the reply first.
+            const std::string sid = request.sid;
+            server.raw().RunAfter(std::chrono::milliseconds(0), [&server, sid, notice] {
+                server.Push(sid, SprotoType::PayInfoNotify::Tag, notice.get());
+            });
             return out;
         });
 }

@@ -108,6 +108,13 @@ void MobileAnalytics::OnMissionCompleted(std::string_view missionId) { Mobile().
 void MobileAnalytics::OnMissionFailed(std::string_view missionId, std::string_view cause) {
     Mobile().OnMissionFailed(missionId, cause);
 }
+void MobileAnalytics::OnChargeRequest(std::string_view orderId, std::string_view productId, double amount,
+                                      std::string_view currency, double virtualAmount, std::string_view paymentType) {
+    Mobile().OnChargeRequest(orderId, productId, amount, currency, virtualAmount, paymentType);
+}
+void MobileAnalytics::OnEvent(std::string_view eventId, const analytics::TextMap& values) {
+    Mobile().OnEvent(eventId, values);
+}
 void MobileAnalytics::Start(std::string_view appId, std::string_view channelId) { Mobile().Start(appId, channelId); }
 
 // The calls the account roads make by these names reach the SDK in use (services/channel/).

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/analytics/AnalyticsServices.h"
 #include "services/sdk/SdkTrace.h"
 
 // The values the channels' SDKs are started with. They are settings of the build; the defaults
@@ -112,6 +113,11 @@ public:
     static void OnMissionBegin(std::string_view missionId);
     static void OnMissionCompleted(std::string_view missionId);
     static void OnMissionFailed(std::string_view missionId, std::string_view cause);
+    // A purchase the channel was asked to pay (order, product, amount, currency, virtual amount,
+    // payment type) and a custom event with its text map.
+    static void OnChargeRequest(std::string_view orderId, std::string_view productId, double amount,
+                                std::string_view currency, double virtualAmount, std::string_view paymentType);
+    static void OnEvent(std::string_view eventId, const analytics::TextMap& values);
 };
 
 // The channel-aggregator SDK (channels 4 to 7).

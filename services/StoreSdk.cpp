@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <mutex>
+#include <utility>
 
 #include "services/ChannelSdks.h"
 
@@ -16,6 +18,7 @@ struct StoreState {
     std::deque<StoreSdk::Outcome> scripted;
     std::vector<StoreSdk::Answer> answers;
     std::vector<StoreOrder> unfinished;
+    std::map<std::string, StoreProduct, std::less<>> products;
 };
 
 StoreState& State() {
@@ -48,6 +51,17 @@ std::string StoreSdk::ReceiptOf(std::string_view orderId, std::string_view produ
     return "receipt:" + std::string(orderId) + ":" + std::string(productId);
 }
 
+StoreProduct StoreSdk::ProductOf(std::string_view productId) {
+    std::lock_guard guard(State().lock);
+    const auto it = State().products.find(productId);
+    return it == State().products.end() ? StoreProduct{} : it->second;
+}
+
+void StoreSdk::SetProduct(const std::string& productId, StoreProduct product) {
+    std::lock_guard guard(State().lock);
+    State().products.insert_or_assign(productId, std::move(product));
+}
+
 void StoreSdk::Purchase(std::string_view productId) {
     SdkTrace::Add("Store.Purchase(" + std::string(productId) + ")");
     StoreState& state = State();
@@ -62,6 +76,7 @@ void StoreSdk::Purchase(std::string_view productId) {
         answer.order.order_id = "order-" + std::to_string(state.nextOrder++);
         answer.order.product_id = answer.product_id;
         answer.order.receipt = ReceiptOf(answer.order.order_id, answer.product_id);
+        answer.order.signature = "signature:" + answer.order.order_id;
         state.unfinished.push_back(answer.order);
     }
     state.answers.push_back(std::move(answer));
@@ -103,4 +118,5 @@ void StoreSdk::Reset() {
     state.scripted.clear();
     state.answers.clear();
     state.unfinished.clear();
+    state.products.clear();
 }

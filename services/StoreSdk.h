@@ -15,6 +15,16 @@ struct StoreOrder {
     std::string order_id;
     std::string product_id;
     std::string receipt;
+    // The store's signature of the receipt, as secret as the receipt.
+    std::string signature;
+};
+
+// What the store says of a product: its price's currency (ISO code), the price in that currency,
+// the product type's name.
+struct StoreProduct {
+    std::string isoCurrencyCode = "USD";
+    double localizedPrice = 0;
+    std::string type = "Consumable";
 };
 
 class StoreSdk {
@@ -40,12 +50,16 @@ public:
     static void Finish(std::string_view orderId);
 
     // The receipt the store gives an order: "receipt:<order id>:<product id>" (the local test
-    // server checks this form).
+    // server checks this form); its signature "signature:<order id>".
     static std::string ReceiptOf(std::string_view orderId, std::string_view productId);
+    // The store's product details: as set, else the defaults (no price).
+    static StoreProduct ProductOf(std::string_view productId);
 
     // ---- scripting, for tests ----
     // The outcomes of the next purchases, in order; once used up, purchases are paid again.
     static void ScriptOutcomes(std::vector<Outcome> outcomes);
-    // Back to the start: available, nothing scripted, waiting or unfinished.
+    // The details the store gives the product from now on.
+    static void SetProduct(const std::string& productId, StoreProduct product);
+    // Back to the start: available, nothing scripted, waiting or unfinished, no product details.
     static void Reset();
 };

@@ -162,6 +162,16 @@ protected:
         return std::any_of(log.begin(), log.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
+    // The keys of the attribution events recorded on the server (1551), in order.
+    std::vector<std::string> AttributionKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& r : game->Requests()) {
+            if (r.tag != SprotoType::SetAppsFlyerEvent::Tag) continue;
+            const size_t at = r.text.find("key:");
+            keys.push_back(at == std::string::npos ? r.text : r.text.substr(at + 4, r.text.find(';', at) - at - 4));
+        }
+        return keys;
+    }
     size_t RequestsOf(int tag) const {
         size_t n = 0;
         for (const auto& r : game->Requests()) n += r.tag == tag;
@@ -639,15 +649,7 @@ TEST_F(BootTest, AResumeAfterThirtyOneSecondsWithARequestQueuedRestarts) {
 // its log-in and registration there, and a fresh component (the next process) reads them back at
 // the log-in stage, so the once-only one is not reported again; channel 8 fetches nothing.
 TEST_F(BootTest, TheDevicesAttributionRecordOnTheServerOutlivesTheComponent) {
-    auto recorded = [&] {
-        std::vector<std::string> keys;
-        for (const auto& r : game->Requests()) {
-            if (r.tag != SprotoType::SetAppsFlyerEvent::Tag) continue;
-            const size_t at = r.text.find("key:");
-            keys.push_back(at == std::string::npos ? r.text : r.text.substr(at + 4, r.text.find(';', at) - at - 4));
-        }
-        return keys;
-    };
+    auto recorded = [&] { return AttributionKeys(); };
     auto guestBootToFinished = [&] {
         ASSERT_TRUE(RunUntil([] { return Panel() && Panel()->Obj_Tavro->activeSelf(); }))
             << "stopped at " << static_cast<int>(Stage());
@@ -684,6 +686,47 @@ TEST_F(BootTest, TheDevicesAttributionRecordOnTheServerOutlivesTheComponent) {
     fresh->AddAppsflyEvent("af_complete_registration");
     ASSERT_TRUE(RunUntil([&] { return recorded().size() > before; }));
     EXPECT_EQ(recorded().back(), "af_complete_registration");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// Channel 8 never asks for the device's record: a publisher log-in's boot records its events on
+// the server, and the next process's fresh component reports a once-only event again.
+TEST_F(BootTest, OnChannelEightTheRecordIsNeverFetchedSoTheNextProcessReportsAgain) {
+    auto publisherBootToFinished = [&] {
+        ASSERT_TRUE(RunUntil([] { return Panel() && Panel()->Obj_Japan->activeSelf(); }))
+            << "stopped at " << static_cast<int>(Stage());
+        BrevikEventHandle* listener = BrevikEventHandle::Ins();
+        ASSERT_NE(listener, nullptr);
+        listener->BV_UserInfo = {"4", "bv-uid-31", "ranger", "bv-token", "bv-destoken"};
+        Panel()->m_button_brevik_enter->Press();
+        ASSERT_TRUE(RunUntil(Finished)) << "stopped at " << static_cast<int>(Stage());
+    };
+    Setting::ChannelType = ChannelType::Japan_Android;
+    Boot();
+    publisherBootToFinished();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return AttributionKeys().size() >= 2; }));
+    EXPECT_EQ(AttributionKeys(), (std::vector<std::string>{"af_login", "af_complete_registration"}));
+
+    // The next process: a new component, empty, made by the restart's scene.
+    AppsFlyerHandle* first = AppsFlyerHandle::Instance;
+    ASSERT_NE(first, nullptr);
+    engine::Object::DestroyImmediate(first->gameObject());
+    const int32_t starts = Starts();
+    ClientRoot::ReloadLevel();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
+    publisherBootToFinished();
+    if (HasFatalFailure()) return;
+    AppsFlyerHandle* fresh = AppsFlyerHandle::Instance;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, first);
+    EXPECT_EQ(RequestsOf(SprotoType::GetAppsFlyerEvents::Tag), 0u);
+    EXPECT_TRUE(fresh->DeviceAFDic.empty()) << "the log-in is repeatable and never kept";
+    const size_t before = AttributionKeys().size();
+    fresh->AddAppsflyEvent("af_complete_registration");
+    ASSERT_TRUE(RunUntil([&] { return AttributionKeys().size() > before; }));
+    EXPECT_EQ(AttributionKeys().back(), "af_complete_registration");
+    EXPECT_EQ(RequestsOf(SprotoType::GetAppsFlyerEvents::Tag), 0u);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

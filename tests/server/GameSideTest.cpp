@@ -23,6 +23,7 @@
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
+#include "protocol/meta/sdk.h"
 #include "protocol/meta/shop.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
@@ -42,7 +43,8 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 301, 1000, 1010, 1506}) {
+        for (int tag :
+             {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 301, 305, 1000, 1010, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -567,6 +569,14 @@ TEST_F(GameSideTest, ARealMoneyOrderIsCreditedOnceAndAnsweredAgainUntilTheNextLo
         EXPECT_EQ(reply.items().size(), k.items);
         EXPECT_EQ(stored() - crystals, k.credited);
     }
+    // The first credit alone is followed by the paid notice, the account's first of the product.
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Count(305) >= 1; }));
+    auto notice = [&](size_t i) { return SprotoType::PayInfoNotify::request(c.records[305].at(i)); };
+    EXPECT_EQ(notice(0).code(), 0);
+    EXPECT_EQ(notice(0).product_id(), "sample.goods.401");
+    EXPECT_EQ(notice(0).order(), "o-1");
+    EXPECT_TRUE(notice(0).is_first());
+    EXPECT_FALSE(notice(0).HasPayment()) << "the template names no payment for it";
     auto repeated = pay("sample.goods.401", "o-1", good);
     EXPECT_TRUE(repeated.is_double());
     ASSERT_EQ(repeated.chests().size(), 1u);
@@ -582,6 +592,48 @@ TEST_F(GameSideTest, ARealMoneyOrderIsCreditedOnceAndAnsweredAgainUntilTheNextLo
     EXPECT_TRUE(after.items().empty());
     EXPECT_TRUE(after.chests().empty());
     EXPECT_EQ(stored(), crystals + 600);
+    EXPECT_EQ(c.Count(305), 1u) << "an order answered again is no new credit";
+    // Another order of a product bought before, and one the template names a payment for.
+    ASSERT_EQ(pay("sample.goods.401", "o-2", "receipt:o-2:sample.goods.401").code(), 0);
+    ASSERT_EQ(pay("sample.goods.2031", "o-3", "receipt:o-3:sample.goods.2031").code(), 0);
+    ASSERT_TRUE(c.PumpUntil([&] { return c.Count(305) >= 3; }));
+    EXPECT_EQ(notice(1).order(), "o-2");
+    EXPECT_FALSE(notice(1).is_first());
+    EXPECT_EQ(notice(2).order(), "o-3");
+    EXPECT_TRUE(notice(2).is_first());
+    EXPECT_EQ(notice(2).payment(), 30);
     // The receipt never reaches the request log.
     for (const auto& r : s.Requests()) EXPECT_EQ(r.text.find("receipt:o-"), std::string::npos) << r.text;
+}
+
+// The attribution record per device: a value that is not a whole number keeps what the key held,
+// and a device with nothing recorded is answered without `events`.
+TEST_F(GameSideTest, TheAttributionRecordIsKeptPerDeviceAndAnsweredWithoutEventsWhileEmpty) {
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto fetch = [&](const std::string& device) {
+        return c.Call<SprotoType::GetAppsFlyerEvents::response>(
+            1550, SprotoType::GetAppsFlyerEvents::request({.device = device}));
+    };
+    EXPECT_FALSE(fetch("d-1").HasEvents());
+    struct Set {
+        const char *device, *key, *val;
+    };
+    for (const Set set :
+         {Set{"d-1", "af_login", "1"}, Set{"d-1", "af_level_achieved", "5"}, Set{"d-1", "af_level_achieved", "six"},
+          Set{"d-1", "af_level_achieved", ""}, Set{"d-2", "af_first_purchase", "4294967302"}}) {
+        const SprotoType::SetAppsFlyerEvent::request r({.device = set.device, .key = set.key, .val = set.val});
+        c.conn.SendToServer(&r, 1551);
+    }
+    auto got = fetch("d-1");
+    ASSERT_TRUE(got.HasEvents());
+    std::map<std::string, int64_t> held;
+    for (const auto& [key, event] : got.events()) held[key] = event ? event->val() : -1;
+    EXPECT_EQ(held, (std::map<std::string, int64_t>{{"af_login", 1}, {"af_level_achieved", 5}}));
+    auto other = fetch("d-2");
+    ASSERT_EQ(other.events().size(), 1u);
+    EXPECT_EQ(other.events().begin()->second->val(), 4294967302) << "kept in 64 bits";
+    EXPECT_FALSE(fetch("d-3").HasEvents());
 }

@@ -81,12 +81,13 @@ TEST_F(Attribution, EachClassOfNameIsAdmittedByItsOwnRule) {
     EXPECT_FALSE(flyer->DeviceAFDic.contains("af_clear_stage")) << "repeatable names are never kept";
 
     sink.sent.clear();
-    Level(1);
+    Level(3);
     flyer->AddAppsflyEvent("af_level_achieved");
+    EXPECT_EQ(flyer->DeviceAFDic.at("af_level_achieved"), 1) << "the first report stores 1, whatever the level";
     Level(5);
     flyer->AddAppsflyEvent("af_level_achieved");
     flyer->AddAppsflyEvent("af_level_achieved");
-    Level(3);
+    Level(4);
     flyer->AddAppsflyEvent("af_level_achieved");
     EXPECT_EQ(sink.sent, (Strings{"af_level_achieved=1", "af_level_achieved=5"}));
     EXPECT_EQ(flyer->DeviceAFDic.at("af_level_achieved"), 5);

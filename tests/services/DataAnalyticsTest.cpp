@@ -8,8 +8,11 @@
 #include "core/ChannelType.h"
 #include "core/CoreFixture.h"
 #include "core/GameTime.h"
+#include "core/LoadingStage.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "engine/Files.h"
+#include "net/login/LoginManager.h"
 #include "services/DataAnalytics.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/SecrecyCheck.h"
@@ -83,7 +86,27 @@ TEST_F(GuideAnalytics, EachReportSendsItsIdsToTheServiceInOrder) {
         std::vector<std::string> ids;
     };
     const std::vector<Case> cases = {
-        {"loading step", [&] { analytics->LoadingPass(9, 1.1f); }, {"Loading:09_1.10"}},
+        {"new account's creation",
+         [&] {
+             analytics->LoadingPass(9, 1.1f);
+             analytics->NewAccoutStatistic(LoadingStage::LoginAccount, "1.1f");
+         },
+         {"Loading:09_1.10", "newAccountLoginAccount:1.1f"}},
+        // The computed steps, as the version check and the log-in reply make them.
+        {"version check code 0",
+         [&] {
+             const float step = 3.0f + 0 / 10.0f;
+             analytics->LoadingPass(8, step);
+             analytics->NewAccoutStatistic(LoadingStage::CheckVersion, LoginManager::StepText(step));
+         },
+         {"Loading:08_3.00", "newAccountCheckVersion:3"}},
+        {"log-in of account type 1",
+         [&] {
+             const float step = 6.0f + 1 / 10.0f;
+             analytics->LoadingPass(9, step);
+             analytics->NewAccoutStatistic(LoadingStage::LoginAccount, LoginManager::StepText(step));
+         },
+         {"Loading:09_6.10", "newAccountLoginAccount:6.1"}},
         {"guide step", [&] { analytics->GuideExcute(5, 12); }, {"GuideStep:05_012"}},
         {"medals", [&] { analytics->OnMatchStart(1234); }, {"MatchStart:1200~1300"}},
         {"no medals", [&] { analytics->OnMatchStart(99); }, {"MatchStart:0~100"}},
@@ -154,6 +177,31 @@ TEST_F(GuideAnalytics, TheChannelValueNamesTheLocalChannelApart) {
     Setting::ChannelType = ChannelType::Kelpra_Android;
     EXPECT_EQ(DataAnalytics::ChannelValue(), "Kelpra_Android");
     EXPECT_TRUE(DataAnalytics::Analytics());
+}
+
+// A burst of steps, each within 2 s of the one before, writes the settings once, 2 s after the last.
+TEST_F(GuideAnalytics, ABurstOfStepsIsWrittenOnceTwoSecondsAfterTheLast) {
+    const std::string file = persistent.File(SaveManager::PerServerFileName("Saved", save->m_device.ServerId));
+    auto seconds = [&](double s) {
+        for (double t = 0; t < s; t += 0.05) Tick(0.05);
+    };
+    auto written = [&] { return engine::Files::Exists(file); };
+    engine::Files::Delete(file);
+    for (int32_t step = 1; step <= 3; ++step) {
+        analytics->GuideExcute(4, step);
+        seconds(1.5);
+        EXPECT_FALSE(written()) << "step " << step << ": still within 2 s of the last report";
+    }
+    seconds(0.7);
+    ASSERT_TRUE(written());
+    EXPECT_FALSE(analytics->m_has_save);
+    save->m_setting = SettingSave();
+    save->LoadSetting();
+    EXPECT_EQ(save->m_setting.GstepSave, (std::vector<int32_t>{0, 0, 0, 3, 0}));
+    // Nothing new: no second write.
+    engine::Files::Delete(file);
+    seconds(3);
+    EXPECT_FALSE(written());
 }
 
 TEST_F(GuideAnalytics, AQuitWithUnsavedGuideReportsWritesTheSettingsAtOnce) {

@@ -15,7 +15,9 @@
 #include "commerce/panels/MarketShopIcon.h"
 #include "commerce/panels/ShopController.h"
 #include "commerce/panels/ShopTestParts.h"
+#include "core/ChannelType.h"
 #include "core/ClientRoot.h"
+#include "core/Setting.h"
 #include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
@@ -26,7 +28,9 @@
 #include "protocol/SprotoPack.h"
 #include "protocol/meta/shop.h"
 #include "protocol/player/markets.h"
+#include "services/AppsFlyerHandle.h"
 #include "services/ChannelSdks.h"
+#include "services/DataAnalytics.h"
 #include "services/StoreSdk.h"
 #include "support/screens/ScreenKit.h"
 
@@ -289,6 +293,73 @@ TEST_F(ShopServerTest, ARefreshThroughItsRequestAndThePushRefillsTheMarket) {
     EXPECT_EQ(kit.TextOf("WinTwoButton/Type1/Info"), "Not enough crystals.");
     EXPECT_EQ(kit.RequestsOf(SprotoType::HandleRefreshBlackMarket::Tag).size(), refreshes);
     EXPECT_EQ(Crystals(), 0);
+}
+
+// The server's paid notice after a credit reaches the channel's reports: on 8 the purchase event
+// and, for the account's first purchase of the card, the card's once-only event; on 4 the pay
+// point with the notice's payment and order. Every store sale is one business event.
+TEST_F(ShopServerTest, ThePaidNoticeAfterACreditReachesTheChannelsReports) {
+    ASSERT_NE(AppsFlyerHandle::Instance, nullptr);
+    ASSERT_NE(DataAnalytics::Instance, nullptr);
+    constexpr int kNotice = SprotoType::PayInfoNotify::Tag;
+    const std::string purchase =
+        "af_purchase(paytime=1,af_revenue=af_monthly_card_resource,af_content_type=MonthlyCard,af_content_id=2031,"
+        "af_currency=USD)";
+    struct Case {
+        const char* what;
+        ChannelType channel;
+        std::vector<std::string> flyer;
+        bool payPoint;
+    };
+    const Case cases[] = {
+        {"the first card of its kind", ChannelType::Japan_Android, {purchase, "af_monthly_card_resource"}, false},
+        // The component forgot it; the server's notice says the account bought it before.
+        {"the same card again", ChannelType::Japan_Android, {purchase}, false},
+        {"an aggregator channel", ChannelType::Kelpra_Android, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Setting::ChannelType = c.channel;
+        AppsFlyerHandle::Instance->events.clear();
+        AppsFlyerHandle::Instance->DeviceAFDic.clear();
+        DataAnalytics::Instance->events.clear();
+        const size_t notices = kit.AnswersOf(kNotice).size();
+        PaymentSystem::Instance->Pay("sample.goods.2031", nullptr);
+        ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
+        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(kNotice).size() > notices; }));
+        const std::string text = kit.AnswersOf(kNotice).back().text;
+        const size_t at = text.find("order:");
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::string order = text.substr(at + 6, text.find(';', at) - at - 6);
+        if (c.payPoint) {
+            const std::string point = "KpPayPoint:Price:30ProductId:sample.goods.2031OrderNum:" + order;
+            ASSERT_TRUE(kit.StepUntil([&] {
+                const auto& events = DataAnalytics::Instance->events;
+                return std::find(events.begin(), events.end(), point) != events.end();
+            }));
+        } else {
+            ASSERT_TRUE(kit.StepUntil([&] { return AppsFlyerHandle::Instance->events.size() >= c.flyer.size(); }));
+            kit.Step();
+        }
+        EXPECT_EQ(AppsFlyerHandle::Instance->events, c.flyer);
+    }
+    const std::vector<std::string> lines = trace.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind(
+                                           "GameAnalytics.NewBusinessEventGooglePlay(USD, 0, Consumable, "
+                                           "sample.goods.2031, ",
+                                           0) == 0;
+                            }),
+              3);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("MobileAnalytics.OnChargeRequest(", 0) == 0 &&
+                                       line.find(", sample.goods.2031, 30, CNY, 30, Kelpra)") != std::string::npos;
+                            }),
+              1)
+        << "only the aggregator's purchase";
+    Setting::ChannelType = ChannelType::Lan;
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commerce/TaskFixture.h"
 #include "commerce/panels/TaskController.h"
 #include "commerce/panels/TaskTips.h"
+#include "core/ChannelType.h"
+#include "core/Setting.h"
 #include "core/ui/PanelTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
+#include "protocol/meta/sdk.h"
 #include "protocol/meta/tasks.h"
 
 namespace tasktest {
@@ -74,8 +78,13 @@ TEST_F(TaskScreenTest, ClaimingAGroupsLastTaskShowsTheUnlockedGroupsInTheSameRef
     Load(WithGroups({{10, {{kShare, 1}}}}));
     kit.Open(UIPanel::Task);
     kit.Step();
+    Setting::ChannelType = ChannelType::Lan;
     ASSERT_TRUE(kit.Click(Row(kShare) + "/GetBox/ButtonGet"));
     EXPECT_EQ(Sent(SprotoType::TaskReceive::Tag).size(), 1u);
+    // Task 101's claim reaches the device's attribution record on the server on every channel.
+    const std::vector<std::string> recorded = Texts(SprotoType::SetAppsFlyerEvent::Tag);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NE(recorded[0].find("key:af_tutorial_newquest;val:1;"), std::string::npos) << recorded[0];
     TaskController* screen = Screen();
     EXPECT_FALSE(screen->m_tasks.contains(kShare));
     EXPECT_TRUE(screen->m_tasks.contains(kGetRune));
