@@ -389,7 +389,7 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     panel->m_input_brevik_account->SetText("ranger");
     panel->m_input_brevik_pwd->SetText("pw-7781");
     panel->m_button_brevik_confirm->Press();
-    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 1) << "the account, never the password, is written down";
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger, ***)"), 1) << "the account, never the password, is written down";
     EXPECT_EQ(SaveManager::Instance->m_device.BrevikPwd, "pw-7781");
     EXPECT_EQ(SaveManager::Instance->m_device.BrevikAccount, "ranger");
     EXPECT_EQ(ReadFile(persistent.File(SaveManager::DeviceFileName)).find("ranger"), std::string::npos);
@@ -398,7 +398,7 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(calls("BrevikSdk.LoginDirect()"), 1);
     SaveManager::Instance->m_device.IsChangePwd = true;
     panel->m_button_brevik_login->Press();
-    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 2);
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger, ***)"), 2);
     for (const std::string& line : sdk.Lines()) EXPECT_EQ(line.find("pw-7781"), std::string::npos) << line;
     EXPECT_FALSE(LogHas("pw-7781"));
 
