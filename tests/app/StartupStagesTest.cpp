@@ -17,6 +17,7 @@
 
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
+#include "base/Log.h"
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
 #include "core/GameTime.h"
@@ -289,6 +290,26 @@ TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
     EXPECT_NE(shown.find("Down for maintenance"), std::string::npos) << shown;
     ok->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
+}
+
+TEST_F(StartupStagesTest, OnThePublishersChannelTheMaintenanceRestartRunsTheAfterRestartStep) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    // Channel 8 checks at the same partition as channel 1.
+    std::string conf = *engine::Files::ReadText(package.File("server_conf.json"));
+    conf.replace(conf.find(R"("Channels": [1])"), 15, R"("Channels": [1, 8])");
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 1;
+    answer.error = "Down for maintenance";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    const int32_t starts = Starts();
+    base::LogCapture log;
+    engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK")->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
+    EXPECT_TRUE(log.Contains("brevik centerfloatdismiss"));
+    EXPECT_TRUE(log.Contains("brevik ExitGame:"));
 }
 
 // The web server's data: the sample set with one map changed and a newer list, so that the hot
@@ -714,10 +735,16 @@ TEST_F(PublisherLoginTest, TheFormsLogInReachesTheGameServerAndItsAcceptanceIsRe
     EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});
 }
 
-TEST_F(PublisherLoginTest, AnAnswerWithoutATokenIsRefusedByTheGameServerAndTheSdkIsToldSo) {
-    LogInThroughTheForm(R"({"userId":"bv-e2e","token":""})");
+TEST_F(PublisherLoginTest, ADirectLogInWithoutATokenIsRefusedByTheGameServerAndTheSdkIsToldSo) {
+    Boot();
+    ASSERT_TRUE(RunUntil([this] { return LoggingIn() && Panel()->Obj_Japan->activeSelf(); }));
+    sdk.Script("LoginDirect", "onLoginSuccessDirect", R"({"userId":"bv-e2e","token":""})");
+    sdk.Clear();
+    Panel()->m_button_brevik_direct->Press();
+    EXPECT_EQ(sdk.Methods(), std::vector<std::string>{"LoginDirect"});
     ASSERT_TRUE(RunUntil([this] { return !After("LoginFail").empty(); }));
     EXPECT_TRUE(After("LoginSuccess").empty());
+    EXPECT_FALSE(Panel()->Obj_Japan->activeSelf());
     EXPECT_NE(Stage(), LoadingStage::Finished);
     secrecy.AddLines(trace.Lines(), "SdkTrace");
     EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});

@@ -232,6 +232,20 @@ TEST_F(BrevikHandlerTest, PaymentResultsShowTheirTipAndHideTheWaitingOverlayShow
     }
 }
 
+TEST_F(BrevikHandlerTest, WithoutAnActivityTheHandlerStillStartsAndEachSdkCallIsOneErrorLine) {
+    PublisherDouble bare(false);
+    BrevikEventHandle* handler = AddHandler();
+    EXPECT_EQ(BrevikEventHandle::Ins(), handler);
+    EXPECT_TRUE(log.Contains("brevikSdk SetListener!!!"));
+    EXPECT_TRUE(log.Contains("setListener error, current activity is null"));
+    log.Clear();
+    engine::Messages::Post("BrevikEventHandle", "onOrderId", "ord-x");
+    kit.Step();
+    EXPECT_TRUE(log.Contains("PaymentAboard error, current activity is null"));
+    EXPECT_TRUE(bare.Calls().empty());
+    EXPECT_TRUE(sdk.Calls().empty());
+}
+
 class BrevikOrderPostTest : public BrevikHandlerTest {
 protected:
     BrevikOrderPostTest() {
