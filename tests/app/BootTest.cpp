@@ -399,6 +399,13 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     SaveManager::Instance->m_device.IsChangePwd = true;
     panel->m_button_brevik_login->Press();
     EXPECT_EQ(calls("BrevikSdk.Login(ranger, ***)"), 2);
+    // The direct log-in button asks the publisher on its channels only.
+    for (const auto& [channel, direct] : {std::pair{1, 1}, std::pair{8, 2}, std::pair{10, 2}, std::pair{9, 3}}) {
+        SCOPED_TRACE(channel);
+        Setting::ChannelType = static_cast<ChannelType>(channel);
+        panel->m_button_brevik_direct->Press();
+        EXPECT_EQ(calls("BrevikSdk.LoginDirect()"), direct);
+    }
     for (const std::string& line : sdk.Lines()) EXPECT_EQ(line.find("pw-7781"), std::string::npos) << line;
     EXPECT_FALSE(LogHas("pw-7781"));
 
