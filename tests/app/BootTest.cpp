@@ -368,6 +368,13 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
     AccountSystem::Instance->loginView()->ShowJapanChoices();
     EXPECT_TRUE(panel->Obj_Japan->activeSelf());
+    // The publisher's answers: a log-in hides the choices, a refused password shows the form.
+    AccountSystem::Instance->loginView()->HideJapanChoices();
+    EXPECT_FALSE(panel->Obj_Japan->activeSelf());
+    AccountSystem::Instance->loginView()->ShowBrevikLogin();
+    EXPECT_TRUE(panel->Obj_BrevikLogin->activeSelf());
+    panel->Obj_BrevikLogin->SetActive(false);
+    AccountSystem::Instance->loginView()->ShowJapanChoices();
     for (const int32_t channel : {1, 10}) {
         SCOPED_TRACE(channel);
         Setting::ChannelType = static_cast<ChannelType>(channel);
