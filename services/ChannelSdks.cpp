@@ -26,29 +26,6 @@ void GameAnalytics::Initialize() {
 bool GameAnalytics::Initialized() { return g_analyticsInitialized; }
 void GameAnalytics::Reset() { g_analyticsInitialized = false; }
 
-namespace brevik {
-void BrevikSdk::SetSandBox(bool on) {
-    SdkTrace::Add(std::string("BrevikSdk.SetSandBox(") + (on ? "true" : "false") + ")");
-}
-void BrevikSdk::SetLanguage(BillingLanguage language) {
-    SdkTrace::Add(language == BillingLanguage::JAPANESE ? "BrevikSdk.SetLanguage(JAPANESE)"
-                                                        : "BrevikSdk.SetLanguage(ENGLISH)");
-}
-void BrevikSdk::SetGameId(std::string_view gameId) {
-    SdkTrace::Add("BrevikSdk.SetGameId(" + std::string(gameId) + ")");
-}
-void BrevikSdk::SetVersion(BillingVersion version) {
-    SdkTrace::Add(version == BillingVersion::GOOGLE_JAPAN ? "BrevikSdk.SetVersion(GOOGLE_JAPAN)"
-                                                          : "BrevikSdk.SetVersion(GOOGLE)");
-}
-void BrevikSdk::UserCenterFloatViewDismiss() { SdkTrace::Add("BrevikSdk.UserCenterFloatViewDismiss()"); }
-void BrevikSdk::ExitGame() { SdkTrace::Add("BrevikSdk.ExitGame()"); }
-void BrevikSdk::Login(std::string_view account, std::string_view) {
-    SdkTrace::Add("BrevikSdk.Login(" + std::string(account) + ")");
-}
-void BrevikSdk::LoginDirect() { SdkTrace::Add("BrevikSdk.LoginDirect()"); }
-}  // namespace brevik
-
 namespace Tavro {
 TavroSdk& TavroSdk::GetInstance() {
     static TavroSdk sdk;
@@ -143,10 +120,11 @@ namespace channelsdk {
 
 void InitChannelSdks(int32_t channel) {
     if (channel == 8 || channel == 9) {
-        brevik::BrevikSdk::SetSandBox(false);
-        brevik::BrevikSdk::SetLanguage(brevik::BillingLanguage::JAPANESE);
-        brevik::BrevikSdk::SetVersion(brevik::BillingVersion::GOOGLE_JAPAN);
-        brevik::BrevikSdk::SetGameId(SdkSettings::PublisherGameId);
+        brevik::BrevikSdk& sdk = brevik::BrevikSdk::GetInstance();
+        sdk.SetSandBox(false);
+        sdk.SetLanguage(brevik::BillingLanguage::JAPANESE);
+        sdk.SetGameId(SdkSettings::PublisherGameId);
+        sdk.SetVersion(brevik::BillingVersion::GOOGLE_JAPAN);
     } else if (channel == 10 || channel == 11) {
         Tavro::TavroSdk::GetInstance().InitLoginSdk();
         Tavro::TavroSdk::GetInstance().InitDataSdk();
@@ -180,8 +158,8 @@ void AfterRestart(int32_t channel) {
     if (channel >= 4 && channel <= 7) {
         ChannelAggregatorSdk::Logout();
     } else if (channel == 8 || channel == 9) {
-        brevik::BrevikSdk::UserCenterFloatViewDismiss();
-        brevik::BrevikSdk::ExitGame();
+        brevik::BrevikSdk::GetInstance().UserCenterFloatViewDismiss();
+        brevik::BrevikSdk::GetInstance().ExitGame();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "services/analytics/AnalyticsServices.h"
+#include "services/publisher/BrevikSdk.h"
 #include "services/sdk/SdkTrace.h"
 
 // The values the channels' SDKs are started with. They are settings of the build; the defaults
@@ -22,6 +23,11 @@ struct SdkSettings {
     static inline std::string MobileAnalyticsAppId = "00000000000000000000000000000000";
     // The game's id in the first publisher's system (a short decimal text).
     static inline std::string PublisherGameId = "0";
+    // The game's server id in the first publisher's system (a short decimal text).
+    static inline std::string PublisherServerId = "0";
+    // The base address (scheme, host, port) of the first publisher's pay endpoint, which receives
+    // each new order.
+    static inline std::string PayEndpoint = "https://pay.example.invalid";
     // The application's package id, per channel.
     static std::string PackageId(int32_t channel);
     // The game services' leaderboard of the medal totals (an 18-character id).
@@ -36,25 +42,7 @@ public:
     static void Reset();
 };
 
-// The first publisher's SDK (channels 8 and 9).
-namespace brevik {
-enum class BillingLanguage : int32_t { ENGLISH = 0, JAPANESE = 1 };
-enum class BillingVersion : int32_t { GOOGLE = 0, GOOGLE_JAPAN = 1 };
-class BrevikSdk {
-public:
-    static void SetSandBox(bool on);
-    static void SetLanguage(BillingLanguage language);
-    static void SetGameId(std::string_view gameId);
-    static void SetVersion(BillingVersion version);
-    static void UserCenterFloatViewDismiss();
-    static void ExitGame();
-    // The log-in with the account and password the player gave (the password is never traced),
-    // and the direct log-in of a device whose password was never changed. Their answers reach
-    // the log-in listener (none headless).
-    static void Login(std::string_view account, std::string_view password);
-    static void LoginDirect();
-};
-}  // namespace brevik
+// The first publisher's SDK (channels 8 and 9): services/publisher/BrevikSdk.h.
 
 // The second publisher's SDK (channels 10 and 11).
 namespace Tavro {

@@ -36,6 +36,7 @@ void RegisterComponents() {
     RegisterSceneListener<BrevikEventHandle>("BrevikEventHandle");
     RegisterSceneListener<ChannelSdkEventHandle>("ChannelSdkEventHandle");
     ChannelSdkEventHandle::RegisterMessages();
+    brevik::BrevikListener::RegisterMessages();
     // The process's one bridge, as the platform's is.
     static AndroidProxyBridge bridge;
     engine::SystemInfo::Current().android = &bridge;

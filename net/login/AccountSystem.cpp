@@ -496,6 +496,8 @@ void AccountSystem::OnLogin(const SprotoType::Login::response& reply) {
     if (code != 0) {
         base::LogError("log-in refused: code " + std::to_string(code));
         if (code == -1) Funnel(7, "7");
+        // The publisher's SDK hears of the refusal before the client handles it.
+        if (m_account_type == AccountTypeEnum::BrevikJP) brevik::BrevikSdk::GetInstance().LoginFail();
         EndLogin(static_cast<int32_t>(code));
         return;
     }
@@ -519,8 +521,13 @@ void AccountSystem::OnLogin(const SprotoType::Login::response& reply) {
     if ((m_account_type == AccountTypeEnum::BrevikJP && japan) ||
         ((m_account_type == AccountTypeEnum::Tavro || m_account_type == AccountTypeEnum::TavroGuest) && TavroChannel()))
         AddAppsflyEvent("af_login", {{"uid", s_uid}});
+    const bool publisher = m_account_type == AccountTypeEnum::BrevikJP;
     EndLogin(0);
     if (m_account_type == AccountTypeEnum::Tavro) Tavro::TavroSdk::GetInstance().LoginSuccess(TavroStoredAccount().uid);
+    if (publisher) {
+        brevik::BrevikSdk::GetInstance().LoginSuccess();
+        brevik::BrevikSdk::GetInstance().SendLoginForm();
+    }
 }
 
 void AccountSystem::EndLogin(int32_t code) {

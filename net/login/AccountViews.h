@@ -11,6 +11,10 @@ public:
     virtual void ShowTavroChoices() = 0;
     // Obj_Japan: the first publisher's log-in choices (channels 8 and 9).
     virtual void ShowJapanChoices() = 0;
+    // The first publisher's answers: a log-in hides Obj_Japan; a refused account and password
+    // show the form (Obj_BrevikLogin) again.
+    virtual void HideJapanChoices() {}
+    virtual void ShowBrevikLogin() {}
 };
 
 // The settings screen's bind buttons (SettingController.RefreshBindButton; registered while open).

@@ -354,6 +354,9 @@ engine::Routine LoadingStageMachine::ChannelPostRoutine() {
     }
     Setting::ServerId = outcome->address.host;
     Setting::ServerPort = outcome->address.port;
+    // The publisher's SDK learns the game's server once it is chosen, before the connection.
+    if (const int32_t channel = ChannelNumber(); channel == 8 || channel == 9)
+        brevik::BrevikSdk::GetInstance().SetServerId(SdkSettings::PublisherServerId);
     NextStage(LoadingStage::CreateConnect);
 }
 

@@ -24,6 +24,7 @@
 #include "net/connection/Sessions.h"
 #include "net/login/LoadingStageMachine.h"
 #include "protocol/meta/account.h"
+#include "services/ChannelSdks.h"
 
 namespace {
 
@@ -258,7 +259,10 @@ bool LoginManager::ActOnCheckReply(const CheckReply& reply) {
         return false;
     }
     if (reply.server_status == 1) {
-        ShowMessage(reply.error, [] { ClientRoot::ReloadLevel(); });
+        ShowMessage(reply.error, [] {
+            ClientRoot::ReloadLevel();
+            channelsdk::AfterRestart(static_cast<int32_t>(Setting::ChannelType));
+        });
         return false;
     }
     if (reply.server_status == 2) {
@@ -277,6 +281,7 @@ bool LoginManager::ActOnCheckReply(const CheckReply& reply) {
             Setting::SetHttpCheckVersionUrl(target);
             if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->KeptJumpUrl = target;
             ClientRoot::ReloadLevel();
+            channelsdk::AfterRestart(static_cast<int32_t>(Setting::ChannelType));
             return false;
         }
     }

@@ -40,6 +40,7 @@ void LoadingController::Build(engine::UINode& root) {
     engine::UINode japan = root.Child("Obj_Japan").Active(false);
     japan.Button("ButtonEnter", "btn_yellow", "UI_EnterGame").Size(360, 110).Pos(0, 0);
     japan.Button("ButtonLogin", "btn_yellow", "UI_Login").Size(360, 110).Pos(0, -140);
+    japan.Button("ButtonDirectLogin", "btn_yellow", "UI_Guest").Size(360, 110).Pos(0, -280);
     engine::UINode brevik = root.Child("Obj_BrevikLogin").Active(false);
     brevik.Input("InputAccount").Size(600, 80).Pos(0, 80);
     brevik.Input("InputPassword").Size(600, 80).Pos(0, -20);
@@ -54,6 +55,7 @@ void LoadingController::Awake() {
     if (m_button_brevik_enter) m_button_brevik_enter->onClick.AddListener([this] { OnClickBrevikEnterGame(); }, Life());
     if (m_button_brevik_login)
         m_button_brevik_login->onClick.AddListener([this] { OnClickButtonBrevikLogin(); }, Life());
+    if (m_button_brevik_direct) m_button_brevik_direct->onClick.AddListener([this] { OnClickDirectLogin(); }, Life());
     if (m_button_brevik_confirm)
         m_button_brevik_confirm->onClick.AddListener([this] { OnClickBrevikLoginConfirm(); }, Life());
     if (m_button_gp) m_button_gp->onClick.AddListener([this] { OnClickGP(); }, Life());
@@ -156,6 +158,14 @@ void LoadingController::ShowJapanChoices() {
     if (Obj_Japan) Obj_Japan->SetActive(true);
 }
 
+void LoadingController::HideJapanChoices() {
+    if (Obj_Japan) Obj_Japan->SetActive(false);
+}
+
+void LoadingController::ShowBrevikLogin() {
+    if (Obj_BrevikLogin) Obj_BrevikLogin->SetActive(true);
+}
+
 void LoadingController::OnClickTavroGuest() {
     if (Obj_Tavro) Obj_Tavro->SetActive(false);
     if (AccountSystem::Instance) AccountSystem::Instance->LoginLocalTavroAccount();
@@ -182,9 +192,14 @@ void LoadingController::OnClickButtonBrevikLogin() {
         return;
     }
     if (!device->IsChangePwd)
-        brevik::BrevikSdk::LoginDirect();
+        brevik::BrevikSdk::GetInstance().LoginDirect();
     else
-        brevik::BrevikSdk::Login(device->BrevikAccount, device->BrevikPwd);
+        brevik::BrevikSdk::GetInstance().Login(device->BrevikAccount, device->BrevikPwd);
+}
+
+void LoadingController::OnClickDirectLogin() {
+    const int32_t channel = ChannelNumber();
+    if (channel == 8 || channel == 9) brevik::BrevikSdk::GetInstance().LoginDirect();
 }
 
 void LoadingController::OnClickBrevikLoginConfirm() {
@@ -193,5 +208,5 @@ void LoadingController::OnClickBrevikLoginConfirm() {
     // Kept for this start only: the publisher's answer decides whether they are saved.
     device.BrevikAccount = m_input_brevik_account->text();
     device.BrevikPwd = m_input_brevik_pwd->text();
-    brevik::BrevikSdk::Login(device.BrevikAccount, device.BrevikPwd);
+    brevik::BrevikSdk::GetInstance().Login(device.BrevikAccount, device.BrevikPwd);
 }

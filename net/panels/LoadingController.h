@@ -42,6 +42,7 @@ public:
     engine::Slot<engine::Button> m_button_gc{this, "Obj_Tavro/ButtonGC"};
     engine::Slot<engine::Button> m_button_brevik_enter{this, "Obj_Japan/ButtonEnter"};
     engine::Slot<engine::Button> m_button_brevik_login{this, "Obj_Japan/ButtonLogin"};
+    engine::Slot<engine::Button> m_button_brevik_direct{this, "Obj_Japan/ButtonDirectLogin"};
     engine::Slot<engine::InputField> m_input_brevik_account{this, "Obj_BrevikLogin/InputAccount"};
     engine::Slot<engine::InputField> m_input_brevik_pwd{this, "Obj_BrevikLogin/InputPassword"};
     engine::Slot<engine::Button> m_button_brevik_confirm{this, "Obj_BrevikLogin/ButtonConfirm"};
@@ -61,6 +62,8 @@ public:
     // The log-in choices (the account manager shows them when a log-in needs the player).
     void ShowTavroChoices() override;
     void ShowJapanChoices() override;
+    void HideJapanChoices() override;
+    void ShowBrevikLogin() override;
     // Obj_Tavro: the guest and the partner log-in buttons.
     void OnClickTavroGuest();
     void OnClickDorvelEnterGame();
@@ -71,6 +74,8 @@ public:
     // Obj_Japan: the publisher's enter-game and log-in buttons; Obj_BrevikLogin's confirm.
     void OnClickBrevikEnterGame();
     void OnClickButtonBrevikLogin();
+    // Obj_Japan's direct log-in (channels 8 and 9).
+    void OnClickDirectLogin();
     void OnClickBrevikLoginConfirm();
 
     // The panel's layout (the template of Loading): the children its slots name.

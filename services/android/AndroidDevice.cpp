@@ -1,6 +1,7 @@
 #include "services/android/AndroidDevice.h"
 
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -34,6 +35,38 @@ Device::Method Recorder(std::string call, Value answer = {}, bool hidden = false
         return answer;
     };
 }
+
+// "<call>(a, ***)": the arguments from `firstSecret` on (passwords) written hidden.
+Device::Method SecretRecorder(std::string call, size_t firstSecret) {
+    return [call = std::move(call), firstSecret](const Object&, const Args& args) -> Value {
+        std::string line = call + "(";
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) line += ", ";
+            line += i >= firstSecret ? std::string(sdk::kHidden) : Describe(args[i]);
+        }
+        SdkTrace::Add(line + ")");
+        return {};
+    };
+}
+
+// The first publisher's SDK methods on the activity (channels 8 and 9): recorded, never answered.
+constexpr const char* kPublisherMethods[] = {
+    "SetOmbrelGameObjectName",
+    "SetSandBox",
+    "SetVersion",
+    "SetLanguage",
+    "SetGameId",
+    "SetServerId",
+    "SetAccountId",
+    "CreateOrder",
+    "PaymentAboard",
+    "SetLoginForm",
+    "LoginDirect",
+    "LoginSuccess",
+    "LoginFail",
+    "UserCenterFloatViewShow",
+    "UserCenterFloatViewDismiss",
+};
 
 }  // namespace
 
@@ -74,6 +107,11 @@ Device& Device::Recording() {
         }
         device.Define(std::string(kActivityClass)).methods["copyTextToClipboard"] =
             Recorder("Activity.copyTextToClipboard");
+        Class& activity = device.Define(std::string(kActivityClass));
+        for (const char* method : kPublisherMethods)
+            activity.methods[method] = SecretRecorder(std::string("BrevikSdk.") + method, SIZE_MAX);
+        activity.methods["Login"] = SecretRecorder("BrevikSdk.Login", 1);
+        activity.methods["VisitorsModelChangePassWords"] = SecretRecorder("BrevikSdk.VisitorsModelChangePassWords", 0);
         // No store services on this device (status 1, missing).
         device.Define("com.google.android.gms.common.GoogleApiAvailability")
             .staticMethods["isGooglePlayServicesAvailable"] =

@@ -10,7 +10,8 @@
 // its own; otherwise the recording default (Recording()) answers, which holds the application's
 // class "com.corvane.lib.ShareUtil" ("ShareText" and "openApp" recorded, "GetClipContent" "",
 // "isTaptapInstalled" and "joinQQGroup" false; static and instance forms alike) and an activity
-// with "copyTextToClipboard", each call one SdkTrace line. Every device keeps its calls in memory
+// with "copyTextToClipboard" and the first publisher's SDK methods (recorded as "BrevikSdk.<method>",
+// passwords "***", never answered), each call one SdkTrace line. Every device keeps its calls in memory
 // for tests (Calls), never in a log line.
 #include <cstddef>
 #include <cstdint>

@@ -378,6 +378,13 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
     AccountSystem::Instance->loginView()->ShowJapanChoices();
     EXPECT_TRUE(panel->Obj_Japan->activeSelf());
+    // The publisher's answers: a log-in hides the choices, a refused password shows the form.
+    AccountSystem::Instance->loginView()->HideJapanChoices();
+    EXPECT_FALSE(panel->Obj_Japan->activeSelf());
+    AccountSystem::Instance->loginView()->ShowBrevikLogin();
+    EXPECT_TRUE(panel->Obj_BrevikLogin->activeSelf());
+    panel->Obj_BrevikLogin->SetActive(false);
+    AccountSystem::Instance->loginView()->ShowJapanChoices();
     for (const int32_t channel : {1, 10}) {
         SCOPED_TRACE(channel);
         Setting::ChannelType = static_cast<ChannelType>(channel);
@@ -399,7 +406,7 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     panel->m_input_brevik_account->SetText("ranger");
     panel->m_input_brevik_pwd->SetText("pw-7781");
     panel->m_button_brevik_confirm->Press();
-    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 1) << "the account, never the password, is written down";
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger, ***)"), 1) << "the account, never the password, is written down";
     EXPECT_EQ(SaveManager::Instance->m_device.BrevikPwd, "pw-7781");
     EXPECT_EQ(SaveManager::Instance->m_device.BrevikAccount, "ranger");
     EXPECT_EQ(ReadFile(persistent.File(SaveManager::DeviceFileName)).find("ranger"), std::string::npos);
@@ -408,7 +415,14 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(calls("BrevikSdk.LoginDirect()"), 1);
     SaveManager::Instance->m_device.IsChangePwd = true;
     panel->m_button_brevik_login->Press();
-    EXPECT_EQ(calls("BrevikSdk.Login(ranger)"), 2);
+    EXPECT_EQ(calls("BrevikSdk.Login(ranger, ***)"), 2);
+    // The direct log-in button asks the publisher on its channels only.
+    for (const auto& [channel, direct] : {std::pair{1, 1}, std::pair{8, 2}, std::pair{10, 2}, std::pair{9, 3}}) {
+        SCOPED_TRACE(channel);
+        Setting::ChannelType = static_cast<ChannelType>(channel);
+        panel->m_button_brevik_direct->Press();
+        EXPECT_EQ(calls("BrevikSdk.LoginDirect()"), direct);
+    }
     for (const std::string& line : sdk.Lines()) EXPECT_EQ(line.find("pw-7781"), std::string::npos) << line;
     EXPECT_FALSE(LogHas("pw-7781"));
 

@@ -79,7 +79,7 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
         {ChannelType::Kelpra_Android, {"GameAnalytics.Initialize()"}},
         {ChannelType::Japan_Android, WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()",
                                                       "BrevikSdk.SetSandBox(false)", "BrevikSdk.SetLanguage(JAPANESE)",
-                                                      "BrevikSdk.SetVersion(GOOGLE_JAPAN)", "BrevikSdk.SetGameId(0)"},
+                                                      "BrevikSdk.SetGameId(0)", "BrevikSdk.SetVersion(GOOGLE_JAPAN)"},
                                                      8)},
         {ChannelType::Tavro_Ios, WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()",
                                                   "TavroSdk.InitLoginSdk()", "TavroSdk.InitDataSdk()"},
@@ -147,7 +147,8 @@ TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
         {ChannelType::Lan, false, {}},
         {ChannelType::Kelpra_Android, true, {"ChannelAggregatorSdk.Logout()"}},
         {ChannelType::KelpraHTM_Ios, true, {"ChannelAggregatorSdk.Logout()"}},
-        {ChannelType::Japan_Ios, false, {"BrevikSdk.UserCenterFloatViewDismiss()", "BrevikSdk.ExitGame()"}},
+        // The publisher's two steps only write their lines: the SDK is told nothing.
+        {ChannelType::Japan_Ios, false, {}},
         {ChannelType::Tavro_Android, false, {}},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 
 #include "app/ClientApp.h"
 #include "app/GameApp.h"
+#include "base/Log.h"
 #include "core/CoreFixture.h"
 #include "core/FileMD5.h"
 #include "core/GameTime.h"
@@ -40,9 +41,13 @@
 #include "net/panels/LoadingController.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
+#include "services/ChannelSdks.h"
 #include "services/DataAnalytics.h"
 #include "services/PlatformBridges.h"
 #include "services/ads/AdsController.h"
+#include "services/sdk/SdkTrace.h"
+#include "support/PublisherDouble.h"
+#include "support/SecrecyCheck.h"
 #include "support/TempFolder.h"
 #include "support/ui/TipsLine.h"
 #include "tests/app/StartupServers.h"
@@ -285,6 +290,26 @@ TEST_F(StartupStagesTest, MaintenanceShowsTheErrorTextAndOkRestarts) {
     EXPECT_NE(shown.find("Down for maintenance"), std::string::npos) << shown;
     ok->GetComponent<engine::Button>()->Press();
     ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
+}
+
+TEST_F(StartupStagesTest, OnThePublishersChannelTheMaintenanceRestartRunsTheAfterRestartStep) {
+    Setting::ChannelType = static_cast<ChannelType>(8);
+    // Channel 8 checks at the same partition as channel 1.
+    std::string conf = *engine::Files::ReadText(package.File("server_conf.json"));
+    conf.replace(conf.find(R"("Channels": [1])"), 15, R"("Channels": [1, 8])");
+    ASSERT_TRUE(engine::Files::WriteText(package.File("server_conf.json"), conf));
+    server::TestWebServer::CheckAnswer answer;
+    answer.serverStatus = 1;
+    answer.error = "Down for maintenance";
+    web->SetCheckAnswer(answer);
+    Boot();
+    ASSERT_TRUE(RunUntil(DialogOpen));
+    const int32_t starts = Starts();
+    base::LogCapture log;
+    engine::GameObject::Find("UIRoot/UIpanel/WinOneButton/ButtonOK")->GetComponent<engine::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return Starts() > starts; }));
+    EXPECT_TRUE(log.Contains("brevik centerfloatdismiss"));
+    EXPECT_TRUE(log.Contains("brevik ExitGame:"));
 }
 
 // The web server's data: the sample set with one map changed and a newer list, so that the hot
@@ -641,6 +666,88 @@ TEST_F(ServerChoiceTest, ChannelEightTakesTheGameServerFromTheChannelPost) {
     ASSERT_NE(post, requests.end());
     EXPECT_EQ(post->method, "POST");
     EXPECT_NE(post->body.find("channel_type=8"), std::string::npos) << post->body;
+}
+
+// Channel 8 through the publisher's scripted SDK: the server id before the connection, the form
+// of a first visit, the SDK's answer turned into the game log-in of account type 4, and the game
+// server's result reported back; no token or password in any log.
+class PublisherLoginTest : public ServerChoiceTest {
+protected:
+    PublisherLoginTest() {
+        Setting::ChannelType = static_cast<ChannelType>(8);
+        Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+        machine->AutoEnterGame = true;
+        web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+        SdkSettings::PublisherServerId = "27";
+        entered = machine->onStageEntered.Subscribe([this](LoadingStage stage) {
+            if (stage == LoadingStage::CreateConnect) methodsAtConnect = sdk.Methods();
+        });
+    }
+    ~PublisherLoginTest() override {
+        entered = engine::Subscription();
+        SdkSettings::PublisherServerId = "0";
+    }
+    // Boots to the log-in choice, opens the form and confirms it with the SDK's scripted answer.
+    void LogInThroughTheForm(const std::string& answer) {
+        Boot();
+        ASSERT_TRUE(RunUntil([this] { return LoggingIn() && Panel()->Obj_Japan->activeSelf(); }));
+        LoadingController* panel = Panel();
+        panel->m_button_brevik_login->Press();
+        ASSERT_TRUE(panel->Obj_BrevikLogin->activeSelf()) << "no saved account: the form";
+        panel->m_input_brevik_account->SetText("ranger-8");
+        panel->m_input_brevik_pwd->SetText("pw-e2e-secret");
+        sdk.Script("Login", "onLoginSuccess", answer);
+        sdk.Clear();
+        panel->m_button_brevik_confirm->Press();
+    }
+    std::vector<std::string> After(const std::string& method) const {
+        const std::vector<std::string> all = sdk.Methods();
+        auto at = std::find(all.begin(), all.end(), method);
+        return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, all.end());
+    }
+
+    testsupport::SecrecyCheck secrecy{{"tk-e2e-secret", "pw-e2e-secret"}};
+    SdkTrace trace;
+    testsupport::PublisherDouble sdk;
+    engine::Subscription entered;
+    std::vector<std::string> methodsAtConnect;
+};
+
+TEST_F(PublisherLoginTest, TheFormsLogInReachesTheGameServerAndItsAcceptanceIsReportedBack) {
+    LogInThroughTheForm(
+        R"({"accoutType":"type.random","userName":"Ranger","userId":"bv-e2e","token":"tk-e2e-secret"})");
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::Finished; }, std::chrono::seconds(30)));
+    // Set up at the root's creation, registered when the handler started, the server id before
+    // the connection.
+    EXPECT_TRUE(Has(methodsAtConnect, std::string("SetServerId")));
+    EXPECT_EQ(std::vector<std::string>(methodsAtConnect.begin(), methodsAtConnect.begin() + 4),
+              (std::vector<std::string>{"SetSandBox", "SetLanguage", "SetGameId", "SetVersion"}));
+    EXPECT_TRUE(Has(methodsAtConnect, std::string("SetOmbrelGameObjectName")));
+    const std::vector<testsupport::PublisherDouble::Call> calls = sdk.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].method, "Login");
+    EXPECT_EQ(std::get<std::string>(calls[0].args.at(0)), "ranger-8");
+    EXPECT_EQ(std::get<std::string>(calls[0].args.at(1)), "pw-e2e-secret");
+    EXPECT_EQ(After("LoginSuccess"), (std::vector<std::string>{"LoginSuccess", "SetLoginForm"}));
+    EXPECT_EQ(AccountSystem::Instance->m_account_type, AccountTypeEnum::BrevikJP);
+    EXPECT_EQ(AccountSystem::Instance->m_account_id, "bv-e2e");
+    secrecy.AddLines(trace.Lines(), "SdkTrace");
+    EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});
+}
+
+TEST_F(PublisherLoginTest, ADirectLogInWithoutATokenIsRefusedByTheGameServerAndTheSdkIsToldSo) {
+    Boot();
+    ASSERT_TRUE(RunUntil([this] { return LoggingIn() && Panel()->Obj_Japan->activeSelf(); }));
+    sdk.Script("LoginDirect", "onLoginSuccessDirect", R"({"userId":"bv-e2e","token":""})");
+    sdk.Clear();
+    Panel()->m_button_brevik_direct->Press();
+    EXPECT_EQ(sdk.Methods(), std::vector<std::string>{"LoginDirect"});
+    ASSERT_TRUE(RunUntil([this] { return !After("LoginFail").empty(); }));
+    EXPECT_TRUE(After("LoginSuccess").empty());
+    EXPECT_FALSE(Panel()->Obj_Japan->activeSelf());
+    EXPECT_NE(Stage(), LoadingStage::Finished);
+    secrecy.AddLines(trace.Lines(), "SdkTrace");
+    EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});
 }
 
 TEST_F(ServerChoiceTest, AChannelPostAnswerWithoutAPortIsRefusedWithARetry) {

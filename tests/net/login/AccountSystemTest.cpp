@@ -646,9 +646,10 @@ TEST_F(AccountSystemTest, TheLogInReplySavesItsKindAndSendsAfLoginOnlyWhereDue) 
         EXPECT_EQ(save->m_setting.LoginFB, c.fb);
         EXPECT_EQ(save->m_setting.LoginGP, c.gp);
         EXPECT_EQ(save->m_setting.LoginGC, c.gc);
-        // Saved before the stage goes on, and the second publisher hears of it after.
+        // Saved before the stage goes on, and the publishers hear of it after.
         std::vector<std::string> calls = {"stage goes on"};
         if (c.type == 5) calls.push_back("TavroLoginSuccess:stored-uid");
+        if (c.type == 4) calls.insert(calls.end(), {"BrevikSdk.LoginSuccess()", "BrevikSdk.SetLoginForm()"});
         EXPECT_EQ(bridges.Calls(), calls);
         EXPECT_NE(FileText("Saved0.data").find("\"AccountType\":" + std::to_string(c.type)), std::string::npos);
     }
