@@ -294,7 +294,10 @@ void BattleController::Replay(const std::shared_ptr<::BattleInfo>& info) {
 
 void BattleController::CleanBattle(bool unloadResources) {
     BattleScene* scene = BattleScene::Current.get();
-    if (!BattleAlive() || !scene || !scene->RootGo) return;
+    // Only this screen's battle, once.
+    if (!BattleAlive() || !scene || !scene->RootGo || !scene->Run || scene->Run->SideCount() == 0 ||
+        &scene->Run->Side(0) != battle)
+        return;
     Battle& own = *battle;
     engine::Object::DestroyImmediate(scene->RootGo);
     scene->RootGo = nullptr;

@@ -462,8 +462,13 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         ASSERT_TRUE(kit.Load(info));
         info->BattleType = c.type;
         kit.zones->m_cur_daily_data = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
+        engine::GameObject* waiting = kit.panels.ui().m_obj_waiting;
+        ASSERT_NE(waiting, nullptr);
+        waiting->SetActive(false);
         kit.End(1);
         EXPECT_EQ(kit.SentTags(), c.tags);
+        // The overlay waits for a reply only when a request went out.
+        EXPECT_EQ(waiting->activeSelf(), !c.resultScreen);
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), c.resultScreen ? 1u : 0u);
         if (!c.resultScreen) continue;
@@ -556,7 +561,26 @@ TEST(BattleEnd, ARestartSendsTheRunningKindsRestartOrAfterTheEndItsStartAndLoads
     }
 }
 
-TEST(BattleEnd, AReplayRestartsUnchangedAndSendsNothingAndACleanedBattleIsNotCleanedTwice) {
+TEST(BattleEnd, AReplayRestartsUnchangedAndSendsNothing) {
+    EndKit kit;
+    auto info = kit.Setup("campaign-1011");
+    info->IsReplay = true;
+    const int32_t seed = info->RandomSeed;
+    ASSERT_TRUE(kit.Load(info));
+    kit.End(1);
+    kit.panels.sink().sent.clear();
+    const std::shared_ptr<BattleScene> before = BattleScene::Current;
+    kit.Screen().Restart();
+    EXPECT_TRUE(kit.SentTags().empty());
+    EXPECT_EQ(info->RandomSeed, seed);
+    EXPECT_TRUE(info->IsReplay);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Battle));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleLoad));
+    EXPECT_EQ(before->RootGo, nullptr);
+    EXPECT_EQ(before->Run, nullptr);  // the record is free for the new load
+}
+
+TEST(BattleEnd, ACleanedBattleIsNotCleanedTwiceAndAReplayLoadsTheMarkedRecord) {
     EndKit kit;
     auto info = kit.Setup("campaign-1011");
     ASSERT_TRUE(kit.Load(info));
