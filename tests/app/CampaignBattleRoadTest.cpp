@@ -107,6 +107,9 @@ TEST(CampaignBattleRoad,
         last = id;
     }
     EXPECT_EQ(kit.AnswersOf(152).size(), 1u);
+    // The automatic player played it.
+    const auto end = kit.RequestsOf(152).front();
+    EXPECT_NE(end.text.find("is_used_robot:1;"), std::string::npos) << end.text;
     const auto report = kit.RequestsOf(400).front();
     EXPECT_NE(report.text.find("battle_type:1;"), std::string::npos) << report.text;
     EXPECT_EQ(report.text.find("robot:"), std::string::npos) << report.text;

@@ -168,6 +168,10 @@ void BattleController::EndByKind(int32_t result) {
     const bool sends = type == BattleType::Pve || type == BattleType::Endless || type == BattleType::EndlessLadder ||
                        type == BattleType::Invade || type == BattleType::DailyZone || type == BattleType::Dungen ||
                        type == BattleType::ClimbingTower;
+    if (auto* ai = dynamic_cast<DefenseAI*>(own.DefenseAI.get()); ai && ai->UsedAI) {
+        AddChallenge(EnumChallengeTask::UseRobbit, 1);
+        robotUsed = true;
+    }
     if (!sends) {
         auto bag = std::make_shared<XTable>();
         bag->Set("type", static_cast<int32_t>(type));
@@ -176,15 +180,11 @@ void BattleController::EndByKind(int32_t result) {
         return;
     }
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(true);
-    if (auto* ai = dynamic_cast<DefenseAI*>(own.DefenseAI.get()); ai && ai->UsedAI) {
-        AddChallenge(EnumChallengeTask::UseRobbit, 1);
-        robotUsed = true;
-    }
     switch (type) {
         case BattleType::Pve: {
             const table::CheckPointDefine* point = own.Config().GetCheckPointByid(modeArg, nullptr);
             const int32_t waves = point ? point->WaveCount : 0;
-            const int32_t reached = stars >= 1 ? waves : std::clamp(wave, 0, waves);
+            const int32_t reached = stars >= 1 ? waves : std::clamp(wave, 0, std::max(waves, 0));
             const bool fullLife = !own.Hero || !own.Hero->Prop || own.Hero->Prop->Life == own.Hero->Prop->MaxLife;
             if (pve)
                 pve->CSPveBattleEnd(modeArg, stars > 0, BattleScores::PveCampaignScore(own), info.Result, reached,
