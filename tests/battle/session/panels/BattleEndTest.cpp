@@ -443,16 +443,17 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         bool replay;
         std::vector<int32_t> tags;
         bool resultScreen;
+        int killsInTasks, killsInPass;  // how often the killed monsters count
     };
     const std::vector<Case> cases = {
-        {"endless", BattleType::Endless, false, {153, 400}, false},
-        {"ladder", BattleType::EndlessLadder, false, {153, 400}, false},
-        {"invasion", BattleType::Invade, false, {160, 400}, false},
-        {"daily zone", BattleType::DailyZone, false, {174, 400}, false},
-        {"dungeon", BattleType::Dungen, false, {181, 400}, false},
-        {"climbing", BattleType::ClimbingTower, false, {184, 400}, false},
-        {"museum", BattleType::Museum, false, {400}, true},
-        {"a campaign replay", BattleType::Pve, true, {}, true},
+        {"endless", BattleType::Endless, false, {153, 400}, false, 1, 1},
+        {"ladder", BattleType::EndlessLadder, false, {153, 400}, false, 1, 1},
+        {"invasion", BattleType::Invade, false, {160, 400}, false, 2, 1},
+        {"daily zone", BattleType::DailyZone, false, {174, 400}, false, 1, 1},
+        {"dungeon", BattleType::Dungen, false, {181, 400}, false, 1, 1},
+        {"climbing", BattleType::ClimbingTower, false, {184, 400}, false, 1, 1},
+        {"museum", BattleType::Museum, false, {400}, true, 1, 1},
+        {"a campaign replay", BattleType::Pve, true, {}, true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -465,10 +466,16 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         engine::GameObject* waiting = kit.panels.ui().m_obj_waiting;
         ASSERT_NE(waiting, nullptr);
         waiting->SetActive(false);
+        kit.Own().BattleEvent->DispatchMonsterDead(nullptr);
+        SdkTrace trace;
         kit.End(1);
         EXPECT_EQ(kit.SentTags(), c.tags);
         // The overlay waits for a reply only when a request went out.
         EXPECT_EQ(waiting->activeSelf(), !c.resultScreen);
+        const auto daily = kit.TraceOf(trace, "TaskSystem.AddDailyTaskPoint(16, 1)");
+        const auto pass = kit.TraceOf(trace, "BattlePassSystem.AddDailyTaskPoint(16, 1)");
+        EXPECT_EQ(daily.size(), static_cast<size_t>(c.killsInTasks));
+        EXPECT_EQ(pass.size(), static_cast<size_t>(c.killsInPass));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::BattleEnd);
         ASSERT_EQ(opens.size(), c.resultScreen ? 1u : 0u);
         if (!c.resultScreen) continue;
