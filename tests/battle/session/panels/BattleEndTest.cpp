@@ -423,6 +423,8 @@ TEST(BattleEnd, DeathScenesOnlyForALossOrTheBeatenOpponentAndAPvpDrawHasNoWinner
         UnitViewRecorder ownView(looks, "own"), otherView(looks, "opponent");
         kit.Own().Hero->View = &ownView;
         if (c.pvp) kit.Scene().Run->Side(1).Hero->View = &otherView;
+        PropSystem::Instance->UsePropCount = 3;
+        SdkTrace trace;
         kit.End(c.result);
         EXPECT_EQ(kit.Screen().deathScene, c.death);
         EXPECT_EQ(looks.empty() ? "" : looks.back(), c.death ? "opponent play 8 1" : "");
@@ -433,6 +435,8 @@ TEST(BattleEnd, DeathScenesOnlyForALossOrTheBeatenOpponentAndAPvpDrawHasNoWinner
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].winner(), c.winner == -1 ? own->Playerinfo.uid : c.winner);
         EXPECT_TRUE(kit.Sent<S::StatBattleEnd::request>().empty());
+        // The match's item uses go to the battle pass's challenge.
+        EXPECT_EQ(kit.TraceOf(trace, "BattlePassSystem.AddChallengeTaskPoint(1, 3)").size(), 1u);
     }
 }
 
