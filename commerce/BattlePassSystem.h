@@ -18,7 +18,16 @@ struct BattlePassRewardDefine;
 
 // The battle pass's daily task kinds are the task list's (EnumDailyTaskType); its challenge kinds.
 using EnumBattlePassDailyTask = EnumDailyTaskType;
-enum class EnumChallengeTask : int32_t { PvpWon = 2, MuseumCollectCount = 3, WeaponUp = 4 };
+enum class EnumChallengeTask : int32_t {
+    PvpUseProp = 1,
+    PvpWon = 2,
+    MuseumCollectCount = 3,
+    WeaponUp = 4,
+    GodDamage = 5,
+    GodSkillCount = 6,
+    BuildTowerCount = 7,
+    UseRobbit = 8,
+};
 
 class BattlePassSystem : public ManagerComponent<BattlePassSystem> {
 public:

@@ -1,7 +1,41 @@
 #include "pvp/PvpSystem.h"
 
+#include "battle/sim/battle/Battle.h"
 #include "net/NetManager.h"
 #include "protocol/battle/battle_log.h"
+#include "protocol/battle/pvp_result.h"
+#include "protocol/battle/stat.h"
+
+namespace {
+
+std::vector<std::shared_ptr<SprotoType::stat::Tower>> TowersOf(const Battle& side) {
+    std::vector<std::shared_ptr<SprotoType::stat::Tower>> towers;
+    if (!side.StatBattleEnd) return towers;
+    for (const auto& [id, t] : side.StatBattleEnd->towers) {
+        auto entry = std::make_shared<SprotoType::stat::Tower>();
+        entry->id(t.id);
+        entry->count(t.count);
+        entry->tech_level(t.tech_level);
+        entry->weapon_level(t.weapon_level);
+        entry->weapon_extra_pct(t.weapon_extra_pct);
+        towers.push_back(std::move(entry));
+    }
+    return towers;
+}
+
+}  // namespace
+
+void PvpSystem::CSPvpBattleResult(const Battle& battle, int64_t winner, const std::string& result) {
+    if (!NetManager::Instance) return;
+    SprotoType::PvpBattleResult::request request;
+    request.winner(winner);
+    request.result(result);
+    request.wave(battle.SpawnManager ? battle.SpawnManager->CurWave() : 0);
+    request.towers(TowersOf(battle));
+    const Battle* opponent = battle.Opponent();
+    if (opponent && opponent->BattleInfo->IsRobot) request.rtowers(TowersOf(*opponent));
+    NetManager::Instance->Send(request);
+}
 
 void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
     if (!NetManager::Instance) return;

@@ -15,6 +15,8 @@
 #include "pvp/GrooveRules.h"
 #include "services/ChannelSdks.h"
 
+class Battle;
+
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {
 public:
     using Grooves = base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>;
@@ -49,6 +51,11 @@ public:
     // Asks for the chest grooves' cool-down (tag 219, whose reply that feature handles); so far one
     // line of the stand-ins' trace, "PvpSystem.CSGetPvpTreasureboxCdTime()".
     void CSGetPvpTreasureboxCdTime() { SdkTrace::Add("PvpSystem.CSGetPvpTreasureboxCdTime()"); }
+    // ---- the least of the PvP results feature ----
+    // The match's result (PvpBattleResult, 209): the winner's uid (0 for a draw), the result
+    // text, the own side's current wave, its towers' statistics and, against a robot, the
+    // opponent's. The chest groove, the win count and the win tasks are that feature's.
+    void CSPvpBattleResult(const Battle& battle, int64_t winner, const std::string& result);
     // ---- stand-ins until the PvP ranks and replays feature ----
     // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
     void CSGetBattleLog(const std::string& logId, int32_t battleType);

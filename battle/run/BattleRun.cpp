@@ -5,15 +5,19 @@
 
 #include "battle/run/Placement.h"
 #include "battle/run/StandardRules.h"
+#include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/StateHash.h"
 #include "battle/sim/map/MapInfo.h"
 
 namespace {
 
-// The side's systems: the ones named, the standard rules for the rest, over its own map clone.
+// The side's systems: the ones named, the standard rules for the rest, over its own map clone;
+// every side keeps its statistics record, which counts the monsters that die.
 BattleSystems SideSystems(const BattleSystems& named, const BattleRun::SideSetup& side) {
     BattleSystems systems = named;
     FillStandardRules(systems.Rules, std::shared_ptr<MapInfo>(side.Map->Clone()), side.AI, side.Shown);
+    if (!systems.Views.StatBattleEnd)
+        systems.Views.StatBattleEnd = [](Battle& b) { return std::make_unique<::StatBattleEnd>(*b.BattleEvent); };
     return systems;
 }
 

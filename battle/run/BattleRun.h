@@ -88,6 +88,7 @@ public:
     Battle& Side(size_t side = 0) { return *m_battles.at(side); }
     const Battle& Side(size_t side = 0) const { return *m_battles.at(side); }
     BattleInfo& Info(size_t side = 0) const { return *m_infos.at(side); }
+    const std::shared_ptr<BattleInfo>& SharedInfo(size_t side = 0) const { return m_infos.at(side); }
     ::GameState GameState(size_t side = 0) const { return Info(side).GameState; }
     // The side's end text ("uid:{0},path:{1},gold:{2},life:{3},frame{4}", the two sides joined by
     // "_" in a match); empty until it has ended.

@@ -41,10 +41,9 @@ public:
     virtual bool IsPvp() const = 0;
     // Opens the pause menu.
     virtual void OnClickOption() = 0;
-
-    // ---- stand-in until the battle end's feature ----
-    // Tears down the screen's running battle before another one (a replay) starts.
-    virtual void CleanBattle(bool /*flag*/) {}
+    // Tears down the screen's battle before another one (a replay) starts; with unloadResources
+    // also the loaded bundles and unused assets.
+    virtual void CleanBattle(bool /*unloadResources*/) {}
 };
 
 class BattleSystem : public ManagerComponent<BattleSystem> {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
 #include "core/ResManager.h"
+#include "modes/PveSystem.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -63,6 +65,54 @@ TEST(CampaignBattleRoad, TheFirstCheckPointLoadsShowsPlaysToItsResultAndReplaysF
     EXPECT_EQ((*run)->Frame(), side.Frame());
     EXPECT_EQ((*run)->StateHash(), side.StateHash());
     EXPECT_EQ((*run)->Result(), side.EndLine());
+}
+
+TEST(CampaignBattleRoad,
+     TheAutomaticPlayersBattleSendsItsStartItsNewInputsItsEndAndItsStatisticsAndTheEndReplyComesBack) {
+    testsupport::ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    clientapp::CampaignBattleRoad road;
+    std::string why;
+    ASSERT_TRUE(road.Start(why)) << why;
+    ASSERT_TRUE(kit.StepUntil(
+        [&] {
+            road.AfterFrame();
+            return road.Ended();
+        },
+        std::chrono::seconds(120)));
+    // The end reply's handler takes the one-shot flag (and opens no result screen for it).
+    ASSERT_NE(PveSystem::Instance, nullptr);
+    PveSystem::Instance->continueGame = true;
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(400).empty() && !PveSystem::Instance->continueGame; },
+                              std::chrono::seconds(20)));
+    std::vector<int> order;
+    for (const auto& r : kit.RequestsOf())
+        if ((r.tag >= 150 && r.tag <= 152) || r.tag == 400) order.push_back(r.tag);
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(order.front(), 150);
+    EXPECT_EQ(order[order.size() - 2], 152);
+    EXPECT_EQ(order.back(), 400);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 150), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 152), 1);
+    // Each upload carries only frames past the one before.
+    const std::regex frame("frame_id:(\\d+);");
+    int last = -1;
+    const auto updates = kit.RequestsOf(151);
+    ASSERT_FALSE(updates.empty());
+    for (const auto& r : updates) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.text, m, frame)) << r.text;
+        const int id = std::stoi(m[1]);
+        EXPECT_GT(id, last) << r.text;
+        last = id;
+    }
+    EXPECT_EQ(kit.AnswersOf(152).size(), 1u);
+    // The automatic player played it.
+    const auto end = kit.RequestsOf(152).front();
+    EXPECT_NE(end.text.find("is_used_robot:1;"), std::string::npos) << end.text;
+    const auto report = kit.RequestsOf(400).front();
+    EXPECT_NE(report.text.find("battle_type:1;"), std::string::npos) << report.text;
+    EXPECT_EQ(report.text.find("robot:"), std::string::npos) << report.text;
 }
 
 }  // namespace

@@ -293,8 +293,6 @@ void BattleController::OnWaveStart(int32_t wave) {
     PlayerSystem::Instance->ShowNewTips(kEnemyTips, types);
 }
 
-void BattleController::OnGameResult(int32_t /*result*/) {}
-
 void BattleController::OnGoldChanged(Fix64 gold) {
     // Prices and their colours follow the gold.
     if (FunctionTower && FunctionTower->activeSelf()) RefreshTowerFunc();

@@ -34,6 +34,7 @@
 #include "core/ui/TouchWidgets.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -145,7 +146,8 @@ public:
     // ---- battle events ----
     void OnWaveStart(int32_t wave);
     void OnWavePreStart(int32_t wave);
-    // The end flow starts here with the battle end's feature.
+    // The own side's result (1 won, -1 lost, 0 draw): the time scale back to 1, the encyclopedia
+    // tips cleared and the end routine started.
     void OnGameResult(int32_t result);
     void OnGoldChanged(Fix64 gold);
     void OnOpponentGoldChanged(Fix64 gold);
@@ -157,6 +159,29 @@ public:
     void OnTowerBuild(Tower* tower);
     void OnOpponentTowerBuild(Tower* tower);
     void OnHeroSkillUnlocked();
+
+    // ---- the end flow (BattleEndFlow.cpp) ----
+    // The end routine: the option button hidden; a frame later a test battle leaves through the
+    // scene switch, else the losing hero (the own one, or the opponent's in a won PvP match)
+    // plays its death with "ha_death" under the camera for 3 s; then by kind the PvP result, a
+    // replay's result screen, or the mode's end request with its task points; the statistics last.
+    engine::Routine OpenEnd(int32_t result);
+    // The same set-up again as a new battle: cleaned, then (not for a replay) a new seed with the
+    // mode's restart message while it ran (or in PvP), its start message after the end; then the
+    // loading panel with the same record.
+    void Restart();
+    // Watches the record again from its input log.
+    void Replay(const std::shared_ptr<::BattleInfo>& info);
+    // The battle's root and the screen's "UIPool" destroyed, with unloadResources the bundles but
+    // "Res", "common" and its dependencies and the unused assets freed, the debug log stopped and
+    // the gold tips removed (last first). Nothing when there is no battle or it was cleaned.
+    void CleanBattle(bool unloadResources) override;
+    // The end routine's step: 0 before the result, 1 to 3 while it runs, -1 when it has ended.
+    int32_t endStep = 0;
+    // The end routine played a death scene.
+    bool deathScene = false;
+    // The automatic player was used in the ended battle.
+    bool robotUsed = false;
 
     // ---- HUD ----
     // Plays "BattleIn" or "BattleOut" only on a change.
@@ -280,6 +305,12 @@ private:
     void OfferTerrainTips();
     // The own side is still there (its run may have gone since Open).
     bool BattleAlive() const;
+    // Step 3 of the end routine without the statistics.
+    void EndByKind(int32_t result);
+    // The own side's record as the load shares it.
+    std::shared_ptr<::BattleInfo> OwnInfo() const;
+    // Frees the sides of the latest load (after the screen has closed).
+    void ReleaseSides();
 
     std::vector<base::Subscription> m_subscriptions;
     std::weak_ptr<const int> m_battleLife;

@@ -1,7 +1,8 @@
 #pragma once
 // The result counters of one battle side: what the simulation adds up for the end flow (gold
-// gained and spent, the time bonus, the hero's walked cells and lost life). The end screens and
-// the end requests read them.
+// gained and spent, the time bonus, the hero's walked cells and lost life, the skills' counters),
+// and the star rating. The end screens, the end requests and the statistics read them once the
+// battle is over.
 #include <cstdint>
 
 #include "base/Fix64.h"
@@ -16,7 +17,7 @@ public:
         int32_t HeroDropHpPoint = 0;
     };
 
-    explicit BattleResult(Battle& battle) : battle(&battle) {}
+    explicit BattleResult(Battle& battle);
 
     void AddGetGold(Fix64 gold) override { GetGold += gold; }
     void HeroDropHpPoint(int32_t life) override;
@@ -24,6 +25,10 @@ public:
     void AddKillTime(Fix64 time) override { KillTime += time; }
     void AddHeroMoveCount(int32_t cells) override;
     void WriteSyncState(BattleStateWriter& writer) const override;
+    // 3 before the battle finished initialising; else by the main hero's life in percent of its
+    // most (in Fix64): 0 at or below 0, 1 below 50, 2 below 100, else 3. A side without a hero
+    // has no life to read: 3 when it won, 0 otherwise. A most of 0 divides as Fix64 does (0).
+    int32_t Star() const override;
 
     Battle* battle;
     Fix64 GetGold;

@@ -5,6 +5,7 @@
 
 #include "base/Format.h"
 #include "battle/sim/core/BattleLog.h"
+#include "battle/sim/setup/BattleRuleSlots.h"
 #include "config/Config.h"
 
 namespace {
@@ -141,4 +142,9 @@ int32_t BattleInfo::GetRuneLv(int32_t runeId) const {
         if (r.Id == runeId) return r.Level;
     BattleLog::LogError("can not find rune by id " + std::to_string(runeId));
     return 1;
+}
+
+int32_t BattleStatData::OwnType(int32_t towerType) const {
+    const int32_t replaced = info ? info->ReplacedTowerType(towerType) : -1;
+    return replaced == -1 ? towerType : replaced;
 }

@@ -26,6 +26,7 @@
 class ActiveSkillBase;
 class BaseSkillAction;
 class Battle;
+class BattleInfo;
 class BattleStateWriter;
 class Bullet;
 class GodTower;
@@ -344,7 +345,8 @@ public:
 };
 
 // Per-battle counters that skills write (the end report reads them). Sums wrap as 32-bit
-// integers do.
+// integers do. The tower maps are keyed by the line-up's own tower types: a type that a hero
+// feature put in place of a line-up tower counts under the type it replaced.
 struct BattleStatData {
     int32_t HeroUseSkillCount = 0;
     int32_t HeroAttackCount = 0;
@@ -353,10 +355,14 @@ struct BattleStatData {
     base::OrderedMap<int32_t, int32_t> TowerUseSkillCount;
     base::OrderedMap<int32_t, int32_t> TowerAttackCount;
     base::OrderedMap<int32_t, int32_t> TowerAttackDamage;
+    // The side's set-up, whose replacements map the types; none counts every type as given.
+    const BattleInfo* info = nullptr;
 
-    void AddTowerUseSkillCount(int32_t towerType, int32_t count) { Add(TowerUseSkillCount, towerType, count); }
-    void AddTowerAttackCount(int32_t towerType, int32_t count) { Add(TowerAttackCount, towerType, count); }
-    void AddTowerAttackDamage(int32_t towerType, int32_t damage) { Add(TowerAttackDamage, towerType, damage); }
+    void AddTowerUseSkillCount(int32_t towerType, int32_t count) { Add(TowerUseSkillCount, OwnType(towerType), count); }
+    void AddTowerAttackCount(int32_t towerType, int32_t count) { Add(TowerAttackCount, OwnType(towerType), count); }
+    void AddTowerAttackDamage(int32_t towerType, int32_t damage) { Add(TowerAttackDamage, OwnType(towerType), damage); }
+    // The line-up's type the given one stands for (itself unless it replaced one).
+    int32_t OwnType(int32_t towerType) const;
 
 private:
     static void Add(base::OrderedMap<int32_t, int32_t>& map, int32_t key, int32_t value) {
@@ -388,6 +394,9 @@ public:
     // Cells the hero walked (Stat.HeroMoveCount).
     virtual void AddHeroMoveCount(int32_t cells) = 0;
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+    // The star rating 0 to 3 read at the end; a result that does not know its battle gives 3, as a
+    // battle that has not finished initialising does.
+    virtual int32_t Star() const { return 3; }
 
 private:
     BattleStatData m_statData;

@@ -7,22 +7,12 @@
 
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattlePresentation.h"
+#include "battle/sim/setup/StatBattleEnd.h"
 #include "battle/sim/setup/UnitView.h"
 
-// End-of-battle statistics (what the result screen and the server's statistics report).
-class IStatBattleEnd {
-public:
-    virtual ~IStatBattleEnd() = default;
-    // A tower that started work, with its weapon level and value.
-    virtual void AddTower(int32_t towerID, int32_t level, int32_t weaponLevel, int32_t weaponValue) {
-        (void)towerID;
-        (void)level;
-        (void)weaponLevel;
-        (void)weaponValue;
-    }
-    // How the battle ended for the statistics: 1 by default, 3 after the Quit input.
-    int32_t end_type = 1;
-};
+// End-of-battle statistics (what the result screen and the server's statistics report): the
+// record itself (battle/sim/setup/StatBattleEnd.h); the facade makes it with the side's events.
+using IStatBattleEnd = StatBattleEnd;
 
 // The tutorial's hooks into the battle; the guide subscribes to the battle's events itself.
 class IBattleGuide {

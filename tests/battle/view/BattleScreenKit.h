@@ -2,7 +2,8 @@
 // The battle-screen kit: the panel kit with the sample tables, the sample maps in a package folder
 // and the battle root's template, the loading panel and the battle screen registered for real,
 // and the panels the screen opens (the replay loading, the invasion's continue, the encyclopedia,
-// the main screen, the error dialog, the pair panel) as recorders. A test makes real sides from a
+// the main screen, the error dialog, the pair panel, the result screens, the scene switch) as
+// recorders. A test makes real sides from a
 // sample set-up (data/sample/battles/) or a record, loads them through the loading panel and gets
 // the battle screen shown and running headless:
 //
@@ -80,7 +81,8 @@ public:
             BattleController::Build(root);
         });
         for (UIPanel recorded : {UIPanel::BattleReplayLoad, UIPanel::BattleEndInvadeContinue, UIPanel::Pokedex,
-                                 UIPanel::Main, UIPanel::WinOneButton, UIPanel::PvpPair})
+                                 UIPanel::Main, UIPanel::WinOneButton, UIPanel::PvpPair, UIPanel::BattleEnd,
+                                 UIPanel::BattleEndPvPReplay, UIPanel::ScenesLoad})
             panels.Register(recorded, PanelRootKind::AutoSorted,
                             [recorded](engine::UINode& root) { root.Add<OpenRecorder>()->panel = recorded; });
         panels.LoadPanels();
