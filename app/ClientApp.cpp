@@ -20,6 +20,7 @@
 #include "museum/map/MuseumMapAssets.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
+#include "screens/common/MailTo.h"
 #include "screens/help/HelpController.h"
 #include "screens/heroes/MapUILoader.h"
 #include "screens/pokedex/PokedexAssets.h"
@@ -91,6 +92,7 @@ void RegisterComponents() {
     RegisterPanelTemplates();
     MapUILoader::RegisterTemplate();
     HelpObj::RegisterTemplate();
+    MailTo::RegisterType();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
     RegisterMuseumPanelAssets();
