@@ -20,6 +20,8 @@
 #include "museum/map/MuseumMapAssets.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/panels/PlayerExpBar.h"
+#include "screens/common/MailTo.h"
+#include "screens/help/HelpController.h"
 #include "screens/heroes/MapUILoader.h"
 #include "screens/pokedex/PokedexAssets.h"
 #include "services/ServicesApp.h"
@@ -67,6 +69,8 @@ void BuildGameScene() {
     }
     // The tower screens' backdrop stage, found by the panel manager when it registers the panels.
     MapUILoader::PlaceInScene();
+    // The help page's holder; the canvas it makes once is kept across restarts.
+    HelpObj::PlaceInScene();
     // The client log's host with the engine-log capture: once per process, before the root logs
     // its first line, and kept across restarts, so "templogs.txt" holds the whole run.
     if (!engine::GameObject::Find("AliyunOssController")) {
@@ -87,6 +91,8 @@ void RegisterComponents() {
     RegisterWidgetComponents();
     RegisterPanelTemplates();
     MapUILoader::RegisterTemplate();
+    HelpObj::RegisterTemplate();
+    MailTo::RegisterType();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();
     RegisterMuseumPanelAssets();

@@ -1,5 +1,5 @@
 #pragma once
-// The clipboard and chat-group calls that go through the Android platform bridge
+// The clipboard, chat-group and partner-store calls that go through the Android platform bridge
 // (engine/AndroidBridge.h); without one both calls do nothing (JoinQQ answers false).
 #include <string>
 #include <string_view>
@@ -11,4 +11,8 @@ public:
     static void CopyText(std::string_view text);
     // On Android only: "joinQQGroup" of "com.corvane.lib.ShareUtil" with the group key.
     static bool JoinQQ(std::string_view groupNumber, std::string_view groupKey);
+    // On Android only: whether the partner store app is installed ("isTaptapInstalled" of
+    // "com.corvane.lib.ShareUtil"), and the game's page in it by the game's id there ("openApp").
+    static bool IsTaptapInstalled();
+    static void OpenApp(std::string_view storeGameId);
 };

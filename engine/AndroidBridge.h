@@ -20,6 +20,9 @@ public:
                                 const std::vector<std::string>& args) = 0;
     // A static method of a platform class answering an int, given the current activity.
     virtual int32_t CallStaticIntWithActivity(std::string_view className, std::string_view method) = 0;
+    // A static method of a platform class answering nothing; a bridge without it drops the call.
+    virtual void CallStatic(std::string_view /*className*/, std::string_view /*method*/,
+                            const std::vector<std::string>& /*args*/) {}
     // A static method of a platform class answering a text; empty when it answers none.
     virtual std::string CallStaticText(std::string_view /*className*/, std::string_view /*method*/,
                                        const std::vector<std::string>& /*args*/) {

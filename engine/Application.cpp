@@ -48,6 +48,25 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
+bool Application::IsMailLink(std::string_view link) {
+    constexpr std::string_view kScheme = "mailto:";
+    if (link.size() < kScheme.size() || base::AsciiLower(link.substr(0, kScheme.size())) != kScheme) return false;
+    for (unsigned char c : link.substr(kScheme.size())) {
+        if (c < 0x21 || c > 0x7E) return false;
+        if (std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+bool Application::OpenMailLink(std::string_view link) {
+    if (!IsMailLink(link)) {
+        base::LogWarning("OpenMailLink refused a link that is not a plain mailto: link: " + base::QuoteText(link));
+        return false;
+    }
+    Engine::Get().m_app.openedUrls.emplace_back(link);
+    return true;
+}
+
 const std::vector<std::string>& Application::openedUrls() { return Engine::Get().m_app.openedUrls; }
 
 }  // namespace engine

@@ -30,6 +30,12 @@ public:
     // opens; the in-app web views take the same).
     static bool IsWebAddress(std::string_view url);
     static const std::vector<std::string>& openedUrls();
+    // The mail program with a "mailto:" link: the only other scheme opened, and only when the rest
+    // is printable ASCII without blanks or the characters a link never holds as they stand (every
+    // text in it escaped, so no header or recipient can be slipped in). Recorded with the opened
+    // addresses; false, logged, when refused.
+    static bool OpenMailLink(std::string_view link);
+    static bool IsMailLink(std::string_view link);
 
     static Event<bool>& pauseChanged();
     static Event<bool>& focusChanged();

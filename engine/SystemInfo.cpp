@@ -1,6 +1,7 @@
 #include "engine/SystemInfo.h"
 
 #include <array>
+#include <string>
 
 namespace engine {
 
@@ -17,6 +18,15 @@ std::string SystemLanguageName(SystemLanguage language) {
     const auto index = static_cast<int32_t>(language);
     if (index < 0 || index >= kSystemLanguageCount) return std::to_string(index);
     return std::string(kNames[static_cast<size_t>(index)]);
+}
+
+std::string RuntimePlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+    }
+    return std::to_string(static_cast<int32_t>(platform));
 }
 
 SystemInfo& SystemInfo::Current() {

@@ -12,6 +12,16 @@ class AndroidBridge;
 
 enum class RuntimePlatform : int32_t { Android = 11, IPhonePlayer = 8, LinuxPlayer = 13 };
 
+// The enumeration name ("Android"); the number itself for a value outside the list.
+std::string RuntimePlatformName(RuntimePlatform platform);
+
+// How the device reaches the internet now.
+enum class NetworkReachability : int32_t {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+};
+
 // The engine's 43 system languages, numbered as the engine numbers them.
 enum class SystemLanguage : int32_t {
     Afrikaans = 0,
@@ -92,6 +102,10 @@ struct SystemInfo {
     int32_t graphicsMemorySize = 1024;  // MB
     bool graphicsMultiThreaded = true;
     int32_t supportedRenderTargetCount = 8;
+
+    // The local time's offset from UTC now, in seconds (east positive).
+    int32_t utcOffsetSeconds = 0;
+    NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
     // The Android system's SDK level (android.os.Build.VERSION.SDK_INT).
     int32_t androidSdkLevel = 30;

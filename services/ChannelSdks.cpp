@@ -115,6 +115,9 @@ void ChannelAggregatorSdk::CreateRole(const RoleInfo& r) {
 void ChannelAggregatorSdk::UpdateRole(const RoleInfo& r) {
     SdkTrace::Add("ChannelAggregatorSdk.UpdateRole(" + RoleText(r) + ")");
 }
+void ChannelAggregatorSdk::enterYunKeFuCenter(const RoleInfo& r) {
+    SdkTrace::Add("ChannelAggregatorSdk.enterYunKeFuCenter(" + RoleText(r) + ")");
+}
 
 namespace channelsdk {
 

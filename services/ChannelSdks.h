@@ -30,6 +30,8 @@ struct SdkSettings {
     static inline std::string PayEndpoint = "https://pay.example.invalid";
     // The application's package id, per channel.
     static std::string PackageId(int32_t channel);
+    // The game's id in the partner store app of the aggregator's sub-channel 994.
+    static inline std::string PartnerStoreGameId = "0";
     // The game services' leaderboard of the medal totals (an 18-character id).
     static inline std::string GoogleRankId = "000000000000000000";
 };
@@ -126,6 +128,8 @@ public:
     static void CreateRole(const RoleInfo& role);
     // The role's update after an account level-up, with the same fields.
     static void UpdateRole(const RoleInfo& role);
+    // Opens the aggregator's customer-service centre for the role.
+    static void enterYunKeFuCenter(const RoleInfo& role);
 };
 
 // The start-up steps of the channels' SDKs, as the application root runs them.

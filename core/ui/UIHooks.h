@@ -50,10 +50,11 @@ public:
     virtual void MapGenerate(MapInfo& map, engine::Transform* root, std::function<void()> finish) = 0;
 };
 
-// The help window on "HelpObj/HelpCanvas/Help", outside the panel registry; the screens'
-// HelpController derives from it.
-class HelpWindow : public engine::MonoBehaviour {
+// The help window on "HelpObj/HelpCanvas/Help", outside the panel registry: an interface of a
+// component of that object (the screens' HelpController, a panel controller too, implements it).
+class HelpWindow {
 public:
+    virtual ~HelpWindow() = default;
     // Loads the address into the window's web view.
     virtual void openUrl(const std::string& url) = 0;
     // Shows the window.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/Event.h"
@@ -42,11 +43,34 @@ public:
     virtual base::Event<int32_t>& on_tech_finish() = 0;
 };
 
-// The support-mail link on the "oops" dialog; the settings screens' MailTo derives from it.
+// The kind of issue a support mail reports.
+enum class MailType : int32_t {
+    LoginIssue = 0,
+    FeedBack = 1,
+    ReportVideo = 2,
+    ReportPvp = 3,
+    PaymentIssue = 4,
+    Review = 5,
+    TechnicalBug = 6,
+    GameplayHelp = 7,
+    AccountProblem = 8,
+    Advices = 9,
+    ServerIssueLog = 10,
+    Others = 11,
+};
+// One value a support mail carries: a text, or a number (a uid) written in decimal.
+using MailValue = std::variant<std::string, int64_t>;
+
+// The support-mail button's component (screens/common MailTo), as the templates below the
+// screens reach it: they add it by its type name "MailTo" (when it is registered) and set its
+// kind and values. The report kinds take [the player's name, uid, battle log id], the server-issue
+// log [its text].
 class MailLink : public engine::MonoBehaviour {
 public:
-    // The mail carries these texts.
-    virtual void SetAttribute(const std::vector<std::string>& attributes) = 0;
+    static constexpr const char* kTypeName = "MailTo";
+
+    MailType Type = MailType::FeedBack;
+    virtual void SetAttribute(std::vector<MailValue> args) = 0;
 
 protected:
     MailLink() = default;

@@ -47,17 +47,6 @@ public:
     void Close() {}
 };
 
-enum class MailType : int32_t { None = 0, Feedback = 1, ReportVideo = 2 };
-
-class MailTo : public MailLink {
-public:
-    MailTo() = default;
-    MailTo(const MailTo&) = default;
-    MailType type = MailType::None;
-    std::vector<std::string> attributes;
-    void SetAttribute(const std::vector<std::string>& values) override { attributes = values; }
-};
-
 // Each value appended to an address's query, percent-encoded (unreserved characters kept), so that
 // a value holding "&" or "=" adds no field.
 std::string UrlQueryValue(std::string_view value);

@@ -49,6 +49,7 @@
 #include "player/panels/EditTeam.h"
 #include "pvp/panels/RankSources.h"
 #include "pvp/panels/SeasonRewards.h"
+#include "screens/common/MailTo.h"
 #include "screens/heroes/InfoHeroController.h"
 #include "screens/heroes/InfoTowerController.h"
 #include "screens/heroes/ScreenParts.h"
@@ -945,8 +946,8 @@ void PveController::ShowDetail(PveRank* row) {
     const SprotoType::player::BasicPlayer* player = row->m_rank->player().get();
     if (ReportButton)
         if (auto* mail = ReportButton->gameObject()->GetComponent<MailTo>()) {
-            mail->type = MailType::ReportVideo;
-            mail->SetAttribute({player ? player->name() : "", player ? std::to_string(player->uid()) : "",
+            mail->Type = MailType::ReportVideo;
+            mail->SetAttribute({player ? player->name() : "", player ? player->uid() : int64_t{0},
                                 row->m_rank->battle_log()->log_id()});
         }
     if (!ReplayButton) return;

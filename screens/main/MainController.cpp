@@ -190,6 +190,9 @@ void MainController::Build(engine::UINode& root) {
 
     root.Child("TipsFunction").Pos(550, 0).Button("ButtonClimb").Size(120, 120);
     root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
+    engine::UINode rate = root.Child("RateView");
+    RateViewPanel::Build(rate);
+    rate.Add<RateViewPanel>();
 }
 
 MainController::~MainController() {
@@ -261,6 +264,9 @@ void MainController::Awake() {
     Route(PackageButton, [] { UIManager::Open(UIPanel::Package); });
     Route(RankButton, [] { UIManager::OpenWith(UIPanel::Rank, kRankEndlessLadder); });
     Route(Button_RuneWeapon, [] { UIManager::Open(UIPanel::RuneWeapon); });
+    Route(Button_MainRate, [this] {
+        if (RateView) RateView->OpenView();
+    });
 
     // The panel lives as long as the client's UI: its subscriptions are never removed.
     if (ItemSystem::Instance) {

@@ -24,6 +24,7 @@
 #include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
 #include "screens/main/MainMapMarkers.h"
+#include "screens/main/RateViewPanel.h"
 
 namespace engine {
 class UINode;
@@ -87,6 +88,8 @@ public:
     engine::Slot<engine::Button> Button_FaceBook{this, "TopLeft/ButtonFB"};
     engine::Slot<engine::Button> Button_MainRate{this, "TopLeft/ButtonRate"};
     engine::Slot<engine::Button> m_button_ai{this, "TopLeft/ButtonAI", engine::SlotKind::Optional};
+    // The rating prompt, opened by Button_MainRate and by the settings.
+    engine::Slot<RateViewPanel> RateView{this, "RateView"};
 
     engine::Slot<engine::Text> m_text_crystal{this, "TopRight/LootBar/Crystal/Count"};
     engine::Slot<engine::Button> m_button_crystal_add{this, "TopRight/LootBar/Crystal/ButtonAdd"};

@@ -15,6 +15,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
+#include "engine/ui/WebView.h"
 
 using namespace engine;
 
@@ -121,6 +122,16 @@ TEST_F(EngineTest, UrlOpenerOpensOnlyWebAddresses) {
     for (const Case& c : cases) EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
     EXPECT_EQ(Application::openedUrls(),
               (std::vector<std::string>{"https://example.org/help?a=1", "http://example.org", "HTTPS://EXAMPLE.ORG"}));
+}
+
+TEST_F(EngineTest, AWebViewLoadsOnlyWebAddressesAndKeepsItsPageOtherwise) {
+    auto* view = GameObject::Create("Page")->AddComponent<WebView>();
+    EXPECT_EQ(view->url(), "");
+    EXPECT_TRUE(view->LoadURL("https://example.org/help"));
+    for (const char* refused : {"javascript:alert(1)", "file:///data/data/app/save", "mailto:a@b.invalid"})
+        EXPECT_FALSE(view->LoadURL(refused)) << refused;
+    EXPECT_EQ(view->url(), "https://example.org/help");
+    EXPECT_TRUE(Application::openedUrls().empty()) << "a web view is not the URL opener";
 }
 
 TEST(RandomTest, RangesStayInsideAndASeedRepeats) {

@@ -35,6 +35,7 @@
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/social.h"
+#include "screens/common/MailTo.h"
 #include "screens/heroes/HeroScreensFixture.h"
 #include "support/TempFolder.h"
 
@@ -487,8 +488,8 @@ TEST_F(LevelWindowTest, ReplayRowsComeNewestFirstWithTheFirstDetailShown) {
     EXPECT_TRUE(Shown("VideoNode/ReplayButton"));
     EXPECT_FALSE(Shown("VideoNode/ReportButton"));
     auto* mail = kit.Find("UIRoot/UIpanel/Pve/Window/VideoNode/ReportButton")->GetComponent<MailTo>();
-    EXPECT_EQ(mail->type, MailType::ReportVideo);
-    EXPECT_EQ(mail->attributes, (std::vector<std::string>{"new", "9", "log9"}));
+    EXPECT_EQ(mail->Type, MailType::ReportVideo);
+    EXPECT_EQ(mail->m_args, (std::vector<MailValue>{"new", int64_t{9}, "log9"}));
     EXPECT_TRUE(Press("VideoNode/ReplayButton"));
     EXPECT_EQ(RedTips().back(), Corvane::UILocalize::Get("Battle_Error_Version_Video"));
     // Nothing was asked of the server: the list was cached.

@@ -12,6 +12,7 @@
 #include "core/ui/PanelTemplates.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/WidgetHooks.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -77,6 +78,16 @@ void WinOneButtonController::Open() {
 void WinOneButtonController::OnclickOk() {
     Run(m_action_ok);
     UIManager::Close(this);
+}
+
+void WinOopsController::Build(engine::UINode& root) {
+    WinOneButtonController::Build(root);
+    if (!engine::ComponentRegistry::Has(MailLink::kTypeName)) return;
+    engine::UINode support = root.Button("MailTo", "btn_blue", "UI_Support");
+    support.Size(200, 70).Pos(330, -160);
+    if (auto* mail =
+            dynamic_cast<MailLink*>(engine::ComponentRegistry::Add(*support.gameObject(), MailLink::kTypeName)))
+        mail->Type = MailType::ServerIssueLog;
 }
 
 void WinOopsController::Open() {

@@ -70,12 +70,13 @@ public:
     static void Build(engine::UINode& root) { WinOneButtonController::Build(root); }
 };
 
-// Its support-mail link ("MailTo") is the settings screens'; the default layout has none.
+// Its support-mail button ("MailTo") sends the message as a server-issue log. The default layout
+// has it when the mail component's type is registered (the screens register it), none otherwise.
 class WinOopsController : public WinOneButtonController {
 public:
     engine::Slot<MailLink> m_mail_to{this, "MailTo", engine::SlotKind::Optional};
     void Open() override;
-    static void Build(engine::UINode& root) { WinOneButtonController::Build(root); }
+    static void Build(engine::UINode& root);
 };
 
 // WinTwoButton: what the dialog shows (`type` 1 a text; 2 a title and a text; 3 a title and a row

@@ -406,7 +406,7 @@ TEST_F(Panels, APopUpThatRefusesItsArgumentsIsDroppedAndTheNextShows) {
     EXPECT_TRUE(kit.ui().m_tips_panels.empty());
 }
 
-class FakeHelp : public HelpWindow {
+class FakeHelp : public engine::MonoBehaviour, public HelpWindow {
 public:
     std::string url;
     bool shown = false;

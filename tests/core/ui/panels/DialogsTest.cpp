@@ -33,7 +33,10 @@ using Action = std::function<void()>;
 class FakeMail : public MailLink {
 public:
     std::vector<std::string> attributes;
-    void SetAttribute(const std::vector<std::string>& a) override { attributes = a; }
+    void SetAttribute(std::vector<MailValue> a) override {
+        attributes.clear();
+        for (const MailValue& v : a) attributes.push_back(std::get<std::string>(v));
+    }
 };
 
 class TechEvents : public UITechEvents {
