@@ -50,6 +50,7 @@
 #include "pvp/PvpSystem.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/main/MainMapMarkers.h"
+#include "screens/main/SocialRewardsBlock.h"
 #include "screens/pokedex/PokedexController.h"
 #include "services/sdk/SdkTrace.h"
 #include "tutorial/GuideManager.h"
@@ -190,6 +191,8 @@ void MainController::Build(engine::UINode& root) {
 
     root.Child("TipsFunction").Pos(550, 0).Button("ButtonClimb").Size(120, 120);
     root.Image("BlockBg").Stretch().Tint({0, 0, 0, 0});
+    // The social rewards block, over the rest, opened by "TopLeft/ButtonFB".
+    SocialRewardsBlock::Build(root);
 }
 
 MainController::~MainController() {
