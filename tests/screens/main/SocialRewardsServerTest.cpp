@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UIBuilder.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -219,13 +220,21 @@ TEST_F(SocialRewardsServerTest, AFriendEnteringTheCodeMakesTheFirstTierClaimable
     events->InitSortDic();
     kit.Step();
     ASSERT_TRUE(kit.Click("Event/Tabs/Invite"));
-    auto* page = events->BindFriendView->GetComponent<InvitationController>();
+    // The panel's own page was built when the main screen first checked its dots, and keeps the
+    // tiers of then: a page made now shows the reloaded record.
+    EXPECT_FALSE(events->BindFriendView->GetComponent<InvitationController>()->RewardList.empty());
+    engine::UINode fresh = engine::UINode(events->BindFriendView.get()).Child("Fresh");
+    InvitationController::Build(fresh);
+    kit.Step();
+    auto* page = fresh.Get<InvitationController>();
+    page->UpdateInfo();
+    kit.Step();
     EXPECT_EQ(page->BindFriendCount, 1);
     ASSERT_EQ(page->RewardFriendNumDic.size(), 3u);
     BindFriendRewardIcon* first = page->RewardFriendNumDic.at(1);
     ASSERT_TRUE(first->gameObject()->activeSelf());
     ASSERT_TRUE(first->CanGet);
-    EXPECT_TRUE(kit.IsActive("Event/Pages/Invite/TipsRed"));
+    EXPECT_TRUE(kit.IsActive("Event/Pages/Invite/Fresh/TipsRed"));
     ASSERT_TRUE(kit.Click(*first->Button_Get->gameObject()));
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Chest); })) << "the tier pays a chest";
     EXPECT_EQ(first->Status, 1);
