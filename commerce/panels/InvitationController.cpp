@@ -226,8 +226,9 @@ void InvitationController::Start() {
 }
 
 void InvitationController::OnDisable() {
-    if (UIManager::Instance)
-        if (auto* main = UIManager::Instance->GetUI<MainController>(UIPanel::Main)) main->CheckTipsStatus();
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->IsRegistered(UIPanel::Main)) return;
+    if (auto* main = dynamic_cast<MainController*>(ui->GetUI(UIPanel::Main))) main->CheckTipsStatus();
 }
 
 std::map<int32_t, BindFriendRewardIcon*>* InvitationController::DicOf(EnumRewardType type) {
