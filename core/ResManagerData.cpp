@@ -6,6 +6,7 @@
 
 #include "base/Log.h"
 #include "base/TextEscape.h"
+#include "base/TokenMask.h"
 #include "config/Lzf.h"
 #include "core/FileMD5.h"
 #include "core/JsonRecord.h"
@@ -127,11 +128,12 @@ void ResManager::LoadTextUrl(std::string url, std::function<void(const std::stri
 
 engine::Routine ResManager::LoadHttpText(std::string url, std::function<void(const std::string&)> success,
                                          std::function<void(int32_t, const std::string&)> failed) {
-    base::LogInfo("LoadText : " + url);
+    // Next-page links of the social network carry the player's access token.
+    base::LogInfo("LoadText : " + base::MaskAccessTokens(url));
     auto request = Fetch(url, kMaxTextSize);
     co_await engine::WaitForRequest(*request);
     if (!request->Succeeded()) {
-        base::LogInfo(LoadingError(url, request->Error()));
+        base::LogInfo(LoadingError(base::MaskAccessTokens(url), request->Error()));
         if (failed) failed(0, request->Error());
         co_return;
     }

@@ -60,6 +60,12 @@ std::string RandomSalt() {
     return out;
 }
 
+json Bindings(const Account& a) {
+    json list = json::array();
+    for (const auto& [type, id] : a.bindings) list.push_back({{"account_type", type}, {"account_id", id}});
+    return list;
+}
+
 }  // namespace
 
 base::Status Accounts::Load() {
@@ -85,6 +91,10 @@ base::Status Accounts::Load() {
                 acc.passwordDigest = SaltedDigest(RandomSalt(), plain);
             acc.changeTokenCount = a.value("change_token_count", int64_t{0});
             acc.loaded = a.value("loaded", false);
+            if (auto b = a.find("bindings"); b != a.end() && b->is_array())
+                for (const auto& pair : *b)
+                    acc.bindings.emplace_back(pair.at("account_type").get<int64_t>(),
+                                              pair.at("account_id").get<std::string>());
             if (acc.uid >= m_nextUid) m_nextUid = acc.uid + 1;
             m_accounts[acc.uid] = acc;
         }
@@ -104,7 +114,8 @@ base::Status Accounts::Save() const {
                         {"check_digest", a.checkDigest},
                         {"password_digest", a.passwordDigest},
                         {"change_token_count", a.changeTokenCount},
-                        {"loaded", a.loaded}});
+                        {"loaded", a.loaded},
+                        {"bindings", Bindings(a)}});
     }
     json doc = {{"next_uid", m_nextUid}, {"accounts", list}};
     const std::string text = doc.dump(2) + "\n";
@@ -126,9 +137,29 @@ base::Result<std::pair<Account, std::string>> Accounts::CreateWithCheckString() 
     return std::pair{a, check};
 }
 
-base::Result<Account> Accounts::FindOrCreateSdk(int64_t accountType, const std::string& accountId) {
+std::optional<Account> Accounts::FindSdk(int64_t accountType, const std::string& accountId) const {
     for (const auto& [uid, a] : m_accounts)
         if (a.accountType == accountType && a.accountId == accountId) return a;
+    for (const auto& [uid, a] : m_accounts)
+        for (const auto& [type, id] : a.bindings)
+            if (type == accountType && id == accountId) return a;
+    return std::nullopt;
+}
+
+base::Status Accounts::Bind(int64_t uid, int64_t accountType, const std::string& accountId) {
+    std::optional<Account> acc = Find(uid);
+    if (!acc) return base::Status::Fail("no account " + std::to_string(uid));
+    if (accountId.empty()) return base::Status::Fail("no account id to bind");
+    if (std::optional<Account> holder = FindSdk(accountType, accountId)) {
+        if (holder->uid == uid) return {};
+        return base::Status::Fail("account id already bound to " + std::to_string(holder->uid));
+    }
+    acc->bindings.emplace_back(accountType, accountId);
+    return Update(*acc);
+}
+
+base::Result<Account> Accounts::FindOrCreateSdk(int64_t accountType, const std::string& accountId) {
+    if (std::optional<Account> found = FindSdk(accountType, accountId)) return *found;
     Account a;
     a.uid = m_nextUid++;
     a.accountType = accountType;

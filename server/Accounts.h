@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/Result.h"
 
@@ -21,6 +22,8 @@ struct Account {
     std::string passwordDigest;  // the last ChangePassword: "<salt>$<hex SHA-256 of salt and password>", "" before one
     int64_t changeTokenCount = 0;  // ChangePassword calls so far
     bool loaded = false;           // LoadPlayer answered once
+    // Social accounts bound to this one (a Bind answered 0): (account type, account id).
+    std::vector<std::pair<int64_t, std::string>> bindings;
 };
 
 class Accounts {
@@ -37,6 +40,11 @@ public:
     base::Result<std::pair<Account, std::string>> CreateWithCheckString();
     // The account of an SDK log-in, made on first use.
     base::Result<Account> FindOrCreateSdk(int64_t accountType, const std::string& accountId);
+    // The account an SDK log-in of this type and id reaches (its own or a kept binding).
+    std::optional<Account> FindSdk(int64_t accountType, const std::string& accountId) const;
+    // Keeps (type, id) on the account, so that a later SDK log-in of them reaches it; a pair
+    // another account logs in with or has bound is refused.
+    base::Status Bind(int64_t uid, int64_t accountType, const std::string& accountId);
     // Account type 0: the account when the check string matches.
     std::optional<Account> CheckLogin(int64_t uid, const std::string& checkString) const;
     std::optional<Account> Find(int64_t uid) const;

@@ -31,6 +31,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallSignAnswers(server);
     InstallNoticeAnswers(server);
     InstallMonthlyCardAnswers(server);
+    InstallFriendAnswers(server);
     InstallConsoleAnswers(server);
     InstallAttributionAnswers(server);
 }

@@ -53,4 +53,9 @@ void InstallAttributionAnswers(TestGameServer& server);
 // else an empty reply (server/ConsoleAnswers.cpp).
 void InstallConsoleAnswers(TestGameServer& server);
 
+// The social-network friends (106: the players that type-1 account ids reach, by log-in or kept
+// binding; unknown ids are left out), the page like (1414) and the invitations (1415) over the
+// stored record (server/FriendAnswers.cpp).
+void InstallFriendAnswers(TestGameServer& server);
+
 }  // namespace server

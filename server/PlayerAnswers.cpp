@@ -326,14 +326,23 @@ void InstallSocial(TestGameServer& server, const TemplateAnswers& answers) {
                              return out;
                          });
     server.SetTagHandler(SprotoType::GetFacebookMainShareAward::Tag,
-                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                         [share, &server](const Request& request, const sproto::SprotoTypeBase*) -> Response {
+                             server.EditPlayerOf(request.sid,
+                                                 [](sp::Player& player) { player.mutable_personal().shared_game(1); });
                              auto out = std::make_unique<SprotoType::GetFacebookMainShareAward::response>();
                              out->result(true);
                              out->awards(Items(share));
                              return out;
                          });
     server.SetTagHandler(SprotoType::GetFacebookInviteAward::Tag,
-                         [share](const Request&, const sproto::SprotoTypeBase*) -> Response {
+                         [share, &server](const Request& request, const sproto::SprotoTypeBase* record) -> Response {
+                             // The next step only: a repeated or skipping claim leaves the progress.
+                             const int64_t step = In<SprotoType::GetFacebookInviteAward::request>(record).progress();
+                             server.EditPlayerOf(request.sid, [step](sp::Player& player) {
+                                 sp::Personal& personal = player.mutable_personal();
+                                 if (step == personal.facebook_invite_award_progress() + 1)
+                                     personal.facebook_invite_award_progress(step);
+                             });
                              auto out = std::make_unique<SprotoType::GetFacebookInviteAward::response>();
                              out->awards(Items(share));
                              return out;

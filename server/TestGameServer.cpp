@@ -121,6 +121,11 @@ std::optional<Account> TestGameServer::FindOrCreateSdkAccount(int64_t accountTyp
     return *found;
 }
 
+std::optional<Account> TestGameServer::FindSdkAccount(int64_t accountType, const std::string& accountId) const {
+    std::lock_guard lock(m_mutex);
+    return m_accounts.FindSdk(accountType, accountId);
+}
+
 bool TestGameServer::PasswordMatches(int64_t uid, const std::string& password) const {
     std::lock_guard lock(m_mutex);
     return m_accounts.PasswordMatches(uid, password);
@@ -347,6 +352,13 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
             r->channel_type(in.channel_type());
             r->account_type(in.account_type());
             r->errcode(m_bindErrcode);
+            // An accepted binding is kept: a later log-in of that type and id reaches this account.
+            if (m_bindErrcode == 0) {
+                auto login = m_logins.find(req.sid);
+                if (login != m_logins.end())
+                    if (auto s = m_accounts.Bind(login->second, in.account_type(), in.account_id()); !s)
+                        base::LogError("testserver: " + s.Error());
+            }
             return r;
         }
         case SprotoType::ChangePassword::Tag: {

@@ -92,6 +92,9 @@ public:
     // The account of a platform log-in (type, platform id), made as a first log-in would make it
     // (a friend on the social network, for the lists that read platform ids).
     std::optional<Account> FindOrCreateSdkAccount(int64_t accountType, const std::string& accountId);
+    // The account a platform log-in (type, platform id) reaches, its own or a kept binding; none
+    // for a pair that no log-in or binding has named.
+    std::optional<Account> FindSdkAccount(int64_t accountType, const std::string& accountId) const;
     // Whether the account's last ChangePassword set this password (only its salted digest is kept).
     bool PasswordMatches(int64_t uid, const std::string& password) const;
     // The record LoadPlayer gives an account the first time: the template with its uid and an

@@ -11,10 +11,12 @@
 
 #include "core/ManagerComponent.h"
 #include "engine/Asset.h"
+#include "engine/Coroutine.h"
 
 namespace facebook {
 struct Result;
 class FacebookSdk;
+struct FBFriendsCallBack;
 }  // namespace facebook
 
 class FBManager : public ManagerComponent<FBManager> {
@@ -65,6 +67,18 @@ public:
     // Invites friends who do not play yet (at most 10); `done` gets the request's whole answer,
     // cancelled or failed ones too. Nobody signed in: the share log-in, and `done` is dropped.
     void Invite(std::function<void(const facebook::Result*)> done);
+
+    // The friend list, 20 a page, each page's friends into FriendSystem's m_friends with their
+    // pictures, then the next page; `on_load` runs after the last page (a failed, cancelled or
+    // empty reply, or a next page that cannot be fetched, ends the list without it).
+    void LoadFriends(std::function<void()> on_load);
+    void FriendsCallback(const facebook::Result* result);
+    void LoadFriends(const facebook::FBFriendsCallBack& page);
+    // At the end of this frame, the friend's picture is fetched and handed to the friend's model
+    // (none for an empty address; a friend gone from the list by then is skipped).
+    engine::Coroutine TakeTexture(std::string id, std::string url);
+    // The friend list is complete; kept after it ran, until the next LoadFriends.
+    std::function<void()> on_friends_load;
 
     std::function<void(bool)> mActionShare;
     std::function<void(bool)> mActionLink;

@@ -4,6 +4,7 @@
 
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
+#include "commerce/panels/InvitationController.h"
 #include "core/Common.h"
 #include "core/GameTime.h"
 #include "core/UILocalize.h"
@@ -48,7 +49,8 @@ void EventController::Build(engine::UINode& root) {
     // The pages start shown, so that each wakes with the panel; Start hides those whose tab is off.
     engine::UINode sign = pages.Child("Sign");
     SignController::Build(sign);
-    pages.Child("Invite").Size(1000, 640);
+    engine::UINode invite = pages.Child("Invite");
+    InvitationController::Build(invite);
     engine::UINode fb = pages.Child("FB").Size(1000, 640);
     fb.Button("ButtonFacebook", "btn_facebook", "Event_Facebook_Go").Size(300, 90);
     engine::UINode exchange = pages.Child("Exchange");
@@ -120,6 +122,8 @@ void EventController::WirePage(engine::Toggle* tab, engine::GameObject* page) {
 
 void EventController::Open() {
     UIController::Open();
+    if (InvitationController* invite = BindFriendView ? BindFriendView->GetComponent<InvitationController>() : nullptr)
+        invite->UpdateInfo();
     if (SignSystem* sign = SignSystem::Instance) {
         if (SignView) SignView->UpdateSignView(sign->CurrentSignId);
         sign->CS_GetNextSignTime();

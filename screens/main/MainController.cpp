@@ -13,6 +13,8 @@
 #include "commerce/ShopToggle.h"
 #include "commerce/SignSystem.h"
 #include "commerce/TaskSystem.h"
+#include "commerce/panels/EventController.h"
+#include "commerce/panels/InvitationController.h"
 #include "commerce/panels/Package.h"
 #include "config/Config.h"
 #include "config/XTable.h"
@@ -50,6 +52,7 @@
 #include "pvp/PvpSystem.h"
 #include "screens/heroes/ScreenParts.h"
 #include "screens/main/MainMapMarkers.h"
+#include "screens/main/SocialRewardsBlock.h"
 #include "screens/pokedex/PokedexController.h"
 #include "services/sdk/SdkTrace.h"
 #include "tutorial/GuideManager.h"
@@ -193,6 +196,8 @@ void MainController::Build(engine::UINode& root) {
     engine::UINode rate = root.Child("RateView");
     RateViewPanel::Build(rate);
     rate.Add<RateViewPanel>();
+    // The social rewards block, over the rest, opened by "TopLeft/ButtonFB".
+    SocialRewardsBlock::Build(root);
 }
 
 MainController::~MainController() {
@@ -553,9 +558,20 @@ void MainController::OnClickAI() {
 void MainController::CheckTipsStatus() {
     if (!m_obj_event_new) return;
     const bool unsigned_ = SignSystem::Instance && !SignSystem::Instance->SignSymbol;
-    SetShown(m_obj_event_new, unsigned_);
+    SetShown(m_obj_event_new, InviteRewardClaimable() || unsigned_);
     UpdateBattlePassTipsRed();
     if (RuneSystem::Instance) RuneSystem::Instance->UpdateTipsRed();
+}
+
+bool MainController::InviteRewardClaimable() {
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->IsRegistered(UIPanel::Event)) return false;
+    auto* events = dynamic_cast<EventController*>(ui->GetUI(UIPanel::Event));
+    InvitationController* page =
+        events && events->BindFriendView ? events->BindFriendView->GetComponent<InvitationController>() : nullptr;
+    if (!page) return false;
+    page->UpdateInfo();
+    return page->ShowTipsRed();
 }
 
 void MainController::UpdateBattlePassTipsRed() {

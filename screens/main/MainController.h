@@ -177,6 +177,8 @@ public:
     // The body trimmed of white space when it is one IPv4 or IPv6 address; empty otherwise.
     static std::string AddressOf(std::string_view body);
     void CheckTipsStatus();
+    // The events panel's invitation page, refreshed: some recruit tier can be claimed.
+    bool InviteRewardClaimable();
     void CheckLadderNewTips();
     void UpdateChestTipsRed();
     void RefreshCheckPoint() override;

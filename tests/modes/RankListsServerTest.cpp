@@ -140,7 +140,10 @@ TEST(RankListsServer, ABoundPlayerWithLoadedFriendsGetsTheFriendsRows) {
     EXPECT_TRUE(kit.RequestsOf(S::GetPveBranchFriendRank::Tag).empty()) << "the friends have not loaded";
 
     FriendSystem::Instance->m_loaded = true;
-    FriendSystem::Instance->friendAccountIds = {"fb-buddy", "fb-nobody"};
+    FriendSystem::Instance->m_friends.insert(
+        {"fb-buddy", std::make_shared<FriendModel>(AccountTypeEnum::Facebook, "fb-buddy", "")});
+    FriendSystem::Instance->m_friends.insert(
+        {"fb-nobody", std::make_shared<FriendModel>(AccountTypeEnum::Facebook, "fb-nobody", "")});
     pve.CSGetPveBranchFriendRank(kBranch);
     ASSERT_TRUE(kit.StepUntil([&] { return pve.m_ranks_branch_friend.contains(kBranch); }));
     const auto& rows = pve.m_ranks_branch_friend.at(kBranch)->rank_friend();

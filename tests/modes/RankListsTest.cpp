@@ -222,7 +222,8 @@ TEST_F(RankLists, TheFriendsListIsAskedOnlyOnceTheFriendsHaveLoaded) {
     pve->CSGetPveBranchFriendRank(10105);
     EXPECT_TRUE(SentOf(162).empty());
     friends->m_loaded = true;
-    friends->friendAccountIds = {"fb-7", "fb-9"};
+    friends->m_friends.insert({"fb-7", std::make_shared<FriendModel>(AccountTypeEnum::Facebook, "fb-7", "")});
+    friends->m_friends.insert({"fb-9", std::make_shared<FriendModel>(AccountTypeEnum::Facebook, "fb-9", "")});
     pve->CSGetPveBranchFriendRank(10105);
     ASSERT_EQ(SentOf(162).size(), 1u);
     const S::GetPveBranchFriendRank::request sent{std::span<const uint8_t>(SentOf(162).at(0).bytes)};

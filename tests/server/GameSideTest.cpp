@@ -25,6 +25,7 @@
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
 #include "protocol/meta/shop.h"
+#include "protocol/meta/social.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
 #include "protocol/player/personal.h"
@@ -43,8 +44,8 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag :
-             {1, 2, 3, 4, 100, 108, 130, 139, 150, 151, 152, 153, 165, 175, 301, 305, 1000, 1010, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106,  108,  130,  139,  150,  151, 152,
+                        153, 165, 175, 301, 305, 1000, 1010, 1416, 1418, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -474,6 +475,73 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
     server::TestGameServer broken(o);
     EXPECT_FALSE(broken.Start());
     EXPECT_NE(broken.error().find("accounts.json"), std::string::npos) << broken.error();
+}
+
+TEST_F(GameSideTest, ABindingSurvivesARestartAndFriendsLikesAndInvitationsReachTheRecord) {
+    testsupport::TempFolder dir;
+    auto o = Options();
+    o.accountsFile = dir.File("accounts.json");
+    SprotoType::Login::request sdk;
+    sdk.account_type(1);
+    sdk.token("t");
+    {
+        server::TestGameServer s(o);
+        ASSERT_TRUE(s.Start()) << s.error();
+        Client c;
+        Connect(c, s);
+        auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+        c.Call<SprotoType::Login::response>(2, LoginOf(made.uid(), made.check_string()));
+        SprotoType::Bind::request bind;
+        bind.account_type(1);
+        bind.account_id("fb-bound");
+        bind.token("t");
+        EXPECT_EQ(c.Call<SprotoType::Bind::response>(4, bind).errcode(), 0);
+        c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    }
+    server::TestGameServer s(o);
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    sdk.account_id("fb-bound");
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, sdk).uid(), 1001) << "the kept binding reaches the account";
+    c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+
+    // The friends' ids: the bound one and one of an SDK log-in are players, an unknown one is not.
+    ASSERT_TRUE(s.FindOrCreateSdkAccount(1, "fb-played"));
+    s.EditPlayer(1002, [](SprotoType::player::Player& p) { p.mutable_basic().medal(12); });
+    SprotoType::GetFriendsInfo::request ask;
+    ask.account_type(1);
+    ask.account_ids({"fb-nobody", "fb-played", "fb-bound"});
+    auto found = c.Call<SprotoType::GetFriendsInfo::response>(106, ask);
+    ASSERT_EQ(found.friends().size(), 2u);
+    EXPECT_EQ(found.friends()[0]->account_id(), "fb-played");
+    EXPECT_EQ(found.friends()[0]->uid(), 1002);
+    EXPECT_EQ(found.friends()[0]->medal(), 12);
+    EXPECT_EQ(found.friends()[1]->uid(), 1001);
+
+    s.EditPlayer(1001, [](SprotoType::player::Player& p) {
+        p.mutable_personal().facebook_liked(0);
+        p.mutable_personal().facebook_invited_num(0);
+        p.mutable_personal().shared_game(0);
+    });
+    // Answered empty: the claims after them show they were handled, in order.
+    c.conn.SendToServer(nullptr, 1414);
+    SprotoType::FacebookInvite::request invite;
+    invite.friends_ids({"x1", "x2"});
+    c.conn.SendToServer(&invite, 1415);
+    c.conn.SendToServer(&invite, 1415);
+    for (int64_t step : {1, 3, 2}) {
+        SprotoType::GetFacebookInviteAward::request claim;
+        claim.progress(step);
+        c.Call<SprotoType::GetFacebookInviteAward::response>(1416, claim);
+    }
+    c.Call<SprotoType::GetFacebookMainShareAward::response>(1418, SprotoType::GetFacebookMainShareAward::request());
+    auto loaded = c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    ASSERT_TRUE(loaded.player() && loaded.player()->personal());
+    EXPECT_EQ(loaded.player()->personal()->facebook_liked(), 1);
+    EXPECT_EQ(loaded.player()->personal()->facebook_invited_num(), 4);
+    EXPECT_EQ(loaded.player()->personal()->facebook_invite_award_progress(), 2) << "step 3 before 2 is no next step";
+    EXPECT_EQ(loaded.player()->personal()->shared_game(), 1);
 }
 
 }  // namespace

@@ -105,7 +105,10 @@ struct ScriptedSdks {
         std::vector<std::string> calls;
         for (const std::string& line : trace.Lines()) {
             if (line.rfind("AppsFlyer.trackEvent(", 0) == 0) continue;
-            if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)") continue;
+            // The friend list's page read is the friend load's ("LoadFriends").
+            if (line == "Facebook.Init()" || line == "Facebook.API(/me/picture, GET)" ||
+                line == "Facebook.API(/me/friends?limit=20&fields=id,name,picture, GET)")
+                continue;
             if (line.rfind("PlayGames.", 0) == 0 && line != "PlayGames.Authenticate" && line != "PlayGames.SignOut")
                 continue;
             if (line.rfind("FirebaseMessaging.", 0) == 0) continue;

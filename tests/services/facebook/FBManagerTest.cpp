@@ -1,22 +1,40 @@
 // The social network bridge over a scripted SDK: the log-in (a still valid token, the dialog and
 // its answers), the profile replies, the log-in again after the player load and the log-in a
-// share asks for.
+// share asks for; the friend list, its next pages and pictures served by a local HTTP server, and
+// the friend manager over it.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/ChannelType.h"
+#include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
+#include "core/ui/UIManager.h"
 #include "engine/DeviceClock.h"
+#include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Paths.h"
+#include "engine/ui/Image.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/sdk.h"
+#include "protocol/meta/social.h"
+#include "protocol/player/social.h"
 #include "pvp/FriendSystem.h"
 #include "services/FBManager.h"
 #include "support/FacebookDouble.h"
+#include "support/LocalHttpServer.h"
 #include "support/SecrecyCheck.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
@@ -204,7 +222,8 @@ TEST_F(FBManagerTest, ThePlayerLoadSignsInAgainAndAFailureClearsTheSavedLogIn) {
 
     fb->OnPlayerLoad();  // the Facebook account loads its friends without a log-in
     EXPECT_EQ(sdk.dialogs, 1);
-    EXPECT_TRUE(sdk.paths.empty());
+    EXPECT_EQ(sdk.paths, std::vector<std::string>{"/me/friends?limit=20&fields=id,name,picture"})
+        << "the friend list and no profile: nobody signed in";
     EXPECT_EQ(TraceCount("FriendSystem.LoadFriends()"), 1u);
 
     save->m_setting.LoginFB = 1;
@@ -388,6 +407,279 @@ TEST_F(FBManagerTest, NoTokenReachesALineOrTheTrace) {
     Frame();
     secrecy.AddLines(trace.Lines(), "SdkTrace");
     EXPECT_EQ(secrecy.Leaks(saves.Path()), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// ---- the friend list ------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kFriendsPath = "/me/friends?limit=20&fields=id,name,picture";
+
+// A PNG header of 2 by 3 pixels: enough for a picture.
+std::string Png() {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    bytes += std::string("\0\0\0\x0dIHDR", 8);
+    bytes += std::string("\0\0\0\x02\0\0\0\x03", 8);
+    return bytes;
+}
+
+struct Friend {
+    std::string id;
+    std::string url;  // the picture's address; "-" for a friend without a picture record
+};
+
+std::string PageJson(const std::vector<Friend>& friends, const std::optional<std::string>& next) {
+    nlohmann::json page = nlohmann::json::object();
+    page["data"] = nlohmann::json::array();
+    for (const Friend& f : friends) {
+        nlohmann::json one = {{"id", f.id}, {"name", "name " + f.id}};
+        if (f.url != "-") one["picture"] = {{"data", {{"url", f.url}, {"width", 50}, {"height", 50}}}};
+        page["data"].push_back(one);
+    }
+    if (next) page["paging"] = {{"cursors", {{"before", "b"}, {"after", "a"}}}, {"next", *next}};
+    return page.dump();
+}
+
+facebook::Result Reply(const std::string& json) {
+    facebook::Result r = testsupport::FacebookDouble::Raw(json);
+    r.ResultDictionary = json;
+    return r;
+}
+
+class FriendListTest : public FBManagerTest {
+protected:
+    FriendListTest() {
+        kit.root()->AddComponent<ResManager>();
+        friends = FriendSystem::Instance;
+        http.SetFallback([](const testsupport::HttpRequestRecord&) { return testsupport::HttpReply::Text(Png()); });
+    }
+    // Steps until the condition holds, the web answers arriving on the way.
+    bool StepUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            kit.Step(1, 0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    // A few frames more, for what should not come.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) {
+            kit.Step(1, 0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    size_t RequestsTo(const std::string& path) const {
+        size_t n = 0;
+        for (const auto& r : http.Requests()) n += r.path == path;
+        return n;
+    }
+    std::string Next(const std::string& path) const { return http.Url(path) + "?access_token=" + kToken + "&after=a"; }
+
+    testsupport::LocalHttpServer http;
+    FriendSystem* friends = nullptr;
+    int loaded = 0;
+};
+
+TEST_F(FriendListTest, PagesOfFriendsWithPicturesEndInOneCallbackAfterTheLastPage) {
+    std::vector<Friend> first;
+    for (int i = 0; i < 20; ++i) first.push_back({"f" + std::to_string(i), http.Url("/pic/" + std::to_string(i))});
+    sdk.AnswerPath(kFriendsPath, Reply(PageJson(first, Next("/page2"))));
+    http.SetReply("/page2", testsupport::HttpReply::Text(PageJson({{"f20", http.Url("/pic/20")}}, "")));
+
+    fb->LoadFriends([&] { ++loaded; });
+    kit.Step();
+    EXPECT_EQ(friends->m_friends.size(), 20u);
+    EXPECT_EQ(loaded, 0) << "not before the last page";
+    ASSERT_TRUE(StepUntil([&] { return loaded > 0 && http.RequestCount() >= 22; }));
+    Settle();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(RequestsTo("/page2"), 1u);
+    EXPECT_EQ(http.RequestCount(), 22u) << "21 pictures and one next page";
+    ASSERT_EQ(friends->GetFriendAccountIds().size(), 21u);
+    EXPECT_EQ(friends->GetFriendAccountIds().front(), "f0");
+    EXPECT_EQ(friends->GetFriendAccountIds().back(), "f20");
+    const auto& last = friends->m_friends.at("f20");
+    EXPECT_EQ(last->m_account_type, AccountTypeEnum::Facebook);
+    EXPECT_EQ(last->m_account_name, "name f20");
+    ASSERT_TRUE(StepUntil([&] { return last->m_pic != nullptr; }));
+    EXPECT_EQ(last->m_pic->name(), "20") << "a downloaded picture is named after its file";
+    EXPECT_TRUE(Logged("LoadFriends end"));
+    EXPECT_TRUE(Logged("access_token=***"));
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(FriendListTest, HowAListEnds) {
+    struct Case {
+        const char* what;
+        facebook::Result reply;
+        const char* line;  // nullptr: no line of the list at all
+        int callbacks;
+    };
+    const Case cases[] = {
+        {"no paging", Reply(PageJson({{"a", ""}}, std::nullopt)), "LoadFriends end", 1},
+        {"an empty next link", Reply(PageJson({{"a", ""}}, "")), "LoadFriends end", 1},
+        {"no friend list", Reply(R"({"paging":{"next":""}})"), "LoadFriends None", 1},
+        {"a next page not found", Reply(PageJson({{"a", ""}}, Next("/gone"))), "Loading error : ", 0},
+        {"cancelled", testsupport::FacebookDouble::Cancelled(), nullptr, 0},
+        {"an error", testsupport::FacebookDouble::Failed("no network"), nullptr, 0},
+        {"an empty reply", testsupport::FacebookDouble::Raw(""), nullptr, 0},
+    };
+    http.SetReply("/gone", testsupport::HttpReply::Text("", 404));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        loaded = 0;
+        sdk.AnswerPath(kFriendsPath, c.reply);
+        fb->LoadFriends([&] { ++loaded; });
+        if (c.line) {
+            ASSERT_TRUE(StepUntil([&] { return Logged(c.line); }));
+        }
+        Settle();
+        EXPECT_EQ(loaded, c.callbacks);
+        if (!c.line) {
+            EXPECT_FALSE(Logged("FriendsCallback : "));
+        }
+        for (const std::string& line : LogLines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+    }
+}
+
+TEST_F(FriendListTest, AnEmptyPictureAddressFetchesNothingAndAListedIdKeepsItsModel) {
+    auto kept = std::make_shared<FriendModel>(AccountTypeEnum::Facebook, "a", "kept");
+    friends->m_friends.insert({"a", kept});
+    sdk.AnswerPath(kFriendsPath, Reply(PageJson({{"a", ""}, {"b", "-"}, {"c", http.Url("/pic/c")}}, std::nullopt)));
+    fb->LoadFriends([&] { ++loaded; });
+    ASSERT_TRUE(StepUntil([&] { return friends->m_friends.size() == 3 && friends->m_friends.at("c")->m_pic; }));
+    Settle();
+    EXPECT_EQ(http.RequestCount(), 1u);
+    EXPECT_EQ(friends->m_friends.at("a"), kept);
+    EXPECT_EQ(friends->m_friends.at("a")->m_account_name, "kept");
+    EXPECT_EQ(friends->m_friends.at("a")->m_pic, nullptr);
+    EXPECT_EQ(loaded, 1);
+}
+
+// ---- the friend manager over the bridge -------------------------------------------------------
+
+class FriendManagerTest : public FriendListTest {
+protected:
+    FriendManagerTest() {
+        players = kit.root()->AddComponent<PlayerSystem>();
+        players->m_player = std::make_unique<PlayerModel>();
+        players->m_player->m_player_id = kOwnId;
+    }
+    // The server's 106 reply: (account id, uid, stars).
+    void Reply106(const std::vector<std::tuple<std::string, int64_t, int64_t>>& rows) {
+        SprotoType::GetFriendsInfo::response reply;
+        std::vector<std::shared_ptr<SprotoType::player::FriendBaseInfo>> list;
+        for (const auto& [id, uid, stars] : rows) {
+            auto info = std::make_shared<SprotoType::player::FriendBaseInfo>();
+            info->account_id(id);
+            info->uid(uid);
+            info->star_count(stars);
+            info->cp_max_level(105);
+            info->medal(30);
+            list.push_back(info);
+        }
+        reply.friends(std::move(list));
+        friends->SCGetFriendsInfo(reply);
+    }
+    engine::RawImage* Image(const char* name) {
+        return engine::GameObject::Create(name)->AddComponent<engine::RawImage>();
+    }
+
+    static constexpr int64_t kOwnId = 4242;
+    PlayerSystem* players = nullptr;
+};
+
+TEST_F(FriendManagerTest, WaitersRunOnceAndOnlyReportedAccountsBecomePlayers) {
+    EXPECT_TRUE(friends->GetFriendAccountIds().empty());
+    int before = 0, after = 0;
+    friends->OnFriendLoaded([&] { ++before; });
+    sdk.SignIn("fb-me", kToken);
+    fb->m_user_id = "fb-me";
+    sdk.AnswerPath(kFriendsPath, Reply(PageJson({{"fb-b", ""}, {"fb-x", ""}}, std::nullopt)));
+    friends->LoadFriends();
+    ASSERT_TRUE(StepUntil([&] { return SentCount(SprotoType::GetFriendsInfo::Tag) == 1; }));
+    const auto& sent = kit.sink().sent.back();
+    const SprotoType::GetFriendsInfo::request request{std::span<const uint8_t>(sent.bytes)};
+    EXPECT_EQ(request.account_type(), 1);
+    EXPECT_EQ(request.account_ids(), (std::vector<std::string>{"fb-b", "fb-x"}));
+    EXPECT_EQ(friends->m_me->m_account_id, "fb-me");
+    EXPECT_EQ(friends->m_me->m_account_type, AccountTypeEnum::Facebook);
+    EXPECT_EQ(friends->m_me->m_player_id, kOwnId);
+    EXPECT_EQ(before, 0);
+
+    Reply106({{"fb-b", 77, 12}, {"fb-stranger", 88, 3}});
+    EXPECT_EQ(before, 1);
+    ASSERT_EQ(friends->m_friend_player_id.size(), 1u) << "an account the bridge did not report changes nothing";
+    EXPECT_EQ(friends->m_friend_player_id.at(77), friends->m_friends.at("fb-b"));
+    EXPECT_EQ(friends->m_friends.at("fb-b")->m_level, 12);
+    EXPECT_EQ(friends->m_friends.at("fb-b")->m_medal, 30);
+    EXPECT_EQ(friends->m_friends.at("fb-x")->m_player_id, 0);
+    friends->OnFriendLoaded([&] { ++after; });
+    EXPECT_EQ(after, 1) << "at once once loaded";
+    Reply106({});
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(friends->m_loaded);
+}
+
+TEST_F(FriendManagerTest, AFailedFriendsPageSendsNoRequest) {
+    sdk.AnswerPath(kFriendsPath, testsupport::FacebookDouble::Failed("no network"));
+    friends->LoadFriends();
+    Settle();
+    EXPECT_EQ(SentCount(SprotoType::GetFriendsInfo::Tag), 0u);
+    EXPECT_FALSE(friends->m_loaded);
+}
+
+TEST_F(FriendManagerTest, PicturesReachTheLastImageAskedAndSkipDestroyedOnes) {
+    sdk.AnswerPath(kFriendsPath,
+                   Reply(PageJson({{"fb-b", http.Url("/pic/b")}, {"fb-c", http.Url("/pic/c")}}, std::nullopt)));
+    http.SetReply("/pic/b", testsupport::HttpReply{200, Png(), {}, std::chrono::milliseconds(300)});
+    http.SetReply("/pic/c", testsupport::HttpReply{200, Png(), {}, std::chrono::milliseconds(300)});
+    friends->LoadFriends();
+    ASSERT_TRUE(StepUntil([&] { return SentCount(SprotoType::GetFriendsInfo::Tag) == 1; }));
+    Reply106({{"fb-b", 77, 1}, {"fb-c", 78, 1}});
+    auto* first = Image("first");
+    auto* second = Image("second");
+    auto* gone = Image("gone");
+    friends->SetFriendIcon(first, 77);
+    friends->SetFriendIcon(second, 77);
+    friends->SetFriendIcon(gone, 78);
+    engine::Object::Destroy(gone->gameObject());
+    ASSERT_TRUE(
+        StepUntil([&] { return friends->m_friends.at("fb-b")->m_pic && friends->m_friends.at("fb-c")->m_pic; }));
+    EXPECT_EQ(first->texture, nullptr);
+    ASSERT_NE(second->texture, nullptr);
+    EXPECT_EQ(second->texture->name(), "b");
+
+    auto* late = Image("late");
+    friends->SetFriendIcon(late, 78);
+    ASSERT_NE(late->texture, nullptr) << "a picture already here comes at once";
+    EXPECT_EQ(late->texture->name(), "c");
+
+    auto* stranger = Image("stranger");
+    stranger->texture = std::make_shared<engine::Texture2D>("earlier");
+    friends->SetFriendIcon(stranger, 999);
+    EXPECT_EQ(stranger->texture, UIManager::Instance->GetSpritePlayerIcon());
+}
+
+TEST_F(FriendManagerTest, TheOwnIdShowsTheOwnPictureOnceItComes) {
+    sdk.SignIn("fb-me", kToken);
+    sdk.AnswerPath(kFriendsPath, Reply(PageJson({}, std::nullopt)));
+    friends->LoadFriends();
+    auto* own = Image("own");
+    friends->SetFriendIcon(own, kOwnId);
+    Settle();
+    EXPECT_EQ(own->texture, nullptr);
+    facebook::Result picture;
+    picture.Texture = std::make_shared<engine::Texture2D>("me");
+    sdk.AnswerPath("/me/picture", picture);
+    fb->Login([](bool) {});
+    Settle();
+    ASSERT_NE(own->texture, nullptr);
+    EXPECT_EQ(own->texture->name(), "me");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// The social-network friends and the main screen's social rewards as a plausible server answers
+// them: 106 turns social account ids into the players they reach, 1414 keeps the page like and
+// 1415 counts the invitations, both in the stored record.
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "protocol/meta/social.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "protocol/player/social.h"
+#include "server/GameAnswers.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace {
+
+using sp = SprotoType::player;
+using Response = std::unique_ptr<sproto::SprotoTypeBase>;
+using Request = TestGameServer::Request;
+
+constexpr int64_t kFacebook = 1;
+
+}  // namespace
+
+void InstallFriendAnswers(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(SprotoType::GetFriendsInfo::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
+        const auto& in = *static_cast<const SprotoType::GetFriendsInfo::request*>(record);
+        auto out = std::make_unique<SprotoType::GetFriendsInfo::response>();
+        std::vector<std::shared_ptr<sp::FriendBaseInfo>> friends;
+        for (const std::string& id : in.account_ids()) {
+            const std::optional<Account> account = srv->FindSdkAccount(kFacebook, id);
+            if (!account) continue;
+            const std::optional<sp::Player> player = srv->PlayerOf(account->uid);
+            if (!player) continue;
+            auto info = std::make_shared<sp::FriendBaseInfo>();
+            info->account_id(id);
+            info->uid(account->uid);
+            if (const auto& basic = player->basic()) {
+                info->star_count(static_cast<int64_t>(basic->star().size()));
+                info->cp_max_level(basic->cp_max_level());
+                info->medal(basic->medal());
+                info->head_portrait(basic->head_portrait());
+                info->head_frame(basic->head_frame());
+            }
+            friends.push_back(std::move(info));
+        }
+        out->friends(std::move(friends));
+        return out;
+    });
+    server.SetTagHandler(SprotoType::FacebookLike::Tag, [srv](const Request& req, const sproto::SprotoTypeBase*) {
+        srv->EditPlayerOf(req.sid, [](sp::Player& player) { player.mutable_personal().facebook_liked(1); });
+        return Response{};
+    });
+    server.SetTagHandler(
+        SprotoType::FacebookInvite::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+            const auto& in = *static_cast<const SprotoType::FacebookInvite::request*>(record);
+            const auto added = static_cast<int64_t>(in.friends_ids().size());
+            srv->EditPlayerOf(req.sid, [added](sp::Player& player) {
+                sp::Personal& personal = player.mutable_personal();
+                const int64_t now = personal.facebook_invited_num();
+                personal.facebook_invited_num(now > std::numeric_limits<int64_t>::max() - added ? now : now + added);
+            });
+            return Response{};
+        });
+}
+
+}  // namespace server
