@@ -18,12 +18,6 @@
 #include "services/log/AliyunOssController.h"
 #include "services/sdk/SdkService.h"
 
-namespace channel {
-void MobileAnalyticsEvent(const std::string& name, const std::string& key, const std::string& value) {
-    sdk::SdkCall("MobileAnalytics.OnEvent", {name, "{" + key + ": " + value + "}"});
-}
-}  // namespace channel
-
 namespace {
 
 channel::AggregatorSdk& Sdk() { return SdkService<channel::AggregatorSdk>::Get(); }
@@ -161,14 +155,14 @@ void ChannelSdkEventHandle::onPaySuccess(const std::string& text) {
 void ChannelSdkEventHandle::onPayFailed(const std::string& text) {
     const channel::PayResult pay = channel::PayResultOf(text);
     LogPay("onPayFailedorderId: ", pay);
-    channel::MobileAnalyticsEvent("payfail", "onPayFailed", pay.extraParam);
+    MobileAnalytics::OnEvent("payfail", {{"onPayFailed", pay.extraParam}});
     HideWaiting();
 }
 
 void ChannelSdkEventHandle::onPayCancel(const std::string& text) {
     const channel::PayResult pay = channel::PayResultOf(text);
     LogPay("onPayCancelorderId: ", pay);
-    channel::MobileAnalyticsEvent("paycancel", "onPayCancel", pay.extraParam);
+    MobileAnalytics::OnEvent("paycancel", {{"onPayCancel", pay.extraParam}});
     HideWaiting();
 }
 

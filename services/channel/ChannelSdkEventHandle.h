@@ -37,9 +37,3 @@ protected:
     void Start() override;
     void OnDestroy() override;
 };
-
-// The mobile analytics service's custom event with one text parameter; a stand-in of the
-// analytics issue's service: one SdkTrace line "MobileAnalytics.OnEvent(name, {key: value})".
-namespace channel {
-void MobileAnalyticsEvent(const std::string& name, const std::string& key, const std::string& value);
-}

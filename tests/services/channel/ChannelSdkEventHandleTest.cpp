@@ -187,8 +187,8 @@ TEST_F(ChannelListenerTest, PayResultsHideTheOverlayAndReportCancelsAndFailures)
         std::vector<std::string> events;
     } cases[] = {
         {"onPaySuccess", "onPaySuccessorderId: ", {}},
-        {"onPayCancel", "onPayCancelorderId: ", {"MobileAnalytics.OnEvent(paycancel, {onPayCancel: x-9})"}},
-        {"onPayFailed", "onPayFailedorderId: ", {"MobileAnalytics.OnEvent(payfail, {onPayFailed: x-9})"}},
+        {"onPayCancel", "onPayCancelorderId: ", {"MobileAnalytics.OnEvent(paycancel, onPayCancel=x-9)"}},
+        {"onPayFailed", "onPayFailedorderId: ", {"MobileAnalytics.OnEvent(payfail, onPayFailed=x-9)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.callback);
