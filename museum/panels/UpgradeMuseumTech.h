@@ -23,6 +23,9 @@ class GameObject;
 struct Material;
 class UINode;
 }  // namespace engine
+namespace table {
+struct MuseumFacilityDefine;
+}  // namespace table
 
 class UpgradeMuseumTech : public engine::MonoBehaviour {
 public:
@@ -51,6 +54,16 @@ public:
     // The normal colour of a cost count, read once from the first cost slot.
     engine::Color facilityUpgradeColor_ = engine::Color::white();
 
+    // What a host screen changes (the museum screen; the line-up editor sets none): `onOpen` runs
+    // first at every opening, also for a facility not owned; `confirm` takes the press with the next
+    // level's row and the upgrade to run (without it the upgrade runs at once); `onUpgraded` hears
+    // the experience a successful upgrade granted before anything else happens; `onClose` takes the
+    // close button (without it the pop-up hides).
+    std::function<void()> onOpen;
+    std::function<void(const table::MuseumFacilityDefine& next, std::function<void()> upgrade)> confirm;
+    std::function<void(int32_t exp)> onUpgraded;
+    std::function<void()> onClose;
+
     // Nothing for a facility the player does not own; `upgradeAction` (may be empty) runs after a
     // successful upgrade, before the pop-up shows the new level.
     void OpenFacilityUpgradePanel(int32_t type, std::function<void()> upgradeAction = {});
@@ -63,6 +76,6 @@ protected:
 
 private:
     void ShowCost(int32_t slot, int32_t item, int32_t count);
-    void OnUpgraded(int32_t type, const std::function<void()>& upgradeAction);
+    void OnUpgraded(int32_t type, int32_t exp, const std::function<void()>& upgradeAction);
     std::shared_ptr<engine::Material> m_grey;
 };
