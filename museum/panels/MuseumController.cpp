@@ -799,8 +799,9 @@ void MuseumController::FlushTouristDrop(int32_t now, bool force) {
 
 void MuseumController::UpdateDropItems(int32_t now) {
     std::vector<int32_t> expired;
+    // A drop the manager made directly (the guide's) has no expiry, 0: the manager keeps it too.
     for (const auto& [id, drop] : dropItemMap_)
-        if (drop.TTL < now) expired.push_back(id);
+        if (drop.TTL != 0 && drop.TTL < now) expired.push_back(id);
     for (int32_t id : expired) DestroyDropItem(id);
 }
 
@@ -959,7 +960,8 @@ void MuseumController::Build(engine::UINode& root) {
         clip.length = 0.3f;
         root.Add<engine::Animation>()->AddClip(std::move(clip));
     }
-    auto frameWithBounce = [](engine::UINode parent, const std::string& name) {
+    // A number's frame: its parent, with the bounce replayed at each change.
+    auto bounceFrame = [](engine::UINode parent, const std::string& name) {
         engine::UINode frame = parent.Child(name);
         engine::AnimationClip clip;
         clip.name = kBounce;
@@ -967,31 +969,27 @@ void MuseumController::Build(engine::UINode& root) {
         frame.Add<engine::Animation>()->AddClip(std::move(clip));
         return frame;
     };
-    engine::UINode mask = root.Image("Mask").Stretch();
-    mask.Raycast(false);
+    root.Image("Mask").Stretch().Raycast(false);
 
-    engine::UINode player = root.Child("Player");
-    player.Size(420, 120).Pos(-700, 440);
-    engine::UINode head = player.Button("Head").Size(100, 100).Pos(-150, 0);
-    head.Image("Icon").Size(90, 90).Raycast(false);
-    head.Image("Frame").Size(100, 100).Raycast(false);
-    head.Image("New", "icon_red").Size(24, 24).Pos(40, 40).Raycast(false);
-    player.Text("Name", "", 26).Size(260, 40).Pos(40, 20).Raycast(false);
-
-    engine::UINode levelNode = root.Child("Level");
-    levelNode.Size(420, 80).Pos(-700, 340);
-    levelNode.Text("Value", "", 28).Size(60, 40).Pos(-180, 0).Raycast(false);
-    levelNode.Slider("Slider").Size(300, 24).Pos(40, -20);
-    engine::UINode expFrame = frameWithBounce(levelNode, "Exp");
-    expFrame.Size(300, 30).Pos(40, 16);
-    expFrame.Text("Value", "", 22).Size(300, 30).Raycast(false).Add<NumberShadeEffect>();
-
+    engine::UINode topLeft = root.Child("TopLeft");
+    topLeft.Size(480, 300).Pos(-700, 380);
+    engine::UINode player = topLeft.Button("ButtonPlayer").Size(440, 120).Pos(0, 80);
+    player.Image("Head").Size(90, 90).Pos(-170, 0).Raycast(false);
+    player.Image("Frame").Size(100, 100).Pos(-170, 0).Raycast(false);
+    player.Image("New", "icon_red").Size(24, 24).Pos(-130, 40).Raycast(false);
+    player.Text("Name", "", 26).Size(260, 40).Pos(40, 30).Raycast(false);
+    player.Text("Level", "", 26).Size(60, 36).Pos(-90, -20).Raycast(false);
+    player.Slider("ExpSlider").Size(240, 20).Pos(60, -30).Raycast(false);
+    engine::UINode expFrame = bounceFrame(player, "ExpFrame");
+    expFrame.Size(240, 30).Pos(60, -4);
+    expFrame.Text("Exp", "", 22).Size(240, 30).Raycast(false).Add<NumberShadeEffect>();
+    player.Button("ButtonCards").Size(80, 40).Pos(130, -70);
     auto upLine = [](engine::UINode parent, const std::string& name, float y) {
         engine::UINode line = parent.Child(name);
-        line.Size(360, 36).Pos(-700, y);
-        line.Text("Value", "", 22).Size(240, 36).Pos(-40, 0).Raycast(false);
+        line.Size(400, 36).Pos(0, y);
+        line.Text("Value", "", 22).Size(260, 36).Pos(-60, 0).Raycast(false);
         engine::UINode up = line.Child("Up");
-        up.Size(120, 36).Pos(150, 0).Active(false);
+        up.Size(120, 36).Pos(140, 0);
         engine::AnimationClip clip;
         clip.name = "Up";
         clip.length = 1.5f;
@@ -999,33 +997,35 @@ void MuseumController::Build(engine::UINode& root) {
         up.Text("Value", "", 22).Size(120, 36).Raycast(false);
         return line;
     };
-    upLine(root, "Income", 280);
-    engine::UINode capacity = upLine(root, "Capacity", 240);
-    capacity.Text("FullTime", "", 20).Size(240, 30).Pos(-40, -34).Raycast(false);
+    upLine(topLeft, "Income", -20);
+    engine::UINode capacity = upLine(topLeft, "Capacity", -60);
+    capacity.Text("FullTime", "", 20).Size(260, 30).Pos(-60, -34).Raycast(false);
 
+    engine::UINode topRight = root.Child("TopRight");
+    topRight.Size(1000, 200).Pos(400, 440);
+    engine::UINode bar = topRight.Child("LootBar");
+    bar.Size(960, 60).Pos(0, 40);
     auto stock = [&](const std::string& name, float x, bool shop) {
-        engine::UINode cell = root.Child(name);
-        cell.Size(220, 60).Pos(x, 480);
-        frameWithBounce(cell, "Frame")
-            .Size(140, 50)
-            .Text("Count", "0", 24)
-            .Size(140, 50)
-            .Raycast(false)
-            .Add<NumberShadeEffect>();
-        if (shop) cell.Button("Shop", "btn_plus").Size(50, 50).Pos(90, 0);
+        engine::UINode cell = bar.Child(name);
+        cell.Size(220, 60).Pos(x, 0);
+        engine::UINode frame = bounceFrame(cell, "Frame");
+        frame.Size(140, 50);
+        frame.Text("Count", "0", 24).Size(140, 50).Raycast(false).Add<NumberShadeEffect>();
+        if (shop) cell.Button("ButtonAdd", "btn_add").Size(50, 50).Pos(90, 0);
     };
-    stock("Stardust", 0, false);
-    stock("Silver", 240, true);
-    stock("Iron", 480, true);
-    stock("Crystal", 720, true);
-
-    engine::UINode pokedex = root.Button("Pokedex", "btn_pokedex").Size(110, 110).Pos(-800, -440);
+    stock("StarDust", -360, false);
+    stock("Coin", -120, true);
+    stock("Iron", 120, true);
+    stock("Crystal", 360, true);
+    engine::UINode pokedex = topRight.Button("ButtonPokedex", "btn_pokedex").Size(110, 110).Pos(420, -70);
     pokedex.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
-    root.Button("Back", "btn_back").Size(110, 110).Pos(800, -440);
-    engine::UINode facilities = root.Button("OpenFacility", "btn_facility").Size(110, 110).Pos(660, -440);
-    facilities.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
 
-    engine::UINode collect = root.Button("Collect", "btn_collect").Size(200, 200).Pos(0, -400);
+    root.Child("BottomLeft").Size(300, 200).Pos(-800, -440).Button("ButtonBack", "btn_back").Size(110, 110);
+    engine::UINode bottomRight = root.Child("BottomRight");
+    bottomRight.Size(500, 240).Pos(600, -400);
+    engine::UINode facilities = bottomRight.Button("ButtonUp", "btn_facility").Size(110, 110).Pos(180, 0);
+    facilities.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
+    engine::UINode collect = bottomRight.Button("ButtonCollect", "btn_collect").Size(200, 200).Pos(-60, 0);
     engine::UINode icons = collect.Child("Icons");
     icons.Size(120, 120).Pos(0, 30);
     for (int32_t i = 0; i < 4; ++i)
@@ -1035,9 +1035,10 @@ void MuseumController::Build(engine::UINode& root) {
     collect.Text("Max", "", 20).Size(180, 30).Pos(0, -86).Raycast(false);
     collect.Image("Tips", "icon_red").Size(24, 24).Pos(80, 80).Raycast(false);
 
-    engine::UINode drops = root.Child("Drops");
+    engine::UINode drops = root.Child("TouristDrop");
     drops.Stretch();
-    engine::UINode models = root.Child("DropModels");
+    drops.Child("Cache").Stretch();
+    engine::UINode models = drops.Child("Models");
     models.Active(false);
     models.Button("Silver", "drop_silver").Size(70, 70);
     engine::UINode item = models.Button("Item", "drop_item").Size(70, 70);
@@ -1061,18 +1062,21 @@ void MuseumController::Build(engine::UINode& root) {
     achievement.Text("Text", "", 22).Size(440, 50).Pos(-70, 0).Raycast(false);
     achievement.Text("Prog", "", 22).Size(140, 50).Pos(230, 0).Raycast(false);
 
-    engine::UINode list = root.Image("FacilityList", "bg_popup").Size(900, 640);
-    list.Active(false);
-    list.Text("Output", "", 22).Size(280, 36).Pos(-300, 280).Raycast(false);
-    list.Text("Capacity", "", 22).Size(280, 36).Pos(0, 280).Raycast(false);
-    list.Text("FullTime", "", 22).Size(280, 36).Pos(300, 280).Raycast(false);
-    engine::UINode rows = list.Child("Rows");
-    rows.Size(860, 500).Pos(0, -20);
-    engine::UINode row = rows.Button("Row", "bg_cell").Size(260, 220);
+    engine::UINode list = root.Child("WinUpList");
+    list.Stretch().Active(false);
+    engine::UINode window = list.Image("Window", "bg_popup").Size(900, 640);
+    window.Text("Output", "", 22).Size(280, 36).Pos(-300, 280).Raycast(false);
+    window.Text("Capacity", "", 22).Size(280, 36).Pos(0, 280).Raycast(false);
+    window.Text("FullTime", "", 22).Size(280, 36).Pos(300, 280).Raycast(false);
+    engine::UINode grid = window.Child("Mask").Size(860, 500).Pos(0, -20).Child("Grid");
+    grid.Size(860, 500);
+    engine::UINode row = grid.Button("Row", "bg_cell").Size(260, 220);
     MuseumFacilityController::Build(row);
     row.Add<MuseumFacilityController>();
-    list.Button("Close", "btn_close").Size(70, 70).Pos(420, 300);
+    window.Button("ButtonClose", "btn_close").Size(70, 70).Pos(420, 300);
 
-    UpgradeMuseumTech::Build(root);
-    root.Add<UpgradeMuseumTech>();
+    engine::UINode upgrade = root.Child("WinUp");
+    upgrade.Stretch();
+    UpgradeMuseumTech::Build(upgrade);
+    upgrade.Add<UpgradeMuseumTech>();
 }

@@ -91,51 +91,51 @@ public:
     ~MuseumController() override;
 
     // ---- player ----
-    engine::Slot<engine::Button> playerHead{this, "Player/Head"};
-    engine::Slot<engine::Image> headIcon{this, "Player/Head/Icon"};
-    engine::Slot<engine::Image> headFrame{this, "Player/Head/Frame"};
-    engine::Slot<engine::Text> playerName{this, "Player/Name"};
-    engine::Slot<engine::GameObject> Obj_HeadNew{this, "Player/Head/New"};
+    engine::Slot<engine::Button> playerHead{this, "TopLeft/ButtonPlayer"};
+    engine::Slot<engine::Image> headIcon{this, "TopLeft/ButtonPlayer/Head"};
+    engine::Slot<engine::Image> headFrame{this, "TopLeft/ButtonPlayer/Frame"};
+    engine::Slot<engine::Text> playerName{this, "TopLeft/ButtonPlayer/Name"};
+    engine::Slot<engine::GameObject> Obj_HeadNew{this, "TopLeft/ButtonPlayer/New"};
     // ---- level ----
-    engine::Slot<engine::Text> level{this, "Level/Value"};
-    engine::Slot<engine::Text> exp{this, "Level/Exp/Value"};
-    engine::Slot<engine::Slider> expSlider{this, "Level/Slider"};
-    engine::Slot<NumberShadeEffect> expCountEffect{this, "Level/Exp/Value"};
+    engine::Slot<engine::Text> level{this, "TopLeft/ButtonPlayer/Level"};
+    engine::Slot<engine::Text> exp{this, "TopLeft/ButtonPlayer/ExpFrame/Exp"};
+    engine::Slot<engine::Slider> expSlider{this, "TopLeft/ButtonPlayer/ExpSlider"};
+    engine::Slot<NumberShadeEffect> expCountEffect{this, "TopLeft/ButtonPlayer/ExpFrame/Exp"};
     // ---- income ----
-    engine::Slot<engine::Text> txtIncome{this, "Income/Value"};
-    engine::Slot<engine::GameObject> incomeUp{this, "Income/Up"};
-    engine::Slot<engine::Text> txtIncomeUp{this, "Income/Up/Value"};
-    engine::Slot<engine::Text> txtCapacity{this, "Capacity/Value"};
-    engine::Slot<engine::GameObject> capacityUp{this, "Capacity/Up"};
-    engine::Slot<engine::Text> txtCapacityUp{this, "Capacity/Up/Value"};
-    engine::Slot<engine::Text> txtCapacityFullTime{this, "Capacity/FullTime"};
+    engine::Slot<engine::Text> txtIncome{this, "TopLeft/Income/Value"};
+    engine::Slot<engine::GameObject> incomeUp{this, "TopLeft/Income/Up"};
+    engine::Slot<engine::Text> txtIncomeUp{this, "TopLeft/Income/Up/Value"};
+    engine::Slot<engine::Text> txtCapacity{this, "TopLeft/Capacity/Value"};
+    engine::Slot<engine::GameObject> capacityUp{this, "TopLeft/Capacity/Up"};
+    engine::Slot<engine::Text> txtCapacityUp{this, "TopLeft/Capacity/Up/Value"};
+    engine::Slot<engine::Text> txtCapacityFullTime{this, "TopLeft/Capacity/FullTime"};
     engine::Animation* incomeUpAnimation = nullptr;
     // ---- stock ----
-    engine::Slot<engine::GameObject> stardustPanel{this, "Stardust"};
-    engine::Slot<engine::Text> stardustCount{this, "Stardust/Frame/Count"};
-    engine::Slot<NumberShadeEffect> stardustCountEffect{this, "Stardust/Frame/Count"};
-    engine::Slot<engine::Text> silverCount{this, "Silver/Frame/Count"};
-    engine::Slot<engine::Button> silverShop{this, "Silver/Shop"};
-    engine::Slot<NumberShadeEffect> silverCountEffect{this, "Silver/Frame/Count"};
-    engine::Slot<engine::Text> ironCount{this, "Iron/Frame/Count"};
-    engine::Slot<engine::Button> ironShop{this, "Iron/Shop"};
-    engine::Slot<NumberShadeEffect> ironCountEffect{this, "Iron/Frame/Count"};
-    engine::Slot<engine::Text> crystalCount{this, "Crystal/Frame/Count"};
-    engine::Slot<engine::Button> crystalShop{this, "Crystal/Shop"};
-    engine::Slot<NumberShadeEffect> crystalCountEffect{this, "Crystal/Frame/Count"};
+    engine::Slot<engine::GameObject> stardustPanel{this, "TopRight/LootBar/StarDust"};
+    engine::Slot<engine::Text> stardustCount{this, "TopRight/LootBar/StarDust/Frame/Count"};
+    engine::Slot<NumberShadeEffect> stardustCountEffect{this, "TopRight/LootBar/StarDust/Frame/Count"};
+    engine::Slot<engine::Text> silverCount{this, "TopRight/LootBar/Coin/Frame/Count"};
+    engine::Slot<engine::Button> silverShop{this, "TopRight/LootBar/Coin/ButtonAdd"};
+    engine::Slot<NumberShadeEffect> silverCountEffect{this, "TopRight/LootBar/Coin/Frame/Count"};
+    engine::Slot<engine::Text> ironCount{this, "TopRight/LootBar/Iron/Frame/Count"};
+    engine::Slot<engine::Button> ironShop{this, "TopRight/LootBar/Iron/ButtonAdd"};
+    engine::Slot<NumberShadeEffect> ironCountEffect{this, "TopRight/LootBar/Iron/Frame/Count"};
+    engine::Slot<engine::Text> crystalCount{this, "TopRight/LootBar/Crystal/Frame/Count"};
+    engine::Slot<engine::Button> crystalShop{this, "TopRight/LootBar/Crystal/ButtonAdd"};
+    engine::Slot<NumberShadeEffect> crystalCountEffect{this, "TopRight/LootBar/Crystal/Frame/Count"};
     // ---- entries ----
-    engine::Slot<engine::Button> pokedexEntry{this, "Pokedex"};
-    engine::Slot<engine::GameObject> pokedexRedPoint{this, "Pokedex/RedPoint"};
-    engine::Slot<engine::Button> backButton{this, "Back"};
-    engine::Slot<engine::Button> openFacility{this, "OpenFacility"};
+    engine::Slot<engine::Button> pokedexEntry{this, "TopRight/ButtonPokedex"};
+    engine::Slot<engine::GameObject> pokedexRedPoint{this, "TopRight/ButtonPokedex/RedPoint"};
+    engine::Slot<engine::Button> backButton{this, "BottomLeft/ButtonBack"};
+    engine::Slot<engine::Button> openFacility{this, "BottomRight/ButtonUp"};
     // ---- silver store ----
-    engine::Slot<engine::Button> collectSilver{this, "Collect"};
+    engine::Slot<engine::Button> collectSilver{this, "BottomRight/ButtonCollect"};
     // One fill icon per child, "Icon0" to "Icon3".
-    engine::Slot<engine::GameObject> collectSilverIconRoot{this, "Collect/Icons"};
-    engine::Slot<engine::Slider> collectSilverSlider{this, "Collect/Slider"};
-    engine::Slot<engine::Text> collectSilverCount{this, "Collect/Count"};
-    engine::Slot<engine::Text> collectSilverMax{this, "Collect/Max"};
-    engine::Slot<engine::GameObject> collectSilverTips{this, "Collect/Tips"};
+    engine::Slot<engine::GameObject> collectSilverIconRoot{this, "BottomRight/ButtonCollect/Icons"};
+    engine::Slot<engine::Slider> collectSilverSlider{this, "BottomRight/ButtonCollect/Slider"};
+    engine::Slot<engine::Text> collectSilverCount{this, "BottomRight/ButtonCollect/Count"};
+    engine::Slot<engine::Text> collectSilverMax{this, "BottomRight/ButtonCollect/Max"};
+    engine::Slot<engine::GameObject> collectSilverTips{this, "BottomRight/ButtonCollect/Tips"};
     std::shared_ptr<engine::AudioClip> collectSilverAudioClip;
     // ---- statue tips ----
     engine::Slot<engine::Button> statueTips{this, "StatueTips"};
@@ -151,19 +151,19 @@ public:
     engine::Slot<engine::GameObject> statueAchievementRoot{this, "StatueTips/Achievements"};
     engine::Slot<engine::GameObject> statueAchivementModel{this, "StatueTips/Achievements/Row"};
     // ---- drops ----
-    engine::Slot<engine::GameObject> touristDropRoot{this, "Drops"};
-    engine::Slot<engine::GameObject> dropSilverModel{this, "DropModels/Silver"};
-    engine::Slot<engine::GameObject> dropItemModel{this, "DropModels/Item"};
+    engine::Slot<engine::GameObject> touristDropRoot{this, "TouristDrop/Cache"};
+    engine::Slot<engine::GameObject> dropSilverModel{this, "TouristDrop/Models/Silver"};
+    engine::Slot<engine::GameObject> dropItemModel{this, "TouristDrop/Models/Item"};
     // ---- facility list ----
-    engine::Slot<engine::GameObject> facilityReadPoint{this, "OpenFacility/RedPoint"};
-    engine::Slot<engine::GameObject> facilityPanel{this, "FacilityList"};
-    engine::Slot<engine::Text> silverOutput{this, "FacilityList/Output"};
-    engine::Slot<engine::Text> silverCapcacity{this, "FacilityList/Capacity"};
-    engine::Slot<engine::Text> silverFullTime{this, "FacilityList/FullTime"};
-    engine::Slot<engine::GameObject> facilityModel{this, "FacilityList/Rows/Row"};
-    engine::Slot<engine::Button> facilityPanelClose{this, "FacilityList/Close"};
-    // ---- facility upgrade (its widgets are the pop-up's, under "FacilityUpgrade") ----
-    engine::Slot<UpgradeMuseumTech> facilityUpgradePanel{this, ""};
+    engine::Slot<engine::GameObject> facilityReadPoint{this, "BottomRight/ButtonUp/RedPoint"};
+    engine::Slot<engine::GameObject> facilityPanel{this, "WinUpList"};
+    engine::Slot<engine::Text> silverOutput{this, "WinUpList/Window/Output"};
+    engine::Slot<engine::Text> silverCapcacity{this, "WinUpList/Window/Capacity"};
+    engine::Slot<engine::Text> silverFullTime{this, "WinUpList/Window/FullTime"};
+    engine::Slot<engine::GameObject> facilityModel{this, "WinUpList/Window/Mask/Grid/Row"};
+    engine::Slot<engine::Button> facilityPanelClose{this, "WinUpList/Window/ButtonClose"};
+    // ---- facility upgrade (the pop-up's widgets, under "WinUp/Window") ----
+    engine::Slot<UpgradeMuseumTech> facilityUpgradePanel{this, "WinUp"};
     // ---- cover ----
     engine::Slot<engine::Image> maskImage_{this, "Mask"};
 

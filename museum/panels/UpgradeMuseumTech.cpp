@@ -49,7 +49,7 @@ const table::MuseumFacilityDefine* Row(int64_t type, int64_t level) {
 }  // namespace
 
 void UpgradeMuseumTech::Build(engine::UINode& node) {
-    engine::UINode panel = node.Image("FacilityUpgrade", "bg_popup").Size(700, 560);
+    engine::UINode panel = node.Image("Window", "bg_popup").Size(700, 560);
     panel.Active(false);
     panel.Image("Image").Size(140, 140).Pos(-220, 160).Raycast(false);
     panel.Text("Name", "", 30).Size(360, 40).Pos(60, 200).Raycast(false);
@@ -71,8 +71,8 @@ void UpgradeMuseumTech::Build(engine::UINode& node) {
         slot.Image("Icon").Size(50, 50).Pos(-60, 0).Raycast(false);
     }
     panel.Child("Particle").Add<engine::ParticleSystem>();
-    panel.Button("Upgrade", "btn_yellow", "UI_Upgrade").Size(240, 90).Pos(0, -230);
-    panel.Button("Close", "btn_close").Size(70, 70).Pos(310, 240);
+    panel.Button("ButtonUp", "btn_yellow", "UI_Upgrade").Size(240, 90).Pos(0, -230);
+    panel.Button("ButtonClose", "btn_close").Size(70, 70).Pos(310, 240);
 }
 
 void UpgradeMuseumTech::Awake() {

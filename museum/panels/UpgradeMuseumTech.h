@@ -35,21 +35,21 @@ public:
     UpgradeMuseumTech() = default;
     UpgradeMuseumTech(const UpgradeMuseumTech&) = default;
 
-    engine::Slot<engine::GameObject> facilityUpgradePanel{this, "FacilityUpgrade"};
-    engine::Slot<engine::Image> facilityUpgradeImage{this, "FacilityUpgrade/Image"};
-    engine::Slot<engine::Text> facilityUpgradeName{this, "FacilityUpgrade/Name"};
-    engine::Slot<engine::Text> facilityUpgradeLevel{this, "FacilityUpgrade/Level"};
+    engine::Slot<engine::GameObject> facilityUpgradePanel{this, "Window"};
+    engine::Slot<engine::Image> facilityUpgradeImage{this, "Window/Image"};
+    engine::Slot<engine::Text> facilityUpgradeName{this, "Window/Name"};
+    engine::Slot<engine::Text> facilityUpgradeLevel{this, "Window/Level"};
     // Its parent is the experience group.
-    engine::Slot<engine::Text> facilityUpgradeExp{this, "FacilityUpgrade/Exp/Value"};
-    engine::Slot<engine::Text> facilityUpgradeDesc{this, "FacilityUpgrade/Desc"};
-    engine::Slot<engine::Text> facilityUpgradeNextDesc{this, "FacilityUpgrade/NextDesc"};
-    engine::Slot<engine::Text> facilityUpgradeLimitTips{this, "FacilityUpgrade/Limit/Tips"};
-    engine::Slot<engine::GameObject> facilityUpgradeLimit{this, "FacilityUpgrade/Limit"};
+    engine::Slot<engine::Text> facilityUpgradeExp{this, "Window/Exp/Value"};
+    engine::Slot<engine::Text> facilityUpgradeDesc{this, "Window/Desc"};
+    engine::Slot<engine::Text> facilityUpgradeNextDesc{this, "Window/NextDesc"};
+    engine::Slot<engine::Text> facilityUpgradeLimitTips{this, "Window/Limit/Tips"};
+    engine::Slot<engine::GameObject> facilityUpgradeLimit{this, "Window/Limit"};
     // Its first two children are the cost slots: a count text on the slot, an item picture below.
-    engine::Slot<engine::GameObject> facilityUpgradeCost{this, "FacilityUpgrade/Cost"};
-    engine::Slot<engine::ParticleSystem> facilityUpgradeParticle{this, "FacilityUpgrade/Particle"};
-    engine::Slot<engine::Button> facilityUpgrade{this, "FacilityUpgrade/Upgrade"};
-    engine::Slot<engine::Button> facilityUpgradeClose{this, "FacilityUpgrade/Close"};
+    engine::Slot<engine::GameObject> facilityUpgradeCost{this, "Window/Cost"};
+    engine::Slot<engine::ParticleSystem> facilityUpgradeParticle{this, "Window/Particle"};
+    engine::Slot<engine::Button> facilityUpgrade{this, "Window/ButtonUp"};
+    engine::Slot<engine::Button> facilityUpgradeClose{this, "Window/ButtonClose"};
     int32_t facilityUpgradeType_ = 0;
     // The normal colour of a cost count, read once from the first cost slot.
     engine::Color facilityUpgradeColor_ = engine::Color::white();
@@ -68,7 +68,7 @@ public:
     // successful upgrade, before the pop-up shows the new level.
     void OpenFacilityUpgradePanel(int32_t type, std::function<void()> upgradeAction = {});
 
-    // The pop-up "FacilityUpgrade" (hidden) and the children the slots name, under the node.
+    // The pop-up "Window" (hidden) and the children the slots name, under the node.
     static void Build(engine::UINode& node);
 
 protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/ui/UIManager.h"
 #include "core/ui/panels/Dialogs.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/Slider.h"
@@ -25,6 +27,7 @@
 #include "museum/panels/MuseumController.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/museum.h"
 #include "support/screens/ScreenKit.h"
 
@@ -101,6 +104,9 @@ TEST_F(MuseumScreenTest, PickUpsGoInOneBatchOnceTheFirstIsOldEnoughOrAtTheClose)
     MuseumController* screen = Open();
     ASSERT_NE(screen, nullptr);
     int32_t a = 0, b = 0;
+    // At the start of a game second, so that the second tap is 1 s later in whole seconds too.
+    const int32_t second = GameTimeNow();
+    ASSERT_TRUE(kit.StepUntil([&] { return GameTimeNow() != second; }));
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 10, a)));
     kit.StepSeconds(1);
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 20, b)));
@@ -127,10 +133,12 @@ TEST_F(MuseumScreenTest, SilverAndExperienceFlyTheirIconsIntoTheCounters) {
     ASSERT_NE(screen, nullptr);
     const int32_t old = ItemSystem::Instance->GetItemCount(kSilver);
     int32_t id = 0;
+    // The flights' lengths are drawn: a seed that lands the two icons in different frames.
+    engine::Random::InitState(7);
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 25, id)));
     EXPECT_EQ(Spawned("silver"), 2) << "one icon per 10 silver";
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(kSilver), old + 25) << "credited at the tap";
-    EXPECT_EQ(Watch("Museum/Silver/Frame/Count", 4),
+    EXPECT_EQ(Watch("Museum/TopRight/LootBar/Coin/Frame/Count", 4),
               (std::vector<std::string>{std::to_string(old), std::to_string(old + 12), std::to_string(old + 25)}));
 
     struct Case {
@@ -144,18 +152,18 @@ TEST_F(MuseumScreenTest, SilverAndExperienceFlyTheirIconsIntoTheCounters) {
     }
     // The counter counts up to the record's experience once the icons arrived.
     kit.StepSeconds(6);
-    EXPECT_EQ(kit.TextOf("Museum/Level/Exp/Value"), std::to_string(museum->museum->exp()) + "/1500");
+    EXPECT_EQ(kit.TextOf("Museum/TopLeft/ButtonPlayer/ExpFrame/Exp"), std::to_string(museum->museum->exp()) + "/1500");
 
     // A collection that gives no experience (under 10 silver) flies none; the silver counts up.
     museum->museum->collect_time(GameTimeNow() - 10);
     const int32_t expIcons = Spawned("experience");
     const int32_t held = ItemSystem::Instance->GetItemCount(kSilver);
-    ASSERT_TRUE(kit.Click("Museum/Collect"));
+    ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));
     const int32_t got = ItemSystem::Instance->GetItemCount(kSilver) - held;
     ASSERT_GT(got, 0);
     ASSERT_LT(got, 10);
     EXPECT_EQ(Spawned("experience"), expIcons);
-    EXPECT_EQ(Watch("Museum/Silver/Frame/Count", 4).back(), std::to_string(held + got));
+    EXPECT_EQ(Watch("Museum/TopRight/LootBar/Coin/Frame/Count", 4).back(), std::to_string(held + got));
 }
 
 TEST_F(MuseumScreenTest, ARandomChestIsOpenedAtOnceAndTheScreenComesBackAfterIt) {
@@ -190,7 +198,7 @@ TEST_F(MuseumScreenTest, TheSilverStoreShowsItsFillIconAndFullTime) {
     ASSERT_GE(capacity, 1);
     auto shownIcon = [&] {
         for (int i = 0; i < 4; ++i)
-            if (kit.IsActive("Museum/Collect/Icons/Icon" + std::to_string(i))) return i;
+            if (kit.IsActive("Museum/BottomRight/ButtonCollect/Icons/Icon" + std::to_string(i))) return i;
         return -1;
     };
     // Tenths of the store (as whole tenths) and the icon each shows.
@@ -210,11 +218,11 @@ TEST_F(MuseumScreenTest, TheSilverStoreShowsItsFillIconAndFullTime) {
         kit.Step();
         EXPECT_EQ(shownIcon(), c.icon) << c.tenths << " tenths";
     }
-    EXPECT_FALSE(kit.TextOf("Museum/Capacity/FullTime").empty());
+    EXPECT_FALSE(kit.TextOf("Museum/TopLeft/Capacity/FullTime").empty());
 
     // A collection within 10 s of the last sends nothing.
     museum->museum->collect_time(GameTimeNow() - 3);
-    ASSERT_TRUE(kit.Click("Museum/Collect"));
+    ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));
     kit.Step(5);
     EXPECT_TRUE(kit.RequestsOf(1405).empty());
 
@@ -223,8 +231,8 @@ TEST_F(MuseumScreenTest, TheSilverStoreShowsItsFillIconAndFullTime) {
     museum->museum->mutable_facilities()[3]->level(0);
     kit.Step();
     EXPECT_EQ(museum->SilverOutput(), 0.0f);
-    EXPECT_EQ(kit.TextOf("Museum/Capacity/FullTime"), "");
-    EXPECT_EQ(kit.TextOf("Museum/FacilityList/FullTime"), "");
+    EXPECT_EQ(kit.TextOf("Museum/TopLeft/Capacity/FullTime"), "");
+    EXPECT_EQ(kit.TextOf("Museum/WinUpList/Window/FullTime"), "");
 }
 
 TEST_F(MuseumScreenTest, FacilityUpgradesAskOnlyForCrystalOrStardust) {
@@ -241,8 +249,8 @@ TEST_F(MuseumScreenTest, FacilityUpgradesAskOnlyForCrystalOrStardust) {
     ItemSystem::Instance->AddItem(1, 100, false);
     ItemSystem::Instance->AddItem(2, 10, false);
     ItemSystem::Instance->AddItem(kSilver, 5000, false);
-    ASSERT_TRUE(kit.Click("Museum/OpenFacility"));
-    ASSERT_TRUE(kit.IsActive("Museum/FacilityList"));
+    ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonUp"));
+    ASSERT_TRUE(kit.IsActive("Museum/WinUpList"));
 
     struct Case {
         int32_t type;
@@ -253,14 +261,15 @@ TEST_F(MuseumScreenTest, FacilityUpgradesAskOnlyForCrystalOrStardust) {
                           Case{6, "This upgrade uses crystals.", false}}) {
         const size_t sent = kit.RequestsOf(1404).size();
         const int64_t level = *museum::FacilityLevel(*museum->museum, c.type);
-        engine::Transform* row = kit.Find("Museum/FacilityList/Rows")->transform()->Find(std::to_string(c.type));
+        engine::Transform* row =
+            kit.Find("Museum/WinUpList/Window/Mask/Grid")->transform()->Find(std::to_string(c.type));
         ASSERT_NE(row, nullptr) << c.type;
         engine::GameObject* hit = kit.TopAt(kit.ScreenCenter(*row->gameObject()));
         ASSERT_TRUE(kit.Click(*row->gameObject()))
             << c.type << " hit " << (hit ? hit->name() : "nothing") << " parent "
             << (hit && hit->transform()->parent() ? hit->transform()->parent()->gameObject()->name() : "");
-        ASSERT_TRUE(kit.IsActive("Museum/FacilityUpgrade")) << c.type;
-        ASSERT_TRUE(kit.Click("Museum/FacilityUpgrade/Upgrade")) << c.type;
+        ASSERT_TRUE(kit.IsActive("Museum/WinUp/Window")) << c.type;
+        ASSERT_TRUE(kit.Click("Museum/WinUp/Window/ButtonUp")) << c.type;
         EXPECT_EQ(UIManager::IsOpened(UIPanel::WinTwoButton), !c.dialog.empty()) << c.type;
         if (!c.dialog.empty()) {
             EXPECT_NE(kit.TextOf("WinTwoButton/Type2/Info").find(c.dialog), std::string::npos)
@@ -271,36 +280,36 @@ TEST_F(MuseumScreenTest, FacilityUpgradesAskOnlyForCrystalOrStardust) {
         kit.Step(5);
         EXPECT_EQ(*museum::FacilityLevel(*museum->museum, c.type), level + (c.upgrades ? 1 : 0)) << c.type;
         EXPECT_EQ(kit.RequestsOf(1404).size(), sent + (c.upgrades ? 1 : 0)) << c.type << " (a refusal sends nothing)";
-        ASSERT_TRUE(kit.Click("Museum/FacilityUpgrade/Close"));
-        ASSERT_TRUE(kit.IsActive("Museum/FacilityList")) << "back to the list";
+        ASSERT_TRUE(kit.Click("Museum/WinUp/Window/ButtonClose"));
+        ASSERT_TRUE(kit.IsActive("Museum/WinUpList")) << "back to the list";
     }
 
     // At the top level: "Max", no experience, no limit, no button; its cell shows the full marker.
     own(1, 3);
-    ASSERT_TRUE(kit.Click("Museum/OpenFacility"));
-    engine::Transform* top = kit.Find("Museum/FacilityList/Rows")->transform()->Find("1");
+    ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonUp"));
+    engine::Transform* top = kit.Find("Museum/WinUpList/Window/Mask/Grid")->transform()->Find("1");
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->Find("LevelFull")->gameObject()->activeSelf());
     ASSERT_TRUE(kit.Click(*top->gameObject()));
-    EXPECT_EQ(kit.TextOf("Museum/FacilityUpgrade/NextDesc"), "Max");
-    EXPECT_FALSE(kit.IsActive("Museum/FacilityUpgrade/Exp"));
-    EXPECT_FALSE(kit.IsActive("Museum/FacilityUpgrade/Limit"));
-    EXPECT_FALSE(kit.IsActive("Museum/FacilityUpgrade/Upgrade"));
+    EXPECT_EQ(kit.TextOf("Museum/WinUp/Window/NextDesc"), "Max");
+    EXPECT_FALSE(kit.IsActive("Museum/WinUp/Window/Exp"));
+    EXPECT_FALSE(kit.IsActive("Museum/WinUp/Window/Limit"));
+    EXPECT_FALSE(kit.IsActive("Museum/WinUp/Window/ButtonUp"));
 
     // The red point follows the stock: nothing affordable, then silver enough again.
     ItemSystem::Instance->UseItem(kSilver, ItemSystem::Instance->GetItemCount(kSilver), false);
     ItemSystem::Instance->UseItem(1, ItemSystem::Instance->GetItemCount(1), false);
     kit.Step();
-    EXPECT_FALSE(kit.IsActive("Museum/OpenFacility/RedPoint"));
+    EXPECT_FALSE(kit.IsActive("Museum/BottomRight/ButtonUp/RedPoint"));
     ItemSystem::Instance->AddItem(kSilver, 5000, false);
     kit.Step();
-    EXPECT_TRUE(kit.IsActive("Museum/OpenFacility/RedPoint"));
+    EXPECT_TRUE(kit.IsActive("Museum/BottomRight/ButtonUp/RedPoint"));
 
     // A facility level without its row leaves the cell's name and picture empty, logged.
     LogLines log;
     own(9, 4);
-    ASSERT_TRUE(kit.Click("Museum/FacilityUpgrade/Close"));
-    engine::Transform* missing = kit.Find("Museum/FacilityList/Rows")->transform()->Find("9");
+    ASSERT_TRUE(kit.Click("Museum/WinUp/Window/ButtonClose"));
+    engine::Transform* missing = kit.Find("Museum/WinUpList/Window/Mask/Grid")->transform()->Find("9");
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->Find("Image")->gameObject()->GetComponent<engine::Image>()->spriteName(), "");
     EXPECT_TRUE(log.Contains("facility 9 has no row for level 4"));
@@ -314,8 +323,8 @@ TEST_F(MuseumScreenTest, StatueTapsPlaceOrOpenTheTipsAndLevelsShowTheirBar) {
     ASSERT_EQ(fromMap, screen);
     fromMap->OnClickStatue(nullptr, 5);
     EXPECT_TRUE(museum->museum->statues().contains(5));
-    EXPECT_TRUE(kit.IsActive("Museum/Income/Up"));
-    const std::string rise = kit.TextOf("Museum/Income/Up/Value");
+    EXPECT_TRUE(kit.IsActive("Museum/TopLeft/Income/Up"));
+    const std::string rise = kit.TextOf("Museum/TopLeft/Income/Up/Value");
     ASSERT_GE(rise.size(), 3u);
     EXPECT_EQ(rise.substr(rise.size() - 2), "/h");
     EXPECT_TRUE(std::all_of(rise.begin(), rise.end() - 2, ::isdigit)) << rise;
@@ -362,26 +371,148 @@ TEST_F(MuseumScreenTest, StatueTapsPlaceOrOpenTheTipsAndLevelsShowTheirBar) {
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::MuseumUp));
     EXPECT_EQ(up->args.from, 3);
     EXPECT_EQ(up->args.to, 5);
-    EXPECT_EQ(kit.TextOf("Museum/Level/Exp/Value"), "Top level");
-    auto* bar = kit.Find("Museum/Level/Slider")->GetComponent<engine::Slider>();
+    EXPECT_EQ(kit.TextOf("Museum/TopLeft/ButtonPlayer/ExpFrame/Exp"), "Top level");
+    auto* bar = kit.Find("Museum/TopLeft/ButtonPlayer/ExpSlider")->GetComponent<engine::Slider>();
     EXPECT_EQ(bar->maxValue(), 1.0f);
     EXPECT_EQ(bar->value(), 1.0f);
 }
 
 TEST_F(MuseumScreenTest, TheMapFollowsTheChapterAndTheLastMapStandsInPastTheList) {
-    LogLines log;
+    // The campaign's reach by hundreds is the chapter: the sample's (below 200) is chapter 1;
+    // check point 3011 (level 301) passed is past the two maps: the last one, with the warning, and the
+    // last tourist count; the new-player museum has its own map and no tourists.
+    struct Case {
+        int64_t onlyPassed;  // -1: the sample's stars; else the last check point passed
+        bool newbie;
+        std::string map;
+        bool warned;
+        int32_t tourists;
+    };
+    const auto stars = PveSystem::Instance->PveStars;
+    ASSERT_EQ(PveReach() / 100, 1);
+    for (const Case& c : {Case{-1, false, "Museum1.Text", false, 2}, Case{3011, false, "Museum2.Text", true, 4},
+                          Case{-1, true, "Museum0.Text", false, 0}}) {
+        PveSystem::Instance->PveStars = stars;
+        if (c.onlyPassed > 0) {
+            // Chapter 3 opens at 20 stars and museum level 4.
+            PveSystem::Instance->PveStars.clear();
+            for (int64_t k = 1; k <= 20; ++k) PveSystem::Instance->PveStars[k] = 3;
+            PveSystem::Instance->PveStars[c.onlyPassed] = 3;
+            museum->museum->level(4);
+            ASSERT_GE(PveReach() / 100, 3);
+        }
+        LogLines log;
+        if (c.newbie)
+            kit.Open(UIPanel::Museum, {std::any(true)});
+        else
+            kit.Open(UIPanel::Museum);
+        MuseumController* screen = MuseumController::Instance;
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(kit.StepUntil([&] { return screen->map->asyncLoadObjectCount_ == 0 && screen->map->museumRoot_; }))
+            << c.map;
+        kit.Step(10);
+        EXPECT_EQ(screen->map->mapFile_, c.map);
+        EXPECT_EQ(log.Contains("fail to find museum map"), c.warned) << c.map;
+        EXPECT_EQ(static_cast<int32_t>(screen->map->m_touristsList.size()), c.tourists) << c.map;
+        if (c.newbie) {
+            // No tourist: a drop shows nothing.
+            museum->TouristDropDirect(0, kSilver, 10);
+            EXPECT_TRUE(screen->dropItemMap_.empty());
+        }
+        UIManager::Close(UIPanel::Museum);
+        kit.Step();
+    }
+}
+
+TEST_F(MuseumScreenTest, TheButtonsHideTheScreenUnderWhatTheyOpenAndBackGoesToTheMainScreen) {
     MuseumController* screen = Open(false);
     ASSERT_NE(screen, nullptr);
-    const int32_t chapter = std::max(1, PveReach() / 100);
-    EXPECT_EQ(screen->map->mapFile_, chapter <= 1 ? "Museum1.Text" : "Museum2.Text");
-    EXPECT_EQ(log.Contains("fail to find museum map"), chapter > 2);
+    struct Case {
+        std::string button;
+        UIPanel opens;
+        bool hides;
+    };
+    for (const Case& c : {Case{"Museum/TopLeft/ButtonPlayer", UIPanel::InfoPlayer, false},
+                          Case{"Museum/TopRight/LootBar/Coin/ButtonAdd", UIPanel::WinBuyCoin, true},
+                          Case{"Museum/TopRight/LootBar/Iron/ButtonAdd", UIPanel::Shop, true},
+                          Case{"Museum/TopRight/LootBar/Crystal/ButtonAdd", UIPanel::Shop, true},
+                          Case{"Museum/TopRight/ButtonPokedex", UIPanel::Pokedex, true}}) {
+        ASSERT_TRUE(kit.Click(c.button)) << c.button;
+        kit.Step(3);
+        EXPECT_TRUE(UIManager::IsOpened(c.opens)) << c.button;
+        EXPECT_EQ(screen->gameObject()->activeSelf(), !c.hides) << c.button;
+        UIManager::Close(c.opens);
+        kit.Step(3);
+        EXPECT_TRUE(screen->gameObject()->activeSelf()) << c.button << ": back when it closed";
+        EXPECT_EQ(kit.TextOf("Museum/TopLeft/ButtonPlayer/Name"), PlayerSystem::Instance->m_player->m_name);
+    }
+    ASSERT_TRUE(kit.Click("Museum/BottomLeft/ButtonBack"));
+    kit.Step(3);
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Main));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(1407).empty(); }));
+}
+
+TEST_F(MuseumScreenTest, ATapOnADropAlreadyGoneRemovesItsIconAndReportsNothing) {
+    MuseumController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    LogLines log;
+    int32_t id = 0;
+    engine::GameObject* icon = Drop(*screen, kSilver, 10, id);
+    ASSERT_TRUE(museum->TouristPickup(GameTimeNow(), id).has_value()) << "taken elsewhere first";
+    ASSERT_TRUE(Tap(icon));
+    EXPECT_TRUE(screen->dropItemMap_.empty());
+    EXPECT_TRUE(screen->pickupItemCache_.empty());
+    EXPECT_TRUE(log.Contains("OnMuseumPickup")) << "the guide hears every tap";
+    UIManager::Close(UIPanel::Museum);
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(1407).empty(); }));
+    EXPECT_TRUE(kit.RequestsOf(1408).empty());
+}
+
+TEST_F(MuseumScreenTest, TheCrystalExchangeAsksThePriceAndRefusesOneBeyond32Bits) {
+    MuseumController* screen = Open(false);
+    ASSERT_NE(screen, nullptr);
+    // The sample's script asks 2 crystals a unit: 2 x 2000000000 is past a 32-bit count.
+    LogLines log;
+    bool called = false;
+    screen->ExchangeCrystal(kSilver, 2000000000, [&] { called = true; });
+    kit.Step();
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    EXPECT_TRUE(log.Contains("no crystal price"));
+
+    ItemSystem::Instance->AddItem(1, 100, false);
+    const int32_t crystals = ItemSystem::Instance->GetItemCount(1);
+    const int32_t silver = ItemSystem::Instance->GetItemCount(kSilver);
+    screen->ExchangeCrystal(kSilver, 10, [&] { called = true; });
+    kit.Step();
+    ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    auto* dialog = UIManager::Instance->GetUI<WinTwoButtonController>(UIPanel::WinTwoButton);
+    ASSERT_TRUE(dialog->args.item.has_value());
+    EXPECT_EQ(dialog->args.item->m_count, 20);
+    dialog->args.ok();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals - 20);
+    EXPECT_EQ(ItemSystem::Instance->GetItemCount(kSilver), silver + 10);
+    UIManager::Close(UIPanel::WinTwoButton);
+    kit.Step();
+
+    // Short of crystals: the crystal tab of the shop, the screen hidden under it.
+    ItemSystem::Instance->UseItem(1, ItemSystem::Instance->GetItemCount(1), false);
+    called = false;
+    screen->ExchangeCrystal(kSilver, 10, [&] { called = true; });
+    kit.Step();
+    UIManager::Instance->GetUI<WinTwoButtonController>(UIPanel::WinTwoButton)->args.ok();
+    kit.Step(3);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Shop));
+    EXPECT_FALSE(screen->gameObject()->activeSelf());
 }
 
 TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     MuseumController* screen = Open();
     ASSERT_NE(screen, nullptr);
     museum->museum->collect_time(GameTimeNow() - 600);
-    ASSERT_TRUE(kit.Click("Museum/Collect"));
+    ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));
     int32_t a = 0, b = 0, c = 0;
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 10, a)));
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 10, b)));
