@@ -123,7 +123,10 @@ void MuseumController::Awake() {
     map = XUtility::AddMissingComponent<MuseumMap>(gameObject());
     map->screen = this;
     if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(this);
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, this);
+    if (PlayerSystem::Instance) {
+        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, this);
+        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, this);
+    }
 
     auto route = [this](engine::Button* button, std::function<void()> action) {
         if (button) button->onClick.AddListener(std::move(action), Life());
@@ -243,7 +246,10 @@ void MuseumController::Awake() {
 
 void MuseumController::OnDestroy() {
     if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(nullptr);
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, nullptr);
+    if (PlayerSystem::Instance) {
+        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, nullptr);
+        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, nullptr);
+    }
     if (map && map->screen == this) map->screen = nullptr;
     if (Instance == this) Instance = nullptr;
 }
@@ -346,6 +352,8 @@ void MuseumController::WriteHead() {
 void MuseumController::ShowRedTip(RedTipMarker marker, bool shown) {
     if (marker == RedTipMarker::Head) Show(Obj_HeadNew.get(), shown);
 }
+
+void MuseumController::ShowPokedexRedPoint() { Show(pokedexRedPoint.get(), true); }
 
 void MuseumController::HideSelf() { gameObject()->SetActive(false); }
 
@@ -1020,7 +1028,10 @@ void MuseumController::Build(engine::UINode& root) {
     engine::UINode pokedex = topRight.Button("ButtonPokedex", "btn_pokedex").Size(110, 110).Pos(420, -70);
     pokedex.Image("RedPoint", "icon_red").Size(24, 24).Pos(45, 45).Raycast(false);
 
-    root.Child("BottomLeft").Size(300, 200).Pos(-800, -440).Button("ButtonBack", "btn_back").Size(110, 110);
+    engine::UINode back = root.Child("BottomLeft").Size(300, 200).Pos(-800, -440).Button("ButtonBack", "btn_back");
+    back.Size(110, 110);
+    // The guides' pointer over the back button, shown by them.
+    back.Image("TipsGuide", "guide_hand").Size(80, 80).Pos(0, 80).Raycast(false).Active(false);
     engine::UINode bottomRight = root.Child("BottomRight");
     bottomRight.Size(500, 240).Pos(600, -400);
     engine::UINode facilities = bottomRight.Button("ButtonUp", "btn_facility").Size(110, 110).Pos(180, 0);

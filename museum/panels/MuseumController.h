@@ -38,6 +38,7 @@
 #include "museum/map/MuseumMapViews.h"
 #include "museum/panels/NumberShadeEffect.h"
 #include "player/PlayerSystem.h"
+#include "player/PlayerViews.h"
 #include "protocol/player/museum.h"
 
 namespace engine {
@@ -61,7 +62,8 @@ struct MuseumArgs {
 class MuseumController : public ArgsPanel<MuseumArgs>,
                          public MuseumMapScreen,
                          public MuseumScreenView,
-                         public PlayerRedTipsView {
+                         public PlayerRedTipsView,
+                         public PokedexRedPointView {
 public:
     using UpdateMode = NumberShadeEffect::UpdateMode;
     using DropRecord = SprotoType::player::Museum::DropItem;
@@ -193,6 +195,8 @@ public:
     void HandleMuseumOpenRandomChest(const SprotoType::MuseumOpenRandomChest::response& response) override;
     // ---- PlayerRedTipsView ----
     void ShowRedTip(RedTipMarker marker, bool shown) override;
+    // ---- PokedexRedPointView: an encyclopedia entry met ----
+    void ShowPokedexRedPoint() override;
 
     void OnExpChanged(UpdateMode mode);
     void OnStardustChanged(UpdateMode mode);

@@ -446,6 +446,12 @@ TEST_F(MuseumScreenTest, TheButtonsHideTheScreenUnderWhatTheyOpenAndBackGoesToTh
         EXPECT_TRUE(screen->gameObject()->activeSelf()) << c.button << ": back when it closed";
         EXPECT_EQ(kit.TextOf("Museum/TopLeft/ButtonPlayer/Name"), PlayerSystem::Instance->m_player->m_name);
     }
+    // An encyclopedia entry met while the museum shows: its entry's red point.
+    EXPECT_FALSE(kit.IsActive("Museum/TopRight/ButtonPokedex/RedPoint"));
+    PlayerSystem::Instance->PokedexDic[1] = 0;  // the sample's entry 1: enemy group 1
+    PlayerSystem::Instance->ChooseToAddTips(1, 1);
+    EXPECT_TRUE(kit.IsActive("Museum/TopRight/ButtonPokedex/RedPoint"));
+
     ASSERT_TRUE(kit.Click("Museum/BottomLeft/ButtonBack"));
     kit.Step(3);
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
