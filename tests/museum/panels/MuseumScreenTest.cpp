@@ -329,6 +329,8 @@ TEST_F(MuseumScreenTest, StatueTapsPlaceOrOpenTheTipsAndLevelsShowTheirBar) {
     EXPECT_EQ(rise.substr(rise.size() - 2), "/h");
     EXPECT_TRUE(std::all_of(rise.begin(), rise.end() - 2, ::isdigit)) << rise;
     EXPECT_FALSE(kit.IsActive("Museum/StatueTips"));
+    kit.StepSeconds(2);
+    EXPECT_FALSE(kit.IsActive("Museum/TopLeft/Income/Up")) << "gone once its animation ended";
     fromMap->OnClickStatue(nullptr, 5);
     EXPECT_TRUE(kit.IsActive("Museum/StatueTips")) << "the second tap opens the tips";
     ASSERT_TRUE(kit.Click("Museum/StatueTips"));
@@ -518,7 +520,12 @@ TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     MuseumController* screen = Open();
     ASSERT_NE(screen, nullptr);
     museum->museum->collect_time(GameTimeNow() - 600);
+    const int32_t silver = ItemSystem::Instance->GetItemCount(kSilver);
     ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));
+    const int32_t collected = ItemSystem::Instance->GetItemCount(kSilver) - silver;
+    ASSERT_GT(collected, 0);
+    const std::string collect =
+        "{time:" + std::to_string(museum->museum->collect_time()) + ";count:" + std::to_string(collected) + ";}";
     int32_t a = 0, b = 0, c = 0;
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 10, a)));
     ASSERT_TRUE(Tap(Drop(*screen, kSilver, 10, b)));
@@ -534,6 +541,7 @@ TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     for (const auto& r : kit.RequestsOf())
         if (r.tag >= 1404 && r.tag <= 1409) order.push_back(r.tag);
     EXPECT_EQ(order, (std::vector<int>{1406, 1405, 1408, 1409, 1407}));
+    EXPECT_EQ(Texts(1405), std::vector<std::string>{collect}) << "the record's collection time after it";
     EXPECT_EQ(kit.RequestsOf(1408).size(), 1u) << "two pick-ups, one report";
 }
 
