@@ -545,4 +545,19 @@ TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     EXPECT_EQ(kit.RequestsOf(1408).size(), 1u) << "two pick-ups, one report";
 }
 
+// The client going while the museum shows (its map loaded): the engine frees the scene, the map
+// finds its root gone and the process ends cleanly.
+TEST(MuseumScreenShutdownTest, TheClientCanGoWhileTheMuseumShows) {
+    auto kit = std::make_unique<ScreenKit>();
+    ASSERT_TRUE(kit->Boot()) << kit->BootError();
+    UIManager::CloseAll();
+    kit->Open(UIPanel::Museum);
+    ASSERT_TRUE(kit->StepUntil([] {
+        return MuseumController::Instance && MuseumController::Instance->map->museumRoot_ &&
+               !MuseumController::Instance->map->m_touristsList.empty();
+    }));
+    kit.reset();
+    EXPECT_EQ(MuseumController::Instance, nullptr);
+}
+
 }  // namespace
