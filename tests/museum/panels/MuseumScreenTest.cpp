@@ -461,6 +461,22 @@ TEST_F(MuseumScreenTest, TheButtonsHideTheScreenUnderWhatTheyOpenAndBackGoesToTh
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(1407).empty(); }));
 }
 
+TEST_F(MuseumScreenTest, TouristsDropSilverEveryMinuteAndItsIconGoesAtItsExpiry) {
+    // The sample: a silver drop each 60 s of the visit, alive 120 s.
+    MuseumController* screen = Open();
+    ASSERT_NE(screen, nullptr);
+    kit.StepSeconds(62, 0.5);
+    ASSERT_EQ(screen->dropItemMap_.size(), 1u) << "made by the once-a-second step";
+    const MuseumController::DropItem drop = screen->dropItemMap_.begin()->second;
+    ASSERT_NE(drop.icon, nullptr);
+    EXPECT_EQ(drop.icon->transform()->parent()->gameObject()->name(), "Cache");
+    EXPECT_EQ(drop.icon->name(), std::to_string(screen->dropItemUniqueId_));
+    EXPECT_GT(drop.TTL, GameTimeNow());
+    while (GameTimeNow() <= drop.TTL) kit.Step(1, 0.5);
+    kit.Step(3, 0.5);
+    EXPECT_FALSE(screen->dropItemMap_.contains(drop.Id)) << "gone after its expiry";
+}
+
 TEST_F(MuseumScreenTest, ATapOnADropAlreadyGoneRemovesItsIconAndReportsNothing) {
     MuseumController* screen = Open();
     ASSERT_NE(screen, nullptr);
