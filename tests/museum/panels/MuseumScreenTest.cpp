@@ -539,7 +539,9 @@ TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     const int32_t silver = ItemSystem::Instance->GetItemCount(kSilver);
     ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));
     const int32_t collected = ItemSystem::Instance->GetItemCount(kSilver) - silver;
-    ASSERT_GT(collected, 0);
+    ASSERT_GE(collected, 100);
+    EXPECT_EQ(Spawned("experience"), 10) << "a tenth of the silver in experience, at most 10 icons";
+    EXPECT_EQ(Spawned("silver"), 10);
     const std::string collect =
         "{time:" + std::to_string(museum->museum->collect_time()) + ";count:" + std::to_string(collected) + ";}";
     int32_t a = 0, b = 0, c = 0;
@@ -558,6 +560,8 @@ TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
         if (r.tag >= 1404 && r.tag <= 1409) order.push_back(r.tag);
     EXPECT_EQ(order, (std::vector<int>{1406, 1405, 1408, 1409, 1407}));
     EXPECT_EQ(Texts(1405), std::vector<std::string>{collect}) << "the record's collection time after it";
+    for (const char* pool : {"experience", "silver", "reward"})
+        EXPECT_EQ(engine::PoolManager::Get(pool), nullptr) << pool << " released at the close";
     EXPECT_EQ(kit.RequestsOf(1408).size(), 1u) << "two pick-ups, one report";
 }
 
