@@ -21,6 +21,7 @@
 #include "modes/windows/PveCrystalController.h"
 #include "modes/windows/PveInvadeController.h"
 #include "modes/windows/PvePrepareController.h"
+#include "museum/panels/MuseumController.h"
 #include "museum/panels/MuseumPopups.h"
 #include "net/panels/LoadingController.h"
 #include "net/panels/LoginNoticeController.h"

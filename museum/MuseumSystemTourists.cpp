@@ -243,14 +243,13 @@ void MuseumSystem::LoadStatueMeta() {
 }
 
 void MuseumSystem::HandleMuseumOpenRandomChest(const SprotoType::MuseumOpenRandomChest::response& response) {
-    if (!response.chest()) {
-        base::LogWarning("MuseumOpenRandomChest reply without a chest");
-        return;
-    }
+    if (!response.chest()) base::LogWarning("MuseumOpenRandomChest reply without a chest");
+    // The screen hears every reply, also one without a chest: its waiting indicator is up.
     if (m_screenView) {
         m_screenView->HandleMuseumOpenRandomChest(response);
         return;
     }
+    if (!response.chest()) return;
     // No museum screen to show it: the chest is opened here so that it is not lost, through a
     // helper of the museum's own (the root's other managers keep theirs on the root object).
     engine::GameObject* self = gameObject();

@@ -72,7 +72,7 @@
     LATER(ScenesLoad, 57)                                               \
     LATER(Help, 58)                                                     \
     LATER(PrepareLadder, 61)                                            \
-    LATER(Museum, 62)                                                   \
+    PANEL(Museum, 62, AutoSorted, MuseumController)                     \
     PANEL(MuseumUp, 63, AutoSorted, MuseumUpgradeController)            \
     PANEL(StatueGet, 64, AutoSorted, MuseumUnlockStatueController)      \
     PANEL(Warning, 65, Sorted, WarningController)                       \

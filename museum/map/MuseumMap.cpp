@@ -192,6 +192,7 @@ void MuseumMap::CreateRoot() {
         museumRoot_ = engine::GameObject::Create();
     }
     museumRoot_->SetName("MuseumRoot");
+    m_root = museumRoot_;
     if (auto* light = museumRoot_->GetComponentInChildren<engine::Light>(true)) {
         light->transform()->SetLocalEulerAngles({58.8f, -317.2f, 237});
         light->color = engine::Color::white();
@@ -597,7 +598,8 @@ void MuseumMap::Teardown(bool keepLoadingPanel) {
     statueBaseMap_.clear();
     touristMap_.clear();
     m_loadLife.reset();
-    engine::Object::DestroyImmediate(museumRoot_);
+    if (engine::GameObject* root = m_root.Get()) engine::Object::DestroyImmediate(root);
+    m_root = nullptr;
     mapInfo_.reset();
     m_builder.reset();
     m_weather.clear();

@@ -24,6 +24,7 @@
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Event.h"
+#include "engine/LifeToken.h"
 #include "engine/Vector3.h"
 #include "museum/StatuePlaces.h"
 #include "museum/map/MuseumMapViews.h"
@@ -185,6 +186,9 @@ private:
     std::shared_ptr<MapSceneBuilder> m_builder;
     std::vector<MapWeatherController*> m_weather;
     std::shared_ptr<int> m_loadLife;  // reset at unload: a read still in flight then finds nothing
-    bool m_loadCounted = false;       // this load's one in asyncLoadObjectCount_, until world-ready
-    engine::Coroutine m_worldBuild;   // stopped at unload: it works on the map and builder freed there
+    // The root as a reference that knows when it is gone: the engine's own teardown may free the
+    // scene's roots before this component's.
+    engine::Ref<engine::GameObject> m_root;
+    bool m_loadCounted = false;      // this load's one in asyncLoadObjectCount_, until world-ready
+    engine::Coroutine m_worldBuild;  // stopped at unload: it works on the map and builder freed there
 };

@@ -49,7 +49,7 @@ const table::MuseumFacilityDefine* Row(int64_t type, int64_t level) {
 }  // namespace
 
 void UpgradeMuseumTech::Build(engine::UINode& node) {
-    engine::UINode panel = node.Image("FacilityUpgrade", "bg_popup").Size(700, 560);
+    engine::UINode panel = node.Image("Window", "bg_popup").Size(700, 560);
     panel.Active(false);
     panel.Image("Image").Size(140, 140).Pos(-220, 160).Raycast(false);
     panel.Text("Name", "", 30).Size(360, 40).Pos(60, 200).Raycast(false);
@@ -71,13 +71,20 @@ void UpgradeMuseumTech::Build(engine::UINode& node) {
         slot.Image("Icon").Size(50, 50).Pos(-60, 0).Raycast(false);
     }
     panel.Child("Particle").Add<engine::ParticleSystem>();
-    panel.Button("Upgrade", "btn_yellow", "UI_Upgrade").Size(240, 90).Pos(0, -230);
-    panel.Button("Close", "btn_close").Size(70, 70).Pos(310, 240);
+    panel.Button("ButtonUp", "btn_yellow", "UI_Upgrade").Size(240, 90).Pos(0, -230);
+    panel.Button("ButtonClose", "btn_close").Size(70, 70).Pos(310, 240);
 }
 
 void UpgradeMuseumTech::Awake() {
     if (facilityUpgradeClose)
-        facilityUpgradeClose->onClick.AddListener([this] { Show(facilityUpgradePanel.get(), false); }, Life());
+        facilityUpgradeClose->onClick.AddListener(
+            [this] {
+                if (onClose)
+                    onClose();
+                else
+                    Show(facilityUpgradePanel.get(), false);
+            },
+            Life());
     if (auto* count =
             CostSlot(facilityUpgradeCost, 0) ? CostSlot(facilityUpgradeCost, 0)->GetComponent<engine::Text>() : nullptr)
         facilityUpgradeColor_ = count->color;
@@ -87,6 +94,7 @@ void UpgradeMuseumTech::Awake() {
 }
 
 void UpgradeMuseumTech::OpenFacilityUpgradePanel(int32_t type, std::function<void()> upgradeAction) {
+    if (onOpen) onOpen();
     MuseumSystem* system = MuseumSystem::Instance;
     if (!system || !system->museum) return;
     const std::optional<int64_t> owned = museum::FacilityLevel(*system->museum, type);
@@ -131,10 +139,16 @@ void UpgradeMuseumTech::OpenFacilityUpgradePanel(int32_t type, std::function<voi
         picture->material = system->UpgradeFacility(type, nullptr, true) != 0 ? m_grey : nullptr;
     facilityUpgrade->onClick.RemoveAllListeners();
     facilityUpgrade->onClick.AddListener(
-        [this, rowType = next->Type, action = std::move(upgradeAction)] {
-            if (MuseumSystem* museum = MuseumSystem::Instance)
-                museum->UpgradeFacility(
-                    rowType, [this, rowType, action](int32_t) { OnUpgraded(rowType, action); }, false);
+        [this, rowType = next->Type, nextRow = *next, action = std::move(upgradeAction)] {
+            auto upgrade = [this, rowType, action] {
+                if (MuseumSystem* museum = MuseumSystem::Instance)
+                    museum->UpgradeFacility(
+                        rowType, [this, rowType, action](int32_t exp) { OnUpgraded(rowType, exp, action); }, false);
+            };
+            if (confirm)
+                confirm(nextRow, upgrade);
+            else
+                upgrade();
         },
         Life());
 }
@@ -154,7 +168,8 @@ void UpgradeMuseumTech::ShowCost(int32_t slot, int32_t item, int32_t count) {
     }
 }
 
-void UpgradeMuseumTech::OnUpgraded(int32_t type, const std::function<void()>& upgradeAction) {
+void UpgradeMuseumTech::OnUpgraded(int32_t type, int32_t exp, const std::function<void()>& upgradeAction) {
+    if (onUpgraded) onUpgraded(exp);
     if (facilityUpgradeParticle) facilityUpgradeParticle->Play();
     if (AudioManager::Instance) AudioManager::Instance->PlayUISound("TechnologyLevelUp");
     if (NetManager::Instance) {

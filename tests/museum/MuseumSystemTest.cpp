@@ -438,21 +438,22 @@ TEST_F(MuseumSystemTest, CadencesOfZeroAndAPondWithoutAPairMakeNoDrop) {
     }
 }
 
-TEST_F(MuseumSystemTest, ARandomChestReplyGoesToTheScreenAndOneWithoutAChestShowsNothing) {
+TEST_F(MuseumSystemTest, ARandomChestReplyGoesToTheScreenAndOneWithoutAChestToo) {
     Load(4);
     ScreenView screen;
     museum->SetScreenView(&screen);
     SprotoType::MuseumOpenRandomChest::response empty;
     base::LogCapture log;
     museum->HandleMuseumOpenRandomChest(empty);
-    EXPECT_TRUE(screen.chests.empty());
+    // Logged, and still the screen's: its waiting indicator is up until a reply comes.
+    EXPECT_EQ(screen.chests, std::vector<int64_t>{-1});
     EXPECT_TRUE(log.Contains("without a chest"));
     SprotoType::MuseumOpenRandomChest::response reply;
     auto chest = std::make_shared<sp::Chest>();
     chest->id(kRandomChest);
     reply.chest(chest);
     museum->HandleMuseumOpenRandomChest(reply);
-    EXPECT_EQ(screen.chests, std::vector<int64_t>{kRandomChest});
+    EXPECT_EQ(screen.chests, (std::vector<int64_t>{-1, kRandomChest}));
     museum->SetScreenView(nullptr);
 }
 

@@ -51,8 +51,8 @@ TEST(MuseumPanelsServerTest, AnUpgradeInThePopUpReachesTheServerAfterTheLocalUpg
     kit.Step();
     const int32_t silver = ItemSystem::Instance->GetItemCount(5);
     tech->OpenFacilityUpgradePanel(7);
-    ASSERT_TRUE(kit.IsActive("EditTeam/FacilityUpgrade"));
-    EXPECT_TRUE(kit.Click("EditTeam/FacilityUpgrade/Upgrade"));
+    ASSERT_TRUE(kit.IsActive("EditTeam/Window"));
+    EXPECT_TRUE(kit.Click("EditTeam/Window/ButtonUp"));
     EXPECT_EQ(museum::FacilityLevel(*museum->museum, 7), 1) << "upgraded locally at the press";
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(5), silver - 1500);
     ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(1404).empty(); }));
@@ -60,7 +60,7 @@ TEST(MuseumPanelsServerTest, AnUpgradeInThePopUpReachesTheServerAfterTheLocalUpg
     ASSERT_EQ(kit.RequestsOf(1404).size(), 1u);
     EXPECT_EQ(kit.RequestsOf(1404)[0].text, "{type:7;}");
     EXPECT_TRUE(kit.AnswersOf(1404).empty()) << "recorded, not answered";
-    EXPECT_FALSE(kit.IsActive("EditTeam/FacilityUpgrade/Upgrade")) << "level 1 is the top of the sample's row";
+    EXPECT_FALSE(kit.IsActive("EditTeam/Window/ButtonUp")) << "level 1 is the top of the sample's row";
 }
 
 TEST(MuseumPanelsServerTest, TheClientsLevelUpAndMoviePanelsShowThePackagesData) {

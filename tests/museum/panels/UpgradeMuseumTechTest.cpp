@@ -35,15 +35,15 @@ protected:
         });
     }
     bool Shown(const std::string& part) const {
-        return kit.IsActive("EditTeam/FacilityUpgrade" + (part.empty() ? "" : "/" + part));
+        return kit.IsActive("EditTeam/Window" + (part.empty() ? "" : "/" + part));
     }
-    std::string Text(const std::string& part) const { return kit.TextOf("EditTeam/FacilityUpgrade/" + part); }
+    std::string Text(const std::string& part) const { return kit.TextOf("EditTeam/Window/" + part); }
     bool Grey(const UpgradeMuseumTech& tech) const {
         const auto* picture = tech.facilityUpgrade->GetComponent<engine::Image>();
         return picture->material && picture->material->shader == "UI/Default Grey";
     }
     engine::Text* Cost(int32_t slot) const {
-        return kit.Find("EditTeam/FacilityUpgrade/Cost/Cost" + std::to_string(slot + 1))->GetComponent<engine::Text>();
+        return kit.Find("EditTeam/Window/Cost/Cost" + std::to_string(slot + 1))->GetComponent<engine::Text>();
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(UpgradeMuseumTechTest, ThePopUpShowsTheTopLevelATooLowMuseumAndAShortCost
     EXPECT_EQ(Text("NextDesc"), "Max");
     EXPECT_FALSE(Shown("Exp"));
     EXPECT_FALSE(Shown("Limit"));
-    EXPECT_FALSE(Shown("Upgrade"));
+    EXPECT_FALSE(Shown("ButtonUp"));
     EXPECT_FALSE(Shown("Cost/Cost1")) << "no costs of the facility shown before";
 
     // Level 1 of the Library needs museum level 4: with 5 it may; level 2 needs 9.
@@ -72,7 +72,7 @@ TEST_F(UpgradeMuseumTechTest, ThePopUpShowsTheTopLevelATooLowMuseumAndAShortCost
     EXPECT_FALSE(Shown("Exp")) << "the next level gives no experience";
     ASSERT_TRUE(Shown("Limit"));
     EXPECT_EQ(Text("Limit/Tips"), "Needs museum level 9");
-    ASSERT_TRUE(Shown("Upgrade"));
+    ASSERT_TRUE(Shown("ButtonUp"));
     EXPECT_TRUE(Grey(*tech)) << "enough items, too low a level";
     ASSERT_TRUE(Shown("Cost/Cost1"));
     EXPECT_EQ(Text("Cost/Cost1"), "50");
@@ -88,17 +88,16 @@ TEST_F(UpgradeMuseumTechTest, ThePopUpShowsTheTopLevelATooLowMuseumAndAShortCost
     EXPECT_EQ(Text("Cost/Cost2"), "3");
     EXPECT_EQ(Cost(1)->color, UpgradeMuseumTech::kShortColor);
     EXPECT_EQ(Cost(0)->color, tech->facilityUpgradeColor_);
-    EXPECT_EQ(kit.Find("EditTeam/FacilityUpgrade/Cost/Cost2/Icon")->GetComponent<engine::Image>()->spriteName(),
-              "item_7");
+    EXPECT_EQ(kit.Find("EditTeam/Window/Cost/Cost2/Icon")->GetComponent<engine::Image>()->spriteName(), "item_7");
     EXPECT_TRUE(Grey(*tech));
 
     // A greyed button still asks: the museum refuses with its own tip.
-    EXPECT_TRUE(kit.Click("EditTeam/FacilityUpgrade/Upgrade"));
+    EXPECT_TRUE(kit.Click("EditTeam/Window/ButtonUp"));
     EXPECT_EQ(museum::FacilityLevel(*museum->museum, 6), 0);
     EXPECT_EQ(RedTips().size(), 1u);
 
     // Closed, then asked for a facility not owned: nothing shows.
-    EXPECT_TRUE(kit.Click("EditTeam/FacilityUpgrade/Close"));
+    EXPECT_TRUE(kit.Click("EditTeam/Window/ButtonClose"));
     EXPECT_FALSE(Shown(""));
     tech->OpenFacilityUpgradePanel(9);
     EXPECT_FALSE(Shown(""));
@@ -113,7 +112,7 @@ TEST_F(UpgradeMuseumTechTest, AnUpgradePlaysTheEffectCallsTheEditorAndShowsTheNe
     tech->OpenFacilityUpgradePanel(7, [&] { ++refreshed; });
     EXPECT_FALSE(Grey(*tech));
     EXPECT_EQ(Text("Exp/Value"), "100");
-    EXPECT_TRUE(kit.Click("EditTeam/FacilityUpgrade/Upgrade"));
+    EXPECT_TRUE(kit.Click("EditTeam/Window/ButtonUp"));
     EXPECT_EQ(museum::FacilityLevel(*museum->museum, 7), 1);
     EXPECT_EQ(Held(5), 950);
     EXPECT_EQ(tech->facilityUpgradeParticle->playCount(), 1);
@@ -125,7 +124,7 @@ TEST_F(UpgradeMuseumTechTest, AnUpgradePlaysTheEffectCallsTheEditorAndShowsTheNe
     EXPECT_TRUE(Grey(*tech)) << "level 2 needs museum level 9";
 
     // The refilled button upgrades the new level, or is refused by the museum.
-    EXPECT_TRUE(kit.Click("EditTeam/FacilityUpgrade/Upgrade"));
+    EXPECT_TRUE(kit.Click("EditTeam/Window/ButtonUp"));
     EXPECT_EQ(museum::FacilityLevel(*museum->museum, 7), 1);
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(Sent(1404).size(), 1u);

@@ -405,7 +405,7 @@ TEST_F(EditTeamTest, AFacilityUpgradeRecountsTheSlotsUnlessTheMainSlotIsEmpty) {
     ASSERT_NE(unlock, grid.end()) << "a growable facility draws its locked cell";
     EXPECT_TRUE(kit.Click(GridPath(static_cast<int32_t>(unlock - grid.begin())) + "/Locked/Unlock"));
     auto* popup = kit.Find("UIRoot/UIpanel/Host/Team/UpgradeMuseumTech")->GetComponent<UpgradeMuseumTech>();
-    engine::GameObject* shown = kit.Find("UIRoot/UIpanel/Host/Team/UpgradeMuseumTech/FacilityUpgrade");
+    engine::GameObject* shown = kit.Find("UIRoot/UIpanel/Host/Team/UpgradeMuseumTech/Window");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->activeSelf()) << "the pop-up opens for the facility of the locked cell";
     const int32_t type = popup->facilityUpgradeType_;
