@@ -60,6 +60,12 @@ bool IsDungeon(const Battle* battle) {
     return battle && battle->BattleInfo && battle->BattleInfo->BattleType == table::BattleType::Dungen;
 }
 
+// A ghost's range indicator shows whenever the ghost does.
+void ShowRange(const Unit* unit) {
+    auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr;
+    if (view && view->BattleRange) view->BattleRange->SetActive(true);
+}
+
 const HandCard* HandCardOf(const std::any& card) {
     if (const auto* p = std::any_cast<HandCard*>(&card)) return *p;
     if (const auto* p = std::any_cast<const HandCard*>(&card)) return *p;
@@ -108,6 +114,7 @@ void BattleInput::InitSampleTower() {
         unitSampleMap[id] = sample;
         sample->Init();
         NoteRing(id, *sample);
+        ShowRange(sample);
         if (engine::GameObject* go = ViewObject(sample)) go->SetActive(false);
     }
     for (const ::BattleInfo::Hero& god : battle->BattleInfo->godTowers) {
@@ -118,6 +125,7 @@ void BattleInput::InitSampleTower() {
         GodTower* sample = actions->SpawnSampleGodTower(god.ID);
         if (!sample) continue;
         unitSampleMap[god.ID] = sample;
+        ShowRange(sample);
         NoteRing(god.ID, *sample);
         if (engine::GameObject* go = ViewObject(sample)) go->SetActive(false);
     }

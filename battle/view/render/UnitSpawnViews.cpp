@@ -2,6 +2,7 @@
 
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleBuildingBar.h"
+#include "battle/view/input/BattleRange.h"
 
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/UnitBattle.h"
@@ -101,6 +102,13 @@ bool UnitSpawnViews::BuildingBar(Unit& unit, int32_t costTime) {
     auto* bar = t->gameObject()->GetOrAddComponent<BattleBuildingBar>();
     bar->Init(scene ? scene->GameCamera : nullptr, &unit, costTime, unit.battle.Owner());
     return false;
+}
+
+void UnitSpawnViews::UnitRange(Unit& unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    if (!view) return;
+    if (BattleRange* range = BattleRange::CreateUnitRange(view->transform(), unit))
+        view->BattleRange = range->gameObject();
 }
 
 UnitView* UnitSpawnViews::DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) {

@@ -35,6 +35,7 @@
 #include "battle/view/input/BattleCards.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/input/BattleRange.h"
 #include "battle/view/input/BattleRegion.h"
 #include "battle/view/input/InputStates.h"
 #include "battle/view/render/RtsCamera.h"
@@ -790,6 +791,114 @@ TEST(BuildRegions, TheHalvesOfAMatchStartHiddenAndShowOneAtATimeOnTheCamerasOutl
         troops += cell->BrushDefine && cell->BrushDefine->CanSetTroops ? 1 : 0;
     EXPECT_EQ(build->GetComponent<engine::MeshFilter>()->mesh->vertices.size(), 4 * troops);
     EXPECT_EQ(build->GetComponent<engine::MeshRenderer>()->sharedMaterial()->shader, "Shader/greencr");
+}
+
+// ---- range indicators ---------------------------------------------------------------------------
+
+// The pool "Effect" with a "range" marker of one skill circle, and a side to hang units on.
+struct RangeKit : DragKit {
+    bool Load() {
+        if (!DragKit::Load()) return false;
+        engine::GameObject* range = engine::GameObject::Create("range");
+        for (const char* part : {"Roundrange1", "Roundrange2", "Squarerange1", "skillscircle"})
+            engine::GameObject::Create(part)->transform()->SetParent(range->transform(), false);
+        range->SetActive(false);
+        kit.Scene().EffectPool->CreatePrefabPool(std::make_unique<engine::PrefabPool>(range));
+        return true;
+    }
+    static table::TargetArgs Args(table::TargetRangeType type, int32_t r1, int32_t r2 = 0) {
+        table::TargetArgs args;
+        args.RangeType = type;
+        args.R1List = {r1};
+        args.R2List = {r2};
+        return args;
+    }
+};
+
+engine::Vector3 ScaleOf(const engine::GameObject* go) { return go->transform()->localScale(); }
+
+TEST(BuildRanges, ARingShowsBothCirclesAndACircleOnlyTheOuterAtTheirRadii) {
+    RangeKit k;
+    ASSERT_TRUE(k.Load());
+    BattleRange* range = BattleRange::SpawnBattleRange(nullptr);
+    ASSERT_NE(range, nullptr);
+    EXPECT_FALSE(range->Roundrange1->activeSelf());
+    range->SetNormalAttackRange(RangeKit::Args(table::TargetRangeType::Ring, 3, 1));
+    EXPECT_TRUE(range->Roundrange1->activeSelf());
+    EXPECT_TRUE(range->Roundrange2->activeSelf());
+    EXPECT_EQ(ScaleOf(range->Roundrange1), engine::Vector3(3, 3, 100));
+    EXPECT_EQ(ScaleOf(range->Roundrange2), engine::Vector3(1, 1, 100));
+    range->SetNormalAttackRange(RangeKit::Args(table::TargetRangeType::Circle, 4));
+    EXPECT_FALSE(range->Roundrange2->activeSelf());
+    EXPECT_EQ(ScaleOf(range->Roundrange1), engine::Vector3(4, 4, 100));
+    EXPECT_EQ(range->transform()->position().y, BattleRange::RangeY);
+    // A drag's marker of a rectangle is the "skilldirection" one, children kept as they are.
+    engine::GameObject* direction = engine::GameObject::Create("skilldirection");
+    engine::GameObject::Create("Rect")->transform()->SetParent(direction->transform(), false);
+    direction->SetActive(false);
+    k.kit.Scene().EffectPool->CreatePrefabPool(std::make_unique<engine::PrefabPool>(direction));
+    BattleRange* rect = BattleRange::CreateRange(nullptr, RangeKit::Args(table::TargetRangeType::Rect, 2));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->gameObject()->name().rfind("skilldirection", 0), 0u);
+    EXPECT_TRUE(rect->transform()->GetChild(0)->gameObject()->activeSelf());
+}
+
+TEST(BuildRanges, ShownSkillsTakeACircleEachCopiedFromTheFirstAndFollowTheUnitsRangeBuff) {
+    RangeKit k;
+    ASSERT_TRUE(k.Load());
+    ASSERT_TRUE(k.input->SetCurSampleTower(kTower));
+    Unit& unit = *k.input->CurSampleUnit;
+    // Fixture skills: three shown circles of radius 2, a locked one and a hidden one.
+    table::ActiveSkillDefine shown = k.kit.config->ActiveSkill.front();
+    shown.Hide = false;
+    table::ActiveSkillDefine hidden = shown;
+    hidden.Hide = true;
+    std::vector<std::unique_ptr<ActiveSkillBase>> skills;
+    const auto add = [&](const table::ActiveSkillDefine& row, bool locked) {
+        auto skill = std::make_unique<ActiveSkillBase>(locked);
+        skill->ActiveSkillDefine = &row;
+        skill->TargetArgs = RangeKit::Args(table::TargetRangeType::Circle, 2);
+        skill->Level = 1;
+        unit.ActiveSkills.push_back(skill.get());
+        skills.push_back(std::move(skill));
+    };
+    const std::vector<ActiveSkillBase*> before = unit.ActiveSkills;
+    for (int32_t i = 0; i < 3; ++i) add(shown, false);
+    add(shown, true);
+    add(hidden, false);
+    BattleRange* range = BattleRange::CreateUnitRange(nullptr, unit);
+    ASSERT_NE(range, nullptr);
+    EXPECT_FALSE(range->gameObject()->activeSelf());
+    EXPECT_EQ(range->SkillCircleList.size(), 3u);
+    EXPECT_EQ(range->SkillCircleDict.size(), 3u);
+    EXPECT_EQ(range->SkillCircleList.front(), range->SkillCircle);
+    // A range buff of 50 grows every skill circle by half.
+    unit.Prop->RangeBuff(Fix64(50));
+    range->Follow();
+    for (engine::GameObject* circle : range->SkillCircleList) EXPECT_EQ(ScaleOf(circle), engine::Vector3(3, 3, 100));
+    unit.Prop->RangeBuff(Fix64::Zero);
+    unit.ActiveSkills = before;
+}
+
+TEST(BuildRanges, AGridPlacesOneSquarePerPairAndDropsTheOtherChildren) {
+    RangeKit k;
+    ASSERT_TRUE(k.Load());
+    BattleRange* range = BattleRange::SpawnBattleRange(nullptr);
+    ASSERT_NE(range, nullptr);
+    table::GridsDefine& grids = const_cast<table::GridsDefine&>(*k.kit.config->GetGridsByID(2));
+    const std::vector<int32_t> cells = grids.Grid;
+    grids.Grid = {1, 2, 3, 4};
+    range->SetGrid(2);
+    grids.Grid = cells;
+    std::vector<engine::Vector3> squares;
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < range->transform()->childCount(); ++i) {
+        engine::Transform* child = range->transform()->GetChild(i);
+        names.push_back(child->name());
+        if (child->name() == "square") squares.push_back(child->localPosition());
+    }
+    EXPECT_EQ(squares, (std::vector<engine::Vector3>{{1, 0.02f, 2}, {3, 0.02f, 4}}));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "skillscircle"), 0);
 }
 
 // ---- the server -------------------------------------------------------------------------------
