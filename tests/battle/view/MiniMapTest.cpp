@@ -1,8 +1,10 @@
 // The level windows' minimap on a small fixture map: which cells, events and doors get a model,
 // the match form with its raised and tinted second half, the parsed-map cache and the handler
 // that turns the model once it stands.
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,7 +132,12 @@ TEST(MiniMap, AMapIsFetchedOnceAndACachedNameAnswersAtOnceWithTheFirstMap) {
     std::vector<std::shared_ptr<MapInfo>> answers;
     k.factory->InitData(
         "map1021.Text", [&](std::shared_ptr<MapInfo> map) { answers.push_back(map); }, k.parent->transform());
-    for (int32_t i = 0; i < 200 && answers.empty(); ++i) k.kit.panels.Step();
+    // The file is read on a thread: frames until it is in, ten seconds at most.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (answers.empty() && std::chrono::steady_clock::now() < end) {
+        k.kit.panels.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_NE(answers[0], nullptr);
     k.factory->InitData(
