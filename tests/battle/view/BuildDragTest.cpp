@@ -653,6 +653,29 @@ TEST(DragPlacement, AGhostOnAStageTakesTheStageBuffsOnlyWhileItStandsThere) {
     }
 }
 
+TEST(DragPlacement, ARingTowersGhostPreviewsAFullCircleOnAStageAndItsRingElsewhere) {
+    DragKit k;
+    ASSERT_TRUE(k.Load("campaign-2011"));
+    const std::optional<BattleGrid> stage = k.Cell(kTower, true);
+    const std::optional<BattleGrid> plain = k.Cell(kTower, false);
+    ASSERT_TRUE(stage && plain);
+    ASSERT_TRUE(k.input->SetCurSampleTower(kTower));
+    Unit& ghost = *k.input->CurSampleUnit;
+    ASSERT_NE(ghost.NormalAttack, nullptr);
+    // A fixture: the archers' attack as a ring, as the samples note it when they are made.
+    ghost.NormalAttack->TargetArgs.RangeType = table::TargetRangeType::Ring;
+    k.input->ringSamples.insert(kTower);
+    struct Case {
+        BattleGrid cell;
+        table::TargetRangeType shown;
+    };
+    for (const Case& c : {Case{*stage, table::TargetRangeType::Circle}, Case{*plain, table::TargetRangeType::Ring},
+                          Case{*stage, table::TargetRangeType::Circle}}) {
+        k.input->SetUnitDraggedPosition(FixVector2(Fix64(c.cell.x), Fix64(c.cell.y)));
+        EXPECT_EQ(ghost.NormalAttack->TargetArgs.RangeType, c.shown);
+    }
+}
+
 TEST(DragPlacement, AGhostDraggedThroughAShrinesAuraLeavesTheSidesStateAsItWas) {
     DragKit k;
     // A fixture row: the archers of the team the shrine's aura looks for.
