@@ -57,8 +57,11 @@ void TowerBuffSkill::OnTowerSpawn(Tower* tower) {
 void TowerBuffSkill::OnTowerDespawn(Tower*) { AddBuff(); }
 
 void TowerBuffSkill::OnTowerPrebuild(Tower* tower) {
+    // A drag's ghost shows the aura's buff on itself only: listing it would change the side's
+    // synced state between logic frames, which a replay of the same inputs never does.
+    const bool preview = IsPreview(*tower);
     if (TestBuff(tower) && tower->BuffManager->AddBuff(unit, buffID, duration, Level, Fix64::Zero)) {
-        if (!Listed(buffTowers, tower)) buffTowers.push_back(tower);
+        if (!preview && !Listed(buffTowers, tower)) buffTowers.push_back(tower);
         return;
     }
     buffTowers.erase(std::remove(buffTowers.begin(), buffTowers.end(), tower), buffTowers.end());

@@ -44,16 +44,16 @@ public:
     // ---- checks ------------------------------------------------------------------------------------
     int32_t GetTowerCount() const { return static_cast<int32_t>(m_towers.size()); }
     // Towers of the type that are not neutral.
-    int32_t GetSameTypeTowerCount(int32_t towerType) const;
+    int32_t GetSameTypeTowerCount(int32_t towerType) const override;
     // Another tower of the row may still be built (the total and the per-type limits); otherwise
     // the red tip "Battle_Tower_Max". Asked by the input view only: the build itself does not
     // count.
-    bool IsTowerCountLimit(int32_t towerID);
+    bool IsTowerCountLimit(int32_t towerID) override;
     // The build cost rounded up is at most the gold.
-    bool HasEnoughGoldToBuild(int32_t baseTowerID) const;
-    bool HasEnoughMovePointToBuild(int32_t godTowerId) const;
-    bool IsSamePlatform(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const;
-    bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const;
+    bool HasEnoughGoldToBuild(int32_t baseTowerID) const override;
+    bool HasEnoughMovePointToBuild(int32_t godTowerId) const override;
+    bool IsSamePlatform(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const override;
+    bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const override;
     // The same with the cells HasPlacedUnit finds a unit on taken from `placed` (PlacedCells, for
     // a search over many points while nothing is built, sold or upgraded).
     bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad,
@@ -63,7 +63,7 @@ public:
     bool CheckBuildRoad(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const;
     void SellTower(Tower* tower);
     Tower* GetTowerByTowerID(int32_t towerID) const;
-    bool HasGodTower(int32_t defID) const;
+    bool HasGodTower(int32_t defID) const override;
     void AddTower(Tower* tower) { m_towers.push_back(tower); }
 
     // The footprint of a tower row (its GridID) or of god towers.

@@ -39,6 +39,9 @@ class Monster;
 class ObjEventInfo;
 class Tower;
 class Unit;
+namespace table {
+struct GridsDefine;
+}  // namespace table
 
 // The extent of a map: size and lower-left corner, in cells.
 struct MapBounds {
@@ -218,6 +221,39 @@ public:
     virtual const std::vector<GodTower*>& godTowers() const = 0;
     // The builder's tower and god-tower lists, as tower numbers.
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
+
+    // ---- the questions the input view asks while a card is dragged (the builder answers them;
+    // the plain answers refuse everything) ----
+    // Another tower of the row may still be built; otherwise the red tip "Battle_Tower_Max".
+    virtual bool IsTowerCountLimit(int32_t towerID) {
+        (void)towerID;
+        return false;
+    }
+    virtual bool HasEnoughGoldToBuild(int32_t towerID) const {
+        (void)towerID;
+        return false;
+    }
+    virtual bool HasEnoughMovePointToBuild(int32_t godTowerID) const {
+        (void)godTowerID;
+        return false;
+    }
+    virtual bool HasGodTower(int32_t godTowerID) const {
+        (void)godTowerID;
+        return false;
+    }
+    virtual int32_t GetSameTypeTowerCount(int32_t towerType) const {
+        (void)towerType;
+        return 0;
+    }
+    // The footprint stays on the map and on one platform type.
+    virtual bool IsSamePlatform(const table::GridsDefine& gridDefine, int32_t x, int32_t y) const {
+        (void)gridDefine, (void)x, (void)y;
+        return false;
+    }
+    virtual bool CheckBuildPoint(const table::GridsDefine& gridDefine, int32_t x, int32_t y, bool isOnRoad) const {
+        (void)gridDefine, (void)x, (void)y, (void)isOnRoad;
+        return false;
+    }
 };
 
 class IMapEventManager {

@@ -18,4 +18,10 @@ using IStatBattleEnd = StatBattleEnd;
 class IBattleGuide {
 public:
     virtual ~IBattleGuide() = default;
+    // A guide that keeps the player's first builds to its cells forbids this one; the silent
+    // guide forbids nothing.
+    virtual bool BuildInForbidPosition(int32_t x, int32_t y) const {
+        (void)x, (void)y;
+        return false;
+    }
 };

@@ -104,6 +104,8 @@ void BattleInput::Init(Battle* own) {
     lastTapUnit = nullptr;
     lastTapPos = engine::Vector3();
     SetUpDoor();
+    InitSampleTower();
+    InitBuildEffect();
 
     const StateArgs args{battle, this};
     const bool replay = battle->BattleInfo && battle->BattleInfo->IsReplay;
@@ -142,15 +144,13 @@ void BattleInput::SwipeEnable(bool enable) {
 bool BattleInput::CanControl() const { return !(battle && battle->BattleInfo && battle->BattleInfo->IsAutoPlay()); }
 
 bool BattleInput::SetCurSampleTower(int32_t id) {
-    const ::BattleInfo* info = battle ? battle->BattleInfo : nullptr;
-    const bool known = info && (std::any_of(info->towerList.begin(), info->towerList.end(),
-                                            [id](const ::BattleInfo::Tower& t) { return t.ID == id; }) ||
-                                info->GetGodTower(id) != nullptr);
-    if (!known) {
+    const auto found = unitSampleMap.find(id);
+    if (found == unitSampleMap.end() || !found->second) {
         BattleLog::LogError("no sample unit for the card " + std::to_string(id));
         return false;
     }
     CurSampleId = id;
+    CurSampleUnit = found->second;
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include "base/BattleGrid.h"
 #include "base/FixVector2.h"
+#include "base/OrderedMap.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/setup/InputHandlerView.h"
 #include "battle/view/input/InputState.h"
@@ -30,6 +31,7 @@
 class ActiveSkillBase;
 class Battle;
 class BattleController;
+class BattleRegion;
 class MapGridInfo;
 class MapView;
 class RtsCamera;
@@ -37,6 +39,10 @@ class Unit;
 namespace engine {
 class GameObject;
 }
+namespace table {
+struct ActiveSkillDefine;
+struct GridsDefine;
+}  // namespace table
 
 // On a unit model's collider object: the unit a ray hitting it picks.
 class BattleUnitCollider : public engine::MonoBehaviour {
@@ -94,6 +100,55 @@ public:
     // The units a skill would hit if cast at the point, for the drag preview: its own generator
     // seeded 0, so that a preview never draws from the battle's.
     std::vector<Unit*> FindTarget(ActiveSkillBase& skill, FixVector2 point) const;
+
+    // ---- drag placement: the ghost of the dragged card, snapped to the grid ----
+    // One hidden sample per tower and god-tower definition the side can build (its line-up, the
+    // towers its hero's skills and, in the card dungeon, its skill cards build), by definition id.
+    // Samples never join the side's unit lists; their buffs are the preview's alone.
+    void InitSampleTower();
+    // The tower ids the BuildTower actions of a skill row build at that level.
+    std::vector<int32_t> GetSkillSampleTower(const table::ActiveSkillDefine& skill, int32_t level) const;
+    // The build marker "arrange" of the pool "Effect": gow1/gow2 (small, buildable or not),
+    // gow3/gow4 (large), moveprompt1/moveprompt2; none when the pool lacks it.
+    void InitBuildEffect();
+    void SetBuildEffect(bool valid, bool big, int32_t x, int32_t y);
+    void HideBuildEffect();
+    void SetForbidEffectVisible(bool visible);
+    // A finger move: the ghost at the ground point under it; a point off the ground leaves the
+    // ghost where it was.
+    void DragUnit(engine::Vector2 screen);
+    // Snaps the ghost (2 x 2 or one cell), checks the cell and shows the preview.
+    void SetUnitDraggedPosition(FixVector2 p);
+    // The card dungeon's check: a card on a built tower of its type upgrades it.
+    bool CheckBuildPoint(const table::GridsDefine& grids, int32_t towerType, int32_t x, int32_t y, bool onRoad);
+    // The release: records the build on a legal cell outside the cancel region. A release off
+    // the ground records nothing, as over the cancel region.
+    void EndDragUnit(engine::Vector2 screen);
+    void SetSpriteTowerDraggedPosition(FixVector2 p);
+    void SetSpriteTowerDraggedPositionOnPath(FixVector2 p);
+    // The blessing preview of a ghost; shown with the blessing links when they are built.
+    void ShowBlessing(Unit* unit) { (void)unit; }
+    // The halves of a two-sided field on the battle root; none in a one-sided battle.
+    BattleRegion* Region() const;
+    void HideBlessing() {}
+
+    base::OrderedMap<int32_t, Unit*> unitSampleMap;
+    // The samples whose normal attack is a ring: a stage cell previews it as a full circle.
+    base::OrderedSet<int32_t> ringSamples;
+    Unit* CurSampleUnit = nullptr;
+    bool isLegalBuild = false;
+    int32_t legalX = 0;
+    int32_t legalY = 0;
+    int32_t lastLegalX = -1;
+    int32_t lastLegalY = -1;
+    engine::GameObject* buildEffect = nullptr;
+    engine::GameObject* gow1 = nullptr;
+    engine::GameObject* gow2 = nullptr;
+    engine::GameObject* gow3 = nullptr;
+    engine::GameObject* gow4 = nullptr;
+    engine::GameObject* moveprompt1 = nullptr;
+    engine::GameObject* moveprompt2 = nullptr;
+    engine::GameObject* invalidMove = nullptr;
 
     // Idle: in Normal (the automatic player of a shown side plans towers only then).
     bool IsIdle() const { return m_fsm && CurrentState() == InputState::Normal; }

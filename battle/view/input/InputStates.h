@@ -5,8 +5,8 @@
 // after it). None of these states records an input: the battle changes only through the inputs
 // the screen's buttons and the drags write.
 //
-// The drag states refuse to start until their drags are built, so the refusal paths (back to
-// Normal for a tower card, a skill and a dungeon card, staying for the others) run for real.
+// The drag states not built yet refuse to start, so their refusal paths (back to Normal for a
+// skill and a dungeon card, staying for the others) run for real.
 #include <any>
 #include <memory>
 #include <vector>
@@ -19,6 +19,9 @@
 
 class Battle;
 class BattleController;
+class BattleDrag;
+class BattleGodTowerIcon;
+class BattleTowerIcon;
 class BattleInput;
 class Unit;
 class Tower;
@@ -179,7 +182,7 @@ protected:
     void OnSimpleTap(const engine::Gesture& g) override;
 };
 
-// The drags: they refuse to start until their drags are built. A refusal is logged
+// The drags not built yet: they refuse to start. A refusal is logged
 // ("<drag> is not built: refused"), so that a touch that would start one shows in the log.
 class DragStateBase : public BaseInputState {
 public:
@@ -194,8 +197,44 @@ class DragState : public DragStateBase {
 public:
     DragState() : DragStateBase(Drag) {}
 };
-class DragTowerState : public DragState<InputState::DragTower> {};
-class DragGodTowerState : public DragState<InputState::DragGodTower> {};
+
+// The build drags: a tower card or a god-tower card dragged from the HUD (or chosen, then the map
+// touched) onto the map. TryEnter checks control, gold or move points and the limits, with a red
+// tip for each refusal, and shows the ghost with the HUD hidden; while current, the finger and the
+// card's relay move the ghost and the first release hands it to BattleInput::EndDragUnit, which
+// records the build and returns to Normal. The states record nothing themselves.
+class BuildDragState : public BaseInputState {
+public:
+    void OnExit() override;
+    BattleDrag* battleDrag = nullptr;
+
+protected:
+    // Touch up, swipe and drag of the finger; the relay's two callbacks; the camera's swipe off.
+    void Bind(BattleDrag* relay);
+    void Move(engine::Vector2 screen);
+    void Release(engine::Vector2 screen);
+    // The ghost shown and the HUD hidden, as both drags start.
+    void Accept();
+
+private:
+    std::vector<engine::Subscription> m_handlers;
+};
+
+class DragTowerState : public BuildDragState {
+public:
+    bool TryEnter(const StateArgs& args) override;
+    void OnEnter(const StateArgs& args) override;
+    void OnExit() override;
+    Unit* curUnit = nullptr;
+    BattleTowerIcon* battleTowerIcon = nullptr;
+};
+
+class DragGodTowerState : public BuildDragState {
+public:
+    bool TryEnter(const StateArgs& args) override;
+    void OnEnter(const StateArgs& args) override;
+    BattleGodTowerIcon* battleGodTowerIcon = nullptr;
+};
 class DragHeroState : public DragState<InputState::DragHero> {};
 class DragDoorState : public DragState<InputState::DragDoor> {};
 class DragSkillState : public DragState<InputState::DragSkill> {};

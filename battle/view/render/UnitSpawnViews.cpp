@@ -1,6 +1,11 @@
 #include "battle/view/render/UnitSpawnViews.h"
 
+#include "battle/view/BattleScene.h"
+#include "battle/view/input/BattleBuildingBar.h"
+#include "battle/view/input/BattleRange.h"
+
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "engine/Animator.h"
@@ -86,6 +91,24 @@ UnitView* UnitSpawnViews::SampleModel(Unit& unit, const std::string& model, floa
     view->SetScale(scale);
     view->PlayState(table::AnimState::stand, 1.0f);
     return view;
+}
+
+bool UnitSpawnViews::BuildingBar(Unit& unit, int32_t costTime) {
+    engine::SpawnPool* pool = engine::PoolManager::Get("UI");
+    if (!pool || !pool->HasPrefab("BuildingBar")) return false;
+    engine::Transform* t = pool->Spawn("BuildingBar");
+    if (!t) return false;
+    BattleScene* scene = BattleScene::Current.get();
+    auto* bar = t->gameObject()->GetOrAddComponent<BattleBuildingBar>();
+    bar->Init(scene ? scene->GameCamera : nullptr, &unit, costTime, unit.battle.Owner());
+    return false;
+}
+
+void UnitSpawnViews::UnitRange(Unit& unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    if (!view) return;
+    if (BattleRange* range = BattleRange::CreateUnitRange(view->transform(), unit))
+        view->BattleRange = range->gameObject();
 }
 
 UnitView* UnitSpawnViews::DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) {

@@ -27,6 +27,11 @@ public:
     UnitView* HeroModel(Unit& unit, const std::string& model, const FixVector3& pos) override;
     UnitView* SpriteModel(Unit& unit, const std::string& model, const FixVector3& pos, float scale) override;
     UnitView* SampleModel(Unit& unit, const std::string& model, float scale) override;
+    // The bar only, from the pool "UI" under its group (the upgrade material and the "born"
+    // effect stay with the silent views): no "born" effect, so false.
+    bool BuildingBar(Unit& unit, int32_t costTime) override;
+    // A hidden range indicator ("range" of the pool "Effect") under the unit's model.
+    void UnitRange(Unit& unit) override;
     UnitView* DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) override;
     void HeroRoadSign(Unit& unit, const std::string& model) override;
     void DespawnEffect(Unit& unit) override;

@@ -14,6 +14,7 @@
 //   check.Run("frames", [&] { kit.panels.Step(20); });
 //   EXPECT_TRUE(check.Violations.empty()) << check.Report();
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,12 +32,15 @@ namespace testsupport {
 
 class InputHashCheck {
 public:
-    // The kit's shown sides and a twin from the same sample set-up (both sides of a pair).
-    InputHashCheck(BattleScreenKit& kit, const std::string& setup) {
+    // The kit's shown sides and a twin from the same sample set-up (both sides of a pair); a
+    // test that changed the own side's record before loading changes the twin's alike.
+    InputHashCheck(BattleScreenKit& kit, const std::string& setup,
+                   const std::function<void(BattleInfo&)>& adjust = {}) {
         BattleScene& scene = kit.Scene();
         for (size_t i = 0; i < scene.Run->SideCount(); ++i) m_live.push_back(&scene.Run->Side(i));
         BattleRun::SideSetup own;
         own.Info = kit.Setup(setup, 0);
+        if (adjust) adjust(*own.Info);
         own.Info->IsReplay = true;
         own.Map = scene.OwnMap;
         base::Result<std::unique_ptr<BattleRun>> twin = [&] {

@@ -1,0 +1,42 @@
+#include "battle/view/input/BattleDrag.h"
+
+#include "battle/sim/core/BattleLog.h"
+#include "battle/view/BattleScene.h"
+#include "battle/view/input/BattleCards.h"
+#include "battle/view/input/BattleInput.h"
+#include "engine/GameObject.h"
+
+BattleInput* BattleDrag::Input() const {
+    if (!battle) return nullptr;
+    BattleScene* scene = BattleScene::Current.get();
+    if (!scene || !scene->RootGo) return nullptr;
+    for (BattleInput* input : scene->RootGo->GetComponents<BattleInput>())
+        if (input && input->battle == battle && input->Fsm()) return input;
+    return nullptr;
+}
+
+void BattleDrag::OnBeginDrag(engine::PointerEventData&) {
+    BattleInput* input = Input();
+    if (!input) return;
+    if (auto* tower = GetComponent<BattleTowerIcon>()) {
+        input->Fsm()->ChangeState(InputState::DragTower, {tower});
+    } else if (activeSkill) {
+        input->Fsm()->ChangeState(InputState::DragSkill, {GetComponent<BattleSkillIcon>()});
+    } else if (PropData) {
+        input->Fsm()->ChangeState(InputState::DragProp, {PropData});
+    } else if (auto* god = GetComponent<BattleGodTowerIcon>()) {
+        input->Fsm()->ChangeState(InputState::DragGodTower, {god});
+    } else if (DungenCard.has_value()) {
+        // Written before the change, so that a refused card drag shows in the log too.
+        BattleLog::Log("inputdungen OnBginDrag");
+        input->Fsm()->ChangeState(InputState::DragDungenCard, {DungenCard});
+    }
+}
+
+void BattleDrag::OnDrag(engine::PointerEventData& e) {
+    if (OnDragEvent && Input()) OnDragEvent(e);
+}
+
+void BattleDrag::OnEndDrag(engine::PointerEventData& e) {
+    if (OnEndDragEvent && Input()) OnEndDragEvent(e);
+}
