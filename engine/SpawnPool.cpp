@@ -247,4 +247,23 @@ void PoolManager::DestroyAll() {
     for (const std::string& n : names) Destroy(n);
 }
 
+SpawnPool* PoolManager::EffectPool(std::string_view poolName, Transform* parent, int32_t count,
+                                   const std::function<GameObject*(int32_t index)>& lookOf) {
+    if (SpawnPool* existing = Get(poolName)) return existing;
+    SpawnPool* pool = Create(poolName, parent);
+    if (!pool) return nullptr;
+    for (int32_t index = 1; index <= count; ++index) {
+        GameObject* look = lookOf ? lookOf(index) : nullptr;
+        if (!look) continue;
+        auto settings = std::make_unique<PrefabPool>(look);
+        settings->preloadAmount = 2;
+        settings->limitInstances = false;
+        settings->cullDespawned = true;
+        settings->cullDelay = 200;
+        settings->cullMaxPerPass = 3;
+        pool->CreatePrefabPool(std::move(settings));
+    }
+    return pool;
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 // out (idle instances are not handed out past it). Components of an instance that derive from
 // PoolNotice hear of spawns and despawns.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,11 @@ public:
     // Destroys the pool's group with every instance.
     static bool Destroy(std::string_view poolName);
     static void DestroyAll();
+    // The named pool of a flying effect, made at the first call with one prefab pool per look
+    // `lookOf(1..count)` (a missing look is skipped): two preloaded, no limit, the despawned ones
+    // culled three at a time after 200 s. The existing pool when the name is taken.
+    static SpawnPool* EffectPool(std::string_view poolName, Transform* parent, int32_t count,
+                                 const std::function<GameObject*(int32_t index)>& lookOf);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "pvp/PvpSystem.h"
 
+#include "battle/session/StatSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "net/NetManager.h"
 #include "protocol/battle/battle_log.h"
@@ -9,18 +10,8 @@
 namespace {
 
 std::vector<std::shared_ptr<SprotoType::stat::Tower>> TowersOf(const Battle& side) {
-    std::vector<std::shared_ptr<SprotoType::stat::Tower>> towers;
-    if (!side.StatBattleEnd) return towers;
-    for (const auto& [id, t] : side.StatBattleEnd->towers) {
-        auto entry = std::make_shared<SprotoType::stat::Tower>();
-        entry->id(t.id);
-        entry->count(t.count);
-        entry->tech_level(t.tech_level);
-        entry->weapon_level(t.weapon_level);
-        entry->weapon_extra_pct(t.weapon_extra_pct);
-        towers.push_back(std::move(entry));
-    }
-    return towers;
+    if (!side.StatBattleEnd) return {};
+    return StatSystem::TowerRecords(*side.StatBattleEnd);
 }
 
 }  // namespace

@@ -61,6 +61,20 @@ void StatSystem::Stat(Battle& battle) {
     StatBattleEnd(record, info.GameState);
 }
 
+std::vector<std::shared_ptr<S::stat::Tower>> StatSystem::TowerRecords(const ::StatBattleEnd& record) {
+    std::vector<std::shared_ptr<S::stat::Tower>> towers;
+    for (const auto& [id, t] : record.towers) {
+        auto entry = std::make_shared<S::stat::Tower>();
+        entry->id(t.id);
+        entry->count(t.count);
+        entry->tech_level(t.tech_level);
+        entry->weapon_level(t.weapon_level);
+        entry->weapon_extra_pct(t.weapon_extra_pct);
+        towers.push_back(std::move(entry));
+    }
+    return towers;
+}
+
 S::StatBattleEnd::request StatSystem::Report(const ::StatBattleEnd& record) {
     S::StatBattleEnd::request req;
     req.log_id(record.log_id);
@@ -76,17 +90,7 @@ S::StatBattleEnd::request StatSystem::Report(const ::StatBattleEnd& record) {
     req.hero_id(record.hero_id);
     req.hero_level(record.hero_level);
     req.battle_type(record.battle_type);
-    std::vector<std::shared_ptr<S::stat::Tower>> towers;
-    for (const auto& [id, t] : record.towers) {
-        auto entry = std::make_shared<S::stat::Tower>();
-        entry->id(t.id);
-        entry->count(t.count);
-        entry->tech_level(t.tech_level);
-        entry->weapon_level(t.weapon_level);
-        entry->weapon_extra_pct(t.weapon_extra_pct);
-        towers.push_back(std::move(entry));
-    }
-    req.towers(std::move(towers));
+    req.towers(TowerRecords(record));
     std::vector<std::shared_ptr<S::rep::Hero>> heroes;
     for (const ::StatBattleEnd::Hero& h : record.godTowers) {
         auto entry = std::make_shared<S::rep::Hero>();

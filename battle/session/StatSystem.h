@@ -18,6 +18,8 @@ public:
     static void StatBattleEnd(const ::StatBattleEnd& record, ::GameState state);
     // The report as the record's message, as StatBattleEnd sends it.
     static SprotoType::StatBattleEnd::request Report(const ::StatBattleEnd& record);
+    // The record's towers as the statistics and PvP result messages carry them.
+    static std::vector<std::shared_ptr<SprotoType::stat::Tower>> TowerRecords(const ::StatBattleEnd& record);
     // Sends a report built by hand (a battle given up at reconnection); no analytics.
     static void StatBattleEnd(const SprotoType::StatBattleEnd::request& record);
 };

@@ -832,21 +832,8 @@ void MuseumController::DestroyDropItem(int32_t id) {
 engine::SpawnPool* MuseumController::GetEffectPool(const std::string& poolName, engine::Transform* parent,
                                                    const std::string& prefix, int32_t count,
                                                    const TemplateGetter& getter) {
-    if (engine::SpawnPool* existing = engine::PoolManager::Get(poolName)) return existing;
-    engine::SpawnPool* pool = engine::PoolManager::Create(poolName, parent);
-    if (!pool) return nullptr;
-    for (int32_t index = 1; index <= count; ++index) {
-        engine::GameObject* look = getter ? getter(prefix, index) : nullptr;
-        if (!look) continue;
-        auto settings = std::make_unique<engine::PrefabPool>(look);
-        settings->preloadAmount = 2;
-        settings->limitInstances = false;
-        settings->cullDespawned = true;
-        settings->cullDelay = 200;
-        settings->cullMaxPerPass = 3;
-        pool->CreatePrefabPool(std::move(settings));
-    }
-    return pool;
+    return engine::PoolManager::EffectPool(poolName, parent, count,
+                                           [&](int32_t index) { return getter ? getter(prefix, index) : nullptr; });
 }
 
 void MuseumController::FlyEffect(const std::string& prefix, int32_t variants, int32_t count,

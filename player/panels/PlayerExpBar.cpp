@@ -200,19 +200,6 @@ void PlayerExpBar::FlyEffect(const std::string& prefix, int32_t effectCount, int
 
 engine::SpawnPool* PlayerExpBar::GetEffectPool(const std::string& poolName, engine::Transform* parent,
                                                const std::string& prefix, int32_t count, const TemplateOf& templateOf) {
-    if (engine::SpawnPool* existing = engine::PoolManager::Get(poolName)) return existing;
-    engine::SpawnPool* pool = engine::PoolManager::Create(poolName, parent);
-    if (!pool) return nullptr;
-    for (int32_t index = 1; index <= count; ++index) {
-        engine::GameObject* look = templateOf ? templateOf(prefix, index) : nullptr;
-        if (!look) continue;
-        auto settings = std::make_unique<engine::PrefabPool>(look);
-        settings->preloadAmount = 2;
-        settings->limitInstances = false;
-        settings->cullDespawned = true;
-        settings->cullDelay = 200;
-        settings->cullMaxPerPass = 3;
-        pool->CreatePrefabPool(std::move(settings));
-    }
-    return pool;
+    return engine::PoolManager::EffectPool(
+        poolName, parent, count, [&](int32_t index) { return templateOf ? templateOf(prefix, index) : nullptr; });
 }
