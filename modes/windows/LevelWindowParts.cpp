@@ -5,29 +5,6 @@
 #include "base/Log.h"
 #include "core/ui/UIManager.h"
 
-void MiniMapFactory::InitData(const std::string& mapName, std::function<void(const MapInfo*)> callback,
-                              engine::Transform* parent) {
-    ActionLoadMapInfo = std::move(callback);
-    Parent = parent;
-    if (!UIManager::Instance) {
-        base::LogWarning("MiniMapFactory: no panel manager to load " + mapName);
-        return;
-    }
-    engine::Ref<MiniMapFactory> self(this);
-    UIManager::Instance->LoadMapInfo(
-        mapName,
-        [self](const MapInfo* map) {
-            MiniMapFactory* factory = self.Get();
-            if (factory && factory->ActionLoadMapInfo) factory->ActionLoadMapInfo(map);
-        },
-        true);
-}
-
-void MiniMapFactory::InitMiniMap(const MapInfo* map, ModelTouch* rotate) {
-    (void)rotate;
-    m_preview = map;
-}
-
 std::string UrlQueryValue(std::string_view value) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

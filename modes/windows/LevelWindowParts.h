@@ -22,20 +22,6 @@ class MapInfo;
 class ModelTouch;
 class BattleInfo;
 
-class MiniMapFactory : public engine::MonoBehaviour {
-public:
-    MiniMapFactory() = default;
-    MiniMapFactory(const MiniMapFactory&) = default;
-    std::function<void(const MapInfo*)> ActionLoadMapInfo;
-    engine::Transform* Parent = nullptr;
-    // The map last built as a preview (nullptr before).
-    const MapInfo* m_preview = nullptr;
-    // The map file by name through the panel manager's cache; the callback gets the cached map
-    // when it arrives (a file that cannot be read calls nothing back).
-    void InitData(const std::string& mapName, std::function<void(const MapInfo*)> callback, engine::Transform* parent);
-    void InitMiniMap(const MapInfo* map, ModelTouch* rotate);
-};
-
 class ReplayVideoController : public engine::MonoBehaviour {
 public:
     ReplayVideoController() = default;

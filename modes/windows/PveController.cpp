@@ -471,8 +471,8 @@ void PveController::LoadLevelMap(const std::string& mapName) {
     engine::Ref<PveController> self(this);
     MapFactory->InitData(
         mapName,
-        [self](const MapInfo* map) {
-            if (PveController* w = self.Get()) w->OnLoadedMap(map);
+        [self](const std::shared_ptr<MapInfo>& map) {
+            if (PveController* w = self.Get()) w->OnLoadedMap(map.get());
         },
         MiniMapBorn ? MiniMapBorn->transform() : nullptr);
 }
@@ -489,7 +489,7 @@ void PveController::OnLoadedMap(const MapInfo* map) {
     ShowMap();
     if (editTeam) editTeam->Init(battleType, &shown, GetCardSet());
     if (!Is(battleType, BattleType::EndlessLadder) && MapFactory)
-        MapFactory->InitMiniMap(&shown, ModelTouch_Rotate.get());
+        MapFactory->InitMiniMap(shown, ModelTouch_Rotate.get());
     SetShown(Obj_Loading.get(), false);
 }
 

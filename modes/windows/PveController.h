@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/view/render/MiniMapFactory.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/ListWidgets.h"
 #include "core/ui/PanelArgs.h"
