@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     clientapp::ClientProgramScenes scenes;
-    scenes.registerScenes = devscenes::RegisterLauncherScenes;
+    scenes.registerScenes = devscenes::RegisterDeveloperScenes;
     scenes.names = {std::string(devscenes::kLaunchScene), std::string(devscenes::kLaunchIdScene)};
     return clientapp::RunClientProgram(argc, argv, scenes);
 }

@@ -5,7 +5,9 @@
 #include "core/ChannelType.h"
 #include "devtools/scenes/LaunchController.h"
 #include "devtools/scenes/LaunchIdController.h"
+#include "devtools/scenes/TestFun.h"
 #include "engine/AsyncOperation.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Waits.h"
@@ -78,6 +80,11 @@ const std::vector<std::string>& LauncherChannelOptions() {
 void RegisterLauncherScenes() {
     engine::SceneManager::RegisterScene(std::string(kLaunchScene), BuildLaunchScene);
     engine::SceneManager::RegisterScene(std::string(kLaunchIdScene), BuildLaunchIdScene);
+}
+
+void RegisterDeveloperScenes() {
+    RegisterLauncherScenes();
+    engine::ComponentRegistry::Register<TestFun>("TestFun");
 }
 
 engine::Routine LoadMainScene(std::string_view ownScene) {

@@ -23,6 +23,9 @@ const std::vector<std::string>& LauncherChannelOptions();
 
 // Registers the scenes "launch" and "launch_id" with the running engine.
 void RegisterLauncherScenes();
+// The launcher scenes, and the test scenes' components by name (engine::ComponentRegistry), for
+// the scenes that place them.
+void RegisterDeveloperScenes();
 
 // Loads "main" added to the loaded scenes and, once it is built, unloads `ownScene`. The engine's
 // event system belongs to the engine, not to a scene, so it outlives both.

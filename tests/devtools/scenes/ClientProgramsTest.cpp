@@ -46,7 +46,7 @@ TEST(ClientPrograms, TheReleaseProgramCarriesNoneOfTheDeveloperScenes) {
     ASSERT_FALSE(release.empty());
     // The developer program holds each of them: the search finds what is there.
     for (const char* mark :
-         {"LaunchIdController", "LaunchController", "launch_id", "ReviewCheckString", "AccessCodes"}) {
+         {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "ReviewCheckString", "AccessCodes"}) {
         SCOPED_TRACE(mark);
         EXPECT_NE(developer.find(mark), std::string::npos);
         EXPECT_EQ(release.find(mark), std::string::npos);
