@@ -5,6 +5,7 @@
 #include "core/ChannelType.h"
 #include "devtools/scenes/LaunchController.h"
 #include "devtools/scenes/LaunchIdController.h"
+#include "devtools/scenes/SmallTestComponents.h"
 #include "devtools/scenes/TestFun.h"
 #include "engine/AsyncOperation.h"
 #include "engine/ComponentRegistry.h"
@@ -85,6 +86,8 @@ void RegisterLauncherScenes() {
 void RegisterDeveloperScenes() {
     RegisterLauncherScenes();
     engine::ComponentRegistry::Register<TestFun>("TestFun");
+    engine::ComponentRegistry::Register<CheckEnable>("CheckEnable");
+    engine::ComponentRegistry::Register<LoadExamples>("LoadExamples");
 }
 
 engine::Routine LoadMainScene(std::string_view ownScene) {

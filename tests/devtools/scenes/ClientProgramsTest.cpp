@@ -45,8 +45,8 @@ TEST(ClientPrograms, TheReleaseProgramCarriesNoneOfTheDeveloperScenes) {
     const std::string release = ReadBytes(CLIENT_RELEASE_BIN);
     ASSERT_FALSE(release.empty());
     // The developer program holds each of them: the search finds what is there.
-    for (const char* mark :
-         {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "ReviewCheckString", "AccessCodes"}) {
+    for (const char* mark : {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "CheckEnable",
+                             "LoadExamples", "ReviewCheckString", "AccessCodes"}) {
         SCOPED_TRACE(mark);
         EXPECT_NE(developer.find(mark), std::string::npos);
         EXPECT_EQ(release.find(mark), std::string::npos);
