@@ -6,6 +6,7 @@
 #include "devtools/scenes/LaunchController.h"
 #include "devtools/scenes/LaunchIdController.h"
 #include "devtools/scenes/SmallTestComponents.h"
+#include "devtools/scenes/TestFly.h"
 #include "devtools/scenes/TestFun.h"
 #include "engine/AsyncOperation.h"
 #include "engine/ComponentRegistry.h"
@@ -87,6 +88,7 @@ void RegisterDeveloperScenes() {
     RegisterLauncherScenes();
     engine::ComponentRegistry::Register<TestFun>("TestFun");
     engine::ComponentRegistry::Register<CheckEnable>("CheckEnable");
+    engine::ComponentRegistry::Register<TestFly>("TestFly");
     engine::ComponentRegistry::Register<LoadExamples>("LoadExamples");
 }
 

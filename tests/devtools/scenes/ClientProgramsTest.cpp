@@ -45,7 +45,7 @@ TEST(ClientPrograms, TheReleaseProgramCarriesNoneOfTheDeveloperScenes) {
     const std::string release = ReadBytes(CLIENT_RELEASE_BIN);
     ASSERT_FALSE(release.empty());
     // The developer program holds each of them: the search finds what is there.
-    for (const char* mark : {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "CheckEnable",
+    for (const char* mark : {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "TestFly", "CheckEnable",
                              "LoadExamples", "ReviewCheckString", "AccessCodes"}) {
         SCOPED_TRACE(mark);
         EXPECT_NE(developer.find(mark), std::string::npos);
