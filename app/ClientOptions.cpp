@@ -18,7 +18,7 @@ std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
-           "              [--boot [--battle | --gm LINE...] [--timeout S]] [--help]\n"
+           "              [--boot [--battle | --gm LINE...] [--timeout S]] [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -28,6 +28,8 @@ std::string ClientUsage() {
            "  --store-accounts FILE  the log upload's cloud storage accounts (a JSON file)\n"
            "  --address-service URL  the service that answers the caller's public address as plain text,\n"
            "                asked once a run by the main screen (http:// or https://; default: none, no report)\n"
+           "  --scene NAME  start with the developer scene NAME instead of main;\n"
+           "                the developer program only\n"
            "  --startup     print the managers in creation order and the start-up stage reached\n"
            "  --guide-paths after the run, resolve every object path the guide content names against the\n"
            "                panels and the guide layer and list the missing ones by panel; exit code 1\n"
@@ -70,7 +72,7 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
-            name != "--address-service")
+            name != "--address-service" && name != "--scene")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -102,6 +104,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
                 known = IsLanguageType(v) && LanguageName(static_cast<LanguageType>(v)) == value;
             if (!known) return fail("option --language needs a language code such as en, not '" + value + "'");
             options.language = value;
+        } else if (name == "--scene") {
+            if (value.empty()) return fail("option --scene needs a scene name");
+            options.scene = value;
         } else if (name == "--address-service") {
             if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
                 return fail("option --address-service needs an http:// or https:// address, not '" + value + "'");

@@ -37,6 +37,9 @@ struct ClientOptions {
     // The external-address service the main screen asks once a run; empty: no report.
     std::string addressService;
     bool help = false;
+    // The scene to start with instead of "main" (--scene): a developer scene, in the developer
+    // program only.
+    std::string scene;
     // Console lines run in order after the start-up (with --boot), each through the developer
     // console as if typed; the program then exits (after --frames N more frames when given).
     std::vector<std::string> gm;

@@ -50,6 +50,7 @@ HeadlessClient::HeadlessClient(HeadlessClientOptions options) : m_options(std::m
     engine::Application::SetTargetFrameRate(30);
     clientapp::RegisterComponents();
     clientapp::RegisterScenes();
+    if (m_options.registerScenes) m_options.registerScenes();
     m_machine = &LoadingStageMachine::Find();
     m_machine->ServerOverride = m_options.server;
     m_machine->AutoEnterGame = m_options.autoEnterGame;
@@ -61,7 +62,7 @@ HeadlessClient::~HeadlessClient() {
     ForgetClientState();
 }
 
-void HeadlessClient::Boot() { engine::SceneManager::LoadScene("main"); }
+void HeadlessClient::Boot() { engine::SceneManager::LoadScene(m_options.firstScene); }
 
 bool HeadlessClient::PressEnterIfShown() {
     if (!m_machine || m_machine->m_current_stage != LoadingStage::ChoiseServer) return false;

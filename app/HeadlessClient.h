@@ -7,6 +7,7 @@
 // clock, the loaded tables, the connection's counters), so that another client can follow it in
 // the same process.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,10 @@ struct HeadlessClientOptions {
     std::optional<LanguageType> firstStartLanguage;
     // The engine's clock; nullptr: a steady clock.
     std::shared_ptr<engine::Clock> clock;
+    // Registers the program's own scenes beside the client's (the developer program's); empty: none.
+    std::function<void()> registerScenes;
+    // The scene Boot loads first.
+    std::string firstScene = "main";
 };
 
 class HeadlessClient {
@@ -48,7 +53,8 @@ public:
     // Made before the boot, so that its run switches and its stage event are there from the start.
     LoadingStageMachine& Machine() { return *m_machine; }
 
-    // Loads the first scene, "main", which goes on to the game scene.
+    // Loads the first scene (options' firstScene, "main" unless set), which goes on to the game
+    // scene.
     void Boot();
     // Presses the loading panel's enter-game button through the UI toolkit when it shows at the
     // server choice; true when it was pressed.

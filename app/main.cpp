@@ -12,6 +12,8 @@
 // With --gm LINE (after --boot) it runs each line through the developer console once the start-up
 // has ended, printing the line, what the console printed for the tester and the line's log lines;
 // a line that fails or names no command ends the run with exit code 2.
+// With --scene NAME (the developer program only) it starts with that developer scene instead of
+// "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
 // reason (its outside bytes escaped, so that a data file can never write to the terminal).
 #include <stdlib.h>
@@ -31,6 +33,7 @@
 
 #include "app/CampaignBattleRoad.h"
 #include "app/ClientOptions.h"
+#include "app/ClientProgram.h"
 #include "app/GameApp.h"
 #include "app/GameData.h"
 #include "app/GuidePathAudit.h"
@@ -201,11 +204,17 @@ int RunConsoleLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes& scenes) {
     std::vector<std::string> args(argv + 1, argv + argc);
     base::Result<ClientOptions> parsed = ParseClientOptions(args);
     if (!parsed) {
         std::fprintf(stderr, "client: %s\n%s", base::EscapeText(parsed.Error()).c_str(), ClientUsage().c_str());
+        return 2;
+    }
+    if (!parsed->scene.empty() &&
+        std::find(scenes.names.begin(), scenes.names.end(), parsed->scene) == scenes.names.end()) {
+        std::fprintf(stderr, "client: this program has no scene %s to start with\n",
+                     base::QuoteText(parsed->scene).c_str());
         return 2;
     }
     if (parsed->help) {
@@ -223,6 +232,8 @@ int main(int argc, char** argv) {
         HeadlessClientOptions options;
         options.dataFolder = parsed->dataFolder;
         options.channel = parsed->channel;
+        options.registerScenes = scenes.registerScenes;
+        if (!parsed->scene.empty()) options.firstScene = parsed->scene;
         if (parsed->saveFolder.empty()) {
             base::Result<std::string> made = temporarySaves.Make();
             if (!made) {

@@ -1,7 +1,9 @@
 #pragma once
 // The distribution channel of a build: it picks the SDKs, the server partition, the log-in path.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 enum class ChannelType : int32_t {
     Lan = 1,
@@ -32,4 +34,15 @@ inline std::string ChannelTypeName(ChannelType channel) {
         case ChannelType::Tavro_Ios: return "Tavro_Ios";
     }
     return std::to_string(static_cast<int32_t>(channel));
+}
+
+// The value a build's name stands for, read exactly (letter case included); none for a text that
+// names no value (a number is no name).
+inline std::optional<ChannelType> ChannelTypeFromName(std::string_view name) {
+    for (int32_t v = 1; v <= static_cast<int32_t>(ChannelType::Tavro_Ios); ++v) {
+        const auto channel = static_cast<ChannelType>(v);
+        const std::string known = ChannelTypeName(channel);
+        if (!known.empty() && known.front() >= 'A' && known == name) return channel;
+    }
+    return std::nullopt;
 }

@@ -137,6 +137,28 @@ base::Result<std::pair<Account, std::string>> Accounts::CreateWithCheckString() 
     return std::pair{a, check};
 }
 
+base::Status Accounts::AddFixed(int64_t uid, const std::string& checkString) {
+    if (uid <= 0 || uid >= kFirstUid)
+        return base::Status::Fail("a fixed account's uid lies in 1 to " + std::to_string(kFirstUid - 1) + ", not " +
+                                  std::to_string(uid));
+    if (checkString.empty()) return base::Status::Fail("a fixed account needs a check string");
+    const std::optional<Account> before = Find(uid);
+    Account a = before.value_or(Account{});
+    a.uid = uid;
+    a.accountType = 0;
+    a.accountId.clear();
+    a.checkDigest = Digest(checkString);
+    m_accounts[uid] = a;
+    if (auto s = Save(); !s) {
+        if (before)
+            m_accounts[uid] = *before;
+        else
+            m_accounts.erase(uid);
+        return s;
+    }
+    return {};
+}
+
 std::optional<Account> Accounts::FindSdk(int64_t accountType, const std::string& accountId) const {
     for (const auto& [uid, a] : m_accounts)
         if (a.accountType == accountType && a.accountId == accountId) return a;

@@ -38,6 +38,10 @@ public:
     // A new account of type 0 with a fresh check string of 16 random lower-case letters (from the
     // system's cryptographic source), returned to the caller only.
     base::Result<std::pair<Account, std::string>> CreateWithCheckString();
+    // A fixed account of type 0 (the developer program's review accounts) with that uid and check
+    // string, only its digest kept; an account of that uid takes the new check string. The uid
+    // lies below kFirstUid, so that no new account takes it.
+    base::Status AddFixed(int64_t uid, const std::string& checkString);
     // The account of an SDK log-in, made on first use.
     base::Result<Account> FindOrCreateSdk(int64_t accountType, const std::string& accountId);
     // The account an SDK log-in of this type and id reaches (its own or a kept binding).

@@ -26,6 +26,11 @@ TestGameServer::TestGameServer(Options options)
 
 TestGameServer::~TestGameServer() { m_server.SetHandler({}); }
 
+base::Status TestGameServer::AddFixedAccount(int64_t uid, const std::string& checkString) {
+    std::lock_guard lock(m_mutex);
+    return m_accounts.AddFixed(uid, checkString);
+}
+
 bool TestGameServer::Start() {
     {
         std::lock_guard lock(m_mutex);

@@ -61,6 +61,9 @@ public:
 
     // Loads the accounts and listens; false with the cause in error().
     bool Start();
+    // A fixed account of type 0 (Accounts::AddFixed), after Start: the developer program's
+    // review accounts log in with it.
+    base::Status AddFixedAccount(int64_t uid, const std::string& checkString);
     uint16_t port() const { return m_server.port(); }
     std::string error() const { return m_error; }
     GameServer& raw() { return m_server; }

@@ -542,6 +542,29 @@ TEST_F(GameSideTest, ABindingSurvivesARestartAndFriendsLikesAndInvitationsReachT
     EXPECT_EQ(loaded.player()->personal()->facebook_invited_num(), 4);
     EXPECT_EQ(loaded.player()->personal()->facebook_invite_award_progress(), 2) << "step 3 before 2 is no next step";
     EXPECT_EQ(loaded.player()->personal()->shared_game(), 1);
+TEST_F(GameSideTest, FixedAccountsLogInWithTheirCheckStringOnlyAndKeepItsDigestAlone) {
+    testsupport::TempFolder dir;
+    auto o = Options();
+    o.accountsFile = dir.File("accounts.json");
+    const std::string check = "fixedreviewcheck";
+    server::TestGameServer s(o);
+    ASSERT_TRUE(s.Start()) << s.error();
+    for (int64_t uid : {1, 2, 3}) ASSERT_TRUE(s.AddFixedAccount(uid, check));
+    // Outside the range below the made accounts, or without a check string, nothing is made.
+    for (int64_t uid : {int64_t{0}, int64_t{-1}, server::Accounts::kFirstUid, int64_t{5000}})
+        EXPECT_FALSE(s.AddFixedAccount(uid, check)) << uid;
+    EXPECT_FALSE(s.AddFixedAccount(4, ""));
+    EXPECT_FALSE(s.FindAccount(4).has_value());
+    const std::string text = *base::ReadFileText(o.accountsFile);
+    EXPECT_EQ(text.find(check), std::string::npos) << text;
+    Client c;
+    Connect(c, s);
+    EXPECT_NE(c.Call<SprotoType::Login::response>(2, LoginOf(2, "fixedreviewchecx")).errcode(), 0);
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(2, check)).errcode(), 0);
+    EXPECT_TRUE(c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request()).newborn());
+    // The made accounts still start after the fixed ones.
+    EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(),
+              server::Accounts::kFirstUid);
 }
 
 }  // namespace

@@ -190,8 +190,20 @@ TEST(TestServerProgram, BadArgumentsAndMissingFilesAreClearErrors) {
         std::ofstream out(badAnswers);
         out << R"({"player": {}, "answers": {"goods": [{"goods_id": 101, "items": [{"id": 5, "colour": 1}]}]}})";
     }
+    const std::string badReview = folder.File("review.json");
+    {
+        std::ofstream out(badReview);
+        out << R"({"ReviewCheckString": "short", "AccessCodes": []})";
+    }
     const Case cases[] = {
         {{"--bogus"}, 2, "unknown option \"--bogus\""},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", player, "--review-accounts", badReview},
+         1,
+         badReview + ": \"ReviewCheckString\" is not 16 lower-case letters"},
+        {{"--port", "0", "--data", SAMPLE_DATA_DIR, "--new-player", player, "--review-accounts",
+          "/nonexistent/dev.json"},
+         1,
+         "/nonexistent/dev.json"},
         {{"--port"}, 2, "--port needs a value"},
         {{"--port", "70000"}, 2, "is not a port"},
         {{"--port", "x1"}, 2, "is not a port"},

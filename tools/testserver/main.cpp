@@ -1,7 +1,7 @@
 // testserver: the local test server (server/) as a program, for the run command and by hand.
 //
 //   testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]
-//              [--new-player FILE] [--records N] [--help]
+//              [--review-accounts FILE] [--new-player FILE] [--records N] [--help]
 //
 // The game side listens on port 9320 and the web side on 9380 of 127.0.0.1 by default; --port 0
 // takes free ports for both (unless --web-port names one). It prints one line per listening
@@ -9,7 +9,10 @@
 // then stops both sides and exits 0. --data is the built data folder the web side serves
 // (default build/release/sample), --accounts keeps the accounts in a JSON file, --new-player is
 // the template of a new account's player (default data/sample/player/new.json), --records how many
-// requests each side keeps for inspection (the last ones, default 1000). Options that are
+// requests each side keeps for inspection (the last ones, default 1000). --review-accounts reads
+// the developer settings file (devtools/scenes/DeveloperSettings.h) and makes accounts 1, 2 and 3
+// that log in with its review check string, as the developer launcher writes them; a file that
+// cannot be read or checked exits 1 with its name and the reason. Options that are
 // not understood exit 2 with the reason; a side that cannot start (a missing data folder or
 // template, a port in use) exits 1 with the reason.
 #include <pthread.h>
@@ -18,12 +21,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/IntParse.h"
 #include "base/Result.h"
+#include "base/TextEscape.h"
+#include "devtools/scenes/DeveloperSettings.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
@@ -37,6 +43,7 @@ struct Options {
     bool webPortGiven = false;
     std::string data = "build/release/sample";
     std::string accounts;
+    std::string reviewAccounts;
     std::string newPlayer = "data/sample/player/new.json";
     int32_t records = 1000;
     bool help = false;
@@ -44,7 +51,9 @@ struct Options {
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
-    "                  [--new-player FILE] [--records N] [--help]\n"
+    "                  [--review-accounts FILE] [--new-player FILE] [--records N] [--help]\n"
+    "  --review-accounts FILE: accounts 1, 2 and 3 log in with the check string of the developer\n"
+    "    settings file FILE.\n"
     "  --port 0 takes free ports for the game and the web side.\n"
     "  --records N: each side keeps the last N requests it received (default 1000, bodies cut).\n";
 
@@ -58,7 +67,7 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             continue;
         }
         if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
-            a != "--new-player" && a != "--records")
+            a != "--review-accounts" && a != "--new-player" && a != "--records")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -83,6 +92,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             o.data = std::string(v);
         } else if (a == "--accounts") {
             o.accounts = std::string(v);
+        } else if (a == "--review-accounts") {
+            o.reviewAccounts = std::string(v);
         } else {
             o.newPlayer = std::string(v);
         }
@@ -124,6 +135,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: %s\n", tmpl.Error().c_str());
         return 1;
     }
+    std::optional<devscenes::DeveloperSettings> review;
+    if (!o.reviewAccounts.empty()) {
+        base::Result<devscenes::DeveloperSettings> read = devscenes::ReadDeveloperSettings(o.reviewAccounts);
+        if (!read) {
+            std::fprintf(stderr, "testserver: review accounts: %s\n", base::EscapeText(read.Error()).c_str());
+            return 1;
+        }
+        review = std::move(read).Value();
+    }
     server::TestGameServer::Options go;
     go.game.address = o.address;
     go.game.port = static_cast<uint16_t>(o.port);
@@ -134,6 +154,12 @@ int main(int argc, char** argv) {
     if (!game->Start()) {
         std::fprintf(stderr, "testserver: game side: %s\n", game->error().c_str());
         return 1;
+    }
+    for (int64_t uid = 1; review && uid <= 3; ++uid) {
+        if (base::Status added = game->AddFixedAccount(uid, review->reviewCheckString); !added) {
+            std::fprintf(stderr, "testserver: review accounts: %s\n", added.Error().c_str());
+            return 1;
+        }
     }
     server::TestWebServer::Options wo;
     wo.http.address = o.address;

@@ -126,9 +126,11 @@ bool Finger::Drag(std::string_view path, engine::Vector2 delta, int32_t steps) {
     return reached;
 }
 
-int32_t Finger::Type(std::string_view path, std::string_view text) {
-    auto* field = Require(path)->GetComponent<engine::InputField>();
-    if (!field) throw std::out_of_range("Finger: " + std::string(path) + " has no input field");
+int32_t Finger::Type(std::string_view path, std::string_view text) { return Type(*Require(path), text); }
+
+int32_t Finger::Type(engine::GameObject& object, std::string_view text) {
+    auto* field = object.GetComponent<engine::InputField>();
+    if (!field) throw std::out_of_range("Finger: " + object.name() + " has no input field");
     field->ActivateInputField();
     const int32_t taken = field->TypeText(text);
     Step();

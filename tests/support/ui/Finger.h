@@ -41,6 +41,8 @@ public:
     bool Drag(std::string_view path, engine::Vector2 delta, int32_t steps = 5);
     // Focuses the input field at the path and types the text. The characters taken.
     int32_t Type(std::string_view path, std::string_view text);
+    // The same on an input field found otherwise (a scene's own canvas).
+    int32_t Type(engine::GameObject& object, std::string_view text);
     void BackKey();
 
     engine::GameObject* Find(std::string_view path) const;
