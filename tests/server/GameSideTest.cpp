@@ -542,6 +542,8 @@ TEST_F(GameSideTest, ABindingSurvivesARestartAndFriendsLikesAndInvitationsReachT
     EXPECT_EQ(loaded.player()->personal()->facebook_invited_num(), 4);
     EXPECT_EQ(loaded.player()->personal()->facebook_invite_award_progress(), 2) << "step 3 before 2 is no next step";
     EXPECT_EQ(loaded.player()->personal()->shared_game(), 1);
+}
+
 TEST_F(GameSideTest, FixedAccountsLogInWithTheirCheckStringOnlyAndKeepItsDigestAlone) {
     testsupport::TempFolder dir;
     auto o = Options();
