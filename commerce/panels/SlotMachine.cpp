@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -196,12 +197,17 @@ void SlotMachineNode::StopSpin(const std::vector<int32_t>& values, std::function
         return;
     }
     const float from = std::max(StopTime, SlotMachineNodes.front()->SpinedTime());
+    // The reels stop in turn, but a later reel can reach its symbol before an earlier one that has
+    // further to travel (a long frame makes it likelier): the machine has stopped when every reel
+    // has, so the result is never shown while a reel still turns.
+    auto left = std::make_shared<size_t>(SlotMachineNodes.size());
+    auto done = std::make_shared<std::function<void()>>(std::move(stopped));
     for (size_t i = 0; i < SlotMachineNodes.size(); ++i) {
-        const bool last = i + 1 == SlotMachineNodes.size();
         // A reel without a value stops at its first pass after its time (logged by the reel).
         const int32_t value = i < values.size() ? values[i] : 0;
-        SlotMachineNodes[i]->StopSpin(value, from + static_cast<float>(i) * OffsetTime,
-                                      last ? std::move(stopped) : std::function<void()>{});
+        SlotMachineNodes[i]->StopSpin(value, from + static_cast<float>(i) * OffsetTime, [left, done] {
+            if (--*left == 0 && *done) (*done)();
+        });
     }
 }
 

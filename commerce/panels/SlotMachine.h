@@ -1,8 +1,8 @@
 #pragma once
 // The forge's three reels. Each reel scrolls a short column of picture cells over an endless
 // symbol strip and stops on the symbol it is told; the reels never choose a result. A spin clears
-// any target, so the target is given after the spin has started (StopSpin), and only the last
-// reel's stop calls the forge back.
+// any target, so the target is given after the spin has started (StopSpin), and the forge is
+// called back once every reel has stopped.
 //
 // The result row is the third cell from the bottom (the middle cell of a five-cell reel). A cell
 // showing strip position k shows the sprite "roll" + slotData[k].
@@ -97,8 +97,8 @@ public:
     void InitSlot(const std::vector<std::vector<int32_t>>& slotDatas, const std::vector<int32_t>& initValues = {});
     void Spin();
     // Reel i may stop on values[i] from max(StopTime, first reel's spun time) + i × OffsetTime;
-    // only the last reel calls `stopped`. A reel without a value keeps spinning until the first
-    // pass after its stop time and stops where it is.
+    // `stopped` runs once every reel has stopped (a later reel can stop first). A reel without a value keeps spinning
+    // until the first pass after its stop time and stops where it is.
     void StopSpin(const std::vector<int32_t>& values, std::function<void()> stopped);
     bool IsSpinning() const;
 

@@ -1,8 +1,9 @@
 // The forge's reels on the panel kit's manual clock: when each reel may stop once the server's
-// symbols arrive, the stop on the result row, the single callback of the last reel, a target lost
+// symbols arrive, the stop on the result row, the single callback once every reel stops, a target lost
 // to the spin's start, and reels that cannot show their target.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "commerce/panels/SlotMachine.h"
@@ -116,6 +117,34 @@ TEST_F(SlotMachineTest, ReelsThatCannotShowTheirTargetStopAfterOnePass) {
     EXPECT_NE(machine->SlotMachineNodes[1]->ResultSymbol(), 6);
     EXPECT_GT(stoppedAt[2], 4.0f);
     EXPECT_LT(stoppedAt[2], 4.0f + 2 * kFrame);
+}
+
+TEST_F(SlotMachineTest, LongFramesCanStopALaterReelFirstAndTheCallbackWaitsForEveryReel) {
+    // A reel moves one cell per frame, so with long frames the first reel may still be far from
+    // its symbol when the last reel, stopping a second later, is already on its own.
+    bool laterReelFirst = false;
+    for (int32_t first = 1; first <= 6; ++first) {
+        for (int32_t last = 1; last <= 6; ++last) {
+            SCOPED_TRACE(std::to_string(first) + " " + std::to_string(last));
+            machine->InitSlot({kStrip, kStrip, kStrip});
+            machine->Spin();
+            kit.StepSeconds(1, 0.5);
+            int calls = 0;
+            machine->StopSpin({first, 3, last}, [&] {
+                ++calls;
+                EXPECT_FALSE(machine->IsSpinning());
+            });
+            for (double t = 0; t < 30 && machine->IsSpinning(); t += 0.5) {
+                kit.Step(1, 0.5);
+                if (machine->SlotMachineNodes[0]->IsSpinning() && !machine->SlotMachineNodes[2]->IsSpinning())
+                    laterReelFirst = true;
+            }
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(machine->SlotMachineNodes[0]->ResultSymbol(), first);
+            EXPECT_EQ(machine->SlotMachineNodes[2]->ResultSymbol(), last);
+        }
+    }
+    EXPECT_TRUE(laterReelFirst) << "no case stopped the last reel before the first";
 }
 
 }  // namespace
