@@ -438,12 +438,15 @@ void BattleLoadController::SetUpCamera() {
     // From here the camera's pose follows its wanted values every frame (smoothing comes on
     // when the opening zoom ends).
     camera->DrivesCamera = true;
+    // Linked to the camera: a restart or a clean-up that frees it mid-zoom kills them (their start
+    // values are read from it at their first step).
     engine::LifeToken life = camera->Life();
     engine::Tweens::To([camera] { return camera->Distance; },
                        [camera, life](float v) {
                            if (life.Alive()) camera->Distance = v;
                        },
                        45, 2.0f)
+        .SetTarget(camera)
         .OnComplete([this, life, me = Life()] {
             if (life.Alive() && me.Alive()) StartSmoothing();
         });
@@ -451,7 +454,8 @@ void BattleLoadController::SetUpCamera() {
                        [camera, life](float v) {
                            if (life.Alive()) camera->Tilt = v;
                        },
-                       35, 2.0f);
+                       35, 2.0f)
+        .SetTarget(camera);
 }
 
 void BattleLoadController::Fail(const std::string& why) {

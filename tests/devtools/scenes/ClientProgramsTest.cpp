@@ -41,9 +41,15 @@ TEST(ClientPrograms, OnlyTheDeveloperProgramStartsWithALauncherScene) {
 }
 
 TEST(ClientPrograms, TheReleaseProgramCarriesNoneOfTheDeveloperScenes) {
-    const std::string developer = ReadBytes(CLIENT_BIN);
+    std::string developer = ReadBytes(CLIENT_BIN);
     const std::string release = ReadBytes(CLIENT_RELEASE_BIN);
     ASSERT_FALSE(release.empty());
+#ifdef DEVTOOLS_SCENES_LIB
+    // Shared libraries: the developer program needs the scenes' library, the release one does not.
+    EXPECT_NE(developer.find(DEVTOOLS_SCENES_SONAME), std::string::npos);
+    EXPECT_EQ(release.find(DEVTOOLS_SCENES_SONAME), std::string::npos);
+    developer += ReadBytes(DEVTOOLS_SCENES_LIB);
+#endif
     // The developer program holds each of them: the search finds what is there.
     for (const char* mark : {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "TestFly", "CheckEnable",
                              "LoadExamples", "ReviewCheckString", "AccessCodes"}) {
