@@ -138,6 +138,8 @@ base::Status LoadStoreAccounts(const std::string& path) {
     } catch (const nlohmann::json::parse_error& e) {
         // The parser's own message quotes what it read last, which may be a secret.
         return base::Status::Fail(path + ": not JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception&) {
+        return base::Status::Fail(path + ": not JSON (a number out of range)");
     }
     if (!document.is_object()) return base::Status::Fail(path + ": not a JSON object");
     const auto read = [&](const char* name, AliyunOssController::AccountInfo& into) -> base::Status {

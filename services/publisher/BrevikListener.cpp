@@ -29,6 +29,10 @@ base::Result<BrevikUserInfo> ReadUserInfo(std::string_view text) {
     } catch (const nlohmann::json::parse_error& e) {
         // The reader's own message quotes what it read last: only the place is kept.
         return base::Result<BrevikUserInfo>::Fail("not JSON (a syntax error at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type is reported apart from syntax errors, and would
+        // otherwise end the process from inside the publisher's callback.
+        return base::Result<BrevikUserInfo>::Fail("not JSON (a number out of range)");
     }
     if (!json.is_object())
         return base::Result<BrevikUserInfo>::Fail(std::string("not a JSON object but ") + json.type_name());

@@ -115,7 +115,8 @@ TEST(ClientOptions, StoreAccountsFromTheirFile) {
     EXPECT_TRUE(AliyunOssController::FeskAccountInfo.accessKeySecret.empty());
 
     for (const char* broken : {R"({"KelpraAccoutInfo": {"accessKeySecret": "SECRET-2)",
-                               R"({"KelpraAccoutInfo": {"accessKeySecret": ["SECRET-3"]}})", R"(["SECRET-4"])"}) {
+                               R"({"KelpraAccoutInfo": {"accessKeySecret": ["SECRET-3"]}})", R"(["SECRET-4"])",
+                               R"({"KelpraAccoutInfo": {"accessKeySecret": "SECRET-5", "n": 1e999999}})"}) {
         std::ofstream(file) << broken;
         const base::Status loaded = LoadStoreAccounts(file);
         ASSERT_FALSE(loaded.Ok()) << broken;

@@ -104,6 +104,7 @@ TEST_F(BrevikListenerTest, AnAnswerThatIsNotAJsonObjectRaisesNothingAndItsErrorH
         {R"(["tk-secret-24"])", "not a JSON object but array"},
         {R"("tk-secret-25")", "not a JSON object but string"},
         {"", "not JSON"},
+        {R"({"userId":"tk-secret-26","acme":1e999999})", "not JSON (a number out of range)"},
     };
     for (const char* entryPoint : {"onLoginSuccess", "onLoginSuccessDirect"})
         for (const auto& c : cases) {
