@@ -391,7 +391,10 @@ TEST_F(ClientProgramBootTest, AGameServerThatIsNotThereStopsItAtTheConnectionSta
     holder.open(asio::ip::tcp::v4());
     holder.bind(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     const uint16_t port = holder.local_endpoint().port();
-    testsupport::ProgramRun run = Run(port, "8");
+    // The limit leaves room for the stages before the connection on a loaded machine under the
+    // sanitizers (the version check alone waits its 5 s repeat): only the connection stage may
+    // use it up.
+    testsupport::ProgramRun run = Run(port, "20");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("it stopped at stage 7 CreateConnect"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("last error line: "), std::string::npos) << run.err;
