@@ -377,6 +377,10 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(AccountSystem::Instance->loginView(), panel);
     AccountSystem::Instance->loginView()->ShowTavroChoices();
     EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
+    // The partner SDK's log-in success hides them.
+    AccountSystem::Instance->loginView()->HideTavroChoices();
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    AccountSystem::Instance->loginView()->ShowTavroChoices();
     AccountSystem::Instance->loginView()->ShowJapanChoices();
     EXPECT_TRUE(panel->Obj_Japan->activeSelf());
     // The publisher's answers: a log-in hides the choices, a refused password shows the form.
