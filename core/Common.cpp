@@ -10,6 +10,7 @@
 #include "base/Format.h"
 #include "base/IntParse.h"
 #include "base/Log.h"
+#include "base/TextEscape.h"
 #include "base/TextSplit.h"
 #include "config/gen/TableRecords.h"
 #include "core/LuaManager.h"
@@ -57,8 +58,10 @@ LanguageType Common::GetDefaultByOmbrelLanguage() {
 }
 
 LanguageType Common::GetDefaultByLanguageCode() {
-    base::LogInfo("LanguageType codeStr" + PublisherLanguageCode);
-    const std::string code = base::AsciiLower(PublisherLanguageCode);
+    // Asked only here, when a first start needs the default.
+    const std::string asked = PublisherLanguageCode ? PublisherLanguageCode->LanguageCode() : std::string();
+    base::LogInfo("LanguageType codeStr" + base::EscapeText(asked));
+    const std::string code = base::AsciiLower(asked);
     for (std::string_view latin : {"en", "es", "fr", "it", "nl", "pt", "ru", "de", "tr", "th"})
         if (code.starts_with(latin)) return LanguageType::en;
     if (code.starts_with("ja")) return LanguageType::ja;

@@ -25,11 +25,20 @@ class Sprite;
 
 enum class EPlatForm : int32_t { wp = 1, pc = 2, android = 3, ios = 4 };
 
+// Where the second publisher's SDK tells the device's language code ("zh-Hant-TW", ...). The
+// services implement it over the SDK's facade; core only asks.
+class LanguageCodeSource {
+public:
+    virtual ~LanguageCodeSource() = default;
+    virtual std::string LanguageCode() = 0;
+};
+
 class Common {
 public:
-    // The language code the second publisher's SDK reports for the device ("zh-Hant-TW", ...).
-    // Its bridge sets it; until then it is empty.
-    static inline std::string PublisherLanguageCode;
+    // The process's one publisher SDK, installed like the platform's bridge by the services
+    // (servicesapp::RegisterComponents) and asked only when a first start needs the default
+    // language; none installed gives the empty code. It must outlive its installation.
+    static inline LanguageCodeSource* PublisherLanguageCode = nullptr;
 
     // From the device's system language: Czech, Danish, Polish, Romanian and any value outside
     // the engine's list give en; every other language gives the channel's default (hk for

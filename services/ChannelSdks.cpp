@@ -26,42 +26,6 @@ void GameAnalytics::Initialize() {
 bool GameAnalytics::Initialized() { return g_analyticsInitialized; }
 void GameAnalytics::Reset() { g_analyticsInitialized = false; }
 
-namespace Tavro {
-TavroSdk& TavroSdk::GetInstance() {
-    static TavroSdk sdk;
-    return sdk;
-}
-void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
-void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
-std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
-void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
-void TavroSdk::LoginSuccess(std::string_view uid) { SdkTrace::Add("TavroSdk.LoginSuccess(" + std::string(uid) + ")"); }
-void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
-                          std::string_view level, std::string_view roleName) {
-    SdkTrace::Add("TavroSdk.CreateRole(" + std::string(account) + ", " + std::string(serverId) + ", " +
-                  std::string(roleId) + ", " + std::string(level) + ", " + std::string(roleName) + ")");
-}
-namespace {
-
-std::string RoleCall(std::string_view call, std::string_view account, std::string_view serverId,
-                     std::string_view roleId, std::string_view level, std::string_view vip, std::string_view roleName) {
-    return "TavroSdk." + std::string(call) + "(" + std::string(account) + ", " + std::string(serverId) + ", " +
-           std::string(roleId) + ", " + std::string(level) + ", " + std::string(vip) + ", " + std::string(roleName) +
-           ")";
-}
-
-}  // namespace
-
-void TavroSdk::EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId,
-                         std::string_view level, std::string_view vip, std::string_view roleName) {
-    SdkTrace::Add(RoleCall("EnterGame", account, serverId, roleId, level, vip, roleName));
-}
-void TavroSdk::RoleLevelUp(std::string_view account, std::string_view serverId, std::string_view roleId,
-                           std::string_view level, std::string_view vip, std::string_view roleName) {
-    SdkTrace::Add(RoleCall("RoleLevelUp", account, serverId, roleId, level, vip, roleName));
-}
-}  // namespace Tavro
-
 // The static calls keep their names for their callers; the service in use answers them.
 void AppsFlyer::setAppsFlyerKey(std::string_view key) { Af().setAppsFlyerKey(key); }
 void AppsFlyer::setAppID(std::string_view appId) { Af().setAppID(appId); }

@@ -11,6 +11,7 @@
 
 #include "services/analytics/AnalyticsServices.h"
 #include "services/publisher/BrevikSdk.h"
+#include "services/publisher/TavroSdk.h"
 #include "services/sdk/SdkTrace.h"
 
 // The values the channels' SDKs are started with. They are settings of the build; the defaults
@@ -32,6 +33,15 @@ struct SdkSettings {
     static std::string PackageId(int32_t channel);
     // The game's id in the partner store app of the aggregator's sub-channel 994.
     static inline std::string PartnerStoreGameId = "0";
+    // The second publisher's log-in SDK: the game's app id (four decimal digits) and app key (32
+    // lower-case hexadecimal digits, a secret: written nowhere, only whether it was given).
+    static inline std::string Appid = "0000";
+    static inline std::string Appkey = "00000000000000000000000000000000";
+    // The game's store app ids on Android and on iOS (the log-in request's flow record).
+    static inline std::string AndAppId = "com.example.towerclient.channel10";
+    static inline std::string IosAppId = "0000000000";
+    // The activity's method that registers the second publisher's listener object (the SDK's name).
+    static inline std::string TavroListenerMethod = "SetTavroGameObjectName";
     // The game services' leaderboard of the medal totals (an 18-character id).
     static inline std::string GoogleRankId = "000000000000000000";
 };
@@ -46,35 +56,7 @@ public:
 
 // The first publisher's SDK (channels 8 and 9): services/publisher/BrevikSdk.h.
 
-// The second publisher's SDK (channels 10 and 11).
-namespace Tavro {
-class TavroSdk {
-public:
-    static TavroSdk& GetInstance();
-    void InitLoginSdk();
-    void InitDataSdk();
-    // The device's language and region code as the SDK reports it.
-    std::string GetLanguageCode() const;
-    // Opens the SDK's log-in; its answer reaches the log-in listener (none headless).
-    void Login();
-    // Tells the SDK that the game server accepted its account.
-    void LoginSuccess(std::string_view uid);
-    // The device id and the country the SDK reports (deviceId, country: empty headless).
-    std::string GetDeviceID() const { return deviceId; }
-    std::string GetCountry() const { return country; }
-    std::string deviceId;
-    std::string country;
-    // Reports a new role.
-    void CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
-                    std::string_view level, std::string_view roleName);
-    // Reports the entry into the game.
-    void EnterGame(std::string_view account, std::string_view serverId, std::string_view roleId, std::string_view level,
-                   std::string_view vip, std::string_view roleName);
-    // Reports a new account level.
-    void RoleLevelUp(std::string_view account, std::string_view serverId, std::string_view roleId,
-                     std::string_view level, std::string_view vip, std::string_view roleName);
-};
-}  // namespace Tavro
+// The second publisher's SDK (channels 10 and 11): services/publisher/TavroSdk.h.
 
 // The attribution SDK.
 class AppsFlyer {

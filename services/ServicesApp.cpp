@@ -1,5 +1,6 @@
 #include "services/ServicesApp.h"
 
+#include "core/Common.h"
 #include "engine/GameObject.h"
 #include "engine/Messages.h"
 #include "engine/SystemInfo.h"
@@ -7,6 +8,7 @@
 #include "services/SdkEventHandles.h"
 #include "services/android/AndroidProxyBridge.h"
 #include "services/channel/ChannelSdkEventHandle.h"
+#include "services/publisher/TavroSdk.h"
 
 namespace servicesapp {
 
@@ -37,6 +39,13 @@ void RegisterComponents() {
     RegisterSceneListener<ChannelSdkEventHandle>("ChannelSdkEventHandle");
     ChannelSdkEventHandle::RegisterMessages();
     brevik::BrevikListener::RegisterMessages();
+    Tavro::TavroListener::RegisterMessages();
+    // The default language of a first start on 10 and 11 is the SDK's.
+    struct SdkLanguage : LanguageCodeSource {
+        std::string LanguageCode() override { return Tavro::TavroSdk::GetInstance().GetLanguageCode(); }
+    };
+    static SdkLanguage language;
+    Common::PublisherLanguageCode = &language;
     // The process's one bridge, as the platform's is.
     static AndroidProxyBridge bridge;
     engine::SystemInfo::Current().android = &bridge;

@@ -475,9 +475,11 @@ void AccountSystem::SendLogin(AccountTypeEnum type, int32_t channelId, std::stri
     FillClientInfo(request.mutable_client_info());
     if (withFlow && TavroChannel()) {
         SprotoType::OstrelFlow& flow = request.mutable_tavroflow();
+        const bool iphone = engine::SystemInfo::Current().platform == engine::RuntimePlatform::IPhonePlayer;
+        flow.appId(iphone ? SdkSettings::IosAppId : SdkSettings::AndAppId);
         const std::string deviceId = Tavro::TavroSdk::GetInstance().GetDeviceID();
         flow.deviceId(deviceId);
-        if (engine::SystemInfo::Current().platform == engine::RuntimePlatform::IPhonePlayer) flow.adId(deviceId);
+        if (iphone) flow.adId(deviceId);
         // The country as the SDK gives it, hyphens kept: the server reads the region code whole.
         const std::string country = guestCountry ? std::string("US") : Tavro::TavroSdk::GetInstance().GetCountry();
         flow.ustate(country);

@@ -9,6 +9,8 @@ public:
     virtual ~AccountLoginView() = default;
     // Obj_Tavro: guest, partner log-in, Google, Game Center (channels 10 and 11).
     virtual void ShowTavroChoices() = 0;
+    // The second publisher's log-in success hides Obj_Tavro.
+    virtual void HideTavroChoices() {}
     // Obj_Japan: the first publisher's log-in choices (channels 8 and 9).
     virtual void ShowJapanChoices() = 0;
     // The first publisher's answers: a log-in hides Obj_Japan; a refused account and password

@@ -144,6 +144,10 @@ void LoadingController::ShowTavroChoices() {
     if (m_button_gc) m_button_gc->gameObject()->SetActive(channel == 11);
 }
 
+void LoadingController::HideTavroChoices() {
+    if (Obj_Tavro) Obj_Tavro->SetActive(false);
+}
+
 void LoadingController::OnClickGP() {
     if (Obj_Tavro) Obj_Tavro->SetActive(false);
     if (AccountSystem::Instance) AccountSystem::Instance->LoginGooglePlay();

@@ -61,6 +61,7 @@ public:
     void OnClickHideAdsButton();
     // The log-in choices (the account manager shows them when a log-in needs the player).
     void ShowTavroChoices() override;
+    void HideTavroChoices() override;
     void ShowJapanChoices() override;
     void HideJapanChoices() override;
     void ShowBrevikLogin() override;

@@ -22,20 +22,6 @@ std::string At(std::string_view className, std::string_view method) {
     return "  at " + std::string(className) + "." + std::string(method);
 }
 
-// "<call>(a, b)" into the trace; `hidden` arguments (keys) written as "key given".
-Device::Method Recorder(std::string call, Value answer = {}, bool hidden = false) {
-    return [call = std::move(call), answer = std::move(answer), hidden](const Object&, const Args& args) {
-        std::string line = call + "(";
-        for (size_t i = 0; i < args.size(); ++i) {
-            if (i) line += ", ";
-            const auto* text = std::get_if<std::string>(&args[i]);
-            line += hidden ? sdk::KeyGiven(text ? *text : std::string()) : Describe(args[i]);
-        }
-        SdkTrace::Add(line + ")");
-        return answer;
-    };
-}
-
 // "<call>(a, ***)": the arguments from `firstSecret` on (passwords) written hidden.
 Device::Method SecretRecorder(std::string call, size_t firstSecret) {
     return [call = std::move(call), firstSecret](const Object&, const Args& args) -> Value {
@@ -70,6 +56,19 @@ constexpr const char* kPublisherMethods[] = {
 
 }  // namespace
 
+Device::Method Device::Recorder(std::string call, Value answer, size_t keyAt) {
+    return [call = std::move(call), answer = std::move(answer), keyAt](const Object&, const Args& args) {
+        std::string line = call + "(";
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) line += ", ";
+            const auto* text = std::get_if<std::string>(&args[i]);
+            line += i == keyAt ? sdk::KeyGiven(text ? *text : std::string()) : Describe(args[i]);
+        }
+        SdkTrace::Add(line + ")");
+        return answer;
+    };
+}
+
 Device::Device() : m_serial(g_nextSerial++) {
     Define(std::string(kPlayerClass)).staticFields["currentActivity"] = std::monostate{};
     Define(std::string(kActivityClass)).methods["runOnUiThread"] = [this](const Object&, const Args& args) -> Value {
@@ -103,7 +102,7 @@ Device& Device::Recording() {
             (*table)["openApp"] = Recorder(util + ".openApp");
             (*table)["GetClipContent"] = Recorder(util + ".GetClipContent", std::string());
             (*table)["isTaptapInstalled"] = Recorder(util + ".isTaptapInstalled", false);
-            (*table)["joinQQGroup"] = Recorder(util + ".joinQQGroup", false, true);
+            (*table)["joinQQGroup"] = Recorder(util + ".joinQQGroup", false, 0);
         }
         device.Define(std::string(kActivityClass)).methods["copyTextToClipboard"] =
             Recorder("Activity.copyTextToClipboard");

@@ -59,6 +59,9 @@ public:
     static Device& Current() { return SdkService<Device>::Get(); }
     // The recording default.
     static Device& Recording();
+    // A method of the recording kind: each call one SdkTrace line "<call>(a, b)", the argument at
+    // `keyAt` (a key) written "key given" or "no key"; answers `answer`.
+    static Method Recorder(std::string call, Value answer = {}, size_t keyAt = SIZE_MAX);
 
     // Defines a class (or gives the one defined), before the calls that use it.
     Class& Define(std::string className);

@@ -1,10 +1,12 @@
 #include "services/publisher/BrevikListener.h"
 
-#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "base/TextEscape.h"
 #include "engine/Debug.h"
 #include "engine/Messages.h"
+#include "services/publisher/AnswerText.h"
 
 namespace brevik {
 
@@ -12,39 +14,18 @@ namespace {
 
 constexpr std::string_view kLoginFailed = "Sdk回调：BrevicSdk登录失败";
 
-// A member as text: a text as it stands, null as nothing, anything else as the reader prints it
-// (bytes that are not UTF-8 replaced, so that no answer makes the printing fail).
-std::string TextOf(const nlohmann::json& value) {
-    if (value.is_null()) return {};
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 }  // namespace
 
 base::Result<BrevikUserInfo> ReadUserInfo(std::string_view text) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The reader's own message quotes what it read last: only the place is kept.
-        return base::Result<BrevikUserInfo>::Fail("not JSON (a syntax error at byte " + std::to_string(e.byte) + ")");
-    } catch (const nlohmann::json::exception&) {
-        // A number too large for any type is reported apart from syntax errors, and would
-        // otherwise end the process from inside the publisher's callback.
-        return base::Result<BrevikUserInfo>::Fail("not JSON (a number out of range)");
-    }
-    if (!json.is_object())
-        return base::Result<BrevikUserInfo>::Fail(std::string("not a JSON object but ") + json.type_name());
+    base::Result<std::vector<std::string>> read =
+        publisher::ReadMembers(text, {"accoutType", "userName", "userId", "token"});
+    if (!read) return base::Result<BrevikUserInfo>::Fail(read.Error());
+    std::vector<std::string>& members = *read;
     BrevikUserInfo info;
-    const std::pair<const char*, std::string BrevikUserInfo::*> members[] = {
-        {"accoutType", &BrevikUserInfo::accountType},
-        {"userName", &BrevikUserInfo::userName},
-        {"userId", &BrevikUserInfo::uid},
-        {"token", &BrevikUserInfo::token},
-    };
-    for (const auto& [key, field] : members)
-        if (auto it = json.find(key); it != json.end()) info.*field = TextOf(*it);
+    info.accountType = std::move(members[0]);
+    info.userName = std::move(members[1]);
+    info.uid = std::move(members[2]);
+    info.token = std::move(members[3]);
     return info;
 }
 

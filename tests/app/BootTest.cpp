@@ -353,13 +353,14 @@ TEST_F(EnterGameTest, OnThePartnersChannelsTheEntryIsReportedToItsSdk) {
         Enter();
         ASSERT_TRUE(Advance(Finished, 1));
         bool reported = false;
-        for (const std::string& line : sdk.Lines()) reported = reported || line.rfind("TavroSdk.EnterGame(", 0) == 0;
+        for (const std::string& line : sdk.Lines())
+            reported = reported || line.rfind("TavroSdk.Tavro_EnterGame(", 0) == 0;
         EXPECT_EQ(reported, c.reported);
         if (c.reported) {
             // No partner account headless, no player loaded here: the server and the "1" are what is known.
             const std::vector<std::string> lines = sdk.Lines();
-            const std::string expected =
-                "TavroSdk.EnterGame(, " + std::to_string(SaveManager::Instance->m_device.ServerId) + ", 0, 0, 1, )";
+            const std::string expected = "TavroSdk.Tavro_EnterGame(, " +
+                                         std::to_string(SaveManager::Instance->m_device.ServerId) + ", 0, 0, 1, )";
             EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
         }
     }
@@ -376,6 +377,10 @@ TEST_F(EnterGameTest, TheLogInChoiceGroupsAndTheirButtons) {
     EXPECT_EQ(AccountSystem::Instance->loginView(), panel);
     AccountSystem::Instance->loginView()->ShowTavroChoices();
     EXPECT_TRUE(panel->Obj_Tavro->activeSelf());
+    // The partner SDK's log-in success hides them.
+    AccountSystem::Instance->loginView()->HideTavroChoices();
+    EXPECT_FALSE(panel->Obj_Tavro->activeSelf());
+    AccountSystem::Instance->loginView()->ShowTavroChoices();
     AccountSystem::Instance->loginView()->ShowJapanChoices();
     EXPECT_TRUE(panel->Obj_Japan->activeSelf());
     // The publisher's answers: a log-in hides the choices, a refused password shows the form.

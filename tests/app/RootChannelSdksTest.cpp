@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Paths.h"
 #include "engine/SceneManager.h"
@@ -26,6 +28,7 @@
 #include "services/PlatformBridges.h"
 #include "services/ads/AdsController.h"
 #include "services/push/NotificationManager.h"
+#include "support/PublisherDouble.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -81,9 +84,10 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
                                                       "BrevikSdk.SetSandBox(false)", "BrevikSdk.SetLanguage(JAPANESE)",
                                                       "BrevikSdk.SetGameId(0)", "BrevikSdk.SetVersion(GOOGLE_JAPAN)"},
                                                      8)},
-        {ChannelType::Tavro_Ios, WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()",
-                                                  "TavroSdk.InitLoginSdk()", "TavroSdk.InitDataSdk()"},
-                                                 11)},
+        {ChannelType::Tavro_Ios,
+         WithAttribution({"GameAnalytics.Initialize()", "Facebook.Init()", "TavroSdk.InitSdk(0000, key given)",
+                          "TavroSdk.Tavro_InitData(NL-vevk, appstore|appstore)"},
+                         11)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));
@@ -98,6 +102,36 @@ TEST_F(ChannelSdksTest, CreationStartsTheAnalyticsThenEachChannelsSdks) {
                 !line.starts_with("FirebaseMessaging."))
                 setUp.push_back(line);
         EXPECT_EQ(setUp, c.trace);
+        engine::Object::DestroyImmediate(app->gameObject());
+    }
+}
+
+TEST_F(ChannelSdksTest, AFirstStartOnThePublishersChannelTakesItsLanguageBeforeInitialisingIt) {
+    const struct {
+        const char* code;
+        LanguageType language;
+    } cases[] = {{"ja-JP", LanguageType::ja}, {"zh-Hant-TW", LanguageType::hk}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        testsupport::PublisherDouble publisher;
+        publisher.Answers("GetLanguage", c.code);
+        std::filesystem::remove(persistent.File(SaveManager::DeviceFileName));
+        GameApp* app = MakeRoot(ChannelType::Tavro_Android);
+        const std::vector<std::string> methods = publisher.Methods();
+        ASSERT_GE(methods.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 3),
+                  (std::vector<std::string>{"GetLanguage", "InitSdk", "Tavro_InitData"}));
+        EXPECT_EQ(SaveManager::Instance->m_device.Language, c.language);
+        EXPECT_NE(engine::Files::ReadText(persistent.File(SaveManager::DeviceFileName))
+                      ->find("\"Language\":" + std::to_string(static_cast<int>(c.language))),
+                  std::string::npos);
+        engine::Object::DestroyImmediate(app->gameObject());
+        // The next start reads the saved language and asks nothing.
+        publisher.Clear();
+        app = MakeRoot(ChannelType::Tavro_Android);
+        const std::vector<std::string> again = publisher.Methods();
+        EXPECT_EQ(std::count(again.begin(), again.end(), "GetLanguage"), 0);
+        EXPECT_EQ(SaveManager::Instance->m_device.Language, c.language);
         engine::Object::DestroyImmediate(app->gameObject());
     }
 }

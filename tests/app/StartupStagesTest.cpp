@@ -39,6 +39,7 @@
 #include "net/login/LoadingStageMachine.h"
 #include "net/login/LoginManager.h"
 #include "net/panels/LoadingController.h"
+#include "protocol/meta/account.h"
 #include "server/TestGameServer.h"
 #include "server/TestWebServer.h"
 #include "services/ChannelSdks.h"
@@ -747,6 +748,104 @@ TEST_F(PublisherLoginTest, ADirectLogInWithoutATokenIsRefusedByTheGameServerAndT
     EXPECT_FALSE(Panel()->Obj_Japan->activeSelf());
     EXPECT_NE(Stage(), LoadingStage::Finished);
     secrecy.AddLines(trace.Lines(), "SdkTrace");
+    EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});
+}
+
+// The second publisher's road on channel 10: the partner button's SDK log-in becomes the game
+// log-in of type 5 with the flow record, the server's acceptance is reported back, the entry and
+// the new role are reported, and a bind success binds the stored account.
+class TavroLoginTest : public ServerChoiceTest {
+protected:
+    TavroLoginTest() {
+        Setting::ChannelType = ChannelType::Tavro_Android;
+        Setting::ChannelPostUrl = web->BaseUrl() + "/channel";
+        machine->AutoEnterGame = true;
+        web->SetGameAddress("127.0.0.1:" + std::to_string(game->port()));
+        SdkSettings::Appkey = "feedfacefeedfacefeedfacefeedface";
+        sdk.Answers("GetDeviceID", "dev-e2e-10");
+        sdk.Answers("GetCountry", "zh-TW");
+        for (int tag : {SprotoType::Login::Tag, SprotoType::Bind::Tag})
+            game->WatchTag(tag, [this](const server::TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
+                std::lock_guard lock(m_lock);
+                if (auto* login = dynamic_cast<const SprotoType::Login::request*>(record)) logins.push_back(*login);
+                if (auto* bind = dynamic_cast<const SprotoType::Bind::request*>(record)) binds.push_back(*bind);
+            });
+    }
+    ~TavroLoginTest() override { SdkSettings::Appkey = "00000000000000000000000000000000"; }
+    std::vector<std::string> Calls(const std::string& method) const {
+        std::vector<std::string> out;
+        for (const testsupport::PublisherDouble::Call& c : sdk.Calls())
+            if (c.method == method) {
+                std::string line;
+                for (const android::Value& v : c.args) line += (line.empty() ? "" : ", ") + android::Describe(v);
+                out.push_back(line);
+            }
+        return out;
+    }
+
+    base::LogCapture log;
+    testsupport::SecrecyCheck secrecy{{"tk-e2e-secret", "feedfacefeedface"}};
+    SdkTrace trace;
+    testsupport::PublisherDouble sdk;
+    std::mutex m_lock;
+    std::vector<SprotoType::Login::request> logins;
+    std::vector<SprotoType::Bind::request> binds;
+};
+
+TEST_F(TavroLoginTest, ThePartnerLogInReachesTheGameServerAndTheEntryAndTheBindAreReported) {
+    Boot();
+    ASSERT_TRUE(RunUntil([this] { return LoggingIn() && Panel()->Obj_Tavro->activeSelf(); }));
+    // Set up at the root's creation (the language of the first start first), registered when the
+    // handler started.
+    const std::vector<std::string> early = sdk.Methods();
+    ASSERT_GE(early.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(early.begin(), early.begin() + 3),
+              (std::vector<std::string>{"GetLanguage", "InitSdk", "Tavro_InitData"}));
+    EXPECT_TRUE(Has(early, SdkSettings::TavroListenerMethod));
+    EXPECT_EQ(Calls("InitSdk"), std::vector<std::string>{SdkSettings::Appid + ", feedfacefeedfacefeedfacefeedface"});
+    sdk.Script("Login", "onLoginSuccess", R"({"userId":"tv-e2e","token":"tk-e2e-secret-1"})");
+    sdk.Clear();
+    Panel()->m_button_dorvel->Press();
+    EXPECT_EQ(sdk.Methods(), std::vector<std::string>{"Login"});
+    ASSERT_TRUE(RunUntil([] { return Stage() == LoadingStage::Finished; }, std::chrono::seconds(30)));
+    {
+        std::lock_guard lock(m_lock);
+        ASSERT_EQ(logins.size(), 1u);
+        const SprotoType::Login::request& r = logins[0];
+        EXPECT_EQ(r.account_type(), 5);
+        EXPECT_EQ(r.channel_id(), 6666666);
+        EXPECT_EQ(r.account_id(), "tv-e2e");
+        EXPECT_EQ(r.token(), "tk-e2e-secret-1");
+        ASSERT_TRUE(r.HasTavroflow());
+        EXPECT_EQ(r.tavroflow()->appId(), SdkSettings::AndAppId);
+        EXPECT_EQ(r.tavroflow()->deviceId(), "dev-e2e-10");
+        EXPECT_EQ(r.tavroflow()->ustate(), "zh-TW");
+    }
+    EXPECT_EQ(Calls("Tavro_PlatFormLogin"), std::vector<std::string>{"tv-e2e"});
+    ASSERT_EQ(Calls("Tavro_EnterGame").size(), 1u);
+    EXPECT_EQ(Calls("Tavro_EnterGame")[0].rfind("tv-e2e, ", 0), 0u);
+    ASSERT_EQ(Calls("Tavro_CreateRole").size(), 1u) << "a new player";
+    EXPECT_EQ(Calls("Tavro_CreateRole")[0].rfind("tv-e2e, ", 0), 0u);
+    EXPECT_EQ(SaveManager::Instance->m_setting.LoginTavro, 1);
+
+    // The bind road: the SDK's bind success binds the stored account with the new token.
+    sdk.Script("Bind", "onBindSuccess", R"({"userId":"tv-e2e","token":"tk-e2e-secret-2"})");
+    Tavro::TavroSdk::GetInstance().Bind();
+    ASSERT_TRUE(RunUntil([this] {
+        std::lock_guard lock(m_lock);
+        return !binds.empty();
+    }));
+    {
+        std::lock_guard lock(m_lock);
+        EXPECT_EQ(binds[0].account_type(), 5);
+        EXPECT_EQ(binds[0].account_id(), "tv-e2e");
+        EXPECT_EQ(binds[0].token(), "tk-e2e-secret-2");
+    }
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    secrecy.AddLines(trace.Lines(), "SdkTrace");
+    std::vector<std::string> lines;
+    for (const base::LogCapture::Line& l : log.Lines()) lines.push_back(l.text);
+    secrecy.AddLines(lines, "log");
     EXPECT_EQ(secrecy.Leaks(persistent.Path()), std::vector<std::string>{});
 }
 

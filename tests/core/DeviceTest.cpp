@@ -105,13 +105,19 @@ TEST_F(LanguageDefault, ThePublishersChannelsGoByItsLanguageCode) {
     };
     Setting::ChannelType = ChannelType::Tavro_Ios;
     SystemInfo::Current().systemLanguage = SystemLanguage::Japanese;
+    LanguageCodeSource* const installed = Common::PublisherLanguageCode;
     for (const auto& [code, expected] : cases) {
-        Common::PublisherLanguageCode = code;
+        struct Fixed : LanguageCodeSource {
+            std::string code;
+            std::string LanguageCode() override { return code; }
+        } source;
+        source.code = code;
+        Common::PublisherLanguageCode = &source;
         base::LogCapture log;
         EXPECT_EQ(Common::GetDefaultLanguage(), expected) << code;
         EXPECT_TRUE(log.Contains("LanguageType codeStr" + code));
     }
-    Common::PublisherLanguageCode.clear();
+    Common::PublisherLanguageCode = installed;
 }
 
 class DebugSwitch : public CoreTest {};

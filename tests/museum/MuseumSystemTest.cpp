@@ -122,8 +122,9 @@ TEST_F(MuseumSystemTest, ALevelUpTellsTheTasksTheChannelAndTheTowerPanel) {
     museum->AddExp(100, "AddPlayerExp", true, true);
     ASSERT_TRUE(view.action) << "a tech's level-up hands the tower panel the level-up panel";
     view.action();  // opens MuseumUp (not built here: it waits for its panel)
-    ASSERT_EQ(TraceOf("TavroSdk.RoleLevelUp").size(), 1u);
-    EXPECT_TRUE(TraceOf("TavroSdk.RoleLevelUp")[0].ends_with(", 6, 1, Ann)"));
+    // The vip and the role name stop at the forwarder.
+    ASSERT_EQ(TraceOf("TavroSdk.Tavro_LevelUp").size(), 1u);
+    EXPECT_TRUE(TraceOf("TavroSdk.Tavro_LevelUp")[0].ends_with(", 6)"));
     museum->SetTowerView(nullptr);
 }
 

@@ -156,7 +156,7 @@ TEST_F(PlayerSystemTest, ANewAccountIsReportedAsEachChannelWants) {
         {ChannelType::KelpraHTM_Ios, {role}},
         {ChannelType::Japan_Android, {"AppsFlyer.setCustomerUserId(4242)", registration}},
         {ChannelType::Tavro_Ios,
-         {"AppsFlyer.setCustomerUserId(4242)", registration, "TavroSdk.CreateRole(tv-1, 0, 4242, 3, Ann)"}},
+         {"AppsFlyer.setCustomerUserId(4242)", registration, "TavroSdk.Tavro_CreateRole(tv-1, 0, 4242, 3, Ann)"}},
     };
     tavro->Tavro_UserInfo.uid = "tv-1";
     for (const auto& [channel, lines] : cases) {

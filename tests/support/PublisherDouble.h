@@ -3,8 +3,10 @@
 // the double's scope): the activity answers every method the publisher's bridge calls, keeps each
 // call (method, ordered arguments) in memory only, and a queued answer to a method is posted as
 // the named message of one of the listener's entry points, to the object the listener registered
-// ("SetOmbrelGameObjectName"), so it arrives on the main thread at the frame after the request.
-// Passwords stay in the calls kept here: never in a log line or an SdkTrace line.
+// (the first publisher's "SetOmbrelGameObjectName", the second's SdkSettings::TavroListenerMethod),
+// so it arrives on the main thread at the frame after the request. The second publisher's three
+// queries are static methods of the activity's class answering what the test set (Answers), ""
+// otherwise. Passwords and keys stay in the calls kept here: never in a log line or an SdkTrace line.
 #include <deque>
 #include <map>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/Messages.h"
+#include "services/ChannelSdks.h"
 #include "services/android/AndroidDevice.h"
 #include "services/android/AndroidJava.h"
 #include "services/sdk/SdkService.h"
@@ -25,6 +28,7 @@ public:
     struct Call {
         std::string method;
         android::Args args;
+        bool isStatic = false;
     };
     struct Answer {
         std::string entryPoint;
@@ -50,7 +54,17 @@ public:
         "VisitorsModelChangePassWords",
         "UserCenterFloatViewShow",
         "UserCenterFloatViewDismiss",
+        "InitSdk",
+        "Bind",
+        "Tavro_InitData",
+        "Tavro_PlatFormLogin",
+        "Tavro_CreateRole",
+        "Tavro_EnterGame",
+        "Tavro_LevelUp",
+        "Tavro_PayCharge",
     };
+    // The second publisher's queries, static methods of the activity's class.
+    static constexpr std::string_view kQueries[] = {"GetDeviceID", "GetCountry", "GetLanguage"};
 
     // `withActivity` false: the player class's "currentActivity" stays empty.
     explicit PublisherDouble(bool withActivity = true) {
@@ -59,6 +73,16 @@ public:
             activity.methods[std::string(method)] = [this, name = std::string(method)](const android::Object&,
                                                                                        const android::Args& args) {
                 return Answered(name, args);
+            };
+        activity.methods[SdkSettings::TavroListenerMethod] = [this](const android::Object&, const android::Args& args) {
+            return Answered(SdkSettings::TavroListenerMethod, args);
+        };
+        for (std::string_view query : kQueries)
+            activity.staticMethods[std::string(query)] = [this, name = std::string(query)](const android::Object&,
+                                                                                           const android::Args&) {
+                std::lock_guard lock(m_lock);
+                auto it = m_answers.find(name);
+                return android::Value(it == m_answers.end() ? std::string() : it->second);
             };
         if (withActivity) device.StartActivity();
     }
@@ -69,12 +93,18 @@ public:
         m_script[std::move(method)].push_back({std::move(entryPoint), std::move(text)});
     }
 
+    // What a query of the second publisher answers from now on.
+    void Answers(std::string query, std::string text) {
+        std::lock_guard lock(m_lock);
+        m_answers[std::move(query)] = std::move(text);
+    }
+
     // The publisher's methods called on the activity so far, in order.
     std::vector<Call> Calls() const {
         std::vector<Call> out;
         for (const android::Device::Call& c : device.Calls())
             if (c.className == android::kActivityClass && c.method != "runOnUiThread")
-                out.push_back({c.method, c.args});
+                out.push_back({c.method, c.args, c.isStatic});
         return out;
     }
     std::vector<std::string> Methods() const {
@@ -98,7 +128,7 @@ private:
         std::vector<Answer> answers;
         {
             std::lock_guard lock(m_lock);
-            if (method == "SetOmbrelGameObjectName" && !args.empty())
+            if ((method == "SetOmbrelGameObjectName" || method == SdkSettings::TavroListenerMethod) && !args.empty())
                 if (const auto* name = std::get_if<std::string>(&args[0])) m_listener = *name;
             target = m_listener;
             auto it = m_script.find(method);
@@ -113,6 +143,7 @@ private:
 
     mutable std::mutex m_lock;
     std::map<std::string, std::deque<Answer>, std::less<>> m_script;
+    std::map<std::string, std::string, std::less<>> m_answers;
     std::string m_listener;
 };
 

@@ -85,7 +85,7 @@ TEST_F(AccountServerTest, AFreshDeviceCreatesItsAccountAndTheNextStartLogsInWith
 
 TEST_F(AccountServerTest, TheSecondPublishersGuestIsMadeOnTheDeviceAndLogsInAsTypeSix) {
     Setting::ChannelType = ChannelType::Tavro_Android;
-    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
+    accounttest::ScriptedSdks::TavroAnswers("device-9", "");
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
     EXPECT_THAT(driver->outcomes, ElementsAre(-1));
     EXPECT_EQ(views.tavro, 1) << "the choices, the partner SDK never having logged in";

@@ -41,6 +41,7 @@
 #include "services/GCManager.h"
 #include "services/GPManager.h"
 #include "services/SdkEventHandles.h"
+#include "services/android/AndroidDevice.h"
 #include "services/gameservices/GameServicesSdk.h"
 #include "services/push/NotificationManager.h"
 #include "services/sdk/SdkService.h"
@@ -83,8 +84,15 @@ struct ScriptedSdks {
     }
     static void Reset() {
         ChannelAggregatorSdk::ChannelNumber = 0;
-        Tavro::TavroSdk::GetInstance().deviceId.clear();
-        Tavro::TavroSdk::GetInstance().country.clear();
+        TavroAnswers("", "");
+    }
+    // What the second publisher's SDK on the recording device reports as the device id and the
+    // country.
+    static void TavroAnswers(std::string deviceId, std::string country) {
+        Tavro::FurnishRecording();
+        auto& statics = android::Device::Recording().Define(std::string(android::kActivityClass)).staticMethods;
+        statics["GetDeviceID"] = android::Device::Recorder("TavroSdk.GetDeviceID", std::move(deviceId));
+        statics["GetCountry"] = android::Device::Recorder("TavroSdk.GetCountry", std::move(country));
     }
     // The calls so far: "FBLogin", "KelpraShowToolBar", "TavroLoginSuccess:<uid>", "OnNewAccount:<uid>"...
     std::vector<std::string> Calls() const {
@@ -98,6 +106,7 @@ struct ScriptedSdks {
             {"ChannelAggregatorSdk.Login()", "KelpraLogin"},
             {"ChannelAggregatorSdk.ShowToolBar(MiddleLeft)", "KelpraShowToolBar"},
             {"TavroSdk.Login()", "TavroLogin"},
+            {"TavroSdk.Bind()", "TavroBind"},
             {"AppsFlyerHandle.CS_GetDeviceAfDic()", "CS_GetDeviceAfDic"},
             {"FriendSystem.LoadFriends()", "LoadFriends"},
             {"TaskSystem.AddPoint(31, 1, 0)", "AddBindTaskPoint"},
@@ -114,8 +123,13 @@ struct ScriptedSdks {
             if (line.rfind("FirebaseMessaging.", 0) == 0) continue;
             // The analytics service's own lines (the custom user id among them) are its tests'.
             if (line.rfind("GameAnalytics.", 0) == 0) continue;
-            if (line.rfind("TavroSdk.LoginSuccess(", 0) == 0) {
-                calls.push_back("TavroLoginSuccess:" + line.substr(22, line.size() - 23));
+            // The second publisher's queries (the flow record's) and its listener's registration.
+            if (line == "TavroSdk.GetDeviceID()" || line == "TavroSdk.GetCountry()" ||
+                line.rfind("TavroSdk." + SdkSettings::TavroListenerMethod + "(", 0) == 0)
+                continue;
+            if (constexpr std::string_view kReported = "TavroSdk.Tavro_PlatFormLogin("; line.rfind(kReported, 0) == 0) {
+                calls.push_back("TavroLoginSuccess:" +
+                                line.substr(kReported.size(), line.size() - kReported.size() - 1));
                 continue;
             }
             if (line.rfind("DataAnalytics.OnNewAccount(", 0) == 0) {
@@ -175,8 +189,9 @@ struct Funnel : LoadingReports {
 };
 
 struct Views : AccountLoginView, AccountBindView {
-    int tavro = 0, japan = 0, refreshes = 0;
+    int tavro = 0, tavroHidden = 0, japan = 0, refreshes = 0;
     void ShowTavroChoices() override { ++tavro; }
+    void HideTavroChoices() override { ++tavroHidden; }
     void ShowJapanChoices() override { ++japan; }
     void RefreshBindButton() override { ++refreshes; }
 };

@@ -9,6 +9,7 @@
 
 #include "engine/Debug.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SystemInfo.h"
 #include "net/login/OperationSystem.h"
 #include "protocol/meta/profile.h"
 #include "protocol/meta/sdk.h"
@@ -341,8 +342,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
     bridges.gcAnswer = true;
     bridges.games.userId = "gp-1", bridges.games.idToken = "gp-token";
     ChannelAggregatorSdk::ChannelNumber = 42;
-    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
-    Tavro::TavroSdk::GetInstance().country = "zh-TW";
+    accounttest::ScriptedSdks::TavroAnswers("device-9", "zh-TW");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit.sink().sent.clear();
@@ -400,8 +400,7 @@ TEST_F(AccountSystemTest, EachSavedTypeAndChannelTakesItsRoad) {
 }
 
 TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) {
-    Tavro::TavroSdk::GetInstance().deviceId = "device-9";
-    Tavro::TavroSdk::GetInstance().country = "ja-JP";
+    accounttest::ScriptedSdks::TavroAnswers("device-9", "ja-JP");
     struct Case {
         const char* name;
         ChannelType channel;
@@ -434,6 +433,7 @@ TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) 
         ASSERT_EQ(logins[0].HasTavroflow(), c.country.has_value());
         if (c.country) {
             EXPECT_EQ(logins[0].tavroflow()->ustate(), *c.country);
+            EXPECT_EQ(logins[0].tavroflow()->appId(), SdkSettings::AndAppId);
         }
     }
 
@@ -456,6 +456,8 @@ TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) 
     EXPECT_EQ(guest[0].tavroflow()->deviceId(), "device-9");
     EXPECT_EQ(guest[0].tavroflow()->ustate(), "US");
     EXPECT_EQ(guest[0].tavroflow()->area(), "US");
+    // The store app id by the platform, not by the channel.
+    EXPECT_EQ(guest[0].tavroflow()->appId(), SdkSettings::AndAppId);
     std::optional<AccountSystem::LocalAccount> kept = account->LoadLocalAccountInfo();
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::to_string(kept->userId), guest[0].account_id());
@@ -469,6 +471,16 @@ TEST_F(AccountSystemTest, ThePublishersAccountsAndTheGuestSendTheirOwnRequests) 
     EXPECT_EQ(guest[1].account_id(), guest[0].account_id());
     EXPECT_EQ(guest[1].token(), guest[0].token());
     EXPECT_THAT(funnel.steps, ElementsAre("9:2.1f", "9:2.2f"));
+
+    // On an iPhone: the iOS store id, and the device id as the advertising id too.
+    const engine::RuntimePlatform platform = engine::SystemInfo::Current().platform;
+    engine::SystemInfo::Current().platform = engine::RuntimePlatform::IPhonePlayer;
+    account->LoginLocalTavroAccount();
+    engine::SystemInfo::Current().platform = platform;
+    guest = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
+    ASSERT_EQ(guest.size(), 3u);
+    EXPECT_EQ(guest[2].tavroflow()->appId(), SdkSettings::IosAppId);
+    EXPECT_EQ(guest[2].tavroflow()->adId(), "device-9");
 }
 
 TEST_F(AccountSystemTest, FailedSignInsEndTheStageWithMinusOneAndGameCenterNeverAnswers) {

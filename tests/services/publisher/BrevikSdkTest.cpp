@@ -163,7 +163,8 @@ TEST(BrevikSdkTest, TheStartUpSetsUpTheSdkOnItsChannelsOnlyAndARestartTellsItNot
         {8, {"SetSandBox", "SetLanguage", "SetGameId", "SetVersion"}},
         {9, {"SetSandBox", "SetLanguage", "SetGameId", "SetVersion"}},
         {1, {}},
-        {10, {}},
+        // The second publisher's own.
+        {10, {"InitSdk", "Tavro_InitData"}},
     };
     SdkSettings::PublisherGameId = "3107";
     for (const auto& c : cases) {
@@ -171,7 +172,8 @@ TEST(BrevikSdkTest, TheStartUpSetsUpTheSdkOnItsChannelsOnlyAndARestartTellsItNot
         PublisherDouble sdk;
         channelsdk::InitChannelSdks(c.channel);
         EXPECT_EQ(sdk.Methods(), c.calls);
-        if (!c.calls.empty()) {
+        const bool publisher = c.channel == 8 || c.channel == 9;
+        if (publisher) {
             const std::vector<PublisherDouble::Call> calls = sdk.Calls();
             EXPECT_EQ(Args(calls[0]), std::vector<std::string>{"bool:false"});
             EXPECT_EQ(Args(calls[1]), std::vector<std::string>{"JAPANESE"});
@@ -183,7 +185,6 @@ TEST(BrevikSdkTest, TheStartUpSetsUpTheSdkOnItsChannelsOnlyAndARestartTellsItNot
         base::LogCapture log;
         channelsdk::AfterRestart(c.channel);
         EXPECT_TRUE(sdk.Calls().empty());
-        const bool publisher = c.channel == 8 || c.channel == 9;
         const std::vector<std::string> lines = {"brevik centerfloatdismiss", "brevik ExitGame:"};
         EXPECT_EQ(InfoLines(log), publisher ? lines : std::vector<std::string>{});
     }
