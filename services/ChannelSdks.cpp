@@ -35,6 +35,7 @@ void TavroSdk::InitLoginSdk() { SdkTrace::Add("TavroSdk.InitLoginSdk()"); }
 void TavroSdk::InitDataSdk() { SdkTrace::Add("TavroSdk.InitDataSdk()"); }
 std::string TavroSdk::GetLanguageCode() const { return "en-US"; }
 void TavroSdk::Login() { SdkTrace::Add("TavroSdk.Login()"); }
+void TavroSdk::Bind() { SdkTrace::Add("TavroSdk.Bind()"); }
 void TavroSdk::LoginSuccess(std::string_view uid) { SdkTrace::Add("TavroSdk.LoginSuccess(" + std::string(uid) + ")"); }
 void TavroSdk::CreateRole(std::string_view account, std::string_view serverId, std::string_view roleId,
                           std::string_view level, std::string_view roleName) {

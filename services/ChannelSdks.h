@@ -32,6 +32,10 @@ struct SdkSettings {
     static std::string PackageId(int32_t channel);
     // The game's id in the partner store app of the aggregator's sub-channel 994.
     static inline std::string PartnerStoreGameId = "0";
+    // The customer-service web gate: its address (a page "gate.php") and its token (15 ASCII
+    // letters and digits).
+    static inline std::string CustomerServiceGate = "https://service.example.invalid/gate.php";
+    static inline std::string CustomerServiceToken = "000000000000000";
     // The game services' leaderboard of the medal totals (an 18-character id).
     static inline std::string GoogleRankId = "000000000000000000";
 };
@@ -59,6 +63,8 @@ public:
     void Login();
     // Tells the SDK that the game server accepted its account.
     void LoginSuccess(std::string_view uid);
+    // Opens the SDK's own binding of the current game account; its success reaches the listener.
+    void Bind();
     // The device id and the country the SDK reports (deviceId, country: empty headless).
     std::string GetDeviceID() const { return deviceId; }
     std::string GetCountry() const { return country; }
