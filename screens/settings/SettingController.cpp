@@ -571,10 +571,10 @@ engine::Routine SettingController::SendGet(std::string address, engine::WebForm 
     co_await completed;
     // A close of the panel stops the routine before here: a late reply opens nothing.
     if (!outcome->error.empty()) {
-        base::LogInfo("customer service: " + WithoutToken(outcome->error));
+        base::LogInfo("customer service error: " + WithoutToken(outcome->error));
         co_return;
     }
-    base::LogInfo("customer service: " + WithoutToken(outcome->reply));
+    base::LogInfo("customer service reply: " + WithoutToken(outcome->reply));
     engine::Application::OpenURL(outcome->url);
 }
 

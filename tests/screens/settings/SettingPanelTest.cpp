@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/HeadlessClient.h"
+#include "base/Log.h"
 #include "config/Config.h"
+#include "core/AudioManager.h"
 #include "core/ClientRoot.h"
 #include "core/DeviceManager.h"
 #include "core/ResManager.h"
@@ -25,6 +27,7 @@
 #include "core/ui/GameQuality.h"
 #include "core/ui/UIManager.h"
 #include "engine/Application.h"
+#include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Messages.h"
@@ -176,6 +179,66 @@ TEST_F(SettingPanelTest, TheLanguageInUseChangesNothingAnotherIsSavedAndRestarts
     EXPECT_EQ(nlohmann::json::parse(text).at("Language").get<int>(), static_cast<int>(other));
     const std::vector<std::string> lines = trace.Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "ChannelAggregatorSdk.Logout()"), lines.end());
+    EXPECT_TRUE(kit.StepUntil([] { return !UIManager::Instance || !UIManager::IsOpened(UIPanel::Setting); }))
+        << "the client restarted";
+}
+
+// ---- the switches and the small buttons ---------------------------------------------------------
+
+bool HasLine(const std::vector<std::string>& lines, std::string_view start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(start); });
+}
+
+TEST_F(SettingPanelTest, TheSwitchesAndSmallButtonsDoWhatTheyName) {
+    SdkTrace trace;
+    OpenPanel();
+    const bool music = AudioManager::Instance->m_battle_music_on();
+    ASSERT_TRUE(Click("Window/ButtonMusic"));
+    EXPECT_NE(AudioManager::Instance->m_battle_music_on(), music);
+    EXPECT_EQ(Shown("Window/ButtonMusic/On"), !music);
+    EXPECT_EQ(Shown("Window/ButtonMusic/Off"), music);
+    const bool sound = AudioManager::Instance->m_battle_sound_on();
+    ASSERT_TRUE(Click("Window/ButtonSound"));
+    EXPECT_NE(AudioManager::Instance->m_battle_sound_on(), sound);
+    EXPECT_EQ(Shown("Window/ButtonSound/On"), !sound);
+
+    ASSERT_TRUE(Click("Window/Button_CopyID"));
+    const std::string id = std::to_string(PlayerSystem::Instance->m_player->m_player_id);
+    EXPECT_TRUE(HasLine(trace.Lines(), "Activity.copyTextToClipboard")) << id;
+    const std::vector<std::string> tips = testsupport::RootRedTips();
+    EXPECT_NE(std::find(tips.begin(), tips.end(), Text("UI_Copy_OK")), tips.end());
+    ASSERT_TRUE(Click("Window/ButtonAchi"));
+    ASSERT_TRUE(Click("Window/ButtonRank"));
+    EXPECT_TRUE(HasLine(trace.Lines(), "PlayGames.ShowAchievementsUI"));
+    EXPECT_TRUE(HasLine(trace.Lines(), "PlayGames.ShowLeaderboardUI"));
+
+    ASSERT_TRUE(Click("Window/ButtonRename"));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Rename));
+    UIManager::Close(UIPanel::Rename);
+    kit.Step();
+    ASSERT_TRUE(Click("Window/Button_Rate"));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Setting));
+    EXPECT_TRUE(kit.IsActive("Main/RateView/Rate"));
+}
+
+TEST_F(SettingPanelTest, TheAggregatorsLogOutAndBackToTheLogInClearTheBindings) {
+    SdkTrace trace;
+    Setting::ChannelType = ChannelType::Kelpra_Android;
+    ChannelAggregatorSdk::ChannelNumber = 7;
+    SettingsCommonRow().NeedLogoutButtonChannelIds = {7};
+    OpenPanel();
+    ASSERT_TRUE(Shown("Window/LogoutRow"));
+    ASSERT_TRUE(Click("Window/LogoutRow/LogoutButton"));
+    EXPECT_FALSE(Shown("Window/LogoutRow/LogoutButton"));
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"ChannelAggregatorSdk.Logout()"});
+
+    Saved().LoginGP = 1;
+    Saved().LoginTavro = 1;
+    ASSERT_TRUE(Click("Window/ButtonBackLogin"));
+    EXPECT_EQ(Saved().AccountType, -1);
+    EXPECT_EQ(SavedField("LoginGP"), 0);
+    EXPECT_EQ(SavedField("LoginTavro"), 0);
+    EXPECT_EQ(trace.Lines().back(), "ChannelAggregatorSdk.Logout()");
     EXPECT_TRUE(kit.StepUntil([] { return !UIManager::Instance || !UIManager::IsOpened(UIPanel::Setting); }))
         << "the client restarted";
 }
@@ -415,6 +478,7 @@ TEST_F(SettingPanelTest, ThePasswordPagesRefuseWithoutSendingThenTheSdksAnswerSh
 
 TEST_F(SettingPanelTest, TheGateQueryArrivesWholeInKeyOrderAndTheBrowserOpensTheSameAddress) {
     testsupport::SecrecyCheck secrecy({kSettingGateToken});
+    base::LogCapture log;
     PlayerSystem::Instance->m_player->m_name = "a&b c";
     const std::string playerId = std::to_string(PlayerSystem::Instance->m_player->m_player_id);
     const size_t opened = engine::Application::openedUrls().size();
@@ -443,10 +507,13 @@ TEST_F(SettingPanelTest, TheGateQueryArrivesWholeInKeyOrderAndTheBrowserOpensThe
     for (const auto& [k, v] : queries[0]) sent.AddField(k, v);
     EXPECT_EQ(engine::Application::openedUrls().back(), SdkSettings::CustomerServiceGate + "?" + sent.Encode());
     EXPECT_NE(engine::Application::openedUrls().back().find("uname=a%26b%20c&"), std::string::npos);
+    EXPECT_TRUE(log.Contains(std::string("customer service reply: ") + server::TestWebServer::kGateAnswer));
+    EXPECT_TRUE(log.Contains("customer service: " + SdkSettings::CustomerServiceGate + "?token=&pid=g_qwpn&"));
     EXPECT_EQ(secrecy.Leaks(engine::Paths::PersistentDataPath()), std::vector<std::string>{});
 }
 
 TEST_F(SettingPanelTest, AFailedGateQueryOrAPanelClosedBeforeTheReplyOpensNothing) {
+    base::LogCapture log;
     const size_t opened = engine::Application::openedUrls().size();
     OpenPanel();
     kit.web().SetGateToken("another-token-1");
@@ -454,6 +521,7 @@ TEST_F(SettingPanelTest, AFailedGateQueryOrAPanelClosedBeforeTheReplyOpensNothin
     ASSERT_TRUE(kit.StepUntil([&] { return kit.web().GateQueries().size() == 1; }));
     kit.Step(20);
     EXPECT_EQ(engine::Application::openedUrls().size(), opened) << "refused with 403";
+    EXPECT_TRUE(log.Contains("customer service error: ")) << "the error is logged";
 
     kit.web().SetGateToken(kSettingGateToken);
     kit.web().SetGateDelay(std::chrono::milliseconds(300));
@@ -544,6 +612,22 @@ TEST_F(SettingQualityTest, TheWindowsLevelsSetTheResolutionFromTheNativeSize) {
         EXPECT_FALSE(Shown("Quality"));
         EXPECT_EQ(kit.TextOf("Setting/Window/ButtonQuality/Text"), Text("UI_Setting_Graphics") + Text(labels[c.level]));
     }
+}
+
+TEST_F(SettingQualityTest, ClosingThePanelInTheFrameOfTheChoiceLeavesNoCameraOff) {
+    Screen(1920, 1080);
+    OpenPanel();
+    const size_t cameras = engine::Camera::allCameras().size();
+    ASSERT_GT(cameras, 0u);
+    ASSERT_TRUE(Click("Window/ButtonQuality"));
+    if (!ToggleAt("Quality/Medium")->isOn()) {
+        ASSERT_TRUE(Click("Quality/Medium"));
+    }
+    Panel()->OnclickQualityOK();
+    UIManager::Close(UIPanel::Setting);
+    kit.Step(3);
+    EXPECT_EQ(Size(), (std::pair<int32_t, int32_t>{1080, 607}));
+    EXPECT_EQ(engine::Camera::allCameras().size(), cameras);
 }
 
 TEST_F(SettingQualityTest, NoToggleOnChangesNeitherLevelNorResolutionButClosesTheWindow) {
