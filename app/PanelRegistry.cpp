@@ -40,6 +40,7 @@
 #include "screens/heroes/TowerRunePopups.h"
 #include "screens/main/MainController.h"
 #include "screens/pokedex/PokedexController.h"
+#include "screens/settings/SettingController.h"
 
 namespace clientapp {
 

@@ -2,13 +2,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/ClientRoot.h"
 #include "core/DeviceManager.h"
 #include "core/SaveManager.h"
+#include "core/ScreenResolution.h"
 #include "core/Setting.h"
-#include "engine/Camera.h"
 #include "engine/Debug.h"
 #include "engine/Handheld.h"
 #include "engine/Scene.h"
@@ -49,18 +48,7 @@ void MainLoad::Update() {
 }
 
 engine::Routine MainLoad::setResolution(int32_t width, int32_t height, bool fullScreen) {
-    engine::Debug::Log("self SetResolution");
-    co_await engine::WaitForEndOfFrame();
-    std::vector<engine::Ref<engine::Camera>> cameras;
-    for (engine::Camera* camera : engine::Camera::allCameras()) {
-        cameras.emplace_back(camera);
-        camera->SetEnabled(false);
-    }
-    engine::Screen::SetResolution(width, height, fullScreen);
-    co_await engine::WaitForEndOfFrame();
-    // A camera destroyed meanwhile (its scene unloaded) is skipped.
-    for (const auto& camera : cameras)
-        if (camera) camera->SetEnabled(true);
+    return ScreenResolution::Shared().Change(width, height, fullScreen);
 }
 
 engine::Routine MainLoad::LoadMainScene() {

@@ -21,7 +21,7 @@ public:
     float m_fBgAlpha = 0;
     bool m_bAlreadyLoadMainScene = false;
 
-    // Every camera off, the new resolution, the same cameras on again, a frame end between each.
+    // The render resolution change (core/ScreenResolution.h).
     engine::Routine setResolution(int32_t width, int32_t height, bool fullScreen);
     // Loads "game" beside "main", makes it active once loaded, then unloads "main".
     engine::Routine LoadMainScene();

@@ -162,6 +162,21 @@ void TestWebServer::SetIpAnswer(std::string body) {
     m_ipAnswer = std::move(body);
 }
 
+void TestWebServer::SetGateToken(std::string token) {
+    std::lock_guard lock(m_mutex);
+    m_gateToken = std::move(token);
+}
+
+void TestWebServer::SetGateDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(m_mutex);
+    m_gateDelay = delay;
+}
+
+std::vector<std::vector<std::pair<std::string, std::string>>> TestWebServer::GateQueries() const {
+    std::lock_guard lock(m_mutex);
+    return m_gateQueries;
+}
+
 void TestWebServer::SetGameAddress(std::string hostPort) {
     std::lock_guard lock(m_mutex);
     m_options.gameAddress = std::move(hostPort);
@@ -193,6 +208,15 @@ void TestWebServer::Install() {
     m_http->SetHandler("/ip", [this](const HttpRequestRecord&) {
         std::lock_guard lock(m_mutex);
         return HttpReply::Text(m_ipAnswer);
+    });
+    m_http->SetHandler("/gate.php", [this](const HttpRequestRecord& req) {
+        const auto q = req.QueryFields();
+        std::lock_guard lock(m_mutex);
+        m_gateQueries.push_back(q);
+        HttpReply reply =
+            Field(q, "token") == m_gateToken ? HttpReply::Text(kGateAnswer) : HttpReply::Text("bad token", 403);
+        reply.delay = m_gateDelay;
+        return reply;
     });
     m_http->SetHandler("/channel", [this](const HttpRequestRecord& req) {
         if (req.method != "POST") return HttpReply::Text("POST only", 400);

@@ -6,6 +6,8 @@
 //   GET  /data/<name>          the built data's files; /data/data_list.dat the list itself
 //   POST /channel              form field "channel_type" -> "host:port" of the game side
 //   GET  /notice/index.json    [{"id", "title"}]; /notice/<id>_<language>.txt a notice's text
+//   GET  /gate.php?token=...   the customer-service gate: a short text for the configured token,
+//                              403 otherwise; every query's keys are kept in order
 //
 // "data_list" (the data list document, its root_url pointing at this server) is in the check
 // reply only when the list is newer than the client's data_ver. Tests set every answer, delay
@@ -69,6 +71,14 @@ public:
     void SetGameAddress(std::string hostPort);
     // What GET /ip answers: the caller's address as plain text; a test may answer another body.
     void SetIpAnswer(std::string body);
+    // The token GET /gate.php accepts (kGateToken by default), and the keys of every query it
+    // received, in order, with their decoded values.
+    static constexpr const char* kGateToken = "000000000000000";
+    static constexpr const char* kGateAnswer = "gate ok";
+    void SetGateToken(std::string token);
+    // The gate's reply waits this long.
+    void SetGateDelay(std::chrono::milliseconds delay);
+    std::vector<std::vector<std::pair<std::string, std::string>>> GateQueries() const;
 
     // The data list as it is served (root_url at this server); empty without data.
     std::string DataListText() const;
@@ -93,6 +103,9 @@ private:
     std::vector<Notice> m_notices;
     // Every caller of a loopback server is this machine.
     std::string m_ipAnswer = "127.0.0.1\n";
+    std::string m_gateToken = kGateToken;
+    std::chrono::milliseconds m_gateDelay{0};
+    std::vector<std::vector<std::pair<std::string, std::string>>> m_gateQueries;
     std::string m_dataListText;                        // as served
     std::string m_listJson;                            // the list document as served, compact
     std::map<std::string, std::string> m_listedFiles;  // listed name -> file path

@@ -42,6 +42,10 @@ struct SdkSettings {
     static inline std::string IosAppId = "0000000000";
     // The activity's method that registers the second publisher's listener object (the SDK's name).
     static inline std::string TavroListenerMethod = "SetTavroGameObjectName";
+    // The customer-service web gate: its address (a page "gate.php") and its token (15 ASCII
+    // letters and digits).
+    static inline std::string CustomerServiceGate = "https://service.example.invalid/gate.php";
+    static inline std::string CustomerServiceToken = "000000000000000";
     // The game services' leaderboard of the medal totals (an 18-character id).
     static inline std::string GoogleRankId = "000000000000000000";
 };

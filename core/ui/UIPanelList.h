@@ -35,7 +35,7 @@
     LATER(PvpPrepare, 19)                                               \
     LATER(PvpGradeUp, 20)                                               \
     PANEL(Rename, 21, AutoSorted, RenameController)                     \
-    LATER(Setting, 22)                                                  \
+    PANEL(Setting, 22, AutoSorted, SettingController)                   \
     PANEL(Shop, 23, AutoSorted, ShopController)                         \
     PANEL(ShopInfo, 24, AutoSorted, ShopGoodsInfo)                      \
     PANEL(ShowHeroUp, 25, AutoSorted, ShowHeroUpController)             \

@@ -19,7 +19,8 @@ public:
     virtual void ShowBrevikLogin() {}
 };
 
-// The settings screen's bind buttons (SettingController.RefreshBindButton; registered while open).
+// The settings screen's bind buttons (SettingController.RefreshBindButton; registered for the panel
+// object's whole life, so every Bind reply refreshes them, also while the panel is closed).
 class AccountBindView {
 public:
     virtual ~AccountBindView() = default;

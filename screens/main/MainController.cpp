@@ -77,17 +77,6 @@ engine::GameObject* FindAt(std::string_view path) {
     return found ? found->gameObject() : nullptr;
 }
 
-engine::RectTransform* RectAt(std::string_view path) {
-    engine::GameObject* go = FindAt(path);
-    return go ? go->GetComponent<engine::RectTransform>() : nullptr;
-}
-
-void SetInsets(engine::RectTransform* rect, float left, float right) {
-    if (!rect) return;
-    rect->SetOffsetMin({left, 0});
-    rect->SetOffsetMax({-right, 0});
-}
-
 engine::GameObject* NewChild(engine::Component* button) {
     if (!button) return nullptr;
     engine::Transform* found = button->gameObject()->transform()->Find("New");
@@ -426,14 +415,10 @@ engine::Routine MainController::FadeInRoutine() {
 
 void MainController::SafeArea() {
     const bool fringe = SaveManager::Instance && SaveManager::Instance->m_device.IsFringe;
-    const float inset = fringe ? kFringeInset : 0;
     engine::RectTransform* panels = UIManager::Instance && UIManager::Instance->PanelRoot
                                         ? UIManager::Instance->PanelRoot->GetComponent<engine::RectTransform>()
                                         : nullptr;
-    SetInsets(panels, inset, inset);
-    SetInsets(RectAt("UIRoot/Guide"), inset, inset);
-    SetInsets(RectAt("ReplayVideoObj/ReplayVideoCanvas/VideoRoot/ObjVideoPlay"), inset, inset);
-    SetInsets(RectAt("UIRoot/Guide/BlackGround"), -kGuideBackdropReach, -kGuideBackdropReach);
+    fringe::Apply(panels, fringe);
 }
 
 engine::Routine MainController::DotRoutine() {

@@ -23,6 +23,7 @@
 #include "modes/PveViews.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
+#include "screens/common/FringeInsets.h"
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/RateViewPanel.h"
 
@@ -59,8 +60,8 @@ public:
     static constexpr float kFadeZoomSeconds = 1.5f;
     static constexpr float kFadeClearSeconds = 2;
     // Insets of the screens with a notch, and how far the guide's backdrop reaches past the sides.
-    static constexpr float kFringeInset = 90;
-    static constexpr float kGuideBackdropReach = 300;
+    static constexpr float kFringeInset = fringe::kInset;
+    static constexpr float kGuideBackdropReach = fringe::kGuideBackdropReach;
 
     MainController() = default;
     MainController(const MainController&) = default;

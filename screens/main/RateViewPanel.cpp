@@ -14,8 +14,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
-#include "museum/MuseumSystem.h"
-#include "player/PlayerSystem.h"
+#include "screens/common/ServiceRole.h"
 #include "screens/heroes/ScreenParts.h"
 #include "services/ChannelSdks.h"
 
@@ -162,20 +161,5 @@ void RateViewPanel::OnClickStarDown4OKTaptap() {
     HideRateView();
     // On every other channel a low rating leads nowhere beyond the thank-you view.
     if (!PartnerChannel()) return;
-    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
-    const int32_t serverId = SaveManager::Instance ? SaveManager::Instance->m_device.ServerId : 0;
-    const table::ServersDefine* server = ResManager::Config ? ResManager::Config->GetServersByid(serverId) : nullptr;
-    const std::string none = "无";
-    ChannelAggregatorSdk::RoleInfo role;
-    role.balance = "0";
-    role.roleId = player ? std::to_string(player->m_player_id) : "";
-    role.roleLevel = std::to_string(MuseumSystem::Instance ? MuseumSystem::Instance->Level() : 0);
-    role.roleName = player ? player->m_name : "";
-    role.serverId = std::to_string(serverId);
-    role.serverName = server ? server->Name : "";
-    role.vipLevel = "1";
-    role.createTime = player ? std::to_string(player->m_creatTime) : "";
-    role.partyName = role.gender = role.power = role.partyId = role.professionId = role.profession = role.partyRoleId =
-        role.partyRoleName = role.friendList = none;
-    ChannelAggregatorSdk::enterYunKeFuCenter(role);
+    ChannelAggregatorSdk::enterYunKeFuCenter(servicerole::Current());
 }

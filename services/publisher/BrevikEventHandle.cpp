@@ -113,6 +113,8 @@ void BrevikEventHandle::onLoginFailDirected(const std::string& msg) {
 
 void BrevikEventHandle::onChangePwdSuccess(const std::string& msg) {
     engine::Debug::Log("ChangePwdSuccess:");
+    UIController* settings = UIManager::Instance ? UIManager::Instance->GetUI(UIPanel::Setting) : nullptr;
+    if (auto* page = dynamic_cast<PasswordResultView*>(settings)) page->ShowPasswordResult(BV_UserInfo.uid, msg);
     BV_UserInfo.token = msg;
     if (SaveManager* save = SaveManager::Instance) {
         save->m_device.BrevikAccount = BV_UserInfo.uid;

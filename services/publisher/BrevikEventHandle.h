@@ -3,15 +3,24 @@
 // once per process by the game scene (servicesapp::AddSceneListeners) and kept across restarts.
 // It registers itself with the SDK when it starts, turns a publisher log-in into the game log-in
 // (keeping the account in BV_UserInfo and, for a direct log-in, on the device), reports a guest
-// password change to the device and the game server, posts each new order to the pay endpoint
-// (SdkSettings::PayEndpoint + "/pay/create_order.php") before it starts the payment, and shows
-// every result as a red tip. The token and the passwords never reach a log line.
+// password change to the settings panel, the device and the game server, posts each new order to
+// the pay endpoint (SdkSettings::PayEndpoint + "/pay/create_order.php") before it starts the
+// payment, and shows every result as a red tip. The token and the passwords never reach a log line.
 #include <functional>
 #include <string>
 
 #include "engine/Routine.h"
 #include "engine/WebForm.h"
 #include "services/publisher/BrevikListener.h"
+
+// The settings panel's password result page, which the panel implements; the handler reaches it
+// through UIManager::GetUI(Setting), open or not.
+class PasswordResultView {
+public:
+    virtual ~PasswordResultView() = default;
+    // Hides the new-password page and shows the result page with the account and the password.
+    virtual void ShowPasswordResult(const std::string& uid, const std::string& pwd) = 0;
+};
 
 class BrevikEventHandle : public brevik::BrevikListener {
 public:
