@@ -3,6 +3,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/skills/ActiveSkill.h"
@@ -75,12 +76,14 @@ table::TargetArgs Bullet::BounceArgs() const {
 }
 
 std::vector<Unit*> Bullet::Search(const table::TargetArgs& args, Unit* option, FixVector2 firePos) const {
-    const std::vector<Unit*> options{option};
-    return TargetSearch::FindTarget(*battle, host, args, activeSkill->Level, &options, false, firePos);
+    ScratchList<Unit*> options;
+    options->push_back(option);
+    return TargetSearch::FindTarget(*battle, host, args, activeSkill->Level, &*options, false, firePos);
 }
 
 std::vector<Unit*> Bullet::Unknown(const std::vector<Unit*>& found, const std::vector<Unit*>& known) {
     std::vector<Unit*> left;
+    left.reserve(found.size());
     for (Unit* u : found) {
         bool seen = false;
         for (const Unit* k : known) seen = seen || k == u;
