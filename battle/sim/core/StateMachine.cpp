@@ -94,14 +94,37 @@ void StateMachine::Fire(std::string_view triggerName, const StateArgs& args) {
 }
 
 void StateMachine::Configure(const std::vector<Trigger>& triggers) {
-    if (!triggerMap) triggerMap.emplace();
+    // Every unit of a kind configures the same list: its map is made once per thread and shared.
+    struct Made {
+        std::vector<Trigger> triggers;
+        std::shared_ptr<const TriggerMap> map;
+    };
+    thread_local std::vector<Made> made;
+    constexpr size_t kMadeLimit = 32;
+    const auto same = [&triggers](const std::vector<Trigger>& other) {
+        if (other.size() != triggers.size()) return false;
+        for (size_t i = 0; i < other.size(); ++i)
+            if (other[i].name != triggers[i].name || other[i].from != triggers[i].from || other[i].to != triggers[i].to)
+                return false;
+        return true;
+    };
+    const bool fresh = !triggerMap;
+    if (fresh)
+        for (const Made& m : made)
+            if (same(m.triggers)) {
+                triggerMap = m.map;
+                return;
+            }
+    auto map = fresh ? std::make_shared<TriggerMap>() : std::make_shared<TriggerMap>(*triggerMap);
     for (const Trigger& t : triggers) {
-        TriggerState& ts = (*triggerMap)[t.name];
+        TriggerState& ts = (*map)[t.name];
         bool known = false;
         for (const int32_t from : ts.fromStates) known = known || from == t.from;
         if (!known) ts.fromStates.push_back(t.from);
         ts.toState = t.to;
     }
+    triggerMap = std::move(map);
+    if (fresh && made.size() < kMadeLimit) made.push_back(Made{triggers, triggerMap});
 }
 
 void StateMachine::Configure(const std::vector<UpdateRate>& updateRates) {

@@ -133,7 +133,10 @@ private:
     };
     std::vector<Entry> states;
     const Entry* Find(int32_t state) const;
-    std::optional<std::map<std::string, TriggerState, std::less<>>> triggerMap;
+    using TriggerMap = std::map<std::string, TriggerState, std::less<>>;
+    // Never changed in place: machines configured with the same list share one map, and a later
+    // Configure gives the machine its own changed copy.
+    std::shared_ptr<const TriggerMap> triggerMap;
     std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
     IState* currentState = nullptr;
     int32_t currentValue = 0;  // the value of currentState (read by CurrentState every frame)
