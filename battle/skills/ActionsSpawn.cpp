@@ -94,7 +94,7 @@ Hero* Actions::SpawnHero(int32_t heroID, FixVector2 p) {
     battle.Hero = hero;
     hero->Init();
     hero->Prop->ID = battle.NextUnitID();
-    battle.BattleLog->LogFile(base::Format("spawnHero {0}", hero->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("spawnHero {0}", hero->Prop->ID));
     if (pathCount >= 1 && !map->mapInfo->IsPlaceDoor(battle.Config()))
         hero->MoveTo(map->Path[pathCount - 1]);
     else
@@ -152,7 +152,7 @@ Tower* Actions::SpawnTower(int32_t towerID, FixVector2 p, Fix64 duration, Fix64 
         battle.BattleTimer->TimeOut(duration, [this, tower] {
             if (!tower->IsDead) DespawnTower(tower);
         });
-    battle.BattleLog->LogFile(base::Format("spawnTower{0}", tower->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("spawnTower{0}", tower->Prop->ID));
     battle.BattleEvent->DispatchTowerBuild(tower);
     return tower;
 }
@@ -199,7 +199,7 @@ GodTower* Actions::SpawnGodTower(int32_t godTowerID, FixVector2 p, Fix64 duratio
         battle.BattleTimer->TimeOut(duration, [this, godTower] {
             if (!godTower->IsDead) DespawnGodTower(godTower, true);
         });
-    battle.BattleLog->LogFile(base::Format("spawnTower{0}", godTower->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("spawnTower{0}", godTower->Prop->ID));
     return godTower;
 }
 
@@ -235,7 +235,8 @@ Tower* Actions::SpawnSpriteTower(int32_t towerID, Unit* owner, FixVector2 p, Fix
         battle.BattleTimer->TimeOut(duration, [this, tower] {
             if (!tower->IsDead) DespawnTower(tower);
         });
-    battle.BattleLog->LogFile(base::Format("spawnSpriteTower {0}", tower->Prop->ID));
+    if (battle.BattleLog->IsFileOpen())
+        battle.BattleLog->LogFile(base::Format("spawnSpriteTower {0}", tower->Prop->ID));
     return tower;
 }
 
@@ -274,7 +275,7 @@ void Actions::DespawnTower(Tower* tower) {
         BattleLog::LogError("despawnTower tower is null");
         return;
     }
-    battle.BattleLog->LogFile(base::Format("despawnTower {0}", tower->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("despawnTower {0}", tower->Prop->ID));
     battle.BuildManager->RemoveTower(tower);
     battle.BattleEvent->DispatchTowerDespawn(tower);
     tower->DispatchDead();
@@ -293,7 +294,7 @@ void Actions::DespawnGodTower(GodTower* godTower, bool playDeath) {
         BattleLog::LogError("despawnTower godTower is null");
         return;
     }
-    battle.BattleLog->LogFile(base::Format("despawnTower {0}", godTower->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("despawnTower {0}", godTower->Prop->ID));
     if (godTower->Fsm) godTower->Fsm->ForceChangeState(TowerState::Stand);
     godTower->DispatchDead();
     godTower->Dispose();
@@ -357,7 +358,7 @@ Monster* Actions::SpawnMonster(int32_t monsterID, FixVector2 p, Fix64 duration, 
             if (!monster->IsDead) DespawnMonster(monster, false, true, true, true);
         });
     battle.BattleEvent->DispatchMonsterSpawn(monster);
-    battle.BattleLog->LogFile(base::Format("spawnMonster {0}", monster->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("spawnMonster {0}", monster->Prop->ID));
     return monster;
 }
 
@@ -413,7 +414,8 @@ void Actions::DespawnMonster(Monster* monster, bool addGold, bool playDeath, boo
         BattleLog::LogError("despawnMonster monster is null");
         return;
     }
-    battle.BattleLog->LogFile(base::Format("despawnMonster {0}", monster->Prop->ID));
+    if (battle.BattleLog->IsFileOpen())
+        battle.BattleLog->LogFile(base::Format("despawnMonster {0}", monster->Prop->ID));
     if (dispatchDeath) monster->DispatchDead();
     monster->Dispose();
     const table::MonsterDefine& row = *monster->Prop->MonsterDefine;
@@ -451,7 +453,7 @@ Unit* Actions::SpawnDummyUnit(FixVector2 p, Fix64 duration, std::string_view nam
     if (duration > Fix64::Zero) battle.BattleTimer->TimeOut(duration, [this, unit] { DespawnDummyUnit(unit); });
     battle.Dummys.push_back(unit);
     unit->Prop->ID = battle.NextUnitID();
-    battle.BattleLog->LogFile(base::Format("spawnDummyUnit {0}", unit->Prop->ID));
+    if (battle.BattleLog->IsFileOpen()) battle.BattleLog->LogFile(base::Format("spawnDummyUnit {0}", unit->Prop->ID));
     unit->View = Views().DummyObject(*unit, std::string(name), unit->Prop->Pos());
     return unit;
 }

@@ -7,6 +7,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
@@ -120,15 +121,17 @@ bool ActiveSkill::IsStateValid(bool forceTrigger) {
 const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
     FirePos = pos;
     if (!TargetSearch::CheckTarget(*battle, unit, TargetArgs, Level, &Targets, true)) {
-        TargetSearch::FindTargetInto(m_found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
-        Targets.swap(m_found);
+        // Found into a borrowed list (the search reads the last targets), then copied.
+        ScratchList<Unit*> found;
+        TargetSearch::FindTargetInto(*found, *battle, unit, TargetArgs, Level, &Targets, true, pos);
+        CopyKeepingRoom(Targets, *found);
         if (TargetArgs.RangeType == table::TargetRangeType::TwoCircle && !Targets.empty())
             FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
     }
     // A hero's cast skills keep the point they were aimed at.
     if (!Targets.empty() && !(unit->Kind() == UnitKind::Hero && !IsNormalAttack()))
         FirePos = BattleFunc::ToFixVector2(Targets[0]->Prop->Pos());
-    unit->Targets = Targets;
+    CopyKeepingRoom(unit->Targets, Targets);
     return Targets;
 }
 

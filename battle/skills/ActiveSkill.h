@@ -92,8 +92,6 @@ protected:
     bool HasCooldown() const;
 
 private:
-    // The last search's list before it becomes Targets: the two trade buffers.
-    std::vector<Unit*> m_found;
     // The cooldown's step per frame and the rate it was worked out for.
     bool m_cdStepKnown = false;
     Fix64 m_cdStepRate;

@@ -62,7 +62,7 @@ void PointParabolaBullet::Update() {
     Reveal(time);
     if (t0 >= t1) {
         OnHit(targetPos);
-        Report({target}, 0);
+        ReportOne(target, 0);
         Destroy();
         LogFile("PointParabolaBullet hit");
     }
@@ -108,7 +108,7 @@ void TraceParabolaBullet::Update() {
         if (s.arrives) {
             // Ends where it is: the position is not moved onto the target.
             OnHit(fp);
-            Report({target}, 0);
+            ReportOne(target, 0);
             Destroy();
             LogFile("PointParabolaBullet hit");
         } else {

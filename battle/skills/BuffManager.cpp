@@ -6,6 +6,7 @@
 
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
@@ -214,53 +215,57 @@ void BuffManager::RefreshEffect() {
     if (!model || model->Model.empty()) return;
     const table::Config& config = battle->Config();
 
-    // The effects of the buffs, each effect once, in the buffs' order.
-    std::vector<int32_t> ids;
-    base::OrderedMap<int32_t, int32_t> layers;
+    // The effects of the buffs, each effect once, in the buffs' order; an overlay buff's layers by
+    // effect. Borrowed lists: the walk runs at every change of a unit's buffs.
+    ScratchList<int32_t> ids;
+    ScratchList<std::pair<int32_t, int32_t>> layers;
     for (const auto& buff : buffs) {
         const int32_t id = buff->buffDefine->effectID;
-        if (id == 0 || Holds(ids, id)) continue;
+        if (id == 0 || Holds(*ids, id)) continue;
         buff->overlayEffectDirty = false;
-        if (buff->buffDefine->ReplaceRule == table::ReplaceRule::Overlay) layers[id] = buff->OverlayCount();
-        ids.push_back(id);
+        if (buff->buffDefine->ReplaceRule == table::ReplaceRule::Overlay)
+            layers->emplace_back(id, buff->OverlayCount());
+        ids->push_back(id);
     }
-    std::vector<const table::EffectDefine*> effects;
-    for (int32_t id : ids)
+    ScratchList<const table::EffectDefine*> effects;
+    for (int32_t id : *ids)
         // A missing effect row (the lookup logs it) shows nothing.
-        if (const table::EffectDefine* row = config.GetEffectByid(id)) effects.push_back(row);
+        if (const table::EffectDefine* row = config.GetEffectByid(id)) effects->push_back(row);
 
     // An effect gives way to an earlier one of its type with a strictly higher priority.
-    for (size_t a = effects.size(); a-- > 1;)
+    for (size_t a = effects->size(); a-- > 1;)
         for (size_t b = 0; b < a; ++b)
-            if (effects[b]->Type == effects[a]->Type && effects[b]->Priority > effects[a]->Priority) {
-                effects.erase(effects.begin() + static_cast<std::ptrdiff_t>(a));
+            if ((*effects)[b]->Type == (*effects)[a]->Type && (*effects)[b]->Priority > (*effects)[a]->Priority) {
+                effects->erase(effects->begin() + static_cast<std::ptrdiff_t>(a));
                 break;
             }
 
-    UnitEffects shown;
     bool sheep = false;
-    for (const table::EffectDefine* e : effects) {
+    for (const table::EffectDefine* e : *effects) {
+        sheep = sheep || e->Sheep;
+        if (e->EffectName.size() != e->AttachPos.size()) BattleLog::LogError("effectName.count != attachPos.count");
+    }
+    Sheep(sheep);
+    // What the view shows is made only for a unit that has one (the sheep shape may have given it
+    // a new one).
+    if (!unit->View) return;
+    UnitEffects shown;
+    for (const table::EffectDefine* e : *effects) {
         if (!e->EffectColor.empty()) shown.Color = e->EffectColor;
         shown.StopAnim = shown.StopAnim || e->StopAnim;
         shown.Gray = shown.Gray || e->Gray;
         shown.Hide = shown.Hide || e->Hide;
         shown.Mushroom = shown.Mushroom || e->Mushroom;
-        sheep = sheep || e->Sheep;
         for (size_t i = 0; i + 1 < e->ReplaceAnim.size(); i += 2)
             shown.ReplaceAnim[e->ReplaceAnim[i]] = e->ReplaceAnim[i + 1];
-        if (!e->OverlayNode.empty()) {
-            const auto layer = layers.find(e->id);
-            if (layer != layers.end()) shown.OverlayNodes[e->OverlayNode] = layer->second;
-        }
-        if (e->EffectName.size() != e->AttachPos.size()) {
-            BattleLog::LogError("effectName.count != attachPos.count");
-            continue;
-        }
+        if (!e->OverlayNode.empty())
+            for (const auto& [id, count] : *layers)
+                if (id == e->id) shown.OverlayNodes[e->OverlayNode] = count;
+        if (e->EffectName.size() != e->AttachPos.size()) continue;
         for (size_t i = 0; i < e->EffectName.size(); ++i)
             shown.Effects.emplace_back(e->AttachPos[i], battle->HeroFeature->ReplaceEffect(e->EffectName[i]));
     }
-    Sheep(sheep);
-    if (unit->View) unit->View->AttachEffect(shown);
+    unit->View->AttachEffect(shown);
 }
 
 void BuffManager::Sheep(bool sheep) {

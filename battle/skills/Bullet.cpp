@@ -1,8 +1,11 @@
 #include "battle/skills/Bullet.h"
 
+#include <algorithm>
+
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/skills/ActiveSkill.h"
@@ -63,6 +66,12 @@ void Bullet::Report(const std::vector<Unit*>& units, int32_t jumpCount) {
     activeSkill->DispatchBulletHit(this, units, jumpCount);
 }
 
+void Bullet::ReportOne(Unit* unit, int32_t jumpCount) {
+    ScratchList<Unit*> units;
+    units->push_back(unit);
+    Report(*units, jumpCount);
+}
+
 FixVector3 Bullet::HitPos(const Unit& unit) const { return unit.Prop->GetHitPos(bulletDefine->HitPoint); }
 
 void Bullet::LogFile(std::string_view line) const { battle->BattleLog->LogFile(line); }
@@ -75,12 +84,25 @@ table::TargetArgs Bullet::BounceArgs() const {
 }
 
 std::vector<Unit*> Bullet::Search(const table::TargetArgs& args, Unit* option, FixVector2 firePos) const {
-    const std::vector<Unit*> options{option};
-    return TargetSearch::FindTarget(*battle, host, args, activeSkill->Level, &options, false, firePos);
+    ScratchList<Unit*> options;
+    options->push_back(option);
+    return TargetSearch::FindTarget(*battle, host, args, activeSkill->Level, &*options, false, firePos);
+}
+
+Unit* Bullet::FirstUnknown(const table::TargetArgs& args, Unit* option, FixVector2 firePos,
+                           const std::vector<Unit*>& known) const {
+    ScratchList<Unit*> options;
+    options->push_back(option);
+    ScratchList<Unit*> found;
+    TargetSearch::FindTargetInto(*found, *battle, host, args, activeSkill->Level, &*options, false, firePos);
+    for (Unit* u : *found)
+        if (std::find(known.begin(), known.end(), u) == known.end()) return u;
+    return nullptr;
 }
 
 std::vector<Unit*> Bullet::Unknown(const std::vector<Unit*>& found, const std::vector<Unit*>& known) {
     std::vector<Unit*> left;
+    left.reserve(found.size());
     for (Unit* u : found) {
         bool seen = false;
         for (const Unit* k : known) seen = seen || k == u;

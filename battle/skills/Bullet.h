@@ -82,6 +82,8 @@ protected:
     void ReturnFlightModel();
     void ShowDeathEffect();
     void Report(const std::vector<Unit*>& units, int32_t jumpCount);
+    // Report of one unit, through a borrowed list.
+    void ReportOne(Unit* unit, int32_t jumpCount);
     // The target's hit position for the row's hit point.
     FixVector3 HitPos(const Unit& unit) const;
     void LogFile(std::string_view line) const;
@@ -92,6 +94,10 @@ protected:
     std::vector<Unit*> Search(const table::TargetArgs& args, Unit* option, FixVector2 firePos) const;
     // The units of found that are not in known, in order.
     static std::vector<Unit*> Unknown(const std::vector<Unit*>& found, const std::vector<Unit*>& known);
+    // The first unit of Search's list that is not in known, or none: a bounce's next target,
+    // found in a borrowed list.
+    Unit* FirstUnknown(const table::TargetArgs& args, Unit* option, FixVector2 firePos,
+                       const std::vector<Unit*>& known) const;
     static void WriteUnits(BattleStateWriter& writer, std::string_view name, const std::vector<Unit*>& units);
 
     bool isDead = false;

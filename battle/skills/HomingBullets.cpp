@@ -11,7 +11,7 @@
 
 void EmptyBullet::Update() {
     // The skill sees the hit before its FirePos moves to the target.
-    Report({target}, 0);
+    ReportOne(target, 0);
     OnHit(HitPos(*target));
     isDead = true;
 }
@@ -32,13 +32,13 @@ void TraceBullet::Update() {
     if (bulletDefine->BulletParam.Speed == Fix64::Zero && !hit) {
         // A bullet that does not fly reports its hit at once, then OnHit; the step goes on.
         hit = true;
-        Report({target}, 0);
+        ReportOne(target, 0);
         OnHit(fp);
     }
     if (s.arrives) {
         Pos(fp);
         OnHit(fp);
-        Report({target}, 0);
+        ReportOne(target, 0);
         Destroy();
         LogFile("traceBullet hit");
         return;
@@ -86,12 +86,9 @@ void SpringBullet::Update() {
 void SpringBullet::Hit(FixVector3 targetPos) {
     Pos(targetPos);
     OnHit(targetPos);
-    Report({target}, jumpCount);
+    ReportOne(target, jumpCount);
     if (jumpCount < static_cast<int32_t>(bulletDefine->BulletParam.JumpCount)) {
-        const std::vector<Unit*> left =
-            Unknown(Search(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos())), targets);
-        if (!left.empty()) {
-            Unit* next = left.front();
+        if (Unit* next = FirstUnknown(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets)) {
             // The bounce model shows at once, whatever the row's delay.
             ReturnFlightModel();
             if (const std::string* name = ModelName(1)) bulletTr = Fx().SpawnEffectObject("Effect", *name, pos);

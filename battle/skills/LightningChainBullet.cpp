@@ -1,5 +1,6 @@
 #include "battle/skills/LightningChainBullet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -22,13 +23,18 @@ constexpr int32_t kLaserBuffID = 12404201;
 void LightningChainBullet::Build() {
     targets.clear();
     ChainList.clear();
+    // The first strike and the jumps, in one buffer each (a hint only: a large count grows them).
+    const auto strikes =
+        static_cast<size_t>(std::clamp(static_cast<int32_t>(bulletDefine->BulletParam.JumpCount), 0, 15)) + 1;
+    targets.reserve(strikes);
+    ChainList.reserve(strikes);
     targetArgs = BounceArgs();
     targetArgs.Rule = table::TargetRule::All;
     targetArgs.Center = table::TargetType::Target;
     CreateOneLightning(host, target, true);
     targets.push_back(target);
     // Inside the bullet's creation: the bullet is not listed yet.
-    Report({target}, 0);
+    ReportOne(target, 0);
     ScheduleJump();
     std::shared_ptr<Bullet> self = shared_from_this();
     battle->BattleTimer->TimeOut(bulletDefine->LifeTime,
@@ -42,12 +48,15 @@ void LightningChainBullet::ScheduleJump() {
 }
 
 void LightningChainBullet::CreateOneLightning(Unit* source, Unit* next, bool first) {
-    std::string m0 = ModelName(0) ? *ModelName(0) : std::string();
-    std::string m1 = ModelName(1) ? *ModelName(1) : std::string();
+    // The row's names are read in place; only the laser's are made.
+    std::string_view m0 = ModelName(0) ? std::string_view(*ModelName(0)) : std::string_view();
+    std::string_view m1 = ModelName(1) ? std::string_view(*ModelName(1)) : std::string_view();
+    std::string laserName;
     if (bulletDefine->id == kLaserBulletID && host->BuffManager) {
         const auto* laser = dynamic_cast<const Buff*>(host->BuffManager->GetBuff(kLaserBuffID));
         if (laser && !laser->IsDead) {
-            m0 = m1 = "laser" + std::to_string(BattleFunc::Clamp(laser->OverlayCount(), 1, 4));
+            laserName = "laser" + std::to_string(BattleFunc::Clamp(laser->OverlayCount(), 1, 4));
+            m0 = m1 = laserName;
         }
     }
     const FixVector3 start = first ? source->Prop->AttackPos() : HitPos(*source);
@@ -79,14 +88,12 @@ void LightningChainBullet::OnHit(FixVector3 firePos) {
 void LightningChainBullet::LightningJump() {
     if (jumpCount >= static_cast<int32_t>(bulletDefine->BulletParam.JumpCount)) return;
     // Centred on the unit struck last, where it stands now.
-    const std::vector<Unit*> left =
-        Unknown(Search(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos())), targets);
-    if (left.empty()) return;
-    Unit* next = left.front();
+    Unit* next = FirstUnknown(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets);
+    if (!next) return;
     targets.push_back(next);
     CreateOneLightning(target, next, false);
     ++jumpCount;
-    Report({next}, jumpCount);
+    ReportOne(next, jumpCount);
     ScheduleJump();
 }
 

@@ -7,6 +7,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/skills/Actions.h"
 #include "battle/skills/PassiveSkillKinds.h"
@@ -35,8 +36,10 @@ void AlertSkill::OnUpdateAction() {
     // Only the skill's dead flag ends the chain; the action's own flag and the cooldown are not read.
     if (unit->IsDead || passiveSkill->IsDead) return;
     battle->BattleTimer->TimeOut(ActionDefine->UpdateInterval, [this] { OnUpdateAction(); });
-    const std::vector<Unit*> found = Area(*this);
-    for (Unit* u : found) {
+    // Found into a borrowed list and copied into InRange, whose buffer stays.
+    ScratchList<Unit*> found;
+    TargetSearch::FindTargetInto(*found, *battle, unit, *TargetArgs, Level, nullptr, true, FixVector2());
+    for (Unit* u : *found) {
         if (std::find(InRange.begin(), InRange.end(), u) != InRange.end()) continue;
         // One buff per tick, however many entered.
         const int32_t buff = ActionDefine->ActionArgs1.empty() ? 0 : IntOf(ActionDefine->ActionArgs1[0]);
@@ -44,11 +47,11 @@ void AlertSkill::OnUpdateAction() {
         break;
     }
     const int32_t second = IntOf(ActionArgs[2]);
-    if (!found.empty() && second != 0) {
+    if (!found->empty() && second != 0) {
         // A missing action is logged by the lookup; the area is still remembered below.
         if (auto* other = dynamic_cast<PassiveSkillAction*>(unit->GetPassiveSkillActionByID(second))) other->DoAction();
     }
-    InRange = found;
+    CopyKeepingRoom(InRange, *found);
 }
 
 void AlertSkill::WriteSyncState(BattleStateWriter& w) const {

@@ -6,8 +6,17 @@
 //
 //   ScratchList<Unit*> found;
 //   TargetSearch::FindTargetInto(*found, ...);
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+// `to` made a copy of `from`, growing its buffer at least twofold (and to 16 at first) when it is
+// too small: a copy assignment grows it to the exact size, again at every larger list.
+template <class T>
+void CopyKeepingRoom(std::vector<T>& to, const std::vector<T>& from) {
+    if (to.capacity() < from.size()) to.reserve(std::max({from.size(), 2 * to.capacity(), size_t{16}}));
+    to.assign(from.begin(), from.end());
+}
 
 template <class T>
 class ScratchList {

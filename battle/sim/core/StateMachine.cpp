@@ -1,5 +1,6 @@
 #include "battle/sim/core/StateMachine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/Format.h"
@@ -27,17 +28,17 @@ std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, co
     }
 
     std::unique_ptr<StateMachine> fsm(new StateMachine());
-    for (const StateEnumValue& v : values) fsm->valueNames.emplace(v.value, v.name);
+    fsm->states.reserve(values.size());
     for (const StateEnumValue& v : values) {
         const std::string className = std::string(v.name) + "State";
         std::unique_ptr<IState> state = registry.Make(className);
         if (!state) throw KeyNotFoundError(className);
         state->fsm = fsm.get();
         state->OnInit(args);
-        IState* raw = state.get();
-        if (!fsm->stateClassMap.emplace(v.value, std::move(state)).second)
+        // Sorted: a repeated value follows its first.
+        if (!fsm->states.empty() && fsm->states.back().value == v.value)
             throw ArgumentError(base::Format("An item with the same key has already been added. Key: {0}", v.value));
-        fsm->classStateMap.emplace(raw, v.value);
+        fsm->states.push_back(Entry{v.value, v.name, std::move(state)});
     }
     return fsm;
 }
@@ -58,11 +59,17 @@ bool StateMachine::ChangeState(int32_t state, const StateArgs& args) {
 
 void StateMachine::ForceChangeState(int32_t state, const StateArgs& args) { ChangeState(state, true, args); }
 
+const StateMachine::Entry* StateMachine::Find(int32_t state) const {
+    const auto it = std::lower_bound(states.begin(), states.end(), state,
+                                     [](const Entry& e, int32_t value) { return e.value < value; });
+    return it != states.end() && it->value == state ? &*it : nullptr;
+}
+
 void StateMachine::ChangeState(int32_t state, bool force, const StateArgs& args) {
     if (Pause) return;
-    const auto it = stateClassMap.find(state);
-    if (it == stateClassMap.end()) throw std::runtime_error("no state with name " + ValueName(state));
-    IState* target = it->second.get();
+    const Entry* entry = Find(state);
+    if (!entry) throw std::runtime_error("no state with name " + ValueName(state));
+    IState* target = entry->state.get();
     if (target == currentState && !force) return;
     PrevState = currentState;
     if (currentState) currentState->OnExit();
@@ -87,14 +94,37 @@ void StateMachine::Fire(std::string_view triggerName, const StateArgs& args) {
 }
 
 void StateMachine::Configure(const std::vector<Trigger>& triggers) {
-    if (!triggerMap) triggerMap.emplace();
+    // Every unit of a kind configures the same list: its map is made once per thread and shared.
+    struct Made {
+        std::vector<Trigger> triggers;
+        std::shared_ptr<const TriggerMap> map;
+    };
+    thread_local std::vector<Made> made;
+    constexpr size_t kMadeLimit = 32;
+    const auto same = [&triggers](const std::vector<Trigger>& other) {
+        if (other.size() != triggers.size()) return false;
+        for (size_t i = 0; i < other.size(); ++i)
+            if (other[i].name != triggers[i].name || other[i].from != triggers[i].from || other[i].to != triggers[i].to)
+                return false;
+        return true;
+    };
+    const bool fresh = !triggerMap;
+    if (fresh)
+        for (const Made& m : made)
+            if (same(m.triggers)) {
+                triggerMap = m.map;
+                return;
+            }
+    auto map = fresh ? std::make_shared<TriggerMap>() : std::make_shared<TriggerMap>(*triggerMap);
     for (const Trigger& t : triggers) {
-        TriggerState& ts = (*triggerMap)[t.name];
+        TriggerState& ts = (*map)[t.name];
         bool known = false;
         for (const int32_t from : ts.fromStates) known = known || from == t.from;
         if (!known) ts.fromStates.push_back(t.from);
         ts.toState = t.to;
     }
+    triggerMap = std::move(map);
+    if (fresh && made.size() < kMadeLimit) made.push_back(Made{triggers, triggerMap});
 }
 
 void StateMachine::Configure(const std::vector<UpdateRate>& updateRates) {
@@ -130,18 +160,18 @@ int32_t StateMachine::CurrentState() const {
 }
 
 IState* StateMachine::GetState(int32_t state) const {
-    const auto it = stateClassMap.find(state);
-    if (it == stateClassMap.end()) ThrowMissingKey(state);
-    return it->second.get();
+    const Entry* entry = Find(state);
+    if (!entry) ThrowMissingKey(state);
+    return entry->state.get();
 }
 
 void StateMachine::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("States", stateClassMap.size());
+    w.BeginList("States", states.size());
     size_t i = 0;
-    for (const auto& [value, state] : stateClassMap) {
-        w.BeginElement(ValueName(value), i++);
-        w.Int("value", value);
-        state->WriteSyncState(w);
+    for (const Entry& e : states) {
+        w.BeginElement(e.name, i++);
+        w.Int("value", e.value);
+        e.state->WriteSyncState(w);
         w.End();
     }
     w.End();
@@ -163,8 +193,8 @@ void StateMachine::Dispose() {
 }
 
 std::string StateMachine::ValueName(int32_t state) const {
-    const auto it = valueNames.find(state);
-    return it != valueNames.end() ? std::string(it->second) : std::to_string(state);
+    const Entry* entry = Find(state);
+    return entry ? std::string(entry->name) : std::to_string(state);
 }
 
 void StateMachine::DispatchStateChanged(int32_t state) {

@@ -101,8 +101,8 @@ public:
     // The value's state object when it is a T, else null.
     template <class T>
     T* GetState(int32_t state) const {
-        const auto it = stateClassMap.find(state);
-        return it == stateClassMap.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+        const Entry* e = Find(state);
+        return e ? dynamic_cast<T*>(e->state.get()) : nullptr;
     }
 
     // OnExit of the current state (nothing without one); the states stay.
@@ -124,15 +124,23 @@ private:
     UpdateRate* RateOf(int32_t state);
     void DispatchStateChanged(int32_t state);
 
-    std::map<int32_t, std::unique_ptr<IState>> stateClassMap;
-    // Lookup only, never iterated.
-    std::unordered_map<const IState*, int32_t> classStateMap;  // determinism: lookup only, never iterated
-    std::optional<std::map<std::string, TriggerState, std::less<>>> triggerMap;
+    // The states in ascending value order with the values' names, one list made once per unit
+    // (a handful of states: a search of the sorted list beats the map's nodes).
+    struct Entry {
+        int32_t value;
+        std::string_view name;
+        std::unique_ptr<IState> state;
+    };
+    std::vector<Entry> states;
+    const Entry* Find(int32_t state) const;
+    using TriggerMap = std::map<std::string, TriggerState, std::less<>>;
+    // Never changed in place: machines configured with the same list share one map, and a later
+    // Configure gives the machine its own changed copy.
+    std::shared_ptr<const TriggerMap> triggerMap;
     std::optional<std::map<int32_t, UpdateRate>> updateRateMap;
     IState* currentState = nullptr;
     int32_t currentValue = 0;  // the value of currentState (read by CurrentState every frame)
     // The current state's update rate, none without one: looked up at each change (the map's
     // entries stay where they are once configured).
     UpdateRate* currentRate = nullptr;
-    std::map<int32_t, std::string_view> valueNames;
 };

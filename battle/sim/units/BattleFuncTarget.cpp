@@ -489,9 +489,11 @@ void Search::TwoCircle(std::vector<Unit*>& targets, const std::vector<Unit*>* op
 std::vector<Unit*> BattleFunc::FindTarget(UnitBattle& battle, Unit* source, const table::TargetArgs& targetArgs,
                                           int32_t level, const std::vector<Unit*>* optionTargets, bool addRangeBuff,
                                           FixVector2 firePos, SRandom* random) {
-    std::vector<Unit*> targets;
-    FindTargetInto(targets, battle, source, targetArgs, level, optionTargets, addRangeBuff, firePos, random);
-    return targets;
+    // Found into a borrowed list and handed back in one buffer of the found size (none when
+    // nothing is found), instead of the growth steps of a fresh list.
+    ScratchList<Unit*> found;
+    FindTargetInto(*found, battle, source, targetArgs, level, optionTargets, addRangeBuff, firePos, random);
+    return std::vector<Unit*>(found->begin(), found->end());
 }
 
 void BattleFunc::FindTargetInto(std::vector<Unit*>& targets, UnitBattle& battle, Unit* source,

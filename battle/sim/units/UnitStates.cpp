@@ -40,11 +40,15 @@ void StandState::OnInit(const StateArgs& args) {
 void StandState::OnEnter(const StateArgs&) {
     // The two-frame timer is not cancelled when the state is left: PlayAnim checks the state.
     battle->BattleTimer().TimeOut(BattleDefine::FrameLen * 2, [this] { PlayAnim(); });
-    m_cdChanged = unit->OnNormalAttackCDChanged.Subscribe([this] { PlayAnim(); });
+    m_entered = true;
+    if (!m_cdChanged.Active())
+        m_cdChanged = unit->OnNormalAttackCDChanged.Subscribe([this] {
+            if (m_entered) PlayAnim();
+        });
     battle->BattleLog().LogFileUnit(unit->Prop->ID, "enter idle");
 }
 
-void StandState::OnExit() { m_cdChanged.Reset(); }
+void StandState::OnExit() { m_entered = false; }
 
 void StandState::PlayAnim() {
     if (unit->Fsm && unit->Fsm->CurrentClassState() != this) return;
@@ -72,7 +76,8 @@ void StandState::OnUpdate() {
     }
     for (ActiveSkillBase* skill : activeSkills) {
         if (!skill->IsValid(false)) continue;
-        fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), StateArgs{std::any(skill)});
+        m_castArgs[0] = skill;
+        fsm->ChangeState(static_cast<int32_t>(TowerState::Skill), m_castArgs);
         return;
     }
 }

@@ -8,6 +8,7 @@
 // Argument 0 of the skill state's OnEnter is the skill to cast, an ActiveSkillBase*; argument 0
 // of the hero's walk is a bool, going back; argument 1 of the dummy's state is its interval, a
 // Fix64.
+#include <any>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,7 +44,13 @@ public:
     UnitBattle* battle = nullptr;
 
 private:
+    // Subscribed at the first entry and kept: the handler acts only while the state is entered,
+    // so entering and leaving (every cast of a tower) changes no subscription.
     base::Subscription m_cdChanged;
+    bool m_entered = false;
+    // The cast's arguments, one slot reused for every cast (the machine reads them only while it
+    // enters the cast state).
+    StateArgs m_castArgs{std::any()};
 };
 
 // Stunned: plays the idle animation until "StunComplete" moves the machine on.
@@ -130,7 +137,9 @@ protected:
     FixVector2 PlanePos() const;
 
 private:
+    // Subscribed at the first entry and kept; the handler acts only while the state is entered.
     base::Subscription m_speedChanged;
+    bool m_entered = false;
 };
 
 // The sand bug's walk: it surfaces to cast its move skill every few road cells.
