@@ -127,6 +127,9 @@ void PropUnlockIcon::SetTimeShow(bool isActive) {
 
 void PropUnlockIcon::Update() {
     if (!Worker) return;
+    // The live job when it still runs (an hourglass shortens it), else the last one seen.
+    if (WorkerSysten* workers = WorkerSysten::Instance)
+        if (const WorkingModel* live = workers->GetWorkingProp(PropId)) Worker = *live;
     const int32_t now = GameTime::GameSystemTime();
     if (Slider_Upgrade) Slider_Upgrade->SetValue(Worker->LeftUpgradeTimePercent(now));
     if (Text_Time) Text_Time->SetText(Common::TimeShow(Worker->LeftUpgradeTime(now), false));

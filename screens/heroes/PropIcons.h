@@ -59,8 +59,8 @@ public:
     engine::Slot<engine::Slider> Slider_Upgrade{this, "UpgradeBar"};
     // The decorations shown while an upgrade runs.
     std::vector<engine::Ref<engine::GameObject>> UpgradeList;
-    // The running upgrade job as InitInfo found it (a copy: the worker manager's records move
-    // when its job list changes), or none.
+    // The running upgrade job as InitInfo found it, followed each frame while it runs (a copy:
+    // the worker manager's records move when its job list changes), or none.
     std::optional<WorkingModel> Worker;
 
     void InitInfo();

@@ -169,6 +169,9 @@ TEST_F(PropItemsTest, TheOwnedCellShowsPiecesTheMarkTheLastLevelOrTheRunningJob)
     kit.Step();
     EXPECT_EQ(kit.TextOf(Cell(kBomb, "Time")), Common::TimeShow(150, false));
     EXPECT_FLOAT_EQ(Unlocked(kBomb)->Slider_Upgrade->value(), 0.75f);
+    Workers()->GetWorkingProp(kBomb)->m_upgrade_time = 500;  // an hourglass shortened it
+    kit.Step();
+    EXPECT_EQ(kit.TextOf(Cell(kBomb, "Time")), Common::TimeShow(50, false));
 
     // The job over and the cell drawn again: the piece bar is back.
     Player().m_wokers.clear();
