@@ -50,6 +50,7 @@ void ScenesLoadController::Open() {
     named.TryGet("climbId", climbId, 0);
     named.TryGet("nextLevel", nextLevel, false);
     if (Text_Tips) Text_Tips->gameObject()->SetActive(true);
+    if (Bg) Bg->raycastTarget = Type != table::BattleType::Museum;
     if (Type != table::BattleType::Museum) {
         StartCoroutine(WaitForResUnLoad());
         if (TipsImage) TipsImage->Load();

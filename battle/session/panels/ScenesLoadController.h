@@ -18,6 +18,7 @@
 #include "core/ui/UIArgs.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -41,6 +42,9 @@ public:
     ScenesLoadController() = default;
     ScenesLoadController(const ScenesLoadController&) = delete;
 
+    // The cover; it takes the touches while a battle is left. As the museum map's loading cover
+    // it lets them through to the museum screen, whose own mask covers the loading.
+    engine::Slot<engine::Image> Bg{this, "Bg"};
     engine::Slot<engine::Text> Text_Tips{this, "Text_Tips"};
     engine::Slot<::TipsImage> TipsImage{this, "TipsImage"};
     table::BattleType Type = table::BattleType::None;

@@ -152,6 +152,7 @@ TEST(ScenesLoad, TheJumpByJumpIdAndBattleTypeOpensAfterTheCloseAtTimeScaleOne) {
         engine::Time::SetTimeScale(4);
         kit.Open(c.args);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        EXPECT_TRUE(kit.Switch()->Bg->raycastTarget) << "the cover takes the touches";
         kit.panels.StepSeconds(3.1);
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::ScenesLoad));
         std::vector<UIPanel> expected = {UIPanel::Main};
@@ -187,6 +188,7 @@ TEST(ScenesLoad, TheMuseumCoverShowsAMuseumTipAndNeverClosesByItself) {
     ASSERT_EQ(kit.config->MuseumTips.size(), 1u);
     EXPECT_EQ(kit.Switch()->Text_Tips->text(), Corvane::UILocalize::Get(kit.config->MuseumTips.front()->Content));
     EXPECT_EQ(kit.Switch()->TipsImage->tipsDefine, nullptr) << "no battle tip is picked";
+    EXPECT_FALSE(kit.Switch()->Bg->raycastTarget) << "the museum screen under it takes the touches";
     kit.panels.StepSeconds(10);
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::ScenesLoad));
     EXPECT_TRUE(SceneKit::Opened().empty()) << "no routine: no main screen, no jump";
