@@ -4,7 +4,6 @@
 #include <string>
 
 #include "battle/session/BattleSystem.h"
-#include "battle/session/EnterBattleTips.h"
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
 #include "battle/view/render/MapPreviewBuilder.h"
@@ -172,7 +171,6 @@ void GameApp::RegisterManagerTypes() {
     ComponentRegistry::Register<FireBaseController>("FireBaseController");
     ComponentRegistry::Register<AdsController>("AdsController");
     ComponentRegistry::Register<AliyunOssController>("AliyunOssController");
-    ComponentRegistry::Register<EnterBattleTips>("EnterBattleTips");
     OmbrelPing::RegisterType();
 }
 

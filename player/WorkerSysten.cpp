@@ -17,6 +17,7 @@
 #include "player/TechSystem.h"
 #include "protocol/meta/energy.h"
 #include "services/DataAnalytics.h"
+#include "services/sdk/SdkTrace.h"
 
 namespace {
 
@@ -107,9 +108,9 @@ void WorkerSysten::StartWorkByTech(int32_t type, int32_t upgrade_time, int32_t w
 }
 
 WorkingModel WorkerSysten::StartWorkByProp(int32_t propid, int32_t upgrade_time, int32_t worker_count) {
-    (void)propid;
-    (void)upgrade_time;
-    (void)worker_count;
+    // Nothing is kept; the ask is one line of the stand-ins' trace.
+    SdkTrace::Add("WorkerSysten.StartWorkByProp(" + std::to_string(propid) + "," + std::to_string(upgrade_time) + "," +
+                  std::to_string(worker_count) + ")");
     return {};
 }
 

@@ -69,7 +69,7 @@
     PANEL(ShowRuneUp, 54, AutoSorted, ShowRuneUpController)             \
     PANEL(PvePrepare, 55, AutoSorted, PvePrepareController)             \
     PANEL(StardustExchange, 56, AutoSorted, StardustExchangeController) \
-    LATER(ScenesLoad, 57)                                               \
+    PANEL(ScenesLoad, 57, Sorted, ScenesLoadController)                 \
     LATER(Help, 58)                                                     \
     LATER(PrepareLadder, 61)                                            \
     PANEL(Museum, 62, AutoSorted, MuseumController)                     \

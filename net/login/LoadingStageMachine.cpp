@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/session/EnterBattleTips.h"
 #include "core/ClientRoot.h"
 #include "core/Debuger.h"
 #include "core/LuaManager.h"
@@ -228,6 +229,17 @@ void LoadingStageMachine::Finish() {
     AliyunOssController::DeleteExpireLogFiles();
 }
 
+namespace {
+
+// The loading screens' tip picker, once per run, with the tips of the configuration just loaded.
+void AddBattleTips() {
+    if (EnterBattleTips::Instance || !ClientRoot::Instance) return;
+    if (engine::GameObject* root = ClientRoot::Instance->RootObject())
+        root->AddComponent<EnterBattleTips>()->LoadAllTips();
+}
+
+}  // namespace
+
 void LoadingStageMachine::LoadResources() {
     LoginManager::Funnel(LoadingStage::LoadResources, 0, "0");
     if (ResManager::Instance) {
@@ -239,6 +251,7 @@ void LoadingStageMachine::LoadResources() {
         if (!ResManager::Instance) return;
         ResManager::Instance->LoadConfig([] {
             LoginManager::Funnel(LoadingStage::LoadResources, 1, "1");
+            AddBattleTips();
             Next(LoadingStage::ChoiseServer);
         });
     };

@@ -95,7 +95,8 @@ TEST_F(ItemSystemTest, EachKindOfItemDoesWhatItsTypeSays) {
     items->AddItem(kRunePieces, 1, false);
     ASSERT_NE(TechSystem::Instance, nullptr);
     EXPECT_TRUE(TechSystem::Instance->HasTechByType(101)) << "the tower tech unlocked by its piece";
-    EXPECT_EQ(TraceOf("PropSystem."), std::vector<std::string>{"PropSystem.UpdateProps(2000100)"});
+    ASSERT_NE(PropSystem::Instance, nullptr);
+    EXPECT_NE(PropSystem::Instance->GetPropById(2000100), nullptr) << "the battle items hear of the item's piece";
     EXPECT_EQ(runeChanges, 1) << "the rune manager hears of the rune's piece";
 
     // A star hero queues its pop-up and stays in the stack.

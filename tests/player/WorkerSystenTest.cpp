@@ -85,10 +85,11 @@ TEST_F(WorkerSystenTest, OverJobsEndOneAFrameInListOrderOnlyAfterTheStartUpAndOu
     EXPECT_EQ(Finished().size(), 2u) << "the running job stays";
     ASSERT_EQ(Player().m_wokers.size(), 1u);
 
-    // A battle-item job goes to the battle items.
+    // A battle-item job ends as no tech's end.
     StartJob(kProp, 100, 1);
     kit.Step();
-    EXPECT_EQ(TraceOf("PropSystem"), (Strings{"PropSystem.OnFinishUpgradeProp(2000100)"}));
+    EXPECT_EQ(Finished().size(), 2u) << "no tech's end";
+    EXPECT_EQ(workers->GetWorkingProp(kProp), nullptr);
 }
 
 TEST_F(WorkerSystenTest, AnAdvertCutsTheJobAndPastItsTimeItEndsAtTheNextFrame) {

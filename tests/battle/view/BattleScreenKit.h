@@ -14,6 +14,7 @@
 #include <any>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,7 +69,9 @@ class BattleScreenKit {
 public:
     static inline const std::string kSample = SAMPLE_DATA_DIR;
 
-    BattleScreenKit() {
+    // `registerMore` registers further panel templates over the recorders (a panel a test needs
+    // for real) before the panels are placed.
+    explicit BattleScreenKit(const std::function<void(PanelKit&)>& registerMore = {}) {
         engine::Paths::SetStreamingAssetsPath(package.Path());
         engine::Paths::SetPersistentDataPath(persistent.Path());
         OpenRecorder::opened.clear();
@@ -85,6 +88,7 @@ public:
                                  UIPanel::BattleEndPvPReplay, UIPanel::ScenesLoad})
             panels.Register(recorded, PanelRootKind::AutoSorted,
                             [recorded](engine::UINode& root) { root.Add<OpenRecorder>()->panel = recorded; });
+        if (registerMore) registerMore(panels);
         panels.LoadPanels();
         // The tips bar with its line template, where the battle's refusals and hints show.
         engine::UINode tipsNode(panels.Find("UIRoot/SortedPanel/Tips"));

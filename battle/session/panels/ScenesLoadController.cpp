@@ -1,0 +1,107 @@
+#include "battle/session/panels/ScenesLoadController.h"
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "base/Log.h"
+#include "battle/session/panels/BattleController.h"
+#include "config/Config.h"
+#include "config/XTable.h"
+#include "core/ResManager.h"
+#include "core/UILocalize.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Waits.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "screens/main/MainController.h"
+
+namespace {
+
+// The panel's controller of that class, or nullptr (also when a test stands another in its place).
+template <class C>
+C* ControllerOf(UIPanel panel) {
+    UIManager* ui = UIManager::Instance;
+    return ui && ui->IsRegistered(panel) ? dynamic_cast<C*>(ui->GetUI(panel)) : nullptr;
+}
+
+}  // namespace
+
+void ScenesLoadController::Build(engine::UINode& root) {
+    root.Image("Bg").Stretch().Tint({0, 0, 0, 1});
+    root.Text("Text_Tips", "", 28).Size(1000, 60).Pos(0, -200).Raycast(false);
+    engine::UINode tips = root.Child("TipsImage").Pos(0, -300);
+    auto* tip = tips.Add<::TipsImage>();
+    tip->Text_Tips = tips.Text("Text").Get<engine::Text>();
+    tip->Image = tips.Child("Picture").Active(false).Add<engine::RawImage>();
+}
+
+void ScenesLoadController::Open() {
+    UIController::Open();
+    engine::Time::SetTimeScale(1);
+    const UIArgs& named = args.named;
+    named.TryGet("type", Type, table::BattleType::None);
+    named.TryGet("jumpId", JumpId, 0);
+    named.TryGet("pveId", pveId, 0);
+    named.TryGet("heroId", heroId, 0);
+    named.TryGet("climbId", climbId, 0);
+    named.TryGet("nextLevel", nextLevel, false);
+    if (Text_Tips) Text_Tips->gameObject()->SetActive(true);
+    if (Bg) Bg->raycastTarget = Type != table::BattleType::Museum;
+    if (Type != table::BattleType::Museum) {
+        StartCoroutine(WaitForResUnLoad());
+        if (TipsImage) TipsImage->Load();
+        return;
+    }
+    const auto& config = ResManager::Config;
+    const table::TipsDefine* museum = config ? config->GetMuseumTips() : nullptr;
+    if (!museum) base::LogWarning("ScenesLoad: no museum tips in the configuration");
+    if (Text_Tips) Text_Tips->SetText(museum ? Corvane::UILocalize::Get(museum->Content) : std::string());
+}
+
+void ScenesLoadController::Close() {
+    UIController::Close();
+    if (auto* main = ControllerOf<MainController>(UIPanel::Main)) main->FadeIn();
+}
+
+engine::Routine ScenesLoadController::WaitForResUnLoad() {
+    co_await engine::WaitForSeconds(kUnloadWait);
+    if (auto* screen = ControllerOf<BattleController>(UIPanel::Battle)) screen->CleanBattle(true);
+    if (PveSystem::Instance) PveSystem::Instance->SetMapVisible(true);
+    UIManager::Open(UIPanel::Main);
+    co_await engine::WaitForSeconds(kMainWait);
+    UIManager::Close(UIPanel::ScenesLoad);
+    Jump();
+}
+
+void ScenesLoadController::Jump() const {
+    if (JumpId == kJumpHero) {
+        UIManager::Open(UIPanel::InfoHero, {std::any(heroId), std::any(), std::any(false)});
+        return;
+    }
+    if (JumpId == kJumpTech) {
+        UIManager::Open(UIPanel::Tech);
+        return;
+    }
+    if (JumpId != 0) return;
+    switch (Type) {
+        case table::BattleType::Pvp: UIManager::Open(UIPanel::Pvp); break;
+        case table::BattleType::ClimbingTower:
+            if (nextLevel) {
+                auto bag = std::make_shared<XTable>();
+                bag->Set("type", static_cast<int32_t>(table::BattleType::ClimbingTower));
+                bag->Set("level", climbId + 1);
+                UIManager::Open(UIPanel::Pve, {std::any(bag)});
+            } else {
+                UIManager::Open(UIPanel::PrepareClimb);
+            }
+            break;
+        case table::BattleType::EndlessLadder: UIManager::Open(UIPanel::PrepareLadder); break;
+        case table::BattleType::Endless: UIManager::Open(UIPanel::PveBranch, {std::any(pveId)}); break;
+        case table::BattleType::DailyZone: UIManager::Open(UIPanel::DailyEvent); break;
+        default: break;
+    }
+}
