@@ -1,0 +1,170 @@
+// The test battles' HUD page on the battle screen's kit: real sides of a sample set-up loaded
+// through the loading panel with the test flag, the console present and watched; the damage
+// panel's window on its own numbers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "battle/session/BattleScores.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Unit.h"
+#include "battle/view/hud/BattleTest.h"
+#include "config/gen/TableRecords.h"
+#include "core/UILocalize.h"
+#include "devtools/console/GMSystem.h"
+#include "engine/Transform.h"
+#include "support/ui/TipsLine.h"
+#include "tests/battle/view/BattleScreenKit.h"
+
+namespace {
+
+class TestHud : public ::testing::Test {
+protected:
+    TestHud() {
+        gm = kit.panels.root()->AddComponent<GMSystem>();
+        gm->onCommand = [this](const std::string& name, const std::vector<console::Value>& args) {
+            const auto* amount = args.empty() ? nullptr : std::get_if<int32_t>(&args[0]);
+            commands.push_back(name + (amount ? " " + std::to_string(*amount) : ""));
+        };
+    }
+    // Loads campaign-1011 as a test battle of the given kind.
+    bool LoadTest(bool useDefenseAI, table::BattleType type = table::BattleType::Pve) {
+        auto info = kit.Setup("campaign-1011");
+        info->IsTest = true;
+        info->UseDefenseAI = useDefenseAI;
+        info->BattleType = type;
+        return kit.Load(info);
+    }
+    ::BattleTest& Page() { return *kit.Screen().BattleTest; }
+    // The shown skill icons, in order.
+    std::vector<BattleTestUnitSkillIcon*> ShownIcons() {
+        std::vector<BattleTestUnitSkillIcon*> out;
+        engine::Transform* nodes = Page().UnitSkillNodes->transform();
+        for (int32_t i = 0; i < nodes->childCount(); ++i)
+            if (nodes->GetChild(i)->gameObject()->activeSelf())
+                out.push_back(nodes->GetChild(i)->gameObject()->GetComponent<BattleTestUnitSkillIcon>());
+        return out;
+    }
+
+    testsupport::BattleScreenKit kit;
+    GMSystem* gm = nullptr;
+    std::vector<std::string> commands;
+};
+
+TEST_F(TestHud, TheAutomaticPlayersSideGetsLifeAndASideByHandTheShortcut) {
+    ASSERT_TRUE(LoadTest(true));
+    EXPECT_TRUE(Page().gameObject()->activeSelf());
+    EXPECT_EQ(commands, std::vector<std::string>{"AddLife 10000"});
+    EXPECT_EQ(Page().battle, &kit.Own());
+
+    commands.clear();
+    ASSERT_TRUE(LoadTest(false));
+    EXPECT_EQ(commands, (std::vector<std::string>{"AddGold 1000000000", "AddLife 1000000", "AddMP 100000"}));
+}
+
+TEST_F(TestHud, APvpOrUntestedBattleKeepsThePageHiddenAndRunsNoCommand) {
+    auto own = kit.Setup("pvp-robot-pair", 0);
+    auto other = kit.Setup("pvp-robot-pair", 1);
+    own->IsTest = true;
+    ASSERT_TRUE(kit.Load(own, other));
+    EXPECT_FALSE(Page().gameObject()->activeSelf());
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(Page().battle, nullptr);
+
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    EXPECT_FALSE(Page().gameObject()->activeSelf());
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(TestHud, TheScoreIsShownOnlyForADifficultyZeroCheckPointAndRefreshedEitherWay) {
+    ASSERT_TRUE(LoadTest(true));
+    // No campaign check point is current: hidden, yet refreshed.
+    EXPECT_FALSE(Page().m_text_score->gameObject()->activeSelf());
+    kit.panels.Step();
+    EXPECT_EQ(Page().m_text_score->text(), std::to_string(BattleScores::InBattleScore(kit.Own())));
+
+    const table::CheckPointDefine* zero = nullptr;
+    for (const auto& row : kit.config->CheckPoint)
+        if (row.Difficult == 0) zero = &row;
+    ASSERT_NE(zero, nullptr);
+    kit.battles->m_check_point_battle = zero;
+    ASSERT_TRUE(LoadTest(true));
+    EXPECT_TRUE(Page().m_text_score->gameObject()->activeSelf());
+}
+
+TEST_F(TestHud, ASelectionShowsOneIconPerActiveSkillReusingTheFirstAndANormalAttackReadsItsWord) {
+    ASSERT_TRUE(LoadTest(true));
+    Unit* hero = kit.Own().Hero;
+    ASSERT_NE(hero, nullptr);
+    // Five skills: the hero's own and four more rows of the table.
+    for (const auto& row : kit.config->ActiveSkill) {
+        if (hero->ActiveSkills.size() >= 5) break;
+        if (!hero->GetActiveSkillByID(row.id)) hero->AddActiveSkill(row.id, 1, false);
+    }
+    ASSERT_EQ(hero->ActiveSkills.size(), 5u);
+    Page().SelectUnit(hero);
+    std::vector<BattleTestUnitSkillIcon*> icons = ShownIcons();
+    ASSERT_EQ(icons.size(), hero->ActiveSkills.size());
+    for (size_t i = 0; i < icons.size(); ++i) {
+        ASSERT_NE(icons[i], nullptr);
+        EXPECT_EQ(icons[i]->activeSkill, hero->ActiveSkills[i]);
+        EXPECT_EQ(icons[i]->unit, hero);
+        const ActiveSkillBase* skill = hero->ActiveSkills[i];
+        EXPECT_EQ(icons[i]->Name->text(), skill->IsNormalAttack()
+                                              ? std::string("普攻")
+                                              : Corvane::UILocalize::Get(skill->ActiveSkillDefine->Name));
+    }
+    // A unit with fewer skills: the first icons reused, the others hidden.
+    const std::vector<ActiveSkillBase*> all = hero->ActiveSkills;
+    hero->ActiveSkills.resize(3);
+    Page().SelectUnit(hero);
+    hero->ActiveSkills = all;
+    std::vector<BattleTestUnitSkillIcon*> after = ShownIcons();
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(after[i], icons[i]);
+    EXPECT_EQ(Page().UnitSkillNodes->transform()->childCount(), static_cast<int32_t>(icons.size()));
+}
+
+TEST_F(TestHud, ACastWithoutATargetShowsTheRedTipAndLeavesTheUnitAlone) {
+    ASSERT_TRUE(LoadTest(true));
+    Unit* hero = kit.Own().Hero;
+    ASSERT_TRUE(kit.Own().Monsters.empty());
+    Page().SelectUnit(hero);
+    std::vector<BattleTestUnitSkillIcon*> icons = ShownIcons();
+    ASSERT_FALSE(icons.empty());
+    const int32_t state = hero->Fsm->CurrentState();
+    ASSERT_TRUE(kit.panels.Click(*icons[0]->gameObject()));
+    EXPECT_EQ(testsupport::RootRedTips(), std::vector<std::string>{"技能需要一个目标"});
+    EXPECT_EQ(hero->Fsm->CurrentState(), state);
+}
+
+TEST(TestDamagePanel, TheRateIsTheWindowsTotalOverItsAgeAndAQuietWindowCloses) {
+    BattleTestDamagePanel panel;
+    panel.Tick(0.5f);
+    panel.Damage(Fix64(100));
+    EXPECT_FLOAT_EQ(panel.dpsValue, 100.0f);
+    panel.Tick(1.5f);
+    panel.Damage(Fix64(200));
+    EXPECT_FLOAT_EQ(panel.totalDamageValue, 300.0f);
+    EXPECT_FLOAT_EQ(panel.dpsValue, 150.0f);
+    EXPECT_FLOAT_EQ(panel.lastDamageValue, 200.0f);
+    // 7.0 s is exactly 5 s after the last hit: the window stays.
+    panel.Tick(5.0f);
+    EXPECT_FLOAT_EQ(panel.totalDamageValue, 300.0f);
+    panel.Tick(0.01f);
+    EXPECT_FLOAT_EQ(panel.totalDamageValue, 0.0f);
+    EXPECT_FLOAT_EQ(panel.lastDamageValue, 0.0f);
+    EXPECT_FLOAT_EQ(panel.time, 0.0f);
+    EXPECT_FLOAT_EQ(panel.dpsValue, 150.0f);
+    // A fraction of a point keeps its float value.
+    panel.Damage(Fix64::FromRaw(12 * 4096 + 2048));
+    EXPECT_FLOAT_EQ(panel.lastDamageValue, 12.5f);
+}
+
+}  // namespace
