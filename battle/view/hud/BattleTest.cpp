@@ -109,11 +109,13 @@ void BattleTest::Build(engine::UINode& root) {
     root.Add<BattleTest>();
     root.Child("BattleWavePlate").Active(false);
     root.Text("Score");
-    engine::UINode icons = root.Child("UnitSkillNodes");
+    engine::UINode icons = root.Child("UnitSkillNodes").Pos(0, -300);
     engine::UINode icon = icons.Button("SkillIcon").Active(false);
     icon.Add<BattleTestUnitSkillIcon>();
     icon.Image("Icon");
     icon.Text("Name");
+    engine::UINode options = root.Child("BattleTestOption").Pos(400, 200);
+    ::BattleTestOption::Build(options);
 }
 
 void BattleTest::Init(BattleController& screen) {
@@ -137,6 +139,7 @@ void BattleTest::Init(BattleController& screen) {
     const bool campaign = battles && battles->m_battle_type == table::BattleType::Pve &&
                           battles->m_check_point_battle && battles->m_check_point_battle->Difficult == 0;
     if (m_text_score) m_text_score->gameObject()->SetActive(campaign);
+    if (BattleTestOption) BattleTestOption->Init(battle, this);
 }
 
 void BattleTest::Update() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Fix64.h"
+#include "battle/view/hud/BattleTestOption.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Slot.h"
@@ -103,6 +104,7 @@ public:
     engine::Slot<engine::Text> m_text_score{this, "Score", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> UnitSkillNodes{this, "UnitSkillNodes", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> SkillIcon{this, "UnitSkillNodes/SkillIcon", engine::SlotKind::Optional};
+    engine::Slot<::BattleTestOption> BattleTestOption{this, "BattleTestOption", engine::SlotKind::Optional};
     BattleController* battleController = nullptr;
     Battle* battle = nullptr;
     // The unit picked last (its icons stay until another is picked).

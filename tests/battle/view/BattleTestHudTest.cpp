@@ -10,11 +10,15 @@
 #include "base/Log.h"
 #include "battle/session/BattleScores.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/sim/units/UnitStateTypes.h"
 #include "battle/view/hud/BattleTest.h"
+#include "battle/view/input/BattleInput.h"
 #include "config/gen/TableRecords.h"
 #include "core/UILocalize.h"
 #include "devtools/console/GMSystem.h"
@@ -108,6 +112,8 @@ TEST_F(TestHud, ASelectionShowsOneIconPerActiveSkillReusingTheFirstAndANormalAtt
         if (!hero->GetActiveSkillByID(row.id)) hero->AddActiveSkill(row.id, 1, false);
     }
     ASSERT_EQ(hero->ActiveSkills.size(), 5u);
+    // The icons show in manual mode.
+    Page().BattleTestOption->AutoAttack->SetIsOn(false);
     Page().SelectUnit(hero);
     std::vector<BattleTestUnitSkillIcon*> icons = ShownIcons();
     ASSERT_EQ(icons.size(), hero->ActiveSkills.size());
@@ -135,6 +141,7 @@ TEST_F(TestHud, ACastWithoutATargetShowsTheRedTipAndLeavesTheUnitAlone) {
     ASSERT_TRUE(LoadTest(true));
     Unit* hero = kit.Own().Hero;
     ASSERT_TRUE(kit.Own().Monsters.empty());
+    Page().BattleTestOption->AutoAttack->SetIsOn(false);
     Page().SelectUnit(hero);
     std::vector<BattleTestUnitSkillIcon*> icons = ShownIcons();
     ASSERT_FALSE(icons.empty());
@@ -142,6 +149,117 @@ TEST_F(TestHud, ACastWithoutATargetShowsTheRedTipAndLeavesTheUnitAlone) {
     ASSERT_TRUE(kit.panels.Click(*icons[0]->gameObject()));
     EXPECT_EQ(testsupport::RootRedTips(), std::vector<std::string>{"技能需要一个目标"});
     EXPECT_EQ(hero->Fsm->CurrentState(), state);
+}
+
+// ---- the options panel ----
+
+class TestOptions : public TestHud {
+protected:
+    BattleTestOption& Options() { return *Page().BattleTestOption; }
+    Monster* Spawn() {
+        Battle& b = kit.Own();
+        const table::MonsterDefine& row = kit.config->Monster.front();
+        const FixVector2 pos = BattleFunc::GetSpawnMonsterPos(*b.Random, row, b.Map->Path().front());
+        return b.Actions->SpawnMonster(row.id, pos, Fix64::Zero, Fix64::One, Fix64::One, false, nullptr);
+    }
+    static int32_t SkillCompleteTarget(Unit* unit) {
+        const StateMachine::TriggerState* t = unit->Fsm->FindTrigger("SkillComplete");
+        return t ? t->toState : -1;
+    }
+};
+
+TEST_F(TestOptions, MonstersStandAtSpawnWhileTheSwitchIsOnAndWalkAgainWhenItGoesOff) {
+    ASSERT_TRUE(LoadTest(true));
+    Options().MonsterStand->SetIsOn(true);
+    Monster* m = Spawn();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::Stun));
+    Options().MonsterStand->SetIsOn(false);
+    EXPECT_EQ(m->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));
+    EXPECT_EQ(Spawn()->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));
+}
+
+TEST_F(TestOptions, ManualModeStunsThePresentMonstersAndHandsEachNewOneTheStunTriggerAndTheSelection) {
+    ASSERT_TRUE(LoadTest(true));
+    BattleInput* input = kit.Screen().battleInput;
+    ASSERT_NE(input, nullptr);
+    Monster* present = Spawn();
+    base::LogCapture log;
+    Options().AutoAttack->SetIsOn(false);
+    EXPECT_TRUE(Page().UnitSkillNodes->activeSelf());
+    EXPECT_EQ(input->CurrentState(), InputState::SelectUnit);
+    EXPECT_EQ(present->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::Stun));
+    EXPECT_EQ(SkillCompleteTarget(present), static_cast<int32_t>(MonsterState::Stun));
+    input->ChangeState(InputState::Normal);
+    Monster* later = Spawn();
+    EXPECT_EQ(later->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));
+    EXPECT_EQ(SkillCompleteTarget(later), static_cast<int32_t>(MonsterState::Stun));
+    EXPECT_EQ(input->CurrentState(), InputState::SelectUnit);
+
+    // Back on without a tower: monsters walk and go back to walking after a skill; nothing logged.
+    log.Clear();
+    Options().AutoAttack->SetIsOn(true);
+    EXPECT_FALSE(Page().UnitSkillNodes->activeSelf());
+    EXPECT_EQ(input->CurrentState(), InputState::Normal);
+    EXPECT_EQ(present->Fsm->CurrentState(), static_cast<int32_t>(MonsterState::MonsterRun));
+    EXPECT_EQ(SkillCompleteTarget(later), static_cast<int32_t>(MonsterState::MonsterRun));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(TestOptions, InvincibilityZeroesEveryDamageTowersIncludedAndClearingKillsTheMonsters) {
+    ASSERT_TRUE(LoadTest(true));
+    Monster* m = Spawn();
+    Options().MonsterInvincible->SetIsOn(true);
+    for (Unit* target : {static_cast<Unit*>(m), static_cast<Unit*>(kit.Own().Hero)}) {
+        Fix64 amount(40);
+        kit.Own().BattleEvent->DamageEvent.Raise(m, target, amount, table::DamageType{});
+        EXPECT_EQ(amount, Fix64::Zero);
+    }
+    Options().MonsterInvincible->SetIsOn(false);
+    Fix64 amount(40);
+    kit.Own().BattleEvent->DamageEvent.Raise(m, m, amount, table::DamageType{});
+    EXPECT_EQ(amount, Fix64(40));
+
+    Monster* other = Spawn();
+    Options().ClearMonsters->onClick.Invoke();
+    EXPECT_TRUE(m->IsDead);
+    EXPECT_TRUE(other->IsDead);
+}
+
+TEST_F(TestOptions, TheRatioRaisesTheMaximumKeepingTheShareOnlyWhileItsToggleIsOn) {
+    ASSERT_TRUE(LoadTest(true));
+    Monster* m = Spawn();
+    MonsterProperty& p = *m->Prop;
+    const Fix64 max = p.MaxHP;
+    p.HP = max / Fix64(2);
+    Options().HpRatioSlider->SetValue(0.5f);
+    EXPECT_EQ(p.MaxHP, max);
+    EXPECT_EQ(Options().HpRatioInput->text(), "0.5");
+
+    Options().HpToggle->SetIsOn(true);
+    EXPECT_EQ(p.MaxHP, max);
+    Options().HpRatioInput->SetText("1");
+    Options().HpRatioInput->SetText("0.5");
+    EXPECT_FLOAT_EQ(Options().HpRatioSlider->value(), 0.5f);
+    EXPECT_NEAR(static_cast<double>(p.MaxHP), static_cast<double>(max) * 1.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(p.HP), static_cast<double>(max) * 0.75, 0.01);
+    // A spawned monster gets the buff too; a text that does not parse is 0.
+    EXPECT_EQ(Spawn()->Prop->HPRateBuff(), Fix64(50));
+    Options().HpRatioInput->SetText("half");
+    EXPECT_FLOAT_EQ(Options().HpRatioSlider->value(), 0.0f);
+    EXPECT_EQ(p.HPRateBuff(), Fix64::Zero);
+}
+
+TEST(TestOptionBuff, TheSliderValueTimesAHundredInSinglePrecisionTruncated) {
+    struct Case {
+        float v;
+        int64_t raw;
+    };
+    for (const Case& c :
+         {Case{0.5f, 204800}, Case{0.0f, 0}, Case{1.25f, 512000}, Case{-0.5f, -204800}, Case{0.001f, 409}}) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(BattleTestOption::HpRateBuffOf(c.v).RawValue(), c.raw);
+    }
 }
 
 TEST(TestDamagePanel, TheRateIsTheWindowsTotalOverItsAgeAndAQuietWindowCloses) {
