@@ -15,8 +15,12 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/view/hud/BattleTest.h"
+#include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/render/UnitViewComponent.h"
+#include "config/Config.h"
+#include "core/ui/UIManager.h"
+#include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 
 namespace {
@@ -74,6 +78,12 @@ void BattleTestOption::Build(engine::UINode& root) {
     root.Button("ClearMonsters");
     root.Input("HpRatioInput");
     root.Slider("HpRatioSlider", 0, 10, 0);
+    engine::UINode grid = root.Child("MonsterNodes").Child("MonsterGrid").Active(false);
+    engine::UINode icon = grid.Child("MonsterIcon");
+    icon.Add<BattleTestMonsterIcon>();
+    icon.Add<BattleDrag>();
+    icon.Image("Icon");
+    icon.Text("Name");
 }
 
 void BattleTestOption::Init(Battle* bound, BattleTest* page) {
@@ -91,7 +101,36 @@ void BattleTestOption::Init(Battle* bound, BattleTest* page) {
                            life);
     events.TowerSpawn.Add([this](Tower* t) { OnTowerSpawn(t); }, life);
     events.TowerBuild.Add([this](Tower* t) { OnTowerBuild(t); }, life);
+    BuildPalette();
     if (On(AutoAttack)) ShowSkillIcons(false);
+}
+
+void BattleTestOption::BuildPalette() {
+    if (!battle || !MonsterNodes || !MonsterGrid) return;
+    const std::vector<table::MonsterDefine>& rows = battle->Config().Monster;
+    UIManager::ClonePrefab(MonsterNodes.get(), MonsterGrid.get(), static_cast<int32_t>(rows.size()));
+    engine::Transform* groups = MonsterNodes->transform();
+    for (size_t i = 0; i < rows.size() && static_cast<int32_t>(i) < groups->childCount(); ++i) {
+        const table::MonsterDefine& row = rows[i];
+        engine::GameObject* group = groups->GetChild(static_cast<int32_t>(i))->gameObject();
+        if (group->transform()->childCount() == 0) continue;
+        engine::GameObject* iconTemplate = group->transform()->GetChild(0)->gameObject();
+        UIManager::ClonePrefab(group, iconTemplate, static_cast<int32_t>(row.Model.size()));
+        for (int32_t j = 0; j < static_cast<int32_t>(row.Model.size()) && j < group->transform()->childCount(); ++j) {
+            engine::GameObject* go = group->transform()->GetChild(j)->gameObject();
+            auto* icon = go->GetComponent<BattleTestMonsterIcon>();
+            if (!icon) continue;
+            if (!row.Icon.empty() && icon->Icon && UIManager::Instance)
+                icon->Icon->SetSprite(UIManager::Instance->GetSprite(row.Icon));
+            if (icon->Name) {
+                icon->Name->SetText(std::to_string(row.id));
+                icon->Name->gameObject()->SetActive(j == 0);
+            }
+            icon->MonsterID = row.id;
+            icon->ModelIndex = j;
+            if (auto* drag = go->GetComponent<BattleDrag>()) drag->battle = battle;
+        }
+    }
 }
 
 void BattleTestOption::SelectUnitInput() const {

@@ -44,6 +44,10 @@ public:
     engine::Slot<engine::InputField> HpRatioInput{this, "HpRatioInput", engine::SlotKind::Optional};
     engine::Slot<engine::Slider> HpRatioSlider{this, "HpRatioSlider", engine::SlotKind::Optional};
     engine::Slot<engine::Toggle> HpToggle{this, "HpToggle", engine::SlotKind::Optional};
+    // The monster palette: one group per monster row, cloned from MonsterGrid, whose first
+    // child is the template of one icon.
+    engine::Slot<engine::GameObject> MonsterNodes{this, "MonsterNodes", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> MonsterGrid{this, "MonsterNodes/MonsterGrid", engine::SlotKind::Optional};
     Battle* battle = nullptr;
     BattleTest* battleTest = nullptr;
 
@@ -84,6 +88,7 @@ private:
     void OnTowerSpawn(Tower* tower);
     void OnTowerBuild(Tower* tower);
     void ResetHeroSkillCD() const;
+    void BuildPalette();
     void ShowDamagePanel(Unit* tower, bool shown) const;
     // The bound battle's run; handlers and controls do nothing once it is gone.
     std::weak_ptr<const int> m_battleLife;

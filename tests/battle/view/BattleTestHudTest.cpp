@@ -18,6 +18,7 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/view/hud/BattleTest.h"
+#include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
 #include "config/gen/TableRecords.h"
 #include "core/UILocalize.h"
@@ -248,6 +249,33 @@ TEST_F(TestOptions, TheRatioRaisesTheMaximumKeepingTheShareOnlyWhileItsToggleIsO
     Options().HpRatioInput->SetText("half");
     EXPECT_FLOAT_EQ(Options().HpRatioSlider->value(), 0.0f);
     EXPECT_EQ(p.HPRateBuff(), Fix64::Zero);
+}
+
+TEST_F(TestOptions, ThePaletteHoldsAGroupPerMonsterRowAndAnIconPerModelNamedOnlyOnTheFirst) {
+    ASSERT_TRUE(LoadTest(true));
+    engine::Transform* groups = Options().MonsterNodes->transform();
+    const auto& rows = kit.config->Monster;
+    int32_t shown = 0;
+    for (int32_t i = 0; i < groups->childCount(); ++i) shown += groups->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+    ASSERT_EQ(shown, static_cast<int32_t>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].id);
+        engine::Transform* group = groups->GetChild(static_cast<int32_t>(i));
+        int32_t icons = 0;
+        for (int32_t j = 0; j < group->childCount(); ++j) {
+            engine::GameObject* go = group->GetChild(j)->gameObject();
+            if (!go->activeSelf()) continue;
+            ++icons;
+            auto* icon = go->GetComponent<BattleTestMonsterIcon>();
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->MonsterID, rows[i].id);
+            EXPECT_EQ(icon->ModelIndex, j);
+            EXPECT_EQ(icon->Name->gameObject()->activeSelf(), j == 0);
+            EXPECT_EQ(icon->Name->text(), std::to_string(rows[i].id));
+            EXPECT_EQ(go->GetComponent<BattleDrag>()->battle, &kit.Own());
+        }
+        EXPECT_EQ(icons, static_cast<int32_t>(rows[i].Model.size()));
+    }
 }
 
 TEST(TestOptionBuff, TheSliderValueTimesAHundredInSinglePrecisionTruncated) {
