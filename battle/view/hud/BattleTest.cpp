@@ -13,6 +13,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/gen/TableRecords.h"
 #include "core/UILocalize.h"
 #include "core/ui/Tips.h"
@@ -140,6 +141,17 @@ void BattleTest::Init(BattleController& screen) {
                           battles->m_check_point_battle && battles->m_check_point_battle->Difficult == 0;
     if (m_text_score) m_text_score->gameObject()->SetActive(campaign);
     if (BattleTestOption) BattleTestOption->Init(battle, this);
+    // After the options' handlers, so a panel counts the amount they leave.
+    if (battle)
+        battle->BattleEvent->DamageEvent.Add(
+            [](Unit* source, Unit*, Fix64& amount, table::DamageType) {
+                auto* view = source && source->Kind() == UnitKind::Tower
+                                 ? dynamic_cast<UnitViewComponent*>(source->View)
+                                 : nullptr;
+                engine::GameObject* go = view ? view->DamagePanel.Get() : nullptr;
+                if (auto* panel = go ? go->GetComponent<BattleTestDamagePanel>() : nullptr) panel->Damage(amount);
+            },
+            Life());
 }
 
 void BattleTest::Update() {

@@ -15,14 +15,17 @@
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/view/hud/BattleTest.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/gen/TableRecords.h"
 #include "core/UILocalize.h"
 #include "devtools/console/GMSystem.h"
+#include "engine/Object.h"
 #include "engine/Transform.h"
 #include "support/ui/TipsLine.h"
 #include "tests/battle/view/BattleScreenKit.h"
@@ -276,6 +279,34 @@ TEST_F(TestOptions, ThePaletteHoldsAGroupPerMonsterRowAndAnIconPerModelNamedOnly
         }
         EXPECT_EQ(icons, static_cast<int32_t>(rows[i].Model.size()));
     }
+}
+
+TEST_F(TestOptions, ATowersPanelCountsTheHitsItDealsAfterTheOptionsHaveTheirSay) {
+    ASSERT_TRUE(LoadTest(true));
+    const table::TowerDefine* row = kit.config->GetTowerByid(10101);
+    ASSERT_NE(row, nullptr);
+    Tower tower(kit.Own().Units(), *row, true, false, 1);
+    engine::GameObject* model = engine::GameObject::Create("TowerModel");
+    auto* view = model->AddComponent<UnitViewComponent>();
+    engine::GameObject* panelObject = engine::GameObject::Create("DamagePanel");
+    auto* panel = panelObject->AddComponent<BattleTestDamagePanel>();
+    view->DamagePanel = panelObject;
+    tower.View = view;
+    Monster* m = Spawn();
+    auto hit = [&](Unit* source, int32_t amount) {
+        Fix64 value(amount);
+        kit.Own().BattleEvent->DamageEvent.Raise(source, m, value, table::DamageType{});
+    };
+    hit(&tower, 30);
+    hit(&tower, 12);
+    hit(m, 500);  // not the tower's
+    EXPECT_FLOAT_EQ(panel->totalDamageValue, 42.0f);
+    Options().MonsterInvincible->SetIsOn(true);
+    hit(&tower, 30);
+    EXPECT_FLOAT_EQ(panel->lastDamageValue, 0.0f);
+    tower.View = nullptr;
+    engine::Object::DestroyImmediate(model);
+    engine::Object::DestroyImmediate(panelObject);
 }
 
 TEST(TestOptionBuff, TheSliderValueTimesAHundredInSinglePrecisionTruncated) {
