@@ -48,6 +48,12 @@ void GMSystem::InitBattle(Battle* battle, Battle* opponentBattle) {
     };
     m_battle = ref(battle);
     m_opponentBattle = ref(opponentBattle);
+    // The sides of an automatic run's test: the run takes them (any other load ends its wait).
+    if (m_pendingTest) {
+        const PendingTest test = std::move(*m_pendingTest);
+        m_pendingTest.reset();
+        if (battle && battle->BattleInfo == test.own.get()) TakeTestBattles(test);
+    }
 }
 
 Battle* GMSystem::LiveBattle() const { return m_battle.Live(); }

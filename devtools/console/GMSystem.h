@@ -14,18 +14,31 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/LifeToken.h"
 #include "base/Result.h"
 #include "devtools/console/ConsoleCommands.h"
 #include "devtools/console/GMRecord.h"
+#include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/GMSystemHandlers.h"
 
 class Battle;
+class BattleInfo;
 class Unit;
+namespace table {
+class Config;
+}
+
+namespace console {
+// Removes from the record every tower whose type has no row in the automatic player's attack
+// table (AITowerAttack); the others keep their order.
+void RemoveNoAITower(::BattleInfo& battleInfo, const table::Config& config);
+}  // namespace console
 
 // Where the console's printed lines go: the console panel's controller implements it. Print
 // finds it as the registered Gm panel; with none registered the line is dropped.
@@ -48,6 +61,9 @@ public:
     };
     // Replaces the speed of the pause-and-speed widget's current step by `spd` and applies it.
     virtual SpeedSlot SetCurrentSpeed(float spd) = 0;
+    // Tears down the screen's battle (the automatic test runs, between two tests); with
+    // unloadResources also the loaded bundles and the assets nothing uses any more.
+    virtual void CleanBattle(bool unloadResources) = 0;
 };
 
 class GMSystem : public BoundManager<GMSystem, netdispatch::GMSystemHandlers> {
@@ -134,10 +150,21 @@ public:
     // empty, outside the folder or that does not decode fails the command and starts nothing.
     base::Status ReplayBattleSave(bool pvp, bool base64, const console::Text& fileName);
 
-    // ---- stand-ins until the automatic test runs ----
-    void AutoTestClimb(int32_t id) { (void)id; }
-    void AutoTest(int32_t id) { (void)id; }
-    void TestClimb(int32_t climbId) { (void)climbId; }
+    // ---- the automatic test runs (devtools/console/TestRuns.cpp) ----
+    // Plays the climbing-tower levels one after another from level id + 1, by the automatic
+    // player at speed 32, and starts again from level 1 after the last.
+    void AutoTestClimb(int32_t id);
+    // Plays the map files ("map*.Text" of the package folder, then of the persistent folder) one
+    // after another from position `id`, by the automatic player at speed 32, and never stops at
+    // the end of the list: the index grows on, so a later pass plays with new seeds.
+    void AutoTest(int32_t id);
+    // One climbing-tower level as a test battle with the default team, for play by hand.
+    void TestClimb(int32_t climbId);
+
+    // The map run's names in run order (empty until the first AutoTest) and the run index both
+    // runs share: each step raises it after starting its test.
+    std::vector<std::string> mapNameList;
+    int32_t mapIdx = 0;
 
     // The own side while it lives, else none; the opponent's likewise.
     Battle* LiveBattle() const;
@@ -168,6 +195,32 @@ private:
     };
     SideRef m_battle;
     SideRef m_opponentBattle;
+
+    // A test of an automatic run whose loading has begun: its battles do not exist until loading
+    // makes them, so the run keeps the records and takes the battles when InitBattle hands over
+    // the sides made from them.
+    enum class RunKind { Map, Climb };
+    struct PendingTest {
+        std::shared_ptr<::BattleInfo> own;
+        std::shared_ptr<::BattleInfo> opponent;
+        RunKind kind = RunKind::Map;
+    };
+    std::optional<PendingTest> m_pendingTest;
+    // The runs' handlers on a battle's event hub end with the console.
+    base::LifeFlag m_runLife;
+
+    // The steps of the runs; a failing one logs its error and nothing further of the run happens.
+    base::Status GetAllMapName();
+    void TestNextMap();
+    void TestOneMap(const std::string& name);
+    void TestNextClimb();
+    void TestOneClimb();
+    // What the run hangs on the battles it started, once loading has made them.
+    void TakeTestBattles(const PendingTest& test);
+    engine::Routine BattleStarted();
+    engine::Routine WaitTestNextMap();
+    engine::Routine WaitTestNextClimbMap();
+    engine::Routine WaitTestNext(RunKind kind);
 
     // The console's own part of the creation step (typed "Awake" runs only this): Instance, then
     // the history from its file.

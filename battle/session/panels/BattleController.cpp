@@ -472,7 +472,8 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("PvP").Add<::BattlePvp>();
     root.Child("ReplayPvE").Add<::BattleReplayPve>();
     root.Child("ReplayPvP").Add<::BattleReplayPvp>();
-    root.Child("BattleTest").Add<::BattleTest>();
+    engine::UINode test = root.Child("BattleTest");
+    ::BattleTest::Build(test);
     engine::UINode dungeon = root.Child("BattleDungen");
     dungeon.Add<::BattleDungen>();
     dungeon.Button("UpgradeTowerButton").Child("UpgradeTowerLock");

@@ -86,6 +86,12 @@ public:
     void ForceChangeState(E state, const StateArgs& args = {}) { ForceChangeState(static_cast<int32_t>(state), args); }
 
     void Configure(const std::vector<Trigger>& triggers);
+    // The named trigger as configured, none when it never was (a developer tool reads it).
+    const TriggerState* FindTrigger(std::string_view name) const {
+        if (!triggerMap) return nullptr;
+        const auto it = triggerMap->find(name);
+        return it == triggerMap->end() ? nullptr : &it->second;
+    }
     // A second rate for the same state raises ArgumentError.
     void Configure(const std::vector<UpdateRate>& updateRates);
 

@@ -24,4 +24,7 @@ public:
         (void)x, (void)y;
         return false;
     }
+    // The hero's cool-downs end at once: every active skill of trigger type CD or CDRandom and
+    // the shared SkillCD (the tutorial's guide does it; the silent guide does nothing).
+    virtual void ResetSkillCD() {}
 };

@@ -1,6 +1,7 @@
 #include "battle/view/render/UnitSpawnViews.h"
 
 #include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleTest.h"
 #include "battle/view/input/BattleBuildingBar.h"
 #include "battle/view/input/BattleRange.h"
 
@@ -8,6 +9,7 @@
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/view/render/UnitViewComponent.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
@@ -102,6 +104,22 @@ bool UnitSpawnViews::BuildingBar(Unit& unit, int32_t costTime) {
     auto* bar = t->gameObject()->GetOrAddComponent<BattleBuildingBar>();
     bar->Init(scene ? scene->GameCamera : nullptr, &unit, costTime, unit.battle.Owner());
     return false;
+}
+
+void UnitSpawnViews::DamagePanel(Unit& unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    engine::SpawnPool* pool = engine::PoolManager::Get("UI");
+    if (!view || !pool || !pool->HasPrefab("DamagePanel")) return;
+    engine::Transform* t = pool->Spawn("DamagePanel");
+    if (!t) return;
+    BattleScene* scene = BattleScene::Current.get();
+    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    follow->Camera = scene ? scene->GameCamera : nullptr;
+    follow->Target = view->transform();
+    auto* panel = t->gameObject()->GetOrAddComponent<BattleTestDamagePanel>();
+    panel->unit = &unit;
+    view->DamagePanel = t->gameObject();
+    t->gameObject()->SetActive(false);
 }
 
 void UnitSpawnViews::UnitRange(Unit& unit) {

@@ -32,6 +32,9 @@ public:
     bool BuildingBar(Unit& unit, int32_t costTime) override;
     // A hidden range indicator ("range" of the pool "Effect") under the unit's model.
     void UnitRange(Unit& unit) override;
+    // In a test battle (the pool "UI" holds "DamagePanel"): the tower's hidden damage panel,
+    // following its model on screen, kept as its view's DamagePanel.
+    void DamagePanel(Unit& unit) override;
     UnitView* DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) override;
     void HeroRoadSign(Unit& unit, const std::string& model) override;
     void DespawnEffect(Unit& unit) override;
