@@ -15,13 +15,13 @@
 
 #include "core/ui/PanelArgs.h"
 #include "engine/Slot.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 class UINode;
-class Slider;
-class Text;
-class Image;
-class CanvasGroup;
 }  // namespace engine
 class Battle;
 class BattleUpdate;

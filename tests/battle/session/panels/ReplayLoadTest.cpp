@@ -92,7 +92,9 @@ TEST_F(ReplayLoad, RunsAheadAt32ThenSlowsUnderFiveSecondsAndClosesAtTheTarget) {
                 ASSERT_EQ(engine::Time::timeScale(), c.slowScale) << frame;
                 ASSERT_EQ(panel->step, 1);
             }
-            if (frame == c.target / 2 && c.target % 2 == 0) EXPECT_EQ(panel->tipKey, "Battle_reload_Tips3");
+            if (frame == c.target / 2 && c.target % 2 == 0) {
+                EXPECT_EQ(panel->tipKey, "Battle_reload_Tips3");
+            }
             if (!IsOpen()) {
                 EXPECT_EQ(frame, c.target);
                 break;
