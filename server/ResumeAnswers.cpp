@@ -9,10 +9,19 @@
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/battle/invasion.h"
+#include "protocol/battle/rep.h"
+#include "protocol/player/markets.h"
 #include "protocol/player/mode_state.h"
+#include "protocol/player/museum.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "protocol/player/purchases.h"
+#include "protocol/player/social.h"
+#include "protocol/player/tasks.h"
+#include "protocol/player/zones.h"
 #include "server/GameAnswers.h"
+#include "server/RecordJson.h"
 #include "server/TestGameServer.h"
 
 namespace server {
@@ -36,8 +45,15 @@ void KeepSaved(S::player::Player& player, const S::battle::BattleLog& log) {
 void ClearSaved(S::player::Player& player) {
     S::player::Personal& personal = player.mutable_personal();
     // The daily zones keep their own unfinished battle (server/DailyZoneAnswers.cpp).
-    if (personal.unfinish_log() && personal.unfinish_log()->mode() / 100000 != kDailyZone)
-        personal.unfinish_log(nullptr);
+    if (personal.unfinish_log() && personal.unfinish_log()->mode() / 100000 != kDailyZone) {
+        // A present field without a record would still go out as an empty log: the part is made
+        // again without it.
+        nlohmann::json fields = recordjson::ToJson(personal);
+        fields.erase("unfinish_log");
+        S::player::Personal without;
+        recordjson::FromJson(fields, without, "personal");
+        personal = without;
+    }
     personal.unfinish_pve_id(0);
     personal.unfinish_dungen_id("");
     if (personal.climbing_tower()) personal.climbing_tower()->unfinish_id(0);
