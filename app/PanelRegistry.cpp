@@ -4,6 +4,7 @@
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
+#include "battle/session/panels/BattleReplayLoadController.h"
 #include "battle/session/panels/ScenesLoadController.h"
 #include "commerce/panels/BuyDialogs.h"
 #include "commerce/panels/ChestController.h"

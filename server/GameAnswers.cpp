@@ -34,6 +34,7 @@ void InstallGameAnswers(TestGameServer& server) {
     InstallFriendAnswers(server);
     InstallConsoleAnswers(server);
     InstallAttributionAnswers(server);
+    InstallResumeAnswers(server);
 }
 
 }  // namespace server

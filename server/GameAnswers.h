@@ -58,4 +58,8 @@ void InstallConsoleAnswers(TestGameServer& server);
 // stored record (server/FriendAnswers.cpp).
 void InstallFriendAnswers(TestGameServer& server);
 
+// The save of the battle in progress (1504), kept in the stored record as the unfinished battle
+// until an end of its kind; installed last, around the modes' end answers (server/ResumeAnswers.cpp).
+void InstallResumeAnswers(TestGameServer& server);
+
 }  // namespace server

@@ -531,18 +531,3 @@ void BattleSystem::OnResultEnd() {
     m_stage = BattleStage::UnBattle;
     if (AccountSystem::Instance) AccountSystem::Instance->SyncTime();
 }
-
-// ---- stand-in until the second runs' feature ----
-
-void BattleSystem::TryReconnectBattle(const std::function<void()>& action) {
-    const PlayerModel* player = Player();
-    DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
-    const auto& log = player ? player->m_unfinish_log : nullptr;
-    const bool guiding = GuideManager::Instance && GuideManager::Instance->IsRuning();
-    if (zones && zones->HasUnfinishBattle && log && !guiding && log->version() == Setting::RepVersion() &&
-        BattleFunc::GetModeBattleType(static_cast<int32_t>(log->mode())) == BattleType::DailyZone) {
-        zones->ReconnectDailyZone(action);
-        return;
-    }
-    if (action) action();
-}

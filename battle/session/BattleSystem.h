@@ -22,8 +22,10 @@
 #include "base/Event.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "config/gen/TableRecords.h"
-#include "core/ManagerComponent.h"
+#include "net/BoundManager.h"
+#include "net/dispatch/BattleSystemHandlers.h"
 #include "player/CardSetModel.h"
+#include "protocol/battle/battle_log.h"
 
 class Battle;
 namespace table {
@@ -46,7 +48,7 @@ public:
     virtual void CleanBattle(bool /*unloadResources*/) {}
 };
 
-class BattleSystem : public ManagerComponent<BattleSystem> {
+class BattleSystem : public BoundManager<BattleSystem, netdispatch::BattleSystemHandlers> {
 public:
     enum class BattleStage : int32_t { UnBattle = 0, Battling = 1, Result = 2 };
 
@@ -113,9 +115,55 @@ private:
     std::shared_ptr<const table::Config> m_config;
 
 public:
-    // ---- stand-in until the second runs' feature ----
-    // Offers to continue an unfinished battle, then (or with none) runs the action. So far only
-    // the daily zone's battle restored at the log-in is offered: the player's unfinished log of
-    // the client's replay version, no guide running, of battle type DailyZone.
+    // ---- second runs: unfinished battles, stored logs, offline robot matches ----
+    // None of these sends a start request: the server already holds the battle, or it is offline.
+
+    // The fight buttons' check before the battle they ask for (`action`): offers to resume the
+    // player's unfinished battle (WinTwoButton) of the client's replay version while no guide
+    // runs: the daily zone's through its manager; a campaign, endless or ladder battle of a check
+    // point from 19 up; the dungeon's; the climbing tower's. Accepting resumes it; refusing gives
+    // it up (its end as a loss, the statistics, no result screen) and then runs the action. With
+    // nothing to offer the action runs at once. A campaign log whose check point is gone offers
+    // nothing.
     void TryReconnectBattle(const std::function<void()>& action);
+    // The reply of the pause page's save and exit (1504): the server's log of the battle in
+    // progress becomes the player's unfinished log (endless and ladder also set the check point,
+    // the dungeon its log id).
+    void SCSaveUnfinishBattleLog(const SprotoType::SaveUnfinishBattleLog::response& body) override;
+    // The resumes: the set-up record rebuilt from the unfinished log (seed, line-up and every
+    // recorded frame), opened on loading; the side runs its recorded frames in auto-play behind
+    // the replay loading, then the player plays on. False (logged) when nothing could start.
+    bool ReStartBattlePve();
+    bool ContinueDungen();
+    // Loading opens once the floor's map has loaded; a floor without a row or whose map cannot be
+    // read shows the error and starts nothing.
+    bool ContinueClimbingTower(int32_t levelId);
+    // Offered by nothing so far: no resume offer leads to an invasion.
+    bool ReStartInvadeBattle();
+    // Replays a stored log of a battle that is not PvP. A log that makes no set-up, or a campaign,
+    // endless or ladder log whose check point the tables lack, shows "Battle_Not_Found_Video"; a
+    // log of another replay version "Battle_Error_Version_Video"; nothing starts then (false).
+    bool ReplayBattle(const SprotoType::battle::BattleLog& log);
+    // The tutorial's offline robot match: the running PvP guide's configuration and map, the
+    // player's Default line-up against the configured robot (side 1, uid 0), seed 0 on both sides
+    // so that the match is the same every time. False (logged) without the guide row or a side.
+    bool StartGuideRobotPvp();
+    // The console's offline robot match on a map: two copies of the player's Default line-up, the
+    // robot side automatic, the player's with `useAi`; a test battle.
+    bool StartRobotPvp(const std::string& mapName, bool useAi);
+    // The server's verdict on a battle log (1202): one log line, nothing else.
+    void CheckBattleLogNotify(const SprotoType::CheckBattleLogNotify::request& push) override;
+
+private:
+    // The set-up record of the unfinished log (the player's copy is left as the server sent it);
+    // nullptr (logged) without one or when it makes no set-up.
+    std::shared_ptr<::BattleInfo> UnfinishedRecord() const;
+    // Closes every panel, opens loading with the record (and the opponent's), Battling when asked.
+    void OpenLoading(const std::shared_ptr<::BattleInfo>& self, const std::shared_ptr<::BattleInfo>& opponent,
+                     bool battling);
+    enum class GiveUp { Campaign, Dungeon, Climbing };
+    void GiveUpUnfinished(GiveUp variant, const std::function<void()>& action);
+    // The climbing floor's map load a resume waits for (its failure notice), dropped by the next.
+    base::Subscription m_climbMapFailed;
+    uint64_t m_climbLoads = 0;
 };

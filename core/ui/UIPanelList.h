@@ -51,7 +51,7 @@
     PANEL(WinTwoButton, 35, AutoSorted, WinTwoButtonController)         \
     PANEL(WinOops, 36, AutoSorted, WinOopsController)                   \
     PANEL(WorkerList, 37, AutoSorted, WorkerListController)             \
-    LATER(BattleReplayLoad, 39)                                         \
+    PANEL(BattleReplayLoad, 39, Sorted, BattleReplayLoadController)     \
     PANEL(BattleLoad, 40, Sorted, BattleLoadController)                 \
     PANEL(Loading, 41, Sorted, LoadingController)                       \
     PANEL(LoginNotice, 42, Sorted, LoginNoticeController)               \

@@ -200,9 +200,8 @@ void GMSystem::Test(int32_t heroID, const console::Text& mapName) {
 }
 
 void GMSystem::Pvp(const console::Text& mapName) {
-    // The robot match start comes with the second runs' battle starter.
-    base::LogError("Pvp " + mapName.value_or("mappvp_a1_1.Text") +
-                   ": the offline robot match cannot be started yet; nothing starts");
+    // The player's side plays by hand; the robot's by the automatic player.
+    if (BattleSystem::Instance) BattleSystem::Instance->StartRobotPvp(mapName.value_or("mappvp_a1_1.Text"), false);
 }
 
 // ---- player data, switches, display ----

@@ -137,9 +137,12 @@ base::Status GMSystem::ReplayBattleSave(bool pvp, bool base64, const console::Te
     } catch (const sproto::DecodeError& e) {
         return base::Status::Fail("ReplayBattleSave: " + name + " is not a battle log: " + e.what());
     }
-    // The replay start comes with the second runs' feature.
-    return base::Status::Fail("ReplayBattleSave: the battle log " + log.log_id() +
-                              " is ready, but a PvE replay cannot be started yet; nothing starts");
+    if (!BattleSystem::Instance) return base::Status::Fail("ReplayBattleSave: no battle starter");
+    // The starter tells a log it cannot replay with its own red tip.
+    if (!BattleSystem::Instance->ReplayBattle(log))
+        return base::Status::Fail("ReplayBattleSave: the battle log " + log.log_id() + " of " + name +
+                                  " cannot be replayed; nothing starts");
+    return {};
 }
 
 void GMSystem::SCGetPveabnormalLog(const SprotoType::GetPveabnormalLog::response& body) {

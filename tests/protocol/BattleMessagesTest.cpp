@@ -90,6 +90,7 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::CheckInvadeLogRequest>({1206, "CheckInvadeLogRequest", K::RequestOnly});
     Check<S::CheckInvadeLogResponse>({1207, "CheckInvadeLogResponse", K::RequestOnly});
     Check<S::CheckInvadeLogNotify>({1208, "CheckInvadeLogNotify", K::RequestOnly});
+    Check<S::SaveUnfinishBattleLog>({1504, "SaveUnfinishBattleLog", K::Both});
     // PvE rank lists.
     Check<S::GetPveRank>({155, "GetPveRank", K::Both});
     Check<S::GetPveBranchRank>({156, "GetPveBranchRank", K::Both});

@@ -18,7 +18,9 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "net/NetConnection.h"
+#include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
+#include "protocol/battle/climbing_tower.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
@@ -28,6 +30,7 @@
 #include "protocol/meta/social.h"
 #include "protocol/meta/techs.h"
 #include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/possessions.h"
 #include "protocol/player/social.h"
@@ -44,8 +47,8 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106,  108,  130,  139,  150,  151, 152,
-                        153, 165, 175, 301, 305, 1000, 1010, 1416, 1418, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106,  108,  130,  139,  150,  151,  152, 153,
+                        165, 175, 182, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -272,6 +275,63 @@ TEST_F(GameSideTest, SetCodesOtherTagsAndHandlersAnswerAsTold) {
 
 // The PvE answers keep each player's battle in progress and its stored logs; the rewards come
 // from the template's "answers" (the sample player's: check point 1011 and level 101).
+TEST_F(GameSideTest, ASavedBattleIsAnsweredAndTheNextLoadCarriesItUntilItsEnd) {
+    namespace S = SprotoType;
+    server::TestGameServer s(Options());
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+    ASSERT_EQ(c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string())).errcode(), 0);
+    c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    auto save = [&] { return c.Call<S::SaveUnfinishBattleLog::response>(1504, S::SaveUnfinishBattleLog::request()); };
+    auto personal = [&] {
+        auto loaded = c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+        return loaded.player() && loaded.player()->personal() ? *loaded.player()->personal() : S::player::Personal();
+    };
+    EXPECT_FALSE(save().unfinish_log()) << "nothing in progress";
+
+    const std::string logId =
+        c.Call<S::PveBattleStart::response>(150, S::PveBattleStart::request({.pve_id = 2001,
+                                                                             .random_seed = 77,
+                                                                             .towers = std::vector<int64_t>{10101},
+                                                                             .version = "7",
+                                                                             .mode = 202001,
+                                                                             .map_id = "b1"}))
+            .log_id();
+    for (int64_t frame : {12, 30}) {
+        S::PveBattleUpdate::request update({.pve_id = 2001, .frame_id = frame});
+        update.mutable_inputs().insert_or_assign(
+            frame - 2, std::make_shared<S::rep::Input>(S::rep::Input::Values{.frame_id = frame - 2}));
+        c.Call<S::PveBattleUpdate::response>(151, update);
+    }
+    const auto saved = save();
+    ASSERT_TRUE(saved.unfinish_log());
+    EXPECT_EQ(
+        std::tuple(saved.unfinish_log()->log_id(), saved.unfinish_log()->mode(), saved.unfinish_log()->random_seed(),
+                   saved.unfinish_log()->frame_id(), saved.unfinish_log()->inputs().size(),
+                   saved.unfinish_log()->map_id(), saved.unfinish_log()->version()),
+        std::tuple(logId, int64_t{202001}, int64_t{77}, int64_t{30}, size_t{2}, std::string("b1"), std::string("7")));
+    S::player::Personal kept = personal();
+    ASSERT_TRUE(kept.unfinish_log());
+    EXPECT_EQ(kept.unfinish_log()->encode(), saved.unfinish_log()->encode());
+    EXPECT_EQ(kept.unfinish_pve_id(), 2001);
+
+    // Its end leaves nothing to resume.
+    c.Call<S::PveSeasonBattleEnd::response>(153, S::PveSeasonBattleEnd::request({.pve_id = 2001, .wave = 1}));
+    kept = personal();
+    EXPECT_FALSE(kept.unfinish_log());
+    EXPECT_EQ(kept.unfinish_pve_id(), 0);
+
+    // A climbing battle names its floor.
+    c.Call<S::ClimbingTowerBattleStart::response>(
+        182, S::ClimbingTowerBattleStart::request({.id = 12, .random_seed = 3, .mode = 900012}));
+    ASSERT_TRUE(save().unfinish_log());
+    kept = personal();
+    ASSERT_TRUE(kept.climbing_tower());
+    EXPECT_EQ(kept.climbing_tower()->unfinish_id(), 12);
+}
+
 TEST_F(GameSideTest, PveBattlesAreKeptRestartedAndStoredAndSweepsFollowTheRecord) {
     namespace S = SprotoType;
     server::TestGameServer s(Options());

@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "battle/session/BattleSenders.h"
+#include "battle/sim/core/BattleFunc.h"
+#include "core/Setting.h"
+#include "core/ui/panels/Dialogs.h"
+#include "net/NetManager.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/meta/account.h"
 #include "support/GameServerConnection.h"
 #include "tests/battle/session/SessionFixture.h"
 
@@ -20,7 +26,13 @@ using namespace sessiontest;
 
 class BattleServerTest : public SessionFixture {
 protected:
-    BattleServerTest() {
+    BattleServerTest()
+        : SessionFixture([](testsupport::PanelKit& k) {
+              k.Register(UIPanel::WinTwoButton, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+                  root.Add<WinTwoButtonController>();
+                  WinTwoButtonController::Build(root);
+              });
+          }) {
         srv = testsupport::StartFastGameServer();
         EXPECT_TRUE(testsupport::ConnectNetManager(*srv, [this] { kit.Step(); }));
     }
@@ -129,6 +141,80 @@ TEST_F(BattleServerTest, EachModeSendsItsStartThenAnUpdatePerActedFrame) {
             EXPECT_TRUE(Has(updates[before], c.updateId)) << updates[before].text;
         }
     }
+}
+
+TEST_F(BattleServerTest, AnEndlessBattleSavedAndLeftIsOfferedAndRunsAgainToTheServersLastFrame) {
+    // The server keeps battles of a logged-in player only.
+    srv->AddFixedAccount(2, "resumecheck");
+    SprotoType::Login::request login;
+    login.account_type(0);
+    login.account_id("2");
+    login.token("resumecheck");
+    NetManager::Instance->Send(login);
+    auto answered = [this](int tag) {
+        for (const auto& a : srv->Answers())
+            if (a.tag == tag) return true;
+        return false;
+    };
+    ASSERT_TRUE(
+        testsupport::StepUntil([this] { kit.Step(); }, [&] { return answered(2); }, std::chrono::milliseconds(5000)));
+    ASSERT_TRUE(battles->StartBattlePve(*config->GetCheckPointByid(kEndless)));
+    ASSERT_TRUE(WaitFor(150, 1));
+    const std::shared_ptr<BattleInfo> played = battles->BattleInfo;
+    played->Version = Setting::RepVersion();
+    BattleSenders::Install(*played);
+    auto made = BattleRun::Make(*config, {played, FixtureMap(*config), {}});
+    ASSERT_TRUE(made.Ok()) << made.Error();
+    BattleRun& run = **made;
+    // The state after each frame, to compare the resumed battle with.
+    std::vector<uint64_t> hashes{run.StateHash()};
+    while (run.Frame() < 12) {
+        if (run.Frame() == 3) played->BattleRecord->Record(InputType::DoEvent, {3});
+        if (run.Frame() == 7) played->BattleRecord->Record(InputType::SpawnWave, {});
+        run.Step();
+        hashes.push_back(run.StateHash());
+    }
+    ASSERT_TRUE(WaitFor(151, 2));
+
+    // The pause page's save and exit: the request without a body; the reply is the server's log.
+    NetManager::Instance->Send<SprotoType::SaveUnfinishBattleLog>();
+    const bool saved = testsupport::StepUntil(
+        [this] { kit.Step(); }, [this] { return player().m_unfinish_log != nullptr; }, std::chrono::milliseconds(5000));
+    ASSERT_TRUE(saved);
+    const SprotoType::battle::BattleLog& kept = *player().m_unfinish_log;
+    EXPECT_EQ(kept.mode(), BattleFunc::GetMode(table::BattleType::Endless, kEndless));
+    EXPECT_EQ(kept.random_seed(), played->RandomSeed);
+    EXPECT_EQ(player().m_unfinish_pve_id, kEndless);
+    const int32_t last = static_cast<int32_t>(kept.frame_id());
+    ASSERT_GT(last, 7);
+    ASSERT_LT(static_cast<size_t>(last), hashes.size());
+
+    // The next fight button offers it; accepting loads it from the server's log.
+    int asked = 0;
+    battles->TryReconnectBattle([&] { ++asked; });
+    ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(LoadRecorder::opened.size(), 2u);
+    const std::shared_ptr<BattleInfo> resumed = LoadRecorder::opened.back();
+    EXPECT_EQ(resumed->LastFrameID(), last);
+    EXPECT_EQ(resumed->RandomSeed, played->RandomSeed);
+    const size_t updatesBefore = Received(151).size();
+    BattleSenders::Install(*resumed);
+    auto again = BattleRun::Make(*config, {resumed, FixtureMap(*config), {}});
+    ASSERT_TRUE(again.Ok()) << again.Error();
+    BattleRun& second = **again;
+    while (second.Frame() < last) second.Step();
+    EXPECT_EQ(second.StateHash(), hashes[static_cast<size_t>(last)]) << "the state it had at the server's last frame";
+    // Played on: only the new frame goes up.
+    second.Step();
+    resumed->BattleRecord->Record(InputType::DoEvent, {9});
+    second.Step();
+    second.Step();
+    ASSERT_TRUE(WaitFor(151, updatesBefore + 1));
+    const auto update = Received(151).back();
+    EXPECT_TRUE(Has(update, "frame_id:" + std::to_string(last + 2))) << update.text;
+    EXPECT_FALSE(Has(update, "frame_id:3;")) << update.text;
+    EXPECT_FALSE(Has(update, "frame_id:7;")) << update.text;
 }
 
 }  // namespace

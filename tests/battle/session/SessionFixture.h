@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,7 @@ constexpr int32_t kTech = 7;  // controls tower type 1
 // Check points: a campaign one, an endless one with three branch maps, a ladder, an endless one
 // without maps; a climbing floor; the dungeon row's three maps.
 constexpr int32_t kCampaign = 1011, kEndless = 2001, kLadder = 2007, kNoMaps = 2009, kFloor = 12;
+constexpr int32_t kPvpGuide = 31;
 
 inline std::shared_ptr<const table::Config> MakeConfig(bool withDungeon = true) {
     auto config = std::make_shared<table::Config>();
@@ -130,6 +132,14 @@ inline std::shared_ptr<const table::Config> MakeConfig(bool withDungeon = true) 
     grade.DailyPlayMode = 12;
     grade.Difficulty = {10000};
     config->DailyModeA.push_back(grade);
+    // The tutorial's PvP guide: its robot's configuration and map.
+    table::GuideDefine guide;
+    guide.id = kPvpGuide;
+    guide.MapID = "guidepvp.Text";
+    // (id, level, star, skin); the preset fills the lists.
+    guide.BattleConfig.Heroes = std::to_string(kSecondHero) + ",4,1,0";
+    guide.BattleConfig.Tower = "2";
+    config->Guide.push_back(guide);
     config->BuildIndexes();
     config->PreSet();
     return config;
@@ -144,6 +154,8 @@ inline std::shared_ptr<const MapInfo> FixtureMap(const table::Config& config) {
 class LoadRecorder : public UIController {
 public:
     static inline std::vector<std::shared_ptr<BattleInfo>> opened;
+    // Beside opened: the record under "opponent", or none.
+    static inline std::vector<std::shared_ptr<BattleInfo>> opponents;
     bool TakeArgs(const UIObjects& objs, std::string& why) override {
         const auto* args = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
         const auto* self = args && *args ? (*args)->NodeAs<std::shared_ptr<BattleInfo>>("self") : nullptr;
@@ -152,6 +164,8 @@ public:
             return false;
         }
         opened.push_back(*self);
+        const auto* opponent = (*args)->NodeAs<std::shared_ptr<BattleInfo>>("opponent");
+        opponents.push_back(opponent ? *opponent : nullptr);
         return true;
     }
 };
@@ -181,15 +195,18 @@ inline table::BattleConfig Configured(std::vector<std::tuple<int32_t, int32_t, i
 
 class SessionFixture : public ::testing::Test {
 protected:
-    SessionFixture() {
+    // `panels` registers more panel templates before they load.
+    explicit SessionFixture(const std::function<void(testsupport::PanelKit&)>& panels = {}) {
         base::SetLogEcho(false);
         GameTime::SetGameSystemTime(kNow);
         config = MakeConfig();
         ResManager::Config = config;
         LoadRecorder::opened.clear();
+        LoadRecorder::opponents.clear();
         kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted,
                      [](engine::UINode& root) { root.Add<LoadRecorder>(); });
         kit.Register(UIPanel::Mail, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Plain>(); });
+        if (panels) panels(kit);
         kit.LoadPanels();
         engine::GameObject* root = kit.root();
         account = root->AddComponent<AccountSystem>();

@@ -61,8 +61,8 @@ std::vector<Case> Cases(const testsupport::TempFolder& saves) {
         {"Pvp",
          true,
          {"Pvp(\"mappvp_a1_1.Text\")"},
-         {"I: para defaultValue 0 mappvp_a1_1.Text  aaa",
-          "E:Pvp mappvp_a1_1.Text: the offline robot match cannot be started yet; nothing starts"},
+         // No battle starter in this kit: the robot match starts nothing.
+         {"I: para defaultValue 0 mappvp_a1_1.Text  aaa"},
          {"Pvp"}},
         // Without a package folder the run cannot list its maps.
         {"AutoTest",

@@ -2,6 +2,7 @@
 // of the persistent folder and on the recording network sink.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,9 +10,14 @@
 
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
+#include "config/XTable.h"
 #include "core/Base64.h"
 #include "core/ResManager.h"
+#include "core/Setting.h"
 #include "core/XFile.h"
+#include "core/ui/UIController.h"
+#include "core/ui/UIManager.h"
+#include "engine/ui/UIBuilder.h"
 #include "protocol/battle/battle_log.h"
 #include "tests/battle/convert/ConvertFixture.h"
 #include "tests/devtools/console/ConsoleFixture.h"
@@ -26,6 +32,18 @@ std::vector<std::string> InfoLines(const base::LogCapture& capture) {
         if (line.level == base::LogLevel::Info && line.text.rfind(" para", 0) != 0) out.push_back(line.text);
     return out;
 }
+
+// The loading panel: keeps the record of each open.
+class Loads : public UIController {
+public:
+    static inline std::vector<std::shared_ptr<BattleInfo>> opened;
+    bool TakeArgs(const UIObjects& objs, std::string&) override {
+        const auto* args = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
+        const auto* self = args && *args ? (*args)->NodeAs<std::shared_ptr<BattleInfo>>("self") : nullptr;
+        if (self) opened.push_back(*self);
+        return self != nullptr;
+    }
+};
 
 class ReplayCommands : public ConsoleFixture {
 protected:
@@ -47,6 +65,9 @@ protected:
             config->HeroSkin.push_back(skin);
         }
         ResManager::Config = config;
+        kit->Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Loads>(); });
+        kit->LoadPanels();
+        Loads::opened.clear();
         Start();
         battles = kit->root()->AddComponent<BattleSystem>();
     }
@@ -102,7 +123,8 @@ TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenI
         // here); the match start itself is not there yet.
         {"ReplayBattleSave true true field64", "a PvP match cannot be started yet", true},
         {"ReplayBattleSave true false fieldRaw", "a PvP match cannot be started yet", true},
-        {"ReplayBattleSave false false log", "a PvE replay cannot be started yet", false},
+        // The log is of no replay version: the starter refuses it.
+        {"ReplayBattleSave false false log", "cannot be replayed", false},
         {"ReplayBattleSave true true bad64", "not base64", false},
         {"ReplayBattleSave true true blank64", "not base64", false},
         {"ReplayBattleSave false false empty", "is empty", false},
@@ -131,11 +153,15 @@ TEST_F(ReplayCommands, TheAbnormalLogReplyReplacesBattleSaveAndReplaysIt) {
     for (const char* id : {"first", "second"}) {
         SprotoType::battle::BattleLog log = convertfixture::MinimalLog();
         log.log_id(id);
+        log.version(Setting::RepVersion());
         reply.mutable_battle_log() = log;
-        base::LogCapture capture;
+        const size_t before = Loads::opened.size();
         gm->SCGetPveabnormalLog(reply);
         EXPECT_EQ(*XFile::LoadPersisitentByteFile("battleSave"), log.encode());
-        EXPECT_TRUE(capture.Contains(std::string("the battle log ") + id + " is ready")) << id;
+        // The file read back opens as a replay.
+        ASSERT_EQ(Loads::opened.size(), before + 1) << id;
+        EXPECT_TRUE(Loads::opened.back()->IsReplay);
+        EXPECT_EQ(Loads::opened.back()->LogID, id);
     }
     SprotoType::GetPveabnormalLog::response empty;
     const auto kept = XFile::LoadPersisitentByteFile("battleSave");

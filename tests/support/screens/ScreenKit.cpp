@@ -16,6 +16,7 @@
 #include "engine/SystemInfo.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "player/PlayerSystem.h"
 #include "screens/main/MainController.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
@@ -97,6 +98,8 @@ bool ScreenKit::Boot(std::chrono::seconds limit) {
                 return !(main->Image_Black && main->Image_Black->raycastTarget) && !main->LoadingBranchTops();
             },
             std::chrono::seconds(5));
+    if (done && !keepUnfinishedBattle && PlayerSystem::Instance && PlayerSystem::Instance->m_player)
+        PlayerSystem::Instance->m_player->m_unfinish_log = nullptr;
     if (!done)
         m_bootError = "the start-up stopped at stage " +
                       std::to_string(static_cast<int>(m_client->Machine().m_current_stage)) + " " +

@@ -56,6 +56,9 @@ public:
 
     // Runs the start-up to Finished (at most `limit` of real time); false with the reason in
     // BootError().
+    // The sample player's unfinished battle would be offered at every fight button: Boot drops the
+    // loaded copy unless this is set (a test of the resume itself).
+    bool keepUnfinishedBattle = false;
     bool Boot(std::chrono::seconds limit = std::chrono::seconds(30));
     const std::string& BootError() const { return m_bootError; }
 

@@ -129,7 +129,9 @@ TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveEac
         base::LogCapture capture;
         const size_t asked = kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size();
         ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " " + ids[i]));
-        ASSERT_TRUE(kit.StepUntil([&] { return capture.Contains("the battle log " + ids[i] + " is ready"); }));
+        // The stored logs carry no replay version: read back from battleSave, the starter refuses them.
+        ASSERT_TRUE(kit.StepUntil(
+            [&] { return capture.Contains("the battle log " + ids[i] + " of battleSave cannot be replayed"); }));
         EXPECT_EQ(kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size(), asked + 1);
         std::optional<SprotoType::battle::BattleLog> log;
         for (const auto& l : stored)
