@@ -43,6 +43,15 @@ namespace {
 
 using table::BattleType;
 
+void ShowSprite(engine::Image* image, const std::string& name) {
+    if (!image) return;
+    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
+    if (sprite)
+        image->SetSprite(std::move(sprite));
+    else
+        image->SetSpriteName(name);
+}
+
 void Show(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
@@ -303,7 +312,7 @@ std::string BattlePvp::EmojiSprite(int32_t index) const {
 
 void BattlePvp::ShowEmoji(int32_t index) {
     Show(Emoji.get(), true);
-    if (EmojiImage && UIManager::Instance) EmojiImage->SetSprite(UIManager::Instance->GetSprite(EmojiSprite(index)));
+    ShowSprite(EmojiImage.get(), EmojiSprite(index));
 }
 
 void BattlePvp::OnEmojiNotify(int32_t index) {
@@ -317,8 +326,7 @@ void BattlePvp::OnEmojiNotify(int32_t index) {
 
 void BattlePvp::ShowOpponentEmoji(int32_t index) {
     Show(OpponentEmoji.get(), true);
-    if (OpponentEmojiImage && UIManager::Instance)
-        OpponentEmojiImage->SetSprite(UIManager::Instance->GetSprite(EmojiSprite(index)));
+    ShowSprite(OpponentEmojiImage.get(), EmojiSprite(index));
 }
 
 void BattlePvp::Update() {

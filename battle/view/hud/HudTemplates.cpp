@@ -10,6 +10,7 @@
 #include "battle/view/input/BattleDrag.h"
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 
@@ -115,7 +116,7 @@ void BuildPages(engine::UINode& root) {
         shown.length = 0.2f;
         animation->AddClip(std::move(shown));
     }
-    for (const char* emoji : kEmojis) list.Button(emoji, emoji);
+    for (const char* emoji : kEmojis) list.Button(emoji, emoji).Get<engine::Image>()->SetSpriteName(emoji);
     pvp.Child("Emoji").Active(false).Image("EmojiImage");
     pvp.Child("OpponentEmoji").Active(false).Image("OpponentEmojiImage");
     pvp.Child("PauseTips").Active(false);
