@@ -19,6 +19,7 @@
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/view/hud/BattleCommonUI.h"
 #include "battle/view/hud/BattleScreenParts.h"
+#include "battle/view/hud/HudParts.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/InputState.h"
@@ -41,20 +42,11 @@
 
 namespace {
 
+using battlehud::Show;
+using battlehud::ShowSprite;
+
 using table::BattleType;
 
-void ShowSprite(engine::Image* image, const std::string& name) {
-    if (!image) return;
-    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
-    if (sprite)
-        image->SetSprite(std::move(sprite));
-    else
-        image->SetSpriteName(name);
-}
-
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 template <class W>
 void ShowW(W* widget, bool shown) {
     if (widget) widget->gameObject()->SetActive(shown);

@@ -5,6 +5,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/HudParts.h"
 #include "core/AudioManager.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
+using battlehud::Show;
+
 // The request that asks the server to keep the battle in progress; it has no body.
 constexpr int32_t kSaveUnfinishBattleLog = 1504;
 // The scene switch's jump to the screen the battle was started from.
 constexpr int32_t kJumpBack = 3;
-
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 
 void MusicBack() {
     if (AudioManager::Instance) AudioManager::Instance->SetMusicBack();

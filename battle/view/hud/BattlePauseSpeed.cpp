@@ -5,6 +5,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
+#include "battle/view/hud/HudParts.h"
 #include "core/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-void Show(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
+using battlehud::Show;
 
 }  // namespace
 
@@ -96,7 +95,8 @@ void BattlePauseSpeed::OnClickPause() {
 }
 
 void BattlePauseSpeed::OnResume() {
-    if (!gameObject()->activeInHierarchy()) return;
+    // The widget's own flag: a page hidden behind the door card must not keep the battle paused.
+    if (!gameObject()->activeSelf()) return;
     if (PauseButtonPlay && PauseButtonPlay->activeSelf()) return;
     if (battle) battle->Pause(false);
     RefeshSpd();

@@ -10,19 +10,13 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/hud/BattleModePage.h"
+#include "battle/view/hud/HudParts.h"
 #include "config/Config.h"
 #include "core/ui/UIManager.h"
 
 namespace {
 
-void ShowSprite(engine::Image* image, const std::string& name) {
-    if (!image) return;
-    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
-    if (sprite)
-        image->SetSprite(std::move(sprite));
-    else
-        image->SetSpriteName(name);
-}
+using battlehud::ShowSprite;
 
 // The picture of an item row; an id from the server without a row leaves the picture empty.
 void ShowItemIcon(engine::Image* image, const table::Config& config, int32_t itemId, const char* what) {

@@ -10,6 +10,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/skills/PropController.h"
+#include "battle/view/hud/HudParts.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/InputState.h"
@@ -25,14 +26,6 @@ namespace {
 
 constexpr const char* kBag = "bag";
 constexpr engine::Color kRed{1, 0, 0, 1};
-
-void ShowSprite(engine::Image& image, const std::string& name) {
-    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
-    if (sprite)
-        image.SetSprite(std::move(sprite));
-    else
-        image.SetSpriteName(name);
-}
 
 int32_t LocalMedal() {
     const PlayerSystem* players = PlayerSystem::Instance;
@@ -59,11 +52,11 @@ void PropItem::Refresh() {
         const bool waiting = PropData->CD > Fix64() && PropData->CD <= PropData->TotalCd;
         // A slot whose recharge was cut to nothing before an item came has no item to show.
         if (waiting || PropData->IsEmpty()) {
-            if (Icon->spriteName() != kBag) ShowSprite(*Icon, kBag);
+            if (Icon->spriteName() != kBag) battlehud::ShowSprite(Icon.get(), kBag);
         } else if (Icon->spriteName() == kBag) {
             const table::PropDefine* row =
                 PropData->battle ? PropData->battle->Config().GetPropById(PropData->PropID) : nullptr;
-            if (row) ShowSprite(*Icon, row->Icon);
+            if (row) battlehud::ShowSprite(Icon.get(), row->Icon);
         }
     }
     if (!IconForbiden || !Bar) return;

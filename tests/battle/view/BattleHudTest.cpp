@@ -93,6 +93,11 @@ TEST(BattleHud, ADoorMapShowsOnlyTheDoorCardUntilTheDoorIsPlacedAndAResumedLogWi
         EXPECT_EQ(Shown(screen.FollowDoorGo.get()), !resumed);
         EXPECT_EQ(Shown(screen.BattlePve.get()), resumed);
         if (resumed) continue;
+        // The pause panel resumes the battle though the page (and its pause controls) is hidden.
+        screen.OptionButton->Press();
+        EXPECT_TRUE(kit.Own().Pause());
+        screen.BattlePause->ButtonResume->Press();
+        EXPECT_FALSE(kit.Own().Pause());
         // The card's toggle enters the door selection.
         screen.Door->SetIsOn(true);
         ASSERT_NE(screen.battleInput, nullptr);
@@ -184,6 +189,21 @@ TEST(BattleHud, ThePvpSpawnTimerOnceHiddenStaysHidden) {
     EXPECT_FALSE(Shown(page.SpawnMonsterTime.get()));
     kit.panels.Step(3);
     EXPECT_FALSE(Shown(page.SpawnMonsterTime.get()));
+}
+
+TEST(BattleHud, APvpPlayersPortraitIdWithoutAnItemRowLeavesThePictureEmpty) {
+    BattleScreenKit kit;
+    auto own = kit.Setup("pvp-robot-pair", 0);
+    auto robot = kit.Setup("pvp-robot-pair", 1);
+    own->Playerinfo.name = "Ann";
+    own->Playerinfo.medal = 120;
+    own->Playerinfo.headId = 987654321;
+    ASSERT_TRUE(kit.Load(own, robot));
+    BattlePvpPlayer& panel = *kit.Screen().BattlePvp->BattlePvpPlayer;
+    EXPECT_EQ(panel.Name->text(), "Ann");
+    EXPECT_EQ(panel.Medal->text(), "120");
+    EXPECT_EQ(panel.HeadIcon->sprite(), nullptr);
+    EXPECT_EQ(panel.HeadIcon->spriteName(), "");
 }
 
 TEST(BattleHud, AnOpponentsItemAimedAtTheOwnSideFliesWithKind4OnTheLiveAndTheReplayPage) {
