@@ -4,6 +4,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "net/NetManager.h"
 #include "protocol/battle/battle_log.h"
+#include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/battle/stat.h"
 
@@ -34,4 +35,8 @@ void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
     request.log_id(logId);
     request.battle_type(battleType);
     NetManager::Instance->Send(request);
+}
+
+void PvpSystem::SCEmojiNotify(const SprotoType::EmojiNotify::request& record) {
+    if (OnEmojiNotify) OnEmojiNotify(static_cast<int32_t>(record.emoji()));
 }

@@ -37,6 +37,10 @@ public:
     }
 
     // ---- stand-ins until the PvP matches' feature ----
+    // The single handler of the opponent's emoji (EmojiNotify, 214): the live PvP page sets it at
+    // each match, replacing the last one.
+    std::function<void(int32_t)> OnEmojiNotify;
+    void SCEmojiNotify(const SprotoType::EmojiNotify::request& record) override;
     // The single start handler of a live match (the loading panel installs its own).
     std::function<void()> OnPvpBattleStart;
     // The match was pushed after a new log-in (not asked for in this one).

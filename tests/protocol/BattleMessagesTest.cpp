@@ -107,6 +107,7 @@ TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
     Check<S::PvpBattleUpdate>({207, "PvpBattleUpdate", K::RequestOnly});
     Check<S::PvpBattleUpdateNotify>({208, "PvpBattleUpdateNotify", K::RequestOnly});
     Check<S::PvpBattleStartNotify>({211, "PvpBattleStartNotify", K::RequestOnly});
+    Check<S::SendEmoji>({213, "SendEmoji", K::RequestOnly});
     Check<S::EmojiNotify>({214, "EmojiNotify", K::RequestOnly});
     Check<S::PvpBattleSaveInput>({221, "PvpBattleSaveInput", K::RequestOnly});
     Check<S::PvpOfflineNotify>({222, "PvpOfflineNotify", K::RequestOnly});

@@ -16,6 +16,7 @@
 #include "battle/view/hud/BattlePause.h"
 #include "battle/view/hud/BattleScreenParts.h"
 #include "battle/view/hud/BattleTest.h"
+#include "battle/view/hud/HudTemplates.h"
 #include "battle/view/hud/PokedexTipInBattle.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleInput.h"
@@ -110,6 +111,7 @@ void BattleController::Open() {
     Show(FunctionTower.get(), false);
     Show(FunctionDoor.get(), false);
     if (OptionButton) OptionButton->gameObject()->SetActive(true);
+    if (BattlePause) BattlePause->gameObject()->SetActive(false);
     HideBattleInfoPage();
     SetUINodeVisible(true);
     // 2. - 3.
@@ -432,8 +434,11 @@ bool BattleController::BattleRunning() const { return BattleAlive() && battleInf
 bool BattleController::IsPvp() const { return battleInfo && battleInfo->IsPvp(); }
 
 ConsoleBattleScreen::SpeedSlot BattleController::SetCurrentSpeed(float spd) {
-    (void)spd;
-    return SpeedSlot::Empty;
+    ::BattlePauseSpeed* speeds = BattleCommonUI ? BattleCommonUI->BattlePauseSpeed.get() : nullptr;
+    if (!speeds) return SpeedSlot::Empty;
+    if (!speeds->setUp) return SpeedSlot::NotSetUp;
+    speeds->SetCurrentSpeed(spd);
+    return SpeedSlot::Applied;
 }
 
 bool BattleController::BattleAlive() const { return battle && !m_battleLife.expired(); }
@@ -468,16 +473,15 @@ void BattleController::Build(engine::UINode& root) {
     follow.Text("MovePointFollowText");
     follow.Child("NoMovePointFollowTip");
     follow.Child("MovePointFollowTip");
-    root.Child("PvE").Add<::BattlePve>();
-    root.Child("PvP").Add<::BattlePvp>();
-    root.Child("ReplayPvE").Add<::BattleReplayPve>();
-    root.Child("ReplayPvP").Add<::BattleReplayPvp>();
+    battlehud::BuildPages(root);
     engine::UINode test = root.Child("BattleTest");
     ::BattleTest::Build(test);
     engine::UINode dungeon = root.Child("BattleDungen");
     dungeon.Add<::BattleDungen>();
     dungeon.Button("UpgradeTowerButton").Child("UpgradeTowerLock");
-    root.Child("BattlePause").Active(false).Add<::BattlePause>();
+    // Shown in the template so that its widgets wake with the screen; the opening hides it.
+    engine::UINode pause = root.Child("BattlePause");
+    battlehud::BuildPause(pause);
     root.Child("BattleInfoPage").Active(false).Add<BattleInfoPage>();
     root.Child("HeroTalk").Add<::HeroTalk>();
     root.Child("VideoReport").Add<::VideoReport>();

@@ -38,6 +38,7 @@
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "modes/dungeon/BattleDungen.h"
 #include "player/PlayerViews.h"
 
@@ -108,6 +109,10 @@ public:
     engine::Slot<engine::GameObject> MovePointFollowTip{this, "MovePointTipsFollow/MovePointFollowTip",
                                                         engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FunctionDoor{this, "FunctionDoor", engine::SlotKind::Optional};
+    // The door card (its toggle, drag relay and fade) and its marker, shown while a door the map
+    // demands is still to be placed.
+    engine::Slot<engine::Toggle> Door{this, "Door", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> FollowDoorGo{this, "FollowDoorGo", engine::SlotKind::Optional};
     engine::Slot<::BattlePause> BattlePause{this, "BattlePause", engine::SlotKind::Optional};
     engine::Slot<BattleInfoPage> m_battle_info_page{this, "BattleInfoPage", engine::SlotKind::Optional};
     engine::Slot<::HeroTalk> HeroTalk{this, "HeroTalk", engine::SlotKind::Optional};
@@ -267,8 +272,7 @@ public:
     engine::Slot<engine::Button> GodTowerInfo{this, "FunctionGodTower/GodTowerInfo", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FullRange{this, "FullRange", engine::SlotKind::Optional};
 
-    // ConsoleBattleScreen: the HUD hub holds no pause-and-speed widget until the HUD's speed
-    // controls land, so the slot is always empty.
+    // ConsoleBattleScreen: the pause-and-speed widget the current page handed the hub.
     SpeedSlot SetCurrentSpeed(float spd) override;
 
     // BattleScreenView

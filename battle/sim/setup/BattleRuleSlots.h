@@ -123,6 +123,9 @@ public:
     virtual void Update() = 0;
     // Seconds after start at which player-versus-player waves begin.
     virtual Fix64 PvpSpawnTime() const = 0;
+    // Whole seconds left before the player-versus-player waves begin (negative once begun); read
+    // by the HUD between frames. A spawner without such waves answers -1.
+    virtual int32_t PvpSpawnCountTime() const { return -1; }
     // The timer form: the wave index is the argument list's only element.
     virtual void SpawnWave(const std::vector<int32_t>& args) = 0;
     // Starts a wave now; past the last wave it raises GameResult (1).

@@ -48,7 +48,7 @@ public:
     // Seconds until a wave starts, for the HUD.
     Fix64 GetWaveStartLeftTime(int32_t wave) const;
     // Whole seconds left before the first player-versus-player wave (rounded down).
-    int32_t PvpSpawnCountTime() const;
+    int32_t PvpSpawnCountTime() const override;
     int32_t LeftMonsterCount(int32_t wave) const;
 
     void WavePreStart(int32_t wave);

@@ -1,12 +1,23 @@
 #pragma once
-// The battle screen's shared HUD hub: the active mode page hands it its widgets, and the screen
-// forwards the battle's events to it. So far it holds only what the screen's opening and its
-// handlers call; the widgets and what each handler shows come with the mode pages.
+// The battle screen's shared HUD hub: the active mode page hands it its widgets (each slot may
+// stay empty, and every operation skips an empty one), the hub initialises them in a fixed order
+// and keeps gold, life and move points, the card bars, the item bars and the PvP player panels
+// up to date from the battle events the screen forwards.
+//
+// The map limit markers, the wave plate, the card bars and the wave list are held as their scene
+// objects: their widgets initialise themselves from the screen until they take the hub's calls.
 #include <cstdint>
 
 #include "base/Fix64.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
+#include "battle/view/hud/BattlePvpPlayer.h"
+#include "battle/view/hud/PropBattle.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Slot.h"
+#include "engine/ui/Text.h"
 
+class Battle;
 class BattleController;
 class Tower;
 
@@ -15,31 +26,58 @@ public:
     BattleCommonUI() = default;
     BattleCommonUI(const BattleCommonUI&) = default;
 
-    // The screen it serves since the last Init.
-    BattleController* screen = nullptr;
+    // ---- the 17 widget slots, filled by the active page ----
+    engine::Slot<engine::GameObject> BattleMapLimitNode{this};
+    engine::Slot<engine::GameObject> BattleWavePlate{this};
+    engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this};
+    engine::Slot<engine::GameObject> BattleUnitSkill{this};
+    engine::Slot<engine::GameObject> OpponentBattleUnitSkill{this};
+    engine::Slot<::PropBattle> PropBattle{this};
+    engine::Slot<::PropBattle> OpponentPropBattle{this};
+    engine::Slot<::BattlePvpPlayer> BattlePvpPlayer{this};
+    engine::Slot<::BattlePvpPlayer> OpponentBattlePvpPlayer{this};
+    engine::Slot<engine::Text> GoldText{this};
+    engine::Slot<engine::Text> MovePointText{this};
+    engine::Slot<engine::Text> LifeText{this};
+    engine::Slot<engine::Text> OpponentGoldText{this};
+    engine::Slot<engine::Text> OpponentMovePointText{this};
+    engine::Slot<engine::Text> OpponentLifeText{this};
+    engine::Slot<engine::GameObject> TipsNoMP{this};
+    engine::Slot<engine::GameObject> BattleWaveInfo{this};
 
-    // Forgets the widgets of the previous battle's page (before the pages' Init).
-    void Reset() { screen = nullptr; }
-    void Init(BattleController& battleScreen) { screen = &battleScreen; }
+    BattleController* battleController = nullptr;
+    Battle* battle = nullptr;
+    Battle* opponentBattle = nullptr;
+
+    // Empties the widget slots (before the pages' Init), so a page that does not serve the new
+    // battle leaves nothing behind.
+    void Reset();
+    // The screen and its sides; the filled slots' widgets in their order; the start values.
+    void Init(BattleController& battleScreen);
+    // Gold as its exact decimal, move points in tenths shown as points, life as "{0}/{1}".
+    void InitRes();
+
     // Resumes the battle unless the pause button holds the pause (after the pause panel or an
-    // encyclopedia tip).
+    // encyclopedia tip); without pause controls the battle resumes at normal speed.
     void OnResume();
+    void OnWavePreStart(int32_t wave);
+    void OnWaveStart(int32_t wave);
+    // Whole gold from here on.
+    void OnGoldChanged(Fix64 gold);
+    void OnOpponentGoldChanged(Fix64 gold);
+    void OnTowerBuild(Tower* tower);
+    void OnOpponentTowerBuild(Tower* tower);
+    void OnHeroLifeChange(int32_t life, int32_t maxLife);
+    void OnOpponentHeroLifeChange(int32_t life, int32_t maxLife);
+    void OnMovePointChanged(int32_t movePoints);
+    void OnOpponentMovePointChanged(int32_t before, int32_t after);
 
-    void OnWavePreStart(int32_t /*wave*/) {}
-    void OnWaveStart(int32_t /*wave*/) {}
-    void OnGoldChanged(Fix64 /*gold*/) {}
-    void OnOpponentGoldChanged(Fix64 /*gold*/) {}
-    void OnTowerBuild(Tower* /*tower*/) {}
-    void OnOpponentTowerBuild(Tower* /*tower*/) {}
-    void OnHeroLifeChange(int32_t /*life*/, int32_t /*maxLife*/) {}
-    void OnOpponentHeroLifeChange(int32_t /*life*/, int32_t /*maxLife*/) {}
-    void OnMovePointChanged(int32_t /*movePoints*/) {}
-    void OnOpponentMovePointChanged(int32_t /*before*/, int32_t /*after*/) {}
-
-    // The card bar's drag ends with its toggles off; the bar comes with the HUD's card work.
+    // The card bar's drag ends with its toggles off (the bar's own work).
     void EndDragUnitSkill() {}
-    // The battle item bar's toggles go off when an item drag ends; the bar comes with the HUD's
-    // item work (counted so far).
-    void ClearPropToggle() { ++propTogglesCleared; }
+    // The battle item bar's toggles go off when an item drag ends.
+    void ClearPropToggle();
     int32_t propTogglesCleared = 0;
+
+    // Move points (tenths) in the short decimal form of points.
+    static std::string MovePointsText(int32_t tenths);
 };

@@ -18,6 +18,7 @@
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "core/Debuger.h"
 #include "core/UILocalize.h"
@@ -86,7 +87,7 @@ TEST(BattleScreen, OnlyAResumedBattleOrAReplayOpensTheReplayLoadingWithTheSideAn
             EXPECT_EQ(*stepper, &kit.Scene().Run->Stepper());
         }
         // The page of the battle's kind, and the replay card of a campaign replay.
-        EXPECT_EQ(Shown(screen.BattlePve->gameObject()), !c.pvp && !c.replay);
+        EXPECT_EQ(Shown(screen.BattlePve->gameObject()), !c.pvp && !c.replay && !c.test);
         EXPECT_EQ(Shown(screen.BattleReplayPve->gameObject()), !c.pvp && c.replay);
         EXPECT_EQ(Shown(screen.BattleReplayPvp->gameObject()), c.pvp && c.replay);
         EXPECT_FALSE(Shown(screen.BattleDungen->gameObject()));
@@ -328,7 +329,8 @@ TEST(BattleScreen, EncyclopediaTipsAgeInScaledTimeAndTheirMoreInfoButtonPausesUn
     for (bool pauseButton : {false, true}) {
         SCOPED_TRACE(pauseButton ? "the pause button holds the pause" : "no other pause");
         testsupport::OpenRecorder::opened.clear();
-        screen.IsPause = pauseButton;
+        BattlePauseSpeed& speeds = *screen.BattleCommonUI->BattlePauseSpeed;
+        if (pauseButton) speeds.PauseButton->Press();
         screen.TipModel->LifeTime = 5.0f;
         screen.AddTips(3);
         screen.PokedexTipList.back()->MoreInfo->Press();
@@ -343,7 +345,8 @@ TEST(BattleScreen, EncyclopediaTipsAgeInScaledTimeAndTheirMoreInfoButtonPausesUn
         kit.panels.Close(UIPanel::Pokedex);
         EXPECT_FALSE(screen.pauseByPokedex);
         EXPECT_EQ(kit.Own().Pause(), pauseButton);
-        kit.Own().Pause(false);
+        if (pauseButton) speeds.PauseButton->Press();
+        EXPECT_FALSE(kit.Own().Pause());
     }
 }
 

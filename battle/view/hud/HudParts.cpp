@@ -1,0 +1,25 @@
+#include "battle/view/hud/HudParts.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+
+namespace battlehud {
+
+void Show(engine::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void ShowSprite(engine::Image* image, const std::string& name) {
+    if (!image) return;
+    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
+    if (sprite)
+        image->SetSprite(std::move(sprite));
+    else
+        image->SetSpriteName(name);
+}
+
+}  // namespace battlehud

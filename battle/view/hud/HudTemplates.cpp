@@ -1,0 +1,165 @@
+#include "battle/view/hud/HudTemplates.h"
+
+#include <string>
+
+#include "battle/view/hud/BattleModePage.h"
+#include "battle/view/hud/BattlePause.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
+#include "battle/view/hud/BattlePvpPlayer.h"
+#include "battle/view/hud/PropBattle.h"
+#include "battle/view/input/BattleDrag.h"
+#include "engine/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuilder.h"
+
+namespace battlehud {
+
+namespace {
+
+// The emoji buttons of the PvP page, by sprite.
+constexpr const char* kEmojis[] = {"emoji_1", "emoji_2", "emoji_3", "emoji_4", "emoji_5", "emoji_6"};
+
+void PauseSpeed(engine::UINode page, bool fightNow) {
+    engine::UINode node = page.Child("PauseSpeed");
+    node.Add<BattlePauseSpeed>();
+    if (fightNow) node.Button("StartButton", "btn_fight_now");
+    engine::UINode pause = node.Button("PauseButton", "btn_pause");
+    pause.Child("Play").Active(false);
+    pause.Child("Stop");
+    engine::UINode speed = node.Button("SpeedButton", "btn_speed");
+    speed.Text("SpeedText").Active(false);
+    speed.Image("SpeedImage", "speed_x1");
+    node.Child("PauseTips").Active(false);
+}
+
+void Player(engine::UINode page, const char* name) {
+    engine::UINode node = page.Child(name);
+    node.Add<BattlePvpPlayer>();
+    node.Text("Name");
+    node.Text("HP");
+    node.Text("Medal");
+    node.Slider("HpSlider", 0, 1, 1);
+    node.Image("HeadIcon");
+    node.Image("FrameIcon");
+}
+
+void Items(engine::UINode page, const char* name) {
+    engine::UINode node = page.Child(name);
+    node.Add<PropBattle>();
+    engine::UINode cut = node.Button("PropCdDownButton", "btn_prop_cd");
+    cut.Add<engine::CanvasGroup>();
+    cut.Text("PropCdDownCost");
+    engine::UINode more = node.Button("AddMoreItem", "btn_prop_slot");
+    more.Add<engine::CanvasGroup>();
+    more.Text("MoreItemCost");
+    node.Slider("CdSlider");
+    engine::UINode items = node.Child("Items");
+    items.Add<engine::ToggleGroup>();
+    engine::UINode cell = items.Toggle("Model");
+    cell.Add<PropItem>();
+    cell.Add<BattleDrag>();
+    cell.Image("Icon", "bag");
+    cell.Image("IconForbiden").Active(false);
+    auto* toggle = cell.Get<engine::Toggle>();
+    toggle->SetGroup(items.Get<engine::ToggleGroup>());
+}
+
+void Counters(engine::UINode page, bool life) {
+    page.Text("GoldText");
+    page.Text("MovePointText");
+    if (life) page.Text("LifeText");
+    page.Child("TipsNoMP");
+    page.Child("UnitSkill");
+    page.Child("WaveInfo");
+}
+
+void AutoPlay(engine::UINode page) {
+    page.Button("Button_RobbitON", "btn_robot_on").Active(false);
+    page.Button("Button_RobbitOFF", "btn_robot_off");
+}
+
+}  // namespace
+
+void BuildPages(engine::UINode& root) {
+    engine::UINode door = root.Toggle("Door").Active(false);
+    door.Add<BattleDrag>();
+    door.Add<engine::CanvasGroup>();
+    root.Child("FollowDoorGo").Active(false);
+
+    engine::UINode pve = root.Child("PvE");
+    pve.Add<BattlePve>();
+    Counters(pve, true);
+    pve.Child("MapLimit");
+    pve.Child("WavePlate");
+    PauseSpeed(pve, true);
+    pve.Text("Score");
+    AutoPlay(pve);
+
+    engine::UINode pvp = root.Child("PvP");
+    pvp.Add<BattlePvp>();
+    Counters(pvp, false);
+    Player(pvp, "Player");
+    Player(pvp, "OpponentPlayer");
+    pvp.Button("CheckOpponentButton", "btn_check_opponent");
+    Items(pvp, "PropBattle");
+    pvp.Text("SpawnMonsterTime");
+    pvp.Child("FlyObjModel").Active(false);
+    engine::UINode corner = pvp.Child("BottomLeft");
+    corner.Toggle("ButtonEmoji");
+    engine::UINode list = corner.Child("EmojiList").Active(false);
+    auto* animation = list.Add<engine::Animation>();
+    for (const char* clip : {"EmojiListIn", "EmojiListOut"}) {
+        engine::AnimationClip shown;
+        shown.name = clip;
+        shown.length = 0.2f;
+        animation->AddClip(std::move(shown));
+    }
+    for (const char* emoji : kEmojis) list.Button(emoji, emoji).Get<engine::Image>()->SetSpriteName(emoji);
+    pvp.Child("Emoji").Active(false).Image("EmojiImage");
+    pvp.Child("OpponentEmoji").Active(false).Image("OpponentEmojiImage");
+    pvp.Child("PauseTips").Active(false);
+    AutoPlay(pvp);
+
+    engine::UINode replay = root.Child("ReplayPvE");
+    replay.Add<BattleReplayPve>();
+    Counters(replay, true);
+    replay.Child("MapLimit");
+    replay.Child("WavePlate");
+    PauseSpeed(replay, false);
+    replay.Text("ReplayTimeText");
+
+    engine::UINode replayPvp = root.Child("ReplayPvP");
+    replayPvp.Add<BattleReplayPvp>();
+    Counters(replayPvp, false);
+    replayPvp.Text("OpponentGoldText");
+    replayPvp.Text("OpponentMovePointText");
+    replayPvp.Child("OpponentUnitSkill");
+    Player(replayPvp, "Player");
+    Player(replayPvp, "OpponentPlayer");
+    PauseSpeed(replayPvp, false);
+    Items(replayPvp, "PropBattle");
+    Items(replayPvp, "OpponentPropBattle");
+    replayPvp.Text("ReplayTimeText");
+    replayPvp.Text("SpawnMonsterTime");
+    replayPvp.Child("FlyObjModel").Active(false);
+    replayPvp.Button("ReportButton", "btn_report");
+    replayPvp.Button("OpponentReportButton", "btn_report");
+}
+
+void BuildPause(engine::UINode& panel) {
+    panel.Add<BattlePause>();
+    panel.Button("ButtonResume", "btn_resume");
+    panel.Button("ButtonRestart", "btn_restart");
+    panel.Button("ButtonExit", "btn_exit");
+    panel.Button("ButtonSaveAndExit", "btn_save_exit").Active(false);
+    engine::UINode music = panel.Button("MusicButton", "btn_music");
+    music.Child("MusicOn");
+    music.Child("MusicOff");
+    engine::UINode sound = panel.Button("SoundButton", "btn_sound");
+    sound.Child("SoundOn");
+    sound.Child("SoundOff");
+}
+
+}  // namespace battlehud
