@@ -13,6 +13,7 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/sim/units/UnitStateTypes.h"
 #include "battle/skills/ActiveSkill.h"
 #include "config/Config.h"
 #include "engine/Engine.h"
@@ -268,6 +269,42 @@ TEST_F(BattleGuideTest, SpawnBossOfAStandingHeroSpawnsAtOnceFollowedAndArmsTheSk
     auto* first = dynamic_cast<ActiveSkill*>(battle.Hero->ActiveSkills.front());
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->GetAction(BattleGuide::kBossSkillAction), nullptr);
+}
+
+TEST_F(BattleGuideTest, SpawnBossWhileTheHeroWalksWaitsForTheFrameHeStops) {
+    auto run = Run();
+    run->Step();
+    Battle& battle = run->Side();
+    Hero* hero = battle.Hero;
+    // A walk of one cell off the road, as a recorded move starts it.
+    const BattleGrid at = hero->Prop->GridPos;
+    std::vector<BattleGrid> route;
+    for (BattleGrid next : {BattleGrid(at.x + 1, at.y), BattleGrid(at.x - 1, at.y), BattleGrid(at.x, at.y + 1),
+                            BattleGrid(at.x, at.y - 1)})
+        if (route.empty() && !battle.Map->IsOnPath(next) && battle.Map->GetCostMovePoint(next) < 1000)
+            route.push_back(next);
+    ASSERT_FALSE(route.empty());
+    battle.Map->Move(&route);
+    hero->Fsm->ForceChangeState(HeroState::HeroRun, StateArgs{std::any(false)});
+    ASSERT_NE(hero->Fsm->CurrentState(), static_cast<int32_t>(HeroState::Stand));
+
+    BattleGuide& guide = Guide(*run);
+    guide.SpawnBoss(5001, 4, true);
+    EXPECT_EQ(guide.boss, nullptr);
+    auto* first = dynamic_cast<ActiveSkill*>(hero->ActiveSkills.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetAction(BattleGuide::kBossSkillAction), nullptr) << "the skill action at once";
+    int32_t frames = 0;
+    while (!guide.boss && frames < 600) {
+        run->Step();
+        ++frames;
+        if (!guide.boss) {
+            ASSERT_NE(hero->Fsm->CurrentState(), static_cast<int32_t>(HeroState::Stand)) << frames;
+        }
+    }
+    ASSERT_NE(guide.boss, nullptr);
+    EXPECT_EQ(hero->Fsm->CurrentState(), static_cast<int32_t>(HeroState::Stand));
+    EXPECT_EQ(view.followed, guide.boss);
 }
 
 TEST_F(BattleGuideTest, TechSkill1CancelsHeroThreesMissesAndEndsOnACastOnTheBoss) {

@@ -1,0 +1,304 @@
+// The Wait and Start kinds and the campaign-map, museum and scene kinds, run by the guide manager
+// on the panel test kit: what each waits for and what releases it, the switches, the map and
+// museum views they reach, and that a malformed or unplaceable step never stops the guide.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "modes/PveMapViews.h"
+#include "player/CardSetSystem.h"
+#include "tests/tutorial/GuideFixture.h"
+#include "tutorial/GuideMuseumView.h"
+
+namespace {
+
+using namespace guidetest;
+
+struct FakeMapTouch : PveMapTouchView {
+    bool movable = true, locked = false, overview = false;
+    std::vector<float> camera;
+    engine::Camera* MapCamera() const override { return nullptr; }
+    void LookAt(engine::Transform&, float) override {}
+    bool LooAtLandCenter(int32_t, float) override { return false; }
+    void SetMovable(bool flag) override { movable = flag; }
+    void LockMap(bool flag) override { locked = flag; }
+    void SetLockOverview(bool flag) override { overview = flag; }
+    void SetCameraPos(float x, float y, float dist) override { camera = {x, y, dist}; }
+};
+
+struct FakeMuseum : GuideMuseumView {
+    std::vector<int32_t> tourists;
+    bool lockCamera = false, lockClick = false;
+    std::vector<float> camera;
+    void SetCameraPos(float x, float y, float dist) override { camera = {x, y, dist}; }
+    void SetLockCamera(bool v) override { lockCamera = v; }
+    void SetLockClick(bool v) override { lockClick = v; }
+    void CreateTourist(int32_t id, int32_t, int32_t, std::function<void()> afterFinish) override {
+        tourists.push_back(id);
+        if (afterFinish) afterFinish();
+    }
+};
+
+class GuideBattleKinds : public GuideFixture {
+protected:
+    GuideBattleKinds() {
+        cards = kit.root()->AddComponent<CardSetSystem>();
+        pve->SetMapTouchView(&touch, pve);
+        GuideMuseumView::Current = &museum;
+    }
+    ~GuideBattleKinds() override {
+        GuideMuseumView::Current = nullptr;
+        pve->SetMapTouchView(nullptr, nullptr);
+    }
+    // One guide of raw steps, then the point "after", started at once.
+    void Run(const std::vector<std::pair<GuideEventType, std::string>>& steps,
+             const std::function<void()>& prepare = {}) {
+        // A fresh manager each time: an executed guide does not start again.
+        FreshGuide();
+        kit.Step();
+        if (prepare) prepare();
+        GuideConfig config;
+        GuideModel* g = Guide(config, 30, {{GuideTrigger::ClickTower, 0}});
+        for (const auto& [kind, text] : steps)
+            g->steps.push_back(GuideEvent{g->step_id++, static_cast<int32_t>(kind), text});
+        Point(g, "after");
+        guide->LoadGuideConfig(std::move(config));
+        kit.sink().sent.clear();
+        guide->OnClickTower();
+        kit.Step(3);
+    }
+    bool WentOn() { return EventPoints() == std::vector<std::string>{"after"}; }
+
+    CardSetSystem* cards = nullptr;
+    FakeMapTouch touch;
+    FakeMuseum museum;
+};
+
+TEST_F(GuideBattleKinds, PanelWaitsWhoseConditionHoldsGoOnAtOnce) {
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    Run({{GuideEventType::Wait, "1," + std::to_string(static_cast<int32_t>(UIPanel::Main))}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(LogCount("自动通过"), 1u);
+    Run({{GuideEventType::Wait, "2," + std::to_string(static_cast<int32_t>(UIPanel::HeroList))}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(LogCount("自动通过"), 2u);
+
+    // A closed panel: the guide waits until it opens.
+    Run({{GuideEventType::Wait, "1," + std::to_string(static_cast<int32_t>(UIPanel::HeroList))}});
+    EXPECT_TRUE(guide->waiting);
+    EXPECT_TRUE(EventPoints().empty());
+    kit.Open(UIPanel::HeroList);
+    kit.Step(3);
+    EXPECT_TRUE(WentOn());
+}
+
+TEST_F(GuideBattleKinds, CampaignClickWaits) {
+    Run({{GuideEventType::Wait, "7,3"}});
+    EXPECT_FALSE(guide->CanClickPve(4)) << "other levels refused";
+    kit.Step(3);
+    EXPECT_TRUE(guide->waiting);
+    EXPECT_TRUE(guide->CanClickPve(3));
+    kit.Step(3);
+    EXPECT_TRUE(WentOn());
+
+    Run({{GuideEventType::Wait, "6,3"}});
+    EXPECT_TRUE(guide->CanClickPve(4)) << "other levels stay clickable";
+    kit.Step(3);
+    EXPECT_TRUE(guide->waiting);
+    EXPECT_TRUE(guide->CanClickPve(3));
+    kit.Step(3);
+    EXPECT_TRUE(WentOn());
+}
+
+TEST_F(GuideBattleKinds, MuseumPickupReleasesOnTheCountAndResets) {
+    Run({{GuideEventType::Wait, "16,3"}});
+    EXPECT_EQ(LogCount("wait MuseumPickup"), 1u);
+    guide->OnMuseumPickup();
+    guide->OnMuseumPickup();
+    kit.Step(3);
+    EXPECT_TRUE(guide->waiting);
+    guide->OnMuseumPickup();
+    kit.Step(3);
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(guide->m_museum_pickup_count, 0);
+    EXPECT_EQ(guide->m_museum_pickup_current, 0);
+}
+
+TEST_F(GuideBattleKinds, CardSetOfAHeldTypeAndTheTouristGoOnAtOnce) {
+    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{1, 2}));
+    Run({{GuideEventType::Wait, "9,2"}});
+    EXPECT_TRUE(WentOn());
+    Run({{GuideEventType::Wait, "18,7,3,4"}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(museum.tourists, std::vector<int32_t>{7});
+}
+
+TEST_F(GuideBattleKinds, SwitchesOfTheCampaignMapMuseumAndTeam) {
+    cards->SetDefaultCardSet(std::make_shared<CardSetModel>(1, std::vector<int32_t>{1001}, std::vector<int32_t>{1, 2}));
+    const bool victor = guide->VictorMove;
+    Run({{GuideEventType::Start, "22"}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(guide->VictorMove, victor) << "EnterBigLevel changes nothing";
+
+    Run({{GuideEventType::Start, "9,True"},
+         {GuideEventType::Start, "10,true"},
+         {GuideEventType::LockPve, "2"},
+         {GuideEventType::MovePveCamera, "(1.0, 2.0, 3.0)"},
+         {GuideEventType::Start, "30,TRUE"},
+         {GuideEventType::Start, "34,True"},
+         {GuideEventType::MoveMuseumCamera, "(4.0, 5.0, 6.0)"},
+         {GuideEventType::UnderBattle, "3"},
+         {GuideEventType::Start, "27,False"},
+         {GuideEventType::Start, "11,5"}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_FALSE(touch.movable) << "the campaign camera is frozen";
+    EXPECT_TRUE(touch.locked);
+    EXPECT_TRUE(touch.overview) << "LockPve 2 locks like 1";
+    EXPECT_EQ(touch.camera, (std::vector<float>{1, 2, 3}));
+    EXPECT_TRUE(museum.lockCamera);
+    EXPECT_TRUE(museum.lockClick);
+    EXPECT_EQ(museum.camera, (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(cards->GetDefaultCardSet()->m_towers, (std::vector<int32_t>{1, 2})) << "type 3 was not held";
+    EXPECT_FALSE(guide->VictorMove);
+    EXPECT_EQ(guide->pvp_guide_id, 5);
+
+    Run({{GuideEventType::Start, "9,False"}, {GuideEventType::LockPve, "0"}, {GuideEventType::UnderBattle, "2"}});
+    EXPECT_TRUE(touch.movable);
+    EXPECT_FALSE(touch.overview);
+    EXPECT_EQ(cards->GetDefaultCardSet()->m_towers, std::vector<int32_t>{1});
+}
+
+TEST_F(GuideBattleKinds, MalformedOrUnplaceableStepsArePassedOverWithoutAWait) {
+    // No battle runs here, so every battle kind is unplaceable too.
+    const std::vector<std::pair<GuideEventType, std::string>> cases = {
+        {GuideEventType::Wait, ""},
+        {GuideEventType::Wait, "x"},
+        {GuideEventType::Wait, "1"},
+        {GuideEventType::Wait, "1,a"},
+        {GuideEventType::Wait, "1,99999"},
+        {GuideEventType::Wait, "2,"},
+        {GuideEventType::Wait, "3"},
+        {GuideEventType::Wait, "3,1"},
+        {GuideEventType::Wait, "4"},
+        {GuideEventType::Wait, "5,x"},
+        {GuideEventType::Wait, "6"},
+        {GuideEventType::Wait, "7,a"},
+        {GuideEventType::Wait, "8"},
+        {GuideEventType::Wait, "9"},
+        {GuideEventType::Wait, "10,"},
+        {GuideEventType::Wait, "11,3"},
+        {GuideEventType::Wait, "12,x"},
+        {GuideEventType::Wait, "13"},
+        {GuideEventType::Wait, "14"},
+        {GuideEventType::Wait, "15,2"},
+        {GuideEventType::Wait, "16,q"},
+        {GuideEventType::Wait, "17"},
+        {GuideEventType::Wait, "18,1,2"},
+        {GuideEventType::Wait, "99,1"},
+        {GuideEventType::Start, ""},
+        {GuideEventType::Start, "0"},
+        {GuideEventType::Start, "0,101"},
+        {GuideEventType::Start, "0,999,1"},
+        {GuideEventType::Start, "0,101,9"},
+        {GuideEventType::Start, "2,maybe"},
+        {GuideEventType::Start, "3"},
+        {GuideEventType::Start, "4,True"},
+        {GuideEventType::Start, "8,1"},
+        {GuideEventType::Start, "11,x"},
+        {GuideEventType::Start, "12"},
+        {GuideEventType::Start, "14,(1.0)"},
+        {GuideEventType::Start, "14,(1.0, 1.0)"},
+        {GuideEventType::Start, "21,lots"},
+        {GuideEventType::Start, "24,1"},
+        {GuideEventType::Start, "26,0,0,1,2,3"},
+        {GuideEventType::Start, "26,x"},
+        {GuideEventType::Start, "33,1"},
+        {GuideEventType::Start, "99"},
+        {GuideEventType::MoveBattleCamera, "(1.0, 2.0)"},
+        {GuideEventType::MoveBattleCamera, "(1.0, 2.0, 3.0)"},
+        {GuideEventType::SpawnBoss, "5001"},
+        {GuideEventType::SpawnBoss, "5001|3"},
+        {GuideEventType::SpawnHelper, "1"},
+        {GuideEventType::SpawnHelper, "1|2"},
+        {GuideEventType::AssistMove, "1|x"},
+        {GuideEventType::UnderBattle, ""},
+        {GuideEventType::LockPve, "x"},
+        {GuideEventType::MoveMuseumCamera, "1,2,3"},
+        {GuideEventType::MovePveCamera, "()"},
+    };
+    for (const auto& c : cases) {
+        Run({c});
+        EXPECT_TRUE(WentOn()) << c.second;
+        EXPECT_FALSE(guide->waiting) << c.second;
+        guide->waiting = false;
+    }
+}
+
+TEST_F(GuideBattleKinds, TheOpeningFadeHoldsTheGuideForTenSeconds) {
+    Run({{GuideEventType::Step, ""}});
+    kit.StepSeconds(9.8);
+    EXPECT_TRUE(EventPoints().empty());
+    EXPECT_TRUE(guide->waiting);
+    kit.StepSeconds(0.5);
+    EXPECT_TRUE(WentOn());
+}
+
+TEST_F(GuideBattleKinds, TheAssistantWalksItsPairsAndEndsOnTheLastPoint) {
+    struct Case {
+        std::string points;
+        std::vector<engine::Vector3> reached;
+    };
+    const Case cases[] = {
+        {"2|7|4|7|4|9", {{2, 0, 7}, {4, 0, 7}, {4, 0, 9}}},
+        {"2|7|4", {{2, 0, 7}}},
+        {"|2||7|", {{2, 0, 7}}},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* assistant = engine::GameObject::Create("assistant");
+        assistant->transform()->SetLocalPosition(engine::Vector3(2, 0, 6));
+        Run({{GuideEventType::AssistMove, c.points}},
+            [&] { guide->assistGo = engine::Ref<engine::GameObject>(assistant); });
+        EXPECT_TRUE(WentOn()) << "the step does not wait";
+        std::vector<engine::Vector3> seen;
+        for (int32_t frame = 0; frame < 400; ++frame) {
+            const engine::Vector3 at = assistant->transform()->localPosition();
+            for (const engine::Vector3& point : c.reached)
+                if (engine::Vector3::Distance(at, point) <= 0.05f &&
+                    (seen.empty() || engine::Vector3::Distance(seen.back(), point) > 0.01f))
+                    seen.push_back(point);
+            kit.Step();
+        }
+        EXPECT_EQ(seen.size(), c.reached.size()) << c.points;
+        const engine::Vector3 end = assistant->transform()->localPosition();
+        EXPECT_EQ(end.x, c.reached.back().x) << c.points;
+        EXPECT_EQ(end.z, c.reached.back().z) << c.points;
+        engine::Object::DestroyImmediate(assistant);
+    }
+}
+
+TEST_F(GuideBattleKinds, TheSceneHeroStopsWithinOneStepOfTheDoor) {
+    engine::GameObject* hero = engine::GameObject::Create("hero");
+    hero->transform()->SetLocalPosition(engine::Vector3(4, 0.15f, 8));
+    guide->heroGo = engine::Ref<engine::GameObject>(hero);
+    guide->StartCoroutine(guide->HeroMove());
+    const engine::Vector3 door(4, 0, 13);
+    float last = engine::Vector3::Distance(hero->transform()->localPosition(), door);
+    int32_t still = 0;
+    for (int32_t frame = 0; frame < 200 && still < 3; ++frame) {
+        kit.Step();
+        const float now = engine::Vector3::Distance(hero->transform()->localPosition(), door);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+    EXPECT_EQ(still, 3) << "the hero stopped";
+    EXPECT_LE(last, 0.05f + 1e-4f);
+    EXPECT_EQ(hero->transform()->localPosition().y, 0) << "on the ground";
+}
+
+}  // namespace
