@@ -7,6 +7,7 @@
 // The routines run on the runner's component (they end with it); the scene's objects live under
 // "guide", an object under the battle's root, so they go with the battle. The battle's camera,
 // input, map and hero view are reached through GuideBattleView::Current.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@
 namespace engine {
 class GameObject;
 }
+
+// The templates the guide makes in a battle by name (the scene's characters, the hero's statue,
+// the boss's arrival effect); the sample data check asks the bundles for each.
+inline constexpr std::array<const char*, 5> kGuideBattleTemplates = {"sculpture", "assistantnpc", "goblinnpc1",
+                                                                     "prometheus", "bosscoming"};
 
 // The scene's objects, fields of the runner.
 struct GuideSceneObjects {

@@ -20,8 +20,7 @@
 #include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Gestures.h"
-#include "tools/battlerun/Play.h"
-#include "tools/battlerun/RunFiles.h"
+#include "tests/tutorial/SampleBattles.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
 
@@ -89,45 +88,10 @@ public:
 
 class BattleGuideTest : public ::testing::Test {
 protected:
-    static battlerun::DataFolder& Data() {
-        static std::unique_ptr<battlerun::DataFolder> data = [] {
-            auto loaded = battlerun::DataFolder::Load(SAMPLE_DATA_DIR);
-            if (!loaded) throw std::runtime_error(loaded.Error());
-            return std::move(*loaded);
-        }();
-        return *data;
-    }
-    static std::vector<BattleRun::SideSetup> Sides(const std::string& name) {
-        const std::string file = std::string(SAMPLE_SETUPS_DIR) + "/" + name + ".json";
-        auto text = engine::Files::ReadText(file);
-        if (!text) throw std::runtime_error("no " + file);
-        auto setup = battlerun::ReadSetup(*text, file);
-        if (!setup) throw std::runtime_error(setup.Error());
-        std::vector<BattleRun::SideSetup> sides;
-        for (const battlerun::SideSpec& spec : setup->sides) {
-            auto info = battlerun::MakeInfo(spec, Data().Config());
-            if (!info) throw std::runtime_error(info.Error());
-            auto map = Data().Map((*info)->MapID, spec.mapSide);
-            if (!map) throw std::runtime_error(map.Error());
-            sides.push_back({*info, *map, {}, {}});
-        }
-        return sides;
-    }
     static std::unique_ptr<BattleRun> Run(const std::string& name = "campaign-1011", bool withGuide = true) {
-        BattleSystems systems;
-        if (withGuide) systems.Views.BattleGuide = &BattleGuide::Make;
-        std::vector<BattleRun::SideSetup> sides = Sides(name);
-        auto run = sides.size() == 1
-                       ? BattleRun::Make(Data().Config(), std::move(sides[0]), systems)
-                       : BattleRun::MakePair(Data().Config(), std::move(sides[0]), std::move(sides[1]), systems);
-        if (!run) throw std::runtime_error(run.Error());
-        return std::move(*run);
+        return samplebattles::Run(name, withGuide);
     }
-    static BattleGuide& Guide(BattleRun& run, size_t side = 0) {
-        BattleGuide* guide = BattleGuide::Of(&run.Side(side));
-        if (!guide) throw std::runtime_error("no guide");
-        return *guide;
-    }
+    static BattleGuide& Guide(BattleRun& run, size_t side = 0) { return samplebattles::Guide(run, side); }
 
     void SetUp() override { GuideBattleView::Current = &view; }
     void TearDown() override { GuideBattleView::Current = nullptr; }

@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/sim/units/UnitStateTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "modes/PveMapViews.h"
 #include "player/CardSetSystem.h"
 #include "tests/tutorial/GuideFixture.h"
+#include "tests/tutorial/SampleBattles.h"
 #include "tutorial/GuideMuseumView.h"
 
 namespace {
@@ -299,6 +305,128 @@ TEST_F(GuideBattleKinds, TheSceneHeroStopsWithinOneStepOfTheDoor) {
     EXPECT_EQ(still, 3) << "the hero stopped";
     EXPECT_LE(last, 0.05f + 1e-4f);
     EXPECT_EQ(hero->transform()->localPosition().y, 0) << "on the ground";
+}
+
+// ---- the battle kinds on a sample battle held by the battle session ----------------------------
+
+class GuideBattleSteps : public GuideBattleKinds {
+protected:
+    GuideBattleSteps() : run(samplebattles::Run()) {
+        run->Step();
+        battles->m_battle = &run->Side();
+    }
+    ~GuideBattleSteps() override { battles->m_battle = nullptr; }
+    Battle& battle() { return run->Side(); }
+    BattleGuide& hooks() { return samplebattles::Guide(*run); }
+
+    std::unique_ptr<BattleRun> run;
+};
+
+TEST_F(GuideBattleSteps, TheForbiddenBuildLoopRerunsOnTheCellAndEndsOnTheFirstTowerElsewhere) {
+    Run({{GuideEventType::StartWhile, "1|(1.0, 1.0)"},
+         {GuideEventType::AddGuideEventPoint, "body"},
+         {GuideEventType::EndWhile, ""}});
+    EXPECT_TRUE(guide->waiting);
+    EXPECT_TRUE(EventPoints().empty());
+    EXPECT_TRUE(hooks().BuildInForbidPosition(1, 1)) << "the build on (1, 1) is refused";
+    kit.Step(3);
+    EXPECT_EQ(EventPoints(), std::vector<std::string>{"body"});
+    EXPECT_FALSE(hooks().BuildInForbidPosition(2, 1));
+    Tower* tower = run->PlaceTower(10101, BattleGrid(2, 1));
+    ASSERT_NE(tower, nullptr);
+    battle().BattleEvent->DispatchTowerBuild(tower);
+    kit.Step(3);
+    EXPECT_EQ(EventPoints(), (std::vector<std::string>{"body", "after"}));
+    EXPECT_EQ(hooks().towers.at(0), tower);
+    EXPECT_FALSE(hooks().BuildInForbidPosition(1, 1)) << "the cells are cleared";
+}
+
+TEST_F(GuideBattleSteps, ForbidBuildStartShowsTheRedTipOnARefusal) {
+    Run({{GuideEventType::Start, "14,(1.0, 1.0)|(6.0, 8.0)"}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_TRUE(hooks().BuildInForbidPosition(6, 8));
+    EXPECT_EQ(testsupport::LastRedTip(*tipsController), "Guide_Say_0");
+    Run({{GuideEventType::Start, "15"}});
+    EXPECT_FALSE(hooks().BuildInForbidPosition(6, 8));
+}
+
+TEST_F(GuideBattleSteps, TheHeroSkillLoopEndsOnTheCastThatHitsTheBoss) {
+    hooks().DoSpawnBoss(5001, 0);
+    Monster* boss = hooks().boss;
+    ASSERT_NE(boss, nullptr);
+    // The lesson's hero.
+    table::HeroDefine three = *battle().Hero->Prop->HeroDefine;
+    three.id = BattleGuide::kTeachHeroId;
+    const table::HeroDefine* own = battle().Hero->Prop->HeroDefine;
+    battle().Hero->Prop->HeroDefine = &three;
+    Run({{GuideEventType::StartWhile, "0|"},
+         {GuideEventType::AddGuideEventPoint, "body"},
+         {GuideEventType::EndWhile, ""}});
+    ActiveSkillBase* skill = battle().Hero->ActiveSkills.front();
+    skill->Targets.clear();
+    bool cancel = false;
+    battle().BattleEvent->DispatchHeroUseSkill(skill, cancel);
+    EXPECT_TRUE(cancel);
+    kit.Step(3);
+    EXPECT_EQ(EventPoints(), std::vector<std::string>{"body"});
+    skill->Targets = {boss};
+    cancel = false;
+    battle().BattleEvent->DispatchHeroUseSkill(skill, cancel);
+    EXPECT_FALSE(cancel);
+    kit.Step(3);
+    EXPECT_EQ(EventPoints(), (std::vector<std::string>{"body", "after"}));
+    battle().Hero->Prop->HeroDefine = own;
+}
+
+TEST_F(GuideBattleSteps, BossNearWaitsForTheStandingHeroWithinTheDistance) {
+    const auto& path = battle().Map->Path();
+    ASSERT_GT(path.size(), 12u);
+    battle().Hero->MoveTo(path[12]);
+    hooks().DoSpawnBoss(5001, 5);
+    ASSERT_NE(hooks().boss, nullptr);
+    Run({{GuideEventType::Wait, "15,3"}});
+    kit.Step(5);
+    EXPECT_TRUE(guide->waiting) << "five cells apart";
+    hooks().boss->Prop->Pos(FixVector3(Fix64(path[9].x), Fix64::Zero, Fix64(path[9].y)));
+    kit.Step(3);
+    EXPECT_TRUE(WentOn()) << "three cells apart";
+}
+
+TEST_F(GuideBattleSteps, TheStatueBreaksSevenSecondsLaterWithTheHeroRaised) {
+    Hero* hero = battle().Hero;
+    const Fix64 height = hero->Prop->Pos().y;
+    Run({{GuideEventType::Start, "31"}, {GuideEventType::Start, "32"}});
+    EXPECT_TRUE(WentOn()) << "the guide does not wait for the statue";
+    EXPECT_TRUE(hero->IsPause);
+    kit.StepSeconds(6.8);
+    EXPECT_TRUE(hero->IsPause);
+    EXPECT_EQ(hero->Prop->Pos().y, height);
+    kit.StepSeconds(0.4);
+    EXPECT_FALSE(hero->IsPause);
+    EXPECT_EQ(hero->Prop->Pos().y.RawValue(), height.RawValue() + 819);
+}
+
+TEST_F(GuideBattleSteps, BattleStartsAndSwitchesReachTheHeldBattle) {
+    const Fix64 gold = battle().Gold();
+    Run({{GuideEventType::Start, "21,50"},
+         {GuideEventType::Start, "4,False"},
+         {GuideEventType::Start, "5,True"},
+         {GuideEventType::Start, "2,True"},
+         {GuideEventType::Start, "16"}});
+    EXPECT_TRUE(WentOn());
+    EXPECT_EQ(battle().Gold(), gold + Fix64(50));
+    EXPECT_FALSE(battle().Hero->Prop->Moveable);
+    EXPECT_TRUE(battle().SpawnManager->PauseSpawn);
+    EXPECT_TRUE(battle().Pause());
+    EXPECT_EQ(battle().Hero->Prop->SkillCD, Fix64::Zero);
+    // A wave the battle reports ends the wait; a born monster is watched once the screen is open.
+    Run({{GuideEventType::Wait, "5,3"}});
+    battle().BattleEvent->DispatchWaveEnd(2);
+    kit.Step(3);
+    EXPECT_TRUE(guide->waiting);
+    battle().BattleEvent->DispatchWaveEnd(3);
+    kit.Step(3);
+    EXPECT_TRUE(WentOn());
 }
 
 }  // namespace
