@@ -104,18 +104,19 @@ void BattleGuide::TechBuildTower(int32_t id, Done done) {
     });
 }
 
-void BattleGuide::TechMoveHero(Done done) {
+bool BattleGuide::TechMoveHero(Done done) {
     ActionDone = std::move(done);
     GuideBattleView* view = GuideBattleView::Current;
     if (!view) {
         engine::Debug::LogWarning("BattleGuide.TechMoveHero: no battle input to watch");
-        return;
+        return false;
     }
     m_moveHero = view->InputStateChanged().Subscribe([this](int32_t state) {
         if (state != GuideBattleView::kSelectHero || !battle.Hero || battle.Hero->Prop->MovePoint() != 0) return;
         if (Done done = ActionDone) done();
         m_moveHero.Reset();
     });
+    return true;
 }
 
 void BattleGuide::WaitWaveEnd(int32_t wave, Done done) {
@@ -146,12 +147,12 @@ void BattleGuide::TechSkill2(Done done) {
     });
 }
 
-void BattleGuide::WaitPropUsed(Done action) {
+bool BattleGuide::WaitPropUsed(Done action) {
     PropUsedAction = std::move(action);
     auto* props = dynamic_cast<PropController*>(battle.PropController.get());
     if (!props) {
         engine::Debug::LogWarning("BattleGuide.WaitPropUsed: the battle has no item bar");
-        return;
+        return false;
     }
     m_propUsed = props->PlayerUsePropAction.Subscribe([this] {
         if (!PropUsedAction) return;
@@ -160,6 +161,7 @@ void BattleGuide::WaitPropUsed(Done action) {
         m_propUsed.Reset();
         action();
     });
+    return true;
 }
 
 void BattleGuide::BossNear(int32_t dist) {

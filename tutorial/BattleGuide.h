@@ -60,11 +60,13 @@ public:
 
     // ---- waits ----------------------------------------------------------------------------
     void TechBuildTower(int32_t id, Done done);
-    void TechMoveHero(Done done);
+    // False (logged, nothing set up) without the battle input to watch.
+    bool TechMoveHero(Done done);
     void WaitWaveEnd(int32_t wave, Done done);
     void WaitMonsterSpawn(int32_t monsterID, Done done);
     void TechSkill2(Done done);
-    void WaitPropUsed(Done action);
+    // False (logged, nothing set up) in a battle without an item bar.
+    bool WaitPropUsed(Done action);
     // Starts the routine on the guide manager; it releases the manager's `waiting`.
     void BossNear(int32_t dist);
 

@@ -143,14 +143,16 @@ float GuideManager::StepWait(const GuideEvent& e) {
         case GuideWaitType::UseProp: {
             BattleGuide* guide = CurrentBattleGuide(e);
             if (!guide) return 0;
-            waiting = true;
             const auto k = static_cast<GuideWaitType>(*kind);
-            if (k == GuideWaitType::MoveHero)
-                guide->TechMoveHero(Release());
-            else if (k == GuideWaitType::DragSkill)
+            // A wait nothing could release (no input to watch, no item bar) is passed over.
+            if (k == GuideWaitType::MoveHero) {
+                waiting = guide->TechMoveHero(Release());
+            } else if (k == GuideWaitType::DragSkill) {
                 guide->TechSkill2(Release());
-            else
-                guide->WaitPropUsed(Release());
+                waiting = true;
+            } else {
+                waiting = guide->WaitPropUsed(Release());
+            }
             return 0;
         }
         case GuideWaitType::WaveEnd: {

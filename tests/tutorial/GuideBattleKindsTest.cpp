@@ -406,6 +406,16 @@ TEST_F(GuideBattleSteps, TheStatueBreaksSevenSecondsLaterWithTheHeroRaised) {
     EXPECT_EQ(hero->Prop->Pos().y.RawValue(), height.RawValue() + 819);
 }
 
+TEST_F(GuideBattleSteps, WaitsNothingCouldReleaseInThisBattleArePassedOver) {
+    // A campaign battle has no item bar, and no battle screen watches the input here.
+    for (const char* wait : {"13", "4"}) {
+        Run({{GuideEventType::Wait, wait}});
+        EXPECT_TRUE(WentOn()) << wait;
+    }
+    Run({{GuideEventType::Start, "12,1"}, {GuideEventType::Start, "13"}});
+    EXPECT_TRUE(WentOn());
+}
+
 TEST_F(GuideBattleSteps, BattleStartsAndSwitchesReachTheHeldBattle) {
     const Fix64 gold = battle().Gold();
     Run({{GuideEventType::Start, "21,50"},
