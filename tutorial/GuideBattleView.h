@@ -1,7 +1,7 @@
 #pragma once
-// What the guide moves of the battle screen, its input and its camera. The battle screen and its
-// input implement it and register themselves as `Current` while the screen holds its battle; the
-// guide reaches them only through this pointer and includes no screen or input header.
+// What the guide moves of the battle screen, its input and its camera. The battle screen's guide
+// view implements it over the screen and its input and is `Current` while the screen holds its
+// battle; the guide reaches them only through this pointer and includes no screen or input header.
 //
 // Input states are the battle input's state values (SelectTower 2, DragHero 3, SelectHero 4,
 // DragSkill 6, Normal 20).
