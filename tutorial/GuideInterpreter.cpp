@@ -9,6 +9,7 @@
 #include "base/IntParse.h"
 #include "base/TextSplit.h"
 #include "base/ValueConvert.h"
+#include "battle/session/BattleSystem.h"
 #include "config/Config.h"
 #include "core/Debuger.h"
 #include "core/ResManager.h"
@@ -26,6 +27,7 @@
 #include "player/TechSystem.h"
 #include "protocol/meta/guide.h"
 #include "services/DataAnalytics.h"
+#include "tutorial/BattleGuide.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -196,12 +198,13 @@ float GuideManager::StepStartWhile(const GuideEvent& e) {
     const std::vector<std::string_view> values = base::Split(e.p, '|');
     int32_t loop = -1;
     base::ParseInt32(values.front(), loop);
+    if (loop == static_cast<int32_t>(GuideWhileStarType::HeroSkill) ||
+        loop == static_cast<int32_t>(GuideWhileStarType::ForbidBuild)) {
+        ArmBattleLoop(e, loop);
+        return 0;
+    }
     if (loop != static_cast<int32_t>(GuideWhileStarType::PassPveByStar)) {
-        // The hero-skill and forbidden-build loops are run again and ended by the battle's guide
-        // hooks; without them the block waits at its end.
-        if (loop != static_cast<int32_t>(GuideWhileStarType::HeroSkill) &&
-            loop != static_cast<int32_t>(GuideWhileStarType::ForbidBuild))
-            engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() + " is no loop kind");
+        engine::Debug::LogWarning("guide " + std::to_string(excute_id) + ": " + e.ToString() + " is no loop kind");
         return 0;
     }
     const std::optional<std::vector<int32_t>> v = Numbers(values, 1, 2);
@@ -236,6 +239,39 @@ float GuideManager::StepStartWhile(const GuideEvent& e) {
         };
     }
     return 0;
+}
+
+void GuideManager::ArmBattleLoop(const GuideEvent& e, int32_t loop) {
+    BattleGuide* guide = BattleGuide::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr);
+    if (!guide) {
+        // Without a battle the block waits at its end for OnWhileInvoke / OnEndWhileInvoke.
+        LogStep(e, "no battle with guide hooks; the loop waits for its invokes");
+        return;
+    }
+    if (loop == static_cast<int32_t>(GuideWhileStarType::HeroSkill)) {
+        guide->TechSkill1();
+        return;
+    }
+    const size_t bar = e.p.find('|');
+    std::optional<std::vector<FixVector2>> cells = Cells(bar == std::string::npos ? "" : e.p.substr(bar + 1));
+    if (!cells) {
+        LogStep(e, "the cells do not read; the loop is passed over");
+        m_pass_pve_met = true;
+        return;
+    }
+    engine::Ref<GuideManager> self(this);
+    guide->ForbidBuild(std::move(*cells), [self] {
+        if (GuideManager* manager = self.Get()) manager->OnWhileInvoke();
+    });
+    engine::Ref<BattleGuide> hooks(guide);
+    guide->TechBuildTower(0, [self, hooks] {
+        GuideManager* manager = self.Get();
+        if (!manager) return;
+        manager->while_status = LogicStatus::None;
+        manager->step = manager->while_end_step;
+        manager->waiting = false;
+        if (BattleGuide* g = hooks.Get()) g->ClearForbidBuild();
+    });
 }
 
 float GuideManager::StepEndWhile(const GuideEvent&) {

@@ -22,11 +22,13 @@
 #include <vector>
 
 #include "base/Event.h"
+#include "base/FixVector2.h"
 #include "base/OrderedMap.h"
 #include "core/ManagerComponent.h"
 #include "core/ui/UIHooks.h"
 #include "engine/LifeToken.h"
 #include "engine/Routine.h"
+#include "tutorial/GuideScene.h"
 #include "tutorial/model/GuideConfig.h"
 #include "tutorial/model/GuideEnums.h"
 
@@ -37,6 +39,7 @@ class Toggle;
 struct Gesture;
 }  // namespace engine
 
+class BattleGuide;
 class GuideDialogue;
 class GuideHeroInfoView;
 class GuidePrologue;
@@ -53,7 +56,7 @@ public:
     virtual engine::Toggle* LastNoticeTab() = 0;
 };
 
-class GuideManager : public ManagerComponent<GuideManager>, public UIGuideListener {
+class GuideManager : public ManagerComponent<GuideManager>, public UIGuideListener, public GuideSceneObjects {
 public:
     // One step kind: runs the step and answers the scaled seconds the routine pauses after it
     // (Free), 0 for none.
@@ -75,12 +78,8 @@ public:
     engine::Ref<GuideDialogue> m_dialogue_1;
     engine::Ref<GuideDialogue> m_dialogue_2;
     std::map<std::string, engine::Ref<engine::GameObject>> m_objs;  // the object lookup's cache
-    engine::Ref<engine::GameObject> guideGo;
-    engine::Ref<engine::GameObject> sculptureGo;
-    engine::Ref<engine::GameObject> assistGo;
-    engine::Ref<engine::GameObject> heroGo;
-    engine::Ref<engine::GameObject> monsterGo;
-    float moveSpd = 1;
+    // The opening scene's objects (guideGo, sculptureGo, assistGo, heroGo, monsterGo, moveSpd)
+    // are the GuideSceneObjects fields this manager carries.
     engine::Ref<GuidePrologue> prologue;
 
     // ---- the running step ----------------------------------------------------------------
@@ -102,6 +101,9 @@ public:
     int32_t m_museum_pickup_count = 0;
     int32_t m_museum_pickup_current = 0;
     int32_t m_click_statue = 0;
+    // Starts the guided robot match (the battle session sets it once it can); none: the step is
+    // logged and passed over.
+    std::function<bool()> StartGuideRobotPvp;
 
     // ---- the loop and the button branches ---------------------------------------------------
     LogicStatus while_status = LogicStatus::None;
@@ -202,8 +204,20 @@ public:
     void OnGuideFinish();
     void LoadTiping(std::vector<GuideTiping> tipings);
 
+    // ---- the scripted battle scene (GuideScene), started on this component ------------------
+    engine::Routine Step() { return Scene().Step(); }
+    engine::Routine Step1() { return Scene().Step1(); }
+    engine::Routine Step2() { return Scene().Step2(); }
+    engine::Routine Step3() { return Scene().Step3(); }
+    engine::Routine HeroMove() { return Scene().HeroMove(); }
+    engine::Routine FadeIn() { return Scene().FadeIn(); }
+    engine::Routine AssistMove(std::vector<engine::Vector2> points) { return Scene().AssistMove(std::move(points)); }
+    GuideScene& Scene();
+
     // ---- the interpreter --------------------------------------------------------------------
     engine::Routine StartOneGuide(GuideModel guide);
+    // The action that clears `waiting` while this manager lives.
+    std::function<void()> Release();
     void OnWhileInvoke();
     void OnEndWhileInvoke();
     void OnclickButtonIf(int32_t branch);
@@ -273,18 +287,39 @@ private:
     GuideDialogue* FindDialogue(engine::Ref<GuideDialogue>& kept, const char* path);
     void LogStep(const GuideEvent& e, const std::string& why) const;
 
+    // The Wait and Start kinds and the battle, campaign map and museum kinds (GuideBattleKinds.cpp).
+    float StepWait(const GuideEvent& e);
+    float StepStart(const GuideEvent& e);
+    float StepMoveBattleCamera(const GuideEvent& e);
+    float StepSpawnBoss(const GuideEvent& e);
+    float StepUnderBattle(const GuideEvent& e);
+    float StepLockPve(const GuideEvent& e);
+    float StepMoveMuseumCamera(const GuideEvent& e);
+    float StepSpawnHelper(const GuideEvent& e);
+    float StepMovePveCamera(const GuideEvent& e);
+    float StepScene(const GuideEvent& e);
+    float StepAssistMove(const GuideEvent& e);
+    engine::Routine WaitBornMonster(int32_t monsterId);
+    // The current battle's hooks; nullptr, logged, without one.
+    BattleGuide* CurrentBattleGuide(const GuideEvent& e);
+    // Cells written "(x, y)|(x, y)..."; nothing when one does not read.
+    static std::optional<std::vector<FixVector2>> Cells(std::string_view text);
+
     // The flow kinds of the interpreter.
     float StepSavePoint(const GuideEvent& e);
     float StepFree(const GuideEvent& e);
     float StepAddGuideEventPoint(const GuideEvent& e);
     float StepStartWhile(const GuideEvent& e);
     float StepEndWhile(const GuideEvent& e);
+    // The hero-skill and forbidden-build loops, run again and ended by the battle's hooks.
+    void ArmBattleLoop(const GuideEvent& e, int32_t loop);
     float StepStartButtonIf(const GuideEvent& e);
     float StepStartButtonElseIf(const GuideEvent& e);
     float StepEndButtonIf(const GuideEvent& e);
 
     bool m_loaded = false;
     bool m_load_started = false;
+    std::unique_ptr<GuideScene> m_scene;
     // A PassPveByStar loop whose stars were there at its start goes on at its end at once.
     bool m_pass_pve_met = false;
     // The PassPveByStar loop waiting for its stars (counted, so that a stale notice knows it is one).

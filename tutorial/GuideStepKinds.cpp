@@ -46,6 +46,21 @@ const std::array<GuideManager::StepKind, GuideManager::kStepKindCount>& GuideMan
         at(GuideEventType::RemoveGameObject) = &GuideManager::StepRemoveGameObject;
         at(GuideEventType::PositionAddition) = &GuideManager::StepPositionAddition;
         at(GuideEventType::MoveTargetUIToWorld) = &GuideManager::StepMoveTargetUIToWorld;
+        // Waits and starts; the battle, campaign map and museum.
+        at(GuideEventType::Wait) = &GuideManager::StepWait;
+        at(GuideEventType::Start) = &GuideManager::StepStart;
+        at(GuideEventType::MoveBattleCamera) = &GuideManager::StepMoveBattleCamera;
+        at(GuideEventType::SpawnBoss) = &GuideManager::StepSpawnBoss;
+        at(GuideEventType::UnderBattle) = &GuideManager::StepUnderBattle;
+        at(GuideEventType::LockPve) = &GuideManager::StepLockPve;
+        at(GuideEventType::MoveMuseumCamera) = &GuideManager::StepMoveMuseumCamera;
+        at(GuideEventType::SpawnHelper) = &GuideManager::StepSpawnHelper;
+        at(GuideEventType::MovePveCamera) = &GuideManager::StepMovePveCamera;
+        at(GuideEventType::Step) = &GuideManager::StepScene;
+        at(GuideEventType::Step1) = &GuideManager::StepScene;
+        at(GuideEventType::Step2) = &GuideManager::StepScene;
+        at(GuideEventType::Step3) = &GuideManager::StepScene;
+        at(GuideEventType::AssistMove) = &GuideManager::StepAssistMove;
         return t;
     }();
     return kinds;

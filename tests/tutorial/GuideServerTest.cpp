@@ -10,12 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/BattleSystem.h"
 #include "config/Config.h"
 #include "core/LuaManager.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TowerSystem.h"
+#include "protocol/battle/campaign.h"
 #include "protocol/meta/guide.h"
 #include "pvp/PvpSystem.h"
 #include "server/PlayerTemplate.h"
@@ -173,6 +179,59 @@ TEST_F(GuideServerTest, TheGraphRunnersSaveSendsItsFinishedGuidesWithNoRunningOn
     ASSERT_TRUE(ReceivedCount(SprotoType::GuideUpdate::Tag, before + 1));
     const std::string sent = Received(SprotoType::GuideUpdate::Tag).back();
     EXPECT_TRUE(Mentions(sent, "current_id:0;7;-8;}")) << sent;
+}
+
+// The loading panel as the campaign start opens it: only its opening and closing matter here.
+class LoadingPanel : public UIController {
+public:
+    bool TakeArgs(const UIObjects&, std::string&) override { return true; }
+};
+
+TEST_F(GuideServerTest, AGuidedCampaignStartSendsTheStartAndGoesOnWhenTheLoadingPanelCloses) {
+    // The campaign start reads the presets (the levels' check points): the configuration as the
+    // client loads it.
+    {
+        std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto prepared = table::ConfigFromBin(bytes);
+        ASSERT_TRUE(prepared.Ok()) << prepared.Error();
+        ResManager::Config = std::shared_ptr<const table::Config>(std::move(prepared).Value());
+    }
+    kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<LoadingPanel>(); });
+    kit.LoadPanels();
+    engine::GameObject* root = kit.root();
+    root->AddComponent<CardSetSystem>();
+    root->AddComponent<HeroSystem>();
+    root->AddComponent<TowerSystem>();
+    root->AddComponent<RuneSystem>();
+    root->AddComponent<BattleSystem>();
+    LoadingStageMachine::Next(LoadingStage::LoginAccount);
+    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+    bool loaded = false;
+    account->LoadPlay([&] { loaded = true; });
+    ASSERT_TRUE(StepUntil([&] { return loaded && player->m_player; }));
+    kit.Step(3);
+
+    guide = root->AddComponent<GuideManager>();
+    GuideConfig config;
+    GuideModel* g = config.NewGuide(40);
+    g->SetTrigger(GuideTrigger::ClickTower);
+    g->steps.push_back(GuideEvent{g->step_id++, static_cast<int32_t>(GuideEventType::Start), "0,101,1"});
+    g->AddEvent(GuideEventType::AddGuideEventPoint, {"g40"});
+    guide->LoadGuideConfig(std::move(config));
+    kit.Step();
+    const size_t points = Received(SprotoType::UpdateNewbieGuide::Tag).size();
+    guide->OnClickTower();
+    ASSERT_TRUE(ReceivedCount(SprotoType::PveBattleStart::Tag, 1));
+    EXPECT_TRUE(Mentions(Received(SprotoType::PveBattleStart::Tag)[0], "pve_id:1011;"))
+        << Received(SprotoType::PveBattleStart::Tag)[0];
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleLoad));
+    kit.Step(5);
+    EXPECT_TRUE(guide->waiting);
+    EXPECT_EQ(Received(SprotoType::UpdateNewbieGuide::Tag).size(), points);
+    kit.Close(UIPanel::BattleLoad);
+    ASSERT_TRUE(ReceivedCount(SprotoType::UpdateNewbieGuide::Tag, points + 1));
+    EXPECT_TRUE(Mentions(Received(SprotoType::UpdateNewbieGuide::Tag).back(), "type:g40;"));
 }
 
 }  // namespace

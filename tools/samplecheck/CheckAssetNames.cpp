@@ -19,6 +19,7 @@
 #include "battle/view/render/MapSceneBuilder.h"
 #include "engine/Asset.h"
 #include "tools/samplecheck/CheckContext.h"
+#include "tutorial/GuideScene.h"
 
 namespace samplecheck {
 
@@ -159,6 +160,13 @@ std::vector<Refusal> CheckAssetNames(const SampleInput& input, const std::vector
         if (!resources.count(path))
             refusals.push_back(
                 {indexFile, "resource " + path, kAssetName, "the package's resource index holds no template there"});
+    // The guide's own battle templates, asked by name whatever the map.
+    for (const char* name : kGuideBattleTemplates) {
+        auto it = holders.find(name);
+        if (it == holders.end() || !it->second.count(name))
+            refusals.push_back({bundles.front().path, "guide template " + std::string(name), kAssetName,
+                                "no bundle \"" + std::string(name) + "\" holding that template"});
+    }
     if (!holders.count(kAudioBundle))
         refusals.push_back({bundles.front().path, "bundle audio", kAssetName,
                             "no bundle \"audio\", whose templates are the battle's sounds"});

@@ -4,6 +4,7 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/session/panels/BattleGuideView.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/map/Map.h"
@@ -75,7 +76,7 @@ bool BattleArgs::FromObjects(const UIObjects& objs, BattleArgs& out, std::string
     return true;
 }
 
-BattleController::BattleController() = default;
+BattleController::BattleController() : m_guideView(std::make_unique<BattleGuideView>(*this)) {}
 BattleController::~BattleController() = default;
 
 void BattleController::Awake() {
@@ -87,6 +88,7 @@ void BattleController::Awake() {
 }
 
 void BattleController::OnDestroy() {
+    m_guideView->LetGo();
     if (BattleSystem::Instance && BattleSystem::Instance->battleScreen() == this)
         BattleSystem::Instance->SetBattleScreen(nullptr);
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, nullptr);
@@ -116,6 +118,7 @@ void BattleController::Open() {
     SetUINodeVisible(true);
     // 2. - 3.
     Bind(*args.battle, args.opponentBattle);
+    m_guideView->Hold();
     // 4.
     AttachStepper();
     // 5.
@@ -257,6 +260,7 @@ void BattleController::OfferTerrainTips() {
 
 void BattleController::Close() {
     UIController::Close();
+    m_guideView->LetGo();
     m_subscriptions.clear();
     if (auto* quality = GetComponent<GameQuality>()) quality->End();
     ClearPokedexTips();

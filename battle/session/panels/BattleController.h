@@ -11,6 +11,8 @@
 //
 // While its object lives it is the battle screen of the battle starter (the application pause
 // rule reaches OnClickOption through it) and the player manager's encyclopedia tip view.
+// From its opening on a battle until it closes, cleans that battle or goes, its guide view
+// (BattleGuideView) is the tutorial's `GuideBattleView::Current`.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -49,6 +51,7 @@ namespace table {
 class Config;
 }
 class Battle;
+class BattleGuideView;
 class BattleInput;
 class BattleStepper;
 class Hero;
@@ -188,6 +191,9 @@ public:
     // The automatic player was used in the ended battle.
     bool robotUsed = false;
 
+    // What the tutorial moves of this screen, its input and its camera.
+    BattleGuideView& GuideView() { return *m_guideView; }
+
     // ---- HUD ----
     // Plays "BattleIn" or "BattleOut" only on a change.
     void SetUINodeVisible(bool visible);
@@ -318,4 +324,5 @@ private:
 
     std::vector<base::Subscription> m_subscriptions;
     std::weak_ptr<const int> m_battleLife;
+    std::unique_ptr<BattleGuideView> m_guideView;
 };

@@ -10,6 +10,7 @@
 #include "battle/session/PropSystem.h"
 #include "battle/session/StatSystem.h"
 #include "battle/session/panels/BattleController.h"
+#include "battle/session/panels/BattleGuideView.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/units/Hero.h"
@@ -299,6 +300,8 @@ void BattleController::CleanBattle(bool unloadResources) {
         &scene->Run->Side(0) != battle)
         return;
     Battle& own = *battle;
+    // The guide lets go of the scene before it goes.
+    GuideView().LetGo();
     engine::Object::DestroyImmediate(scene->RootGo);
     scene->RootGo = nullptr;
     if (engine::Transform* pool = FindDescendant(transform(), "UIPool"))

@@ -46,6 +46,7 @@
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
 #include "pvp/PvpSystem.h"
+#include "tutorial/BattleGuide.h"
 
 namespace {
 
@@ -333,6 +334,9 @@ bool BattleLoadController::MakeSides() {
     if (scene->OwnMap->IsReplaceHero(*m_config)) battleInfo->UseDefenseAI = true;
     BattleSystems systems;
     systems.Views.LogFile = BattleLogFiles::Maker();
+    // The tutorial's hooks in played battles; a replay keeps the silent slot, since its log holds
+    // none of their direct changes.
+    if (!battleInfo->IsReplay) systems.Views.BattleGuide = &BattleGuide::Make;
     BattleSenders::Install(*battleInfo);
     BattleRun::SideSetup own;
     own.Info = battleInfo;

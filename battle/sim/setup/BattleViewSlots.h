@@ -1,8 +1,10 @@
 #pragma once
 // The view slots of one battle side: what may be left silent. Nothing here may change the battle
 // (a test-time check hashes the battle around every view call): the effects, sounds, music and
-// engine switches (IBattleFx), the per-unit views (UnitView), end-of-battle statistics and the
-// tutorial's hooks. A side without views runs the same frames and gives the same state hash.
+// engine switches (IBattleFx), the per-unit views (UnitView) and end-of-battle statistics. A side
+// without views runs the same frames and gives the same state hash. The one exception is the
+// tutorial's hooks: an idle guide changes nothing, but its direct hooks (gold, buffs, the spawn
+// pause, a scripted boss, a cancelled cast) change the battle by design, outside the input log.
 #include <cstdint>
 
 #include "battle/sim/setup/BattleFx.h"

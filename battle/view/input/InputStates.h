@@ -37,6 +37,9 @@ public:
     Battle* battle = nullptr;
     // The battle screen the controller serves now; none while no screen is bound.
     BattleController* battleController() const;
+    // A tap handled by this state as its own tap handler would handle it; the tutorial drives
+    // the input this way (a default gesture is a tap with none).
+    void Tap(const engine::Gesture& g) { OnSimpleTap(g); }
 
 protected:
     void SubscribeTouchStart();

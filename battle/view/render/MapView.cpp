@@ -98,9 +98,16 @@ void MapView::RefreshPath() {
             sprite->SetPosition(
                 engine::Vector3(static_cast<float>(route[i].x), kPathY, static_cast<float>(route[i].y)));
             sprite->SetRotation(engine::Quaternion::Euler(90, 0, 0));
+            if (!m_pathVisible) sprite->gameObject()->SetActive(false);
         }
         PathView.emplace_back(sprite);
     }
+}
+
+void MapView::SetPathVisible(bool visible) {
+    m_pathVisible = visible;
+    for (const engine::Ref<engine::Transform>& sprite : PathView)
+        if (engine::Transform* t = sprite.Get()) t->gameObject()->SetActive(visible);
 }
 
 void MapView::CancelMove() {

@@ -37,6 +37,10 @@ public:
     void SetRoadSignVisible(bool visible) override { RoadSignShown = visible; }
     // Drops the drawing of a plan (the input clears its copy first).
     void CancelMove();
+    // Shows or hides the road sprites; a hidden road stays hidden when it is drawn again, so that a
+    // scripted scene keeps the map bare while the road changes under it.
+    void SetPathVisible(bool visible);
+    bool PathVisible() const { return m_pathVisible; }
 
     // The sprite of a cell by the directions the route leaves it (+x, +y, -x, -y), "" for none.
     static std::string RoadSprite(const std::array<bool, 4>& mask);
@@ -61,4 +65,5 @@ private:
     engine::SpawnPool* m_pool = nullptr;
     bool m_own = true;
     const std::vector<BattleGrid>* m_planned = nullptr;
+    bool m_pathVisible = true;
 };
