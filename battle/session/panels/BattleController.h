@@ -79,6 +79,8 @@ class BattleController : public ArgsPanel<BattleArgs>,
                          public PokedexTipsView,
                          public ConsoleBattleScreen {
 public:
+    // The own side is still there (its run may have gone since Open).
+    bool BattleAlive() const;
     // Made where the widget types are complete.
     BattleController();
     ~BattleController() override;
@@ -313,8 +315,6 @@ private:
     void InitPages();
     void Subscribe();
     void OfferTerrainTips();
-    // The own side is still there (its run may have gone since Open).
-    bool BattleAlive() const;
     // Step 3 of the end routine without the statistics.
     void EndByKind(int32_t result);
     // The own side's record as the load shares it.

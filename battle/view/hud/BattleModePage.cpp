@@ -87,6 +87,10 @@ void ShowSpawnCountdown(engine::Text* timer, const Battle& side) {
         timer->SetText(base::Format("{0}", left));
 }
 
+Battle* BattleModePage::LiveBattle() const {
+    return battleController && battleController->BattleAlive() ? battle : nullptr;
+}
+
 bool AutoPlaySwitch::SwitchOn(BattleController& screen, Battle& side, bool campaign) {
     auto* ai = dynamic_cast<DefenseAI*>(side.DefenseAI.get());
     const int32_t heroState = side.Hero && side.Hero->Fsm ? side.Hero->Fsm->CurrentState() : 0;
@@ -187,7 +191,7 @@ void BattlePve::OnDoorToggleChanged(bool on) {
 }
 
 void BattlePve::Update() {
-    if (m_text_score && battle) m_text_score->SetText(base::Format("{0}", BattleScores::InBattleScore(*battle)));
+    if (m_text_score && LiveBattle()) m_text_score->SetText(base::Format("{0}", BattleScores::InBattleScore(*battle)));
 }
 
 void BattlePve::RobbitButtonShow() {
@@ -210,7 +214,7 @@ void BattlePve::RobbitButtonShow() {
 }
 
 void BattlePve::OnClickRobbitOFF() {
-    if (!battleController || !battle || !AutoPlaySwitch::SwitchOn(*battleController, *battle, true)) return;
+    if (!battleController || !LiveBattle() || !AutoPlaySwitch::SwitchOn(*battleController, *battle, true)) return;
     ShowW(Button_RobbitOFF.get(), false);
     ShowW(Button_RobbitON.get(), true);
 }
@@ -218,7 +222,7 @@ void BattlePve::OnClickRobbitOFF() {
 void BattlePve::OnClickRobbitON() {
     ShowW(Button_RobbitOFF.get(), true);
     ShowW(Button_RobbitON.get(), false);
-    if (battle) AutoPlaySwitch::SwitchOff(*battle);
+    if (LiveBattle()) AutoPlaySwitch::SwitchOff(*battle);
 }
 
 // ---- the PvP page ----
@@ -331,13 +335,13 @@ void BattlePvp::Update() {
         opponentEmojiTime -= dt;
         if (opponentEmojiTime <= 0) OpponentEmoji->SetActive(false);
     }
-    if (battle) ShowSpawnCountdown(SpawnMonsterTime.get(), *battle);
+    if (LiveBattle()) ShowSpawnCountdown(SpawnMonsterTime.get(), *battle);
 }
 
 void BattlePvp::ShowPropEffect(int32_t flyKind, int32_t itemId) { StartFlight(FlyObjModel.get(), flyKind, itemId); }
 
 void BattlePvp::OnClickRobbitOFF() {
-    if (!battleController || !battle || !AutoPlaySwitch::SwitchOn(*battleController, *battle, false)) return;
+    if (!battleController || !LiveBattle() || !AutoPlaySwitch::SwitchOn(*battleController, *battle, false)) return;
     ShowW(Button_RobbitOFF.get(), false);
     ShowW(Button_RobbitON.get(), true);
 }
@@ -345,7 +349,7 @@ void BattlePvp::OnClickRobbitOFF() {
 void BattlePvp::OnClickRobbitON() {
     ShowW(Button_RobbitOFF.get(), true);
     ShowW(Button_RobbitON.get(), false);
-    if (battle) AutoPlaySwitch::SwitchOff(*battle);
+    if (LiveBattle()) AutoPlaySwitch::SwitchOff(*battle);
 }
 
 // ---- the campaign replay page ----
@@ -380,7 +384,7 @@ void BattleReplayPve::Init(BattleController& screen) {
 }
 
 void BattleReplayPve::Update() {
-    if (!battle || !battle->BattleInfo || !battle->BattleInfo->IsReplay || !ReplayTimeText) return;
+    if (!LiveBattle() || !battle->BattleInfo || !battle->BattleInfo->IsReplay || !ReplayTimeText) return;
     ReplayTimeText->SetText(ReplayTimeLeft(battle->BattleInfo->LastFrameID(), battle->Frame()));
 }
 
@@ -423,7 +427,7 @@ void BattleReplayPvp::Init(BattleController& screen) {
 }
 
 void BattleReplayPvp::Update() {
-    if (!battle || !battle->BattleInfo) return;
+    if (!LiveBattle() || !battle->BattleInfo) return;
     if (battle->BattleInfo->IsReplay && ReplayTimeText)
         ReplayTimeText->SetText(ReplayTimeLeft(battle->BattleInfo->LastFrameID(), battle->Frame()));
     ShowSpawnCountdown(SpawnMonsterTime.get(), *battle);

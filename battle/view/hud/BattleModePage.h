@@ -39,6 +39,9 @@ public:
     int32_t lastFlyItem = 0;
 
 protected:
+    // The page's side while the screen still holds it: a later load frees the side before the
+    // pages are set up again, and a page keeps running its frames in between.
+    Battle* LiveBattle() const;
     // Clones the fly template beside itself, inactive, for one item flight.
     void StartFlight(engine::GameObject* model, int32_t flyKind, int32_t itemId);
 };
