@@ -11,6 +11,7 @@
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/view/hud/HudParts.h"
 #include "battle/view/input/BattleDrag.h"
 #include "config/Config.h"
 #include "core/ui/UIManager.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-void ShowSprite(engine::Image* image, const std::string& name) {
-    if (!image) return;
-    std::shared_ptr<engine::Sprite> sprite = UIManager::Instance ? UIManager::Instance->GetSprite(name) : nullptr;
-    if (sprite)
-        image->SetSprite(std::move(sprite));
-    else
-        image->SetSpriteName(name);
-}
+using battlehud::ShowSprite;
 
 void SetShown(engine::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
