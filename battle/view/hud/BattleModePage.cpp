@@ -9,6 +9,7 @@
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/Map.h"
@@ -240,6 +241,7 @@ void BattlePvp::Init(BattleController& screen) {
     ShowW(Button_RobbitON.get(), false);
     battleController = &screen;
     battle = screen.battle;
+    m_battleLife = battle && battle->Stepper ? battle->Stepper->Life() : std::weak_ptr<const int>();
     const BattleInfo* info = screen.battleInfo;
     if (!info || !info->IsPvp() || info->IsReplay) {
         gameObject()->SetActive(false);
@@ -331,7 +333,8 @@ void BattlePvp::Update() {
         opponentEmojiTime -= dt;
         if (opponentEmojiTime <= 0) OpponentEmoji->SetActive(false);
     }
-    if (battle) ShowSpawnCountdown(SpawnMonsterTime.get(), *battle);
+    // The page outlives its battle (the next load cleans it before the pages run again).
+    if (battle && !m_battleLife.expired()) ShowSpawnCountdown(SpawnMonsterTime.get(), *battle);
 }
 
 void BattlePvp::ShowPropEffect(int32_t flyKind, int32_t itemId) { StartFlight(FlyObjModel.get(), flyKind, itemId); }

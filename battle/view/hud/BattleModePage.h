@@ -5,6 +5,7 @@
 // page its score, door card and auto-play switch; the PvP page emoji, the look at the opponent,
 // item flights, the monster spawn timer and the auto-play switch; the replay pages the time left.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "battle/view/hud/BattlePauseSpeed.h"
@@ -135,6 +136,8 @@ protected:
 private:
     // The sprite name of the index-th emoji button's image; "" outside the list.
     std::string EmojiSprite(int32_t index) const;
+    // The bound battle's run; the spawn countdown reads the battle only while it lives.
+    std::weak_ptr<const int> m_battleLife;
 };
 
 class BattleReplayPve : public BattleModePage {
