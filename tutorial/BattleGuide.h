@@ -81,7 +81,9 @@ public:
     void RemoveNeutralTowerBuff(int32_t buffId);
     void SetHeroMovable(bool movable);
     void PauseTimer(bool pause);
-    void ResetSkillCD();
+    // Also the test battles' no-cool-down option: every CD or CDRandom skill of the hero and its
+    // shared SkillCD end at once.
+    void ResetSkillCD() override;
     void SpawnBoss(int32_t monsterId, int32_t dist, bool needHeroStand);
     void DoSpawnBoss(int32_t monsterId, int32_t dist);
     // The road index DoSpawnBoss spawns at for the hero's index and `dist`.

@@ -394,10 +394,10 @@ bool BattleSystem::StartGuideRobotPvp() {
     return true;
 }
 
-bool BattleSystem::StartRobotPvp(const std::string& mapName, bool useAi) {
+BattleSystem::RobotPvpRecords BattleSystem::StartRobotPvp(const std::string& mapName, bool useAi) {
     std::shared_ptr<::BattleInfo> self = GetPlayerBattleInfo();
     std::shared_ptr<::BattleInfo> robot = GetPlayerBattleInfo();
-    if (!self || !robot) return false;
+    if (!self || !robot) return {};
     m_battle_type = BattleType::Pvp;
     HideCampaignMap();
     self->UseDefenseAI = useAi;
@@ -415,7 +415,7 @@ bool BattleSystem::StartRobotPvp(const std::string& mapName, bool useAi) {
     BattleInfo = self;
     // The console's match leaves the battle stage as it was.
     OpenLoading(self, robot, false);
-    return true;
+    return {self, robot};
 }
 
 // ---- verdicts ----

@@ -148,9 +148,16 @@ public:
     // player's Default line-up against the configured robot (side 1, uid 0), seed 0 on both sides
     // so that the match is the same every time. False (logged) without the guide row or a side.
     bool StartGuideRobotPvp();
+    // The two set-up records of a started robot match; none when nothing started.
+    struct RobotPvpRecords {
+        std::shared_ptr<::BattleInfo> self;
+        std::shared_ptr<::BattleInfo> robot;
+        explicit operator bool() const { return self && robot; }
+    };
     // The console's offline robot match on a map: two copies of the player's Default line-up, the
-    // robot side automatic, the player's with `useAi`; a test battle.
-    bool StartRobotPvp(const std::string& mapName, bool useAi);
+    // robot side automatic, the player's with `useAi`; a test battle. Loading reads the records
+    // only when it makes the sides, so a caller may still set them (the test runs' seed).
+    RobotPvpRecords StartRobotPvp(const std::string& mapName, bool useAi);
     // The server's verdict on a battle log (1202): one log line, nothing else.
     void CheckBattleLogNotify(const SprotoType::CheckBattleLogNotify::request& push) override;
 

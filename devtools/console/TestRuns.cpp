@@ -142,8 +142,19 @@ void GMSystem::TestOneMap(const std::string& name) {
     info->RandomSeed = mapIdx;
     base::LogInfo(base::Format("AutoTest {0} {1}", name, mapIdx));
     if (name.find("pvp") != std::string::npos) {
-        // The robot match start belongs to the battle manager's second runs, not built yet.
-        base::LogError("AutoTest " + name + ": the offline robot match cannot be started yet; the run ends");
+        if (!TestPanelsRegistered()) return;
+        BattleSystem::RobotPvpRecords sides = BattleSystem::Instance->StartRobotPvp(name, true);
+        if (!sides) {
+            base::LogError("AutoTest " + name + ": the robot match did not start; the run ends");
+            return;
+        }
+        // Loading seeds each side from its record when it makes the sides, after this: the whole
+        // match, automatic players included, takes the run index.
+        sides.robot->RandomSeed = mapIdx;
+        sides.self->RandomSeed = mapIdx;
+        sides.self->BattleType = table::BattleType::Pvp;
+        m_pendingTest = PendingTest{sides.self, sides.robot, RunKind::Map};
+        StartCoroutine(BattleStarted());
         return;
     }
     if (name.find("monster") != std::string::npos) return;

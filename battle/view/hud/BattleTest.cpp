@@ -1,5 +1,6 @@
 #include "battle/view/hud/BattleTest.h"
 
+#include <iterator>
 #include <vector>
 
 #include "base/Format.h"
@@ -13,6 +14,8 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/HudTemplates.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/gen/TableRecords.h"
 #include "core/UILocalize.h"
@@ -108,7 +111,10 @@ void BattleTestDamagePanel::Build(engine::UINode& root) {
 
 void BattleTest::Build(engine::UINode& root) {
     root.Add<BattleTest>();
+    battlehud::BuildCounters(root, true);
+    root.Child("MapLimit");
     root.Child("BattleWavePlate").Active(false);
+    battlehud::BuildPauseSpeed(root, true);
     root.Text("Score");
     engine::UINode icons = root.Child("UnitSkillNodes").Pos(0, -300);
     engine::UINode icon = icons.Button("SkillIcon").Active(false);
@@ -134,6 +140,18 @@ void BattleTest::Init(BattleController& screen) {
     if (GMSystem::Instance) {
         const std::string_view line = info->UseDefenseAI ? kAutoPlayedLine : kByHandLine;
         if (base::Status s = GMSystem::Instance->DoString(std::string(line)); !s) base::LogError(s.Error());
+    }
+    if (::BattleCommonUI* hub = screen.BattleCommonUI) {
+        if (BattlePauseSpeed) BattlePauseSpeed->Spds.assign(std::begin(kTestSpeeds), std::end(kTestSpeeds));
+        hub->BattleMapLimitNode = BattleMapLimitNode.get();
+        hub->BattleWavePlate = BattleWavePlate.get();
+        hub->BattlePauseSpeed = BattlePauseSpeed.get();
+        hub->BattleUnitSkill = BattleUnitSkill.get();
+        hub->GoldText = GoldText.get();
+        hub->LifeText = LifeText.get();
+        hub->MovePointText = MovePointText.get();
+        hub->TipsNoMP = TipsNoMP.get();
+        hub->BattleWaveInfo = BattleWaveInfo.get();
     }
     // The campaign's own score shows only for a campaign check point of difficulty 0.
     const BattleSystem* battles = BattleSystem::Instance;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Fix64.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattleTestOption.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -99,8 +100,20 @@ public:
     // hand the console's shortcut (gold, life and move points).
     static constexpr std::string_view kAutoPlayedLine = "AddLife 10000";
     static constexpr std::string_view kByHandLine = "1";
+    // Written into the pause-and-speed widget before the hub gets it; the hub's set-up replaces
+    // it by the standard choices, which test battles keep.
+    static constexpr float kTestSpeeds[] = {1, 2, 4, 0.5f};
 
+    // The widgets the page hands to the screen's HUD hub, each into the slot of its name.
+    engine::Slot<engine::GameObject> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> BattleWavePlate{this, "BattleWavePlate", engine::SlotKind::Optional};
+    engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Text> m_text_score{this, "Score", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> UnitSkillNodes{this, "UnitSkillNodes", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> SkillIcon{this, "UnitSkillNodes/SkillIcon", engine::SlotKind::Optional};
@@ -116,7 +129,8 @@ public:
     // in order, missing ones cloned from the template, surplus ones hidden).
     void SelectUnit(Unit* unit);
 
-    // The page's template: wave plate, score text, skill icon container with its icon template.
+    // The page's template: the hub's widgets, score text, skill icon container with its icon
+    // template, the options panel.
     static void Build(engine::UINode& root);
 
 protected:

@@ -21,7 +21,9 @@ namespace {
 // The emoji buttons of the PvP page, by sprite.
 constexpr const char* kEmojis[] = {"emoji_1", "emoji_2", "emoji_3", "emoji_4", "emoji_5", "emoji_6"};
 
-void PauseSpeed(engine::UINode page, bool fightNow) {
+}  // namespace
+
+void BuildPauseSpeed(engine::UINode page, bool fightNow) {
     engine::UINode node = page.Child("PauseSpeed");
     node.Add<BattlePauseSpeed>();
     if (fightNow) node.Button("StartButton", "btn_fight_now");
@@ -33,6 +35,8 @@ void PauseSpeed(engine::UINode page, bool fightNow) {
     speed.Image("SpeedImage", "speed_x1");
     node.Child("PauseTips").Active(false);
 }
+
+namespace {
 
 void Player(engine::UINode page, const char* name) {
     engine::UINode node = page.Child(name);
@@ -66,7 +70,9 @@ void Items(engine::UINode page, const char* name) {
     toggle->SetGroup(items.Get<engine::ToggleGroup>());
 }
 
-void Counters(engine::UINode page, bool life) {
+}  // namespace
+
+void BuildCounters(engine::UINode page, bool life) {
     page.Text("GoldText");
     page.Text("MovePointText");
     if (life) page.Text("LifeText");
@@ -74,6 +80,8 @@ void Counters(engine::UINode page, bool life) {
     page.Child("UnitSkill");
     page.Child("WaveInfo");
 }
+
+namespace {
 
 void AutoPlay(engine::UINode page) {
     page.Button("Button_RobbitON", "btn_robot_on").Active(false);
@@ -90,16 +98,16 @@ void BuildPages(engine::UINode& root) {
 
     engine::UINode pve = root.Child("PvE");
     pve.Add<BattlePve>();
-    Counters(pve, true);
+    BuildCounters(pve, true);
     pve.Child("MapLimit");
     pve.Child("WavePlate");
-    PauseSpeed(pve, true);
+    BuildPauseSpeed(pve, true);
     pve.Text("Score");
     AutoPlay(pve);
 
     engine::UINode pvp = root.Child("PvP");
     pvp.Add<BattlePvp>();
-    Counters(pvp, false);
+    BuildCounters(pvp, false);
     Player(pvp, "Player");
     Player(pvp, "OpponentPlayer");
     pvp.Button("CheckOpponentButton", "btn_check_opponent");
@@ -124,21 +132,21 @@ void BuildPages(engine::UINode& root) {
 
     engine::UINode replay = root.Child("ReplayPvE");
     replay.Add<BattleReplayPve>();
-    Counters(replay, true);
+    BuildCounters(replay, true);
     replay.Child("MapLimit");
     replay.Child("WavePlate");
-    PauseSpeed(replay, false);
+    BuildPauseSpeed(replay, false);
     replay.Text("ReplayTimeText");
 
     engine::UINode replayPvp = root.Child("ReplayPvP");
     replayPvp.Add<BattleReplayPvp>();
-    Counters(replayPvp, false);
+    BuildCounters(replayPvp, false);
     replayPvp.Text("OpponentGoldText");
     replayPvp.Text("OpponentMovePointText");
     replayPvp.Child("OpponentUnitSkill");
     Player(replayPvp, "Player");
     Player(replayPvp, "OpponentPlayer");
-    PauseSpeed(replayPvp, false);
+    BuildPauseSpeed(replayPvp, false);
     Items(replayPvp, "PropBattle");
     Items(replayPvp, "OpponentPropBattle");
     replayPvp.Text("ReplayTimeText");

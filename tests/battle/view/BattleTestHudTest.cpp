@@ -3,6 +3,7 @@
 // panel's window on its own numbers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/sim/units/Unit.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattleTest.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
@@ -26,9 +29,11 @@
 #include "core/UILocalize.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/Object.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "support/ui/TipsLine.h"
 #include "tests/battle/view/BattleScreenKit.h"
+#include "tutorial/BattleGuide.h"
 
 namespace {
 
@@ -76,6 +81,35 @@ TEST_F(TestHud, TheAutomaticPlayersSideGetsLifeAndASideByHandTheShortcut) {
     EXPECT_EQ(commands, (std::vector<std::string>{"AddGold 1000000000", "AddLife 1000000", "AddMP 100000"}));
 }
 
+TEST_F(TestHud, ThePageHandsItsWidgetsToTheHubWhichOffersTheStandardSpeeds) {
+    ASSERT_TRUE(LoadTest(true));
+    ::BattleTest& page = Page();
+    BattleCommonUI& hub = *kit.Screen().BattleCommonUI;
+    EXPECT_EQ(hub.BattleMapLimitNode.get(), page.BattleMapLimitNode.get());
+    EXPECT_EQ(hub.BattleWavePlate.get(), page.BattleWavePlate.get());
+    EXPECT_EQ(hub.BattleUnitSkill.get(), page.BattleUnitSkill.get());
+    EXPECT_EQ(hub.GoldText.get(), page.GoldText.get());
+    EXPECT_EQ(hub.LifeText.get(), page.LifeText.get());
+    EXPECT_EQ(hub.MovePointText.get(), page.MovePointText.get());
+    EXPECT_EQ(hub.TipsNoMP.get(), page.TipsNoMP.get());
+    EXPECT_EQ(hub.BattleWaveInfo.get(), page.BattleWaveInfo.get());
+    ASSERT_NE(page.BattlePauseSpeed.get(), nullptr);
+    ASSERT_EQ(hub.BattlePauseSpeed.get(), page.BattlePauseSpeed.get());
+    // No item bar and no opponent in a test battle.
+    EXPECT_EQ(hub.PropBattle.get(), nullptr);
+    EXPECT_EQ(hub.BattlePvpPlayer.get(), nullptr);
+    EXPECT_EQ(hub.OpponentGoldText.get(), nullptr);
+    // The hub keeps the page's counters.
+    EXPECT_EQ(page.LifeText->text(),
+              std::to_string(kit.Own().Hero->Prop->Life) + "/" + std::to_string(kit.Own().Hero->Prop->MaxLife));
+    // The hub's set-up replaced the page's list by the standard one: the speed button cycles 1, 2.
+    EXPECT_EQ(page.BattlePauseSpeed->Spds, BattlePauseSpeed::SpeedsFor(false, 0));
+    ASSERT_TRUE(kit.panels.Click(*page.BattlePauseSpeed->SpeedButton->gameObject()));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2.0f);
+    ASSERT_TRUE(kit.panels.Click(*page.BattlePauseSpeed->SpeedButton->gameObject()));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(TestHud, APvpOrUntestedBattleKeepsThePageHiddenAndRunsNoCommand) {
     auto own = kit.Setup("pvp-robot-pair", 0);
     auto other = kit.Setup("pvp-robot-pair", 1);
@@ -84,6 +118,8 @@ TEST_F(TestHud, APvpOrUntestedBattleKeepsThePageHiddenAndRunsNoCommand) {
     EXPECT_FALSE(Page().gameObject()->activeSelf());
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(Page().battle, nullptr);
+    EXPECT_NE(kit.Screen().BattleCommonUI->GoldText.get(), Page().GoldText.get());
+    EXPECT_NE(kit.Screen().BattleCommonUI->BattlePauseSpeed.get(), Page().BattlePauseSpeed.get());
 
     ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
     EXPECT_FALSE(Page().gameObject()->activeSelf());
@@ -228,6 +264,47 @@ TEST_F(TestOptions, InvincibilityZeroesEveryDamageTowersIncludedAndClearingKills
     Options().ClearMonsters->onClick.Invoke();
     EXPECT_TRUE(m->IsDead);
     EXPECT_TRUE(other->IsDead);
+}
+
+TEST_F(TestOptions, NoCoolDownEndsTheHerosCoolDownsThroughTheGuideAtOnceAndOneTickAfterEachUse) {
+    ASSERT_TRUE(LoadTest(true));
+    Battle& b = kit.Own();
+    ASSERT_NE(BattleGuide::Of(&b), nullptr) << "a loaded battle carries the tutorial's guide";
+    Hero* hero = b.Hero;
+    ASSERT_NE(hero, nullptr);
+    auto coolDown = [](const ActiveSkillBase* s) {
+        return s->SkillTriggerType == SkillTriggerType::CD || s->SkillTriggerType == SkillTriggerType::CDRandom;
+    };
+    ASSERT_TRUE(std::any_of(hero->ActiveSkills.begin(), hero->ActiveSkills.end(), coolDown));
+    auto startCoolDowns = [&] {
+        for (ActiveSkillBase* s : hero->ActiveSkills) s->CD = Fix64(5);
+        hero->Prop->SkillCD = Fix64(3);
+    };
+    // What is left running: the cool-down skills' and the shared one end, the others keep theirs.
+    auto expectEnded = [&](bool ended) {
+        for (const ActiveSkillBase* s : hero->ActiveSkills)
+            EXPECT_EQ(s->CD, ended && coolDown(s) ? Fix64::Zero : Fix64(5))
+                << static_cast<int32_t>(s->SkillTriggerType);
+        EXPECT_EQ(hero->Prop->SkillCD, ended ? Fix64::Zero : Fix64(3));
+    };
+    bool cancel = false;
+    auto useAndTick = [&] {
+        b.BattleEvent->HeroUseSkillEvent.Raise(hero->ActiveSkills.front(), cancel);
+        expectEnded(false);
+        b.BattleTimer->Update();
+    };
+
+    Options().NoSkillCD->SetIsOn(false);
+    startCoolDowns();
+    useAndTick();
+    expectEnded(false);
+
+    Options().NoSkillCD->SetIsOn(true);
+    expectEnded(true);
+    startCoolDowns();
+    useAndTick();
+    expectEnded(true);
+    EXPECT_FALSE(cancel);
 }
 
 TEST_F(TestOptions, TheRatioRaisesTheMaximumKeepingTheShareOnlyWhileItsToggleIsOn) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "base/Log.h"
@@ -210,12 +211,36 @@ TEST_F(TestRuns, AMissingFolderFailsBeforeTheListIsBuilt) {
     EXPECT_TRUE(log.Contains("the map folder cannot be listed"));
 }
 
-TEST_F(TestRuns, ARobotMatchNameIsLeftToTheRobotStarterAndStartsNothing) {
-    Maps({"mappvp_monster.Text"});
-    gm->AutoTest(0);
+TEST_F(TestRuns, APvpNameIsARobotMatchWithTheRunIndexAsSeedAndOnlyTheOwnResultLeadsOn) {
+    Maps({"map1.Text"});
+    // "monster" too: the robot match wins.
+    kit.CopyMap("map3001.Text", "mappvp_monster.Text");
+    gm->AutoTest(3);
+    EXPECT_EQ(Starts(), std::vector<std::string>{"AutoTest mappvp_monster.Text 3"});
+    ASSERT_TRUE(UntilBattleOf("mappvp_monster.Text"));
+    ASSERT_EQ(kit.Scene().Run->SideCount(), 2u);
+    Battle& robot = kit.Scene().Run->Side(1);
+    for (Battle* side : {&kit.Own(), &robot}) {
+        SCOPED_TRACE(side == &robot ? "robot" : "own");
+        const BattleInfo& info = *side->BattleInfo;
+        EXPECT_EQ(std::tuple(info.RandomSeed, info.BattleType, info.IsTest, info.IsOffline, info.UseDefenseAI),
+                  std::tuple(3, BattleType::Pvp, true, true, true));
+        EXPECT_NE(side->DefenseAI, nullptr);
+        ASSERT_NE(side->Hero, nullptr);
+        EXPECT_GE(side->Hero->Prop->Life, 10000);
+    }
+    EXPECT_TRUE(robot.BattleInfo->IsRobot);
+    EXPECT_EQ(gm->LiveBattle(), &kit.Own());
+    EXPECT_EQ(gm->LiveOpponentBattle(), &robot);
+    kit.panels.StepSeconds(1.2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 32.0f);
+
+    robot.GameResult(1);
     kit.panels.Step(3);
-    EXPECT_EQ(Starts(), std::vector<std::string>{"AutoTest mappvp_monster.Text 0"});
-    EXPECT_EQ(Loads(), 0u);
+    EXPECT_EQ(Starts().size(), 1u);
+    kit.Own().GameResult(-1);
+    kit.panels.Step(3);
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"AutoTest mappvp_monster.Text 3", "AutoTest map1.Text 4"}));
 }
 
 TEST_F(TestRuns, AMapThatDoesNotLoadLeavesTheSpeedAloneAndNoResultFollows) {
