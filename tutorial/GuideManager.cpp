@@ -30,6 +30,10 @@ void GuideManager::Start() {
         m_pveChanged = PveSystem::Instance->on_pve_changed.Subscribe([this](int32_t level) { OnPveChanged(level); });
     if (BattleSystem::Instance)
         m_pveStart = BattleSystem::Instance->on_pve_start.Subscribe([this](int32_t level) { OnPveStart(level); });
+    // The battle session is looked up at the step, not now: a client without one (tools, some
+    // tests) logs the step and passes it over. A hook set before the first frame stays.
+    if (!StartGuideRobotPvp)
+        StartGuideRobotPvp = [] { return BattleSystem::Instance && BattleSystem::Instance->StartGuideRobotPvp(); };
 }
 
 void GuideManager::OnDestroy() {

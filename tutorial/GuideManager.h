@@ -101,8 +101,9 @@ public:
     int32_t m_museum_pickup_count = 0;
     int32_t m_museum_pickup_current = 0;
     int32_t m_click_statue = 0;
-    // Starts the guided robot match (the battle session sets it once it can); none: the step is
-    // logged and passed over.
+    // Starts the guided robot match of `pvp_guide_id` (from the first frame, the battle session's
+    // BattleSystem::StartGuideRobotPvp); none, or a refused start: the step is logged and passed
+    // over.
     std::function<bool()> StartGuideRobotPvp;
 
     // ---- the loop and the button branches ---------------------------------------------------

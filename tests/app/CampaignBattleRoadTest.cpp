@@ -15,10 +15,19 @@
 #include "app/CampaignBattleRoad.h"
 #include "battle/convert/BattleConvert.h"
 #include "battle/run/BattleRun.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/BattlePause.h"
 #include "core/ResManager.h"
+#include "core/ui/UIManager.h"
 #include "modes/PveSystem.h"
+#include "net/login/AccountSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
+#include "protocol/battle/battle_log.h"
 #include "support/screens/ScreenKit.h"
 
 namespace {
@@ -113,6 +122,69 @@ TEST(CampaignBattleRoad,
     const auto report = kit.RequestsOf(400).front();
     EXPECT_NE(report.text.find("battle_type:1;"), std::string::npos) << report.text;
     EXPECT_EQ(report.text.find("robot:"), std::string::npos) << report.text;
+}
+
+// The sample player's stored log of check point 1013 replayed: the battle loads as a replay, the
+// real replay-load panel covers the run ahead to the log's first key and closes, and the replay
+// sends nothing to the server.
+TEST(CampaignBattleRoad, AStoredLogReplaysBehindTheReplayLoadPanelWithoutARequest) {
+    testsupport::ScreenKit kit;
+    kit.keepUnfinishedBattle = true;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const PlayerModel* player = PlayerSystem::Instance->m_player.get();
+    ASSERT_TRUE(player && player->m_unfinish_log);
+    const SprotoType::battle::BattleLog log = *player->m_unfinish_log;
+    ASSERT_TRUE(BattleSystem::Instance->ReplayBattle(log));
+    ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleReplayLoad); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::BattleReplayLoad); }, std::chrono::seconds(60)));
+    ASSERT_NE(BattleScene::Current, nullptr);
+    const Battle& side = BattleScene::Current->Run->Side(0);
+    EXPECT_TRUE(side.BattleInfo->IsReplay);
+    EXPECT_EQ(side.BattleInfo->RandomSeed, log.random_seed());
+    EXPECT_GT(side.Frame(), 0);
+    for (const auto& r : kit.RequestsOf())
+        EXPECT_FALSE(r.tag >= 150 && r.tag <= 152) << "a replay sends no battle request: " << r.text;
+}
+
+// A battle of this session kept by the server: the endless check point 1071 started, the pause
+// panel's save and exit (1504, offered in endless battles) answered with the server's log; logged in again, the
+// player's record from the server carries that battle, and the next fight offers it.
+TEST(CampaignBattleRoad, ABattleSavedAndLeftIsOfferedAfterTheNextLogIn) {
+    testsupport::ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_EQ(PlayerSystem::Instance->m_player->m_unfinish_log, nullptr);
+    constexpr int32_t kEndless = 1071;
+    ASSERT_TRUE(BattleSystem::Instance->StartBattlePve(*ResManager::Config->GetCheckPointByid(kEndless)));
+    ASSERT_TRUE(
+        kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle) && !UIManager::IsOpened(UIPanel::BattleLoad); },
+                      std::chrono::seconds(30)));
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(150).empty(); }));
+    kit.Step(20);
+    auto* screen = UIManager::Instance->GetUI<BattleController>(UIPanel::Battle);
+    ASSERT_NE(screen, nullptr);
+    screen->OptionButton->Press();
+    screen->BattlePause->saveAndExitBtn->Press();
+    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(1504).empty(); }));
+    ASSERT_TRUE(kit.StepUntil([] { return PlayerSystem::Instance->m_player->m_unfinish_log != nullptr; }));
+    const int64_t seed = PlayerSystem::Instance->m_player->m_unfinish_log->random_seed();
+
+    // Logged in again: the player as the server keeps it.
+    const PlayerModel* before = PlayerSystem::Instance->m_player.get();
+    bool loaded = false;
+    AccountSystem::Instance->LoadPlay([&] { loaded = true; });
+    ASSERT_TRUE(kit.StepUntil([&] { return loaded && PlayerSystem::Instance->m_player.get() != before; }));
+    const PlayerModel& again = *PlayerSystem::Instance->m_player;
+    ASSERT_NE(again.m_unfinish_log, nullptr);
+    EXPECT_EQ(again.m_unfinish_log->random_seed(), seed);
+    EXPECT_EQ(again.m_unfinish_pve_id, kEndless);
+    UIManager::CloseAll();
+    kit.Step();
+    int ran = 0;
+    BattleSystem::Instance->TryReconnectBattle([&] { ++ran; });
+    kit.Step();
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+    EXPECT_EQ(ran, 0) << "the fight waits for the answer";
 }
 
 }  // namespace

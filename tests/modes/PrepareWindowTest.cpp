@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/BattleSystem.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "commerce/panels/ChestController.h"
 #include "config/Config.h"
 #include "config/XTable.h"
@@ -26,6 +28,8 @@
 #include "museum/MuseumSystem.h"
 #include "museum/panels/MuseumPopups.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/battle/campaign.h"
 #include "services/ChannelSdks.h"
 #include "support/screens/ScreenKit.h"
@@ -245,6 +249,50 @@ TEST_F(PrepareWindow, StartOpensTheLevelWindowOfTheChosenCheckPointWhenAllowed) 
             EXPECT_EQ(LastTip(), Text(c.tip));
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();
+    }
+}
+
+// ---- the unfinished battle ----------------------------------------------------------------------------
+
+// The sample player left check point 1013 unfinished (the server's log, seed 20231115): the first
+// fight after the start-up offers it; taking it loads that battle from the log, giving it up sends
+// the campaign's end as a loss and goes on to the level window.
+TEST(PrepareWindowUnfinished, TheFirstFightOffersTheUnfinishedBattleToResumeOrGiveUp) {
+    for (const bool resume : {true, false}) {
+        SCOPED_TRACE(resume ? "resumed" : "given up");
+        Setting::CloseGuide = true;
+        ScreenKit kit;
+        kit.keepUnfinishedBattle = true;
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        PlayerModel* player = PlayerSystem::Instance->m_player.get();
+        ASSERT_TRUE(player && player->m_unfinish_log);
+        ASSERT_EQ(player->m_unfinish_pve_id, 1013);
+        PveSystem::Instance->PveStars[1011] = 3;
+        ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Energy), 40);
+        kit.Open(UIPanel::PvePrepare, UIObjects{std::any(101)});
+        kit.Step();
+        EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));
+        kit.Step();
+        ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pve)) << "the level window waits for the answer";
+        if (resume) {
+            ASSERT_TRUE(kit.Click("UIRoot/UIpanel/WinTwoButton/Buttons/ButtonOK"));
+            ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleLoad); }));
+            const std::shared_ptr<BattleInfo> info = BattleSystem::Instance->BattleInfo;
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->RandomSeed, 20231115);
+            EXPECT_EQ(info->MapID, "map1012.Text");
+            EXPECT_EQ(player->m_unfinish_pve_id, 0);
+            EXPECT_TRUE(kit.RequestsOf(S::PveBattleEnd::Tag).empty());
+        } else {
+            ASSERT_TRUE(kit.Click("UIRoot/UIpanel/WinTwoButton/Buttons/ButtonCancel"));
+            ASSERT_TRUE(kit.StepUntil([&] { return !kit.RequestsOf(S::PveBattleEnd::Tag).empty(); }));
+            const std::string end = kit.RequestsOf(S::PveBattleEnd::Tag).front().text;
+            EXPECT_NE(end.find("pve_id:1013;"), std::string::npos) << end;
+            EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Pve); }));
+            EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleLoad));
+        }
+        Setting::CloseGuide = false;
     }
 }
 

@@ -4,14 +4,18 @@
 // resumes an interrupted guide from its first step and leaves an executed one alone.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "config/Config.h"
+#include "config/XTable.h"
 #include "core/LuaManager.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -61,6 +65,22 @@ GuideConfig Content() {
     six->AddEvent(GuideEventType::EndWhile);
     return config;
 }
+
+// The battle loading panel: keeps the battle's records and stays open.
+class LoadingPanel : public UIController {
+public:
+    static inline std::shared_ptr<BattleInfo> self, opponent;
+    bool TakeArgs(const UIObjects& objs, std::string&) override {
+        const auto* table = objs.empty() ? nullptr : std::any_cast<std::shared_ptr<XTable>>(&objs[0]);
+        auto side = [&](const char* key) {
+            const auto* info = table && *table ? (*table)->NodeAs<std::shared_ptr<BattleInfo>>(key) : nullptr;
+            return info ? *info : nullptr;
+        };
+        self = side("self");
+        opponent = side("opponent");
+        return true;
+    }
+};
 
 class GuideServerTest : public accounttest::AccountFixture {
 protected:
@@ -112,6 +132,35 @@ protected:
     }
     static bool Mentions(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
+    }
+
+    // A client as the battle starts need it: the prepared configuration, the battle session with
+    // the systems its records read, logged in and loaded.
+    void BootBattleClient() {
+        // The campaign start reads the presets (the levels' check points): the configuration as the
+        // client loads it.
+        {
+            std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto prepared = table::ConfigFromBin(bytes);
+            ASSERT_TRUE(prepared.Ok()) << prepared.Error();
+            ResManager::Config = std::shared_ptr<const table::Config>(std::move(prepared).Value());
+        }
+        kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted,
+                     [](engine::UINode& root) { root.Add<LoadingPanel>(); });
+        kit.LoadPanels();
+        engine::GameObject* root = kit.root();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<HeroSystem>();
+        root->AddComponent<TowerSystem>();
+        root->AddComponent<RuneSystem>();
+        root->AddComponent<BattleSystem>();
+        LoadingStageMachine::Next(LoadingStage::LoginAccount);
+        ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
+        bool loaded = false;
+        account->LoadPlay([&] { loaded = true; });
+        ASSERT_TRUE(StepUntil([&] { return loaded && player->m_player; }));
+        kit.Step(3);
     }
 
     std::unique_ptr<server::TestGameServer> srv;
@@ -182,36 +231,9 @@ TEST_F(GuideServerTest, TheGraphRunnersSaveSendsItsFinishedGuidesWithNoRunningOn
 }
 
 // The loading panel as the campaign start opens it: only its opening and closing matter here.
-class LoadingPanel : public UIController {
-public:
-    bool TakeArgs(const UIObjects&, std::string&) override { return true; }
-};
-
 TEST_F(GuideServerTest, AGuidedCampaignStartSendsTheStartAndGoesOnWhenTheLoadingPanelCloses) {
-    // The campaign start reads the presets (the levels' check points): the configuration as the
-    // client loads it.
-    {
-        std::ifstream in(std::string(SAMPLE_DATA_DIR) + "/Config.bin", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto prepared = table::ConfigFromBin(bytes);
-        ASSERT_TRUE(prepared.Ok()) << prepared.Error();
-        ResManager::Config = std::shared_ptr<const table::Config>(std::move(prepared).Value());
-    }
-    kit.Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<LoadingPanel>(); });
-    kit.LoadPanels();
+    ASSERT_NO_FATAL_FAILURE(BootBattleClient());
     engine::GameObject* root = kit.root();
-    root->AddComponent<CardSetSystem>();
-    root->AddComponent<HeroSystem>();
-    root->AddComponent<TowerSystem>();
-    root->AddComponent<RuneSystem>();
-    root->AddComponent<BattleSystem>();
-    LoadingStageMachine::Next(LoadingStage::LoginAccount);
-    ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
-    bool loaded = false;
-    account->LoadPlay([&] { loaded = true; });
-    ASSERT_TRUE(StepUntil([&] { return loaded && player->m_player; }));
-    kit.Step(3);
-
     guide = root->AddComponent<GuideManager>();
     GuideConfig config;
     GuideModel* g = config.NewGuide(40);
@@ -232,6 +254,42 @@ TEST_F(GuideServerTest, AGuidedCampaignStartSendsTheStartAndGoesOnWhenTheLoading
     kit.Close(UIPanel::BattleLoad);
     ASSERT_TRUE(ReceivedCount(SprotoType::UpdateNewbieGuide::Tag, points + 1));
     EXPECT_TRUE(Mentions(Received(SprotoType::UpdateNewbieGuide::Tag).back(), "type:g40;"));
+}
+
+TEST_F(GuideServerTest, AGuidedRobotMatchStartsOfflineOnItsGuidesMapWithoutARequest) {
+    ASSERT_NO_FATAL_FAILURE(BootBattleClient());
+    // The robot's towers are tower types; the sample row lists level-1 tower ids.
+    const table::GuideDefine* row = ResManager::Config->GetGuideByid(1);
+    ASSERT_NE(row, nullptr);
+    const_cast<table::GuideDefine*>(row)->BattleConfig.m_towers = {101, 201};
+    guide = kit.root()->AddComponent<GuideManager>();
+    GuideConfig config;
+    GuideModel* g = config.NewGuide(41);
+    g->SetTrigger(GuideTrigger::ClickTower);
+    // The sample's guide row 1: the robot's set-up and the match's map.
+    g->steps.push_back(GuideEvent{g->step_id++, static_cast<int32_t>(GuideEventType::Start), "11,1"});
+    g->steps.push_back(GuideEvent{g->step_id++, static_cast<int32_t>(GuideEventType::Start), "1"});
+    guide->LoadGuideConfig(std::move(config));
+    kit.Step();
+    // Tags of what reached the server; the heartbeat and the guide's own reports aside.
+    auto sentTags = [this] {
+        std::vector<int> tags;
+        for (const auto& r : srv->Requests())
+            if (r.tag != 149 && r.tag != SprotoType::GuideUpdate::Tag && r.tag != SprotoType::UpdateNewbieGuide::Tag)
+                tags.push_back(r.tag);
+        return tags;
+    };
+    const std::vector<int> before = sentTags();
+    guide->OnClickTower();
+    ASSERT_TRUE(StepUntil([] { return UIManager::IsOpened(UIPanel::BattleLoad); }));
+    ASSERT_NE(BattleSystem::Instance, nullptr);
+    EXPECT_EQ(BattleSystem::Instance->m_battle_type, table::BattleType::Pvp);
+    ASSERT_TRUE(LoadingPanel::self && LoadingPanel::opponent);
+    for (const BattleInfo* side : {LoadingPanel::self.get(), LoadingPanel::opponent.get()})
+        EXPECT_EQ(std::tuple(side->MapID, side->IsOffline, side->RandomSeed, side->BattleType),
+                  std::tuple(std::string("map1011.Text"), true, 0, table::BattleType::Pvp));
+    EXPECT_TRUE(LoadingPanel::opponent->IsRobot);
+    EXPECT_EQ(sentTags(), before) << "the tutorial's match is played offline";
 }
 
 }  // namespace

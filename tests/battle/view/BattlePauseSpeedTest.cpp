@@ -4,6 +4,8 @@
 // speed command.
 #include <algorithm>
 #include <any>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/view/BattleScreenKit.h"
@@ -21,6 +24,13 @@
 #include "core/ui/UIArgs.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/Time.h"
+#include "net/NetManager.h"
+#include "player/PlayerModel.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/campaign.h"
+#include "protocol/meta/account.h"
+#include "server/TestGameServer.h"
+#include "support/GameServerConnection.h"
 
 namespace {
 
@@ -316,6 +326,69 @@ TEST(BattlePauseSpeed, TheConsolesSpeedCommandReplacesTheCurrentStepAndCyclesBac
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(Shown(speeds.SpeedImage.get()));
     EXPECT_FALSE(Shown(speeds.SpeedText->gameObject()));
+}
+
+}  // namespace
+
+namespace {
+
+// The save and exit against the local test server over real TCP on 127.0.0.1: the logged-in
+// player's endless battle started on the server, the pause panel's button asks it to keep the
+// battle, the server answers with its log of that battle, which the client keeps as the battle to
+// offer next, and the scene switch takes the player back to the mode's page.
+TEST(BattlePause, SaveAndExitIsAnsweredByTheServerWithTheKeptBattle) {
+    BattleScreenKit kit;
+    std::unique_ptr<server::TestGameServer> srv = testsupport::StartFastGameServer();
+    const auto step = [&] { kit.panels.Step(); };
+    ASSERT_TRUE(testsupport::ConnectNetManager(*srv, step));
+    auto answered = [&](int tag) {
+        for (const auto& a : srv->Answers())
+            if (a.tag == tag) return true;
+        return false;
+    };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        return testsupport::StepUntil(step, done, std::chrono::milliseconds(5000));
+    };
+    // The server keeps battles of a logged-in player only.
+    srv->AddFixedAccount(2, "pausecheck");
+    SprotoType::Login::request login;
+    login.account_type(0);
+    login.account_id("2");
+    login.token("pausecheck");
+    NetManager::Instance->Send(login);
+    ASSERT_TRUE(waitFor([&] { return answered(SprotoType::Login::Tag); }));
+    kit.players->m_player = std::make_unique<PlayerModel>();
+
+    constexpr int32_t kEndless = 1071;
+    Sides s = Make(kit, false, false, BattleType::Endless);
+    const auto mode = BattleFunc::GetMode(BattleType::Endless, kEndless);
+    SprotoType::PveBattleStart::request start;
+    start.pve_id(kEndless);
+    start.random_seed(s.own->RandomSeed);
+    start.mode(mode);
+    NetManager::Instance->Send(start);
+    ASSERT_TRUE(waitFor([&] { return answered(SprotoType::PveBattleStart::Tag); }));
+    ASSERT_TRUE(kit.Load(s.own));
+    kit.panels.Step(5);
+
+    kit.Screen().OptionButton->Press();
+    kit.Screen().BattlePause->saveAndExitBtn->Press();
+    // The scene switch back to the mode's page opens at once; the answer follows.
+    const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
+    ASSERT_EQ(opens.size(), 1u);
+    const auto* args = std::any_cast<UIArgs>(&opens[0].at(0));
+    ASSERT_NE(args, nullptr);
+    int32_t jump = 0;
+    EXPECT_TRUE(args->TryGet("jumpId", jump));
+    EXPECT_EQ(jump, 3);
+    ASSERT_TRUE(waitFor([&] { return kit.players->m_player->m_unfinish_log != nullptr; }));
+    EXPECT_TRUE(answered(SprotoType::SaveUnfinishBattleLog::Tag));
+    const SprotoType::battle::BattleLog& kept = *kit.players->m_player->m_unfinish_log;
+    EXPECT_EQ(kept.mode(), mode);
+    EXPECT_EQ(kept.random_seed(), s.own->RandomSeed);
+    EXPECT_EQ(kit.players->m_player->m_unfinish_pve_id, kEndless);
+    EXPECT_TRUE(InputsOf(kit.Own(), InputType::Quit).empty()) << "the battle is kept, not ended";
+    testsupport::StopFastGameServer(srv, step);
 }
 
 }  // namespace
