@@ -289,7 +289,15 @@ TEST_F(GuideServerTest, AGuidedRobotMatchStartsOfflineOnItsGuidesMapWithoutARequ
         EXPECT_EQ(std::tuple(side->MapID, side->IsOffline, side->RandomSeed, side->BattleType),
                   std::tuple(std::string("map1011.Text"), true, 0, table::BattleType::Pvp));
     EXPECT_TRUE(LoadingPanel::opponent->IsRobot);
-    EXPECT_EQ(sentTags(), before) << "the tutorial's match is played offline";
+    // The boot's own late requests (rune weapons and such) may still go out meanwhile: only a
+    // battle or match request would say the match went online.
+    const std::vector<int> after = sentTags();
+    ASSERT_GE(after.size(), before.size());
+    for (size_t i = before.size(); i < after.size(); ++i) {
+        const int tag = after[i];
+        EXPECT_FALSE((tag >= 150 && tag <= 184) || (tag >= 200 && tag <= 222) || tag == 1504)
+            << "the tutorial's match is played offline, yet it sent " << tag;
+    }
 }
 
 }  // namespace
