@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BattleUpdate.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
@@ -40,6 +41,8 @@ const table::ArenaDefine* Grade(const Battle& side) { return BattleFunc::GetGrad
 
 void PropItem::InitPropInfo(PropItemData* slot, Battle* battle) {
     PropData = slot;
+    battleLifeKnown = battle && battle->Stepper;
+    battleLife = battleLifeKnown ? battle->Stepper->Life() : std::weak_ptr<const int>();
     if (BattleDrag) {
         BattleDrag->PropData = slot;
         BattleDrag->battle = battle;
@@ -47,7 +50,7 @@ void PropItem::InitPropInfo(PropItemData* slot, Battle* battle) {
 }
 
 void PropItem::Refresh() {
-    if (!PropData) return;
+    if (!PropData || (battleLifeKnown && battleLife.expired())) return;
     if (Icon) {
         const bool waiting = PropData->CD > Fix64() && PropData->CD <= PropData->TotalCd;
         // A slot whose recharge was cut to nothing before an item came has no item to show.
@@ -105,7 +108,8 @@ int32_t PropBattle::CostCdCount() const {
 }
 
 void PropBattle::Refresh() {
-    if (!PropController) return;
+    // The bar belongs to the screen's side, which a later load frees before the bar is set up again.
+    if (!PropController || !battleController || !battleController->BattleAlive()) return;
     if (propItemCount < PropController->TotalSolt()) AddOnePropItem();
     RefreshMoreItemCost();
     if (PropCdDownCost) PropCdDownCost->SetText(base::Format("{0}", static_cast<int64_t>(PropController->BuyCdCost())));

@@ -6,6 +6,7 @@
 // whose item states record the use. The bar's own purchase counter (CurrentSlotBuyNum) is the one
 // thing it writes in the item bar; no battle rule reads it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Fix64.h"
@@ -37,6 +38,10 @@ public:
     PropItemData* PropData = nullptr;
     // The bar whose ban the cell shows.
     const PropController* Bar = nullptr;
+    // The run of the battle the slot belongs to: a later load frees the slot while the cell still
+    // runs its frames, until the bar sets the cells up again.
+    std::weak_ptr<const int> battleLife;
+    bool battleLifeKnown = false;
 
     void InitPropInfo(PropItemData* slot, Battle* battle);
     // The empty-bag picture while the slot is empty or recharging (also a slot whose recharge was
