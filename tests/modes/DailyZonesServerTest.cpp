@@ -175,6 +175,9 @@ TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefused) {
 
     zones->CSInstanceZoneSweep(1, 2);
     ASSERT_TRUE(StepUntil([&] { return Answered(S::InstanceZoneSweep::Tag) == 2; }));
+    // The server has answered; the client counts once the answer has come in, which a slow
+    // (instrumented) run may take more than one frame for.
+    StepUntil([&] { return zones->GetDailyEventDataById(1)->playTimes == 3; });
     kit.Step();
     EXPECT_EQ(spy.codes.size(), 1u) << "a refusal shows nothing";
     EXPECT_EQ(std::tuple(zones->GetDailyEventDataById(1)->playTimes, zones->GetDailyEventDataById(1)->winCount),
