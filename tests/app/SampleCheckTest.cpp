@@ -173,6 +173,9 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
                  if (r.ID == 1005) r.BattleConfig.Tower = "10101,20101,40101";
          },
          nullptr, "units.json", "MapLimit 1005", "unknown-row"},
+        {"a tutorial robot's line-up naming tower rows where tower types belong",
+         [](auto& t) { t.Guide[0].BattleConfig.Tower = "10101,20101"; }, nullptr, "modes.json", "Guide 1",
+         "unknown-row"},
         {"an encyclopedia entry naming a tower id where a tower type belongs",
          [](auto& t) {
              for (auto& r : t.Pokedex)

@@ -258,10 +258,6 @@ TEST_F(GuideServerTest, AGuidedCampaignStartSendsTheStartAndGoesOnWhenTheLoading
 
 TEST_F(GuideServerTest, AGuidedRobotMatchStartsOfflineOnItsGuidesMapWithoutARequest) {
     ASSERT_NO_FATAL_FAILURE(BootBattleClient());
-    // The robot's towers are tower types; the sample row lists level-1 tower ids.
-    const table::GuideDefine* row = ResManager::Config->GetGuideByid(1);
-    ASSERT_NE(row, nullptr);
-    const_cast<table::GuideDefine*>(row)->BattleConfig.m_towers = {101, 201};
     guide = kit.root()->AddComponent<GuideManager>();
     GuideConfig config;
     GuideModel* g = config.NewGuide(41);

@@ -505,15 +505,15 @@ void CheckFeatures(Refs& r) {
 
 // ---------------------------------------------------------------- items, map limits, set-ups, modes
 
-void CheckBattleConfig(Refs& r, const char* table, const std::string& row, const table::BattleConfig& bc,
-                       bool towerTypes) {
+// Every fixed line-up names its towers by type: the set-up builders take each type's first level.
+void CheckBattleConfig(Refs& r, const char* table, const std::string& row, const table::BattleConfig& bc) {
     for (const auto& hero : bc.m_heroList) r.Need(table, row, "BattleConfig.Heroes", T::Hero, hero->HeroId);
     for (const auto& [type, tech] : bc.m_techs) {
         if (!r.c._TechByTechType.count(type))
             r.k.Refuse(table, row, kUnknownRow,
                        "BattleConfig.Tech names tech " + std::to_string(type) + ", which has no row");
     }
-    for (int32_t t : bc.m_towers) r.Need(table, row, "BattleConfig.Tower", towerTypes ? T::TowerType : T::Tower, t);
+    for (int32_t t : bc.m_towers) r.Need(table, row, "BattleConfig.Tower", T::TowerType, t);
 }
 
 void CheckItemsAndModes(Refs& r) {
@@ -547,11 +547,10 @@ void CheckItemsAndModes(Refs& r) {
             r.Need("MapLimit", row, "ActionArgs1 (buff)", T::Buff, IdOf(l.ActionArgs1));
         if (l.MapLimitType == MapLimitType::ReplaceHero)
             r.Need("MapLimit", row, "ActionArgs1 (hero)", T::Hero, IdOf(l.ActionArgs1));
-        if (l.MapLimitType == MapLimitType::GiftCard) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, true);
-        // The line-up editor offers a fixed set-up's towers by type, as a gift card names its own.
-        if (l.MapLimitType == MapLimitType::UseConfig) CheckBattleConfig(r, "MapLimit", row, l.BattleConfig, true);
+        if (l.MapLimitType == MapLimitType::GiftCard || l.MapLimitType == MapLimitType::UseConfig)
+            CheckBattleConfig(r, "MapLimit", row, l.BattleConfig);
     }
-    for (const auto& g : r.c.Guide) CheckBattleConfig(r, "Guide", std::to_string(g.id), g.BattleConfig, false);
+    for (const auto& g : r.c.Guide) CheckBattleConfig(r, "Guide", std::to_string(g.id), g.BattleConfig);
     for (const auto& a : r.c.Achievement)
         for (const auto& [level, items] : a.m_rewards)
             for (const auto& stack : items) r.Need("Achievement", std::to_string(a.id), "Rewards", T::Item, stack.id);
