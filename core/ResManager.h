@@ -170,8 +170,16 @@ private:
                                  std::function<void(int32_t, const std::string&)> failed);
     engine::Routine LoadLocalText(std::string uri, std::function<void(const std::string&)> success,
                                   std::function<void(const std::string&)> failed, bool needDecrypt);
-    // Settles one entry of the data list; false when it could not be had.
-    engine::Routine SettleEntry(const std::string& name, const std::string& md5, bool& ok);
+    // Settles one entry of the data list; false when it could not be had. `package`: the package
+    // copy's read when it was started ahead (nullptr: read here, if needed).
+    engine::Routine SettleEntry(const std::string& name, const std::string& md5,
+                                std::shared_ptr<engine::WebRequest> package, bool& ok);
+    // A localisation file of a language other than the device's: never read or downloaded.
+    static bool IsOtherLanguageFile(const std::string& name);
+    // Starts reading the package copy of a listed file; nullptr when the entry never reads it.
+    static std::shared_ptr<engine::WebRequest> StartPackageRead(const std::string& name);
+    // How many entries ahead of the one being settled have their package copy read already.
+    static constexpr size_t kPackageReadAhead = 16;
     engine::Routine OnLoadAsset(std::string abName);
     engine::Routine OnLoadAssetBundle(std::string abName, engine::AssetKind kind);
     void StartNextQueued();

@@ -196,10 +196,16 @@ engine::Routine ResManager::HotUpdate(std::function<void(const std::vector<std::
     update_number = 0;
     update_number_total = static_cast<int32_t>(entries.size());
     std::vector<std::string> failures;
-    for (const auto& [name, md5] : entries) {
+    // Each package read is answered a frame later at the earliest; reading a few entries ahead lets
+    // one frame settle many, while the entries are still settled, and logged, one by one in order.
+    std::vector<std::shared_ptr<engine::WebRequest>> packageReads(entries.size());
+    size_t readAhead = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (; readAhead < entries.size() && readAhead < i + kPackageReadAhead; ++readAhead)
+            packageReads[readAhead] = StartPackageRead(entries[readAhead].first);
         bool ok = true;
-        co_await SettleEntry(name, md5, ok);
-        if (!ok) failures.push_back(name);
+        co_await SettleEntry(entries[i].first, entries[i].second, std::move(packageReads[i]), ok);
+        if (!ok) failures.push_back(entries[i].first);
         ++update_number;
     }
     if (!failures.empty()) {
@@ -216,13 +222,27 @@ engine::Routine ResManager::HotUpdate(std::function<void(const std::vector<std::
     if (on_update_resources_finish) on_update_resources_finish();
 }
 
-engine::Routine ResManager::SettleEntry(const std::string& name, const std::string& md5, bool& ok) {
+bool ResManager::IsOtherLanguageFile(const std::string& name) {
+    return name.starts_with("localize") && name != Corvane::UILocalize::FileName(DeviceLanguage());
+}
+
+std::shared_ptr<engine::WebRequest> ResManager::StartPackageRead(const std::string& name) {
+    if (IsOtherLanguageFile(name)) return nullptr;
+    std::string relative = name;
+    std::replace(relative.begin(), relative.end(), '~', '/');
+    engine::FileResult<std::string> packagePath = engine::Paths::InFolder(engine::Folder::Package, relative);
+    if (!packagePath) return nullptr;
+    return Fetch(engine::Paths::ToFileUri(*packagePath));
+}
+
+engine::Routine ResManager::SettleEntry(const std::string& name, const std::string& md5,
+                                        std::shared_ptr<engine::WebRequest> package, bool& ok) {
     // The login manager may go away while the update waits; its map is looked up each time.
     auto mark = [this, &name](bool fromDownload) {
         if (m_dataListSource) m_dataListSource->GetResDic()[name] = fromDownload;
     };
     mark(true);
-    if (name.starts_with("localize") && name != Corvane::UILocalize::FileName(DeviceLanguage())) {
+    if (IsOtherLanguageFile(name)) {
         base::LogInfo(name + "无关的语言文件 不下载");
         mark(false);
         co_return;
@@ -243,7 +263,7 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
         base::LogInfo(name + "与下载目录相同的文件 用下载文件 本次不下载");
         co_return;
     }
-    auto package = Fetch(engine::Paths::ToFileUri(*packagePath));
+    if (!package) package = Fetch(engine::Paths::ToFileUri(*packagePath));
     co_await engine::WaitForRequest(*package);
     if (package->Succeeded() && GetFileMD5(package->Bytes()) == md5) {
         base::LogInfo(name + "与包相同的文件 用包文件 本次不下载");
