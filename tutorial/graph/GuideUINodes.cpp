@@ -3,13 +3,16 @@
 #include <fmt/format.h>
 
 #include <memory>
+#include <utility>
 
 #include "base/TextSplit.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Gestures.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
+#include "tutorial/GuideClickForward.h"
 #include "tutorial/graph/GuideAgent.h"
 #include "tutorial/graph/GuideNodes.h"
 #include "tutorial/graph/Nodes.h"
@@ -102,25 +105,40 @@ void ClickInvoke::Act() {
     o->Call();
 }
 
+namespace {
+
+// One OnlyClick wait: its listener on the control and its forwarding of releases over the masks.
+struct ClickWait {
+    base::EventToken listener = 0;
+    base::EventToken touch = 0;
+    void EndForwarding() {
+        if (touch != 0) engine::Gestures::On_UIElementTouchUp().Remove(std::exchange(touch, 0));
+    }
+};
+
+}  // namespace
+
 void OnlyClick::Act() {
     const std::string path = In("ui").StringValue();
     UIManager& panels = Panels(*this);
     engine::GameObject& go = Needed(*this, path);
     const std::function<void()> resume = Resume();
-    auto token = std::make_shared<base::EventToken>(0);
+    auto wait = std::make_shared<ClickWait>();
     if (auto* button = go.GetComponent<engine::Button>()) {
         wait_button = engine::Ref<engine::Button>(button);
-        *token = button->onClick.AddListener(
-            [button, token, resume] {
-                button->onClick.RemoveListener(*token);
+        wait->listener = button->onClick.AddListener(
+            [button, wait, resume] {
+                button->onClick.RemoveListener(wait->listener);
+                wait->EndForwarding();
                 resume();
             },
             Life());
     } else if (auto* toggle = go.GetComponent<engine::Toggle>()) {
         wait_toggle = engine::Ref<engine::Toggle>(toggle);
-        *token = toggle->onValueChanged.AddListener(
-            [toggle, token, resume](bool) {
-                toggle->onValueChanged.RemoveListener(*token);
+        wait->listener = toggle->onValueChanged.AddListener(
+            [toggle, wait, resume](bool) {
+                toggle->onValueChanged.RemoveListener(wait->listener);
+                wait->EndForwarding();
                 resume();
             },
             Life());
@@ -129,6 +147,16 @@ void OnlyClick::Act() {
         engine::Debug::Log(kNoButton + path);
         throw FlowError(fmt::format("OnlyClick node {}: {} has neither button nor toggle", ID, path));
     }
+    // The masks take every ordinary press, the awaited one too: a release that lands on the control
+    // is clicked on it here, as the guide manager does for its own click waits.
+    const engine::Ref<engine::GameObject> control(&go);
+    wait->touch = engine::Gestures::On_UIElementTouchUp().Add(
+        [control](const engine::Gesture& gesture) {
+            engine::GameObject* target = control.Get();
+            if (target && tutorial::ReleasedOn(target, gesture.position))
+                tutorial::PointerClick(target, gesture.position);
+        },
+        Life());
     // Kept up: no node lowers these masks again.
     panels.SetActiveMasks(true);
 }

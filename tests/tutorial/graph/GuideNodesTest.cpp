@@ -1,7 +1,7 @@
-// The node kinds of the tutorial graph on the panel test kit (real panels through the panel manager,
-// a scene tree with the paths the nodes name): what each kind reads, which output it fires and
-// when, what it asks of the runner, the managers and the battle guide of the held battle, and
-// that a missing door fails the chain instead of crashing or waiting for ever.
+// The node kinds of the tutorial graph on the panel test kit with the guide layer built (real panels
+// through the panel manager, a scene tree with the paths the nodes name): what each kind reads, which output it fires
+// and when, what it asks of the runner, the managers and the battle guide of the held battle, and that a missing door
+// fails the chain instead of crashing or waiting for ever.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +22,7 @@
 #include "player/CardSetSystem.h"
 #include "player/HeroModel.h"
 #include "player/HeroSystem.h"
-#include "tests/tutorial/GuideFixture.h"
+#include "tests/tutorial/GuideLayerFixture.h"
 #include "tests/tutorial/SampleBattles.h"
 #include "tests/tutorial/graph/GraphSupport.h"
 #include "tutorial/BattleGuide.h"
@@ -76,7 +76,7 @@ struct FakeMapTouch : PveMapTouchView {
     void SetCameraPos(float, float, float) override {}
 };
 
-class NodeKinds : public GuideFixture {
+class NodeKinds : public GuideLayerFixture {
 protected:
     NodeKinds() {
         engine::GameObject* root = kit.root();
@@ -415,18 +415,26 @@ TEST_F(NodeKinds, ClicksAreRaisedAllowedAndRefusedInThePlayersPlace) {
     EXPECT_EQ(fired, Fired{"Out"});
 }
 
-TEST_F(NodeKinds, OnlyClickFiresOnceOnTheClickAndRaisesTheMasks) {
-    auto* button = Tree("Btn")->GetComponent<engine::Button>();
-    auto* wait = Make<XFlow::OnlyClick>({{"ui", S("GuideTest/Btn")}});
+TEST_F(NodeKinds, OnlyClickFiresOnceOnTheFingersClickThroughTheMasksItRaises) {
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    auto* wait = Make<XFlow::OnlyClick>({{"ui", S("UIRoot/UIpanel/Main/ButtonA")}});
     In(wait);
     EXPECT_TRUE(fired.empty());
-    EXPECT_EQ(wait->wait_button.Get(), button);
-    ASSERT_NE(UIManager::Instance->m_obj_masks, nullptr);
-    EXPECT_TRUE(UIManager::Instance->m_obj_masks->activeSelf());
-    button->Press();
+    EXPECT_EQ(wait->wait_button.Get(), ButtonAt("UIRoot/UIpanel/Main/ButtonA"));
+    EXPECT_TRUE(MasksOn());
+    // Another control under the masks is not clicked.
+    int others = 0;
+    ButtonAt("UIRoot/UIpanel/Main/ButtonB")->onClick.AddListener([&] { ++others; });
+    kit.Click("UIRoot/UIpanel/Main/ButtonB");
+    EXPECT_EQ(others, 0);
+    EXPECT_TRUE(fired.empty());
+    // The awaited one is, once.
+    kit.Click("UIRoot/UIpanel/Main/ButtonA");
     EXPECT_EQ(fired, Fired{"Out"});
-    button->Press();
+    kit.Click("UIRoot/UIpanel/Main/ButtonA");
     EXPECT_EQ(fired, Fired{"Out"}) << "the listener removed itself";
+    EXPECT_TRUE(MasksOn()) << "no node lowers them";
 
     // A toggle's change, to either state.
     auto* tog = Tree("Tog")->GetComponent<engine::Toggle>();
@@ -465,6 +473,22 @@ TEST_F(NodeKinds, ObjectsArePinnedAndTweened) {
     EXPECT_NEAR(btn->transform()->localPosition().y, 40, 1e-3);
     EXPECT_THROW(In(Make<XFlow::MoveTween>({{"ui", S("GuideTest/None")}, {"Position", S("1,2,3")}, {"Speed", F(1)}})),
                  FlowError);
+}
+
+TEST_F(NodeKinds, PlayStartMovieGoesOnWhenTheMovieEnds) {
+    In(Make<XFlow::PlayStartMovie>({}));
+    EXPECT_TRUE(fired.empty());
+    kit.Step();
+    EXPECT_TRUE(kit.Click("TipsEffect/StartMovie/SkipButton"));
+    EXPECT_EQ(fired, Fired{"Out"});
+    kit.StepSeconds(13);
+    EXPECT_EQ(fired, Fired{"Out"}) << "once";
+
+    // Without the guide layer's movie the chain fails.
+    engine::GameObject* movie = kit.Find("UIRoot/Guide/TipsEffect/StartMovie");
+    ASSERT_NE(movie, nullptr);
+    engine::Object::DestroyImmediate(movie);
+    EXPECT_THROW(In(Make<XFlow::PlayStartMovie>({})), FlowError);
 }
 
 // ---- managers -------------------------------------------------------------------------------------
