@@ -601,6 +601,21 @@ TEST_F(BattleNodeKinds, MonsterPauseStopsSpawningAndBattlePausePausesTheBattle) 
     EXPECT_TRUE(battle().Pause());
 }
 
+TEST_F(BattleNodeKinds, HeroAndBossKindsReachTheBattleGuide) {
+    In(Make<XFlow::SetHeroMovable>({{"Movable", B(false)}}));
+    EXPECT_FALSE(battle().Hero->Prop->Moveable);
+    // A standing hero: the boss comes at once.
+    const size_t before = battle().Monsters.size();
+    In(Make<XFlow::SpawnBoss>({{"MonsterId", I(5001)}, {"Dist", I(4)}}));
+    EXPECT_EQ(fired, Fired{"Out"});
+    EXPECT_EQ(battle().Monsters.size(), before + 1);
+    EXPECT_NE(samplebattles::Guide(*run).boss, nullptr);
+    // Three numbers or the chain fails.
+    EXPECT_THROW(In(Make<XFlow::MoveBattleCamera>({{"Pos", S("1,2")}})), FlowError);
+    In(Make<XFlow::MoveBattleCamera>({{"Pos", S("1,2,12")}}));
+    EXPECT_EQ(fired, Fired{"Out"});
+}
+
 TEST_F(BattleNodeKinds, HeroSkillFiresAfterEveryCast) {
     In(Make<XFlow::HeroSkill>({}));
     EXPECT_TRUE(fired.empty());
