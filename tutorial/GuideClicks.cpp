@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
+#include "tutorial/GuideClickForward.h"
 #include "tutorial/GuideDialogue.h"
 #include "tutorial/GuideHeroInfoView.h"
 #include "tutorial/GuideManager.h"
@@ -23,25 +24,8 @@ namespace {
 // The item whose book the guided press feeds.
 constexpr int32_t kPressItem = 1000;
 
-// A hit on the control itself or on one of its parts (a toggle is drawn by its children).
-bool IsPartOf(const engine::GameObject* hit, const engine::GameObject* control) {
-    for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject() == control) return true;
-    return false;
-}
-
-// What the event system does for a release over the press: a pointer click on the control.
-void PointerClick(engine::GameObject* control, engine::Vector2 at) {
-    engine::PointerEventData data;
-    data.position = at;
-    data.pressPosition = at;
-    data.pointerPress = control;
-    data.rawPointerPress = control;
-    data.eligibleForClick = true;
-    data.clickCount = 1;
-    engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(control, data,
-                                                                 &engine::IPointerClickHandler::OnPointerClick);
-}
+using tutorial::IsPartOf;
+using tutorial::PointerClick;
 
 }  // namespace
 

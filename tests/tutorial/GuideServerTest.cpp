@@ -33,6 +33,7 @@
 #include "support/GameServerConnection.h"
 #include "tests/net/login/AccountSupport.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/tutorial/graph/GraphSupport.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/graph/GuideAgent.h"
 
@@ -294,6 +295,34 @@ TEST_F(GuideServerTest, AGuidedRobotMatchStartsOfflineOnItsGuidesMapWithoutARequ
         EXPECT_FALSE((tag >= 150 && tag <= 184) || (tag >= 200 && tag <= 222) || tag == 1504)
             << "the tutorial's match is played offline, yet it sent " << tag;
     }
+}
+
+TEST_F(GuideServerTest, AGraphsBattlePveNodeSendsTheStartOfItsDifficultysCheckPointAndGoesOnAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(BootBattleClient());
+    // One guide: NewGuide(1, priority 1) -> BattlePve(level 101, difficulty 2) -> a trace step.
+    const std::string text = R"({"Nodes": [
+        {"Type": "XFlow.NewGuide", "ID": 1, "Value": null},
+        {"Type": "XFlow.ConstantIntNode", "ID": 2, "Value": {"$type": "XFlow.IntVariable, m", "Value": 1}},
+        {"Type": "XFlow.BattlePve", "ID": 3, "Value": null},
+        {"Type": "XFlow.ConstantIntNode", "ID": 4, "Value": {"$type": "XFlow.IntVariable, m", "Value": 101}},
+        {"Type": "XFlow.ConstantIntNode", "ID": 5, "Value": {"$type": "XFlow.IntVariable, m", "Value": 2}},
+        {"Type": "Test.Step", "ID": 6, "Value": null}],
+      "Connections": [
+        {"Type": 1, "Source": 2, "SourcePort": "value", "Target": 1, "TargetPort": "ID"},
+        {"Type": 1, "Source": 2, "SourcePort": "value", "Target": 1, "TargetPort": "Priority"},
+        {"Type": 1, "Source": 4, "SourcePort": "value", "Target": 3, "TargetPort": "Level"},
+        {"Type": 1, "Source": 5, "SourcePort": "value", "Target": 3, "TargetPort": "Difficult"},
+        {"Type": 0, "Source": 1, "SourcePort": "Out", "Target": 3, "TargetPort": "In"},
+        {"Type": 0, "Source": 3, "SourcePort": "Out", "Target": 6, "TargetPort": "In"}]})";
+    graphtest::Trace().clear();
+    auto* agent = kit.root()->AddComponent<XFlow::GuideAgent>();
+    ASSERT_TRUE(agent->StartFromText(text, graphtest::TestClasses()));
+    EXPECT_EQ(graphtest::Trace(), std::vector<std::string>{"6"}) << "on at once, before any reply";
+    ASSERT_TRUE(ReceivedCount(SprotoType::PveBattleStart::Tag, 1));
+    // Level 101's second row in the sample tables.
+    EXPECT_TRUE(Mentions(Received(SprotoType::PveBattleStart::Tag)[0], "pve_id:1014;"))
+        << Received(SprotoType::PveBattleStart::Tag)[0];
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleLoad));
 }
 
 }  // namespace

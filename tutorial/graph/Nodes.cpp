@@ -4,6 +4,7 @@
 
 #include "engine/Waits.h"
 #include "tutorial/graph/GuideAgent.h"
+#include "tutorial/graph/GuideNodes.h"
 
 namespace XFlow {
 
@@ -157,6 +158,7 @@ const NodeClassRegistry& BuiltInNodeClasses() {
         r.Register("XFlow.SavePoint", &MakeNode<SavePoint>);
         r.Register("XFlow.EndGuide", &MakeNode<EndGuide>);
         r.Register("XFlow.WaitTime", &MakeNode<WaitTime>);
+        RegisterGuideNodeClasses(r);
         return r;
     }();
     return classes;
