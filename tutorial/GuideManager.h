@@ -215,6 +215,15 @@ public:
     engine::Routine AssistMove(std::vector<engine::Vector2> points) { return Scene().AssistMove(std::move(points)); }
     GuideScene& Scene();
 
+    // ---- the prologue (GuidePrologue.cpp) -----------------------------------------------------
+    // Loads the scene "prologue" beside the others (looked at every 0.1 s), takes its prologue
+    // (PrologueCanvas/Canvas) and skip button ("Button_skip", given a button when it has none)
+    // and plays it; its end clears `waiting` and unloads the scene. A scene that is missing or
+    // holds no prologue is logged, clears `waiting` and ends the routine.
+    engine::Routine LoadPrologue();
+    // Stops the prologue, clears `waiting` and unloads the scene "prologue".
+    void SkipPrologue();
+
     // ---- the interpreter --------------------------------------------------------------------
     engine::Routine StartOneGuide(GuideModel guide);
     // The action that clears `waiting` while this manager lives.

@@ -248,7 +248,10 @@ engine::Routine GuideScene::HeroMove() {
 engine::Routine GuideScene::AssistMove(std::vector<engine::Vector2> points, Done done) {
     engine::Ref<engine::GameObject> assist = m_objects.assistGo;
     if (points.empty() || !assist.Get()) {
-        // Nothing to walk: the routine ends at once.
+        // Nothing to walk (a path without a point would walk to a point that is not there): the
+        // routine ends at once, as if it had arrived.
+        engine::Debug::LogWarning(points.empty() ? "guide scene: the assistant's path has no point"
+                                                 : "guide scene: no assistant to walk");
         if (done) done();
         co_return;
     }

@@ -15,6 +15,7 @@
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/guide.h"
+#include "tutorial/GuideDialogue.h"
 #include "tutorial/GuideManager.h"
 
 namespace XFlow {
@@ -187,6 +188,32 @@ void GuideAgent::SetUIVisible(const std::string& ui, bool visible) {
     engine::GameObject* go = FindObjectByPath(ui);
     if (!go) throw FlowError("no object " + ui + " to show or hide");
     go->SetActive(visible);
+}
+
+bool GuideAgent::Say(const std::string& who, int32_t dir, const std::string& word, std::function<void(int32_t)> done) {
+    const char* path = dir != 0 ? "UIRoot/Guide/Dialogue_right" : "UIRoot/Guide/Dialogue_Left";
+    engine::GameObject* go = FindObjectByPath(path);
+    GuideDialogue* box = go ? go->GetComponent<GuideDialogue>() : nullptr;
+    if (!box) {
+        engine::Debug::LogError(std::string("#Flow# no dialogue box at ") + path);
+        return false;
+    }
+    std::function<void()> answered;
+    if (done) answered = [done = std::move(done)] { done(0); };
+    box->Say(who, dir, word, std::move(answered));
+    return true;
+}
+
+GuideScene& GuideAgent::Scene() {
+    if (!m_scene) {
+        GuideScene::Runner runner;
+        runner.find = [this](const std::string& path) { return FindObjectByPath(path); };
+        runner.start = [this](engine::Routine routine) { StartCoroutine(std::move(routine)); };
+        // The graph runner has no wait to hold while the fade lasts.
+        runner.logFadeIn = true;
+        m_scene = std::make_unique<GuideScene>(*this, std::move(runner));
+    }
+    return *m_scene;
 }
 
 }  // namespace XFlow

@@ -19,6 +19,10 @@
 #include "base/OrderedMap.h"
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
+#include "engine/Routine.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+#include "tutorial/GuideScene.h"
 #include "tutorial/graph/Graph.h"
 
 namespace XFlow {
@@ -29,7 +33,9 @@ struct GuideNode {
     int32_t priority = 0;
 };
 
-class GuideAgent : public GraphOwner {
+// The opening scene's objects and the characters' walking speed (`moveSpd`, 1) are the
+// GuideSceneObjects fields this runner carries.
+class GuideAgent : public GraphOwner, public GuideSceneObjects {
 public:
     // A priority given as 0: the guide never starts from the queue; its action runs at every
     // registration instead.
@@ -41,7 +47,6 @@ public:
     std::vector<GuideNode> guideList;  // sorted by priority, smallest first; equal ones in registration order
     std::vector<int32_t> excuted;      // finished guides in the order saved; duplicates possible
     std::optional<GuideNode> runningNode;
-    float moveSpd = 1.0f;
     // The packaged graph text.
     std::string m_graph_path = "guide.ue";
 
@@ -72,7 +77,34 @@ public:
     // Shows or hides the object of the path; a missing one fails the calling chain.
     void SetUIVisible(const std::string& ui, bool visible);
 
+    // ---- dialogue ---------------------------------------------------------------------------
+    // The line goes to the short-form Say of the box "UIRoot/Guide/Dialogue_Left" for `dir` 0,
+    // else of "UIRoot/Guide/Dialogue_right"; the box only shows, so `done` (which takes the
+    // answer) is not run by it. False, logged, when the box is missing.
+    bool Say(const std::string& who, int32_t dir, const std::string& word, std::function<void(int32_t)> done);
+
+    // ---- the scripted opening scene (GuideScene), to be started on this component --------------
+    // Each routine runs its `done` when given: Step 9 s after its start, Step1 one frame later,
+    // Step2 without waiting for the goblin's fall, Step3 at its end, AssistMove on the last point
+    // (an empty path ends at once). The fade holds nothing here.
+    engine::Routine Step(std::function<void()> done = {}) { return Scene().Step(std::move(done)); }
+    engine::Routine Step1(std::function<void()> done = {}) { return Scene().Step1(std::move(done)); }
+    engine::Routine Step2(std::function<void()> done = {}) { return Scene().Step2(std::move(done)); }
+    engine::Routine Step3(std::function<void()> done = {}) { return Scene().Step3(std::move(done)); }
+    // Each point (x, y) is the ground point (x, 0, y).
+    engine::Routine AssistMove(std::vector<engine::Vector2> path, std::function<void()> done = {}) {
+        return Scene().AssistMove(std::move(path), std::move(done));
+    }
+    engine::Routine HeroMove() { return Scene().HeroMove(); }
+    engine::Routine FadeIn() { return Scene().FadeIn(); }
+    static void SetHeroVisible(engine::GameObject* go, bool visible) { GuideScene::SetHeroVisible(go, visible); }
+    static void FaceToPos(engine::GameObject* go, engine::Vector3 pos, bool immediately) {
+        GuideScene::FaceToPos(go, pos, immediately);
+    }
+    GuideScene& Scene();
+
 private:
+    std::unique_ptr<GuideScene> m_scene;
     base::OrderedMap<std::string, engine::Ref<engine::GameObject>> m_objs;
     bool m_load_asked = false;
     bool m_starting = false;

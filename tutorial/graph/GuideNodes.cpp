@@ -20,8 +20,26 @@
 
 namespace XFlow {
 
+AgentRoutines AgentRoutines::OfTheAgent() {
+    AgentRoutines r;
+    r.Say = [](GuideAgent& agent, const std::string& who, int32_t dir, const std::string& word,
+               std::function<void(int32_t)> answer) { return agent.Say(who, dir, word, std::move(answer)); };
+    r.Step = [](GuideAgent& agent, int32_t part, std::function<void()> done) {
+        switch (part) {
+            case 0: agent.StartCoroutine(agent.Step(std::move(done))); break;
+            case 1: agent.StartCoroutine(agent.Step1(std::move(done))); break;
+            case 2: agent.StartCoroutine(agent.Step2(std::move(done))); break;
+            default: agent.StartCoroutine(agent.Step3(std::move(done))); break;
+        }
+    };
+    r.AssistMove = [](GuideAgent& agent, std::vector<engine::Vector2> points, std::function<void()> done) {
+        agent.StartCoroutine(agent.AssistMove(std::move(points), std::move(done)));
+    };
+    return r;
+}
+
 AgentRoutines& AgentRoutines::Installed() {
-    static AgentRoutines routines;
+    static AgentRoutines routines = OfTheAgent();
     return routines;
 }
 
@@ -176,7 +194,7 @@ void Say::Act() {
     if (!routines.Say) throw FlowError(fmt::format("Say node {}: the runner has no dialogue", ID));
     const base::LifeToken life = Life();
     // The dialogue box reports no answer yet, so a Say node does not go on by itself.
-    routines.Say(agent, who, dir, word, [this, life](int32_t answer) {
+    const bool shown = routines.Say(agent, who, dir, word, [this, life](int32_t answer) {
         if (!life.Alive()) return;
         RunGuarded(fmt::format("Say node {} answered {}", ID, answer), [&] {
             if (answer < 0 || answer >= maxBranch)
@@ -184,6 +202,7 @@ void Say::Act() {
             Fire(Outs()[static_cast<size_t>(answer)]);
         });
     });
+    if (!shown) throw FlowError(fmt::format("Say node {}: no dialogue box for dir {}", ID, dir));
 }
 
 // ---- conditions -------------------------------------------------------------------------------

@@ -29,15 +29,18 @@ namespace XFlow {
 class GuideAgent;
 
 // The runner's dialogue and opening-scene routines as the Say, Step and AssistMove nodes call them:
-// the guide agent puts its own in; a runner without them fails the chain that needs one.
+// the guide agent's own unless replaced; a runner without them fails the chain that needs one.
 struct AgentRoutines {
-    // (who, dir, word, answer): shows the dialogue box of that side; the answer takes its index.
-    std::function<void(GuideAgent&, const std::string&, int32_t, const std::string&, std::function<void(int32_t)>)> Say;
+    // (who, dir, word, answer): shows the dialogue box of that side, false when there is none; the
+    // answer takes its index.
+    std::function<bool(GuideAgent&, const std::string&, int32_t, const std::string&, std::function<void(int32_t)>)> Say;
     // Routine 0 to 3 of the opening scene, with the action its end runs.
     std::function<void(GuideAgent&, int32_t, std::function<void()>)> Step;
     // The assistant walks the ground points (x, y); the action (may be empty) runs at the end.
     std::function<void(GuideAgent&, std::vector<engine::Vector2>, std::function<void()>)> AssistMove;
 
+    // The agent's dialogue and scene routines, each started on the agent.
+    static AgentRoutines OfTheAgent();
     static AgentRoutines& Installed();
 };
 

@@ -88,6 +88,7 @@ protected:
                        std::function<void(int32_t)> answer) {
             said.push_back(who + "|" + std::to_string(dir) + "|" + word);
             this->answer = std::move(answer);
+            return true;
         };
         r.Step = [this](XFlow::GuideAgent&, int32_t part, std::function<void()> done) {
             parts.push_back(part);
@@ -114,7 +115,7 @@ protected:
         kit.Step();
     }
     ~NodeKinds() override {
-        XFlow::AgentRoutines::Installed() = {};
+        XFlow::AgentRoutines::Installed() = XFlow::AgentRoutines::OfTheAgent();
         m_graph.reset();
         engine::Object::DestroyImmediate(m_tree);
     }
@@ -329,6 +330,24 @@ TEST_F(NodeKinds, StepRunsItsPartAndAssistMoveWalksThePairsAtOnce) {
         }
     }
     EXPECT_THROW(In(Make<XFlow::AssistMove>({{"Path", S("1,x")}})), FlowError);
+}
+
+TEST_F(NodeKinds, TheAgentsOwnRoutinesServeTheSceneNodes) {
+    XFlow::AgentRoutines::Installed() = XFlow::AgentRoutines::OfTheAgent();
+    // The opening scene's second part ends one frame after its start, and the node goes on then.
+    In(Make<XFlow::Step>({{"Step", I(1)}}));
+    EXPECT_TRUE(fired.empty());
+    kit.Step(3);
+    EXPECT_EQ(fired, Fired{"Out"});
+    // No assistant in this scene: the walk ends at once and the node goes on.
+    In(Make<XFlow::AssistMove>({{"Path", S("1,1")}}));
+    EXPECT_EQ(fired, Fired{"Out"});
+    // The line shows in the box of its side; the box's own buttons answer nothing, so nothing fires.
+    kit.Find("Dialogue_Left")->SetActive(false);
+    In(Make<XFlow::Say>({{"Who", S("leader1")}, {"Dir", I(0)}, {"Word", S("Guide_Say_1")}}, {"Out1"}));
+    EXPECT_TRUE(kit.IsActive("Dialogue_Left"));
+    EXPECT_FALSE(kit.IsActive("Dialogue_right"));
+    EXPECT_TRUE(fired.empty());
 }
 
 // ---- interface ------------------------------------------------------------------------------------
