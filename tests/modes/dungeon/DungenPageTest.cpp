@@ -21,9 +21,11 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
+#include "battle/sim/setup/UnitSkills.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/DungenCard.h"
 #include "battle/skills/HandCard.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/InputHashCheck.h"
@@ -184,7 +186,8 @@ struct DungenKit {
     }
     // A finger from the card to the point and up: past the UI's drag threshold first, then in
     // steps.
-    void DragCardTo(const engine::GameObject& card, engine::Vector2 to, int32_t steps = 4) {
+    void DragCardTo(const engine::GameObject& card, engine::Vector2 to, int32_t steps = 4,
+                    const std::function<void()>& beforeRelease = {}) {
         const engine::Vector2 from = kit.panels.ScreenCenter(card);
         const engine::Vector2 way{to.x - from.x, to.y - from.y};
         const float length = std::sqrt(way.x * way.x + way.y * way.y);
@@ -197,6 +200,7 @@ struct DungenKit {
             engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
             kit.panels.Step();
         }
+        if (beforeRelease) beforeRelease();
         engine::Touches::Up(to);
         kit.panels.Step();
     }
@@ -661,6 +665,198 @@ TEST(DungenPage, AScriptedRunReplaysHeadlessToTheLiveHashAtEveryFrame) {
         replayed.Pause(k.Own().Pause());
         EXPECT_EQ(replayed.StateHash(), hash) << "frame " << frame;
         replayed.Pause(paused);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the widgets and the skill buttons -------------------------------------------------------
+
+TEST(DungenPage, AnOfferedTechShowsItsDescriptionAndTheStarsOfAGodTowerCardTheSetUpHas) {
+    DungenKit k;
+    // Card 8 stands for a god tower card whose god tower the set-up lacks.
+    ASSERT_TRUE(k.Load({{kHeroLevelCard}, 1, 5}, {}, [](table::Config& config) {
+        auto& card = const_cast<table::DungeonsCardDefine&>(*config.GetDungeonsCardByid(8));
+        card.CardType = table::CardType::GodTower;
+        card.Args1 = 9999;
+        auto& tech = const_cast<table::DungeonsTechDefine&>(*config.GetDungeonsTechByid(12));
+        tech.Type = table::DungeonTechType::AddHandCard;
+        tech.Args1 = 8;
+    }));
+    ASSERT_TRUE(k.HandShown(1));
+    auto& deck = dynamic_cast<DungenCard&>(k.Deck());
+    const table::Config& config = *k.kit.config;
+    BattleDungen& page = k.Page();
+    page.FeatureBar->SetActive(true);
+    DungenFeatureIcon& icon = *page.FeaturePrefab;
+    struct Case {
+        int32_t tech;
+        std::string desc;
+        bool god;
+        std::optional<int32_t> stars;
+    };
+    for (const Case& c : {Case{5, config.GetHeroFeatureDesc(100101, 1), false, std::nullopt},
+                          Case{6, config.GetRuneDesc(1602030, 1), false, std::nullopt},
+                          Case{7, config.GetHeroWakeDesc(100151, 1), false, std::nullopt},
+                          Case{3, "dungeontech_3_desc", false, std::nullopt},
+                          // Card 7 brings god tower 1002, of one star in the set-up.
+                          Case{9, "dungeontech_2_desc", true, 1}, Case{12, "dungeontech_1_desc", true, std::nullopt}}) {
+        SCOPED_TRACE(c.tech);
+        PoolTechCard pool{0, config.GetDungeonsTechByid(c.tech)};
+        HandTechCard tech(deck, 100 + c.tech, pool);
+        EXPECT_EQ(BattleDungen::GetTechCardDesc(tech), c.desc);
+        icon.Init(&k.Own(), &tech);
+        EXPECT_EQ(icon.InfoText->text(), c.desc);
+        EXPECT_EQ(icon.GodIcon->gameObject()->activeSelf(), c.god);
+        EXPECT_EQ(icon.Icon->gameObject()->activeSelf(), !c.god);
+        engine::Transform* row = icon.StarGo->transform()->parent();
+        EXPECT_EQ(row->gameObject()->activeSelf(), c.stars.has_value());
+        if (c.stars) {
+            int32_t shown = 0;
+            for (int32_t i = 0; i < row->childCount(); ++i) shown += row->GetChild(i)->gameObject()->activeSelf();
+            EXPECT_EQ(shown, *c.stars);
+        }
+    }
+}
+
+TEST(DungenPage, TheHeroSkillButtonsSelectAndDeselectItsSkillsAndTheUpgradeButtonOnlyTips) {
+    DungenKit k;
+    ASSERT_TRUE(k.Load({{kHeroLevelCard}, 1, 5}));
+    ASSERT_TRUE(k.HandShown(1));
+    BattleDungen& page = k.Page();
+    std::vector<ActiveSkillBase*> shown;
+    for (ActiveSkillBase* skill : k.Own().Hero->ActiveSkills)
+        if (!skill->IsNormalAttack() && !skill->Islocked && !skill->ActiveSkillDefine->Hide) shown.push_back(skill);
+    engine::Transform* row = page.battleSkillIconPrefab->transform()->parent();
+    int32_t buttons = 0;
+    for (int32_t i = 0; i < row->childCount(); ++i) buttons += row->GetChild(i)->gameObject()->activeSelf();
+    EXPECT_EQ(buttons, static_cast<int32_t>(shown.size()));
+    if (!shown.empty()) {
+        engine::GameObject& button = *row->GetChild(0)->gameObject();
+        EXPECT_TRUE(k.kit.panels.Click(button));
+        EXPECT_EQ(k.input->CurrentState(), InputState::SelectSkillIcon);
+        EXPECT_EQ(k.input->CurrentSkill, shown[0]);
+        EXPECT_TRUE(k.kit.panels.Click(button));
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    }
+    // Towers of the dungeon are raised by cards: the upgrade button says so and does no more.
+    page.UpgradeTowerButton->gameObject()->SetActive(true);
+    EXPECT_TRUE(k.kit.panels.Click(*page.UpgradeTowerButton->gameObject()));
+    const std::vector<std::string> tips = k.RedTips();
+    EXPECT_NE(std::find(tips.begin(), tips.end(), "Dungeons_UpgradeRank"), tips.end());
+    EXPECT_TRUE(k.Recorded().empty());
+}
+
+// ---- more drags ------------------------------------------------------------------------------
+
+TEST(DungenDrag, AUnitCardOnAFreeCellOrATowerOfItsTypeThatCanUpgradeRecordsItsIdAndTheCell) {
+    struct Case {
+        const char* what;
+        int32_t card;
+        bool onTower;
+    };
+    for (const Case& c :
+         {Case{"tower card, free cell", kTowerCard, false}, Case{"tower card, tower of its type", kTowerCard, true},
+          Case{"god tower card, free cell", 7, false}}) {
+        SCOPED_TRACE(c.what);
+        DungenKit k;
+        ASSERT_TRUE(k.Load({{c.card}, 1, 5}));
+        ASSERT_TRUE(k.HandShown(1));
+        k.Own().Pause(true);
+        BattleGrid cell(33, 7);
+        if (c.onTower) {
+            k.Own().BattleInfo->BattleRecord->Record(InputType::BuildingTower, {kArcher, cell.x, cell.y});
+            k.Own().ForceUpdate();
+            auto& builder = *dynamic_cast<BuildManager*>(k.Own().BuildManager.get());
+            ASSERT_EQ(builder.towers().back()->Prop->GridPos, cell);
+            builder.towers().back()->Prop->CanUpgrade = true;
+        }
+        const size_t before = k.Recorded().size();
+        InputHashCheck check(k.kit, kSetup, k.adjust);
+        const int32_t id = k.Page().cardIconList[0]->HandCard->CardId();
+        bool marked = false;
+        check.Run("drop", [&] {
+            k.DragCardTo(*k.Page().cardIconList[0]->gameObject(),
+                         k.ScreenOf(static_cast<float>(cell.x), static_cast<float>(cell.y)), 4,
+                         [&] { marked = k.Drag().GradeUpEffect && k.Drag().GradeUpEffect->activeSelf(); });
+        });
+        EXPECT_EQ(marked, c.onTower);
+        ASSERT_EQ(k.Recorded().size(), before + 1);
+        EXPECT_EQ(k.Recorded().back(), (BattleRecord::Input{InputType::DungenCard, {id, cell.x, cell.y}}))
+            << k.Recorded().back().args[1] << "," << k.Recorded().back().args[2];
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        EXPECT_FALSE(k.Drag().GradeUpEffect && k.Drag().GradeUpEffect->activeSelf());
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    }
+}
+
+TEST(DungenDrag, ACardChosenThenTheMapTouchedDragsFromTheFinger) {
+    DungenKit k;
+    ASSERT_TRUE(k.Load({{kHeroLevelCard}, 1, 5}));
+    ASSERT_TRUE(k.HandShown(1));
+    InputHashCheck check(k.kit, kSetup);
+    DungenCardIcon* card = k.Page().cardIconList[0];
+    check.Run("tap", [&] { EXPECT_TRUE(k.kit.panels.Click(*card->gameObject())); });
+    ASSERT_EQ(k.input->CurrentState(), InputState::SelectDungenCard);
+    // A point of the battlefield no HUD widget covers.
+    engine::Vector2 at = k.ScreenOf(20, 10);
+    for (float dx = -16; dx <= 16 && k.kit.panels.TopAt(at); dx += 4)
+        for (float dy = -8; dy <= 8 && k.kit.panels.TopAt(at); dy += 4) at = k.ScreenOf(20 + dx, 10 + dy);
+    ASSERT_EQ(k.kit.panels.TopAt(at), nullptr);
+    check.Run("touch", [&] {
+        engine::Touches::Down(at);
+        k.kit.panels.Step();
+    });
+    EXPECT_EQ(k.input->CurrentState(), InputState::DragDungenCard);
+    check.Run("release", [&] {
+        engine::Touches::Up(at);
+        k.kit.panels.Step();
+    });
+    ASSERT_EQ(k.Recorded().size(), 1u);
+    EXPECT_EQ(k.Recorded()[0], (BattleRecord::Input{InputType::DungenCard, {card->HandCard->CardId(), 0, 0}}));
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+}
+
+TEST(DungenDrag, CardsTheRulesLeaveOpenEndTheirDragAsDecided) {
+    struct Case {
+        const char* what;
+        std::function<void(table::DungeonsCardDefine&)> card;
+        bool ground;
+        bool records;
+    };
+    for (const Case& c : {
+             // A card of no known type ends in Normal and records nothing.
+             Case{"no type", [](table::DungeonsCardDefine& row) { row.CardType = table::CardType::None; }, true, false},
+             // A skill card whose skill has no row drags with no aim and records the point.
+             Case{"no skill", [](table::DungeonsCardDefine& row) { row.Args1 = 999999; }, true, true},
+             // A release whose ground ray misses has no point to aim at.
+             Case{"off the ground", [](table::DungeonsCardDefine&) {}, false, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        DungenKit k;
+        ASSERT_TRUE(k.Load({{kSkillCard}, 1, 5}, {}, [&](table::Config& config) {
+            c.card(const_cast<table::DungeonsCardDefine&>(*config.GetDungeonsCardByid(kSkillCard)));
+        }));
+        ASSERT_TRUE(k.HandShown(1));
+        const engine::Vector2 to = k.ScreenOf(20.5f, 9.25f);
+        const std::optional<engine::Vector3> p = k.input->TryScreenToWorldPoint(to);
+        ASSERT_TRUE(p);
+        if (!c.ground) k.ground->SetActive(false);
+        DungenCardIcon* card = k.Page().cardIconList[0];
+        const int32_t id = card->HandCard->CardId();
+        k.DragCardTo(*card->gameObject(), to);
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        EXPECT_FALSE(k.Page().CancelRegion->gameObject()->activeSelf());
+        if (!c.records) {
+            EXPECT_TRUE(k.Recorded().empty());
+            continue;
+        }
+        const auto low = [](float v) { return static_cast<int32_t>(static_cast<uint32_t>(Fix64(v).RawValue())); };
+        ASSERT_EQ(k.Recorded().size(), 1u);
+        EXPECT_EQ(k.Recorded()[0], (BattleRecord::Input{InputType::DungenCard, {id, low(p->x), low(p->z)}}));
     }
 }
 
