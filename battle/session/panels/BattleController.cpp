@@ -481,8 +481,7 @@ void BattleController::Build(engine::UINode& root) {
     engine::UINode test = root.Child("BattleTest");
     ::BattleTest::Build(test);
     engine::UINode dungeon = root.Child("BattleDungen");
-    dungeon.Add<::BattleDungen>();
-    dungeon.Button("UpgradeTowerButton").Child("UpgradeTowerLock");
+    ::BattleDungen::Build(dungeon);
     // Shown in the template so that its widgets wake with the screen; the opening hides it.
     engine::UINode pause = root.Child("BattlePause");
     battlehud::BuildPause(pause);

@@ -33,10 +33,15 @@ void BattleDrag::OnBeginDrag(engine::PointerEventData&) {
     }
 }
 
+// A handler may end the drag state, whose exit clears the handlers: each runs from a copy.
 void BattleDrag::OnDrag(engine::PointerEventData& e) {
-    if (OnDragEvent && Input()) OnDragEvent(e);
+    if (!OnDragEvent || !Input()) return;
+    const std::function<void(engine::PointerEventData&)> handler = OnDragEvent;
+    handler(e);
 }
 
 void BattleDrag::OnEndDrag(engine::PointerEventData& e) {
-    if (OnEndDragEvent && Input()) OnEndDragEvent(e);
+    if (!OnEndDragEvent || !Input()) return;
+    const std::function<void(engine::PointerEventData&)> handler = OnEndDragEvent;
+    handler(e);
 }

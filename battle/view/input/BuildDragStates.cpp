@@ -15,6 +15,7 @@
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "engine/GameObject.h"
+#include "modes/dungeon/BattleDungen.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ T* CardOf(const StateArgs& args) {
 }
 
 const HandCard* HandCardOf(const std::any& card) {
+    if (const auto* p = std::any_cast<DungenCardIcon*>(&card)) return *p ? (*p)->HandCard : nullptr;
     if (const auto* p = std::any_cast<HandCard*>(&card)) return *p;
     if (const auto* p = std::any_cast<const HandCard*>(&card)) return *p;
     return nullptr;

@@ -31,6 +31,8 @@
 #include "engine/GameObject.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
+#include "modes/dungeon/BattleDungen.h"
+#include "modes/dungeon/DragDungenCardState.h"
 
 namespace {
 
@@ -67,6 +69,7 @@ void ShowRange(const Unit* unit) {
 }
 
 const HandCard* HandCardOf(const std::any& card) {
+    if (const auto* p = std::any_cast<DungenCardIcon*>(&card)) return *p ? (*p)->HandCard : nullptr;
     if (const auto* p = std::any_cast<HandCard*>(&card)) return *p;
     if (const auto* p = std::any_cast<const HandCard*>(&card)) return *p;
     return nullptr;
@@ -104,9 +107,14 @@ void BattleInput::InitSampleTower() {
     };
     if (battle->Hero && battle->Hero->Prop && battle->Hero->Prop->HeroDefine)
         for (int32_t skillId : battle->Hero->Prop->HeroDefine->ActiveSkill) skillTowers(skillId);
+    // The card dungeon builds what its cards name: a tower card the level-1 tower of its type.
     if (IsDungeon(battle))
-        for (const table::DungeonsCardDefine& card : config.DungeonsCard)
+        for (const table::DungeonsCardDefine& card : config.DungeonsCard) {
             if (card.CardType == table::CardType::Skill) skillTowers(card.Args1);
+            if (card.CardType == table::CardType::Tower)
+                if (const table::TowerDefine* first = config.GetTowerByTypeAndLevel(card.Args1, 1))
+                    ids.push_back(first->id);
+        }
     for (int32_t id : ids) {
         if (unitSampleMap.contains(id)) continue;
         Tower* sample = actions->SpawnSampleTower(id);
@@ -260,9 +268,13 @@ bool BattleInput::CheckBuildPoint(const table::GridsDefine& grids, int32_t tower
     IBuildManager* builder = battle ? battle->BuildManager.get() : nullptr;
     const ::Map* map = battle && battle->Map ? battle->Map->Logical() : nullptr;
     if (!builder || !map || !builder->IsSamePlatform(grids, x, y)) return false;
-    // The grade-up markers of the dungeon card drag come with that drag.
+    // The dungeon card drag's grade-up markers: over a tower of the dragged type on the cell.
+    auto* drag =
+        m_fsm ? m_fsm->GetState<DragDungenCardState>(static_cast<int32_t>(InputState::DragDungenCard)) : nullptr;
+    if (drag) drag->HideGradeUpMarkers();
     for (Tower* tower : builder->towers()) {
         if (tower->Prop->TowerDefine->TowerType != towerType || tower->Prop->GridPos != BattleGrid(x, y)) continue;
+        if (drag) drag->ShowGradeUpMarker(*tower, tower->Prop->CanUpgrade);
         return tower->Prop->CanUpgrade;
     }
     const std::vector<BattleGrid>& path = map->Path;
@@ -299,6 +311,9 @@ void BattleInput::EndDragUnit(engine::Vector2 screen) {
     BattleController* screenController = battleController;
     if (screenController && screenController->CancelBuildRegion &&
         screenController->CancelBuildRegion->InRegion(screen))
+        legal = false;
+    if (screenController && screenController->BattleDungen && screenController->BattleDungen->CancelRegion &&
+        screenController->BattleDungen->CancelRegion->InRegion(screen))
         legal = false;
     if (legal && battle->BattleInfo && battle->BattleInfo->BattleRecord) {
         BattleRecord& record = *battle->BattleInfo->BattleRecord;

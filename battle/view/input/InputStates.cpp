@@ -17,6 +17,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "modes/dungeon/DragDungenCardState.h"
 
 namespace {
 
@@ -194,6 +195,11 @@ void SelectSkillIconState::OnCardEntered() {
 }
 
 void SelectDungenCardState::OnCardEntered() { HideInfoPage(); }
+
+void SelectDungenCardState::OnTouchStart(const engine::Gesture& g) {
+    if (g.isOverGui) return;
+    SelectCardState::OnTouchStart(g);
+}
 
 void SelectPropState::OnCardEntered() {
     if (BattleController* screen = battleController())

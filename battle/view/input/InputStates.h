@@ -129,6 +129,9 @@ public:
 
 protected:
     void OnCardEntered() override;
+    // A touch on the HUD is the HUD's (a second tap on the chosen card deselects it): only a touch
+    // of the battlefield starts the card's drag.
+    void OnTouchStart(const engine::Gesture& g) override;
 };
 class SelectDoorIconState : public SelectCardState {
 public:
@@ -243,7 +246,6 @@ class DragDoorState : public DragState<InputState::DragDoor> {};
 class DragSkillState : public DragState<InputState::DragSkill> {};
 class DragPropState : public DragState<InputState::DragProp> {};
 class DragMonsterState : public DragState<InputState::DragMonster> {};
-class DragDungenCardState : public DragState<InputState::DragDungenCard> {};
 
-// The registry of the 21 state classes.
+// The registry of the 21 state classes (the dungeon card drag is modes/dungeon/DragDungenCardState.h).
 const StateRegistry& InputStateRegistry();
