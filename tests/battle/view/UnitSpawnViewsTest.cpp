@@ -39,6 +39,8 @@
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 
 namespace {
 
@@ -274,6 +276,10 @@ TEST_F(UnitSpawnViewsTest, TheGoldPopUpShowsTheGoldItemWhereTheModelIsAndGoesBac
     for (int i = 0; i < 12; ++i) Tick(0.1);
     EXPECT_EQ(ui->spawnedCount(), 0);
     EXPECT_EQ(UnitSpawnViews().LocalPlayerUid(), 0) << "nobody signed in";
+    auto* players = engine::GameObject::Create("Players")->AddComponent<PlayerSystem>();
+    players->m_player = std::make_unique<PlayerModel>();
+    players->m_player->m_player_id = 77;
+    EXPECT_EQ(UnitSpawnViews().LocalPlayerUid(), 77) << "a PvP kill shows its gold on this player's side only";
 }
 
 TEST_F(UnitSpawnViewsTest, AViewTurnsOnlyWithATurningPartAndAllowingRowAndPlacesItsPoints) {
