@@ -354,6 +354,9 @@ void UnitSpawnViews::ReturnTowerBars(Unit& unit) {
         view->BuildingBar = nullptr;
         if (engine::GameObject* range = view->BattleRange.Get()) ReturnTo("Effect", range->transform());
         view->BattleRange = nullptr;
+        // A tower removed while still being built: its "born" must not go back to the pool on the
+        // model.
+        DespawnBornEffect(unit);
     }
     if (BloodBarView* bar = BarOf(unit)) ReturnTo("UI", bar->transform()->parent());
 }

@@ -259,6 +259,15 @@ TEST_F(UnitSpawnViewsTest, ATowerUnderConstructionShowsItsMaterialAndBornUntilIt
     UnitSpawnViews views;
     views.Bifrost(*tower, FixVector3(Fix64(4), Fix64(0), Fix64(1)));
     ASSERT_EQ(minor->spawnedCount(), 1);
+
+    // Removed while still being built: the model goes back without its "born".
+    Tower* early =
+        b.Actions->SpawnTower(wholefight::kTowerBase, FixVector2(Fix64(6), Fix64(1)), Fix64(), Fix64(), false, true);
+    ASSERT_NE(early, nullptr);
+    engine::Transform* burning = UnitSpawnViews::ViewOf(*early)->BornEffect.Get();
+    ASSERT_NE(burning, nullptr);
+    b.Actions->DespawnTower(early);
+    EXPECT_FALSE(effects->IsSpawned(burning));
 }
 
 TEST_F(UnitSpawnViewsTest, TheGoldPopUpShowsTheGoldItemWhereTheModelIsAndGoesBack) {
