@@ -1,6 +1,10 @@
 #include "battle/run/ViewHashCheck.h"
 
 #include <deque>
+#include <unordered_map>
+
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
 
 namespace {
 
@@ -163,7 +167,10 @@ private:
 class CheckedUnitView final : public UnitView {
 public:
     CheckedUnitView(std::shared_ptr<ViewHashCheck> check, std::unique_ptr<UnitView> inner)
-        : c(std::move(check)), in(std::move(inner)) {}
+        : c(std::move(check)), owned(std::move(inner)), in(owned.get()) {}
+    // A view the spawn views keep (a pooled model's): only passed on.
+    CheckedUnitView(std::shared_ptr<ViewHashCheck> check, UnitView* inner) : c(std::move(check)), in(inner) {}
+    UnitView* Inner() const { return in; }
     void FaceToPos(FixVector2 p, bool now, bool inverse) override {
         c->Call("FaceToPos", [&] { in->FaceToPos(p, now, inverse); });
     }
@@ -210,13 +217,16 @@ public:
 
 private:
     std::shared_ptr<ViewHashCheck> c;
-    std::unique_ptr<UnitView> in;
+    std::unique_ptr<UnitView> owned;
+    UnitView* in;
 };
 
 class CheckedBloodBar final : public BloodBar {
 public:
     CheckedBloodBar(std::shared_ptr<ViewHashCheck> check, std::unique_ptr<BloodBar> inner)
-        : c(std::move(check)), in(std::move(inner)) {}
+        : c(std::move(check)), owned(std::move(inner)), in(owned.get()) {}
+    CheckedBloodBar(std::shared_ptr<ViewHashCheck> check, BloodBar* inner) : c(std::move(check)), in(inner) {}
+    BloodBar* Inner() const { return in; }
     void Show() override {
         c->Call("BloodBar.Show", [&] { in->Show(); });
     }
@@ -229,7 +239,135 @@ public:
 
 private:
     std::shared_ptr<ViewHashCheck> c;
-    std::unique_ptr<BloodBar> in;
+    std::unique_ptr<BloodBar> owned;
+    BloodBar* in;
+};
+
+// The spawn views hand out views and bars they keep; the battle gets checked stand-ins for them.
+// While a call passes on, the unit holds the real ones again, since the spawn views find a unit's
+// view and bar through the unit.
+class CheckedSpawnView final : public IUnitSpawnView {
+public:
+    CheckedSpawnView(std::shared_ptr<ViewHashCheck> check, std::shared_ptr<IUnitSpawnView> inner)
+        : c(std::move(check)), in(std::move(inner)) {}
+
+    UnitView* TowerModel(Unit& u, const std::string& m, const FixVector3& p, float s) override {
+        return Made("TowerModel", u, [&] { return in->TowerModel(u, m, p, s); });
+    }
+    UnitView* MonsterModel(Unit& u, const std::string& m, const FixVector3& p, float s) override {
+        return Made("MonsterModel", u, [&] { return in->MonsterModel(u, m, p, s); });
+    }
+    UnitView* HeroModel(Unit& u, const std::string& m, const FixVector3& p) override {
+        return Made("HeroModel", u, [&] { return in->HeroModel(u, m, p); });
+    }
+    UnitView* SpriteModel(Unit& u, const std::string& m, const FixVector3& p, float s) override {
+        return Made("SpriteModel", u, [&] { return in->SpriteModel(u, m, p, s); });
+    }
+    UnitView* SampleModel(Unit& u, const std::string& m, float s) override {
+        return Made("SampleModel", u, [&] { return in->SampleModel(u, m, s); });
+    }
+    UnitView* DummyObject(Unit& u, const std::string& n, const FixVector3& p) override {
+        return Made("DummyObject", u, [&] { return in->DummyObject(u, n, p); });
+    }
+    void HeroRoadSign(Unit& u, const std::string& m) override {
+        Pass("HeroRoadSign", u, [&] { in->HeroRoadSign(u, m); });
+    }
+    bool BuildingBar(Unit& u, int32_t t) override {
+        bool born = false;
+        Pass("BuildingBar", u, [&] { born = in->BuildingBar(u, t); });
+        return born;
+    }
+    void DamagePanel(Unit& u) override {
+        Pass("DamagePanel", u, [&] { in->DamagePanel(u); });
+    }
+    void UnitRange(Unit& u) override {
+        Pass("UnitRange", u, [&] { in->UnitRange(u); });
+    }
+    void BoxCollider(Unit& u, const std::string& m) override {
+        Pass("BoxCollider", u, [&] { in->BoxCollider(u, m); });
+    }
+    BloodBar* TowerBloodBar(Unit& u) override {
+        BloodBar* made = nullptr;
+        Pass("TowerBloodBar", u, [&] { made = in->TowerBloodBar(u); });
+        return Bar(made);
+    }
+    BloodBar* MonsterBloodBar(Unit& u, float w, float h, bool named, const std::string& text) override {
+        BloodBar* made = nullptr;
+        Pass("MonsterBloodBar", u, [&] { made = in->MonsterBloodBar(u, w, h, named, text); });
+        return Bar(made);
+    }
+    void Bifrost(Unit& u, const FixVector3& p) override {
+        Pass("Bifrost", u, [&] { in->Bifrost(u, p); });
+    }
+    void DespawnBornEffect(Unit& u) override {
+        Pass("DespawnBornEffect", u, [&] { in->DespawnBornEffect(u); });
+    }
+    void ReturnTowerBars(Unit& u) override {
+        Pass("ReturnTowerBars", u, [&] { in->ReturnTowerBars(u); });
+    }
+    void ReturnMonsterBar(Unit& u) override {
+        Pass("ReturnMonsterBar", u, [&] { in->ReturnMonsterBar(u); });
+    }
+    void DespawnEffect(Unit& u) override {
+        Pass("DespawnEffect", u, [&] { in->DespawnEffect(u); });
+    }
+    bool PlayDeath(Unit& u) override {
+        bool played = false;
+        Pass("SpawnView.PlayDeath", u, [&] { played = in->PlayDeath(u); });
+        return played;
+    }
+    void ReturnModel(Unit& u) override {
+        Pass("ReturnModel", u, [&] { in->ReturnModel(u); });
+    }
+    void DestroyDummy(Unit& u) override {
+        Pass("DestroyDummy", u, [&] { in->DestroyDummy(u); });
+    }
+    void GoldPopup(Unit& u, int32_t gold) override {
+        Pass("GoldPopup", u, [&] { in->GoldPopup(u, gold); });
+    }
+    int64_t LocalPlayerUid() const override { return in->LocalPlayerUid(); }
+
+private:
+    // The unit's bar slot, for the kinds that have one.
+    static BloodBar** BarSlot(Unit& u) {
+        if (auto* tower = dynamic_cast<Tower*>(&u)) return &tower->BloodBar;
+        if (auto* monster = dynamic_cast<Monster*>(&u)) return &monster->BloodBar;
+        return nullptr;
+    }
+
+    template <class F>
+    void Pass(std::string_view name, Unit& u, F&& call) {
+        UnitView* shownView = u.View;
+        if (auto* checked = dynamic_cast<CheckedUnitView*>(shownView)) u.View = checked->Inner();
+        BloodBar** slot = BarSlot(u);
+        BloodBar* shownBar = slot ? *slot : nullptr;
+        if (auto* checked = dynamic_cast<CheckedBloodBar*>(shownBar)) *slot = checked->Inner();
+        c->Call(name, call);
+        u.View = shownView;
+        if (slot) *slot = shownBar;
+    }
+
+    template <class F>
+    UnitView* Made(std::string_view name, Unit& u, F&& make) {
+        UnitView* made = nullptr;
+        Pass(name, u, [&] { made = make(); });
+        if (!made) return nullptr;
+        auto& checked = m_views[made];
+        if (!checked) checked = std::make_unique<CheckedUnitView>(c, made);
+        return checked.get();
+    }
+
+    BloodBar* Bar(BloodBar* made) {
+        if (!made) return nullptr;
+        auto& checked = m_bars[made];
+        if (!checked) checked = std::make_unique<CheckedBloodBar>(c, made);
+        return checked.get();
+    }
+
+    std::shared_ptr<ViewHashCheck> c;
+    std::shared_ptr<IUnitSpawnView> in;
+    std::unordered_map<UnitView*, std::unique_ptr<CheckedUnitView>> m_views;  // determinism: lookup only
+    std::unordered_map<BloodBar*, std::unique_ptr<CheckedBloodBar>> m_bars;   // determinism: lookup only
 };
 
 }  // namespace
@@ -246,6 +384,11 @@ std::shared_ptr<IBattlePresentation> ViewHashCheck::WrapPresentation(
 
 std::unique_ptr<UnitView> ViewHashCheck::Wrap(std::unique_ptr<UnitView> view) {
     return std::make_unique<CheckedUnitView>(shared_from_this(), view ? std::move(view) : std::make_unique<UnitView>());
+}
+
+std::shared_ptr<IUnitSpawnView> ViewHashCheck::Wrap(std::shared_ptr<IUnitSpawnView> views) {
+    return std::make_shared<CheckedSpawnView>(shared_from_this(),
+                                              views ? std::move(views) : std::make_shared<IUnitSpawnView>());
 }
 
 std::unique_ptr<BloodBar> ViewHashCheck::Wrap(std::unique_ptr<BloodBar> bar) {

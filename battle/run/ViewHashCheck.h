@@ -19,6 +19,7 @@
 
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattlePresentation.h"
+#include "battle/sim/setup/UnitSpawnView.h"
 #include "battle/sim/setup/UnitView.h"
 
 class ViewHashCheck : public std::enable_shared_from_this<ViewHashCheck> {
@@ -30,6 +31,8 @@ public:
 
     std::shared_ptr<IBattleFx> Wrap(std::shared_ptr<IBattleFx> fx);
     std::shared_ptr<IBattlePresentation> WrapPresentation(std::shared_ptr<IBattlePresentation> presentation);
+    // The spawn views: every view and bar they hand out is checked in turn.
+    std::shared_ptr<IUnitSpawnView> Wrap(std::shared_ptr<IUnitSpawnView> views);
     std::unique_ptr<UnitView> Wrap(std::unique_ptr<UnitView> view);
     std::unique_ptr<BloodBar> Wrap(std::unique_ptr<BloodBar> bar);
 

@@ -1,9 +1,13 @@
 #include "battle/view/BattleAssets.h"
 
+#include <string>
 #include <utility>
 
+#include "battle/view/hud/BloodBarView.h"
+#include "battle/view/input/BattleBuildingBar.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
+#include "core/ui/ItemIcon.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
@@ -13,6 +17,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIBuilder.h"
 
 using engine::NewChild;
 
@@ -56,7 +62,26 @@ void BuildRoadPiece(engine::GameObject&) {}
 
 void BuildSound(engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }
 
-void BuildWidget(engine::GameObject&) {}
+// The HUD widgets the spawn views take from the pool "UI", by their object names: the blood bar's
+// "Bar" (red under green) and "Name", the item tips' icon with its count, the build bar's "img".
+void BuildWidget(engine::GameObject& root) {
+    engine::UINode node(root);
+    const std::string& name = root.name();
+    if (name == "BloodBar") {
+        engine::UINode bar = node.Child("Bar").Size(100, 12);
+        bar.Image("red").Stretch().Tint(engine::Color(1, 0, 0, 1));
+        bar.Image("green").Stretch().Tint(engine::Color(0, 1, 0, 1));
+        bar.Add<BloodBarView>();
+        node.Text("Name").Pos(0, 20).Active(false);
+    } else if (name == "TipsAddItem" || name == "BigTipsAddItem") {
+        node.Image("Icon").Size(40, 40);
+        node.Text("Count").Pos(40, 0);
+        node.Add<ItemIcon>()->m_image_icon = node.Find("Icon").gameObject()->GetComponent<engine::Image>();
+    } else if (name == "BuildingBar") {
+        node.Image("img").Size(100, 12);
+        node.Add<BattleBuildingBar>();
+    }
+}
 
 }  // namespace
 

@@ -19,6 +19,8 @@
 #include "battle/view/render/MeshCombine.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
+#include "battle/view/render/UnitSpawnViews.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/AudioManager.h"
@@ -337,6 +339,7 @@ bool BattleLoadController::MakeSides() {
     // The tutorial's hooks in played battles; a replay keeps the silent slot, since its log holds
     // none of their direct changes.
     if (!battleInfo->IsReplay) systems.Views.BattleGuide = &BattleGuide::Make;
+    systems.Views.UnitViews = MakeUnitViews();
     BattleSenders::Install(*battleInfo);
     BattleRun::SideSetup own;
     own.Info = battleInfo;
@@ -369,6 +372,15 @@ bool BattleLoadController::MakeSides() {
             };
     if (BattleSystem::Instance) BattleSystem::Instance->m_battle = &scene->Run->Side(0);
     return true;
+}
+
+std::shared_ptr<UnitSpawnViews> BattleLoadController::MakeUnitViews() const {
+    UnitViewComponent::Initiallize();
+    auto views = std::make_shared<UnitSpawnViews>(scene->DummyGo ? scene->DummyGo->transform() : nullptr);
+    if (scene->BattleGo) views->SetSideRoot(battleInfo.get(), scene->BattleGo->transform());
+    if (opponentInfo && scene->OpponentGo) views->SetSideRoot(opponentInfo.get(), scene->OpponentGo->transform());
+    views->SetCamera(scene->GameCamera);
+    return views;
 }
 
 engine::Routine BattleLoadController::ClosePair() {

@@ -36,6 +36,7 @@ struct MonsterDefine;
 class BattleInfo;
 class MapInfo;
 class RtsCamera;
+class UnitSpawnViews;
 class XTable;
 struct BattleScene;
 
@@ -86,6 +87,8 @@ private:
     engine::Routine ClosePair();
     void MakeSceneRoots();
     bool MakeSides();
+    // The units' views of both sides, on this load's scene.
+    std::shared_ptr<UnitSpawnViews> MakeUnitViews() const;
     void OpenScreen();
     void SetUpCamera();
     RtsCamera* Camera() const;

@@ -1,6 +1,9 @@
 #include "battle/view/render/MapView.h"
 
 #include "battle/sim/map/Map.h"
+#include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/SpawnPool.h"
@@ -22,6 +25,18 @@ int32_t DirTo(BattleGrid from, BattleGrid to) {
 }
 
 }  // namespace
+
+UnitViewComponent* MapView::HeroView() const {
+    IMapHost* host = m_map ? m_map->Host() : nullptr;
+    UnitBattle* side = host ? host->Side() : nullptr;
+    ::Hero* hero = side ? side->Hero() : nullptr;
+    return hero ? dynamic_cast<UnitViewComponent*>(hero->View) : nullptr;
+}
+
+void MapView::SetRoadSignVisible(bool visible) {
+    RoadSignShown = visible;
+    if (UnitViewComponent* view = HeroView()) view->SetRoadSignVisible(visible);
+}
 
 void MapView::Bind(const ::Map* map, engine::SpawnPool* pathPool, bool ownSide,
                    const std::vector<BattleGrid>* planned) {
@@ -102,6 +117,11 @@ void MapView::RefreshPath() {
         }
         PathView.emplace_back(sprite);
     }
+    // The sign stands on the route's last cell, planned or not.
+    if (!route.empty())
+        if (UnitViewComponent* view = HeroView())
+            view->SetRoadSignPosition(
+                engine::Vector3(static_cast<float>(route.back().x), kPathY, static_cast<float>(route.back().y)));
 }
 
 void MapView::SetPathVisible(bool visible) {

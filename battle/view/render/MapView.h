@@ -4,7 +4,8 @@
 // sprite per cell from the pool "Path", shaped by the directions the route leaves the cell,
 // grey for the own side's confirmed cells, red for the opponent's, green for the cells planned
 // on the battle input's copy (the battle's own road never holds a plan: the confirm records it).
-// The road sign and the event objects come with the map view's own work.
+// The main hero's road sign stands on the route's last cell; the event objects come with the
+// map view's own work.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/LifeToken.h"
 
 class Map;
+class UnitViewComponent;
 namespace engine {
 class SpawnPool;
 class Transform;
@@ -34,7 +36,9 @@ public:
 
     // Rebuilds every road sprite from the map's road and the planned cells.
     void RefreshPath() override;
-    void SetRoadSignVisible(bool visible) override { RoadSignShown = visible; }
+    // Shows or hides the main hero's road sign (and notes it); RefreshPath puts the sign on the
+    // route's last cell.
+    void SetRoadSignVisible(bool visible) override;
     // Drops the drawing of a plan (the input clears its copy first).
     void CancelMove();
     // Shows or hides the road sprites; a hidden road stays hidden when it is drawn again, so that a
@@ -60,6 +64,8 @@ public:
 
 private:
     void DespawnAllPath();
+    // The side's main hero's view, none without one.
+    UnitViewComponent* HeroView() const;
 
     const ::Map* m_map = nullptr;
     engine::SpawnPool* m_pool = nullptr;

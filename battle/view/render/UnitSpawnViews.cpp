@@ -1,20 +1,33 @@
 #include "battle/view/render/UnitSpawnViews.h"
 
-#include "battle/view/BattleScene.h"
-#include "battle/view/hud/BattleTest.h"
-#include "battle/view/input/BattleBuildingBar.h"
-#include "battle/view/input/BattleRange.h"
+#include <algorithm>
 
 #include "battle/sim/setup/BattleFx.h"
+#include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/UnitBattle.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
 #include "battle/sim/units/Unit.h"
+#include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleTest.h"
+#include "battle/view/hud/BloodBarView.h"
+#include "battle/view/input/BattleBuildingBar.h"
+#include "battle/view/input/BattleInput.h"
+#include "battle/view/input/BattleRange.h"
 #include "battle/view/render/UnitViewComponent.h"
+#include "config/Config.h"
+#include "core/UILocalize.h"
+#include "core/ui/ItemIcon.h"
 #include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
+#include "engine/Physics.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 
 namespace {
 
@@ -24,17 +37,72 @@ engine::Vector3 ToScene(const FixVector3& v) {
 }
 
 void SetLayerDeep(engine::Transform* t, int32_t layer) {
+    // A layer the input never named leaves the objects where they are.
+    if (layer < 0) return;
     t->gameObject()->SetLayer(layer);
     for (int32_t i = 0; i < t->childCount(); ++i) SetLayerDeep(t->GetChild(i), layer);
 }
 
 engine::SpawnPool* UnitPool() { return engine::PoolManager::Get("Unit"); }
 
+// Back to the named pool when it made the object; an object from elsewhere is only hidden.
+void ReturnTo(const char* poolName, engine::Transform* t) {
+    if (!t) return;
+    engine::SpawnPool* pool = engine::PoolManager::Get(poolName);
+    if (pool && pool->IsSpawned(t))
+        pool->Despawn(t);
+    else
+        t->gameObject()->SetActive(false);
+}
+
+void ShowChild(engine::Transform* root, const char* name, bool shown) {
+    if (engine::Transform* child = root ? root->Find(name) : nullptr) child->gameObject()->SetActive(shown);
+}
+
+// The unit a ray through this collider picks (the road sign's copy picks its hero's road sign).
+void PickedAs(engine::GameObject* go, Unit* unit, bool roadSign) {
+    auto* picked = go->GetOrAddComponent<BattleUnitCollider>();
+    picked->unit = unit;
+    picked->roadSign = roadSign;
+}
+
 }  // namespace
 
 UnitSpawnViews::UnitSpawnViews(engine::Transform* dummyRoot) : m_dummyRoot(dummyRoot) {}
 
+void UnitSpawnViews::SetSideRoot(const BattleInfo* info, engine::Transform* root) {
+    for (auto& [key, value] : m_sideRoots)
+        if (key == info) {
+            value = root;
+            return;
+        }
+    m_sideRoots.emplace_back(info, root);
+}
+
+void UnitSpawnViews::SetCamera(engine::Camera* camera) { m_camera = camera; }
+
+engine::Camera* UnitSpawnViews::Camera() const {
+    if (engine::Camera* camera = m_camera.Get()) return camera;
+    return BattleScene::Current ? BattleScene::Current->GameCamera : nullptr;
+}
+
+engine::Transform* UnitSpawnViews::SideRoot(Unit& unit) const {
+    const BattleInfo* info = &unit.battle.BattleInfo();
+    for (const auto& [key, value] : m_sideRoots)
+        if (key == info) return value.Get();
+    return nullptr;
+}
+
 UnitViewComponent* UnitSpawnViews::ViewOf(const Unit& unit) { return dynamic_cast<UnitViewComponent*>(unit.View); }
+
+BloodBarView* UnitSpawnViews::BarOf(const Unit& unit) {
+    if (const auto* tower = dynamic_cast<const Tower*>(&unit)) return dynamic_cast<BloodBarView*>(tower->BloodBar);
+    if (const auto* monster = dynamic_cast<const Monster*>(&unit))
+        return dynamic_cast<BloodBarView*>(monster->BloodBar);
+    return nullptr;
+}
+
+// ---- models ----------------------------------------------------------------------------------
 
 UnitViewComponent* UnitSpawnViews::Model(Unit& unit, const std::string& model, const char* layer) {
     engine::SpawnPool* pool = UnitPool();
@@ -95,15 +163,32 @@ UnitView* UnitSpawnViews::SampleModel(Unit& unit, const std::string& model, floa
     return view;
 }
 
+UnitView* UnitSpawnViews::DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    if (engine::Transform* root = m_dummyRoot.Get()) go->transform()->SetParent(root, false);
+    go->transform()->SetPosition(ToScene(pos));
+    auto* view = go->AddComponent<UnitViewComponent>();
+    view->unit = &unit;
+    return view;
+}
+
+// ---- pieces of a spawn -----------------------------------------------------------------------
+
 bool UnitSpawnViews::BuildingBar(Unit& unit, int32_t costTime) {
-    engine::SpawnPool* pool = engine::PoolManager::Get("UI");
-    if (!pool || !pool->HasPrefab("BuildingBar")) return false;
-    engine::Transform* t = pool->Spawn("BuildingBar");
-    if (!t) return false;
-    BattleScene* scene = BattleScene::Current.get();
-    auto* bar = t->gameObject()->GetOrAddComponent<BattleBuildingBar>();
-    bar->Init(scene ? scene->GameCamera : nullptr, &unit, costTime, unit.battle.Owner());
-    return false;
+    if (engine::SpawnPool* ui = engine::PoolManager::Get("UI"); ui && ui->HasPrefab("BuildingBar"))
+        if (engine::Transform* t = ui->Spawn("BuildingBar"))
+            t->gameObject()->GetOrAddComponent<BattleBuildingBar>()->Init(Camera(), &unit, costTime,
+                                                                          unit.battle.Owner());
+    UnitViewComponent* view = ViewOf(unit);
+    if (!view) return false;
+    view->SetToUpgradeMat();
+    engine::SpawnPool* effects = engine::PoolManager::Get("Effect");
+    engine::Transform* born =
+        effects && effects->HasPrefab("born") ? effects->Spawn("born", view->transform()) : nullptr;
+    if (!born) return false;
+    born->SetLocalPosition(engine::Vector3{});
+    view->BornEffect = born;
+    return true;
 }
 
 void UnitSpawnViews::DamagePanel(Unit& unit) {
@@ -112,9 +197,8 @@ void UnitSpawnViews::DamagePanel(Unit& unit) {
     if (!view || !pool || !pool->HasPrefab("DamagePanel")) return;
     engine::Transform* t = pool->Spawn("DamagePanel");
     if (!t) return;
-    BattleScene* scene = BattleScene::Current.get();
     auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
-    follow->Camera = scene ? scene->GameCamera : nullptr;
+    follow->Camera = Camera();
     follow->Target = view->transform();
     auto* panel = t->gameObject()->GetOrAddComponent<BattleTestDamagePanel>();
     panel->unit = &unit;
@@ -129,24 +213,102 @@ void UnitSpawnViews::UnitRange(Unit& unit) {
         view->BattleRange = range->gameObject();
 }
 
-UnitView* UnitSpawnViews::DummyObject(Unit& unit, const std::string& name, const FixVector3& pos) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    if (engine::Transform* root = m_dummyRoot.Get()) go->transform()->SetParent(root, false);
-    go->transform()->SetPosition(ToScene(pos));
-    auto* view = go->AddComponent<UnitViewComponent>();
-    view->unit = &unit;
-    return view;
+void UnitSpawnViews::BoxCollider(Unit& unit, const std::string& model) {
+    UnitViewComponent* view = ViewOf(unit);
+    if (!view) return;
+    const table::ModelDefine* row = unit.battle.Config().GetModelByModel(model);
+    // Without a model row the heights count as 0: the smallest box at the model's foot.
+    const float head = row ? static_cast<float>(row->Head) : 0.0f;
+    const float center = row ? static_cast<float>(row->Center) : 0.0f;
+    const float s = std::max(2.0f * (head - center), 0.1f);
+    auto* box = view->gameObject()->GetOrAddComponent<engine::BoxCollider>();
+    box->size = engine::Vector3{std::min(s, 0.8f), std::min(s, 1.0f), std::min(s, 0.8f)};
+    box->center = engine::Vector3{0, center, 0};
+    PickedAs(view->gameObject(), &unit, false);
+}
+
+BloodBarView* UnitSpawnViews::NewBar(Unit& unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    engine::SpawnPool* pool = engine::PoolManager::Get("UI");
+    if (!view || !pool || !pool->HasPrefab("BloodBar")) return nullptr;
+    engine::Transform* t = pool->Spawn("BloodBar");
+    if (!t) return nullptr;
+    engine::Transform* barTr = t->Find("Bar");
+    if (!barTr) {
+        // A bar template without its bar shows nothing: it goes straight back.
+        pool->Despawn(t);
+        return nullptr;
+    }
+    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    follow->Camera = Camera();
+    follow->Target = view->GetAttachTr(table::AttachPos::Head);
+    follow->AdjustPos = engine::Vector2{0, 10};
+    t->gameObject()->SetActive(true);
+    return barTr->gameObject()->GetOrAddComponent<BloodBarView>();
+}
+
+BloodBar* UnitSpawnViews::TowerBloodBar(Unit& unit) {
+    // The tower's view settings come with its bar, as its spawn makes them: its noted state is run
+    // again (the state a hidden tower restarts when shown).
+    if (UnitViewComponent* view = ViewOf(unit)) view->SetState(table::AnimState::run);
+    BloodBarView* bar = NewBar(unit);
+    if (!bar) return nullptr;
+    bar->transform()->SetLocalScale(engine::Vector3{1.5f, 1.0f, 1.0f});
+    bar->gameObject()->SetActive(false);
+    ShowChild(bar->transform()->parent(), "Name", false);
+    bar->Init(false);
+    return bar;
+}
+
+BloodBar* UnitSpawnViews::MonsterBloodBar(Unit& unit, float width, float height, bool named, const std::string& text) {
+    BloodBarView* bar = NewBar(unit);
+    if (!bar) return nullptr;
+    bar->transform()->SetLocalScale(engine::Vector3{width, height, 1.0f});
+    engine::Transform* root = bar->transform()->parent();
+    ShowChild(root, "Name", named);
+    bar->gameObject()->SetActive(named);
+    if (named)
+        if (engine::Transform* name = root->Find("Name"))
+            if (auto* label = name->gameObject()->GetComponent<engine::Text>())
+                label->SetText(Corvane::UILocalize::Get(text));
+    bar->Init(named);
+    return bar;
+}
+
+void UnitSpawnViews::Bifrost(Unit&, const FixVector3& pos) {
+    engine::SpawnPool* pool = engine::PoolManager::Get("MinorEffect");
+    if (!pool || !pool->HasPrefab("bifrost")) return;
+    if (engine::Transform* t = pool->Spawn("bifrost")) {
+        t->SetPosition(ToScene(pos));
+        t->SetRotation(engine::Quaternion::identity());
+    }
+}
+
+void UnitSpawnViews::DespawnBornEffect(Unit& unit) {
+    UnitViewComponent* view = ViewOf(unit);
+    if (!view) return;
+    engine::Transform* born = view->BornEffect.Get();
+    view->BornEffect = nullptr;
+    if (!born) return;
+    engine::SpawnPool* pool = engine::PoolManager::Get("Effect");
+    // Back under the pool's own object, so the model leaves nothing of it behind.
+    if (pool && pool->IsSpawned(born)) {
+        born->SetParent(pool->group());
+        pool->Despawn(born);
+    }
 }
 
 void UnitSpawnViews::HeroRoadSign(Unit& unit, const std::string& model) {
     UnitViewComponent* view = ViewOf(unit);
     engine::SpawnPool* pool = UnitPool();
     if (!view || !pool || !pool->HasPrefab(model)) return;
-    // Beside the hero's model, not under it: the hero's tints must not reach the sign.
+    // Under the side's object, not under the model: the hero's tints must not reach the sign.
     engine::Transform* marker = view->RoadRange();
     if (!marker) {
         marker = engine::GameObject::Create("RoadSing")->transform();
-        if (engine::Transform* parent = view->transform()->parent()) marker->SetParent(parent, false);
+        engine::Transform* parent = SideRoot(unit);
+        if (!parent) parent = view->transform()->parent();
+        if (parent) marker->SetParent(parent, false);
     }
     if (!marker->Find("signpost")) {
         engine::Transform* copy = pool->Spawn(model, marker);
@@ -155,11 +317,52 @@ void UnitSpawnViews::HeroRoadSign(Unit& unit, const std::string& model) {
         copy->SetLocalPosition(engine::Vector3{});
         // The copy shows the move's target: the construction material, never animated.
         auto* copyView = copy->gameObject()->GetOrAddComponent<UnitViewComponent>();
+        copyView->unit = &unit;
         copyView->StopAnim();
         copyView->SetToUpgradeMat();
+        auto* box = copy->gameObject()->GetOrAddComponent<engine::BoxCollider>();
+        box->size = engine::Vector3{0.8f, 0.8f, 0.8f};
+        box->center = engine::Vector3{};
+        PickedAs(copy->gameObject(), &unit, true);
     }
+    engine::Transform* rangeGo = marker->Find("RangeGo");
+    if (!rangeGo) {
+        rangeGo = engine::GameObject::Create("RangeGo")->transform();
+        rangeGo->SetParent(marker, false);
+    }
+    if (!view->BattleRange.Get())
+        if (BattleRange* range = BattleRange::CreateHeroRange(rangeGo, unit)) {
+            view->BattleRange = range->gameObject();
+            engine::SpawnPool* effects = engine::PoolManager::Get("Effect");
+            if (effects && effects->HasPrefab("arrange"))
+                if (engine::Transform* arrange = effects->Spawn("arrange", range->transform())) {
+                    for (int32_t i = 0; i < arrange->childCount(); ++i)
+                        arrange->GetChild(i)->gameObject()->SetActive(false);
+                    ShowChild(arrange, "moveprompt1", true);
+                }
+        }
     view->SetRoadSign(marker);
     view->SetRoadSignVisible(false);
+    SetLayerDeep(marker, engine::LayerMask::NameToLayer("Hero"));
+}
+
+// ---- removal ---------------------------------------------------------------------------------
+
+void UnitSpawnViews::ReturnTowerBars(Unit& unit) {
+    if (UnitViewComponent* view = ViewOf(unit)) {
+        if (engine::GameObject* bar = view->BuildingBar.Get()) ReturnTo("UI", bar->transform());
+        view->BuildingBar = nullptr;
+        if (engine::GameObject* range = view->BattleRange.Get()) ReturnTo("Effect", range->transform());
+        view->BattleRange = nullptr;
+        // A tower removed while still being built: its "born" must not go back to the pool on the
+        // model.
+        DespawnBornEffect(unit);
+    }
+    if (BloodBarView* bar = BarOf(unit)) ReturnTo("UI", bar->transform()->parent());
+}
+
+void UnitSpawnViews::ReturnMonsterBar(Unit& unit) {
+    if (BloodBarView* bar = BarOf(unit)) ReturnTo("UI", bar->transform()->parent());
 }
 
 void UnitSpawnViews::DespawnEffect(Unit& unit) {
@@ -177,12 +380,10 @@ void UnitSpawnViews::ReturnModel(Unit& unit) {
     UnitViewComponent* view = ViewOf(unit);
     if (!view) return;
     view->unit = nullptr;
-    engine::SpawnPool* pool = UnitPool();
+    // A pooled model picks no unit until it is given to the next one.
+    if (auto* picked = view->gameObject()->GetComponent<BattleUnitCollider>()) picked->unit = nullptr;
     // A model from elsewhere is only hidden: the unit may still hold its view.
-    if (pool && pool->IsSpawned(view->transform()))
-        pool->Despawn(view->transform());
-    else
-        view->gameObject()->SetActive(false);
+    ReturnTo("Unit", view->transform());
 }
 
 void UnitSpawnViews::DestroyDummy(Unit& unit) {
@@ -190,4 +391,25 @@ void UnitSpawnViews::DestroyDummy(Unit& unit) {
         view->unit = nullptr;
         engine::Object::Destroy(view->gameObject());
     }
+}
+
+void UnitSpawnViews::GoldPopup(Unit& unit, int32_t gold) {
+    UnitViewComponent* view = ViewOf(unit);
+    engine::SpawnPool* pool = engine::PoolManager::Get("UI");
+    if (!view || !pool || !pool->HasPrefab("TipsAddItem")) return;
+    engine::Transform* t = pool->Spawn("TipsAddItem");
+    if (!t) return;
+    if (auto* icon = t->gameObject()->GetComponentInChildren<ItemIcon>(true)) icon->UpdateIcon(GoldItemId, gold);
+    // Placed once where the model shows now; the tip stays there while the model walks on.
+    auto* follow = t->gameObject()->GetOrAddComponent<UIFollowTarget>();
+    follow->Camera = Camera();
+    follow->Target = view->transform();
+    follow->Follow();
+    follow->Target = nullptr;
+    pool->Despawn(t, PopupSeconds);
+}
+
+int64_t UnitSpawnViews::LocalPlayerUid() const {
+    const PlayerSystem* players = PlayerSystem::Instance;
+    return players && players->m_player ? players->m_player->m_player_id : 0;
 }

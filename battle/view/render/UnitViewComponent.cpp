@@ -412,12 +412,18 @@ void UnitViewComponent::SetColor(engine::Color color) {
 void UnitViewComponent::SetGray(bool gray) {
     if (gray == m_grayed) return;
     m_grayed = gray;
+    // The fade back starts where the last one got to, and that one stops: two fades never pull
+    // the same value.
+    for (engine::Tween& fade : m_grayTweens) fade.Kill();
+    m_grayTweens.clear();
     const std::string key = engine::Shader::PropertyName(GrayId());
     for (engine::Renderer* r : TintableRenderers()) {
         auto m = r->material();
-        engine::Tweens::To([m, key] { return m->GetFloat(key); }, [m, key](float v) { m->SetFloat(key, v); },
-                           gray ? 1.0f : 0.0f, kGraySeconds)
-            .SetTarget(r);
+        engine::Tween fade =
+            engine::Tweens::To([m, key] { return m->GetFloat(key); }, [m, key](float v) { m->SetFloat(key, v); },
+                               gray ? 1.0f : 0.0f, kGraySeconds);
+        fade.SetTarget(r);
+        m_grayTweens.push_back(fade);
     }
 }
 

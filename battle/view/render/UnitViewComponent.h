@@ -44,6 +44,9 @@ public:
     engine::Ref<engine::GameObject> BattleRange;
     engine::Ref<engine::GameObject> DamagePanel;
     engine::Ref<engine::GameObject> BuildingBar;
+    // The "born" effect under the model while it is being built; back to its pool when the build
+    // time is over.
+    engine::Ref<engine::Transform> BornEffect;
     // The outline register; looked up on the battle camera on first use when not set.
     engine::Ref<Highlight> highlightValue;
 
@@ -140,6 +143,7 @@ private:
     std::vector<engine::Ref<engine::Renderer>> m_upgradeRenderers;
     engine::Ref<Highlighter> m_highlighter;
     engine::Tween m_turn;
+    std::vector<engine::Tween> m_grayTweens;
     engine::Ref<engine::Transform> m_roadRange;
     engine::Ref<engine::Transform> m_roadSign;
 };

@@ -10,14 +10,18 @@
 
 #include "battle/view/render/UnitViewComponent.h"
 #include "battle/view/render/ViewMarkers.h"
+#include "core/Quality.h"
+#include "core/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Paths.h"
 #include "engine/Renderer.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -116,6 +120,47 @@ TEST_F(UnitViewTest, ColoursTouchOnlyOwnCopiesOfTintableMaterials) {
     EXPECT_EQ(Tint(), (engine::Color{1, 1, 1, 1}));
 }
 
+TEST_F(UnitViewTest, GrayFadesBackFromWhereItGot) {
+    view->SetGray(true);
+    for (int i = 0; i < 5; ++i) Tick(0.1);
+    const float halfway = Gray();
+    EXPECT_GT(halfway, 0.1f);
+    EXPECT_LT(halfway, 0.9f);
+    view->SetGray(false);
+    Tick(0.01);
+    EXPECT_LE(Gray(), halfway) << "no jump to 1 before fading back";
+    EXPECT_GT(Gray(), 0.1f);
+    for (int i = 0; i < 25; ++i) Tick(0.1);
+    EXPECT_FLOAT_EQ(Gray(), 0.0f);
+}
+
+// The hit flash and the fade make one tween sequence per renderer per call: the two lowest
+// qualities skip them; the red double flash and the mushroom pulse run at every quality.
+TEST_F(UnitViewTest, FlashAndFadeAreSkippedAtTheTwoLowestQualities) {
+    testsupport::TempFolder folder;
+    engine::Paths::SetPersistentDataPath(folder.Path());
+    auto* saves = engine::GameObject::Create("Saves")->AddComponent<SaveManager>();
+    struct Case {
+        Quality quality;
+        bool flashes;
+    };
+    for (const Case& c : {Case{Quality::Low, false}, Case{Quality::VeryLow, false}, Case{Quality::Medium, true},
+                          Case{Quality::High, true}}) {
+        saves->m_device.QualityLevel = static_cast<int32_t>(c.quality);
+        engine::Tweens::KillAll();
+        view->BlinkOneColor();
+        view->FadeOut(2.5f);
+        EXPECT_EQ(engine::Tweens::TotalActive(), c.flashes ? 2 : 0) << static_cast<int>(c.quality);
+        engine::Tweens::KillAll();
+        view->BlinkColor();
+        view->Mushroom(true);
+        // The mushroom pulse flashes red too: two flashes and the pulse.
+        EXPECT_EQ(engine::Tweens::TotalActive(), 3) << static_cast<int>(c.quality);
+    }
+    engine::Tweens::KillAll();
+    engine::Paths::SetPersistentDataPath("");
+}
+
 TEST_F(UnitViewTest, MushroomOffSwellsFirstAndEndsAtOne) {
     engine::Transform* rotate = view->RotatePart();
     view->Mushroom(false);
@@ -159,6 +204,16 @@ TEST_F(UnitViewTest, PlayStateQueuesStandOnlyWhereThereIsOne) {
     view->AttachEffect(e);
     EXPECT_TRUE(view->PlayState(table::AnimState::run, 1.0f));
     EXPECT_TRUE(anim->IsPlaying("frozen"));
+
+    // A model without "stand" plays its attack and queues nothing behind it.
+    engine::GameObject* bare = engine::GameObject::Create("Bare");
+    auto* bareAnim = bare->AddComponent<engine::Animation>();
+    bareAnim->AddClip(Clip("attack"));
+    auto* bareView = bare->AddComponent<UnitViewComponent>();
+    EXPECT_TRUE(bareView->PlayState(table::AnimState::attack, 1.0f));
+    for (int i = 0; i < 15; ++i) Tick(0.1);
+    EXPECT_FALSE(bareAnim->isPlaying());
+    EXPECT_EQ(bareView->GetCurrPlayingAnimationClip(), "");
 }
 
 TEST_F(UnitViewTest, HiddenAndShownAgainRestartsTheLastState) {

@@ -29,6 +29,8 @@
 #include "battle/view/render/MeshCombine.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
+#include "battle/view/render/UnitSpawnViews.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/Quality.h"
@@ -229,6 +231,8 @@ TEST_F(BattleLoad, AOneSidedBattleGoesFromItsMapFileToTheBattleScreen) {
     EXPECT_TRUE(timed);
     EXPECT_EQ(root->GetComponent<BattleInput>()->battle, own);
     EXPECT_EQ(root->GetComponent<BattleRegion>(), nullptr);
+    // The side's units are shown (on this package's bare bundles only dummies have a model).
+    EXPECT_NE(dynamic_cast<UnitSpawnViews*>(own->UnitViews.get()), nullptr);
     // No hero-born limit: the map's pieces are combined.
     EXPECT_NE(scene->MapGo->GetComponent<MeshCombine>(), nullptr);
     const MapInfo& m = *scene->OwnMap;
@@ -431,6 +435,16 @@ TEST_F(BattleLoad, TheSampleBundlesGiveALoadEveryTemplateItAsksFor) {
     for (const char* widget : {"BuildingBar", "BloodBar", "TipsAddItem", "BigTipsAddItem", "TipsCrit"})
         EXPECT_TRUE(scene->UIPool->HasPrefab(widget)) << widget;
     EXPECT_FALSE(scene->AudioPool->prefabPools().empty());
+
+    // The hero is shown by its model, with its road sign under the side's object.
+    Battle& own = scene->Run->Side(0);
+    ASSERT_NE(own.Hero, nullptr);
+    UnitViewComponent* heroView = UnitSpawnViews::ViewOf(*own.Hero);
+    ASSERT_NE(heroView, nullptr);
+    EXPECT_EQ(heroView->gameObject()->name(), "Ranger");
+    ASSERT_NE(heroView->RoadRange(), nullptr);
+    EXPECT_EQ(heroView->RoadRange()->parent(), scene->BattleGo->transform());
+    EXPECT_NE(heroView->RoadSign(), nullptr);
 }
 
 // The tip of a load: the first campaign check point's kind (1000), else the tip the picker chooses.
