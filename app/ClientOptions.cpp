@@ -18,7 +18,8 @@ std::string ClientUsage() {
     return "usage: client [--frames N] [--data DIR] [--save DIR] [--channel N] [--server HOST:PORT]\n"
            "              [--language CODE] [--store-accounts FILE] [--address-service URL] [--startup]\n"
            "              [--guide-paths] [--enter]\n"
-           "              [--boot [--battle | --gm LINE...] [--timeout S]] [--scene NAME] [--help]\n"
+           "              [--boot [--battle | --pvp [--pvp-quit-at F] | --gm LINE...] [--timeout S]]\n"
+           "              [--scene NAME] [--help]\n"
            "  --frames N    run the frame loop for N frames (default 300)\n"
            "  --data DIR    the folder of the game's data files (its summary is printed)\n"
            "  --save DIR    the folder of the saves (default: a temporary one, removed at exit)\n"
@@ -40,6 +41,11 @@ std::string ClientUsage() {
            "  --battle      after --boot, play the first campaign check point with the automatic player,\n"
            "                printing the panels as they open and the side's end line; exit code 1 when\n"
            "                it has no result after --timeout more seconds\n"
+           "  --pvp         after --boot, ask for a PvP match, ready the Default line-up, play the own side\n"
+           "                with the automatic player on the server's relayed frames and print the result\n"
+           "                text and both sides' state hashes; exit code 1 when it has no result after\n"
+           "                --timeout more seconds\n"
+           "  --pvp-quit-at F  with --pvp, record a Quit at logic frame F\n"
            "  --gm LINE     after --boot, run LINE through the developer console (repeatable, in order),\n"
            "                printing \"gm> LINE\", what it printed and its log lines; exit code 2 at a line\n"
            "                that fails or names no command, else 0 after the last line (and --frames N\n"
@@ -60,19 +66,20 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             inlineValue = true;
         }
         if (name == "--help" || name == "-h" || name == "--startup" || name == "--enter" || name == "--boot" ||
-            name == "--guide-paths" || name == "--battle") {
+            name == "--guide-paths" || name == "--battle" || name == "--pvp") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--startup"       ? options.startup
              : name == "--guide-paths" ? options.guidePaths
              : name == "--enter"       ? options.enter
              : name == "--boot"        ? options.boot
              : name == "--battle"      ? options.battle
+             : name == "--pvp"         ? options.pvp
                                        : options.help) = true;
             continue;
         }
         if (name != "--frames" && name != "--data" && name != "--save" && name != "--channel" && name != "--server" &&
             name != "--language" && name != "--timeout" && name != "--gm" && name != "--store-accounts" &&
-            name != "--address-service" && name != "--scene")
+            name != "--address-service" && name != "--scene" && name != "--pvp-quit-at")
             return fail("unknown option '" + args[i] + "'");
         if (!inlineValue) {
             if (i + 1 >= args.size()) return fail("option " + name + " needs a value");
@@ -86,6 +93,10 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
             // A line is typed text: bytes that are not UTF-8 never reach the console.
             if (table::Utf8Decode(value) != value) return fail("option --gm needs UTF-8 text");
             options.gm.push_back(value);
+        } else if (name == "--pvp-quit-at") {
+            if (!base::ParseCount(value, std::numeric_limits<int32_t>::max(), options.pvpQuitAt) ||
+                options.pvpQuitAt < 1)
+                return fail("option --pvp-quit-at needs a logic frame from 1 to 2147483647, not '" + value + "'");
         } else if (name == "--timeout") {
             if (!base::ParseCount(value, 3600, options.timeout) || options.timeout < 1)
                 return fail("option --timeout needs a number of seconds from 1 to 3600, not '" + value + "'");
@@ -126,6 +137,9 @@ base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& a
     }
     if (!options.gm.empty() && !options.boot) return fail("option --gm needs --boot: its lines run after the start-up");
     if (!options.gm.empty() && options.battle) return fail("options --gm and --battle do not go together");
+    if (options.pvp && (!options.boot || options.battle || !options.gm.empty()))
+        return fail("option --pvp needs --boot and goes with neither --battle nor --gm");
+    if (options.pvpQuitAt != 0 && !options.pvp) return fail("option --pvp-quit-at needs --pvp");
     return options;
 }
 

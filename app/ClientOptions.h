@@ -26,6 +26,10 @@ struct ClientOptions {
     bool boot = false;
     // After the start-up, the first campaign battle played by the automatic player to its result.
     bool battle = false;
+    // After the start-up, a PvP match asked for, readied and played by the automatic player to
+    // its result; with pvpQuitAt above 0 a Quit is recorded at that logic frame.
+    bool pvp = false;
+    int32_t pvpQuitAt = 0;
     int32_t timeout = 60;
     // A fixed game server "host:port" instead of the server choice; empty: the choice.
     std::string server;
@@ -47,9 +51,9 @@ struct ClientOptions {
 
 // Reads "--frames N", "--data DIR", "--save DIR", "--channel N", "--server HOST:PORT",
 // "--language CODE", "--store-accounts FILE", "--timeout S", "--gm LINE" (repeatable), "--startup", "--guide-paths",
-// "--enter", "--boot", "--battle" and "--help" (also in the form "--frames=N"). The data and save folders must be
-// existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text, given with --boot and
-// without --battle. The error says which option is wrong and why.
+// "--pvp-quit-at F", "--enter", "--boot", "--battle", "--pvp" and "--help" (also in the form "--frames=N"). The data
+// and save folders must be existing directories; the channel one of ChannelType's numbers; a console line UTF-8 text,
+// given with --boot and without --battle. The error says which option is wrong and why.
 base::Result<ClientOptions> ParseClientOptions(const std::vector<std::string>& args);
 
 std::string ClientUsage();

@@ -12,6 +12,9 @@
 // With --gm LINE (after --boot) it runs each line through the developer console once the start-up
 // has ended, printing the line, what the console printed for the tester and the line's log lines;
 // a line that fails or names no command ends the run with exit code 2.
+// With --pvp (after --boot) it asks for a PvP match, readies the Default line-up, plays the own side
+// with the automatic player on the server's relayed frames (a Quit recorded at --pvp-quit-at F)
+// and prints "client: pvp result TEXT" and both sides' state hashes.
 // With --scene NAME (the developer program only) it starts with that developer scene instead of
 // "main"; a program without developer scenes refuses the option.
 // Broken or missing data ends the run with exit code 1 and one line naming the file and the
@@ -38,6 +41,7 @@
 #include "app/GameData.h"
 #include "app/GuidePathAudit.h"
 #include "app/HeadlessClient.h"
+#include "app/PvpMatchRoad.h"
 #include "app/Watchdog.h"
 #include "base/Log.h"
 #include "base/TextEscape.h"
@@ -152,6 +156,32 @@ int PlayCampaignBattle(HeadlessClient& client, int32_t timeout) {
         return 1;
     }
     std::printf("client: battle over after %d frames: %s\n", ran, base::EscapeText(side->EndLine()).c_str());
+    return 0;
+}
+
+// A PvP match after the start-up (clientapp::PvpMatchRoad): the result text and both sides' state
+// hashes; 1 when no match can be asked for or there is no result in time.
+int PlayPvpMatch(HeadlessClient& client, int32_t timeout, int32_t quitAt) {
+    Setting::CloseGuide = true;
+    clientapp::PvpMatchRoad road;
+    std::string why;
+    if (!road.Start(quitAt, why)) {
+        std::fprintf(stderr, "client: the match does not start: %s\n", base::EscapeText(why).c_str());
+        return 1;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    RunFrames(client, -1, false, [&] {
+        road.AfterFrame();
+        return road.Ended() || std::chrono::steady_clock::now() > end;
+    });
+    if (!road.Ended()) {
+        std::fprintf(stderr, "client: the match has no result after %d s: %s\n", timeout,
+                     base::EscapeText(road.State()).c_str());
+        return 1;
+    }
+    std::printf("client: pvp result %s\n", base::EscapeText(road.ResultLine()).c_str());
+    for (const std::string& line : road.HashLines()) std::printf("client: pvp %s\n", line.c_str());
+    std::fflush(stdout);
     return 0;
 }
 
@@ -296,6 +326,7 @@ int clientapp::RunClientProgram(int argc, char** argv, const ClientProgramScenes
             std::printf("client: start-up finished after %d frames\n", ran);
             std::printf("client: %s\n", base::EscapeText(DescribePlayer()).c_str());
             if (parsed->battle) return PlayCampaignBattle(client, parsed->timeout);
+            if (parsed->pvp) return PlayPvpMatch(client, parsed->timeout, parsed->pvpQuitAt);
             if (!parsed->gm.empty()) {
                 if (const int rc = RunConsoleLines(parsed->gm); rc != 0) return rc;
                 if (parsed->framesGiven) RunFrames(client, parsed->frames, false, {});

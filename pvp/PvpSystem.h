@@ -1,7 +1,8 @@
 #pragma once
-// PvP battles and rankings. So far it holds its place in the application root's creation order
-// (GameApp), its incoming messages, as the empty defaults of its generated handler set, and what
-// the player load hands it; its feature fills them in here.
+// PvP battles and rankings: the match (search, cancel, ready line-up), the battlefield that builds
+// both sides and starts the two-sided battle, the lock-step relay that files the server's frames
+// into both input logs, the season countdown; what the player load hands it (grooves, wins). All
+// on the main thread; requests are not waited for.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,13 +10,16 @@
 #include <utility>
 
 #include "base/OrderedMap.h"
+#include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
+#include "protocol/battle/pvp_match.h"
 #include "protocol/player/mode_state.h"
 #include "pvp/GrooveRules.h"
 #include "services/ChannelSdks.h"
 
 class Battle;
+class BattleInfo;
 
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {
 public:
@@ -36,15 +40,51 @@ public:
         SdkTrace::Add("PvpSystem.WinCount = " + std::to_string(wins));
     }
 
-    // ---- stand-ins until the PvP matches' feature ----
-    // The single handler of the opponent's emoji (EmojiNotify, 214): the live PvP page sets it at
-    // each match, replacing the last one.
+    // ---- matches and the lock-step relay ----
+    // Frame time gathered toward the next second of the season countdown.
+    float SecondTime = 0;
+    // No match was asked for in this run of the client (a restarted client sent into a running
+    // match); set false by the first CSPvpMatch and never back. The loader reads it.
+    bool ReloginPushPvp = true;
+    // The battlefield of the match being prepared (the prepare panel reads its players and map):
+    // a successful match reply or push, or a battlefield push in which someone is not ready.
+    std::shared_ptr<SprotoType::pvp::BattleField> m_battle_field;
+    // The two sides of the PvP battle or replay last started; relayed inputs go into their logs.
+    std::shared_ptr<BattleInfo> selfBattleInfo;
+    std::shared_ptr<BattleInfo> opponentBattleInfo;
+    // Game-clock second at which the chest cool-down ends.
+    int32_t TreasureBoxCdTime = 0;
+    // Seconds left in the season, counted down once a second of scaled time.
+    int32_t SeasonTimeLeft = 0;
+    // Single listeners: setting one replaces the last. The match and cancel callbacks run once
+    // and are cleared; the others stay.
+    std::function<void(bool)> on_pvp_match;
+    std::function<void(bool)> on_cancel_match;
+    std::function<void(const SprotoType::PvpReadyNotify::request&)> on_ready_match;
     std::function<void(int32_t)> OnEmojiNotify;
-    void SCEmojiNotify(const SprotoType::EmojiNotify::request& record) override;
-    // The single start handler of a live match (the loading panel installs its own).
     std::function<void()> OnPvpBattleStart;
-    // The match was pushed after a new log-in (not asked for in this one).
-    bool ReloginPushPvp = false;
+
+    // Asks for an opponent (200); a callback still pending is replaced.
+    void CSPvpMatch(std::function<void(bool)> callback);
+    // Stops the search (202); nothing while a cancel is pending or before the player is loaded.
+    // The match callback stays pending.
+    void CSCancelPvpMatch(std::function<void(bool)> callback = {});
+    // The Default line-up as the player's ready line-up (203, no reply).
+    void CSReadyForBattle();
+    // Starts the two-sided battle: the campaign map hidden, every panel closed, loading opened
+    // with "self" and "opponent", the battle stage Battling.
+    void StartPvp(const std::shared_ptr<BattleInfo>& self, const std::shared_ptr<BattleInfo>& opponent);
+
+    void SCPvpMatch(const SprotoType::PvpMatch::response& body) override;
+    void SCPvpMatchNotify(const SprotoType::PvpMatchNotify::request& push) override;
+    void SCCancelPvpMatch(const SprotoType::CancelPvpMatch::response& body) override;
+    void SCPvpReadyNotify(const SprotoType::PvpReadyNotify::request& push) override;
+    void SCPvpBattleFieldNotify(const SprotoType::PvpBattleFieldNotify::request& push) override;
+    // Throws when no battlefield has built the two sides yet: the dispatch's guard logs and drops it.
+    void SCPvpBattleUpdateNotify(const SprotoType::PvpBattleUpdateNotify::request& push) override;
+    void SCPvpBattleStartNotify(const SprotoType::PvpBattleStartNotify::request& push) override;
+    void SCEmojiNotify(const SprotoType::EmojiNotify::request& record) override;
+
     // ---- stand-ins until the PvP chest screen lands ----
     // The museum's chest facility: the first locked groove opens (the PvP screen's chest row is
     // redrawn by its feature).
@@ -60,7 +100,16 @@ public:
     // text, the own side's current wave, its towers' statistics and, against a robot, the
     // opponent's. The chest groove, the win count and the win tasks are that feature's.
     void CSPvpBattleResult(const Battle& battle, int64_t winner, const std::string& result);
+    // Every frame: the season countdown over the frame's scaled time (CountDown).
+    void Update() override;
+    void CountDown(float frameSeconds);
+
     // ---- stand-ins until the PvP ranks and replays feature ----
     // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
     void CSGetBattleLog(const std::string& logId, int32_t battleType);
+
+private:
+    // The battlefield push's routine: the prepare panel when someone is not ready, both sides
+    // built, then the start once the start-up's stages are finished.
+    engine::Routine StartPvpGame(std::shared_ptr<SprotoType::pvp::BattleField> battlefield);
 };

@@ -22,6 +22,8 @@ TestGameServer::TestGameServer(Options options)
     : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
     m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
     InstallGameAnswers(*this);
+    m_pvp = std::make_unique<PvpMatches>(*this);
+    m_pvp->Install();
 }
 
 TestGameServer::~TestGameServer() { m_server.SetHandler({}); }
@@ -270,6 +272,8 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
     }
     std::unique_ptr<sproto::SprotoTypeBase> response = Handle(req, record.get());
     if (info->response.exists && req.session != 0) Respond(req.sid, req.tag, req.session, response.get());
+    // A player of a running match gets its battlefield again after its load.
+    if (req.tag == SprotoType::LoadPlayer::Tag) m_pvp->OnLoaded(req.sid);
 }
 
 std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& req,

@@ -22,6 +22,7 @@
 #include "server/BattleStore.h"
 #include "server/GameServer.h"
 #include "server/PlayerTemplate.h"
+#include "server/PvpMatches.h"
 
 namespace server {
 
@@ -145,6 +146,9 @@ public:
     // A frame that does not decode (a header of garbage), to one client.
     bool SendCorruptFrame(const std::string& sid);
 
+    // ---- PvP matches and the relay (server/PvpMatches.h) ----
+    PvpMatches& Pvp() { return *m_pvp; }
+
     // ---- notices (server/NoticeAnswers.cpp) ----
     using NoticeList = std::vector<SprotoType::notice::NoticeInfo>;
     // The notices GameNotice (500) answers from now on, for every account; unset: the default
@@ -199,6 +203,7 @@ private:
     // The set or default notices; the caller holds m_mutex.
     NoticeList NoticesLocked() const;
 
+    std::unique_ptr<PvpMatches> m_pvp;
     // Last: its thread stops first.
     GameServer m_server;
 };

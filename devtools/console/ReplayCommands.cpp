@@ -17,6 +17,7 @@
 #include "protocol/SprotoError.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/battlefield.h"
+#include "pvp/PvpSystem.h"
 
 // ---- printers ----
 
@@ -126,10 +127,13 @@ base::Status GMSystem::ReplayBattleSave(bool pvp, bool base64, const console::Te
         if (!sides) return base::Status::Fail("ReplayBattleSave: the battle field of " + name + " makes no match");
         sides.self->IsReplay = true;
         sides.opponent->IsReplay = true;
-        // Deliberately no version check on this path. The match start comes with the PvP
-        // matches' feature.
-        return base::Status::Fail("ReplayBattleSave: the battle field " + field.bf_id() +
-                                  " is ready, but a PvP match cannot be started yet; nothing starts");
+        // Deliberately no version check on this path.
+        if (!PvpSystem::Instance) return base::Status::Fail("ReplayBattleSave: no PvP manager; nothing starts");
+        PvpSystem& pvp = *PvpSystem::Instance;
+        pvp.selfBattleInfo = std::shared_ptr<BattleInfo>(std::move(sides.self));
+        pvp.opponentBattleInfo = std::shared_ptr<BattleInfo>(std::move(sides.opponent));
+        pvp.StartPvp(pvp.selfBattleInfo, pvp.opponentBattleInfo);
+        return {};
     }
     SprotoType::battle::BattleLog log;
     try {

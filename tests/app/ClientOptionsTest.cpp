@@ -88,6 +88,10 @@ TEST(ClientOptions, BadCommandLinesSayWhy) {
         {{"--boot", "--battle", "--gm", "AddGold 5"}, "do not go together"},
         {{"--boot", "--gm", "AddGold \xFF"}, "UTF-8"},
         {{"--boot", "--gm"}, "needs a value"},
+        {{"--pvp"}, "needs --boot"},
+        {{"--boot", "--battle", "--pvp"}, "goes with neither"},
+        {{"--boot", "--pvp", "--pvp-quit-at", "0"}, "logic frame from 1"},
+        {{"--boot", "--pvp-quit-at", "450"}, "needs --pvp"},
         {{"--address-service", "file:///etc/passwd"}, "http:// or https://"},
         {{"--address-service", ""}, "http:// or https://"},
     };

@@ -9,6 +9,9 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "modes/map/PveMapUITouch.h"
+#include "player/PlayerSystem.h"
+#include "protocol/battle/battlefield.h"
+#include "pvp/PvpSystem.h"
 
 MapPveUILoader::MapPveUILoader() = default;
 MapPveUILoader::~MapPveUILoader() = default;
@@ -127,10 +130,19 @@ void MapPveUILoader::OnMapBuilt(PveMapUITouch* touch) {
 }
 
 int32_t MapPveUILoader::OwnPvpSide() {
-    // The match's battle field comes with the match screens; until the client keeps one, the
-    // own side is the first.
-    base::LogWarning("map preview: no battle field of a match: the own side is 0");
-    return 0;
+    const PvpSystem* pvp = PvpSystem::Instance;
+    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (!pvp || !pvp->m_battle_field || !player) {
+        base::LogWarning("map preview: no battle field of a match: the own side is 0");
+        return 0;
+    }
+    const auto& users = pvp->m_battle_field->user_info();
+    const auto own = users.find(player->m_player_id);
+    if (own == users.end() || !own->second) {
+        base::LogWarning("map preview: the battle field has no entry for the player: the own side is 0");
+        return 0;
+    }
+    return static_cast<int32_t>(own->second->map_left());
 }
 
 void MapPveUILoader::LoadPvpMap(const std::string& mapName, PveMapUITouch* touch, std::function<void()> finish) {

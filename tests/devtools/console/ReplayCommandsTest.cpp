@@ -19,6 +19,7 @@
 #include "core/ui/UIManager.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/battle/battle_log.h"
+#include "pvp/PvpSystem.h"
 #include "tests/battle/convert/ConvertFixture.h"
 #include "tests/devtools/console/ConsoleFixture.h"
 
@@ -70,10 +71,12 @@ protected:
         Loads::opened.clear();
         Start();
         battles = kit->root()->AddComponent<BattleSystem>();
+        pvp = kit->root()->AddComponent<PvpSystem>();
     }
     ~ReplayCommands() override { ResManager::Config = nullptr; }
 
     BattleSystem* battles = nullptr;
+    PvpSystem* pvp = nullptr;
 };
 
 TEST_F(ReplayCommands, TheWeaponPrinterTakesOnlySkillLevelTechsWithASkillAndTheSkinPrinterEveryRow) {
@@ -114,15 +117,14 @@ TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenI
 
     struct Case {
         const char* line;
-        const char* error;  // part of the command's error
+        const char* error;  // part of the command's error; empty: the match starts
         bool pvpType;       // the battle type became Pvp
     };
     const Case cases[] = {
         {"ReplayBattleSave false", "no replay file battleSave", false},
-        // Past the decoding and the conversion (the version "7" is not the client's: no check
-        // here); the match start itself is not there yet.
-        {"ReplayBattleSave true true field64", "a PvP match cannot be started yet", true},
-        {"ReplayBattleSave true false fieldRaw", "a PvP match cannot be started yet", true},
+        // The version "7" is not the client's: no check here; both sides open as a replay.
+        {"ReplayBattleSave true true field64", "", true},
+        {"ReplayBattleSave true false fieldRaw", "", true},
         // The log is of no replay version: the starter refuses it.
         {"ReplayBattleSave false false log", "cannot be replayed", false},
         {"ReplayBattleSave true true bad64", "not base64", false},
@@ -136,9 +138,22 @@ TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenI
         SCOPED_TRACE(c.line);
         battles->m_battle_type = table::BattleType::Pve;
         base::LogCapture capture;
+        const size_t opened = Loads::opened.size();
         base::Status s = gm->DoString(c.line);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(s.Ok()) << s.Error();
+            ASSERT_EQ(Loads::opened.size(), opened + 1);
+            EXPECT_EQ(Loads::opened.back(), pvp->selfBattleInfo);
+            ASSERT_NE(pvp->opponentBattleInfo, nullptr);
+            EXPECT_TRUE(pvp->selfBattleInfo->IsReplay);
+            EXPECT_TRUE(pvp->opponentBattleInfo->IsReplay);
+            EXPECT_EQ(battles->m_stage, BattleSystem::BattleStage::Battling);
+            battles->m_stage = BattleSystem::BattleStage::UnBattle;
+            continue;
+        }
         ASSERT_FALSE(s.Ok());
         EXPECT_NE(s.Error().find(c.error), std::string::npos) << s.Error();
+        EXPECT_EQ(Loads::opened.size(), opened);
         EXPECT_EQ(battles->m_battle_type == table::BattleType::Pvp, c.pvpType);
         if (std::string_view(c.line) == "ReplayBattleSave false") {
             EXPECT_TRUE(capture.Contains("ReadByteFile null : "));

@@ -335,6 +335,8 @@ TEST_F(BattleLoad, ARobotMatchShowsThePairPanelBuildsThreeWorldsAndOpensTheScree
 
 TEST_F(BattleLoad, ALiveMatchReportsItsLoadOnceAndWaitsPausedForTheStartSignal) {
     auto* pvp = kit.root()->AddComponent<PvpSystem>();
+    // This run asked for the match (a client sent into a running one would not wait).
+    pvp->ReloginPushPvp = false;
     auto [own, opponent] = Match();
     opponent->IsRobot = false;
     own->lastFrameID = 3;

@@ -1,0 +1,41 @@
+#pragma once
+// The client program's PvP match after its start-up (--pvp): a match asked for through the PvP
+// manager once the start-up has ended, the Default line-up readied when the match is found (as the
+// prepare panel readies it), the battlefield, loading and start as the server pushes them, and the
+// own side played by the automatic player, switched on once the battle screen shows as the battle
+// runner switches it on. With a quit frame the own side's input log records a Quit at that logic
+// frame, which the relay brings back to both sides. It ends when both sides have their result.
+// The match runs in real time: the relay's net frames pace it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Battle;
+
+namespace clientapp {
+
+class PvpMatchRoad {
+public:
+    // False, with the reason, when no match can be asked for.
+    bool Start(int32_t quitAt, std::string& why);
+    // After every engine frame.
+    void AfterFrame();
+    // Both sides have their result.
+    bool Ended() const;
+    // The own side (none before loading made it) and its opponent.
+    Battle* Side() const;
+    Battle* OpponentSide() const;
+    // The result text and each side's state hash, lower uid first: "uid U hash H".
+    std::string ResultLine() const;
+    std::vector<std::string> HashLines() const;
+    // Where the road is, for a report when it stops early.
+    std::string State() const;
+
+private:
+    int32_t m_quitAt = 0;
+    bool m_matched = false;
+    bool m_playing = false;
+    bool m_quit = false;
+};
+
+}  // namespace clientapp

@@ -1,0 +1,435 @@
+#include "server/PvpMatches.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/Log.h"
+#include "protocol/battle/pvp_match.h"
+#include "protocol/battle/pvp_result.h"
+#include "protocol/player/player.h"
+#include "protocol/player/possessions.h"
+#include "server/TestGameServer.h"
+
+namespace server {
+
+namespace S = SprotoType;
+
+namespace {
+
+// The PvP mode number of the battle basics.
+constexpr int64_t kPvpMode = 400001;
+// A robot is its player's copy under this uid offset.
+constexpr int64_t kRobotUidOffset = 1000000;
+// The line-up a match starts from: the Default card set.
+constexpr int64_t kDefaultCardSet = 1;
+
+bool Contains(const std::vector<int64_t>& list, int64_t uid) {
+    return std::find(list.begin(), list.end(), uid) != list.end();
+}
+
+}  // namespace
+
+void PvpMatches::SetOptions(const Options& options) {
+    std::lock_guard lock(m_mutex);
+    m_options = options;
+}
+
+std::shared_ptr<S::pvp::PvpUserInfo> PvpMatches::EntryOf(int64_t uid) {
+    std::optional<S::player::Player> player = m_server.PlayerOf(uid);
+    if (!player || !player->basic()) return nullptr;
+    const S::player::Basic& basic = *player->basic();
+    auto entry = std::make_shared<S::pvp::PvpUserInfo>();
+    entry->uid(uid);
+    entry->name(basic.name());
+    entry->flag(basic.flag());
+    entry->medal(basic.medal());
+    int64_t stars = 0;
+    for (const auto& [id, star] : basic.star())
+        if (star) stars += star->star();
+    entry->star_cnt(stars);
+    entry->head_portrait(basic.head_portrait());
+    entry->head_frame(basic.head_frame());
+    if (const auto set = basic.card_sets().find(kDefaultCardSet); set != basic.card_sets().end() && set->second) {
+        entry->towers(set->second->towers());
+        std::vector<std::shared_ptr<S::rep::Hero>> heros;
+        for (int64_t heroId : set->second->heros()) {
+            const auto owned = basic.heroes().find(heroId);
+            if (owned == basic.heroes().end() || !owned->second) continue;
+            auto hero = std::make_shared<S::rep::Hero>();
+            hero->id(heroId);
+            hero->level(owned->second->level());
+            hero->star(owned->second->star());
+            hero->skin(owned->second->skin());
+            hero->main(heros.empty() ? 1 : 0);
+            heros.push_back(std::move(hero));
+        }
+        entry->heros(std::move(heros));
+    }
+    std::vector<std::shared_ptr<S::rep::Tech>> techs;
+    for (const auto& [type, tech] : basic.techs()) {
+        if (!tech) continue;
+        auto rep = std::make_shared<S::rep::Tech>();
+        rep->type(tech->tech_type());
+        rep->level(tech->tech_level());
+        rep->weapon_extra_pct(tech->weapon_extra_pct());
+        techs.push_back(std::move(rep));
+    }
+    entry->techs(std::move(techs));
+    entry->ready(0);
+    return entry;
+}
+
+PvpMatches::MatchPtr PvpMatches::MatchOfLocked(int64_t uid) const {
+    for (const auto& [id, match] : m_matches)
+        if (!match->over && Contains(match->humans, uid)) return match;
+    return nullptr;
+}
+
+PvpMatches::MatchPtr PvpMatches::NewMatchLocked(int64_t firstUid, std::shared_ptr<S::pvp::PvpUserInfo> first,
+                                                std::shared_ptr<S::pvp::PvpUserInfo> second) {
+    auto match = std::make_shared<Match>();
+    match->field = std::make_shared<S::pvp::BattleField>();
+    S::pvp::BattleField& field = *match->field;
+    field.bf_id("pvp-" + std::to_string(++m_matchCounter));
+    field.map_id(m_options.mapId);
+    auto basic = std::make_shared<S::pvp::BattleBasic>();
+    basic->start_ts(m_server.Now());
+    basic->mode(kPvpMode);
+    field.battle_basic(basic);
+    field.frame_id(1);
+    // The first player plays the first half of the map, the second the other.
+    first->map_left(0);
+    second->map_left(1);
+    first->random_seed(++m_seedCounter);
+    second->random_seed(++m_seedCounter);
+    match->humans.push_back(firstUid);
+    field.mutable_user_info().insert_or_assign(first->uid(), first);
+    field.mutable_user_info().insert_or_assign(second->uid(), second);
+    m_matches[field.bf_id()] = match;
+    return match;
+}
+
+void PvpMatches::PushToHumans(const Match& match, int tag, const sproto::SprotoTypeBase& record) {
+    for (int64_t uid : match.humans)
+        for (const std::string& sid : m_server.SessionsOf(uid)) m_server.Push(sid, tag, &record);
+}
+
+void PvpMatches::PushField(const MatchPtr& match) {
+    S::PvpBattleFieldNotify::request push;
+    {
+        std::lock_guard lock(m_mutex);
+        if (match->pushed || match->over) return;
+        match->pushed = true;
+        push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+    }
+    PushToHumans(*match, S::PvpBattleFieldNotify::Tag, push);
+}
+
+void PvpMatches::StartRelay(const MatchPtr& match, bool announce) {
+    S::PvpBattleStartNotify::request push;
+    {
+        std::lock_guard lock(m_mutex);
+        if (match->relaying) return;
+        match->relaying = true;
+        push.bf_id(match->field->bf_id());
+    }
+    if (announce) PushToHumans(*match, S::PvpBattleStartNotify::Tag, push);
+    if (!match->robot) ScheduleTick(match);
+}
+
+void PvpMatches::ScheduleTick(const MatchPtr& match) {
+    std::chrono::milliseconds tick;
+    {
+        std::lock_guard lock(m_mutex);
+        tick = m_options.tick;
+    }
+    m_server.raw().RunAfter(tick, [this, match] { Tick(match); });
+}
+
+void PvpMatches::Tick(const MatchPtr& match) {
+    S::PvpBattleUpdateNotify::request push;
+    {
+        std::lock_guard lock(m_mutex);
+        if (match->over) return;
+        // A player whose every session is gone has left.
+        bool anyone = false;
+        for (int64_t uid : match->humans)
+            if (!Contains(match->ended, uid) && !m_server.SessionsOf(uid).empty()) anyone = true;
+        if (!anyone) {
+            match->over = true;
+            return;
+        }
+        if (match->held) {
+            m_server.raw().RunAfter(m_options.tick, [this, match] { Tick(match); });
+            return;
+        }
+        const int64_t frame = match->nextFrame++;
+        auto inputs = std::make_shared<S::rep::PvpInput>();
+        inputs->frame_id(frame);
+        std::vector<std::shared_ptr<S::rep::PvpOneInput>> one = std::move(match->pending);
+        match->pending.clear();
+        if (auto scripted = match->script.find(frame); scripted != match->script.end())
+            for (const S::rep::PvpOneInput& input : scripted->second)
+                one.push_back(std::make_shared<S::rep::PvpOneInput>(input));
+        inputs->one_input(std::move(one));
+        match->field->mutable_inputs().insert_or_assign(frame, inputs);
+        match->field->frame_id(frame);
+        push.inputs(std::make_shared<S::rep::PvpInput>(*inputs));
+    }
+    PushToHumans(*match, S::PvpBattleUpdateNotify::Tag, push);
+    ScheduleTick(match);
+}
+
+void PvpMatches::Install() {
+    TestGameServer& srv = m_server;
+    srv.SetTagHandler(S::PvpMatch::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::PvpMatch::request*>(record);
+                          auto reply = std::make_unique<S::PvpMatch::response>();
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::shared_ptr<S::pvp::PvpUserInfo> entry = uid != 0 ? EntryOf(uid) : nullptr;
+                          if (!entry) {
+                              reply->code(1);
+                              return reply;
+                          }
+                          MatchPtr match;
+                          int64_t waiting = 0;
+                          std::chrono::milliseconds wait;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              wait = m_options.readyWait;
+                              if (MatchOfLocked(uid) || Contains(m_queue, uid)) {
+                                  // Asked again while waiting or playing: still waiting.
+                                  reply->code(2);
+                                  return reply;
+                              }
+                              if (m_options.robot) {
+                                  auto robot = std::make_shared<S::pvp::PvpUserInfo>(*entry);
+                                  robot->uid(uid + kRobotUidOffset);
+                                  robot->robot(1);
+                                  robot->ready(1);
+                                  match = NewMatchLocked(uid, entry, robot);
+                                  match->robot = true;
+                              } else if (m_queue.empty()) {
+                                  m_queue.push_back(uid);
+                                  reply->code(2);
+                                  return reply;
+                              } else {
+                                  waiting = m_queue.front();
+                                  m_queue.erase(m_queue.begin());
+                              }
+                          }
+                          if (waiting != 0) {
+                              std::shared_ptr<S::pvp::PvpUserInfo> first = EntryOf(waiting);
+                              if (!first) {
+                                  reply->code(1);
+                                  return reply;
+                              }
+                              std::lock_guard lock(m_mutex);
+                              match = NewMatchLocked(waiting, first, entry);
+                              match->humans.push_back(uid);
+                          }
+                          {
+                              std::lock_guard lock(m_mutex);
+                              if (match->field->battle_basic()) match->field->battle_basic()->version(in->version());
+                          }
+                          reply->code(0);
+                          reply->battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+                          if (waiting != 0) {
+                              S::PvpMatchNotify::request push;
+                              push.code(0);
+                              push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+                              for (const std::string& sid : m_server.SessionsOf(waiting))
+                                  m_server.Push(sid, S::PvpMatchNotify::Tag, &push);
+                          }
+                          m_server.raw().RunAfter(wait, [this, match] { PushField(match); });
+                          return reply;
+                      });
+    srv.SetTagHandler(S::CancelPvpMatch::Tag,
+                      [this](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
+                          auto reply = std::make_unique<S::CancelPvpMatch::response>();
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::lock_guard lock(m_mutex);
+                          const auto it = std::find(m_queue.begin(), m_queue.end(), uid);
+                          if (it == m_queue.end()) {
+                              reply->code(1);
+                          } else {
+                              m_queue.erase(it);
+                              reply->code(0);
+                          }
+                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
+                      });
+    srv.SetTagHandler(S::ReadyForBattle::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::ReadyForBattle::request*>(record);
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          MatchPtr match;
+                          bool allReady = true;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              match = MatchOfLocked(uid);
+                              if (!match || match->pushed) return nullptr;
+                              auto& users = match->field->mutable_user_info();
+                              const auto own = users.find(uid);
+                              if (own == users.end() || !own->second) return nullptr;
+                              S::pvp::PvpUserInfo& entry = *own->second;
+                              entry.towers(in->towers());
+                              entry.heros(in->heros());
+                              entry.techs(in->techs());
+                              entry.runes(in->runes());
+                              entry.props(in->props());
+                              entry.ready(1);
+                              for (const auto& [id, user] : users)
+                                  if (!user || user->ready() == 0) allReady = false;
+                          }
+                          S::PvpReadyNotify::request push;
+                          push.uid(uid);
+                          PushToHumans(*match, S::PvpReadyNotify::Tag, push);
+                          if (allReady) PushField(match);
+                          return nullptr;
+                      });
+    srv.SetTagHandler(S::PvpLoadUpdate::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          MatchPtr match;
+                          bool all = true;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              match = MatchOfLocked(uid);
+                              if (!match || !match->pushed) return nullptr;
+                              if (!Contains(match->loaded, uid)) match->loaded.push_back(uid);
+                              for (int64_t human : match->humans)
+                                  if (!Contains(match->loaded, human)) all = false;
+                          }
+                          if (all) StartRelay(match, true);
+                          return nullptr;
+                      });
+    srv.SetTagHandler(S::PvpBattleUpdate::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::PvpBattleUpdate::request*>(record);
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::lock_guard lock(m_mutex);
+                          MatchPtr match = MatchOfLocked(uid);
+                          if (!match || !match->relaying || match->robot || !in->one_input()) return nullptr;
+                          auto input = std::make_shared<S::rep::PvpOneInput>(*in->one_input());
+                          // The sender is the logged-in player, whatever the record says.
+                          input->uid(uid);
+                          input->index(++match->counter);
+                          match->pending.push_back(std::move(input));
+                          return nullptr;
+                      });
+    srv.SetTagHandler(S::PvpBattleResult::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::lock_guard lock(m_mutex);
+                          if (MatchPtr match = MatchOfLocked(uid)) {
+                              if (!Contains(match->ended, uid)) match->ended.push_back(uid);
+                              bool all = true;
+                              for (int64_t human : match->humans)
+                                  if (!Contains(match->ended, human)) all = false;
+                              if (all) match->over = true;
+                          }
+                          return std::make_unique<S::PvpBattleResult::response>();
+                      });
+    srv.SetTagHandler(S::PvpBattleSaveInput::Tag,
+                      [this](const TestGameServer::Request& req,
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::PvpBattleSaveInput::request*>(record);
+                          const int64_t uid = m_server.UidOf(req.sid);
+                          std::lock_guard lock(m_mutex);
+                          MatchPtr match = MatchOfLocked(uid);
+                          if (!match || !match->robot || !in->inputs()) return nullptr;
+                          const int64_t frame = in->inputs()->frame_id();
+                          auto& kept = match->field->mutable_inputs();
+                          auto found = kept.find(frame);
+                          if (found == kept.end() || !found->second) {
+                              kept.insert_or_assign(frame, std::make_shared<S::rep::PvpInput>(*in->inputs()));
+                          } else {
+                              for (const auto& one : in->inputs()->one_input())
+                                  found->second->mutable_one_input().push_back(one);
+                          }
+                          match->field->frame_id(std::max(match->field->frame_id(), frame));
+                          return nullptr;
+                      });
+}
+
+void PvpMatches::OnLoaded(const std::string& sid) {
+    const int64_t uid = m_server.UidOf(sid);
+    S::PvpBattleFieldNotify::request push;
+    {
+        std::lock_guard lock(m_mutex);
+        MatchPtr match = MatchOfLocked(uid);
+        if (!match || !match->pushed) return;
+        push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+    }
+    m_server.Push(sid, S::PvpBattleFieldNotify::Tag, &push);
+}
+
+std::string PvpMatches::SetPvpScript(int64_t uid, const S::pvp::PvpUserInfo& peer, const Script& frames,
+                                     int64_t startFrame) {
+    std::shared_ptr<S::pvp::PvpUserInfo> entry = EntryOf(uid);
+    if (!entry) return {};
+    entry->ready(1);
+    auto other = std::make_shared<S::pvp::PvpUserInfo>(peer);
+    other->ready(1);
+    MatchPtr match;
+    {
+        std::lock_guard lock(m_mutex);
+        match = NewMatchLocked(uid, entry, other);
+        match->script = frames;
+        // The script's peer sends no load report: the player's alone starts the relay.
+        match->pushed = true;
+        if (startFrame > 1) {
+            for (int64_t frame = 1; frame <= startFrame; ++frame) {
+                auto inputs = std::make_shared<S::rep::PvpInput>();
+                inputs->frame_id(frame);
+                std::vector<std::shared_ptr<S::rep::PvpOneInput>> one;
+                if (auto scripted = frames.find(frame); scripted != frames.end())
+                    for (const S::rep::PvpOneInput& input : scripted->second)
+                        one.push_back(std::make_shared<S::rep::PvpOneInput>(input));
+                inputs->one_input(std::move(one));
+                match->field->mutable_inputs().insert_or_assign(frame, inputs);
+            }
+            match->field->frame_id(startFrame);
+            match->nextFrame = startFrame + 1;
+            match->loaded.push_back(uid);
+        }
+    }
+    if (startFrame > 1) {
+        // Already running: no start push, the player joins when it loads again.
+        StartRelay(match, false);
+    } else {
+        S::PvpBattleFieldNotify::request push;
+        {
+            std::lock_guard lock(m_mutex);
+            push.battlefield(std::make_shared<S::pvp::BattleField>(*match->field));
+        }
+        PushToHumans(*match, S::PvpBattleFieldNotify::Tag, push);
+    }
+    return match->field->bf_id();
+}
+
+void PvpMatches::HoldRelay(const std::string& bfId, bool hold) {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_matches.find(bfId); it != m_matches.end()) it->second->held = hold;
+}
+
+std::optional<S::pvp::BattleField> PvpMatches::PvpMatch(const std::string& bfId) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_matches.find(bfId);
+    if (it == m_matches.end()) return std::nullopt;
+    return *it->second->field;
+}
+
+int64_t PvpMatches::RelayedFrame(const std::string& bfId) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_matches.find(bfId);
+    return it == m_matches.end() ? 0 : it->second->nextFrame - 1;
+}
+
+}  // namespace server

@@ -1,0 +1,115 @@
+#pragma once
+// The test server's PvP match-maker and lock-step relay (tags 200 to 209 and 221, and the
+// battlefield pushed again to a player of a running match who loads again).
+//
+// Matching pairs players in the order they ask: a lone player waits (reply code 2, its callback
+// stays pending) until the next one, whose reply is code 0 with the battlefield, the waiting one
+// getting the push 201 code 0. With `robot` set a lone player is matched at once against a copy of
+// itself. Readiness (203, pushes 204) or the ready wait pushes the battlefield (206); every human
+// player's load report (205) pushes the start (211) and starts the relay: each tick one net frame
+// (208) holds the actions (207) received since the last one, in arrival order, numbered by the
+// match's arrival counter and stamped with the sender's logged-in uid. Pushed frames are kept in
+// the battlefield. A robot match has no relay; its saved frames (221) are kept instead.
+//
+// Everything runs on the server's network thread, except the hooks, which a test calls from its
+// own; one lock guards the matches.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protocol/battle/battlefield.h"
+#include "protocol/battle/rep.h"
+
+namespace server {
+
+class TestGameServer;
+
+class PvpMatches {
+public:
+    struct Options {
+        // The map of every match: the sample PvP map.
+        std::string mapId = "map3001.Text";
+        // How long a match waits for both players' readiness before its battlefield goes out anyway.
+        std::chrono::milliseconds readyWait{10000};
+        // The length of one net frame of the relay.
+        std::chrono::milliseconds tick{200};
+        // A lone player is matched against a robot at once.
+        bool robot = false;
+    };
+    // The scripted peer's actions by net frame, each as it will stand in the relayed frame (its
+    // own index and uid).
+    using Script = std::map<int64_t, std::vector<SprotoType::rep::PvpOneInput>>;
+
+    explicit PvpMatches(TestGameServer& server) : m_server(server) {}
+    PvpMatches(const PvpMatches&) = delete;
+    PvpMatches& operator=(const PvpMatches&) = delete;
+
+    // Sets the handlers of 200, 202, 203, 205, 207, 209 and 221 on the server.
+    void Install();
+    // After every LoadPlayer reply: a player of a running match gets its battlefield (206) again.
+    void OnLoaded(const std::string& sid);
+
+    // ---- hooks ----
+    void SetOptions(const Options& options);
+    // A match of the player `uid` (its entry from its stored record, ready) against a scripted
+    // peer `peer` (sending nothing itself), its relay adding the script's actions to their net
+    // frames. With `startFrame` 1 or less the battlefield is pushed at once and the relay starts
+    // with the player's load report; above 1 the match already runs at that net frame (the
+    // script's frames up to it kept as relayed) and the player joins when it loads again. The
+    // battlefield id, or empty when the player has no stored record.
+    std::string SetPvpScript(int64_t uid, const SprotoType::pvp::PvpUserInfo& peer, const Script& frames,
+                             int64_t startFrame);
+    // Holds the match's relay (no frame goes out, none is counted) until released.
+    void HoldRelay(const std::string& bfId, bool hold);
+    // A copy of the match's battlefield as kept (its frames so far); none for an unknown id.
+    std::optional<SprotoType::pvp::BattleField> PvpMatch(const std::string& bfId) const;
+    // The last net frame the match relayed (0 before its first).
+    int64_t RelayedFrame(const std::string& bfId) const;
+
+private:
+    struct Match {
+        std::shared_ptr<SprotoType::pvp::BattleField> field;
+        // The human players (a robot or scripted peer is not one).
+        std::vector<int64_t> humans;
+        bool robot = false;
+        Script script;
+        bool pushed = false;    // 206 went out
+        bool relaying = false;  // 211 went out; ticks run unless a robot plays
+        bool held = false;
+        bool over = false;
+        std::vector<int64_t> loaded;
+        std::vector<int64_t> ended;
+        int64_t counter = 0;
+        int64_t nextFrame = 1;
+        std::vector<std::shared_ptr<SprotoType::rep::PvpOneInput>> pending;
+    };
+    using MatchPtr = std::shared_ptr<Match>;
+
+    // The player's entry from its stored record; none without one.
+    std::shared_ptr<SprotoType::pvp::PvpUserInfo> EntryOf(int64_t uid);
+    MatchPtr MatchOfLocked(int64_t uid) const;
+    MatchPtr NewMatchLocked(int64_t firstUid, std::shared_ptr<SprotoType::pvp::PvpUserInfo> first,
+                            std::shared_ptr<SprotoType::pvp::PvpUserInfo> second);
+    void PushToHumans(const Match& match, int tag, const sproto::SprotoTypeBase& record);
+    // Pushes the battlefield (once).
+    void PushField(const MatchPtr& match);
+    // The relay starts; with `announce` the start push (211) goes to the players.
+    void StartRelay(const MatchPtr& match, bool announce);
+    void Tick(const MatchPtr& match);
+    void ScheduleTick(const MatchPtr& match);
+
+    TestGameServer& m_server;
+    mutable std::mutex m_mutex;
+    Options m_options;
+    std::vector<int64_t> m_queue;
+    std::map<std::string, MatchPtr> m_matches;  // by bf_id
+    int64_t m_matchCounter = 0;
+    int64_t m_seedCounter = 0;
+};
+
+}  // namespace server

@@ -1,0 +1,145 @@
+// Two client programs play one PvP match against the local test server in this process: both boot
+// as new players of the sample set, ask for a match, ready their line-ups, load, play their own
+// sides with the automatic player on the server's relayed frames and end at the Quit one of them
+// records. Both print the same result and the same final state of both sides, which is also what a
+// replay of the battlefield the server kept gives. It runs in real time (15 logic frames a second).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameData.h"
+#include "battle/convert/BattleConvert.h"
+#include "battle/run/BattleRun.h"
+#include "battle/sim/map/MapInfo.h"
+#include "battle/sim/map/MapInfoLoad.h"
+#include "config/Config.h"
+#include "engine/Files.h"
+#include "protocol/battle/battlefield.h"
+#include "protocol/battle/pvp_match.h"
+#include "server/PlayerTemplate.h"
+#include "server/TestGameServer.h"
+#include "server/TestWebServer.h"
+#include "support/ChildProcess.h"
+#include "support/TempFolder.h"
+#include "tests/app/StartupServers.h"
+
+namespace {
+
+// The lines of `out` that start with `prefix`, the prefix cut off.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+std::string Hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+TEST(PvpClients, TwoClientsMatchPlayOnRelayedFramesAndEndAtTheRelayedQuitWithTheSameState) {
+    testsupport::TempFolder package;
+    std::filesystem::copy(SAMPLE_DATA_DIR, package.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    auto web = apptest::StartWebServer(SAMPLE_DATA_DIR);
+    ASSERT_TRUE(apptest::WriteLocalServerConf(package.File("server_conf.json"), web.get()));
+    server::TestGameServer::Options options;
+    const char* root = std::getenv("CLIENT_SOURCE_DIR");
+    auto sample = server::LoadPlayerTemplate(std::string(root ? root : ".") + "/data/sample/player/sample.json");
+    ASSERT_TRUE(sample.Ok()) << sample.Error();
+    options.newPlayer = std::move(sample).Value();
+    server::TestGameServer game(options);
+    ASSERT_TRUE(game.Start()) << game.error();
+
+    auto run = [&](bool quits) {
+        std::vector<std::string> args{"--channel",
+                                      "1",
+                                      "--enter",
+                                      "--language",
+                                      "en",
+                                      "--server",
+                                      "127.0.0.1:" + std::to_string(game.port()),
+                                      "--boot",
+                                      "--pvp",
+                                      "--timeout",
+                                      "150",
+                                      "--data",
+                                      package.Path()};
+        if (quits) {
+            args.push_back("--pvp-quit-at");
+            args.push_back("450");
+        }
+        testsupport::ProgramLimits limits;
+        limits.hangSeconds = 300;
+        return testsupport::RunProgram(CLIENT_BIN, args, limits);
+    };
+    testsupport::ProgramRun first, second;
+    std::thread a([&] { first = run(false); });
+    std::thread b([&] { second = run(true); });
+    a.join();
+    b.join();
+    ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+
+    const std::vector<std::string> result = LinesOf(first.out, "client: pvp result ");
+    ASSERT_EQ(result.size(), 1u) << first.out;
+    EXPECT_EQ(LinesOf(second.out, "client: pvp result "), result);
+    EXPECT_NE(result[0].find("_uid:"), std::string::npos) << "both sides' texts: " << result[0];
+    const std::vector<std::string> hashes = LinesOf(first.out, "client: pvp uid ");
+    ASSERT_EQ(hashes.size(), 2u) << first.out;
+    EXPECT_EQ(LinesOf(second.out, "client: pvp uid "), hashes);
+
+    // The server's battlefield replayed: the same ends.
+    const auto answers = game.Answers();
+    std::string bfId;
+    for (const auto& answer : answers)
+        if (answer.tag == SprotoType::PvpBattleStartNotify::Tag) {
+            const size_t at = answer.text.find("bf_id:");
+            if (at != std::string::npos) bfId = answer.text.substr(at + 6, answer.text.find(';', at) - at - 6);
+        }
+    ASSERT_FALSE(bfId.empty());
+    std::optional<SprotoType::pvp::BattleField> kept = game.Pvp().PvpMatch(bfId);
+    ASSERT_TRUE(kept);
+    base::Result<GameData> data = LoadGameData(package.Path());
+    ASSERT_TRUE(data) << data.Error();
+    const table::Config* config = data->Config.get();
+    BattleConvert::PvpSetups sides = BattleConvert::ConverToBattleInfo(*kept, 0, *config);
+    ASSERT_TRUE(sides);
+    sides.self->IsReplay = true;
+    sides.opponent->IsReplay = true;
+    auto bytes = engine::Files::ReadBytes(package.File(kept->map_id()), MapInfoLoad::MaxMapFileBytes);
+    ASSERT_TRUE(bytes) << bytes.Error();
+    MapInfoLoad load(*config);
+    std::shared_ptr<const MapInfo> selfMap = load.LoadMapFile(*bytes, sides.self->Side);
+    std::shared_ptr<const MapInfo> otherMap = load.LoadMapFile(*bytes, sides.opponent->Side);
+    std::shared_ptr<BattleInfo> self(std::move(sides.self)), opponent(std::move(sides.opponent));
+    auto made = BattleRun::MakePair(*config, {self, selfMap, {}}, {opponent, otherMap, {}});
+    ASSERT_TRUE(made) << made.Error();
+    std::unique_ptr<BattleRun> replay = std::move(made).Value();
+    replay->RunToEnd(20000);
+    ASSERT_TRUE(replay->IsOver());
+    EXPECT_EQ(replay->Result(0), result[0]);
+    std::vector<std::string> replayed;
+    for (size_t i = 0; i < 2; ++i) {
+        const Battle& side = replay->Side(i);
+        replayed.push_back(std::to_string(side.BattleInfo->Playerinfo.uid) + " hash " + Hex(side.StateHash()) +
+                           " frame " + std::to_string(side.Frame()));
+    }
+    std::sort(replayed.begin(), replayed.end());
+    EXPECT_EQ(replayed, hashes);
+}
+
+}  // namespace
