@@ -1,5 +1,6 @@
 #include "battle/view/BattleAssets.h"
 
+#include <memory>
 #include <utility>
 
 #include "battle/view/render/RtsCamera.h"
@@ -10,8 +11,10 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Hierarchy.h"
+#include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
+#include "engine/RenderData.h"
 #include "engine/Transform.h"
 
 using engine::NewChild;
@@ -21,7 +24,13 @@ namespace {
 
 void BuildBattleRoot(engine::GameObject& root) {
     BuildBattleCamera(*NewChild(root, "Camera"));
-    NewChild(root, "ShadowProjector")->AddComponent<ShadowProjector>();
+    engine::GameObject* shadow = NewChild(root, "ShadowProjector");
+    // The projector lays the light camera's texture over the map with the shadow material.
+    auto* projector = shadow->AddComponent<engine::Projector>();
+    projector->material = std::make_shared<engine::Material>();
+    projector->material->name = "ShadowProjector";
+    projector->material->shader = "TD/ShadowProjector";
+    shadow->AddComponent<ShadowProjector>();
     NewChild(root, "ShadowReceiver");
 }
 

@@ -8,6 +8,7 @@
 #include "battle/view/hud/BattlePvpPlayer.h"
 #include "battle/view/hud/PropBattle.h"
 #include "battle/view/input/BattleDrag.h"
+#include "battle/view/render/FlyObj.h"
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -83,6 +84,18 @@ void BuildCounters(engine::UINode page, bool life) {
 
 namespace {
 
+// The prop flight's template: its two ends, the icon, the flight's animation; the copy moves as a
+// whole.
+void FlyModel(engine::UINode page) {
+    engine::UINode model = page.Child("FlyObjModel").Active(false);
+    auto* fly = model.Add<FlyObj>();
+    fly->PosFrom = model.Child("PosFrom").Pos(-400, 0).transform();
+    fly->PosTo = model.Child("PosTo").Pos(400, 0).transform();
+    fly->Image_Icon = model.Image("Icon").Get<engine::Image>();
+    fly->SelfAnimation = model.Add<engine::Animation>();
+    fly->CloneObj = model.gameObject();
+}
+
 void AutoPlay(engine::UINode page) {
     page.Button("Button_RobbitON", "btn_robot_on").Active(false);
     page.Button("Button_RobbitOFF", "btn_robot_off");
@@ -113,7 +126,7 @@ void BuildPages(engine::UINode& root) {
     pvp.Button("CheckOpponentButton", "btn_check_opponent");
     Items(pvp, "PropBattle");
     pvp.Text("SpawnMonsterTime");
-    pvp.Child("FlyObjModel").Active(false);
+    FlyModel(pvp);
     engine::UINode corner = pvp.Child("BottomLeft");
     corner.Toggle("ButtonEmoji");
     engine::UINode list = corner.Child("EmojiList").Active(false);
@@ -151,7 +164,7 @@ void BuildPages(engine::UINode& root) {
     Items(replayPvp, "OpponentPropBattle");
     replayPvp.Text("ReplayTimeText");
     replayPvp.Text("SpawnMonsterTime");
-    replayPvp.Child("FlyObjModel").Active(false);
+    FlyModel(replayPvp);
     replayPvp.Button("ReportButton", "btn_report");
     replayPvp.Button("OpponentReportButton", "btn_report");
 }
