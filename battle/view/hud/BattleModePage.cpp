@@ -263,6 +263,7 @@ void BattlePvp::Init(BattleController& screen) {
         hub->PropBattle = PropBattle.get();
         hub->BattleWaveInfo = BattleWaveInfo.get();
     }
+    if (BattleTipsMeInPvp && battle) BattleTipsMeInPvp->Init(*battle);
     if (PvpSystem::Instance) PvpSystem::Instance->OnEmojiNotify = [this](int32_t index) { OnEmojiNotify(index); };
     Show(PauseTips.get(), false);
 }
@@ -426,6 +427,8 @@ void BattleReplayPvp::Init(BattleController& screen) {
         hub->OpponentBattlePvpPlayer = OpponentBattlePvpPlayer.get();
         hub->BattleWaveInfo = BattleWaveInfo.get();
     }
+    if (BattleTipsMeInPvp && battle) BattleTipsMeInPvp->Init(*battle);
+    if (OpponentBattleTipsMeInPvp && opponentBattle) OpponentBattleTipsMeInPvp->Init(*opponentBattle);
 }
 
 void BattleReplayPvp::Update() {

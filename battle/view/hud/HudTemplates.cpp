@@ -7,8 +7,10 @@
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
 #include "battle/view/hud/PropBattle.h"
+#include "battle/view/hud/TalkBubbles.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/render/FlyObj.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -96,6 +98,17 @@ void FlyModel(engine::UINode page) {
     fly->CloneObj = model.gameObject();
 }
 
+// A side's player badge over its hero, hidden until the page starts it.
+void Badge(engine::UINode page, const char* name) {
+    engine::UINode badge = page.Child(name).Active(false);
+    badge.Add<UIFollowTarget>();
+    badge.Image("IconFrame");
+    badge.Image("Icon");
+    badge.Text("Name");
+    badge.Child("TipsNode");
+    badge.Add<BattleTipsMeInPvp>();
+}
+
 void AutoPlay(engine::UINode page) {
     page.Button("Button_RobbitON", "btn_robot_on").Active(false);
     page.Button("Button_RobbitOFF", "btn_robot_off");
@@ -127,6 +140,7 @@ void BuildPages(engine::UINode& root) {
     Items(pvp, "PropBattle");
     pvp.Text("SpawnMonsterTime");
     FlyModel(pvp);
+    Badge(pvp, "BattleTipsMeInPvp");
     engine::UINode corner = pvp.Child("BottomLeft");
     corner.Toggle("ButtonEmoji");
     engine::UINode list = corner.Child("EmojiList").Active(false);
@@ -165,6 +179,8 @@ void BuildPages(engine::UINode& root) {
     replayPvp.Text("ReplayTimeText");
     replayPvp.Text("SpawnMonsterTime");
     FlyModel(replayPvp);
+    Badge(replayPvp, "BattleTipsMeInPvp");
+    Badge(replayPvp, "OpponentBattleTipsMeInPvp");
     replayPvp.Button("ReportButton", "btn_report");
     replayPvp.Button("OpponentReportButton", "btn_report");
 }

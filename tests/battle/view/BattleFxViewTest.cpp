@@ -20,6 +20,7 @@
 #include "engine/Animator.h"
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
+#include "engine/Camera.h"
 #include "engine/EngineFixture.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -161,6 +162,22 @@ TEST_F(BattleFxViewTest, TheCriticalTipShowsTheDamageAndAnItemTipTheItem) {
     EXPECT_EQ(text->text(), "1234");
     fx.ShowItemTip("TipsAddItem", 200002, 5, FixVector3());
     EXPECT_EQ(ui->spawnedCount(), 1) << "no template, no tip";
+}
+
+TEST_F(BattleFxViewTest, ABattlePointComesToTheUiLayerAtTheSameScreenPointAndDepth) {
+    auto* game = engine::GameObject::Create("GameCamera")->AddComponent<engine::Camera>();
+    game->transform()->SetPosition(engine::Vector3{0, 10, -10});
+    auto* ui = engine::GameObject::Create("UICamera")->AddComponent<engine::Camera>();
+    ui->orthographic = true;
+    ui->transform()->SetPosition(engine::Vector3{100, 0, 0});
+    const engine::Vector3 point{1, 10, 5};
+    const engine::Vector3 screen = game->WorldToScreenPoint(point);
+    const engine::Vector3 placed = BattleFxView::GamePosition2UIPosition(game, ui, point);
+    const engine::Vector3 back = ui->WorldToScreenPoint(placed);
+    EXPECT_NEAR(back.x, screen.x, 1e-2f);
+    EXPECT_NEAR(back.y, screen.y, 1e-2f);
+    EXPECT_NEAR(back.z, screen.z, 1e-3f);
+    EXPECT_EQ(BattleFxView::GamePosition2UIPosition(nullptr, ui, point), point) << "without a camera, as it is";
 }
 
 TEST_F(BattleFxViewTest, TheLevelUpEffectIsGoupAtThePoint) {
