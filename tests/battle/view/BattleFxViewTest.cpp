@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/units/Hero.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/BattleStepper.h"
 #include "battle/view/hud/TalkBubbles.h"
 #include "battle/view/render/BattleFxView.h"
+#include "battle/view/render/FacePath.h"
+#include "battle/view/render/UnitViewComponent.h"
 #include "battle/view/render/XShake.h"
 #include "core/AudioManager.h"
 #include "core/SaveManager.h"
@@ -270,6 +273,31 @@ TEST(BattleFxOnScreen, TheLoadingInstallsTheFxAndItsTalkTipsTimeAndStepperReachT
     // The tech choice is the dungeon page's; a page without one ignores it.
     fx->HideTechChoice();
 
+    // The hero's view (a model of its own here): effects under it, its place between frames, and
+    // hidden once when asked at the start.
+    engine::GameObject* model = engine::GameObject::Create("HeroModel");
+    auto* view = model->AddComponent<UnitViewComponent>();
+    UnitView* before = own.Hero->View;
+    own.Hero->View = view;
+    engine::SpawnPool* effects = engine::PoolManager::Create("Effect");
+    engine::GameObject* aura = engine::GameObject::Create("odinfx3");
+    aura->SetActive(false);
+    effects->CreatePrefabPool(std::make_unique<engine::PrefabPool>(aura));
+    EffectObject* onHero = fx->SpawnEffectOnUnit("Effect", "odinfx3", *own.Hero, 1.5f);
+    ASSERT_NE(onHero, nullptr);
+    ASSERT_EQ(model->transform()->childCount(), 1);
+    EXPECT_EQ(model->transform()->GetChild(0)->localPosition(), (engine::Vector3{0, 1.5f, 0}));
+    fx->DespawnEffectObject("Effect", onHero);
+    EXPECT_EQ(model->transform()->childCount(), 0) << "given back out from under the hero";
+    fx->HideHeroView();
+    fx->SetUnitViewPosition(*own.Hero, 1, 2, 3);
+    EXPECT_EQ(model->transform()->localPosition(), (engine::Vector3{1, 2, 3}));
+    EXPECT_FALSE(model->activeSelf());
+    model->SetActive(true);
+    fx->SetUnitViewPosition(*own.Hero, 1, 2, 4);
+    EXPECT_TRUE(model->activeSelf()) << "hidden once only";
+    own.Hero->View = before;
+
     auto* stepper = kit.Scene().RootGo->GetComponent<BattleStepper>();
     ASSERT_NE(stepper, nullptr);
     fx->DisableStepper();
@@ -277,6 +305,21 @@ TEST(BattleFxOnScreen, TheLoadingInstallsTheFxAndItsTalkTipsTimeAndStepperReachT
     const int32_t frame = own.Frame();
     kit.panels.Step(10);
     EXPECT_EQ(own.Frame(), frame) << "no further frames";
+}
+
+TEST(BattleFxOnScreen, ADecorationOnARoadCellFacesTheCellBeforeIt) {
+    BattleScreenKit kit;
+    ASSERT_TRUE(kit.Load(kit.Setup("campaign-1011")));
+    const IBattleMap& map = *kit.Own().Map;
+    ASSERT_GE(map.ValidEndIndex(), 2);
+    const BattleGrid on = map.Path()[2];
+    const BattleGrid before = map.Path()[1];
+    engine::GameObject* deco = engine::GameObject::Create("Flower");
+    deco->SetActive(false);
+    deco->transform()->SetPosition(engine::Vector3{static_cast<float>(on.x), 0, static_cast<float>(on.y)});
+    auto* face = deco->AddComponent<FacePath>();
+    deco->SetActive(true);
+    EXPECT_EQ(face->GetPathPos(), (engine::Vector2{static_cast<float>(before.x), static_cast<float>(before.y)}));
 }
 
 }  // namespace
