@@ -230,6 +230,23 @@ TEST_F(ShakeTest, AReRequestedShakeKeepsItsFirstOriginAndTheEndPutsTheCameraBack
     EXPECT_EQ(camera->GetComponent<XShake>(), nullptr) << "the shake is gone";
 }
 
+TEST_F(ShakeTest, AReRequestTakesTheNewValuesAndRestartsItsTime) {
+    fx.Shake(1.0f, 2.0f, 0.05f, 1.15f);
+    Tick(0.05);
+    Tick(0.05);
+    fx.Shake(0.5f, 1.0f, 0.1f, 1.0f);
+    auto* shake = camera->GetComponent<XShake>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_FLOAT_EQ(shake->TimeLength, 0.5f);
+    EXPECT_FLOAT_EQ(shake->Frequency, 0.1f) << "the swing length starts again from the request";
+    for (int i = 0; i < 9; ++i) Tick(0.05);
+    EXPECT_NE(camera->GetComponent<XShake>(), nullptr) << "0.45 s into the new 0.5 s";
+    Tick(0.05);
+    Tick(0.05);
+    EXPECT_EQ(camera->GetComponent<XShake>(), nullptr);
+    EXPECT_EQ(camera->transform()->position(), (engine::Vector3{1, 10, 2}));
+}
+
 TEST_F(ShakeTest, StopPutsTheCameraBackAtOnce) {
     fx.Shake(1.5f, 2.0f, 0.05f, 1.15f);
     Tick(0.05);

@@ -247,4 +247,33 @@ TEST_F(ViewEffectTest, AnObjectTakenDownLeavesAegisdieWhereItWas) {
     engine::PoolManager::DestroyAll();
 }
 
+TEST_F(ViewEffectTest, AnEffectWithADeathClipLeavesItsUnitAndGoesBack20sLaterOneWithoutStays) {
+    engine::SpawnPool* effects = engine::PoolManager::Create("Effect");
+    for (const char* name : {"burn", "mark"}) {
+        engine::GameObject* prefab = engine::GameObject::Create(name);
+        auto* anim = prefab->AddComponent<engine::Animation>();
+        if (std::string(name) == "burn") {
+            engine::AnimationClip death;
+            death.name = "death";
+            anim->AddClip(death);
+        }
+        prefab->AddComponent<DespawnEffect>();
+        prefab->SetActive(false);
+        effects->CreatePrefabPool(std::make_unique<engine::PrefabPool>(prefab));
+    }
+    engine::GameObject* unit = engine::GameObject::Create("Unit");
+    engine::Transform* burn = effects->Spawn("burn", unit->transform());
+    engine::Transform* mark = effects->Spawn("mark", unit->transform());
+    burn->gameObject()->GetComponent<DespawnEffect>()->Run();
+    mark->gameObject()->GetComponent<DespawnEffect>()->Run();
+    EXPECT_EQ(mark->parent(), unit->transform()) << "no death clip: it stays attached";
+    EXPECT_EQ(burn->parent(), effects->group());
+    EXPECT_TRUE(burn->gameObject()->GetComponent<engine::Animation>()->IsPlaying("death"));
+    for (int i = 0; i < 195; ++i) Tick(0.1);
+    EXPECT_TRUE(effects->IsSpawned(burn));
+    for (int i = 0; i < 10; ++i) Tick(0.1);
+    EXPECT_FALSE(effects->IsSpawned(burn)) << "20 s on";
+    engine::PoolManager::DestroyAll();
+}
+
 }  // namespace
