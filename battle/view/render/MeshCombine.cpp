@@ -89,5 +89,10 @@ void MeshCombine::Start() {
         renderer->castShadows = false;
         renderer->receiveShadows = true;
     }
-    for (engine::GameObject* go : taken) engine::Object::Destroy(go);
+    // The pieces' objects stay: the battle keeps some of them (a cell's brush pieces) and may still
+    // hide them; only what drew them goes.
+    for (engine::GameObject* go : taken) {
+        engine::Object::Destroy(go->GetComponent<engine::MeshRenderer>());
+        engine::Object::Destroy(go->GetComponent<engine::MeshFilter>());
+    }
 }

@@ -2,8 +2,9 @@
 // Merges the static meshes below its object into one mesh per material name when it starts, so the
 // map draws with fewer calls: a mesh that moves (an animator or animation player on itself, a
 // parent or a child), one marked `SkipCombine` the same way, or one whose renderer is off or has
-// no material stays as it is. The merged meshes sit under "Combine" and throw no shadows. The
-// loading adds it to "Map" unless doors can be placed on the map (the hero-born limit moves pieces).
+// no material stays as it is. The merged meshes sit under "Combine" and throw no shadows; a merged
+// piece keeps its object (the battle may hold it) without its mesh and renderer. The loading adds
+// it to "Map" unless doors can be placed on the map (the hero-born limit moves pieces).
 #include <cstdint>
 
 #include "engine/Component.h"

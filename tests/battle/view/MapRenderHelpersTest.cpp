@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "base/XRect.h"
 #include "battle/sim/quadtree/QuadTree.h"
+#include "battle/view/render/MapSceneObject.h"
 #include "battle/view/render/MeshCombine.h"
 #include "battle/view/render/QuadTreeDebug.h"
 #include "battle/view/render/ShadowProjector.h"
@@ -114,7 +115,9 @@ TEST_F(MapHelpersTest, MeshesMergeByMaterialNameAndMovingOrMarkedOnesStay) {
     stone->name = "stone";
     engine::GameObject* map = engine::GameObject::Create("Map");
     map->SetActive(false);
-    Piece(map, "a", grass, {0, 0, 0});
+    engine::MeshRenderer* a = Piece(map, "a", grass, {0, 0, 0});
+    // The battle's reference to the piece (a cell's brush object).
+    auto pieceView = std::make_unique<engine::Ref<MapSceneObject>>(MapSceneObject::Of(a->gameObject()));
     Piece(map, "b", grassToo, {5, 0, 0});
     Piece(map, "c", stone, {0, 0, 5});
     engine::GameObject* mill = Child(map, "mill");
@@ -141,7 +144,12 @@ TEST_F(MapHelpersTest, MeshesMergeByMaterialNameAndMovingOrMarkedOnesStay) {
     EXPECT_EQ(mesh.vertices[4], (engine::Vector3{6, 0, 0})) << "in world space";
     EXPECT_EQ(mesh.triangles, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(combine->GetChild(1)->gameObject()->name(), "stone");
-    EXPECT_EQ(map->transform()->Find("a"), nullptr) << "merged pieces are gone";
+    // A merged piece's object stays (the battle may still hide it), without what drew it.
+    ASSERT_NE(map->transform()->Find("a"), nullptr);
+    EXPECT_EQ(map->transform()->Find("a")->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr);
+    EXPECT_EQ(map->transform()->Find("a")->gameObject()->GetComponent<engine::MeshFilter>(), nullptr);
+    EXPECT_NE(pieceView->Get(), nullptr);
+    pieceView->Get()->SetActive(false);
     EXPECT_NE(map->transform()->Find("mill/wing"), nullptr);
     EXPECT_NE(map->transform()->Find("chest"), nullptr);
     (void)wing;
