@@ -83,6 +83,7 @@ int32_t Camera::pixelWidth() const { return static_cast<int32_t>(pixelRect().wid
 int32_t Camera::pixelHeight() const { return static_cast<int32_t>(pixelRect().height); }
 
 float Camera::aspect() const {
+    if (m_aspect > 0) return m_aspect;
     const Rect r = pixelRect();
     return r.height > 0 ? r.width / r.height : 1.0f;
 }

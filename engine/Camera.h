@@ -3,6 +3,9 @@
 // orthographic, over a part of the screen (its normalised viewport rectangle). Screen points are
 // pixels from the bottom-left corner; their z is the distance along the camera's view axis.
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
@@ -11,6 +14,8 @@
 #include "engine/Vector3.h"
 
 namespace engine {
+
+class RenderTexture;
 
 struct Ray {
     Vector3 origin;
@@ -56,10 +61,25 @@ public:
     // Every active, enabled camera, in order of depth (creation order between equals).
     static std::vector<Camera*> allCameras();
 
+    // Off-screen drawing: the texture drawn into (none: the screen), the shader every object is
+    // drawn with (picked per object by the tag; "" none) and the depth texture switch.
+    std::shared_ptr<RenderTexture> targetTexture;
+    std::string replacementShader;
+    std::string replacementTag;
+    void SetReplacementShader(std::string shader, std::string tag) {
+        replacementShader = std::move(shader);
+        replacementTag = std::move(tag);
+    }
+    enum class DepthTextureMode : int32_t { None = 0, Depth = 1 };
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
     Rect pixelRect() const;
     int32_t pixelWidth() const;
     int32_t pixelHeight() const;
+    // Width over height of the viewport, unless set.
     float aspect() const;
+    void SetAspect(float value) { m_aspect = value; }
+    void ResetAspect() { m_aspect = 0; }
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
@@ -74,6 +94,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    float m_aspect = 0;
 };
 
 }  // namespace engine

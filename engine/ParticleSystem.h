@@ -44,4 +44,12 @@ private:
     int32_t m_plays = 0;
 };
 
+// How a particle system's particles are drawn: stretched along their motion by lengthScale.
+class ParticleSystemRenderer : public MonoBehaviour {
+public:
+    ParticleSystemRenderer() = default;
+    ParticleSystemRenderer(const ParticleSystemRenderer&) = default;
+    float lengthScale = 1;
+};
+
 }  // namespace engine

@@ -27,6 +27,9 @@ public:
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::string sortingLayerName = "Default";
     int32_t sortingOrder = 0;
+    // Whether it throws shadows and takes them (the real-time shadows read them).
+    bool castShadows = true;
+    bool receiveShadows = true;
 
     // The first material, nullptr without one.
     std::shared_ptr<Material> sharedMaterial() const {

@@ -1,6 +1,7 @@
 #include "battle/view/BattleAssets.h"
 
 #include <string>
+#include <memory>
 #include <utility>
 
 #include "battle/view/hud/BloodBarView.h"
@@ -14,8 +15,10 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Hierarchy.h"
+#include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
+#include "engine/RenderData.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
@@ -27,7 +30,13 @@ namespace {
 
 void BuildBattleRoot(engine::GameObject& root) {
     BuildBattleCamera(*NewChild(root, "Camera"));
-    NewChild(root, "ShadowProjector")->AddComponent<ShadowProjector>();
+    engine::GameObject* shadow = NewChild(root, "ShadowProjector");
+    // The projector lays the light camera's texture over the map with the shadow material.
+    auto* projector = shadow->AddComponent<engine::Projector>();
+    projector->material = std::make_shared<engine::Material>();
+    projector->material->name = "ShadowProjector";
+    projector->material->shader = "TD/ShadowProjector";
+    shadow->AddComponent<ShadowProjector>();
     NewChild(root, "ShadowReceiver");
 }
 

@@ -461,7 +461,9 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("BattleCommonUI").Add<::BattleCommonUI>();
     root.Child("TipsAddGoldPositionInPve");
     root.Child("TipsAddGoldPositionInReplay");
-    root.Child("BattleTipsEnemyCome").Add<::BattleTipsEnemyCome>();
+    engine::UINode enemyCome = root.Child("BattleTipsEnemyCome");
+    enemyCome.Child("MpPositionGo");
+    enemyCome.Add<::BattleTipsEnemyCome>();
     root.Child("TopRight").Button("ButtonSet", "btn_option").Size(80, 80);
     // The cancel regions: their image is the region; hidden until a drag shows them.
     for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {
@@ -486,7 +488,14 @@ void BattleController::Build(engine::UINode& root) {
     engine::UINode pause = root.Child("BattlePause");
     battlehud::BuildPause(pause);
     root.Child("BattleInfoPage").Active(false).Add<BattleInfoPage>();
-    root.Child("HeroTalk").Add<::HeroTalk>();
+    engine::UINode talk = root.Child("HeroTalk");
+    talk.Add<UIFollowTarget>();
+    talk.Text("Content");
+    talk.Add<::HeroTalk>();
+    engine::UINode message = root.Child("BgTalk").Active(false);
+    message.Text("InfoText");
+    message.Button("CloseButton");
+    message.Add<BgTalk>();
     root.Child("VideoReport").Add<::VideoReport>();
     engine::UINode tip = root.Child("PokedexTips").Child("TipModel").Active(false);
     tip.Add<PokedexTipInBattle>();

@@ -15,6 +15,7 @@
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
+#include "battle/view/render/BattleFxView.h"
 #include "battle/view/render/MapView.h"
 #include "battle/view/render/MeshCombine.h"
 #include "battle/view/render/RtsCamera.h"
@@ -336,6 +337,8 @@ bool BattleLoadController::MakeSides() {
     if (scene->OwnMap->IsReplaceHero(*m_config)) battleInfo->UseDefenseAI = true;
     BattleSystems systems;
     systems.Views.LogFile = BattleLogFiles::Maker();
+    // The battle's sights and sounds, shared by both sides of a match.
+    systems.Views.Fx = std::make_shared<BattleFxView>();
     // The tutorial's hooks in played battles; a replay keeps the silent slot, since its log holds
     // none of their direct changes.
     if (!battleInfo->IsReplay) systems.Views.BattleGuide = &BattleGuide::Make;

@@ -23,6 +23,7 @@
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/InputState.h"
+#include "battle/view/render/FlyObj.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "config/Config.h"
@@ -75,6 +76,7 @@ void BattleModePage::StartFlight(engine::GameObject* model, int32_t flyKind, int
     if (copy) {
         copy->transform()->SetLocalPosition(model->transform()->localPosition());
         copy->transform()->SetLocalScale(model->transform()->localScale());
+        if (auto* fly = copy->GetComponent<FlyObj>()) fly->Init(static_cast<EnumFlyType>(flyKind), itemId, battle);
     }
 }
 
@@ -261,6 +263,7 @@ void BattlePvp::Init(BattleController& screen) {
         hub->PropBattle = PropBattle.get();
         hub->BattleWaveInfo = BattleWaveInfo.get();
     }
+    if (BattleTipsMeInPvp && battle) BattleTipsMeInPvp->Init(*battle);
     if (PvpSystem::Instance) PvpSystem::Instance->OnEmojiNotify = [this](int32_t index) { OnEmojiNotify(index); };
     Show(PauseTips.get(), false);
 }
@@ -424,6 +427,8 @@ void BattleReplayPvp::Init(BattleController& screen) {
         hub->OpponentBattlePvpPlayer = OpponentBattlePvpPlayer.get();
         hub->BattleWaveInfo = BattleWaveInfo.get();
     }
+    if (BattleTipsMeInPvp && battle) BattleTipsMeInPvp->Init(*battle);
+    if (OpponentBattleTipsMeInPvp && opponentBattle) OpponentBattleTipsMeInPvp->Init(*opponentBattle);
 }
 
 void BattleReplayPvp::Update() {

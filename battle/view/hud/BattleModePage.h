@@ -10,6 +10,7 @@
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
 #include "battle/view/hud/PropBattle.h"
+#include "battle/view/hud/TalkBubbles.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Slot.h"
@@ -102,6 +103,7 @@ public:
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
     engine::Slot<engine::Text> SpawnMonsterTime{this, "SpawnMonsterTime", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FlyObjModel{this, "FlyObjModel", engine::SlotKind::Optional};
+    engine::Slot<::BattleTipsMeInPvp> BattleTipsMeInPvp{this, "BattleTipsMeInPvp", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Toggle> EmojiToggle{this, "BottomLeft/ButtonEmoji", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> EmojiList{this, "BottomLeft/EmojiList", engine::SlotKind::Optional};
@@ -176,6 +178,9 @@ public:
     engine::Slot<engine::Text> SpawnMonsterTime{this, "SpawnMonsterTime", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FlyObjModel{this, "FlyObjModel", engine::SlotKind::Optional};
+    engine::Slot<::BattleTipsMeInPvp> BattleTipsMeInPvp{this, "BattleTipsMeInPvp", engine::SlotKind::Optional};
+    engine::Slot<::BattleTipsMeInPvp> OpponentBattleTipsMeInPvp{this, "OpponentBattleTipsMeInPvp",
+                                                                engine::SlotKind::Optional};
     engine::Slot<engine::Button> ReportButton{this, "ReportButton", engine::SlotKind::Optional};
     engine::Slot<engine::Button> OpponentReportButton{this, "OpponentReportButton", engine::SlotKind::Optional};
     Battle* opponentBattle = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 // Parts of the battle screen that so far have only the calls its opening and handlers make: the
-// enemies-coming tip, the hero's talk bubble, the unit info page and the replay card. Each grows
+// enemies-coming tip, the unit info page and the replay card (the hero's bubble: TalkBubbles.h). Each grows
 // with its own feature.
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "battle/view/hud/TalkBubbles.h"
 #include "engine/Component.h"
+#include "engine/Slot.h"
 
 class BattleController;
 class BattleInfo;
@@ -16,14 +18,8 @@ public:
     BattleTipsEnemyCome() = default;
     BattleTipsEnemyCome(const BattleTipsEnemyCome&) = default;
     void Init(BattleController& /*screen*/) {}
-};
-
-class HeroTalk : public engine::MonoBehaviour {
-public:
-    HeroTalk() = default;
-    HeroTalk(const HeroTalk&) = default;
-    void Init(BattleController& /*screen*/) {}
-    void OnMovePointChanged(int32_t /*before*/, int32_t /*after*/) {}
+    // Where the card dungeon's move points start flying from.
+    engine::Slot<engine::GameObject> MpPositionGo{this, "MpPositionGo", engine::SlotKind::Optional};
 };
 
 class BattleInfoPage : public engine::MonoBehaviour {

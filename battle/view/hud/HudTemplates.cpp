@@ -7,7 +7,10 @@
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
 #include "battle/view/hud/PropBattle.h"
+#include "battle/view/hud/TalkBubbles.h"
 #include "battle/view/input/BattleDrag.h"
+#include "battle/view/render/FlyObj.h"
+#include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -83,6 +86,29 @@ void BuildCounters(engine::UINode page, bool life) {
 
 namespace {
 
+// The prop flight's template: its two ends, the icon, the flight's animation; the copy moves as a
+// whole.
+void FlyModel(engine::UINode page) {
+    engine::UINode model = page.Child("FlyObjModel").Active(false);
+    auto* fly = model.Add<FlyObj>();
+    fly->PosFrom = model.Child("PosFrom").Pos(-400, 0).transform();
+    fly->PosTo = model.Child("PosTo").Pos(400, 0).transform();
+    fly->Image_Icon = model.Image("Icon").Get<engine::Image>();
+    fly->SelfAnimation = model.Add<engine::Animation>();
+    fly->CloneObj = model.gameObject();
+}
+
+// A side's player badge over its hero, hidden until the page starts it.
+void Badge(engine::UINode page, const char* name) {
+    engine::UINode badge = page.Child(name).Active(false);
+    badge.Add<UIFollowTarget>();
+    badge.Image("IconFrame");
+    badge.Image("Icon");
+    badge.Text("Name");
+    badge.Child("TipsNode");
+    badge.Add<BattleTipsMeInPvp>();
+}
+
 void AutoPlay(engine::UINode page) {
     page.Button("Button_RobbitON", "btn_robot_on").Active(false);
     page.Button("Button_RobbitOFF", "btn_robot_off");
@@ -113,7 +139,8 @@ void BuildPages(engine::UINode& root) {
     pvp.Button("CheckOpponentButton", "btn_check_opponent");
     Items(pvp, "PropBattle");
     pvp.Text("SpawnMonsterTime");
-    pvp.Child("FlyObjModel").Active(false);
+    FlyModel(pvp);
+    Badge(pvp, "BattleTipsMeInPvp");
     engine::UINode corner = pvp.Child("BottomLeft");
     corner.Toggle("ButtonEmoji");
     engine::UINode list = corner.Child("EmojiList").Active(false);
@@ -151,7 +178,9 @@ void BuildPages(engine::UINode& root) {
     Items(replayPvp, "OpponentPropBattle");
     replayPvp.Text("ReplayTimeText");
     replayPvp.Text("SpawnMonsterTime");
-    replayPvp.Child("FlyObjModel").Active(false);
+    FlyModel(replayPvp);
+    Badge(replayPvp, "BattleTipsMeInPvp");
+    Badge(replayPvp, "OpponentBattleTipsMeInPvp");
     replayPvp.Button("ReportButton", "btn_report");
     replayPvp.Button("OpponentReportButton", "btn_report");
 }

@@ -51,6 +51,13 @@ TEST_F(BloodBarViewTest, ABarHidesThreeSecondsAfterTheLastChangeUnlessAlwaysShow
         bar->UpdateBar(0, 100);
         EXPECT_FALSE(bar->gameObject()->activeSelf()) << "a life of 0 hides it at once";
     }
+    // Healed to full, the bar still shows for 3 s after that change.
+    bar->Init(false);
+    bar->UpdateBar(100, 100);
+    bar->Advance(2.9f);
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    bar->Advance(0.2f);
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
     bar->UpdateBar(5, 0);
     EXPECT_FLOAT_EQ(bar->Green()->fillAmount(), 0.0f) << "no maximum reads empty";
 }
