@@ -1,7 +1,7 @@
 #include "battle/view/BattleAssets.h"
 
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "battle/view/hud/BloodBarView.h"
