@@ -13,6 +13,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleUnitSkill.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
 #include "battle/view/render/MapView.h"
@@ -334,6 +335,8 @@ bool BattleLoadController::MakeSides() {
     if (scene->OwnMap->IsReplaceHero(*m_config)) battleInfo->UseDefenseAI = true;
     BattleSystems systems;
     systems.Views.LogFile = BattleLogFiles::Maker();
+    // The build cards a forbid-tower skill greys are the shown screen's.
+    systems.Views.Presentation = BattleUnitSkill::ScreenPresentation();
     // The tutorial's hooks in played battles; a replay keeps the silent slot, since its log holds
     // none of their direct changes.
     if (!battleInfo->IsReplay) systems.Views.BattleGuide = &BattleGuide::Make;
