@@ -437,10 +437,11 @@ void BattleInfoPage::ShowTower(Tower* tower) {
     if (places <= 99) SetText(m_place_limit_text, std::to_string(places));
 
     // The next description of an active skill is at the skill's own level, a passive one's at
-    // the tower's. Past the last cell the last one is reused; a missing next text is skipped.
+    // the tower's. Past the last cell the last one is reused, and a skill without a next text of
+    // its own shows none.
     auto nextText = [&](int32_t index, const std::string& text) {
-        const auto at = static_cast<size_t>(std::min<int32_t>(index, static_cast<int32_t>(m_next_skill.size()) - 1));
-        if (index >= 0 && at < m_next_skill.size() && m_next_skill[at]) m_next_skill[at]->SetText(text);
+        if (index >= 0 && static_cast<size_t>(index) < m_next_skill.size() && m_next_skill[static_cast<size_t>(index)])
+            m_next_skill[static_cast<size_t>(index)]->SetText(text);
     };
     int32_t index = 0;
     for (ActiveSkillBase* s : tower->ActiveSkills) {

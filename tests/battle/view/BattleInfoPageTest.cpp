@@ -284,6 +284,11 @@ TEST(BattleInfoPage, TheHeroShowsThreeSkillCellsAndADungeonLevelAgainstItsCap) {
         Hero& hero = *k.Own().Hero;
         // Four skills beside the normal attack, as the hero's features would unlock them.
         for (int32_t id : {100110, 100120, 100130, 100730}) hero.AddActiveSkill(id, hero.Prop->Level, false);
+        // The first of them still locked: its cell shows its lock marks.
+        ActiveSkillBase* locked = nullptr;
+        for (ActiveSkillBase* s : hero.ActiveSkills)
+            if (!locked && !s->IsNormalAttack()) locked = s;
+        locked->Islocked = true;
         int32_t shownSkills = 0;
         for (ActiveSkillBase* s : hero.ActiveSkills)
             if (!s->IsNormalAttack() && !s->ActiveSkillDefine->Hide) ++shownSkills;
@@ -298,6 +303,8 @@ TEST(BattleInfoPage, TheHeroShowsThreeSkillCellsAndADungeonLevelAgainstItsCap) {
         for (SkillInfo* cell : {page.m_hero_skill1.get(), page.m_hero_skill2.get(), page.m_hero_skill3.get()})
             EXPECT_TRUE(Shown(cell));
         EXPECT_EQ(page.GetFreeInfoHero(3), nullptr);
+        EXPECT_TRUE(page.m_hero_skill1->m_obj_lock->activeSelf());
+        EXPECT_FALSE(page.m_hero_skill2->m_obj_lock->activeSelf());
         EXPECT_FALSE(Shown(page.m_hero_lv_max.get()));
         EXPECT_TRUE(Shown(page.m_attri_hero_att.get()));
     }
@@ -310,6 +317,12 @@ TEST(BattleInfoPage, TheHeroShowsThreeSkillCellsAndADungeonLevelAgainstItsCap) {
     const int32_t cap = k.Own().BattleInfo->hero.Level;
     EXPECT_EQ(page.m_text_hero_lv->text(), base::Format("Lv.{0}/{1}", hero.Prop->Level, cap));
     EXPECT_EQ(Shown(page.m_hero_lv_max.get()), hero.Prop->Level == cap);
+    // A tower's level against the highest the battle's techs allow, the mark at the top.
+    auto tower = k.SampleTower(10101);
+    page.ShowTower(tower.get());
+    const int32_t towerCap = k.Own().BattleTech->GetMaxTowerLevel(101);
+    EXPECT_EQ(page.m_text_unit_lv->text(), base::Format("Lv.{0}/{1}", tower->Prop->Level, towerCap));
+    EXPECT_EQ(Shown(page.m_unit_lv_max.get()), tower->Prop->Level == towerCap);
     // A god tower without damage type hides its attack row.
     const table::GodTowerDefine& row = k.kit.config->GodTower.front();
     const_cast<table::GodTowerDefine&>(row).DamageType = table::DamageType::None;
