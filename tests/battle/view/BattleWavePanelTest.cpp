@@ -20,6 +20,7 @@
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
 #include "battle/view/InputHashCheck.h"
 #include "battle/view/InputKit.h"
 #include "battle/view/hud/BattleCommonUI.h"
@@ -133,6 +134,28 @@ TEST(BattleWavePanel, TheListsShowTheComingWavesWithOneIconPerPicture) {
     EXPECT_EQ(info.WaveLists.size(), 1u);
     k.Frame();
     EXPECT_EQ(info.ParentGo->transform()->childCount(), 1);
+}
+
+TEST(BattleWavePanel, TheSampleMapsWavesListTheirMonstersAndTheBossShowsItsRank) {
+    for (const char* setup : {"campaign-2011", "campaign-1013"}) {
+        SCOPED_TRACE(setup);
+        InputKit k;
+        ASSERT_TRUE(k.Load(false, setup));
+        BattleWaveInfo& info = Info(k);
+        ASSERT_FALSE(info.WaveLists.empty());
+        const BattleWaveList& first = *info.WaveLists.begin()->second;
+        EXPECT_FALSE(first.waveIcons.empty());
+        for (const BattleWaveIcon* icon : first.waveIcons) EXPECT_GT(icon->countValue, 0) << icon->strIcon;
+    }
+    // The campaign's boss, as a wave icon's tap shows it.
+    InputKit k;
+    ASSERT_TRUE(k.Load(false, "campaign-1013"));
+    const table::MonsterDefine& boss = *k.kit.config->GetMonsterByid(5004);
+    MonsterProperty prop(k.Own().Units(), nullptr, 1, boss, "", Fix64::Zero, Fix64::Zero);
+    BattleInfoPage& page = *k.kit.Screen().m_battle_info_page;
+    page.ShowEnemy(prop);
+    EXPECT_EQ(page.m_local_enemy_level->key, "Fight_Tip_Monster_LV4");
+    EXPECT_EQ(page.m_attri_enemy_damage->m_text_value->text(), std::to_string(boss.Damage));
 }
 
 TEST(BattleWavePanel, ASpawnedOutWaveMakesWayForTheListTwoWavesAhead) {
