@@ -461,9 +461,7 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("BattleCommonUI").Add<::BattleCommonUI>();
     root.Child("TipsAddGoldPositionInPve");
     root.Child("TipsAddGoldPositionInReplay");
-    engine::UINode enemyCome = root.Child("BattleTipsEnemyCome");
-    enemyCome.Child("MpPositionGo");
-    enemyCome.Add<::BattleTipsEnemyCome>();
+    battlehud::BuildTipsEnemyCome(root.Child("BattleTipsEnemyCome").Active(false));
     root.Child("TopRight").Button("ButtonSet", "btn_option").Size(80, 80);
     // The cancel regions: their image is the region; hidden until a drag shows them.
     for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {
@@ -487,7 +485,7 @@ void BattleController::Build(engine::UINode& root) {
     // Shown in the template so that its widgets wake with the screen; the opening hides it.
     engine::UINode pause = root.Child("BattlePause");
     battlehud::BuildPause(pause);
-    root.Child("BattleInfoPage").Active(false).Add<BattleInfoPage>();
+    BattleInfoPage::Build(root.Child("BattleInfoPage").Active(false));
     engine::UINode talk = root.Child("HeroTalk");
     talk.Add<UIFollowTarget>();
     talk.Text("Content");

@@ -13,6 +13,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleUnitSkill.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/BattleRegion.h"
 #include "battle/view/render/BattleFxView.h"
@@ -339,6 +340,8 @@ bool BattleLoadController::MakeSides() {
     systems.Views.LogFile = BattleLogFiles::Maker();
     // The battle's sights and sounds, shared by both sides of a match.
     systems.Views.Fx = std::make_shared<BattleFxView>();
+    // The build cards a forbid-tower skill greys are the shown screen's.
+    systems.Views.Presentation = BattleUnitSkill::ScreenPresentation();
     // The tutorial's hooks in played battles; a replay keeps the silent slot, since its log holds
     // none of their direct changes.
     if (!battleInfo->IsReplay) systems.Views.BattleGuide = &BattleGuide::Make;

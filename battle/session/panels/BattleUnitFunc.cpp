@@ -190,30 +190,28 @@ void BattleController::HideRange(const Unit* unit) { SetRangeOf(unit, false); }
 void BattleController::HideGodTowerFunc() { Show(FunctionGodTower.get(), false); }
 
 void BattleController::ShowEnemyInfo(Monster* monster) {
-    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Enemy, monster);
+    if (m_battle_info_page && monster) m_battle_info_page->ShowEnemy(*monster);
 }
 
 void BattleController::ShowHeroSkillInfo(const ActiveSkillBase* skill) {
-    if (m_battle_info_page && skill)
-        m_battle_info_page->Show(BattleInfoPage::Subject::HeroSkill, skill->ActiveSkillDefine, skill->Level);
+    if (m_battle_info_page && skill && skill->ActiveSkillDefine)
+        m_battle_info_page->ShowHeroSkill(*skill->ActiveSkillDefine, skill->Level);
 }
 
 void BattleController::ShowPropInfo(const PropItemData* item) {
-    if (m_battle_info_page && item)
-        m_battle_info_page->Show(BattleInfoPage::Subject::Prop, item->PropDefine, item->Level);
+    if (m_battle_info_page && item && item->PropDefine) m_battle_info_page->ShowProp(*item->PropDefine, item->Level);
 }
 
 void BattleController::OnClickTowerInfo() {
-    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Tower, dynamic_cast<Tower*>(curUnit));
+    if (m_battle_info_page) m_battle_info_page->ShowTower(dynamic_cast<Tower*>(curUnit));
 }
 
 void BattleController::OnClickHeroInfo() {
-    if (m_battle_info_page) m_battle_info_page->Show(BattleInfoPage::Subject::Hero, dynamic_cast<::Hero*>(curUnit));
+    if (m_battle_info_page) m_battle_info_page->ShowHero(dynamic_cast<::Hero*>(curUnit));
 }
 
 void BattleController::OnClickGodTowerInfo() {
-    if (m_battle_info_page)
-        m_battle_info_page->Show(BattleInfoPage::Subject::GodTower, dynamic_cast<GodTower*>(curUnit));
+    if (m_battle_info_page) m_battle_info_page->ShowGodTower(dynamic_cast<GodTower*>(curUnit));
 }
 
 // ---- drag support ----------------------------------------------------------------------------

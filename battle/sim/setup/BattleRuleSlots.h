@@ -138,6 +138,19 @@ public:
     // The spawner's synced fields (current wave, next-wave tick, monsters left per wave).
     virtual void WriteSyncState(BattleStateWriter& writer) const = 0;
 
+    // ---- what the HUD reads between frames ----
+    // Seconds until a wave starts.
+    virtual Fix64 GetWaveStartLeftTime(int32_t wave) const { return (void)wave, Fix64::Zero; }
+    // The logic frame at which the next wave starts by itself; 0 while none is due.
+    virtual int32_t SpawnWaveExprieTick() const { return 0; }
+    // A wave's definition, for a wave index below TotalWave.
+    virtual const SheetInfo& GetWaveDefine(int32_t wave) const {
+        (void)wave;
+        static const SheetInfo none;
+        return none;
+    }
+    virtual bool IsLastWave(int32_t wave) const { return TotalWave() == wave + 1; }
+
     ::BattleTimer SpawnTimer;
     // While set, Update does not advance SpawnTimer (the tutorial's pause; its only writer).
     bool PauseSpawn = false;

@@ -37,16 +37,16 @@ public:
 
     // The developer console's setter: clamped to 0 .. TotalWave.
     void CurWave(int32_t value);
-    int32_t SpawnWaveExprieTick() const { return spawnWaveExpireTick; }
+    int32_t SpawnWaveExprieTick() const override { return spawnWaveExpireTick; }
     // Sum over the groups of the row's Count x the group's spawns (a missing row counts 0).
     int32_t GetMonsterCount(int32_t wave) const;
-    const SheetInfo& GetWaveDefine(int32_t wave) const { return waveList().at(static_cast<size_t>(wave)); }
+    const SheetInfo& GetWaveDefine(int32_t wave) const override { return waveList().at(static_cast<size_t>(wave)); }
     const SheetInfo& GetCurWaveDefine() const { return GetWaveDefine(curWave); }
-    bool IsLastWave(int32_t wave) const { return TotalWave() == wave + 1; }
+    bool IsLastWave(int32_t wave) const override { return TotalWave() == wave + 1; }
     // Zero for the last wave, else the wave's IntervalWave.
     Fix64 GetIntervalWave(int32_t wave) const;
     // Seconds until a wave starts, for the HUD.
-    Fix64 GetWaveStartLeftTime(int32_t wave) const;
+    Fix64 GetWaveStartLeftTime(int32_t wave) const override;
     // Whole seconds left before the first player-versus-player wave (rounded down).
     int32_t PvpSpawnCountTime() const override;
     int32_t LeftMonsterCount(int32_t wave) const;

@@ -3,6 +3,7 @@
 #include "base/Format.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/map/Map.h"
 #include "battle/sim/units/Hero.h"
 #include "engine/Time.h"
 
@@ -48,11 +49,17 @@ void BattleCommonUI::Init(BattleController& battleScreen) {
     battleController = &battleScreen;
     battle = battleScreen.battle;
     opponentBattle = battleScreen.opponentBattle;
+    if (BattleMapLimitNode && battle && battle->Map && battle->Map->Logical())
+        BattleMapLimitNode->Init(*battle, battle->Map->Logical()->mapInfo->MapLimitInfos);
+    if (BattleUnitSkill && battle) BattleUnitSkill->Init(battleScreen, *battle);
+    if (OpponentBattleUnitSkill && opponentBattle) OpponentBattleUnitSkill->Init(battleScreen, *opponentBattle);
     if (BattlePauseSpeed) BattlePauseSpeed->Init(battleScreen);
+    if (BattleWavePlate) BattleWavePlate->Init(battleScreen);
     if (BattlePvpPlayer && battle) BattlePvpPlayer->Init(*battle);
     if (OpponentBattlePvpPlayer && opponentBattle) OpponentBattlePvpPlayer->Init(*opponentBattle);
     if (PropBattle && battle) PropBattle->Init(battleScreen, *battle);
     if (OpponentPropBattle && opponentBattle) OpponentPropBattle->Init(battleScreen, *opponentBattle);
+    if (BattleWaveInfo && battle && battle->SpawnManager) BattleWaveInfo->Init(*battle, *battle->SpawnManager);
     InitRes();
 }
 
@@ -85,22 +92,32 @@ void BattleCommonUI::OnResume() {
     engine::Time::SetTimeScale(1);
 }
 
-void BattleCommonUI::OnWavePreStart(int32_t /*wave*/) {}
+void BattleCommonUI::OnWavePreStart(int32_t wave) {
+    if (BattleWavePlate) BattleWavePlate->OnWavePreStart(wave);
+}
 
 void BattleCommonUI::OnWaveStart(int32_t wave) {
+    if (BattleWavePlate) BattleWavePlate->OnWaveStart(wave);
     if (BattlePauseSpeed) BattlePauseSpeed->OnWaveStart(wave);
 }
 
 void BattleCommonUI::OnGoldChanged(Fix64 gold) {
+    if (BattleUnitSkill) BattleUnitSkill->OnGoldChanged(gold);
     SetText(GoldText.get(), base::Format("{0}", static_cast<int64_t>(gold)));
 }
 
 void BattleCommonUI::OnOpponentGoldChanged(Fix64 gold) {
+    if (OpponentBattleUnitSkill) OpponentBattleUnitSkill->OnGoldChanged(gold);
     SetText(OpponentGoldText.get(), base::Format("{0}", static_cast<int64_t>(gold)));
 }
 
-void BattleCommonUI::OnTowerBuild(Tower* /*tower*/) {}
-void BattleCommonUI::OnOpponentTowerBuild(Tower* /*tower*/) {}
+void BattleCommonUI::OnTowerBuild(Tower* tower) {
+    if (BattleUnitSkill) BattleUnitSkill->OnTowerBuild(tower);
+}
+
+void BattleCommonUI::OnOpponentTowerBuild(Tower* tower) {
+    if (OpponentBattleUnitSkill) OpponentBattleUnitSkill->OnTowerBuild(tower);
+}
 
 void BattleCommonUI::OnHeroLifeChange(int32_t life, int32_t maxLife) {
     if (BattlePvpPlayer) BattlePvpPlayer->RefreshHP(life, maxLife);
@@ -115,10 +132,16 @@ void BattleCommonUI::OnOpponentHeroLifeChange(int32_t life, int32_t maxLife) {
 void BattleCommonUI::OnMovePointChanged(int32_t movePoints) {
     SetText(MovePointText.get(), MovePointsText(movePoints));
     if (TipsNoMP) TipsNoMP->SetActive(movePoints > 1);
+    if (BattleUnitSkill) BattleUnitSkill->OnMovePointChanged(movePoints);
 }
 
 void BattleCommonUI::OnOpponentMovePointChanged(int32_t /*before*/, int32_t after) {
     SetText(OpponentMovePointText.get(), MovePointsText(after));
+    if (OpponentBattleUnitSkill) OpponentBattleUnitSkill->OnMovePointChanged(after);
+}
+
+void BattleCommonUI::EndDragUnitSkill() {
+    if (BattleUnitSkill) BattleUnitSkill->ClearUnitToggle();
 }
 
 void BattleCommonUI::ClearPropToggle() {

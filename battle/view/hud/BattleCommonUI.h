@@ -4,13 +4,14 @@
 // and keeps gold, life and move points, the card bars, the item bars and the PvP player panels
 // up to date from the battle events the screen forwards.
 //
-// The map limit markers, the wave plate, the card bars and the wave list are held as their scene
-// objects: their widgets initialise themselves from the screen until they take the hub's calls.
 #include <cstdint>
 
 #include "base/Fix64.h"
+#include "battle/view/hud/BattleMapLimitNode.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
+#include "battle/view/hud/BattleUnitSkill.h"
+#include "battle/view/hud/BattleWavePanel.h"
 #include "battle/view/hud/PropBattle.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -27,11 +28,11 @@ public:
     BattleCommonUI(const BattleCommonUI&) = default;
 
     // ---- the 17 widget slots, filled by the active page ----
-    engine::Slot<engine::GameObject> BattleMapLimitNode{this};
-    engine::Slot<engine::GameObject> BattleWavePlate{this};
+    engine::Slot<::BattleMapLimitNode> BattleMapLimitNode{this};
+    engine::Slot<::BattleWavePlate> BattleWavePlate{this};
     engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this};
-    engine::Slot<engine::GameObject> OpponentBattleUnitSkill{this};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this};
+    engine::Slot<::BattleUnitSkill> OpponentBattleUnitSkill{this};
     engine::Slot<::PropBattle> PropBattle{this};
     engine::Slot<::PropBattle> OpponentPropBattle{this};
     engine::Slot<::BattlePvpPlayer> BattlePvpPlayer{this};
@@ -43,7 +44,7 @@ public:
     engine::Slot<engine::Text> OpponentMovePointText{this};
     engine::Slot<engine::Text> OpponentLifeText{this};
     engine::Slot<engine::GameObject> TipsNoMP{this};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this};
 
     BattleController* battleController = nullptr;
     Battle* battle = nullptr;
@@ -72,8 +73,8 @@ public:
     void OnMovePointChanged(int32_t movePoints);
     void OnOpponentMovePointChanged(int32_t before, int32_t after);
 
-    // The card bar's drag ends with its toggles off (the bar's own work).
-    void EndDragUnitSkill() {}
+    // The card bar's toggles go off when a skill or unit drag ends.
+    void EndDragUnitSkill();
     // The battle item bar's toggles go off when an item drag ends.
     void ClearPropToggle();
     int32_t propTogglesCleared = 0;

@@ -140,7 +140,7 @@ void BattlePve::Init(BattleController& screen) {
         return;
     }
     gameObject()->SetActive(true);
-    Show(BattleWavePlate.get(), type == BattleType::ClimbingTower && !CleanWave(*battle));
+    ShowW(BattleWavePlate.get(), type == BattleType::ClimbingTower && !CleanWave(*battle));
     if (BattleCommonUI* hub = screen.BattleCommonUI) {
         hub->BattleMapLimitNode = BattleMapLimitNode.get();
         hub->BattleWavePlate = BattleWavePlate.get();
@@ -373,7 +373,7 @@ void BattleReplayPve::Init(BattleController& screen) {
     battleController = &screen;
     BattleCommonUI* hub = screen.BattleCommonUI;
     const bool plate = !CleanWave(*battle);
-    Show(BattleWavePlate.get(), plate);
+    ShowW(BattleWavePlate.get(), plate);
     if (!hub) return;
     if (plate) hub->BattleWavePlate = BattleWavePlate.get();
     hub->BattlePauseSpeed = BattlePauseSpeed.get();

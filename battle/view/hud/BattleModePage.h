@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/view/hud/BattleMapLimitNode.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
+#include "battle/view/hud/BattleUnitSkill.h"
+#include "battle/view/hud/BattleWavePanel.h"
 #include "battle/view/hud/PropBattle.h"
 #include "battle/view/hud/TalkBubbles.h"
 #include "engine/Component.h"
@@ -58,14 +61,14 @@ public:
 
 class BattlePve : public BattleModePage {
 public:
-    engine::Slot<engine::GameObject> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWavePlate{this, "WavePlate", engine::SlotKind::Optional};
+    engine::Slot<::BattleMapLimitNode> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
+    engine::Slot<::BattleWavePlate> BattleWavePlate{this, "WavePlate", engine::SlotKind::Optional};
     engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Text> m_text_score{this, "Score", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
     engine::Slot<engine::Button> Button_RobbitON{this, "Button_RobbitON", engine::SlotKind::Optional};
@@ -95,7 +98,7 @@ public:
 
     engine::Slot<::BattlePvpPlayer> BattlePvpPlayer{this, "Player", engine::SlotKind::Optional};
     engine::Slot<::BattlePvpPlayer> OpponentBattlePvpPlayer{this, "OpponentPlayer", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
     engine::Slot<engine::Button> CheckOpponentButton{this, "CheckOpponentButton", engine::SlotKind::Optional};
     engine::Slot<::PropBattle> PropBattle{this, "PropBattle", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
@@ -104,7 +107,7 @@ public:
     engine::Slot<engine::Text> SpawnMonsterTime{this, "SpawnMonsterTime", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FlyObjModel{this, "FlyObjModel", engine::SlotKind::Optional};
     engine::Slot<::BattleTipsMeInPvp> BattleTipsMeInPvp{this, "BattleTipsMeInPvp", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Toggle> EmojiToggle{this, "BottomLeft/ButtonEmoji", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> EmojiList{this, "BottomLeft/EmojiList", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> Emoji{this, "Emoji", engine::SlotKind::Optional};
@@ -144,16 +147,16 @@ private:
 
 class BattleReplayPve : public BattleModePage {
 public:
-    engine::Slot<engine::GameObject> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWavePlate{this, "WavePlate", engine::SlotKind::Optional};
+    engine::Slot<::BattleMapLimitNode> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
+    engine::Slot<::BattleWavePlate> BattleWavePlate{this, "WavePlate", engine::SlotKind::Optional};
     engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> ReplayTimeText{this, "ReplayTimeText", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
 
     void Init(BattleController& screen);
 
@@ -165,8 +168,8 @@ class BattleReplayPvp : public BattleModePage {
 public:
     engine::Slot<::BattlePvpPlayer> BattlePvpPlayer{this, "Player", engine::SlotKind::Optional};
     engine::Slot<::BattlePvpPlayer> OpponentBattlePvpPlayer{this, "OpponentPlayer", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> OpponentBattleUnitSkill{this, "OpponentUnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> OpponentBattleUnitSkill{this, "OpponentUnitSkill", engine::SlotKind::Optional};
     engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
     engine::Slot<::PropBattle> PropBattle{this, "PropBattle", engine::SlotKind::Optional};
     engine::Slot<::PropBattle> OpponentPropBattle{this, "OpponentPropBattle", engine::SlotKind::Optional};
@@ -176,7 +179,7 @@ public:
     engine::Slot<engine::Text> OpponentGoldText{this, "OpponentGoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> OpponentMovePointText{this, "OpponentMovePointText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> SpawnMonsterTime{this, "SpawnMonsterTime", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> FlyObjModel{this, "FlyObjModel", engine::SlotKind::Optional};
     engine::Slot<::BattleTipsMeInPvp> BattleTipsMeInPvp{this, "BattleTipsMeInPvp", engine::SlotKind::Optional};
     engine::Slot<::BattleTipsMeInPvp> OpponentBattleTipsMeInPvp{this, "OpponentBattleTipsMeInPvp",

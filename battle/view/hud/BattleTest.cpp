@@ -112,8 +112,8 @@ void BattleTestDamagePanel::Build(engine::UINode& root) {
 void BattleTest::Build(engine::UINode& root) {
     root.Add<BattleTest>();
     battlehud::BuildCounters(root, true);
-    root.Child("MapLimit");
-    root.Child("BattleWavePlate").Active(false);
+    BattleMapLimitNode::Build(root.Child("MapLimit"));
+    battlehud::BuildWavePlate(root.Child("BattleWavePlate").Active(false));
     battlehud::BuildPauseSpeed(root, true);
     root.Text("Score");
     engine::UINode icons = root.Child("UnitSkillNodes").Pos(0, -300);
@@ -132,7 +132,7 @@ void BattleTest::Init(BattleController& screen) {
         return;
     }
     gameObject()->SetActive(true);
-    if (BattleWavePlate) BattleWavePlate->SetActive(true);
+    if (BattleWavePlate) BattleWavePlate->gameObject()->SetActive(true);
     battleController = &screen;
     battle = screen.battle;
     m_battleLife = battle && battle->Stepper ? battle->Stepper->Life() : std::weak_ptr<const int>();

@@ -11,8 +11,11 @@
 #include <string>
 
 #include "base/Fix64.h"
+#include "battle/view/hud/BattleMapLimitNode.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattleTestOption.h"
+#include "battle/view/hud/BattleUnitSkill.h"
+#include "battle/view/hud/BattleWavePanel.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Slot.h"
@@ -105,15 +108,15 @@ public:
     static constexpr float kTestSpeeds[] = {1, 2, 4, 0.5f};
 
     // The widgets the page hands to the screen's HUD hub, each into the slot of its name.
-    engine::Slot<engine::GameObject> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWavePlate{this, "BattleWavePlate", engine::SlotKind::Optional};
+    engine::Slot<::BattleMapLimitNode> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
+    engine::Slot<::BattleWavePlate> BattleWavePlate{this, "BattleWavePlate", engine::SlotKind::Optional};
     engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::Text> m_text_score{this, "Score", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> UnitSkillNodes{this, "UnitSkillNodes", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> SkillIcon{this, "UnitSkillNodes/SkillIcon", engine::SlotKind::Optional};

@@ -6,6 +6,8 @@
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 
 namespace battlehud {
 
@@ -20,6 +22,11 @@ void ShowSprite(engine::Image* image, const std::string& name) {
         image->SetSprite(std::move(sprite));
     else
         image->SetSpriteName(name);
+}
+
+void Relayout(engine::GameObject* list) {
+    if (auto* rect = list ? list->GetComponent<engine::RectTransform>() : nullptr)
+        engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 }  // namespace battlehud

@@ -12,5 +12,7 @@ namespace battlehud {
 
 void Show(engine::GameObject* go, bool shown);
 void ShowSprite(engine::Image* image, const std::string& name);
+// A list whose items were just made or hidden lines them up again in the next layout pass.
+void Relayout(engine::GameObject* list);
 
 }  // namespace battlehud

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "battle/view/hud/BattleMapLimitNode.h"
 #include "battle/view/hud/BattleModePage.h"
 #include "battle/view/hud/BattlePause.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
 #include "battle/view/hud/BattlePvpPlayer.h"
+#include "battle/view/hud/BattleUnitSkill.h"
+#include "battle/view/hud/BattleWavePanel.h"
 #include "battle/view/hud/PropBattle.h"
 #include "battle/view/hud/TalkBubbles.h"
 #include "battle/view/input/BattleDrag.h"
@@ -80,8 +83,8 @@ void BuildCounters(engine::UINode page, bool life) {
     page.Text("MovePointText");
     if (life) page.Text("LifeText");
     page.Child("TipsNoMP");
-    page.Child("UnitSkill");
-    page.Child("WaveInfo");
+    BattleUnitSkill::Build(page, "UnitSkill");
+    BuildWaveInfo(page.Child("WaveInfo").Pos(500, 250));
 }
 
 namespace {
@@ -125,8 +128,8 @@ void BuildPages(engine::UINode& root) {
     engine::UINode pve = root.Child("PvE");
     pve.Add<BattlePve>();
     BuildCounters(pve, true);
-    pve.Child("MapLimit");
-    pve.Child("WavePlate");
+    BattleMapLimitNode::Build(pve.Child("MapLimit").Pos(-450, 250));
+    BuildWavePlate(pve.Child("WavePlate").Size(160, 60).Pos(500, 120));
     BuildPauseSpeed(pve, true);
     pve.Text("Score");
     AutoPlay(pve);
@@ -160,8 +163,8 @@ void BuildPages(engine::UINode& root) {
     engine::UINode replay = root.Child("ReplayPvE");
     replay.Add<BattleReplayPve>();
     BuildCounters(replay, true);
-    replay.Child("MapLimit");
-    replay.Child("WavePlate");
+    BattleMapLimitNode::Build(replay.Child("MapLimit").Pos(-450, 250));
+    BuildWavePlate(replay.Child("WavePlate").Size(160, 60).Pos(500, 120));
     BuildPauseSpeed(replay, false);
     replay.Text("ReplayTimeText");
 
@@ -170,7 +173,7 @@ void BuildPages(engine::UINode& root) {
     BuildCounters(replayPvp, false);
     replayPvp.Text("OpponentGoldText");
     replayPvp.Text("OpponentMovePointText");
-    replayPvp.Child("OpponentUnitSkill");
+    BattleUnitSkill::Build(replayPvp, "OpponentUnitSkill");
     Player(replayPvp, "Player");
     Player(replayPvp, "OpponentPlayer");
     BuildPauseSpeed(replayPvp, false);

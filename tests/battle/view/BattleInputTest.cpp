@@ -26,6 +26,7 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/InputHashCheck.h"
+#include "battle/view/InputKit.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/input/InputStates.h"
@@ -48,73 +49,8 @@ namespace {
 
 using testsupport::BattleScreenKit;
 
-const engine::Vector2 kTouchPoint{400, 300};
-
-struct InputKit {
-    BattleScreenKit kit;
-    BattleInput* input = nullptr;
-
-    bool Load(bool replay = false, const std::string& setup = "campaign-1011",
-              const std::function<void(BattleInfo&)>& adjust = {}) {
-        auto info = kit.Setup(setup);
-        info->IsReplay = replay;
-        if (adjust) adjust(*info);
-        if (!kit.Load(info)) return false;
-        input = kit.Scene().RootGo->GetComponent<BattleInput>();
-        if (!input || !input->Fsm() || !input->gameCamera) return false;
-        // High over the map looking down, so that every tap meets the ground plane: the battle
-        // camera is pinned there (its limits hold it against the loading's opening zoom).
-        RtsCamera& rts = *input->rtsCamera;
-        rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
-        rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
-        rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
-        rts.MinBounds = rts.MaxBounds = engine::Vector3(10, 0, 10);
-        rts.Smoothing = false;
-        rts.JumpTo(engine::Vector3(10, 0, 10), true);
-        rts.Step(0);
-        return true;
-    }
-    Battle& Own() { return kit.Own(); }
-    void Frame(int32_t n = 1) { kit.panels.Step(n); }
-    void Touch(engine::Vector2 at = kTouchPoint) {
-        engine::Touches::Down(at);
-        Frame();
-        engine::Touches::Up(at);
-        Frame();
-    }
-    void Tap(engine::Vector2 at = kTouchPoint) {
-        engine::Touches::Down(at);
-        engine::Touches::Up(at);
-        Frame();
-    }
-    // A unit's collider on a layer, on the ray through the point at that distance.
-    engine::GameObject* Put(const char* layer, Unit* unit, float distance, engine::Vector2 at = kTouchPoint) {
-        const engine::Ray ray = input->gameCamera->ScreenPointToRay(engine::Vector3(at.x, at.y, 0));
-        engine::GameObject* go = engine::GameObject::Create(std::string("collider-") + layer);
-        go->SetLayer(engine::LayerMask::NameToLayer(layer));
-        go->transform()->SetPosition(ray.GetPoint(distance));
-        go->AddComponent<engine::BoxCollider>();
-        go->AddComponent<BattleUnitCollider>()->unit = unit;
-        colliders.push_back(go);
-        return go;
-    }
-    std::unique_ptr<Tower> SampleTower(int32_t id = 10101) {
-        const table::TowerDefine* row = kit.config->GetTowerByid(id);
-        EXPECT_NE(row, nullptr);
-        return std::make_unique<Tower>(Own().Units(), *row, true, false, 1);
-    }
-    std::vector<BattleRecord::Input> Recorded() {
-        std::vector<BattleRecord::Input> all;
-        const BattleRecord& record = *Own().BattleInfo->BattleRecord;
-        for (const auto& [frame, inputs] : record.Inputs) all.insert(all.end(), inputs.begin(), inputs.end());
-        if (record.CurInput) all.insert(all.end(), record.CurInput->begin(), record.CurInput->end());
-        return all;
-    }
-    ~InputKit() {
-        for (engine::GameObject* go : colliders) engine::Object::DestroyImmediate(go);
-    }
-    std::vector<engine::GameObject*> colliders;
-};
+using testsupport::InputKit;
+using testsupport::kTouchPoint;
 
 TEST(BattleInput, AReplayStartsInReplayAndEveryOtherBattleInNormalWithTheSkillAndItemDragsRated) {
     for (const bool replay : {false, true}) {
