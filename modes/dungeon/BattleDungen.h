@@ -19,6 +19,7 @@
 #include "base/Fix64.h"
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/view/hud/BattlePauseSpeed.h"
+#include "battle/view/hud/BattleWavePanel.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleCards.h"
 #include "battle/view/input/BattleDrag.h"
@@ -129,7 +130,7 @@ public:
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> DrawCardGo{this, "DrawCard"};
     engine::Slot<DungenCardIcon> DrawCardPrefab{this, "DrawCard/Card"};
