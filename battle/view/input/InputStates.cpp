@@ -173,6 +173,7 @@ void SelectCardState::OnExit() {
 }
 
 void SelectCardState::OnTouchStart(const engine::Gesture& g) {
+    if (g.isOverGui) return;
     StateArgs args{card};
     if (m_passGesture) args.emplace_back(g);
     if (fsm->ChangeState(m_drag, args) || !m_normalOnRefusal) return;

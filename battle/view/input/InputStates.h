@@ -75,8 +75,9 @@ protected:
     void OnSimpleTap(const engine::Gesture& g) override;
 };
 
-// A HUD card in hand: the next touch on the map starts its drag. The card is whatever the HUD
-// passed as the first argument.
+// A HUD card in hand: the next touch on the map starts its drag. A touch on the HUD is the HUD's
+// (a second press on the chosen card deselects it, another card takes over), so it starts nothing
+// here. The card is whatever the HUD passed as the first argument.
 class SelectCardState : public BaseInputState {
 public:
     void OnEnter(const StateArgs& args) override;

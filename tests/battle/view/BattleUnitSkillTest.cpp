@@ -1,7 +1,7 @@
 // The card bar on a battle screen over real sides: the hero's skill buttons, the line-up's cards
 // in reverse, presses on them as a finger makes them (the second press on the chosen card going
-// back to Normal), the bar idle in playback, the hero icon moving the camera, and the cards a
-// forbid-tower skill greys.
+// back to Normal, a press on another card choosing that one), the bar idle in playback, the hero
+// icon moving the camera, and the cards a forbid-tower skill greys.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,12 +45,6 @@ std::vector<engine::GameObject*> ShownChildren(engine::GameObject* parent) {
         if (child->activeSelf()) shown.push_back(child);
     }
     return shown;
-}
-
-// What a click on a toggle does.
-void PressToggle(engine::GameObject& item) {
-    auto* toggle = item.GetComponent<engine::Toggle>();
-    toggle->SetIsOn(!toggle->isOn());
 }
 
 int32_t TogglesOn(BattleUnitSkill& bar) {
@@ -119,11 +113,23 @@ TEST(BattleUnitSkill, ASecondPressOnTheChosenCardGoesBackToNormalWithNoToggleOn)
     check.Run("first press", [&] { EXPECT_TRUE(k.kit.panels.Click(*card.gameObject())); });
     EXPECT_EQ(k.input->CurrentState(), InputState::SelectTowerIcon);
     EXPECT_EQ(TogglesOn(bar), 1);
-    // A second finger on the map starts the card's drag in this state (its touch-start), so the
-    // second press is the toggle's own: what a click on it does.
-    check.Run("second press", [&] { PressToggle(*card.gameObject()); });
+    // The second finger lands on the card itself: the HUD's, not the start of the card's drag.
+    check.Run("second press", [&] { EXPECT_TRUE(k.kit.panels.Click(*card.gameObject())); });
     EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
     EXPECT_EQ(TogglesOn(bar), 0);
+
+    // With one card chosen, a press on another card chooses that one instead of dragging the first.
+    ASSERT_GE(bar.towerIcons.size(), 2u);
+    BattleTowerIcon& other = *bar.towerIcons.back();
+    EXPECT_TRUE(k.kit.panels.Click(*card.gameObject()));
+    check.Run("other card", [&] { EXPECT_TRUE(k.kit.panels.Click(*other.gameObject())); });
+    EXPECT_EQ(k.input->CurrentState(), InputState::SelectTowerIcon);
+    auto* sample = dynamic_cast<Tower*>(k.input->CurSampleUnit);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->Prop->TowerDefine->id, other.TowerDefine->id);
+    EXPECT_EQ(TogglesOn(bar), 1);
+    EXPECT_TRUE(k.kit.panels.Click(*other.gameObject()));
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
 
     EXPECT_TRUE(check.Violations.empty()) << check.Report();
 
@@ -134,7 +140,7 @@ TEST(BattleUnitSkill, ASecondPressOnTheChosenCardGoesBackToNormalWithNoToggleOn)
     EXPECT_TRUE(k.kit.panels.Click(*buttons.front()));
     EXPECT_EQ(k.input->CurrentState(), InputState::SelectSkillIcon);
     EXPECT_EQ(k.input->CurrentSkill, buttons.front()->GetComponent<BattleSkillIcon>()->ActiveSkill);
-    PressToggle(*buttons.front());
+    EXPECT_TRUE(k.kit.panels.Click(*buttons.front()));
     EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
     EXPECT_EQ(TogglesOn(bar), 0);
     // A drag's end clears the bar through the hub.
