@@ -1,5 +1,6 @@
 #include "engine/GUI.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/Component.h"
@@ -14,6 +15,9 @@ namespace {
 // The engine's record of the overlay: the labels of the latest pass.
 struct GUIRecord : EngineService {
     std::vector<GUILabel> labels;
+    std::vector<GUILabel> buttons;
+    std::vector<std::string> pressed;  // for the running pass
+    std::vector<std::string> pending;  // for the next pass
 };
 
 const std::vector<GUILabel> kNoLabels;
@@ -31,8 +35,34 @@ const std::vector<GUILabel>& GUI::Labels() {
     return engine ? engine->GetService<GUIRecord>().labels : kNoLabels;
 }
 
+bool GUI::Button(std::string text) {
+    Engine* engine = Engine::Current();
+    if (!engine || engine->phase() != FramePhase::Overlay) return false;
+    GUIRecord& record = engine->GetService<GUIRecord>();
+    const float top = static_cast<float>(record.buttons.size()) * kButtonHeight;
+    const Rect area{0, top, static_cast<float>(text.size()) * kButtonCharWidth, kButtonHeight};
+    const auto press = std::find(record.pressed.begin(), record.pressed.end(), text);
+    const bool pressed = press != record.pressed.end();
+    if (pressed) record.pressed.erase(press);
+    record.buttons.push_back(GUILabel{area, std::move(text)});
+    return pressed;
+}
+
+const std::vector<GUILabel>& GUI::Buttons() {
+    Engine* engine = Engine::Current();
+    return engine ? engine->GetService<GUIRecord>().buttons : kNoLabels;
+}
+
+void GUI::PressButton(std::string text) {
+    if (Engine* engine = Engine::Current()) engine->GetService<GUIRecord>().pending.push_back(std::move(text));
+}
+
 void Engine::RunOverlay() {
-    GetService<GUIRecord>().labels.clear();
+    GUIRecord& record = GetService<GUIRecord>();
+    record.labels.clear();
+    record.buttons.clear();
+    // A press not taken by this pass's buttons is dropped with it.
+    record.pressed = std::exchange(record.pending, {});
     ++m_walkDepth;
     const size_t n = m_behaviours.size();
     for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,8 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Service.h"
@@ -14,6 +16,27 @@ bool Input::GetKeyDown(KeyCode key) {
 }
 
 void Input::PressKey(KeyCode key) { Engine::Get().m_keysPressed.push_back(key); }
+
+namespace {
+
+// The releases: a driver's wait for the next frame's input step, which makes them this frame's
+// until the following one.
+struct KeyReleases : EngineService {
+    std::vector<KeyCode> pending;
+    std::vector<KeyCode> thisFrame;
+    void OnInput(const std::vector<TouchEvent>&) override { thisFrame = std::exchange(pending, {}); }
+};
+
+}  // namespace
+
+bool Input::GetKeyUp(KeyCode key) {
+    Engine* e = Engine::Current();
+    if (!e) return false;
+    const std::vector<KeyCode>& up = e->GetService<KeyReleases>().thisFrame;
+    return std::find(up.begin(), up.end(), key) != up.end();
+}
+
+void Input::ReleaseKey(KeyCode key) { Engine::Get().GetService<KeyReleases>().pending.push_back(key); }
 
 namespace {
 

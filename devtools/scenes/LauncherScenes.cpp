@@ -8,6 +8,9 @@
 #include "devtools/scenes/SmallTestComponents.h"
 #include "devtools/scenes/TestFly.h"
 #include "devtools/scenes/TestFun.h"
+#include "devtools/scenes/TestLoadTemplate.h"
+#include "devtools/scenes/TestSimulation.h"
+#include "devtools/scenes/UITest.h"
 #include "engine/AsyncOperation.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -90,6 +93,11 @@ void RegisterDeveloperScenes() {
     engine::ComponentRegistry::Register<CheckEnable>("CheckEnable");
     engine::ComponentRegistry::Register<TestFly>("TestFly");
     engine::ComponentRegistry::Register<LoadExamples>("LoadExamples");
+    engine::ComponentRegistry::Register<TestSimulation>("TestSimulation");
+    engine::ComponentRegistry::Register<TestLoadTemplate>("TestLoadTemplate");
+    engine::ComponentRegistry::Register<TestPoolManager>("TestPoolManager");
+    engine::ComponentRegistry::Register<TestLocalSave>("TestLocalSave");
+    engine::ComponentRegistry::Register<UITest>("UITest");
 }
 
 engine::Routine LoadMainScene(std::string_view ownScene) {

@@ -108,6 +108,26 @@ TEST_F(EngineTest, BackKeyIsDownForExactlyTheNextFrame) {
     EXPECT_FALSE(r->backKey);
 }
 
+TEST_F(EngineTest, AKeyReleaseIsSeenForExactlyTheNextFrameAndIsNoPress) {
+    struct Keys : engine::MonoBehaviour {
+        std::vector<std::string> seen;
+        void Update() override {
+            for (auto key : {engine::KeyCode::Alpha1, engine::KeyCode::Alpha0})
+                if (engine::Input::GetKeyUp(key)) seen.push_back("up " + std::to_string(static_cast<int>(key)));
+            if (engine::Input::GetKeyDown(engine::KeyCode::Alpha1)) seen.push_back("down");
+        }
+    };
+    auto* keys = GameObject::Create("K")->AddComponent<Keys>();
+    Tick();
+    engine::Input::ReleaseKey(engine::KeyCode::Alpha1);
+    engine::Input::ReleaseKey(engine::KeyCode::Alpha0);
+    EXPECT_FALSE(engine::Input::GetKeyUp(engine::KeyCode::Alpha1));
+    Tick();
+    EXPECT_EQ(keys->seen, (std::vector<std::string>{"up 49", "up 48"}));
+    Tick();
+    EXPECT_EQ(keys->seen.size(), 2u);
+}
+
 TEST_F(EngineTest, MainThreadWorkRunsOncePerFrameBeforeUpdates) {
     std::vector<std::string> order;
     struct U : engine::MonoBehaviour {

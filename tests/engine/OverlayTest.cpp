@@ -46,4 +46,30 @@ TEST_F(EngineTest, TheOverlayPassDrawsAfterLateUpdateAndKeepsOnlyTheLatestPasses
     EXPECT_TRUE(engine::GUI::Labels().empty());
 }
 
+TEST_F(EngineTest, OverlayButtonsStackFromTheTopLeftAndADriversPressCountsForTheNextPassOnly) {
+    struct Buttons : engine::MonoBehaviour {
+        std::vector<std::string> pressed;
+        void OnGUI() override {
+            for (const char* text : {"save", "load", "save"})
+                if (engine::GUI::Button(text)) pressed.push_back(text);
+        }
+    };
+    auto* b = engine::GameObject::Create("B")->AddComponent<Buttons>();
+    Tick();
+    const float h = engine::GUI::kButtonHeight, w = engine::GUI::kButtonCharWidth * 4;
+    EXPECT_EQ(engine::GUI::Buttons(), (std::vector<engine::GUILabel>{{engine::Rect(0, 0, w, h), "save"},
+                                                                     {engine::Rect(0, h, w, h), "load"},
+                                                                     {engine::Rect(0, 2 * h, w, h), "save"}}));
+    EXPECT_TRUE(b->pressed.empty());
+
+    // One press: the first "save" of the next pass takes it; an unknown text is dropped.
+    engine::GUI::PressButton("save");
+    engine::GUI::PressButton("none");
+    Tick();
+    EXPECT_EQ(b->pressed, (std::vector<std::string>{"save"}));
+    Tick();
+    EXPECT_EQ(b->pressed.size(), 1u);
+    EXPECT_FALSE(engine::GUI::Button("save"));
+}
+
 }  // namespace

@@ -50,9 +50,11 @@ TEST(ClientPrograms, TheReleaseProgramCarriesNoneOfTheDeveloperScenes) {
     EXPECT_EQ(release.find(DEVTOOLS_SCENES_SONAME), std::string::npos);
     developer += ReadBytes(DEVTOOLS_SCENES_LIB);
 #endif
-    // The developer program holds each of them: the search finds what is there.
-    for (const char* mark : {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "TestFly", "CheckEnable",
-                             "LoadExamples", "ReviewCheckString", "AccessCodes"}) {
+    // The developer program holds each of them: the search finds what is there. ("TestSimulation"
+    // is not searched: the release console panel names it, to switch it off when one is there.)
+    for (const char* mark :
+         {"LaunchIdController", "LaunchController", "launch_id", "TestFun", "TestFly", "CheckEnable", "LoadExamples",
+          "TestLoadTemplate", "TestPoolManager", "TestLocalSave", "UITest", "ReviewCheckString", "AccessCodes"}) {
         SCOPED_TRACE(mark);
         EXPECT_NE(developer.find(mark), std::string::npos);
         EXPECT_EQ(release.find(mark), std::string::npos);
