@@ -31,9 +31,38 @@ struct TouchTracker : EngineService {
     }
 };
 
+// The fingers the driver has down as queued, and those dropped while multi-touch is off.
+struct TouchGate : EngineService {
+    bool multiTouch = true;
+    std::vector<int32_t> heard;
+    std::vector<int32_t> dropped;
+
+    // Whether the touch goes on to the engine.
+    bool Admit(const TouchEvent& t) {
+        const auto drop = std::find(dropped.begin(), dropped.end(), t.fingerId);
+        const bool lifts = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (drop != dropped.end()) {
+            if (lifts) dropped.erase(drop);
+            return false;
+        }
+        const auto it = std::find(heard.begin(), heard.end(), t.fingerId);
+        if (t.phase == TouchPhase::Began && it == heard.end()) {
+            if (!multiTouch && !heard.empty()) {
+                dropped.push_back(t.fingerId);
+                return false;
+            }
+            heard.push_back(t.fingerId);
+        } else if (lifts && it != heard.end()) {
+            heard.erase(it);
+        }
+        return true;
+    }
+};
+
 void Queue(int32_t finger, TouchPhase phase, Vector2 position) {
     Engine& e = Engine::Get();
     e.GetService<TouchTracker>();
+    if (!e.GetService<TouchGate>().Admit({finger, phase, position})) return;
     EventSystem::current();  // the UI hears every touch, whether or not anyone asked for it yet
     e.queuedTouches().push_back({finger, phase, position});
 }
@@ -59,5 +88,12 @@ TouchEvent Touches::GetTouch(int32_t index) {
 }
 
 const std::vector<TouchEvent>& Touches::pending() { return Engine::Get().queuedTouches(); }
+
+bool Touches::multiTouchEnabled() {
+    Engine* e = Engine::Current();
+    return !e || e->GetService<TouchGate>().multiTouch;
+}
+
+void Touches::SetMultiTouchEnabled(bool on) { Engine::Get().GetService<TouchGate>().multiTouch = on; }
 
 }  // namespace engine

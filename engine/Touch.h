@@ -31,6 +31,11 @@ public:
     static TouchEvent GetTouch(int32_t index);
     // Touches queued and not yet handed out.
     static const std::vector<TouchEvent>& pending();
+    // With multi-touch off only one finger is heard at a time: a finger that goes down while
+    // another is down is dropped, with all it does, until it lifts (as a phone's own switch
+    // drops it). On by default; per engine.
+    static bool multiTouchEnabled();
+    static void SetMultiTouchEnabled(bool on);
 };
 
 }  // namespace engine

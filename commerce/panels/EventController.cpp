@@ -16,6 +16,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/PlayerSystem.h"
 #include "protocol/meta/notice.h"
+#include "screens/main/MainController.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void EventController::OnClickBack() {
     // Whether this opening came with the sign-in tab as its argument.
     const bool fromSign = args.tab != nullptr && args.tab == Toggle_Sign.get();
     UIManager::Close(this);
+    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
     const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     if (player && !player->IntroduceGiftList.empty() && fromSign && !OnceSymbol) {
         UIManager::Open(UIPanel::Package);
@@ -152,6 +154,12 @@ void EventController::OnClickBack() {
     }
     for (engine::Toggle* tab : Toggles)
         if (tab && tab->isOn()) Toggle_Leave = tab;
+}
+
+bool EventController::IsNoticeHaveNew() const {
+    for (const NoticeItem* item : NoticeList)
+        if (item && item->Obj_New && item->Obj_New->activeSelf()) return true;
+    return false;
 }
 
 void EventController::OpenToggle() {

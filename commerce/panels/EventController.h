@@ -77,6 +77,8 @@ public:
     void OnClickBack();
     void OpenToggle();
     void OnclickFB();
+    // Some notice page of the list shows its new mark.
+    bool IsNoticeHaveNew() const;
 
     // EventNoticeView
     void ShowFixedTab(int32_t noticeType, int32_t sortId) override;

@@ -226,9 +226,7 @@ void InvitationController::Start() {
 }
 
 void InvitationController::OnDisable() {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Main)) return;
-    if (auto* main = dynamic_cast<MainController*>(ui->GetUI(UIPanel::Main))) main->CheckTipsStatus();
+    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
 }
 
 std::map<int32_t, BindFriendRewardIcon*>* InvitationController::DicOf(EnumRewardType type) {

@@ -26,6 +26,7 @@
 #include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
+#include "screens/main/MainController.h"
 #include "services/AppsFlyerHandle.h"
 
 using namespace shopparts;
@@ -277,6 +278,9 @@ void ShopController::Open() {
     InitBlackShop();
     InitPrupleShop();
     SelectTab();
+    // The main screen's function tips stay under the shop while it is open.
+    if (MainController* main = MainController::Current(); main && main->TipsFunctionGo)
+        main->TipsFunctionGo->SetActive(false);
 }
 
 void ShopController::SelectTab() {
@@ -426,4 +430,8 @@ void ShopController::Close() {
     UIController::Close();
     if (args.count > 1) UIManager::Open(args.back);
     if (args.count > 2 && args.back == UIPanel::RuneWeapon && args.backObject) args.backObject->SetActive(true);
+    if (MainController* main = MainController::Current()) {
+        main->UpdateChestTipsRed();
+        if (main->TipsFunctionGo) main->TipsFunctionGo->SetActive(true);
+    }
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
+#include "screens/main/MainController.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void SignController::OnEnable() {
 }
 
 void SignController::OnDisable() {
-    // The main screen re-checks its red dots here once it exists.
+    if (MainController* main = MainController::Current()) main->CheckTipsStatus();
 }
 
 void SignController::Update() {

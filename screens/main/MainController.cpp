@@ -28,9 +28,11 @@
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/WebRequest.h"
@@ -54,6 +56,8 @@
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/SocialRewardsBlock.h"
 #include "screens/pokedex/PokedexController.h"
+#include "services/ads/AdSdk.h"
+#include "services/sdk/SdkService.h"
 #include "services/sdk/SdkTrace.h"
 #include "tutorial/GuideManager.h"
 
@@ -195,6 +199,9 @@ MainController::~MainController() {
         PveSystem::Instance->SetMainScreenView(nullptr);
     }
     if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(nullptr);
+    if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(nullptr);
+    if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, nullptr);
+    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, nullptr);
 }
 
 void MainController::Route(engine::Button* button, std::function<void()> action) {
@@ -299,6 +306,15 @@ void MainController::Awake() {
     // The entry into the game waits for the chapter markers through this view.
     if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(this);
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Main, this);
+    if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(this);
+    if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, this);
+    if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, this);
+}
+
+MainController* MainController::Current() {
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->IsRegistered(UIPanel::Main)) return nullptr;
+    return dynamic_cast<MainController*>(ui->GetUI(UIPanel::Main));
 }
 
 void MainController::Open() {
@@ -306,7 +322,7 @@ void MainController::Open() {
         ReportExternalAddress();
         OnceSymbol = true;
     }
-    // The engine has no multi-touch switch: one finger drives the screens.
+    engine::Touches::SetMultiTouchEnabled(false);
     UIController::Open();
     engine::Time::SetTimeScale(1);
     PlayerModel* player = Player();
@@ -334,7 +350,10 @@ void MainController::Open() {
     if (PackageEnter) PackageEnter->Init();
     CheckTipsStatus();
     CheckLadderNewTips();
-    // The battle pass panel (its InitData) is not built: nothing to prepare here yet.
+    if (BattlePassSystem::Instance && !BattlePassSystem::Instance->BattlePassRewardDic().empty())
+        if (UIManager::Instance && UIManager::Instance->IsRegistered(UIPanel::BattlePass))
+            if (auto* pass = dynamic_cast<BattlePassPanelView*>(UIManager::Instance->GetUI(UIPanel::BattlePass)))
+                pass->InitData();
     m_branchLoader = StartCoroutine(LoadBranchTop());
     m_unlockLoader = StartCoroutine(LoadUnlock());
     SetText(IronText, std::to_string(CountOf(ItemId::IronIngot)));
@@ -361,7 +380,10 @@ void MainController::Open() {
     }
 }
 
-void MainController::Close() { UIController::Close(); }
+void MainController::Close() {
+    UIController::Close();
+    engine::Touches::SetMultiTouchEnabled(true);
+}
 
 void MainController::OnDisable() {
     // A hidden main screen leaves no overlay over the screens that follow it.
@@ -463,8 +485,7 @@ void MainController::Update() {
         if (common->ADGetRewardImmediately == 1) {
             SetShown(Obj_Free.get(), started);
         } else {
-            // No advertising component is built: no reward video is ever ready.
-            SetShown(Obj_Free.get(), false);
+            SetShown(Obj_Free.get(), started && SdkService<ads::AdSdk>::Get().IsRewardVideoReady());
             SecondTimeB = 1;
         }
     }
@@ -542,16 +563,17 @@ void MainController::OnClickAI() {
 
 void MainController::CheckTipsStatus() {
     if (!m_obj_event_new) return;
+    UIManager* ui = UIManager::Instance;
+    EventController* events =
+        ui && ui->IsRegistered(UIPanel::Event) ? dynamic_cast<EventController*>(ui->GetUI(UIPanel::Event)) : nullptr;
+    const bool invite = InviteRewardClaimable(events);
     const bool unsigned_ = SignSystem::Instance && !SignSystem::Instance->SignSymbol;
-    SetShown(m_obj_event_new, InviteRewardClaimable() || unsigned_);
+    SetShown(m_obj_event_new, invite || unsigned_ || (events && events->IsNoticeHaveNew()));
     UpdateBattlePassTipsRed();
     if (RuneSystem::Instance) RuneSystem::Instance->UpdateTipsRed();
 }
 
-bool MainController::InviteRewardClaimable() {
-    UIManager* ui = UIManager::Instance;
-    if (!ui || !ui->IsRegistered(UIPanel::Event)) return false;
-    auto* events = dynamic_cast<EventController*>(ui->GetUI(UIPanel::Event));
+bool MainController::InviteRewardClaimable(EventController* events) {
     InvitationController* page =
         events && events->BindFriendView ? events->BindFriendView->GetComponent<InvitationController>() : nullptr;
     if (!page) return false;
@@ -605,7 +627,10 @@ void MainController::OnClickEscape() {
     bag->Set("type", 1);
     bag->Set("info", "Common_Tips_Quit");
     bag->Set("ok", XValue::Of(std::function<void()>([aggregator] {
-                 SdkTrace::Add(aggregator ? "ChannelAggregatorSdk.Exit()" : "Application.Quit()");
+                 if (aggregator)
+                     SdkTrace::Add("ChannelAggregatorSdk.Exit()");
+                 else
+                     engine::Application::Quit();
              })));
     UIManager::Open(UIPanel::WinTwoButton, UIObjects{std::any(bag)});
 }
@@ -739,6 +764,10 @@ bool MainController::IsMainOpen() const { return UIManager::IsOpened(UIPanel::Ma
 void MainController::ShowRedTip(RedTipMarker marker, bool shown) {
     if (marker == RedTipMarker::Head) SetShown(Obj_HeadNew.get(), shown);
 }
+
+void MainController::ShowHeroListNew(bool shown) { SetShown(m_obj_hero_list_new, shown); }
+void MainController::ShowTechMarker(bool shown) { SetShown(m_obj_civilization_new, shown); }
+void MainController::ShowRuneMarker(bool shown) { SetShown(m_obj_rune_new, shown); }
 
 std::string MainController::AddressOf(std::string_view body) {
     const auto first = body.find_first_not_of(" \t\r\n");

@@ -22,7 +22,10 @@
 #include "modes/PveMapViews.h"
 #include "modes/PveViews.h"
 #include "net/login/LoadingStageMachine.h"
+#include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/RuneSystem.h"
+#include "player/TechSystem.h"
 #include "screens/common/FringeInsets.h"
 #include "screens/main/MainMapMarkers.h"
 #include "screens/main/RateViewPanel.h"
@@ -32,12 +35,26 @@ class UINode;
 class WebRequest;
 }  // namespace engine
 class RtsCamera;
+class EventController;
+
+// The battle pass panel as the main screen reaches it: each open of the main screen prepares it
+// while the pass has rewards.
+class BattlePassPanelView {
+public:
+    virtual void InitData() = 0;
+
+protected:
+    ~BattlePassPanelView() = default;
+};
 
 class MainController : public UIController,
                        public PveMainMapView,
                        public PveMainScreenView,
                        public LoadingMainScreenView,
-                       public PlayerRedTipsView {
+                       public PlayerRedTipsView,
+                       public HeroListMarkerView,
+                       public TechView,
+                       public RuneMarkerView {
 public:
     // The gift-pack countdown hides beyond three days.
     static constexpr double kNoticeTimeLimit = 259200;
@@ -167,6 +184,9 @@ public:
     RtsCamera* PveRtsCamera = nullptr;
     engine::GameObject* RtsObj = nullptr;
 
+    // The main screen when the panel list has it (other panels reach it here); nullptr otherwise.
+    static MainController* Current();
+
     void Open() override;
     void Close() override;
     void OnClickEscape() override;
@@ -179,7 +199,7 @@ public:
     static std::string AddressOf(std::string_view body);
     void CheckTipsStatus();
     // The events panel's invitation page, refreshed: some recruit tier can be claimed.
-    bool InviteRewardClaimable();
+    static bool InviteRewardClaimable(EventController* events);
     void CheckLadderNewTips();
     void UpdateChestTipsRed();
     void RefreshCheckPoint() override;
@@ -209,6 +229,10 @@ public:
     bool LoadingBranchTops() const { return m_branchLoader.IsRunning(); }
     // PlayerRedTipsView
     void ShowRedTip(RedTipMarker marker, bool shown) override;
+    // The hero, tech and rune managers' markers on their buttons.
+    void ShowHeroListNew(bool shown) override;
+    void ShowTechMarker(bool shown) override;
+    void ShowRuneMarker(bool shown) override;
 
     static void Build(engine::UINode& root);
 

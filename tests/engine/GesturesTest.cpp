@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,28 @@ TEST_F(UITest, TwoFingersPinchAndTwist) {
     Tick();
     EXPECT_NEAR(log.Of("twist").twistAngle, 45, 1e-3);
     EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "swipe"), 0);  // two fingers do not swipe
+}
+
+TEST_F(UITest, WithMultiTouchOffASecondFingerIsDroppedUntilItLifts) {
+    GestureLog log;
+    Touches::SetMultiTouchEnabled(false);
+    Touches::Down({100, 100}, 0);
+    Touches::Down({200, 100}, 1);
+    Tick();
+    EXPECT_EQ(Touches::touchCount(), 1);
+    // Switched back on while the dropped finger is down: it stays dropped until it lifts.
+    Touches::SetMultiTouchEnabled(true);
+    Touches::Move({50, 100}, 0);
+    Touches::Move({300, 100}, 1);
+    Tick();
+    EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "pinch"), 0);
+    Touches::Up({300, 100}, 1);
+    Touches::Down({200, 100}, 1);
+    Tick();
+    EXPECT_EQ(Touches::touchCount(), 2);
+    Touches::Move({0, 100}, 0);
+    Tick();
+    EXPECT_GE(std::count(log.events.begin(), log.events.end(), "pinch"), 1);
 }
 
 TEST_F(UITest, TouchOverAUIElementAndUpOnIt) {

@@ -8,11 +8,16 @@
 
 #include "base/Log.h"
 #include "battle/view/render/RtsCamera.h"
+#include "commerce/SignSystem.h"
+#include "commerce/panels/EventController.h"
+#include "commerce/panels/NoticePages.h"
 #include "core/SaveManager.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "player/ItemSystem.h"
 #include "screens/main/MainController.h"
 #include "support/screens/ScreenKit.h"
 
@@ -43,6 +48,57 @@ TEST(MainScreenServer, TheStartUpEndsOnTheMainScreenWithItsMarkersBuiltAndItsBut
     ASSERT_TRUE(kit.Click("Main/TopLeft/ButtonMail"));
     EXPECT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Mail); }));
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, base::LogLevel::Error) << line.text;
+}
+
+TEST(MainScreenServer, TheEventDotFollowsTheSignInAndNewNoticesWhenTheEventsPanelIsLeft) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    auto* events = UIManager::Instance->GetUI<EventController>(UIPanel::Event);
+    ASSERT_NE(events, nullptr);
+    struct Case {
+        bool signedIn;
+        bool noticeNew;
+        bool dot;
+    };
+    for (const Case& c : std::vector<Case>{{true, false, false}, {true, true, true}, {false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.signedIn ? "signed in" : "not signed in")
+                                        << (c.noticeNew ? ", a new notice" : ""));
+        ASSERT_TRUE(kit.Click("Main/TopRight/ButtonEvent"));
+        ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Event); }));
+        if (events->NoticeList.empty()) {
+            ASSERT_NE(events->MakeNoticePage(990001), nullptr);
+        }
+        SignSystem::Instance->SignSymbol = c.signedIn;
+        for (NoticeItem* item : events->NoticeList)
+            if (item && item->Obj_New) item->Obj_New->SetActive(false);
+        if (c.noticeNew) events->NoticeList.back()->Obj_New->SetActive(true);
+        ASSERT_TRUE(kit.Click("Event/ButtonBack"));
+        kit.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Event));
+        EXPECT_EQ(kit.IsActive("Main/TopRight/ButtonEvent/New"), c.dot);
+    }
+}
+
+TEST(MainScreenServer, TheShopHidesTheFunctionTipsWhileOpenAndItsCloseRefreshesTheChestDot) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Key), 0);
+    ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::HeroKey), 0);
+    UIManager::Close(UIPanel::Main);
+    kit.Open(UIPanel::Main);
+    kit.Step();
+    ASSERT_FALSE(kit.IsActive("Main/BottomRight/ButtonChest/New"));
+    ASSERT_TRUE(kit.IsActive("Main/TipsFunction"));
+    ASSERT_TRUE(kit.Click("Main/BottomRight/ButtonShop"));
+    ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Shop); }));
+    EXPECT_FALSE(kit.IsActive("Main/TipsFunction"));
+    // A key arrives while the shop is open (at a frame the every-20th-frame refresh skips).
+    ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Key), 1);
+    while (engine::Time::frameCount() % 20 != 5) kit.Step();
+    ASSERT_TRUE(kit.Click("Shop/CloseButton"));
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Shop));
+    EXPECT_TRUE(kit.IsActive("Main/BottomRight/ButtonChest/New"));
+    EXPECT_TRUE(kit.IsActive("Main/TipsFunction"));
 }
 
 engine::RectTransform* RectAt(const char* path) {

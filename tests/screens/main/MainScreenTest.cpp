@@ -6,18 +6,24 @@
 #include <algorithm>
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "commerce/BattlePassSystem.h"
+#include "config/XTable.h"
 #include "core/Setting.h"
 #include "core/UILocalize.h"
+#include "engine/Application.h"
+#include "engine/Touch.h"
 #include "modes/PveSystem.h"
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
 #include "services/sdk/SdkTrace.h"
 #include "tests/screens/heroes/HeroScreensFixture.h"
+#include "tests/services/ads/AdSdkDouble.h"
 
 namespace screenstest {
 namespace {
@@ -34,14 +40,26 @@ std::vector<Asked>& AskedLog() {
 }
 class RecordingPanel : public UIController {
 public:
+    static UIObjects& LastArgs() {
+        static UIObjects args;
+        return args;
+    }
     UIPanel panel = UIPanel::Main;
     bool TakeArgs(const UIObjects& objs, std::string&) override {
         std::optional<int32_t> arg;
         if (!objs.empty())
             if (const auto* n = std::any_cast<int32_t>(&objs.front())) arg = *n;
         AskedLog().push_back({panel, arg});
+        LastArgs() = objs;
         return true;
     }
+};
+
+// The battle pass panel: also counts what the main screen's open prepares on it.
+class RecordingPassPanel : public RecordingPanel, public BattlePassPanelView {
+public:
+    int prepared = 0;
+    void InitData() override { ++prepared; }
 };
 
 // The panels the routing buttons reach.
@@ -58,8 +76,12 @@ protected:
               panels.root()->AddComponent<PveSystem>();
               PanelTemplates::Register<MainController>();
               for (UIPanel p : kRouted)
-                  panels.Register(p, PanelRootKind::AutoSorted,
-                                  [p](engine::UINode& root) { root.Add<RecordingPanel>()->panel = p; });
+                  panels.Register(p, PanelRootKind::AutoSorted, [p](engine::UINode& root) {
+                      if (p == UIPanel::BattlePass)
+                          root.Add<RecordingPassPanel>()->panel = p;
+                      else
+                          root.Add<RecordingPanel>()->panel = p;
+                  });
           }) {
         pve = kit.root()->GetComponent<PveSystem>();
         AskedLog().clear();
@@ -218,10 +240,54 @@ TEST_F(MainScreenTest, TheGiftPackCountdownHidesBeyondThreeDaysAndAtZero) {
 
 TEST_F(MainScreenTest, TheFreeAdvertMarkWaitsForAReadyVideoUnlessTheRewardIsImmediate) {
     if (Common().ADGetRewardImmediately == 1) GTEST_SKIP() << "the sample rewards at once";
-    Player().m_ads_start_time = GameTime::GameSystemTime() - 10;
+    struct Case {
+        int32_t startOffset;  // the advert's start from now
+        bool ready;
+        bool free;
+    };
+    adstest::AdSdkDouble sdk;
+    for (const Case& c : std::vector<Case>{{-10, false, false}, {-10, true, true}, {600, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.startOffset << (c.ready ? " ready" : " not ready"));
+        sdk.ready = c.ready;
+        Player().m_ads_start_time = GameTime::GameSystemTime() + c.startOffset;
+        Main();
+        kit.StepSeconds(1.5);
+        EXPECT_EQ(kit.IsActive("Main/BottomLeft/ButtonGift/Free"), c.free);
+    }
+}
+
+TEST_F(MainScreenTest, OnlyOneFingerIsHeardWhileTheMainScreenIsOpen) {
     Main();
-    kit.StepSeconds(1.5);
-    EXPECT_FALSE(kit.IsActive("Main/BottomLeft/ButtonGift/Free"));
+    // A finger resting on the map while a second one presses the settings button.
+    engine::Touches::Down({5, 5}, 0);
+    kit.Step();
+    ASSERT_TRUE(kit.Find("Main/TopLeft/ButtonSet"));
+    const engine::Vector2 at = kit.ScreenCenter(*kit.Find("Main/TopLeft/ButtonSet"));
+    engine::Touches::Down(at, 1);
+    kit.Step();
+    engine::Touches::Up(at, 1);
+    kit.Step();
+    EXPECT_TRUE(AskedLog().empty());
+    engine::Touches::Up({5, 5}, 0);
+    kit.Step();
+    UIManager::Close(UIPanel::Main);
+    EXPECT_TRUE(engine::Touches::multiTouchEnabled()) << "back on once the main screen closes";
+}
+
+TEST_F(MainScreenTest, TheOpenPreparesTheBattlePassPanelOnlyWhenThePassHasRewards) {
+    const auto& rows = ResManager::Config->BattlePassReward;
+    ASSERT_FALSE(rows.empty());
+    auto* panel = dynamic_cast<RecordingPassPanel*>(UIManager::Instance->GetUI(UIPanel::BattlePass));
+    ASSERT_NE(panel, nullptr);
+    BattlePassSystem::Instance->m_battle_pass = nullptr;
+    Main();
+    EXPECT_EQ(panel->prepared, 0);
+    auto pass = std::make_shared<SprotoType::player::BattlePass>();
+    pass->reward_round(rows.front().Round);
+    BattlePassSystem::Instance->m_battle_pass = pass;
+    Main();
+    EXPECT_EQ(panel->prepared, 1);
+    BattlePassSystem::Instance->m_battle_pass = nullptr;
 }
 
 TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) {
@@ -230,6 +296,14 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
     kit.Step();
     ASSERT_EQ(AskedLog().size(), 1u);
     EXPECT_EQ(AskedLog().front().panel, UIPanel::WinTwoButton);
+    // The dialog's OK quits.
+    ASSERT_EQ(RecordingPanel::LastArgs().size(), 1u);
+    const auto* bag = std::any_cast<std::shared_ptr<XTable>>(&RecordingPanel::LastArgs().front());
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ((*bag)->String("info"), "Common_Tips_Quit");
+    const auto* okAction = (*bag)->NodeAs<std::function<void()>>("ok");
+    ASSERT_NE(okAction, nullptr);
+    const std::function<void()> ok = *okAction;
     UIManager::Close(UIPanel::WinTwoButton);
     AskedLog().clear();
 
@@ -239,6 +313,10 @@ TEST_F(MainScreenTest, TheBackKeyAsksToQuitOrLeavesItToTheAggregatorsOwnDialog) 
     kit.Step();
     EXPECT_TRUE(AskedLog().empty());
     EXPECT_TRUE(Traced("ChannelAggregatorSdk.Exit()"));
+
+    EXPECT_FALSE(engine::Application::quitRequested());
+    ok();
+    EXPECT_TRUE(engine::Application::quitRequested());
 }
 
 TEST_F(MainScreenTest, TheMuseumBlockShowsTheExperienceTowardTheNextLevelOrTheTopLevelText) {
@@ -291,6 +369,31 @@ TEST_F(MainScreenTest, TheBattlePassDotShowsAPaidClaimOrAFreeOneWhileThePassRuns
         EXPECT_EQ(kit.IsActive("Main/TopRight/ButtonBattlePass/ImageHigh"), c.resetOffset > 0);
     }
     BattlePassSystem::Instance->m_battle_pass = nullptr;
+}
+
+TEST_F(MainScreenTest, TheHeroTechAndRuneManagersSetTheirButtonsDots) {
+    const table::Config& config = *ResManager::Config;
+    const table::HeroDefine* hero = nullptr;
+    const table::HeroFeatureDefine* feature = nullptr;
+    for (const auto& [id, features] : config._feature_hero)
+        if (!features.empty() && features.front() && (hero = config.GetHeroByid(id))) {
+            feature = features.front();
+            break;
+        }
+    ASSERT_NE(feature, nullptr) << "a hero with a feature in the sample";
+    Main();
+    ASSERT_FALSE(kit.IsActive("Main/BottomRight/ButtonHeroList/New"));
+    heroes->CheckShowRedTips(feature->TriggerLevel - 1, feature->TriggerLevel, *hero);
+    EXPECT_TRUE(kit.IsActive("Main/BottomRight/ButtonHeroList/New")) << "a hero reached a new feature";
+
+    kit.Find("Main/BottomRight/ButtonArtifact/New")->SetActive(true);
+    runes->UpdateTipsRed();
+    EXPECT_FALSE(kit.IsActive("Main/BottomRight/ButtonArtifact/New")) << "no rune weapon can be improved";
+
+    const bool upgrade = techs->m_tech_upgrade;
+    kit.Find("Main/BottomRight/ButtonTech/New")->SetActive(!upgrade);
+    techs->OnMuseumLevelChanged();
+    EXPECT_EQ(kit.IsActive("Main/BottomRight/ButtonTech/New"), techs->m_tech_upgrade);
 }
 
 TEST_F(MainScreenTest, TheLadderMarksShowUntilTheFirstLadderRecord) {
