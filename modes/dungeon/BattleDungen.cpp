@@ -475,7 +475,8 @@ void DungenFeatureSmallIcon::Build(engine::UINode& node) {
 void BattleDungen::Build(engine::UINode& node) {
     node.Stretch();
     battlehud::BuildPauseSpeed(node, true);
-    node.Find("PauseSpeed").Size(300, 80).Pos(450, 300);
+    // Above the wave list, which the counters put at the top right.
+    node.Find("PauseSpeed").Size(300, 80).Pos(450, 440);
     Row(node.Find("PauseSpeed"), 10);
     battlehud::BuildCounters(node, true);
     node.Child("DrawCardPosition").Pos(0, 100);
