@@ -23,6 +23,7 @@
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleCards.h"
 #include "battle/view/input/BattleDrag.h"
+#include "battle/view/render/BattleFxView.h"
 #include "core/ui/TouchWidgets.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -121,7 +122,7 @@ public:
     static void Build(engine::UINode& node);
 };
 
-class BattleDungen : public engine::MonoBehaviour {
+class BattleDungen : public engine::MonoBehaviour, public TechChoicePanel {
 public:
     BattleDungen() = default;
     BattleDungen(const BattleDungen&) = default;
@@ -175,7 +176,7 @@ public:
     void CancelRegionVisible(bool visible);
     void OnClickTech(::HandTechCard* card);
     // The battle applied a tech choice (the player's or a replayed one): the bar goes.
-    void HideTechChoice();
+    void HideTechChoice() override;
     // Whether the draw routine runs.
     bool Drawing() const { return m_drawing; }
 

@@ -32,6 +32,7 @@
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/render/BattleFxView.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "battle/view/render/ViewMarkers.h"
@@ -68,19 +69,6 @@ struct Deal {
     std::vector<int32_t> cards;
     int32_t pick = 3;
     int32_t max = 5;
-};
-
-// Forwards the battle's tech-choice end to the page, as the screen's own effects will.
-class PageFx : public BattleFxRecorder {
-public:
-    explicit PageFx(BattleDungen* page) : m_page(page) {}
-    void HideTechChoice() override {
-        BattleFxRecorder::HideTechChoice();
-        if (m_page) m_page->HideTechChoice();
-    }
-
-private:
-    BattleDungen* m_page;
 };
 
 struct DungenKit {
@@ -400,8 +388,8 @@ TEST(DungenPage, InAReplayTheBarOpensWithoutPausingAndTheRecordedChoiceClosesIt)
         info.BattleRecord->Inputs[40] = {{InputType::ChooseDungenTech, {1}}};
         info.lastFrameID = 100000;
     }));
-    auto fx = std::make_shared<PageFx>(&k.Page());
-    k.Own().Fx = fx;
+    // The screen's own effects hand the battle's choice to the page.
+    k.Own().Fx = std::make_shared<BattleFxView>();
     ASSERT_TRUE(k.StepUntil([&] { return k.Own().Frame() > 2; }));
     ASSERT_LT(k.Own().Frame(), 40);
     k.Deck().DrawTech();
