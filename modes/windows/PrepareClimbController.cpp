@@ -36,14 +36,14 @@ using screenparts::SetText;
 const table::Config* Config() { return ResManager::Config.get(); }
 const table::CommonDefine* CommonRow() { return Config() ? Config()->GetCommon() : nullptr; }
 
-const SprotoType::player::ClimbingTower* Tower() {
+const SprotoType::player::ClimbingTower* ClimbingRecord() {
     return PveSystem::Instance ? PveSystem::Instance->ClimbingTower.get() : nullptr;
 }
 
 // The stored last passed floor, never above the top one: a record past the tower shows as the
 // finished tower, so one cell is always selected.
 int32_t LastPassed(int32_t floors) {
-    const SprotoType::player::ClimbingTower* tower = Tower();
+    const SprotoType::player::ClimbingTower* tower = ClimbingRecord();
     const int64_t passed = tower ? tower->id() : 0;
     return static_cast<int32_t>(std::clamp<int64_t>(passed, 0, floors));
 }
@@ -227,7 +227,7 @@ void PrepareClimbController::Open() {
 }
 
 void PrepareClimbController::UpdatePlayCount() {
-    const SprotoType::player::ClimbingTower* tower = Tower();
+    const SprotoType::player::ClimbingTower* tower = ClimbingRecord();
     const int64_t left = tower ? tower->count() : 0;
     const table::CommonDefine* common = CommonRow();
     const int32_t max = common ? common->ClimbingTowerMaxCount : 0;
@@ -297,7 +297,7 @@ void PrepareClimbController::OnClickFight() {
 
 void PrepareClimbController::Fight() {
     if (curData && !curData->passed) {
-        const SprotoType::player::ClimbingTower* tower = Tower();
+        const SprotoType::player::ClimbingTower* tower = ClimbingRecord();
         const table::CommonDefine* common = CommonRow();
         const int32_t energy = ItemSystem::Instance ? ItemSystem::Instance->GetItemCount(ItemId::Energy) : 0;
         if (!tower || tower->count() <= 0) {
@@ -330,6 +330,6 @@ void PrepareClimbController::OnClickPassed() {
 }
 
 void PrepareClimbController::OnclickRewards() {
-    const SprotoType::player::ClimbingTower* tower = Tower();
+    const SprotoType::player::ClimbingTower* tower = ClimbingRecord();
     if (Rewards) Rewards->Init(tower ? static_cast<int32_t>(tower->id()) : 0);
 }
