@@ -85,17 +85,7 @@ struct DragKit {
         input = kit.Scene().RootGo->GetComponent<BattleInput>();
         if (!input || !input->Fsm() || !input->gameCamera) return false;
         // Straight down over the map, so that every screen point meets the ground's collider.
-        const MapInfo& map = *Own().Map->Logical()->mapInfo;
-        const engine::Vector3 centre(static_cast<float>(map.MapLeft + map.MapRight) / 2, 0,
-                                     static_cast<float>(map.MapDown + map.MapUp) / 2);
-        RtsCamera& rts = *input->rtsCamera;
-        rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
-        rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
-        rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
-        rts.MinBounds = rts.MaxBounds = centre;
-        rts.Smoothing = false;
-        rts.JumpTo(centre, true);
-        rts.Step(0);
+        testsupport::PinCameraOver(*input, testsupport::MapCentre(*Own().Map->Logical()->mapInfo));
         ground = engine::GameObject::Create("ground");
         ground->SetLayer(engine::LayerMask::NameToLayer("Ground"));
         auto* box = ground->AddComponent<engine::BoxCollider>();
@@ -177,25 +167,9 @@ struct DragKit {
         for (engine::Transform* t = go.transform()->parent(); t; t = t->parent()) path = t->name() + "/" + path;
         return path;
     }
-    // A finger from the card to the cell and up: first past the UI's drag threshold (10 pixels)
-    // and short of the gestures' swipe threshold (15), as a finger starting a card drag moves,
-    // then in steps to the cell.
+    // A finger from the card to the cell and up.
     void DragCard(const engine::GameObject& card, float x, float y, int32_t steps = 4) {
-        const engine::Vector2 from = kit.panels.ScreenCenter(card);
-        const engine::Vector2 to = ScreenOf(x, y);
-        const engine::Vector2 way{to.x - from.x, to.y - from.y};
-        const float length = std::sqrt(way.x * way.x + way.y * way.y);
-        engine::Touches::Down(from);
-        kit.panels.Step();
-        engine::Touches::Move(engine::Vector2{from.x + way.x * 12 / length, from.y + way.y * 12 / length});
-        kit.panels.Step();
-        for (int32_t i = 1; i <= steps; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(steps);
-            engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
-            kit.panels.Step();
-        }
-        engine::Touches::Up(to);
-        kit.panels.Step();
+        testsupport::DragFinger(kit.panels, kit.panels.ScreenCenter(card), ScreenOf(x, y), steps);
     }
 };
 

@@ -2,6 +2,8 @@
 // A battle screen over a loaded sample battle with its input, the battle camera pinned high over
 // the map looking down (so that every tap meets the ground plane), and fingers: taps and touches
 // at a screen point, and unit colliders put on the ray through it.
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,46 @@ namespace testsupport {
 
 inline const engine::Vector2 kTouchPoint{400, 300};
 
+// The battle camera high over `at` looking straight down, pinned there (its limits hold it against
+// the loading's opening zoom), so that every screen point meets the ground below.
+inline void PinCameraOver(BattleInput& input, engine::Vector3 at) {
+    RtsCamera& rts = *input.rtsCamera;
+    rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
+    rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
+    rts.MinRotaion = rts.MaxRotation = rts.Rotation = input.cameraRotate = 0;
+    rts.MinBounds = rts.MaxBounds = at;
+    rts.Smoothing = false;
+    rts.JumpTo(at, true);
+    rts.Step(0);
+}
+
+// The middle of a map's cells on the ground.
+inline engine::Vector3 MapCentre(const MapInfo& map) {
+    return engine::Vector3(static_cast<float>(map.MapLeft + map.MapRight) / 2, 0,
+                           static_cast<float>(map.MapDown + map.MapUp) / 2);
+}
+
+// A finger from `from` to `to` and up: first past the UI's drag threshold (10 pixels) and short of
+// the gestures' swipe threshold (15), as a finger starting a card drag moves, then in steps;
+// `beforeRelease` runs before it lifts.
+inline void DragFinger(PanelKit& panels, engine::Vector2 from, engine::Vector2 to, int32_t steps = 4,
+                       const std::function<void()>& beforeRelease = {}) {
+    const engine::Vector2 way{to.x - from.x, to.y - from.y};
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    engine::Touches::Down(from);
+    panels.Step();
+    engine::Touches::Move(engine::Vector2{from.x + way.x * 12 / length, from.y + way.y * 12 / length});
+    panels.Step();
+    for (int32_t i = 1; i <= steps; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(steps);
+        engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
+        panels.Step();
+    }
+    if (beforeRelease) beforeRelease();
+    engine::Touches::Up(to);
+    panels.Step();
+}
+
 struct InputKit {
     BattleScreenKit kit;
     BattleInput* input = nullptr;
@@ -40,16 +82,7 @@ struct InputKit {
         if (!kit.Load(info)) return false;
         input = kit.Scene().RootGo->GetComponent<BattleInput>();
         if (!input || !input->Fsm() || !input->gameCamera) return false;
-        // High over the map looking down, so that every tap meets the ground plane: the battle
-        // camera is pinned there (its limits hold it against the loading's opening zoom).
-        RtsCamera& rts = *input->rtsCamera;
-        rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
-        rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
-        rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
-        rts.MinBounds = rts.MaxBounds = engine::Vector3(10, 0, 10);
-        rts.Smoothing = false;
-        rts.JumpTo(engine::Vector3(10, 0, 10), true);
-        rts.Step(0);
+        PinCameraOver(*input, engine::Vector3(10, 0, 10));
         return true;
     }
     Battle& Own() { return kit.Own(); }

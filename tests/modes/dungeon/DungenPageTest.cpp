@@ -29,6 +29,7 @@
 #include "battle/skills/HandCard.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/InputHashCheck.h"
+#include "battle/view/InputKit.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleDrag.h"
 #include "battle/view/input/BattleInput.h"
@@ -112,24 +113,13 @@ struct DungenKit {
         input = kit.Scene().RootGo->GetComponent<BattleInput>();
         if (!input || !input->Fsm() || !input->gameCamera) return false;
         input->gameCamera->gameObject()->GetOrAddComponent<Highlight>();
-        const MapInfo& map = *Own().Map->Logical()->mapInfo;
-        Look(engine::Vector3(static_cast<float>(map.MapLeft + map.MapRight) / 2, 0,
-                             static_cast<float>(map.MapDown + map.MapUp) / 2));
+        Look(testsupport::MapCentre(*Own().Map->Logical()->mapInfo));
         ground = engine::GameObject::Create("ground");
         ground->SetLayer(engine::LayerMask::NameToLayer("Ground"));
         ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(400, 0.01f, 400);
         return true;
     }
-    void Look(engine::Vector3 at) {
-        RtsCamera& rts = *input->rtsCamera;
-        rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
-        rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
-        rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
-        rts.MinBounds = rts.MaxBounds = at;
-        rts.Smoothing = false;
-        rts.JumpTo(at, true);
-        rts.Step(0);
-    }
+    void Look(engine::Vector3 at) { testsupport::PinCameraOver(*input, at); }
     // Engine frames until the predicate holds (at most `seconds` of them).
     bool StepUntil(const std::function<bool()>& done, double seconds = 10) {
         for (double t = 0; t < seconds; t += 0.05) {
@@ -172,25 +162,10 @@ struct DungenKit {
         region->SetActive(shown);
         return at;
     }
-    // A finger from the card to the point and up: past the UI's drag threshold first, then in
-    // steps.
+    // A finger from the card to the point and up.
     void DragCardTo(const engine::GameObject& card, engine::Vector2 to, int32_t steps = 4,
                     const std::function<void()>& beforeRelease = {}) {
-        const engine::Vector2 from = kit.panels.ScreenCenter(card);
-        const engine::Vector2 way{to.x - from.x, to.y - from.y};
-        const float length = std::sqrt(way.x * way.x + way.y * way.y);
-        engine::Touches::Down(from);
-        kit.panels.Step();
-        engine::Touches::Move(engine::Vector2{from.x + way.x * 12 / length, from.y + way.y * 12 / length});
-        kit.panels.Step();
-        for (int32_t i = 1; i <= steps; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(steps);
-            engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
-            kit.panels.Step();
-        }
-        if (beforeRelease) beforeRelease();
-        engine::Touches::Up(to);
-        kit.panels.Step();
+        testsupport::DragFinger(kit.panels, kit.panels.ScreenCenter(card), to, steps, beforeRelease);
     }
     std::vector<std::string> RedTips() { return testsupport::RedTipsOf(*kit.tips, testsupport::TipLines::Made); }
 };

@@ -17,6 +17,7 @@
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/setup/BattleRuleSlots.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/InputKit.h"
 #include "battle/view/input/BattleInput.h"
 #include "battle/view/render/RtsCamera.h"
 #include "config/Config.h"
@@ -87,17 +88,8 @@ TEST(DungenServer, APlayedDungeonReachesTheServerWhoseKeptInputsReplayToTheLiveH
     // The camera straight down over the map, a ground under every screen point.
     BattleInput* input = BattleScene::Current->RootGo->GetComponent<BattleInput>();
     ASSERT_TRUE(input && input->rtsCamera && input->gameCamera);
-    const MapInfo& map = *own.Map->Logical()->mapInfo;
-    const engine::Vector3 centre(static_cast<float>(map.MapLeft + map.MapRight) / 2, 0,
-                                 static_cast<float>(map.MapDown + map.MapUp) / 2);
-    RtsCamera& rts = *input->rtsCamera;
-    rts.MinDistance = rts.MaxDistance = rts.Distance = 40;
-    rts.MinTilt = rts.MaxTilt = rts.Tilt = 90;
-    rts.MinRotaion = rts.MaxRotation = rts.Rotation = input->cameraRotate = 0;
-    rts.MinBounds = rts.MaxBounds = centre;
-    rts.Smoothing = false;
-    rts.JumpTo(centre, true);
-    rts.Step(0);
+    const engine::Vector3 centre = testsupport::MapCentre(*own.Map->Logical()->mapInfo);
+    testsupport::PinCameraOver(*input, centre);
     engine::GameObject* ground = engine::GameObject::Create("ground");
     ground->SetLayer(engine::LayerMask::NameToLayer("Ground"));
     ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(400, 0.01f, 400);
