@@ -3,6 +3,8 @@
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleController.h"
+#include "battle/session/panels/BattleEndInvadeContinueController.h"
+#include "battle/session/panels/BattleEndPvpReplayController.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/session/panels/BattleReplayLoadController.h"
 #include "battle/session/panels/ScenesLoadController.h"

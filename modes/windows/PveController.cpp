@@ -153,7 +153,9 @@ void PveController::Build(engine::UINode& root) {
     column->childForceExpandHeight = false;
     engine::UINode row = rows.Child("Row");
     PveRank::Build(row);
-    video.Child("VideoReport").Size(400, 300).Add<::VideoReport>();
+    engine::UINode report = video.Child("VideoReport").Size(400, 300);
+    ::VideoReport::Build(report);
+    report.Add<::VideoReport>();
     video.Button("ReplayButton", "btn_blue", "UI_Replay").Size(160, 60).Pos(-100, -220);
     video.Button("ReportButton", "btn_red", "UI_Report").Size(160, 60).Pos(100, -220).Add<MailTo>();
     window.Child("Hor").Size(300, 100).Pos(450, -300).Button("ButtonFight", "btn_yellow", "UI_Fight").Size(220, 90);

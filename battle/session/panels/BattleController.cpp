@@ -488,7 +488,9 @@ void BattleController::Build(engine::UINode& root) {
     battlehud::BuildPause(pause);
     root.Child("BattleInfoPage").Active(false).Add<BattleInfoPage>();
     root.Child("HeroTalk").Add<::HeroTalk>();
-    root.Child("VideoReport").Add<::VideoReport>();
+    engine::UINode report = root.Child("VideoReport");
+    ::VideoReport::Build(report);
+    report.Add<::VideoReport>();
     engine::UINode tip = root.Child("PokedexTips").Child("TipModel").Active(false);
     tip.Add<PokedexTipInBattle>();
     tip.Image("Icon");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "battle/view/hud/VideoReport.h"
 #include "engine/Component.h"
 
 class BattleController;
@@ -44,23 +45,5 @@ public:
         shown = what;
         level = atLevel;
         gameObject()->SetActive(true);
-    }
-};
-
-class VideoReport : public engine::MonoBehaviour {
-public:
-    VideoReport() = default;
-    VideoReport(const VideoReport&) = default;
-    // The replay's set-up record it reports on; `m_info` keeps one alive that a window was given
-    // to own (the level window's replay list), the battle screen's stays with its battle.
-    const BattleInfo* info = nullptr;
-    std::shared_ptr<const BattleInfo> m_info;
-    void Init(const BattleInfo& replay) {
-        m_info.reset();
-        info = &replay;
-    }
-    void Init(std::shared_ptr<const BattleInfo> replay) {
-        m_info = std::move(replay);
-        info = m_info.get();
     }
 };
