@@ -1,0 +1,169 @@
+#pragma once
+// The result screen (BattleEnd, 1): opened once per finished battle with one XTable ("type" the
+// battle type, "battle" the finished side, and the rewards each mode's end reply passes). It shows
+// the outcome and each mode's figures, pays the crystals of a campaign battle under the daily cap,
+// spends the energy and turns it into player experience, commits the battle's museum achievements
+// and battle-pass progress and runs the timed result sequence; its buttons share, restart or go to
+// the next level, quit (optionally to the hero or tower screen) and replay. The back key is
+// ignored. An open whose "type" is no battle type is logged and shows nothing.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "config/gen/TableEnums.h"
+#include "core/ItemModel.h"
+#include "core/ui/ItemIcon.h"
+#include "core/ui/PanelArgs.h"
+#include "engine/Routine.h"
+#include "engine/Slot.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class UINode;
+class GameObject;
+}  // namespace engine
+namespace table {
+struct CheckPointDefine;
+}
+class Battle;
+class ChestHelper;
+class XTable;
+
+struct BattleEndArgs {
+    std::shared_ptr<XTable> table;
+    static constexpr size_t kRequired = 1;
+    static constexpr auto Fields() { return std::make_tuple(&BattleEndArgs::table); }
+};
+
+class BattleEndController : public ArgsPanel<BattleEndArgs> {
+public:
+    // The jump targets of the quit.
+    static constexpr int32_t kJumpNone = 0, kJumpHero = 1, kJumpTower = 2;
+    // The chest of the PvP tutorial's reward.
+    static constexpr int32_t kTutorialChest = 6913;
+
+    BattleEndController() = default;
+    BattleEndController(const BattleEndController&) = default;
+
+    // ---- outcome and figures ----
+    engine::Slot<engine::GameObject> WinGo{this, "WinGo"};
+    engine::Slot<engine::GameObject> LoseGo{this, "LoseGo"};
+    engine::Slot<engine::GameObject> Obj_LayOut2{this, "Obj_LayOut2"};
+    engine::Slot<engine::GameObject> FireworkGo{this, "FireworkGo"};
+    engine::Slot<engine::GameObject> LoseJumpHeroGo{this, "LoseJumpHeroGo"};
+    engine::Slot<engine::GameObject> WinStarCupParentGo{this, "WinStarCup"};
+    engine::Slot<engine::GameObject> LoseStarCupParentGo{this, "LoseStarCup"};
+    engine::Slot<engine::GameObject> WinCupGo{this, "WinStarCup/Cup"};
+    engine::Slot<engine::GameObject> WinStarGo{this, "WinStarCup/Star"};
+    engine::Slot<engine::GameObject> LoseCupGo{this, "LoseStarCup/Cup"};
+    engine::Slot<engine::GameObject> LoseStarGo{this, "LoseStarCup/Star"};
+    engine::Slot<engine::GameObject> EndlessGo{this, "EndlessGo"};
+    engine::Slot<engine::Text> EndlessWaveText{this, "EndlessGo/Wave"};
+    engine::Slot<engine::GameObject> EndlessScoreGo{this, "EndlessScoreGo"};
+    engine::Slot<engine::Text> EndlessScoreText{this, "EndlessScoreGo/Score"};
+    engine::Slot<engine::GameObject> PvpMedalTips{this, "PvpMedalTips"};
+    engine::Slot<engine::GameObject> PvpMedalGo{this, "PvpMedalGo"};
+    engine::Slot<engine::Text> PvpMedalText{this, "PvpMedalGo/Medal"};
+    engine::Slot<engine::Text> HasGetExpToday{this, "HasGetExpToday"};
+
+    // ---- rewards and crystals ----
+    engine::Slot<engine::GameObject> RewardsTr{this, "Rewards"};
+    engine::Slot<engine::GameObject> LootGo{this, "Rewards/LootGo"};
+    engine::Slot<engine::GameObject> ItemParent{this, "Rewards/LootGo/Loot/Layout/Layout"};
+    engine::Slot<engine::GameObject> ItemTemplate{this, "Rewards/LootGo/Loot/Layout/Layout/Item"};
+    engine::Slot<engine::GameObject> ChestContentGo{this, "ChestContentGo"};
+    engine::Slot<engine::GameObject> ChestContentParent{this, "ChestContentGo/Items"};
+    engine::Slot<engine::GameObject> ChestContentTemplate{this, "ChestContentGo/Items/Item"};
+    engine::Slot<engine::GameObject> NoRewardGo{this, "Rewards/NoRewardGo"};
+    engine::Slot<engine::GameObject> GemsGo{this, "Rewards/GemsGo"};
+    engine::Slot<ItemIcon> GemsItem{this, "Rewards/GemsGo/Gems/GemsItem"};
+    engine::Slot<ItemIcon> ExtraGemsItem{this, "Rewards/GemsGo/ExtraGemsItemGo/ExtraGemsItem"};
+    engine::Slot<engine::GameObject> ExtraGemsItemGo{this, "Rewards/GemsGo/ExtraGemsItemGo"};
+    engine::Slot<engine::Text> GemGetToday{this, "Rewards/GemsGo/GemGetToday"};
+
+    // ---- buttons ----
+    engine::Slot<engine::Button> ShareButton{this, "RightButtonGo/ShareButton"};
+    engine::Slot<engine::Button> ReplayButton{this, "RightButtonGo/ReplayButton"};
+    engine::Slot<engine::Button> ReportButton{this, "RightButtonGo/ReportButton"};
+    engine::Slot<engine::Button> RestartButton{this, "RightButtonGo/RestartButton"};
+    engine::Slot<engine::Text> RestartText{this, "RightButtonGo/RestartButton/Text"};
+    engine::Slot<engine::Button> QuitButton{this, "RightButtonGo/QuitButton"};
+    engine::Slot<engine::Button> Button_Hero{this, "LeftButtonGo/Button_Hero"};
+    engine::Slot<engine::Button> Button_Tower{this, "LeftButtonGo/Button_Tower"};
+    engine::Slot<engine::Button> Button_Replay{this, "LeftButtonGo/ReplayList/Button_Replay"};
+    engine::Slot<engine::GameObject> LeftButtonGo{this, "LeftButtonGo"};
+    engine::Slot<engine::GameObject> RightButtonGo{this, "RightButtonGo"};
+    engine::Slot<engine::GameObject> BlockGo{this, "BlockGo"};
+
+    // ---- state ----
+    Battle* battle = nullptr;
+    table::BattleType type = table::BattleType::None;
+    int32_t heroExp = 0;
+    int32_t playerExp = 0;
+    std::vector<ItemModel> itemModeList;
+    std::vector<::Chest> chestList;
+    // Announced as gains when the screen is left.
+    std::vector<ItemModel> ShowAddItemList;
+    bool addGem = false;
+    int32_t JumpId = kJumpNone;
+    ChestHelper* chestHelper = nullptr;
+    // The guide video of the last campaign stage shown (empty before the first).
+    std::string videoUrl;
+    bool IsInitVideo = false;
+    // The crystals this opening added (0 when none), for the tests and the sequence.
+    int32_t addedGems = 0;
+
+    void Open() override;
+    // The back key is ignored on this screen.
+    void OnClickEscape() override {}
+
+    void SetButtonsEnable(bool enable);
+    void InitPve();
+    void InitEndless();
+    void InitInvade();
+    void InitPvp();
+    void InitDailyZone();
+    void InitDungen();
+    void InitClimbingTower();
+    void SetRewards();
+    void UseEneryAndGetExp(int32_t energy);
+    void AddGem(int32_t total, bool fullLife, int32_t base);
+
+    void OnclickShare();
+    void OnclickRestart();
+    void OnclickQuit();
+    void OnclickReplay();
+    void JumpToHero();
+    void JumpToTower();
+    void OnMuseumLevelChanged(int32_t from, int32_t to);
+
+    // The base crystals of a campaign battle: floor(wave x (wave x repeat) / waves / waves) in
+    // single floats (0 for a row without waves).
+    static int32_t BaseGems(int32_t wave, int32_t rewardRepeat, int32_t waveCount);
+    // The crystals a day's cap still lets in: a, or cap - today when today + a would pass it;
+    // never below 0 (a cap that fell below today's count adds nothing).
+    static int32_t GemsUnderCap(int32_t a, int32_t today, int32_t cap);
+    // The attribution event of a campaign check point, or "" for none.
+    static std::string StageEvent(int32_t checkPointId);
+
+    static void Build(engine::UINode& root);
+
+protected:
+    void Awake() override;
+
+private:
+    // Outcome visuals shared by the campaign, invasion, daily-zone and climbing set-ups.
+    bool ShowOutcome(bool firework);
+    void ShowReplayList(bool shown);
+    int32_t ModeArgument() const;
+    const table::CheckPointDefine* CheckPoint() const;
+    // The timed sequence; so far only the hand-over of the rewards and the release of the buttons.
+    engine::Routine Run();
+    void ShowChestContent();
+
+    std::shared_ptr<XTable> m_table;
+};

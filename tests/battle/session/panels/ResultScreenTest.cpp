@@ -1,0 +1,217 @@
+// The result screen over real sides on the battle-screen kit, opened with the table its openers
+// pass: the campaign's crystals under the daily cap (the cap from the sample's ClientConfig.lua in
+// real Lua), energy by mode, a replay that pays nothing, the climbing tower's next level, the
+// restart's energy rule, the back key and the attribution event of a campaign stage.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/session/panels/BattleEndController.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "config/Config.h"
+#include "config/XTable.h"
+#include "core/ChannelType.h"
+#include "core/LuaManager.h"
+#include "core/Setting.h"
+#include "core/ui/UIArgs.h"
+#include "engine/Color.h"
+#include "engine/Files.h"
+#include "modes/PveSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
+#include "protocol/player/mode_state.h"
+#include "services/AppsFlyerHandle.h"
+#include "tests/battle/view/BattleScreenKit.h"
+
+namespace {
+
+using table::BattleType;
+using testsupport::BattleScreenKit;
+using End = BattleEndController;
+
+constexpr int32_t kEnergy = 9;
+
+void RegisterResultScreen(testsupport::PanelKit& panels) {
+    panels.Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<End>();
+        End::Build(root);
+    });
+}
+
+class ResultKit : public BattleScreenKit {
+public:
+    ResultKit() : BattleScreenKit(RegisterResultScreen) {
+        engine::GameObject* root = panels.root();
+        lua = root->AddComponent<LuaManager>();
+        // The script's source (the published copy is compressed).
+        auto script = engine::Files::ReadText(std::string(SAMPLE_SETUPS_DIR) + "/../ClientConfig.lua");
+        EXPECT_TRUE(script && lua->RunConfigScript(*script));
+        pve = root->AddComponent<PveSystem>();
+        items = root->AddComponent<ItemSystem>();
+        players->m_player = std::make_unique<PlayerModel>();
+        items->SetItemCount(kEnergy, 100);
+        panels.SetTexts({{"UI_LiverNotEnough", "no energy"}, {"UI_Day_Coin_Max", "today {0}"}, {"UI_Next", "next"}});
+        config->PreSet();
+    }
+    // The first campaign set-up, loaded, as a battle of this kind and check point row.
+    void LoadAs(BattleType type, bool replay = false) {
+        info = Setup("campaign-1011");
+        info->IsReplay = replay;
+        ASSERT_TRUE(Load(info));
+        info->BattleType = type;
+    }
+    // The check point of the loaded battle's mode argument.
+    table::CheckPointDefine& Row() {
+        for (auto& row : config->CheckPoint)
+            if (row.id == info->Mode % 100000) return row;
+        return config->CheckPoint.front();
+    }
+    void Win() {
+        Own().GameResult(1);
+        for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
+        panels.sink().sent.clear();
+    }
+    End* Open(BattleType type) {
+        auto bag = std::make_shared<XTable>();
+        bag->Set("type", static_cast<int32_t>(type));
+        bag->Set("battle", XValue::Of(&Own()));
+        panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+        panels.Step();
+        return panels.ui().GetUI<End>(UIPanel::BattleEnd);
+    }
+    int32_t Crystals() const { return items->GetItemCount(config->GetCommon()->PveRepeatItemType); }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tips, testsupport::TipLines::Made); }
+
+    LuaManager* lua = nullptr;
+    PveSystem* pve = nullptr;
+    ItemSystem* items = nullptr;
+    std::shared_ptr<BattleInfo> info;
+};
+
+TEST(ResultRules, CampaignCrystalsGrowWithTheSquareOfTheWaveAndTheCapNeverTakesAway) {
+    EXPECT_EQ(End::BaseGems(5, 20, 10), 5);
+    EXPECT_EQ(End::BaseGems(10, 20, 10), 20);
+    EXPECT_EQ(End::BaseGems(3, 7, 0), 0) << "a row without waves";
+    EXPECT_EQ(End::GemsUnderCap(30, 40, 50), 10);
+    EXPECT_EQ(End::GemsUnderCap(30, 50, 50), 0);
+    EXPECT_EQ(End::GemsUnderCap(30, 70, 50), 0) << "a cap that fell below today's count";
+    EXPECT_EQ(End::GemsUnderCap(5, 0, 50), 5);
+}
+
+TEST(ResultScreen, AWonCampaignBattlePaysItsRepeatRewardUnderTheDailyCapAndShowsTodayOfTheCap) {
+    for (bool atCap : {false, true}) {
+        SCOPED_TRACE(atCap ? "today's crystals at the cap" : "below the cap");
+        ResultKit kit;
+        kit.LoadAs(BattleType::Pve);
+        table::CheckPointDefine& row = kit.Row();
+        row.Reward_repeat = 20;
+        kit.config->Common.front().PveFullHpRewardRate = 1.0f;
+        kit.Win();
+        const int32_t cap = kit.players->GetDailyoGemUpperLimit();
+        ASSERT_GT(cap, 20) << "the sample script's cap";
+        const int32_t today = atCap ? cap : 0;
+        kit.pve->GetGemToday = today;
+        End* end = kit.Open(BattleType::Pve);
+        ASSERT_NE(end, nullptr);
+        const int32_t added = atCap ? 0 : 20;
+        EXPECT_EQ(end->addedGems, added);
+        EXPECT_EQ(kit.Crystals(), added);
+        EXPECT_EQ(kit.pve->GetGemToday, today + added);
+        EXPECT_EQ(end->GemGetToday->text(), "today " + std::to_string(today + added) + "/" + std::to_string(cap));
+        EXPECT_EQ(end->GemGetToday->color, atCap ? engine::Color(1, 0, 0, 1) : engine::Color::white());
+        EXPECT_EQ(kit.panels.IsActive("BattleEnd/Rewards/GemsGo/Gems/GemsItem"), !atCap);
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - row.UsePower);
+    }
+}
+
+TEST(ResultScreen, AReplaySpendsAndPaysNothingAndEnergyFollowsTheKind) {
+    struct Case {
+        const char* what;
+        BattleType type;
+        bool replay;
+        int32_t spent;  // -1: the check point's own UsePower
+    };
+    const std::vector<Case> cases = {
+        {"a campaign replay", BattleType::Pve, true, 0},
+        {"the endless ladder", BattleType::EndlessLadder, false, -2},
+        {"a plain endless battle", BattleType::Endless, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        kit.LoadAs(c.type, c.replay);
+        kit.Row().UsePower = 3;
+        kit.config->Common.front().EndLessUsePower = 5;
+        if (c.type == BattleType::Pve) kit.Win();
+        kit.panels.sink().sent.clear();
+        End* end = kit.Open(c.type);
+        const int32_t spent = c.spent == -1 ? 3 : c.spent == -2 ? 5 : c.spent;
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - spent);
+        EXPECT_EQ(end->playerExp, spent * kit.config->GetCommon()->UsePowerExp);
+        if (c.replay) {
+            EXPECT_EQ(kit.Crystals(), 0);
+            EXPECT_EQ(end->addedGems, 0);
+            EXPECT_EQ(end->heroExp, 0);
+        }
+    }
+}
+
+TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWithoutEnergyOnlyTips) {
+    {
+        ResultKit kit;
+        kit.LoadAs(BattleType::ClimbingTower);
+        kit.info->Mode = 900001;
+        kit.pve->ClimbingTower = std::make_shared<SprotoType::player::ClimbingTower>();
+        kit.pve->ClimbingTower->count(2);
+        kit.Win();
+        ASSERT_GT(kit.config->ClimbingTower.size(), 1u);
+        kit.Open(BattleType::ClimbingTower);
+        EXPECT_EQ(kit.panels.TextOf("BattleEnd/RightButtonGo/RestartButton/Text"), "next");
+        kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+        testsupport::OpenRecorder::opened.clear();
+        ASSERT_TRUE(kit.panels.Click("BattleEnd/RightButtonGo/RestartButton"));
+        const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
+        ASSERT_EQ(opens.size(), 1u);
+        const auto* named = std::any_cast<UIArgs>(&opens[0].at(0));
+        ASSERT_NE(named, nullptr);
+        bool next = false;
+        int32_t climb = 0;
+        named->TryGet("nextLevel", next, false);
+        named->TryGet("climbId", climb, 0);
+        EXPECT_TRUE(next);
+        EXPECT_EQ(climb, 1);
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    }
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Row().UsePower = 6;
+    kit.Open(BattleType::Pve);
+    kit.items->SetItemCount(kEnergy, 5);
+    kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/RightButtonGo/RestartButton"));
+    EXPECT_EQ(kit.RedTips(), std::vector<std::string>{"no energy"});
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_TRUE(kit.panels.sink().sent.empty()) << "no restart";
+    kit.panels.BackKey();
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleEnd)) << "the back key does nothing";
+}
+
+TEST(ResultScreen, AnOpenWithoutABattleTypeShowsNothingAndTheOpenerGoesOn) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    auto bag = std::make_shared<XTable>();
+    bag->Set("type", 77);
+    bag->Set("battle", XValue::Of(&kit.Own()));
+    kit.panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+    kit.panels.Step();
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle));
+}
+
+}  // namespace
