@@ -34,6 +34,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/WebForm.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
@@ -113,6 +114,16 @@ int32_t BattleEndController::BaseGems(int32_t wave, int32_t rewardRepeat, int32_
 int32_t BattleEndController::GemsUnderCap(int32_t a, int32_t today, int32_t cap) {
     if (static_cast<int64_t>(today) + a > cap) return std::max(0, cap - today);
     return a;
+}
+
+std::string BattleEndController::getVideoUrl(const std::string& base) {
+    const PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (!player) return base;
+    using engine::WebForm;
+    return base + "&uid=" + WebForm::Escape(std::to_string(player->m_player_id)) +
+           "&nickname=" + WebForm::Escape(player->m_name) +
+           "&icon=" + WebForm::Escape(std::to_string(player->m_headId)) +
+           "&iconframe=" + WebForm::Escape(std::to_string(player->m_frameId));
 }
 
 std::string BattleEndController::StageEvent(int32_t checkPointId) {
@@ -261,6 +272,7 @@ void BattleEndController::InitPve() {
         base::LogError(base::Format("BattleEnd: check point {0} has no row", ModeArgument()));
         return;
     }
+    videoUrl = getVideoUrl(row->Video);
     const bool cup = row->Difficult == 4;
     Show(WinStarGo.get(), !cup);
     Show(LoseStarGo.get(), !cup);

@@ -147,6 +147,10 @@ public:
     // The crystals a day's cap still lets in: a, or cap - today when today + a would pass it;
     // never below 0 (a cap that fell below today's count adds nothing).
     static int32_t GemsUnderCap(int32_t a, int32_t today, int32_t cap);
+    // The stage video's address for this player: the base and "&uid=", "&nickname=", "&icon=",
+    // "&iconframe=" with the player's id, name, head and frame, each value percent-encoded (numbers
+    // stay as they are), so that a name cannot add parameters.
+    static std::string getVideoUrl(const std::string& base);
     // The attribution event of a campaign check point, or "" for none.
     static std::string StageEvent(int32_t checkPointId);
 

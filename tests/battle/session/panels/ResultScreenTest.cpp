@@ -103,6 +103,17 @@ TEST(ResultRules, CampaignCrystalsGrowWithTheSquareOfTheWaveAndTheCapNeverTakesA
     EXPECT_EQ(End::GemsUnderCap(5, 0, 50), 5);
 }
 
+TEST(ResultScreen, TheStageVideoAddressCarriesThePlayerWithEveryValueEncoded) {
+    ResultKit kit;
+    PlayerModel& player = *kit.players->m_player;
+    player.m_player_id = 1001;
+    player.m_name = "Ann&x=1 #";
+    player.m_headId = 5001;
+    player.m_frameId = 6001;
+    EXPECT_EQ(End::getVideoUrl("https://video.example.invalid/v?id=3"),
+              "https://video.example.invalid/v?id=3&uid=1001&nickname=Ann%26x%3D1%20%23&icon=5001&iconframe=6001");
+}
+
 TEST(ResultScreen, AWonCampaignBattlePaysItsRepeatRewardUnderTheDailyCapAndShowsTodayOfTheCap) {
     for (bool atCap : {false, true}) {
         SCOPED_TRACE(atCap ? "today's crystals at the cap" : "below the cap");
