@@ -684,11 +684,12 @@ void BattleEndController::Build(engine::UINode& root) {
         .Pos(130, 0)
         .Button("Button_Replay", "btn_blue", "UI_ReplayList")
         .Size(120, 80);
-    engine::UINode right = root.Child("RightButtonGo").Size(700, 100).Pos(250, -320);
+    // The guides point at the quit button by this path.
+    engine::UINode right = root.Child("Bottom").Size(700, 100).Pos(250, -320).Child("Content").Size(700, 100);
     right.Button("ShareButton", "btn_blue", "UI_Share").Size(130, 80).Pos(-270, 0);
     right.Button("ReplayButton", "btn_blue", "UI_Replay").Size(130, 80).Pos(-135, 0);
     right.Button("ReportButton", "btn_red", "UI_Report").Size(130, 80).Pos(0, 0);
     right.Button("RestartButton", "btn_yellow", "Fight_Button_Set_Restart").Size(130, 80).Pos(135, 0);
-    right.Button("QuitButton", "btn_yellow", "UI_Quit").Size(130, 80).Pos(270, 0);
+    right.Button("ButtonQuit", "btn_yellow", "UI_Quit").Size(130, 80).Pos(270, 0);
     root.Image("BlockGo").Stretch().Tint({0, 0, 0, 0});
 }

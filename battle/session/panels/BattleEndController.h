@@ -86,17 +86,17 @@ public:
     engine::Slot<engine::Text> GemGetToday{this, "Rewards/GemsGo/GemGetToday"};
 
     // ---- buttons ----
-    engine::Slot<engine::Button> ShareButton{this, "RightButtonGo/ShareButton"};
-    engine::Slot<engine::Button> ReplayButton{this, "RightButtonGo/ReplayButton"};
-    engine::Slot<engine::Button> ReportButton{this, "RightButtonGo/ReportButton"};
-    engine::Slot<engine::Button> RestartButton{this, "RightButtonGo/RestartButton"};
-    engine::Slot<engine::Text> RestartText{this, "RightButtonGo/RestartButton/Text"};
-    engine::Slot<engine::Button> QuitButton{this, "RightButtonGo/QuitButton"};
+    engine::Slot<engine::Button> ShareButton{this, "Bottom/Content/ShareButton"};
+    engine::Slot<engine::Button> ReplayButton{this, "Bottom/Content/ReplayButton"};
+    engine::Slot<engine::Button> ReportButton{this, "Bottom/Content/ReportButton"};
+    engine::Slot<engine::Button> RestartButton{this, "Bottom/Content/RestartButton"};
+    engine::Slot<engine::Text> RestartText{this, "Bottom/Content/RestartButton/Text"};
+    engine::Slot<engine::Button> QuitButton{this, "Bottom/Content/ButtonQuit"};
     engine::Slot<engine::Button> Button_Hero{this, "LeftButtonGo/Button_Hero"};
     engine::Slot<engine::Button> Button_Tower{this, "LeftButtonGo/Button_Tower"};
     engine::Slot<engine::Button> Button_Replay{this, "LeftButtonGo/ReplayList/Button_Replay"};
     engine::Slot<engine::GameObject> LeftButtonGo{this, "LeftButtonGo"};
-    engine::Slot<engine::GameObject> RightButtonGo{this, "RightButtonGo"};
+    engine::Slot<engine::GameObject> RightButtonGo{this, "Bottom/Content"};
     engine::Slot<engine::GameObject> BlockGo{this, "BlockGo"};
 
     // ---- state ----

@@ -182,10 +182,10 @@ TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWith
         kit.Win();
         ASSERT_GT(kit.config->ClimbingTower.size(), 1u);
         kit.Open(BattleType::ClimbingTower);
-        EXPECT_EQ(kit.panels.TextOf("BattleEnd/RightButtonGo/RestartButton/Text"), "next");
+        EXPECT_EQ(kit.panels.TextOf("BattleEnd/Bottom/Content/RestartButton/Text"), "next");
         kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
         testsupport::OpenRecorder::opened.clear();
-        ASSERT_TRUE(kit.panels.Click("BattleEnd/RightButtonGo/RestartButton"));
+        ASSERT_TRUE(kit.panels.Click("BattleEnd/Bottom/Content/RestartButton"));
         const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
         ASSERT_EQ(opens.size(), 1u);
         const auto* named = std::any_cast<UIArgs>(&opens[0].at(0));
@@ -205,7 +205,7 @@ TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWith
     kit.items->SetItemCount(kEnergy, 5);
     kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
     kit.panels.sink().sent.clear();
-    ASSERT_TRUE(kit.panels.Click("BattleEnd/RightButtonGo/RestartButton"));
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/Bottom/Content/RestartButton"));
     EXPECT_EQ(kit.RedTips(), std::vector<std::string>{"no energy"});
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleEnd));
     EXPECT_TRUE(kit.panels.sink().sent.empty()) << "no restart";
