@@ -20,6 +20,7 @@
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
 #include "commerce/ChestHelper.h"
+#include "config/CommonRules.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/ResManager.h"
@@ -29,17 +30,20 @@
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
 #include "core/ui/WidgetHooks.h"
+#include "engine/Animator.h"
 #include "engine/Color.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Waits.h"
 #include "engine/WebForm.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/CardSetSystem.h"
+#include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -98,6 +102,17 @@ std::optional<BattleType> TypeOf(const XTable& table) {
         case BattleType::Museum: return static_cast<BattleType>(*value);
         default: return std::nullopt;
     }
+}
+
+// Whether any floating tip is on screen.
+bool TipsShown() {
+    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
+                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
+                               : nullptr;
+    if (!tips) return false;
+    for (const auto& line : tips->m_list_tips)
+        if (const TipsInfo* info = line.Get(); info && info->gameObject()->activeInHierarchy()) return true;
+    return false;
 }
 
 }  // namespace
@@ -208,6 +223,8 @@ void BattleEndController::Open() {
     Show(ExtraGemsItem.get(), false);
     Show(GemsItem.get(), false);
     if (GemsItem) Show(GemsItem->transform()->parent()->gameObject(), false);
+    Show(HeroExpTemplate.get(), false);
+    godTowerExpList.clear();
     Show(LoseJumpHeroGo.get(), true);
     if (LootGo)
         if (engine::Transform* text = LootGo->transform()->Find("Text")) text->gameObject()->SetActive(true);
@@ -234,6 +251,7 @@ void BattleEndController::Open() {
         case BattleType::ClimbingTower: InitClimbingTower(); break;
         default: break;
     }
+    SetHeroBars();
     if (LootGo && LootGo->activeSelf() && !addGem && itemModeList.empty()) Show(NoRewardGo.get(), false);
     BattleScores::CommitAchieve(*battle);
     BattleScores::CommitBattlePass(*battle);
@@ -247,6 +265,38 @@ void BattleEndController::SetButtonsEnable(bool enable) {
     Show(LeftButtonGo.get(), enable);
     Show(RightButtonGo.get(), enable);
     Show(BlockGo.get(), !enable);
+    if (enable) PlayQueued("BattleEnd3");
+}
+
+void BattleEndController::PlayQueued(const char* clip) {
+    if (auto* animation = gameObject()->GetComponent<engine::Animation>()) animation->PlayQueued(clip);
+}
+
+void BattleEndController::SetHeroBars() {
+    if (heroExp < 1) {
+        if (MainHeroExp) MainHeroExp->SetHeroVisible(false);
+        return;
+    }
+    auto set = CardSetSystem::Instance ? CardSetSystem::Instance->GetDefaultCardSet() : nullptr;
+    HeroSystem* heroes = HeroSystem::Instance;
+    if (!set || set->m_heros.empty() || !heroes) return;
+    const std::vector<int32_t>& ids = set->m_heros;
+    if (MainHeroExp) {
+        MainHeroExp->SetHero(heroes->GetHero(ids.front()));
+        MainHeroExp->SetHeroVisible(true);
+    }
+    engine::GameObject* bar = HeroExpTemplate.get();
+    if (!bar) return;
+    const auto further = static_cast<int32_t>(ids.size()) - 1;
+    UIManager::ClonePrefab(bar->transform()->parent()->gameObject(), bar, further);
+    engine::Transform* parent = bar->transform()->parent();
+    for (int32_t i = 0; i < further; ++i) {
+        auto* other = parent->GetChild(i)->gameObject()->GetComponent<BattleEndHeroExp>();
+        if (!other) continue;
+        other->SetHero(heroes->GetHero(ids[static_cast<size_t>(i) + 1]));
+        other->SetHeroVisible(true);
+        godTowerExpList.push_back(other);
+    }
 }
 
 bool BattleEndController::ShowOutcome(bool firework) {
@@ -619,7 +669,50 @@ void BattleEndController::OnMuseumLevelChanged(int32_t from, int32_t to) {
 // ---- the sequence ----------------------------------------------------------------------------------
 
 engine::Routine BattleEndController::Run() {
-    if (chestHelper && chestHelper->HasNotInChestItem()) chestHelper->UseNotInChestItems(false);
+    const std::shared_ptr<XTable> table = m_table;
+    if (::PlayerExpBar* bar = PlayerExpBar.get()) {
+        if (playerExp < 1) {
+            bar->gameObject()->SetActive(false);
+        } else {
+            bar->Init();
+            bar->gameObject()->SetActive(true);
+            bar->AddExp(playerExp);
+        }
+        co_await engine::WaitForSeconds(2.5f);
+    }
+    engine::Transform* icons = ItemParent ? ItemParent->transform() : nullptr;
+    const auto countOf = [](engine::Transform* icon) -> engine::GameObject* {
+        auto* cell = icon ? icon->gameObject()->GetComponent<ItemIcon>() : nullptr;
+        return cell && cell->m_text_count ? cell->m_text_count->gameObject() : nullptr;
+    };
+    if (icons)
+        for (int32_t i = 0; i < icons->childCount(); ++i) Show(countOf(icons->GetChild(i)), true);
+    while (UIManager::IsOpened(UIPanel::MuseumUp)) co_await engine::WaitForSeconds(1);
+    if (const auto* statues = table ? table->NodeAs<std::vector<int64_t>>("statue") : nullptr)
+        for (int64_t id : *statues)
+            if (MuseumSystem::Instance) MuseumSystem::Instance->UnlockStatue(static_cast<int32_t>(id));
+    if (chestHelper && chestHelper->HasChest() && icons && icons->childCount() > 0)
+        Show(countOf(icons->GetChild(0)), false);
+    if (table && table->Bool("grade_up")) {
+        UIManager::Open(UIPanel::PvpGradeUp, {std::any(table->Node("grade_up_item"))});
+        while (UIManager::IsOpened(UIPanel::PvpGradeUp)) co_await engine::WaitForSeconds(1);
+    }
+    if (!godTowerExpList.empty()) PlayQueued("BattleEnd2");
+    if (heroExp >= 1) {
+        if (MainHeroExp) {
+            co_await MainHeroExp->AddHeroExp(heroExp, 1);
+        }
+        const int32_t share = CommonRow() ? table::CommonRules::GodTowerExp(*CommonRow(), heroExp) : 0;
+        const std::vector<BattleEndHeroExp*> others = godTowerExpList;
+        for (BattleEndHeroExp* other : others) {
+            co_await other->AddHeroExp(share, 30);
+        }
+    }
+    while (UIManager::IsOpened(UIPanel::ShowHeroUp)) co_await engine::WaitForSeconds(1);
+    if (chestHelper && chestHelper->HasNotInChestItem()) {
+        chestHelper->UseNotInChestItems(false);
+        while (TipsShown()) co_await engine::WaitForSeconds(1);
+    }
     if (chestHelper && chestHelper->HasChest()) {
         chestHelper->OpenChest(
             true, [this] { ShowChestContent(); }, false);
@@ -691,5 +784,18 @@ void BattleEndController::Build(engine::UINode& root) {
     right.Button("ReportButton", "btn_red", "UI_Report").Size(130, 80).Pos(0, 0);
     right.Button("RestartButton", "btn_yellow", "Fight_Button_Set_Restart").Size(130, 80).Pos(135, 0);
     right.Button("ButtonQuit", "btn_yellow", "UI_Quit").Size(130, 80).Pos(270, 0);
+    engine::UINode bars = root.Child("HeroExp").Size(900, 100).Pos(0, -190);
+    engine::UINode main = bars.Child("Main").Size(300, 90).Pos(-300, 0);
+    BattleEndHeroExp::Build(main);
+    engine::UINode others = bars.Child("Others").Size(600, 90).Pos(150, 0);
+    engine::UINode bar = others.Child("Bar").Size(300, 90).Active(false);
+    BattleEndHeroExp::Build(bar);
     root.Image("BlockGo").Stretch().Tint({0, 0, 0, 0});
+    auto* animation = root.Add<engine::Animation>();
+    for (const char* name : {"BattleEnd2", "BattleEnd3"}) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = 0.3f;
+        animation->AddClip(clip);
+    }
 }

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "battle/session/panels/BattleEndHeroExp.h"
 #include "config/gen/TableEnums.h"
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
@@ -21,6 +22,7 @@
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "player/panels/PlayerExpBar.h"
 
 namespace engine {
 class UINode;
@@ -99,6 +101,13 @@ public:
     engine::Slot<engine::GameObject> RightButtonGo{this, "Bottom/Content"};
     engine::Slot<engine::GameObject> BlockGo{this, "BlockGo"};
 
+    // ---- experience bars ----
+    engine::Slot<BattleEndHeroExp> MainHeroExp{this, "HeroExp/Main"};
+    // The further heroes' bars are made from this one (hidden) under its parent.
+    engine::Slot<engine::GameObject> HeroExpTemplate{this, "HeroExp/Others/Bar"};
+    // Optional: a screen without it skips the player bar and its wait.
+    engine::Slot<::PlayerExpBar> PlayerExpBar{this, "PlayerExpBar", engine::SlotKind::Optional};
+
     // ---- state ----
     Battle* battle = nullptr;
     table::BattleType type = table::BattleType::None;
@@ -108,6 +117,8 @@ public:
     std::vector<::Chest> chestList;
     // Announced as gains when the screen is left.
     std::vector<ItemModel> ShowAddItemList;
+    // The further heroes' bars of this opening, in line-up order.
+    std::vector<BattleEndHeroExp*> godTowerExpList;
     bool addGem = false;
     int32_t JumpId = kJumpNone;
     ChestHelper* chestHelper = nullptr;
@@ -165,8 +176,11 @@ private:
     void ShowReplayList(bool shown);
     int32_t ModeArgument() const;
     const table::CheckPointDefine* CheckPoint() const;
-    // The timed sequence; so far only the hand-over of the rewards and the release of the buttons.
+    // The timed sequence: the player bar, the reward counts, the museum's level-up and statues,
+    // the grade-up, the hero bars, the hand-over of the rewards, the chests, then the buttons.
     engine::Routine Run();
+    void SetHeroBars();
+    void PlayQueued(const char* clip);
     void ShowChestContent();
 
     std::shared_ptr<XTable> m_table;

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <functional>
 #include "battle/session/panels/BattleEndController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/TaskSystem.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/ChannelType.h"
@@ -21,11 +25,18 @@
 #include "engine/Color.h"
 #include "engine/Files.h"
 #include "modes/PveSystem.h"
+#include "museum/MuseumSystem.h"
+#include "player/CardSetModel.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroModel.h"
+#include "player/HeroSystem.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
 #include "protocol/player/mode_state.h"
+#include "protocol/player/player.h"
 #include "services/AppsFlyerHandle.h"
+#include "services/sdk/SdkTrace.h"
 #include "tests/battle/view/BattleScreenKit.h"
 
 namespace {
@@ -41,6 +52,8 @@ void RegisterResultScreen(testsupport::PanelKit& panels) {
         root.Add<End>();
         End::Build(root);
     });
+    panels.Register(UIPanel::ShowHeroUp, PanelRootKind::AutoSorted,
+                    [](engine::UINode& root) { root.Add<testsupport::OpenRecorder>()->panel = UIPanel::ShowHeroUp; });
 }
 
 class ResultKit : public BattleScreenKit {
@@ -76,16 +89,57 @@ public:
         for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
         panels.sink().sent.clear();
     }
-    End* Open(BattleType type) {
+    End* Open(BattleType type, const std::function<void(XTable&)>& more = {}) {
         auto bag = std::make_shared<XTable>();
         bag->Set("type", static_cast<int32_t>(type));
         bag->Set("battle", XValue::Of(&Own()));
+        if (more) more(*bag);
         panels.Open(UIPanel::BattleEnd, {std::any(bag)});
         panels.Step();
         return panels.ui().GetUI<End>(UIPanel::BattleEnd);
     }
     int32_t Crystals() const { return items->GetItemCount(config->GetCommon()->PveRepeatItemType); }
     std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tips, testsupport::TipLines::Made); }
+
+    // The default line-up's heroes, owned at this level and experience; every hero row needs 10
+    // experience a level up to level 10 and no museum level.
+    std::vector<int32_t> Heroes(size_t count, int32_t level, int32_t exp) {
+        engine::GameObject* root = panels.root();
+        root->AddComponent<HeroSystem>();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<MuseumSystem>();
+        root->AddComponent<TaskSystem>();
+        root->AddComponent<BattlePassSystem>();
+        players->m_player->Init(std::make_shared<SprotoType::player::Player>(), *config);
+        items->SetItemCount(kEnergy, 100);
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < count && i < config->Hero.size(); ++i) {
+            table::HeroDefine& row = config->Hero[i];
+            row.LevelMax = 10;
+            row.Exp.assign(10, 10);
+            row.UpgradeNeedMuseumLv.assign(10, 0);
+            ids.push_back(row.id);
+            players->m_player->m_heroes[row.id] = std::make_shared<HeroModel>(*config, row.id, level, exp, 1, 0);
+        }
+        players->m_player->m_card_set[CardSetType::Default] =
+            std::make_shared<CardSetModel>(1, ids, std::vector<int32_t>{});
+        return ids;
+    }
+    table::HeroDefine& HeroRow(int32_t id) {
+        for (auto& row : config->Hero)
+            if (row.id == id) return row;
+        return config->Hero.front();
+    }
+    const HeroModel& Hero(int32_t id) { return *players->m_player->m_heroes.at(id); }
+    // A won PvP battle that gives the line-up this hero experience.
+    End* OpenWithHeroExp(int32_t exp) {
+        LoadAs(BattleType::Pvp);
+        return Open(BattleType::Pvp, [exp](XTable& bag) {
+            bag.Set("game_state", 1);
+            bag.Set("hero_exp", exp);
+        });
+    }
+    bool ButtonsOn() const { return panels.IsActive("BattleEnd/LeftButtonGo"); }
 
     LuaManager* lua = nullptr;
     PveSystem* pve = nullptr;
@@ -223,6 +277,90 @@ TEST(ResultScreen, AnOpenWithoutABattleTypeShowsNothingAndTheOpenerGoesOn) {
     kit.panels.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle));
+}
+
+TEST(ResultRules, ASlowBarKeepsTheFractionOfEachFrame) {
+    float carry = 0;
+    int32_t moved = 0;
+    for (int i = 0; i < 20; ++i) moved += BattleEndHeroExp::Advance(10, 0.05f, carry);
+    EXPECT_EQ(moved, 10) << "half a point a frame still fills ten points in a second";
+}
+
+TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        int32_t level;
+        int32_t needMuseum;  // the museum level the hero's current level needs
+        const char* lockText;
+        int32_t levelAfter, expAfter, marks;
+    };
+    // 20 experience from level 1 with 5 held and 10 needed a level: two levels, 5 left over; at
+    // 50 ms frames the bar moves half a point a frame.
+    const std::vector<Case> cases = {
+        {"at the last level", 10, 0, "no exp", 10, 5, 0},
+        {"held back by the museum", 1, 3, "museum 3", 1, 5, 0},
+        {"two levels", 1, 0, nullptr, 3, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        kit.panels.SetTexts({{"UI_NoExp", "no exp"}, {"Star_Insufficient1", "museum {0}"}});
+        SdkTrace trace;
+        const int32_t id = kit.Heroes(1, c.level, 5).front();
+        kit.HeroRow(id).UpgradeNeedMuseumLv[static_cast<size_t>(c.level) - 1] = c.needMuseum;
+        End* end = kit.OpenWithHeroExp(20);
+        ASSERT_NE(end, nullptr);
+        EXPECT_TRUE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+        for (int i = 0; i < 200 && !UIManager::IsOpened(UIPanel::ShowHeroUp) && !kit.ButtonsOn(); ++i)
+            kit.panels.Step();
+        EXPECT_EQ(kit.Hero(id).m_level, c.levelAfter);
+        EXPECT_EQ(kit.Hero(id).m_exp, c.expAfter);
+        EXPECT_EQ(end->MainHeroExp->boundariesPassed, c.marks);
+        const auto ups = BattleScreenKit::OpensOf(UIPanel::ShowHeroUp);
+        const std::vector<std::string> lines = trace.Lines();
+        const auto has = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        if (c.lockText) {
+            EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Lock"), c.lockText);
+            EXPECT_TRUE(ups.empty());
+            EXPECT_TRUE(kit.ButtonsOn());
+            continue;
+        }
+        ASSERT_EQ(ups.size(), 1u);
+        EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(1)), 1);
+        EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(2)), 3);
+        EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Exp/Value"), "5/10");
+        EXPECT_TRUE(has("TaskSystem.AddDailyTaskPoint(14, 2)"));
+        EXPECT_TRUE(has("BattlePassSystem.AddDailyTaskPoint(14, 2)"));
+        EXPECT_FALSE(kit.ButtonsOn()) << "the sequence waits while the level-up shows";
+        UIManager::Close(UIPanel::ShowHeroUp);
+        for (int i = 0; i < 40 && !kit.ButtonsOn(); ++i) kit.panels.Step();
+        EXPECT_TRUE(kit.ButtonsOn());
+    }
+}
+
+TEST(ResultSequence, FurtherHeroesGetTheirShareAndNoExperienceSkipsTheBars) {
+    {
+        ResultKit kit;
+        const std::vector<int32_t> ids = kit.Heroes(2, 1, 0);
+        ASSERT_EQ(ids.size(), 2u);
+        for (int32_t id : ids) kit.HeroRow(id).Exp.assign(10, 1000);
+        kit.config->Common.front().GodTowerExpRatio = 50;
+        End* end = kit.OpenWithHeroExp(25);
+        ASSERT_EQ(end->godTowerExpList.size(), 1u);
+        for (int i = 0; i < 200 && !kit.ButtonsOn(); ++i) kit.panels.Step();
+        EXPECT_TRUE(kit.ButtonsOn());
+        EXPECT_EQ(kit.Hero(ids[0]).m_exp, 25);
+        EXPECT_EQ(kit.Hero(ids[1]).m_exp, 12);
+    }
+    ResultKit kit;
+    const int32_t id = kit.Heroes(1, 1, 5).front();
+    kit.OpenWithHeroExp(0);
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+    kit.panels.Step();
+    EXPECT_TRUE(kit.ButtonsOn()) << "straight to the rewards and the buttons";
+    EXPECT_EQ(kit.Hero(id).m_exp, 5);
 }
 
 }  // namespace
