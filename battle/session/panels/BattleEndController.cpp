@@ -16,6 +16,8 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleResult.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
@@ -39,6 +41,7 @@
 #include "engine/Waits.h"
 #include "engine/WebForm.h"
 #include "engine/ui/UIBuilder.h"
+#include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
@@ -468,12 +471,42 @@ void BattleEndController::InitPvp() {
 
 void BattleEndController::InitDailyZone() {
     const bool won = ShowOutcome(true);
+    const ::Map* map = battle->Map ? battle->Map->Logical() : nullptr;
+    if (map && map->mapInfo && Config() && map->mapInfo->IsReplaceHero(*Config())) Show(LoseJumpHeroGo.get(), false);
     ShowReplayList(false);
     if (battle->BattleInfo->IsReplay) return;
+    DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
+    const DailyInstanceZoneSystem::OneDailyData* data = zones ? zones->CurDailyData() : nullptr;
+    const table::DailyInstanceZoneDefine* zone =
+        data && Config() ? Config()->GetDailyInstanceZoneByid(data->DailyZoneId) : nullptr;
     if (won) {
+        if (zone && zone->Config == table::DailyMode::DailyModeA) {
+            const table::DailyModeADefine* grade = nullptr;
+            try {
+                grade = Config()->GetDailyDefine(zone->id, data->Grade);
+            } catch (const table::PresetError& e) {
+                base::LogError(e.what());
+            }
+            // The list is per play of the day; a play past its end takes the last entry.
+            if (grade && !grade->HeroExp.empty()) {
+                const auto last = static_cast<int32_t>(grade->HeroExp.size()) - 1;
+                heroExp = grade->HeroExp[static_cast<size_t>(std::clamp(data->PlayTimes, 0, last))];
+            }
+        }
+        // Every won zone's rewards are shown and handed over, whatever its kind.
         SetRewards();
-        Show(LootGo.get(), true);
+        if (zone && data) UseEneryAndGetExp(DailyInstanceZoneSystem::PlayCost(*zone, data->PlayTimes));
     }
+    bool restart = false;
+    if (zones && zones->instanceZoneBattleStartReq) {
+        if (!won) {
+            restart = true;
+        } else if (data) {
+            const DailyInstanceZoneSystem::DailyEventData* today = zones->GetDailyEventDataById(data->DailyZoneId);
+            restart = today && today->playTimes < zones->GetDailyTotalTimes(data->DailyZoneId);
+        }
+    }
+    Show(RestartButton.get(), restart);
 }
 
 void BattleEndController::InitDungen() {
@@ -581,6 +614,7 @@ void BattleEndController::OnclickRestart() {
         case BattleType::Endless:
         case BattleType::EndlessLadder: need = CommonRow() ? CommonRow()->EndLessUsePower : 0; break;
         case BattleType::ClimbingTower: need = CommonRow() ? CommonRow()->ClimbingTowerUsePower : 0; break;
+        case BattleType::DailyZone: need = DailyRestartEnergy(); break;
         default: break;
     }
     if (ItemSystem::Instance && ItemSystem::Instance->GetItemCount(ItemId::Energy) < need) {
@@ -599,6 +633,16 @@ void BattleEndController::OnclickRestart() {
     }
     if (auto* screen = UIManager::Instance ? UIManager::Instance->GetUI<BattleController>(UIPanel::Battle) : nullptr)
         screen->Restart();
+}
+
+int32_t BattleEndController::DailyRestartEnergy() const {
+    const bool won = battle->BattleResult && battle->BattleResult->Star() >= 1;
+    DailyInstanceZoneSystem* zones = DailyInstanceZoneSystem::Instance;
+    const DailyInstanceZoneSystem::OneDailyData* data = zones ? zones->CurDailyData() : nullptr;
+    if (!won || !data || !Config()) return 0;
+    const table::DailyInstanceZoneDefine* zone = Config()->GetDailyInstanceZoneByid(data->DailyZoneId);
+    const DailyInstanceZoneSystem::DailyEventData* today = zones->GetDailyEventDataById(data->DailyZoneId);
+    return zone && today ? DailyInstanceZoneSystem::PlayCost(*zone, today->playTimes - 1) : 0;
 }
 
 void BattleEndController::OnclickQuit() {

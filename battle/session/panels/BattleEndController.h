@@ -174,6 +174,9 @@ private:
     // Outcome visuals shared by the campaign, invasion, daily-zone and climbing set-ups.
     bool ShowOutcome(bool firework);
     void ShowReplayList(bool shown);
+    // The energy a restart of the daily zone takes: none after a loss, the cost of the play just
+    // made after a win.
+    int32_t DailyRestartEnergy() const;
     int32_t ModeArgument() const;
     const table::CheckPointDefine* CheckPoint() const;
     // The timed sequence: the player bar, the reward counts, the museum's level-up and statues,

@@ -14,6 +14,7 @@
 #include "battle/session/panels/BattleEndController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/units/Hero.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/Config.h"
@@ -24,6 +25,7 @@
 #include "core/ui/UIArgs.h"
 #include "engine/Color.h"
 #include "engine/Files.h"
+#include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
 #include "museum/MuseumSystem.h"
 #include "player/CardSetModel.h"
@@ -84,8 +86,14 @@ public:
             if (row.id == info->Mode % 100000) return row;
         return config->CheckPoint.front();
     }
-    void Win() {
-        Own().GameResult(1);
+    void Win() { Finish(1); }
+    // A loss: the hero fell (the stars follow the hero's life).
+    void Lose() {
+        Finish(-1);
+        if (Own().Hero && Own().Hero->Prop) Own().Hero->Prop->Life = 0;
+    }
+    void Finish(int32_t result) {
+        Own().GameResult(result);
         for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
         panels.sink().sent.clear();
     }
@@ -277,6 +285,55 @@ TEST(ResultScreen, AnOpenWithoutABattleTypeShowsNothingAndTheOpenerGoesOn) {
     kit.panels.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle));
+}
+
+TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndOffersARestartWhilePlaysAreLeft) {
+    struct Case {
+        const char* what;
+        bool won, stored;
+        int32_t playedToday;  // -1: all of the day's plays
+        bool restart;
+    };
+    const std::vector<Case> cases = {
+        {"a win with plays left", true, true, 1, true},
+        {"a win with the day's plays used", true, true, -1, false},
+        {"a loss", false, true, -1, true},
+        {"no stored start", false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        auto* zones = kit.panels.root()->AddComponent<DailyInstanceZoneSystem>();
+        table::DailyInstanceZoneDefine* zone = nullptr;
+        for (auto& row : kit.config->DailyInstanceZone)
+            if (row.Config == table::DailyMode::DailyModeA && !zone) zone = &row;
+        ASSERT_NE(zone, nullptr) << "the sample has a zone of grades";
+        const table::DailyModeADefine* grade = nullptr;
+        for (auto& row : kit.config->DailyModeA)
+            if (row.DailyPlayMode == zone->DailyPlayMode && !grade) {
+                row.HeroExp = {10, 20, 30};
+                grade = &row;
+            }
+        ASSERT_NE(grade, nullptr);
+        zone->UsePower = {4, 6, 8};
+        kit.LoadAs(BattleType::DailyZone);
+        c.won ? kit.Win() : kit.Lose();
+        auto data = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
+        data->DailyZoneId = zone->id;
+        data->Grade = grade->Grade;
+        data->PlayTimes = 1;
+        zones->CurDailyData(data);
+        if (c.stored) zones->instanceZoneBattleStartReq.emplace();
+        DailyInstanceZoneSystem::DailyEventData today;
+        today.id = zone->id;
+        today.playTimes = c.playedToday < 0 ? zones->GetDailyTotalTimes(zone->id) : c.playedToday;
+        zones->DailyEventDataList.push_back(today);
+        End* end = kit.Open(BattleType::DailyZone);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->heroExp, c.won ? 20 : 0);
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - (c.won ? 6 : 0));
+        EXPECT_EQ(kit.panels.IsActive("BattleEnd/Bottom/Content/RestartButton"), c.restart);
+    }
 }
 
 TEST(ResultRules, ASlowBarKeepsTheFractionOfEachFrame) {
