@@ -9,10 +9,12 @@
 
 #include "base/Format.h"
 #include "base/Log.h"
+#include "battle/convert/BattleConvert.h"
 #include "battle/session/BattleScores.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/PanelTips.h"
+#include "battle/session/panels/ReplayVideo.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BattleResult.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -21,6 +23,7 @@
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/SpawnManager.h"
+#include "battle/view/hud/VideoReport.h"
 #include "commerce/ChestHelper.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
@@ -40,9 +43,12 @@
 #include "engine/Transform.h"
 #include "engine/Waits.h"
 #include "engine/WebForm.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
+#include "modes/windows/RankRowParts.h"
+#include "modes/windows/RankRows.h"
 #include "museum/MuseumSystem.h"
 #include "net/NetManager.h"
 #include "player/CardSetSystem.h"
@@ -52,6 +58,7 @@
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/meta/guide.h"
+#include "screens/common/MailTo.h"
 #include "screens/main/MainController.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/ShareManager.h"
@@ -174,6 +181,7 @@ void BattleEndController::Awake() {
     bind(QuitButton.get(), &BattleEndController::OnclickQuit);
     bind(Button_Hero.get(), &BattleEndController::JumpToHero);
     bind(Button_Tower.get(), &BattleEndController::JumpToTower);
+    bind(Button_Replay.get(), &BattleEndController::JumpToReplay);
     // Made once with the panel and kept while it lives.
     if (MuseumSystem::Instance)
         MuseumSystem::Instance->onLevelChanged.Add([this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); },
@@ -202,6 +210,8 @@ void BattleEndController::Open() {
     UIManager::Close(UIPanel::Battle);
     if (UIManager::Instance && UIManager::Instance->m_obj_waiting) UIManager::Instance->m_obj_waiting->SetActive(false);
     IsInitVideo = false;
+    m_ranksAsked = false;
+    Show(Obj_Replay.get(), false);
     JumpId = kJumpNone;
     engine::Time::SetTimeScale(1);
     addGem = false;
@@ -710,6 +720,107 @@ void BattleEndController::OnMuseumLevelChanged(int32_t from, int32_t to) {
     UIManager::Open(UIPanel::MuseumUp, {std::any(from), std::any(to)});
 }
 
+// ---- the replay list ------------------------------------------------------------------------------
+
+void BattleEndController::JumpToReplay() {
+    if (!replayVideoController) {
+        engine::GameObject* canvas = engine::GameObject::Find("ReplayVideoObj/ReplayVideoCanvas");
+        engine::Transform* root = canvas ? canvas->transform()->Find("VideoRoot") : nullptr;
+        replayVideoController = root ? root->gameObject()->GetComponent<ReplayVideoController>() : nullptr;
+    }
+    if (replayVideoController) {
+        replayVideoController->openUrl(videoUrl);
+        replayVideoController->Open();
+    }
+    // A request already out for this opening is not sent again: its reply builds the list.
+    if (!IsInitVideo && !m_ranksAsked && battle && battle->BattleInfo) {
+        const auto kind = static_cast<BattleType>(battle->BattleInfo->Mode / kModeArgument);
+        if (kind == BattleType::Pve || kind == BattleType::ClimbingTower) {
+            engine::Ref<BattleEndController> self(this);
+            m_ranksAsked = true;
+            rankrow::FetchStageRanks(kind == BattleType::ClimbingTower, ModeArgument(),
+                                     [self](const rankrow::StageRanks* rows) {
+                                         if (BattleEndController* screen = self.Get()) screen->InitVideo(rows);
+                                     });
+        }
+    }
+    Show(Obj_Replay.get(), true);
+}
+
+void BattleEndController::InitVideo(const std::vector<std::shared_ptr<SprotoType::pvp::PveRank>>* rows) {
+    IsInitVideo = true;
+    const rankrow::StageRanks sorted = rankrow::NewestFirst(rows);
+    if (sorted.empty()) {
+        Show(Obj_None.get(), true);
+        Show(VideoParent.get(), false);
+        Show(ReplayVideoButton.get(), false);
+        return;
+    }
+    Show(Obj_None.get(), false);
+    Show(VideoParent.get(), true);
+    Show(ReplayVideoButton.get(), true);
+    if (!PveRankModel) return;
+    UIManager::ClonePrefab(VideoParent.get(), PveRankModel->gameObject(), static_cast<int32_t>(sorted.size()));
+    m_video_rows.clear();
+    engine::Transform* parent = VideoParent->transform();
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        auto* row = parent->GetChild(static_cast<int32_t>(i))->gameObject()->GetComponent<PveRank>();
+        if (!row) continue;
+        row->InitIcon(sorted[i], static_cast<int32_t>(type), [this](PveRank* r) { ShowDetail(r); });
+        m_video_rows.push_back(row);
+    }
+    if (!m_video_rows.empty()) StartCoroutine(ShowFirstRank(engine::Ref<PveRank>(m_video_rows.front())));
+}
+
+engine::Routine BattleEndController::ShowFirstRank(engine::Ref<PveRank> row) {
+    co_await engine::WaitForEndOfFrame();
+    PveRank* first = row.Get();
+    if (!first) co_return;
+    for (PveRank* other : m_video_rows)
+        if (other && other->ShowDetailToggle) other->ShowDetailToggle->SetIsOn(false);
+    if (first->ShowDetailToggle) first->ShowDetailToggle->SetIsOn(true);
+}
+
+void BattleEndController::ShowDetail(PveRank* row) {
+    if (!row || !row->m_rank) return;
+    const SprotoType::battle::BattleLog* log = row->m_rank->battle_log().get();
+    std::shared_ptr<const ::BattleInfo> info;
+    if (log && Config()) {
+        SprotoType::battle::BattleLog copy = *log;
+        info = BattleConvert::ConvertToBattleInfo(copy, *Config());
+    }
+    if (VideoReport) VideoReport->Init(info);
+    const SprotoType::player::BasicPlayer* player = row->m_rank->player().get();
+    if (ReportVideoButton)
+        if (auto* mail = ReportVideoButton->gameObject()->GetComponent<MailLink>()) {
+            mail->Type = MailType::ReportVideo;
+            mail->SetAttribute({player ? player->name() : std::string(), player ? player->uid() : int64_t{0},
+                                log ? log->log_id() : std::string()});
+        }
+    if (!ReplayVideoButton) return;
+    ReplayVideoButton->onClick.RemoveAllListeners();
+    auto* image = ReplayVideoButton->gameObject()->GetComponent<engine::Image>();
+    // A run of another version, or one whose log converts to nothing (other players' data), cannot
+    // be played.
+    if (!info || !rankrow::SameReplayVersion(log)) {
+        Show(ReportButton.get(), false);
+        if (image && UIManager::Instance) UIManager::Instance->GrayTo(image);
+        ReplayVideoButton->onClick.AddListener([] { battlepanels::TipRed("Battle_Error_Version_Video"); }, Life());
+        return;
+    }
+    Show(ReportButton.get(), true);
+    if (image && UIManager::Instance) UIManager::Instance->GrayBack(image);
+    engine::Ref<PveRank> target(row);
+    ReplayVideoButton->onClick.AddListener(
+        [target] {
+            if (auto* screen =
+                    UIManager::Instance ? UIManager::Instance->GetUI<BattleController>(UIPanel::Battle) : nullptr)
+                screen->CleanBattle(true);
+            if (PveRank* r = target.Get()) r->ReplayVideo();
+        },
+        Life());
+}
+
 // ---- the sequence ----------------------------------------------------------------------------------
 
 engine::Routine BattleEndController::Run() {
@@ -835,6 +946,16 @@ void BattleEndController::Build(engine::UINode& root) {
     engine::UINode bar = others.Child("Bar").Size(300, 90).Active(false);
     BattleEndHeroExp::Build(bar);
     root.Image("BlockGo").Stretch().Tint({0, 0, 0, 0});
+    engine::UINode replays = root.Child("Obj_Replay").Size(900, 600).Active(false);
+    replays.Text("Obj_None", "UI_NoVideo", 22).Size(300, 40).Pos(-200, 0).Raycast(false);
+    engine::UINode rows = replays.Child("VideoParent").Size(400, 500).Pos(-200, 0);
+    engine::UINode rank = rows.Child("Rank").Size(400, 90).Active(false);
+    PveRank::Build(rank);
+    engine::UINode report = replays.Child("VideoReport").Size(400, 300).Pos(220, 40);
+    ::VideoReport::Build(report);
+    report.Add<::VideoReport>();
+    replays.Button("ReplayVideoButton", "btn_yellow", "UI_Replay").Size(160, 60).Pos(140, -220);
+    replays.Button("ReportVideoButton", "btn_red", "UI_Report").Size(160, 60).Pos(320, -220).Add<MailTo>();
     auto* animation = root.Add<engine::Animation>();
     for (const char* name : {"BattleEnd2", "BattleEnd3"}) {
         engine::AnimationClip clip;

@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "battle/session/panels/BattleEndHeroExp.h"
+#include "battle/view/hud/VideoReport.h"
 #include "config/gen/TableEnums.h"
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
+#include "engine/LifeToken.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "modes/windows/RankRows.h"
 #include "player/panels/PlayerExpBar.h"
+#include "protocol/battle/pve_rank.h"
 
 namespace engine {
 class UINode;
@@ -33,6 +37,7 @@ struct CheckPointDefine;
 }
 class Battle;
 class ChestHelper;
+class ReplayVideoController;
 class XTable;
 
 struct BattleEndArgs {
@@ -101,6 +106,15 @@ public:
     engine::Slot<engine::GameObject> RightButtonGo{this, "Bottom/Content"};
     engine::Slot<engine::GameObject> BlockGo{this, "BlockGo"};
 
+    // ---- replay list ----
+    engine::Slot<engine::GameObject> Obj_Replay{this, "Obj_Replay"};
+    engine::Slot<engine::GameObject> Obj_None{this, "Obj_Replay/Obj_None"};
+    engine::Slot<engine::GameObject> VideoParent{this, "Obj_Replay/VideoParent"};
+    engine::Slot<::PveRank> PveRankModel{this, "Obj_Replay/VideoParent/Rank"};
+    engine::Slot<::VideoReport> VideoReport{this, "Obj_Replay/VideoReport"};
+    engine::Slot<engine::Button> ReplayVideoButton{this, "Obj_Replay/ReplayVideoButton"};
+    engine::Slot<engine::Button> ReportVideoButton{this, "Obj_Replay/ReportVideoButton"};
+
     // ---- experience bars ----
     engine::Slot<BattleEndHeroExp> MainHeroExp{this, "HeroExp/Main"};
     // The further heroes' bars are made from this one (hidden) under its parent.
@@ -125,6 +139,8 @@ public:
     // The guide video of the last campaign stage shown (empty before the first).
     std::string videoUrl;
     bool IsInitVideo = false;
+    // Found on the first use of the replay list and kept.
+    ReplayVideoController* replayVideoController = nullptr;
     // The crystals this opening added (0 when none), for the tests and the sequence.
     int32_t addedGems = 0;
 
@@ -151,6 +167,11 @@ public:
     void JumpToHero();
     void JumpToTower();
     void OnMuseumLevelChanged(int32_t from, int32_t to);
+    // The replay list: the stage's guide video in the web view, and other players' runs of the
+    // stage (asked for once per opening).
+    void JumpToReplay();
+    void InitVideo(const std::vector<std::shared_ptr<SprotoType::pvp::PveRank>>* rows);
+    void ShowDetail(PveRank* row);
 
     // The base crystals of a campaign battle: floor(wave x (wave x repeat) / waves / waves) in
     // single floats (0 for a row without waves).
@@ -185,6 +206,9 @@ private:
     void SetHeroBars();
     void PlayQueued(const char* clip);
     void ShowChestContent();
+    engine::Routine ShowFirstRank(engine::Ref<PveRank> row);
+    std::vector<PveRank*> m_video_rows;
+    bool m_ranksAsked = false;
 
     std::shared_ptr<XTable> m_table;
 };

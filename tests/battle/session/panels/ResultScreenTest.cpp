@@ -22,11 +22,13 @@
 #include "core/ChannelType.h"
 #include "core/LuaManager.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
 #include "core/ui/UIArgs.h"
 #include "engine/Color.h"
 #include "engine/Files.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/PveSystem.h"
+#include "modes/windows/RankRows.h"
 #include "museum/MuseumSystem.h"
 #include "player/CardSetModel.h"
 #include "player/CardSetSystem.h"
@@ -35,8 +37,12 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/player.h"
+#include "protocol/player/social.h"
+#include "screens/common/MailTo.h"
 #include "services/AppsFlyerHandle.h"
 #include "services/sdk/SdkTrace.h"
 #include "tests/battle/view/BattleScreenKit.h"
@@ -334,6 +340,80 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
         EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - (c.won ? 6 : 0));
         EXPECT_EQ(kit.panels.IsActive("BattleEnd/Bottom/Content/RestartButton"), c.restart);
     }
+}
+
+namespace S = SprotoType;
+
+std::shared_ptr<S::pvp::PveRank> RankRow(int64_t ts, std::string version) {
+    auto log = std::make_shared<S::battle::BattleLog>();
+    log->version(std::move(version));
+    log->log_id("log" + std::to_string(ts));
+    auto player = std::make_shared<S::player::BasicPlayer>();
+    player->name("p" + std::to_string(ts));
+    player->uid(ts);
+    auto rank = std::make_shared<S::pvp::PveRank>();
+    rank->ts(ts);
+    rank->player(player);
+    rank->battle_log(log);
+    return rank;
+}
+
+TEST(ResultReplayList, OneRequestPerOpeningAndALateReplyListsTheRunsNewestFirstWithTheNewestSelected) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Win();
+    kit.Open(BattleType::Pve);
+    kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    const auto rankRequests = [&] {
+        int n = 0;
+        for (const auto& sent : kit.panels.sink().sent) n += sent.tag == S::GetPveRank::Tag ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    EXPECT_EQ(rankRequests(), 1);
+    EXPECT_TRUE(kit.panels.IsActive("BattleEnd/Obj_Replay"));
+    // The reply, late: the list is still filled for the stage asked for.
+    const int32_t stage = kit.info->Mode % 100000;
+    ASSERT_TRUE(kit.pve->m_action_on_rank_load);
+    auto reply = std::make_shared<S::GetPveRank::response>();
+    const std::string current = Setting::RepVersion();
+    reply->mutable_rank_player() = {RankRow(100, current), RankRow(300, "other-version"), RankRow(200, current)};
+    kit.pve->m_ranks.insert({stage, reply});
+    kit.pve->m_action_on_rank_load(stage);
+    std::vector<int64_t> times;
+    engine::GameObject* rows = kit.panels.Find("BattleEnd/Obj_Replay/VideoParent");
+    ASSERT_NE(rows, nullptr);
+    for (int32_t i = 0; i < rows->transform()->childCount(); ++i)
+        if (auto* r = rows->transform()->GetChild(i)->gameObject()->GetComponent<PveRank>();
+            r && r->gameObject()->activeSelf())
+            times.push_back(r->m_rank->ts());
+    EXPECT_EQ(times, (std::vector<int64_t>{300, 200, 100}));
+    kit.panels.Step();
+    // The newest, of another version: its replay is greyed and only tips.
+    auto* mail = kit.panels.Find("BattleEnd/Obj_Replay/ReportVideoButton")->GetComponent<MailTo>();
+    EXPECT_EQ(mail->Type, MailType::ReportVideo);
+    EXPECT_EQ(mail->m_args, (std::vector<MailValue>{"p300", int64_t{300}, "log300"}));
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/Obj_Replay/ReplayVideoButton"));
+    EXPECT_EQ(kit.RedTips().back(), Corvane::UILocalize::Get("Battle_Error_Version_Video"));
+    EXPECT_TRUE(kit.panels.sink().sent.empty());
+}
+
+TEST(ResultReplayList, AnEmptyListShowsThatThereIsNone) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Win();
+    kit.pve->m_ranks.insert({kit.info->Mode % 100000, std::make_shared<S::GetPveRank::response>()});
+    End* end = kit.Open(BattleType::Pve);
+    end->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    EXPECT_TRUE(end->IsInitVideo);
+    EXPECT_TRUE(kit.panels.IsActive("BattleEnd/Obj_Replay/Obj_None"));
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/Obj_Replay/VideoParent"));
+    EXPECT_TRUE(kit.panels.sink().sent.empty()) << "the cached list";
 }
 
 TEST(ResultRules, ASlowBarKeepsTheFractionOfEachFrame) {
