@@ -4,6 +4,7 @@
 
 #include "app/GameApp.h"
 #include "app/PanelRegistry.h"
+#include "battle/session/panels/ReplayVideo.h"
 #include "battle/view/BattleAssets.h"
 #include "core/MainLoad.h"
 #include "core/SaveManager.h"
@@ -71,6 +72,8 @@ void BuildGameScene() {
     MapUILoader::PlaceInScene();
     // The help page's holder; the canvas it makes once is kept across restarts.
     HelpObj::PlaceInScene();
+    // The replay-video overlay's holder; its canvas too is made once and kept.
+    ReplayVideoObj::PlaceInScene();
     // The client log's host with the engine-log capture: once per process, before the root logs
     // its first line, and kept across restarts, so "templogs.txt" holds the whole run.
     if (!engine::GameObject::Find("AliyunOssController")) {
@@ -92,6 +95,7 @@ void RegisterComponents() {
     RegisterPanelTemplates();
     MapUILoader::RegisterTemplate();
     HelpObj::RegisterTemplate();
+    ReplayVideoObj::RegisterTemplates();
     MailTo::RegisterType();
     tutorial::RegisterGuideAssets();
     RegisterPlayerExpBarAssets();

@@ -5,6 +5,7 @@
 
 #include "battle/session/BattleSystem.h"
 #include "battle/session/PropSystem.h"
+#include "battle/session/ReceiveData.h"
 #include "battle/session/StatSystem.h"
 #include "battle/view/render/MapPreviewBuilder.h"
 #include "commerce/AchievementSystem.h"
@@ -205,6 +206,8 @@ void GameApp::LoadUIScene() {
         m_heroLooks = std::make_unique<HeroLooks>();
         UIManager::Instance->SetHeroLookSource(m_heroLooks.get());
     }
+    // The clipboard watcher of shared record ids, for the whole run.
+    if (!gameObject()->GetComponent<ReceiveData>()) gameObject()->AddComponent<ReceiveData>();
     // The level windows' map previews are built by the battle view's map builder.
     if (!gameObject()->GetComponent<MapPreviewBuilder>()) gameObject()->AddComponent<MapPreviewBuilder>();
 }

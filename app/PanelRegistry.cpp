@@ -3,6 +3,9 @@
 #include "core/ui/PanelTemplates.h"
 // Each panel floor's header declares its controllers.
 #include "battle/session/panels/BattleController.h"
+#include "battle/session/panels/BattleEndController.h"
+#include "battle/session/panels/BattleEndInvadeContinueController.h"
+#include "battle/session/panels/BattleEndPvpReplayController.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/session/panels/BattleReplayLoadController.h"
 #include "battle/session/panels/ScenesLoadController.h"
@@ -52,6 +55,11 @@ void RegisterPanelTemplates() {
     CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
 #undef CLIENT_REGISTER_PANEL
 #undef CLIENT_SKIP_PANEL
+    // The result screen, by value: its line of the list is still marked as not built.
+    PanelTemplates::Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<BattleEndController>();
+        BattleEndController::Build(root);
+    });
 }
 
 }  // namespace clientapp

@@ -36,3 +36,8 @@ bool XCopyStr::JoinQQ(std::string_view /*groupNumber*/, std::string_view groupKe
     if (engine::SystemInfo::Current().platform != engine::RuntimePlatform::Android || !bridge) return false;
     return bridge->CallStaticBool(kShareUtil, "joinQQGroup", {std::string(groupKey)});
 }
+
+std::string XCopyStr::GetClipContent() {
+    engine::AndroidBridge* bridge = AndroidOnly();
+    return bridge ? bridge->CallStaticText(kShareUtil, "GetClipContent", {}) : std::string();
+}

@@ -15,4 +15,7 @@ public:
     // "com.corvane.lib.ShareUtil"), and the game's page in it by the game's id there ("openApp").
     static bool IsTaptapInstalled();
     static void OpenApp(std::string_view storeGameId);
+    // On Android only: the clipboard's text ("GetClipContent" of "com.corvane.lib.ShareUtil");
+    // empty when it holds none, elsewhere, or without a bridge.
+    static std::string GetClipContent();
 };

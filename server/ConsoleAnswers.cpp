@@ -1,5 +1,7 @@
-// The developer console's own request: the abnormal-log fetch (1022).
+// The stored-log fetches: the developer console's abnormal log (1022) and a shared battle's log by
+// its id (117).
 #include <memory>
+#include <utility>
 
 #include "protocol/battle/battle_log.h"
 #include "server/BattleAnswers.h"
@@ -22,6 +24,15 @@ void InstallConsoleAnswers(TestGameServer& server) {
                                      reply->mutable_battle_log() = log;
                                      break;
                                  }
+                             return reply;
+                         });
+    // A record id reaches any player's log: the server alone decides what is shared.
+    server.SetTagHandler(S::GetBattleLog::Tag,
+                         [srv](const TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
+                             const auto& in = battleanswers::As<S::GetBattleLog::request>(record);
+                             auto reply = std::make_unique<S::GetBattleLog::response>();
+                             if (auto log = srv->Battles().LogById(in.log_id()))
+                                 reply->mutable_battle_log() = std::move(*log);
                              return reply;
                          });
 }

@@ -50,7 +50,8 @@ void InstallNoticeAnswers(TestGameServer& server);
 void InstallAttributionAnswers(TestGameServer& server);
 
 // The console's abnormal-log fetch (1022): the stored log of the account named under the log id,
-// else an empty reply (server/ConsoleAnswers.cpp).
+// else an empty reply; a shared battle's log (117): any player's stored log under the log id, else
+// an empty reply (server/ConsoleAnswers.cpp).
 void InstallConsoleAnswers(TestGameServer& server);
 
 // The social-network friends (106: the players that type-1 account ids reach, by log-in or kept

@@ -16,6 +16,7 @@
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/ModeRules.h"
 #include "modes/PveSystem.h"
+#include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
@@ -530,4 +531,12 @@ std::shared_ptr<::BattleInfo> BattleSystem::GetTestInfo(int32_t heroId) const {
 void BattleSystem::OnResultEnd() {
     m_stage = BattleStage::UnBattle;
     if (AccountSystem::Instance) AccountSystem::Instance->SyncTime();
+}
+
+void BattleSystem::ShareReplay(const std::string& logId, bool shared, table::BattleType battleType) {
+    SprotoType::ShareReplay::request request;
+    request.log_id(logId);
+    request.shared(shared ? 1 : 0);
+    request.pve_type(static_cast<int64_t>(battleType));
+    if (NetManager::Instance) NetManager::Instance->Send(request);
 }

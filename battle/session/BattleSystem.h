@@ -101,6 +101,9 @@ public:
     void SetBattleStage(BattleStage stage) { m_stage = stage; }
     // The result screen was left: UnBattle, and the game clock is synchronised.
     void OnResultEnd();
+    // Tells the server that a finished battle's log is shared (or no longer): ShareReplay (126)
+    // with the log id, 1 or 0 and the battle type. No reply is read.
+    void ShareReplay(const std::string& logId, bool shared, table::BattleType battleType);
 
     // nullptr removes it.
     void SetBattleScreen(BattleScreenView* screen) { m_battleScreen = screen; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/session/panels/ReplayVideo.h"
 #include "battle/view/hud/BattleScreenParts.h"
 #include "core/ui/WidgetHooks.h"
 #include "engine/Component.h"
@@ -21,17 +22,6 @@ class Transform;
 class MapInfo;
 class ModelTouch;
 class BattleInfo;
-
-class ReplayVideoController : public engine::MonoBehaviour {
-public:
-    ReplayVideoController() = default;
-    ReplayVideoController(const ReplayVideoController&) = default;
-    std::string Str_Url;
-    // The page is never navigated: the address is kept, opening and closing show nothing.
-    void openUrl(const std::string& url) { Str_Url = url; }
-    void Open() {}
-    void Close() {}
-};
 
 // Each value appended to an address's query, percent-encoded (unreserved characters kept), so that
 // a value holding "&" or "=" adds no field.

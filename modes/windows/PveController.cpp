@@ -153,7 +153,9 @@ void PveController::Build(engine::UINode& root) {
     column->childForceExpandHeight = false;
     engine::UINode row = rows.Child("Row");
     PveRank::Build(row);
-    video.Child("VideoReport").Size(400, 300).Add<::VideoReport>();
+    engine::UINode report = video.Child("VideoReport").Size(400, 300);
+    ::VideoReport::Build(report);
+    report.Add<::VideoReport>();
     video.Button("ReplayButton", "btn_blue", "UI_Replay").Size(160, 60).Pos(-100, -220);
     video.Button("ReportButton", "btn_red", "UI_Report").Size(160, 60).Pos(100, -220).Add<MailTo>();
     window.Child("Hor").Size(300, 100).Pos(450, -300).Button("ButtonFight", "btn_yellow", "UI_Fight").Size(220, 90);
@@ -855,51 +857,21 @@ void PveController::OnClickVideo() {
         replayVideoController->openUrl(videoUrl);
         replayVideoController->Open();
     }
-    PveSystem* pve = PveSystem::Instance;
-    if (!initVideo && pve) {
+    if (!initVideo) {
         engine::Ref<PveController> self(this);
-        if (Is(battleType, BattleType::ClimbingTower)) {
-            const int32_t floor = climbingTowerId;
-            auto cached = pve->ClimbingTowerRank.find(floor);
-            if (cached != pve->ClimbingTowerRank.end() && cached->second) {
-                BuildVideoList(&cached->second->rank_player());
-            } else {
-                pve->m_action_on_climb_rank_load = [self, floor](int32_t loaded) {
-                    PveController* w = self.Get();
-                    if (!w || loaded != floor || !PveSystem::Instance) return;
-                    auto it = PveSystem::Instance->ClimbingTowerRank.find(floor);
-                    w->BuildVideoList(it != PveSystem::Instance->ClimbingTowerRank.end() && it->second
-                                          ? &it->second->rank_player()
-                                          : nullptr);
-                };
-                pve->CSGetClimbingTowerBattleLog(floor);
-            }
-        } else if (checkPointDefine) {
-            const int32_t id = checkPointDefine->id;
-            auto cached = pve->m_ranks.find(id);
-            if (cached != pve->m_ranks.end() && cached->second) {
-                BuildVideoList(&cached->second->rank_player());
-            } else {
-                pve->m_action_on_rank_load = [self, id](int32_t loaded) {
-                    PveController* w = self.Get();
-                    if (!w || loaded != id || !PveSystem::Instance) return;
-                    auto it = PveSystem::Instance->m_ranks.find(id);
-                    w->BuildVideoList(
-                        it != PveSystem::Instance->m_ranks.end() && it->second ? &it->second->rank_player() : nullptr);
-                };
-                pve->CSGetPveRank(id);
-            }
-        }
+        const bool climbing = Is(battleType, BattleType::ClimbingTower);
+        const int32_t stage = climbing ? climbingTowerId : checkPointDefine ? checkPointDefine->id : 0;
+        if (climbing || checkPointDefine)
+            rankrow::FetchStageRanks(climbing, stage, [self](const rankrow::StageRanks* rows) {
+                if (PveController* w = self.Get()) w->BuildVideoList(rows);
+            });
     }
     SetShown(VideoNode.get(), true);
 }
 
 void PveController::BuildVideoList(const std::vector<std::shared_ptr<SprotoType::pvp::PveRank>>* rows) {
     initVideo = true;
-    std::vector<std::shared_ptr<SprotoType::pvp::PveRank>> sorted;
-    if (rows)
-        for (const auto& row : *rows)
-            if (row) sorted.push_back(row);
+    const rankrow::StageRanks sorted = rankrow::NewestFirst(rows);
     if (sorted.empty()) {
         SetShown(NoVideoGo.get(), true);
         for (engine::Component* c :
@@ -911,7 +883,6 @@ void PveController::BuildVideoList(const std::vector<std::shared_ptr<SprotoType:
     SetShown(ReplayButton.get(), false);
     SetShown(NoVideoGo.get(), false);
     SetShown(VideoRows.get(), true);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->ts() > b->ts(); });
     if (!VideoRow) return;
     UIManager::ClonePrefab(VideoRow->gameObject(), static_cast<int32_t>(sorted.size()));
     m_video_rows.clear();

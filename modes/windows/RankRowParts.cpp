@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "modes/PveSystem.h"
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -140,5 +141,45 @@ void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIco
 }
 
 std::string TopSprite(int64_t place) { return place >= 1 && place <= 3 ? "top" + std::to_string(place) : ""; }
+
+StageRanks NewestFirst(const StageRanks* rows) {
+    StageRanks sorted;
+    if (rows)
+        for (const auto& row : *rows)
+            if (row) sorted.push_back(row);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->ts() > b->ts(); });
+    return sorted;
+}
+
+void FetchStageRanks(bool climbing, int32_t stageId, std::function<void(const StageRanks*)> onRows) {
+    PveSystem* pve = PveSystem::Instance;
+    if (!pve || !onRows) return;
+    if (climbing) {
+        auto cached = pve->ClimbingTowerRank.find(stageId);
+        if (cached != pve->ClimbingTowerRank.end() && cached->second) {
+            onRows(&cached->second->rank_player());
+            return;
+        }
+        pve->m_action_on_climb_rank_load = [stageId, onRows](int32_t loaded) {
+            if (loaded != stageId || !PveSystem::Instance) return;
+            auto it = PveSystem::Instance->ClimbingTowerRank.find(stageId);
+            onRows(it != PveSystem::Instance->ClimbingTowerRank.end() && it->second ? &it->second->rank_player()
+                                                                                    : nullptr);
+        };
+        pve->CSGetClimbingTowerBattleLog(stageId);
+        return;
+    }
+    auto cached = pve->m_ranks.find(stageId);
+    if (cached != pve->m_ranks.end() && cached->second) {
+        onRows(&cached->second->rank_player());
+        return;
+    }
+    pve->m_action_on_rank_load = [stageId, onRows](int32_t loaded) {
+        if (loaded != stageId || !PveSystem::Instance) return;
+        auto it = PveSystem::Instance->m_ranks.find(stageId);
+        onRows(it != PveSystem::Instance->m_ranks.end() && it->second ? &it->second->rank_player() : nullptr);
+    };
+    pve->CSGetPveRank(stageId);
+}
 
 }  // namespace rankrow

@@ -5,10 +5,13 @@
 // players' records, input from outside: an item or skin without a row leaves its picture empty
 // (logged), a run whose log names no main hero hides the hero's pictures.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "protocol/battle/battle_log.h"
+#include "protocol/battle/pve_rank.h"
 #include "protocol/battle/rep.h"
 #include "protocol/player/social.h"
 
@@ -45,6 +48,16 @@ void Visit(const SprotoType::player::BasicPlayer* player);
 // tower and then per tower (the copies of the previous call, kept in `made`, are destroyed first).
 void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIcon, engine::Text* heroLevel,
                 RankUnit* unit, std::vector<engine::GameObject*>& made);
+// A stage's recorded runs (the level window's and the result screen's replay lists).
+using StageRanks = std::vector<std::shared_ptr<SprotoType::pvp::PveRank>>;
+// The runs newest first (empty entries dropped; equal times keep their order).
+StageRanks NewestFirst(const StageRanks* rows);
+// The runs of a campaign stage or a climbing floor: from the PvE manager's cache at once, else
+// asked for (GetPveRank or GetClimbingTowerBattleLog) with the manager's one-shot callback, which
+// answers only for this stage, even when it comes late. `onRows` gets the list, or nullptr for a
+// reply without one; it must check that its owner still lives.
+void FetchStageRanks(bool climbing, int32_t stageId, std::function<void(const StageRanks*)> onRows);
+
 // "top1" to "top3" for places 1 to 3; "" for any other.
 std::string TopSprite(int64_t place);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "battle/session/panels/MainRecPanel.h"
 #include "config/CommonRules.h"
 #include "config/Config.h"
 #include "core/AudioManager.h"
@@ -226,8 +227,7 @@ void SettingController::Build(engine::UINode& root) {
     window2.Button("ButtonOK", "btn_yellow", "UI_OK").Size(240, 90).Pos(0, -150);
 
     engine::UINode rec = root.Image("WinRec").Stretch().Tint({0, 0, 0, 0.6f}).Active(false);
-    rec.Input("Input", "UI_Videotape").Size(500, 80).Pos(0, 60);
-    rec.Button("ButtonCancel", "btn_close").Size(80, 80).Pos(570, 320);
+    MainRecPanel::Build(rec);
 
     // The pages' parent is shown at the first start; the pages start hidden.
     engine::UINode pages = root.Child("Pages");
@@ -289,7 +289,6 @@ void SettingController::Start() {
     OnClick(m_button_quality, this, [this] { OnclickQuality(); });
     OnClick(m_button_qualityOk, this, [this] { OnclickQualityOK(); });
     OnClick(m_button_rec, this, [this] { OnClickRec(); });
-    OnClick(m_button_rec_cancel, this, [this] { SetShown(m_win_rec.get(), false); });
     OnClick(Button_Rate, this, [this] { ShowRateView(); });
     OnClick(Button_CopyID, this, [this] { OnClickCopyID(); });
     OnClick(LogoutButton, this, [this] { OnclickLogout(); });
@@ -599,8 +598,7 @@ void SettingController::OnclickHelp() {
 void SettingController::OnClickRec() { OpenRecord(""); }
 
 void SettingController::OpenRecord(const std::string& rid) {
-    SetShown(m_win_rec.get(), true);
-    if (m_input_rec) m_input_rec->SetText(rid);
+    if (auto* box = m_win_rec ? m_win_rec->GetComponent<MainRecPanel>() : nullptr) box->Open(rid);
 }
 
 // ---- graphics ------------------------------------------------------------------------------------

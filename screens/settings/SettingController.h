@@ -105,7 +105,7 @@ public:
     engine::Slot<engine::Toggle> m_toggle_auto_quality{this, "Window/ToggleAutoQuality"};
 
     engine::Slot<engine::Button> m_button_rec{this, "Window/ButtonRec"};
-    // The record-id box: its id input and its close button.
+    // The record-id box (MainRecPanel, which handles its buttons): its id input and its close button.
     engine::Slot<engine::GameObject> m_win_rec{this, "WinRec"};
     engine::Slot<engine::InputField> m_input_rec{this, "WinRec/Input"};
     engine::Slot<engine::Button> m_button_rec_cancel{this, "WinRec/ButtonCancel"};

@@ -101,6 +101,7 @@ Device& Device::Recording() {
             (*table)["ShareText"] = Recorder(util + ".ShareText");
             (*table)["openApp"] = Recorder(util + ".openApp");
             (*table)["GetClipContent"] = Recorder(util + ".GetClipContent", std::string());
+            (*table)["ShowAlertDialog"] = Recorder(util + ".ShowAlertDialog");
             (*table)["isTaptapInstalled"] = Recorder(util + ".isTaptapInstalled", false);
             (*table)["joinQQGroup"] = Recorder(util + ".joinQQGroup", false, 0);
         }

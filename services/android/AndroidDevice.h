@@ -8,7 +8,7 @@
 //
 // The device in use is SdkService<Device>::Get() (services/sdk/SdkService.h): a test installs
 // its own; otherwise the recording default (Recording()) answers, which holds the application's
-// class "com.corvane.lib.ShareUtil" ("ShareText" and "openApp" recorded, "GetClipContent" "",
+// class "com.corvane.lib.ShareUtil" ("ShareText", "openApp" and "ShowAlertDialog" recorded, "GetClipContent" "",
 // "isTaptapInstalled" and "joinQQGroup" false; static and instance forms alike) and an activity
 // with "copyTextToClipboard" and the first publisher's SDK methods (recorded as "BrevikSdk.<method>",
 // passwords "***", never answered), each call one SdkTrace line. Every device keeps its calls in memory

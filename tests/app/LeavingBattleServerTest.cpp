@@ -58,7 +58,9 @@ TEST(LeavingBattleServer, AFinishedCampaignBattleQuitReachesTheMainScreenThrough
         std::chrono::seconds(120)));
     ASSERT_NE(BattleScene::Current, nullptr);
     ASSERT_NE(BattleScene::Current->RootGo, nullptr);
-    // The result screen's quit: every panel closed, the scene switch with the battle's type.
+    // The end reply opens the result screen; its quit: every panel closed, the scene switch with
+    // the battle's type.
+    ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(20)));
     UIManager::CloseAll();
     UIArgs args;
     args["type"] = table::BattleType::Pve;

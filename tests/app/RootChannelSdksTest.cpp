@@ -201,7 +201,10 @@ TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
         GameTime::SetGameSystemTime(5031);
         eng->NotifyPause(false);
         EXPECT_EQ(ones, c.logsOnes);
-        EXPECT_EQ(sdk.Lines(), c.trace);
+        // The return to the foreground also reads the clipboard for a shared record id.
+        std::vector<std::string> trace = c.trace;
+        trace.push_back("com.corvane.lib.ShareUtil.GetClipContent()");
+        EXPECT_EQ(sdk.Lines(), trace);
         NetManager::Instance->SetSink(nullptr);
         engine::Object::DestroyImmediate(app->gameObject());
         eng->RunFrame();

@@ -494,7 +494,9 @@ void BattleController::Build(engine::UINode& root) {
     message.Text("InfoText");
     message.Button("CloseButton");
     message.Add<BgTalk>();
-    root.Child("VideoReport").Add<::VideoReport>();
+    engine::UINode report = root.Child("VideoReport");
+    ::VideoReport::Build(report);
+    report.Add<::VideoReport>();
     engine::UINode tip = root.Child("PokedexTips").Child("TipModel").Active(false);
     tip.Add<PokedexTipInBattle>();
     tip.Image("Icon");

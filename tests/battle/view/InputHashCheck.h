@@ -62,13 +62,22 @@ public:
         Compare(std::string(what) + " (before)");
         const std::vector<int32_t> frames = Frames();
         const std::vector<uint64_t> hashes = Hashes();
+        std::vector<bool> pauses;
+        for (const Battle* b : m_live) pauses.push_back(b->Pause());
         callback();
         ++Checked;
         if (Frames() == frames) {
-            for (size_t i = 0; i < m_live.size(); ++i)
-                if (m_live[i]->StateHash() != hashes[i])
+            for (size_t i = 0; i < m_live.size(); ++i) {
+                // The pause is the screen's, not an input: a panel that pauses or resumes the side
+                // changes nothing of the battle.
+                const bool paused = m_live[i]->Pause();
+                m_live[i]->Pause(pauses[i]);
+                const bool same = m_live[i]->StateHash() == hashes[i];
+                m_live[i]->Pause(paused);
+                if (!same)
                     Violations.push_back(std::string(what) + " changed side " + std::to_string(i) +
                                          " without a logic frame");
+            }
             return;
         }
         Compare(std::string(what));

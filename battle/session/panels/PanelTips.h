@@ -1,0 +1,25 @@
+#pragma once
+// The red tip of a localisation key that the battle's small panels show (the records box, the
+// invasion's continue panel); without the tips bar the key goes to the log.
+#include <string>
+#include <string_view>
+
+#include "base/Log.h"
+#include "core/UILocalize.h"
+#include "core/ui/Tips.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+
+namespace battlepanels {
+
+inline void TipRed(std::string_view key) {
+    TipsController* tips = UIManager::Instance && UIManager::Instance->Tips
+                               ? UIManager::Instance->Tips->GetComponent<TipsController>()
+                               : nullptr;
+    if (tips)
+        tips->TipsRed(Corvane::UILocalize::Get(key));
+    else
+        base::LogInfo("tip: " + std::string(key));
+}
+
+}  // namespace battlepanels

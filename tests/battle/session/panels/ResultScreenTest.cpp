@@ -1,0 +1,503 @@
+// The result screen over real sides on the battle-screen kit, opened with the table its openers
+// pass: the campaign's crystals under the daily cap (the cap from the sample's ClientConfig.lua in
+// real Lua), energy by mode, a replay that pays nothing, the climbing tower's next level, the
+// restart's energy rule, the back key and the attribution event of a campaign stage.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <functional>
+#include "battle/session/panels/BattleEndController.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/units/Hero.h"
+#include "commerce/BattlePassSystem.h"
+#include "commerce/TaskSystem.h"
+#include "config/Config.h"
+#include "config/XTable.h"
+#include "core/ChannelType.h"
+#include "core/LuaManager.h"
+#include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/UIArgs.h"
+#include "engine/Color.h"
+#include "engine/Files.h"
+#include "modes/DailyInstanceZoneSystem.h"
+#include "modes/PveSystem.h"
+#include "modes/windows/RankRows.h"
+#include "museum/MuseumSystem.h"
+#include "player/CardSetModel.h"
+#include "player/CardSetSystem.h"
+#include "player/HeroModel.h"
+#include "player/HeroSystem.h"
+#include "player/ItemSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/pve_rank.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/player.h"
+#include "protocol/player/social.h"
+#include "screens/common/MailTo.h"
+#include "services/AppsFlyerHandle.h"
+#include "services/sdk/SdkTrace.h"
+#include "tests/battle/view/BattleScreenKit.h"
+
+namespace {
+
+using table::BattleType;
+using testsupport::BattleScreenKit;
+using End = BattleEndController;
+
+constexpr int32_t kEnergy = 9;
+
+void RegisterResultScreen(testsupport::PanelKit& panels) {
+    panels.Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<End>();
+        End::Build(root);
+    });
+    panels.Register(UIPanel::ShowHeroUp, PanelRootKind::AutoSorted,
+                    [](engine::UINode& root) { root.Add<testsupport::OpenRecorder>()->panel = UIPanel::ShowHeroUp; });
+}
+
+class ResultKit : public BattleScreenKit {
+public:
+    ResultKit() : BattleScreenKit(RegisterResultScreen) {
+        engine::GameObject* root = panels.root();
+        lua = root->AddComponent<LuaManager>();
+        // The script's source (the published copy is compressed).
+        auto script = engine::Files::ReadText(std::string(SAMPLE_SETUPS_DIR) + "/../ClientConfig.lua");
+        EXPECT_TRUE(script && lua->RunConfigScript(*script));
+        pve = root->AddComponent<PveSystem>();
+        items = root->AddComponent<ItemSystem>();
+        players->m_player = std::make_unique<PlayerModel>();
+        items->SetItemCount(kEnergy, 100);
+        panels.SetTexts({{"UI_LiverNotEnough", "no energy"}, {"UI_Day_Coin_Max", "today {0}"}, {"UI_Next", "next"}});
+        config->PreSet();
+    }
+    // The first campaign set-up, loaded, as a battle of this kind and check point row.
+    void LoadAs(BattleType type, bool replay = false) {
+        info = Setup("campaign-1011");
+        info->IsReplay = replay;
+        ASSERT_TRUE(Load(info));
+        info->BattleType = type;
+    }
+    // The check point of the loaded battle's mode argument.
+    table::CheckPointDefine& Row() {
+        for (auto& row : config->CheckPoint)
+            if (row.id == info->Mode % 100000) return row;
+        return config->CheckPoint.front();
+    }
+    void Win() { Finish(1); }
+    // A loss: the hero fell (the stars follow the hero's life).
+    void Lose() {
+        Finish(-1);
+        if (Own().Hero && Own().Hero->Prop) Own().Hero->Prop->Life = 0;
+    }
+    void Finish(int32_t result) {
+        Own().GameResult(result);
+        for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
+        panels.sink().sent.clear();
+    }
+    End* Open(BattleType type, const std::function<void(XTable&)>& more = {}) {
+        auto bag = std::make_shared<XTable>();
+        bag->Set("type", static_cast<int32_t>(type));
+        bag->Set("battle", XValue::Of(&Own()));
+        if (more) more(*bag);
+        panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+        panels.Step();
+        return panels.ui().GetUI<End>(UIPanel::BattleEnd);
+    }
+    int32_t Crystals() const { return items->GetItemCount(config->GetCommon()->PveRepeatItemType); }
+    std::vector<std::string> RedTips() const { return testsupport::RedTipsOf(*tips, testsupport::TipLines::Made); }
+
+    // The default line-up's heroes, owned at this level and experience; every hero row needs 10
+    // experience a level up to level 10 and no museum level.
+    std::vector<int32_t> Heroes(size_t count, int32_t level, int32_t exp) {
+        engine::GameObject* root = panels.root();
+        root->AddComponent<HeroSystem>();
+        root->AddComponent<CardSetSystem>();
+        root->AddComponent<MuseumSystem>();
+        root->AddComponent<TaskSystem>();
+        root->AddComponent<BattlePassSystem>();
+        players->m_player->Init(std::make_shared<SprotoType::player::Player>(), *config);
+        items->SetItemCount(kEnergy, 100);
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < count && i < config->Hero.size(); ++i) {
+            table::HeroDefine& row = config->Hero[i];
+            row.LevelMax = 10;
+            row.Exp.assign(10, 10);
+            row.UpgradeNeedMuseumLv.assign(10, 0);
+            ids.push_back(row.id);
+            players->m_player->m_heroes[row.id] = std::make_shared<HeroModel>(*config, row.id, level, exp, 1, 0);
+        }
+        players->m_player->m_card_set[CardSetType::Default] =
+            std::make_shared<CardSetModel>(1, ids, std::vector<int32_t>{});
+        return ids;
+    }
+    table::HeroDefine& HeroRow(int32_t id) {
+        for (auto& row : config->Hero)
+            if (row.id == id) return row;
+        return config->Hero.front();
+    }
+    const HeroModel& Hero(int32_t id) { return *players->m_player->m_heroes.at(id); }
+    // A won PvP battle that gives the line-up this hero experience.
+    End* OpenWithHeroExp(int32_t exp) {
+        LoadAs(BattleType::Pvp);
+        return Open(BattleType::Pvp, [exp](XTable& bag) {
+            bag.Set("game_state", 1);
+            bag.Set("hero_exp", exp);
+        });
+    }
+    bool ButtonsOn() const { return panels.IsActive("BattleEnd/LeftButtonGo"); }
+
+    LuaManager* lua = nullptr;
+    PveSystem* pve = nullptr;
+    ItemSystem* items = nullptr;
+    std::shared_ptr<BattleInfo> info;
+};
+
+TEST(ResultRules, CampaignCrystalsGrowWithTheSquareOfTheWaveAndTheCapNeverTakesAway) {
+    EXPECT_EQ(End::BaseGems(5, 20, 10), 5);
+    EXPECT_EQ(End::BaseGems(10, 20, 10), 20);
+    EXPECT_EQ(End::BaseGems(3, 7, 0), 0) << "a row without waves";
+    EXPECT_EQ(End::GemsUnderCap(30, 40, 50), 10);
+    EXPECT_EQ(End::GemsUnderCap(30, 50, 50), 0);
+    EXPECT_EQ(End::GemsUnderCap(30, 70, 50), 0) << "a cap that fell below today's count";
+    EXPECT_EQ(End::GemsUnderCap(5, 0, 50), 5);
+}
+
+TEST(ResultScreen, TheStageVideoAddressCarriesThePlayerWithEveryValueEncoded) {
+    ResultKit kit;
+    PlayerModel& player = *kit.players->m_player;
+    player.m_player_id = 1001;
+    player.m_name = "Ann&x=1 #";
+    player.m_headId = 5001;
+    player.m_frameId = 6001;
+    EXPECT_EQ(End::getVideoUrl("https://video.example.invalid/v?id=3"),
+              "https://video.example.invalid/v?id=3&uid=1001&nickname=Ann%26x%3D1%20%23&icon=5001&iconframe=6001");
+}
+
+TEST(ResultScreen, AWonCampaignBattlePaysItsRepeatRewardUnderTheDailyCapAndShowsTodayOfTheCap) {
+    for (bool atCap : {false, true}) {
+        SCOPED_TRACE(atCap ? "today's crystals at the cap" : "below the cap");
+        ResultKit kit;
+        kit.LoadAs(BattleType::Pve);
+        table::CheckPointDefine& row = kit.Row();
+        row.Reward_repeat = 20;
+        kit.config->Common.front().PveFullHpRewardRate = 1.0f;
+        kit.Win();
+        const int32_t cap = kit.players->GetDailyoGemUpperLimit();
+        ASSERT_GT(cap, 20) << "the sample script's cap";
+        const int32_t today = atCap ? cap : 0;
+        kit.pve->GetGemToday = today;
+        End* end = kit.Open(BattleType::Pve);
+        ASSERT_NE(end, nullptr);
+        const int32_t added = atCap ? 0 : 20;
+        EXPECT_EQ(end->addedGems, added);
+        EXPECT_EQ(kit.Crystals(), added);
+        EXPECT_EQ(kit.pve->GetGemToday, today + added);
+        EXPECT_EQ(end->GemGetToday->text(), "today " + std::to_string(today + added) + "/" + std::to_string(cap));
+        EXPECT_EQ(end->GemGetToday->color, atCap ? engine::Color(1, 0, 0, 1) : engine::Color::white());
+        EXPECT_EQ(kit.panels.IsActive("BattleEnd/Rewards/GemsGo/Gems/GemsItem"), !atCap);
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - row.UsePower);
+    }
+}
+
+TEST(ResultScreen, AReplaySpendsAndPaysNothingAndEnergyFollowsTheKind) {
+    struct Case {
+        const char* what;
+        BattleType type;
+        bool replay;
+        int32_t spent;  // -1: the check point's own UsePower
+    };
+    const std::vector<Case> cases = {
+        {"a campaign replay", BattleType::Pve, true, 0},
+        {"the endless ladder", BattleType::EndlessLadder, false, -2},
+        {"a plain endless battle", BattleType::Endless, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        kit.LoadAs(c.type, c.replay);
+        kit.Row().UsePower = 3;
+        kit.config->Common.front().EndLessUsePower = 5;
+        if (c.type == BattleType::Pve) kit.Win();
+        kit.panels.sink().sent.clear();
+        End* end = kit.Open(c.type);
+        const int32_t spent = c.spent == -1 ? 3 : c.spent == -2 ? 5 : c.spent;
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - spent);
+        EXPECT_EQ(end->playerExp, spent * kit.config->GetCommon()->UsePowerExp);
+        if (c.replay) {
+            EXPECT_EQ(kit.Crystals(), 0);
+            EXPECT_EQ(end->addedGems, 0);
+            EXPECT_EQ(end->heroExp, 0);
+        }
+    }
+}
+
+TEST(ResultScreen, AWonClimbingLevelWithAttemptsGoesToTheNextLevelAndRestartWithoutEnergyOnlyTips) {
+    {
+        ResultKit kit;
+        kit.LoadAs(BattleType::ClimbingTower);
+        kit.info->Mode = 900001;
+        kit.pve->ClimbingTower = std::make_shared<SprotoType::player::ClimbingTower>();
+        kit.pve->ClimbingTower->count(2);
+        kit.Win();
+        ASSERT_GT(kit.config->ClimbingTower.size(), 1u);
+        kit.Open(BattleType::ClimbingTower);
+        EXPECT_EQ(kit.panels.TextOf("BattleEnd/Bottom/Content/RestartButton/Text"), "next");
+        kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+        testsupport::OpenRecorder::opened.clear();
+        ASSERT_TRUE(kit.panels.Click("BattleEnd/Bottom/Content/RestartButton"));
+        const auto opens = BattleScreenKit::OpensOf(UIPanel::ScenesLoad);
+        ASSERT_EQ(opens.size(), 1u);
+        const auto* named = std::any_cast<UIArgs>(&opens[0].at(0));
+        ASSERT_NE(named, nullptr);
+        bool next = false;
+        int32_t climb = 0;
+        named->TryGet("nextLevel", next, false);
+        named->TryGet("climbId", climb, 0);
+        EXPECT_TRUE(next);
+        EXPECT_EQ(climb, 1);
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    }
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Row().UsePower = 6;
+    kit.Open(BattleType::Pve);
+    kit.items->SetItemCount(kEnergy, 5);
+    kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/Bottom/Content/RestartButton"));
+    EXPECT_EQ(kit.RedTips(), std::vector<std::string>{"no energy"});
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_TRUE(kit.panels.sink().sent.empty()) << "no restart";
+    kit.panels.BackKey();
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::BattleEnd)) << "the back key does nothing";
+}
+
+TEST(ResultScreen, AnOpenWithoutABattleTypeShowsNothingAndTheOpenerGoesOn) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    auto bag = std::make_shared<XTable>();
+    bag->Set("type", 77);
+    bag->Set("battle", XValue::Of(&kit.Own()));
+    kit.panels.Open(UIPanel::BattleEnd, {std::any(bag)});
+    kit.panels.Step();
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Battle));
+}
+
+TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndOffersARestartWhilePlaysAreLeft) {
+    struct Case {
+        const char* what;
+        bool won, stored;
+        int32_t playedToday;  // -1: all of the day's plays
+        bool restart;
+    };
+    const std::vector<Case> cases = {
+        {"a win with plays left", true, true, 1, true},
+        {"a win with the day's plays used", true, true, -1, false},
+        {"a loss", false, true, -1, true},
+        {"no stored start", false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        auto* zones = kit.panels.root()->AddComponent<DailyInstanceZoneSystem>();
+        table::DailyInstanceZoneDefine* zone = nullptr;
+        for (auto& row : kit.config->DailyInstanceZone)
+            if (row.Config == table::DailyMode::DailyModeA && !zone) zone = &row;
+        ASSERT_NE(zone, nullptr) << "the sample has a zone of grades";
+        const table::DailyModeADefine* grade = nullptr;
+        for (auto& row : kit.config->DailyModeA)
+            if (row.DailyPlayMode == zone->DailyPlayMode && !grade) {
+                row.HeroExp = {10, 20, 30};
+                grade = &row;
+            }
+        ASSERT_NE(grade, nullptr);
+        zone->UsePower = {4, 6, 8};
+        kit.LoadAs(BattleType::DailyZone);
+        c.won ? kit.Win() : kit.Lose();
+        auto data = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
+        data->DailyZoneId = zone->id;
+        data->Grade = grade->Grade;
+        data->PlayTimes = 1;
+        zones->CurDailyData(data);
+        if (c.stored) zones->instanceZoneBattleStartReq.emplace();
+        DailyInstanceZoneSystem::DailyEventData today;
+        today.id = zone->id;
+        today.playTimes = c.playedToday < 0 ? zones->GetDailyTotalTimes(zone->id) : c.playedToday;
+        zones->DailyEventDataList.push_back(today);
+        End* end = kit.Open(BattleType::DailyZone);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->heroExp, c.won ? 20 : 0);
+        EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - (c.won ? 6 : 0));
+        EXPECT_EQ(kit.panels.IsActive("BattleEnd/Bottom/Content/RestartButton"), c.restart);
+    }
+}
+
+namespace S = SprotoType;
+
+std::shared_ptr<S::pvp::PveRank> RankRow(int64_t ts, std::string version) {
+    auto log = std::make_shared<S::battle::BattleLog>();
+    log->version(std::move(version));
+    log->log_id("log" + std::to_string(ts));
+    auto player = std::make_shared<S::player::BasicPlayer>();
+    player->name("p" + std::to_string(ts));
+    player->uid(ts);
+    auto rank = std::make_shared<S::pvp::PveRank>();
+    rank->ts(ts);
+    rank->player(player);
+    rank->battle_log(log);
+    return rank;
+}
+
+TEST(ResultReplayList, OneRequestPerOpeningAndALateReplyListsTheRunsNewestFirstWithTheNewestSelected) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Win();
+    kit.Open(BattleType::Pve);
+    kit.panels.ui().GetUI<End>(UIPanel::BattleEnd)->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    const auto rankRequests = [&] {
+        int n = 0;
+        for (const auto& sent : kit.panels.sink().sent) n += sent.tag == S::GetPveRank::Tag ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    EXPECT_EQ(rankRequests(), 1);
+    EXPECT_TRUE(kit.panels.IsActive("BattleEnd/Obj_Replay"));
+    // The reply, late: the list is still filled for the stage asked for.
+    const int32_t stage = kit.info->Mode % 100000;
+    ASSERT_TRUE(kit.pve->m_action_on_rank_load);
+    auto reply = std::make_shared<S::GetPveRank::response>();
+    const std::string current = Setting::RepVersion();
+    reply->mutable_rank_player() = {RankRow(100, current), RankRow(300, "other-version"), RankRow(200, current)};
+    kit.pve->m_ranks.insert({stage, reply});
+    kit.pve->m_action_on_rank_load(stage);
+    std::vector<int64_t> times;
+    engine::GameObject* rows = kit.panels.Find("BattleEnd/Obj_Replay/VideoParent");
+    ASSERT_NE(rows, nullptr);
+    for (int32_t i = 0; i < rows->transform()->childCount(); ++i)
+        if (auto* r = rows->transform()->GetChild(i)->gameObject()->GetComponent<PveRank>();
+            r && r->gameObject()->activeSelf())
+            times.push_back(r->m_rank->ts());
+    EXPECT_EQ(times, (std::vector<int64_t>{300, 200, 100}));
+    kit.panels.Step();
+    // The newest, of another version: its replay is greyed and only tips.
+    auto* mail = kit.panels.Find("BattleEnd/Obj_Replay/ReportVideoButton")->GetComponent<MailTo>();
+    EXPECT_EQ(mail->Type, MailType::ReportVideo);
+    EXPECT_EQ(mail->m_args, (std::vector<MailValue>{"p300", int64_t{300}, "log300"}));
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/Obj_Replay/ReplayVideoButton"));
+    EXPECT_EQ(kit.RedTips().back(), Corvane::UILocalize::Get("Battle_Error_Version_Video"));
+    EXPECT_TRUE(kit.panels.sink().sent.empty());
+}
+
+TEST(ResultReplayList, AnEmptyListShowsThatThereIsNone) {
+    ResultKit kit;
+    kit.LoadAs(BattleType::Pve);
+    kit.Win();
+    kit.pve->m_ranks.insert({kit.info->Mode % 100000, std::make_shared<S::GetPveRank::response>()});
+    End* end = kit.Open(BattleType::Pve);
+    end->SetButtonsEnable(true);
+    kit.panels.sink().sent.clear();
+    ASSERT_TRUE(kit.panels.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
+    EXPECT_TRUE(end->IsInitVideo);
+    EXPECT_TRUE(kit.panels.IsActive("BattleEnd/Obj_Replay/Obj_None"));
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/Obj_Replay/VideoParent"));
+    EXPECT_TRUE(kit.panels.sink().sent.empty()) << "the cached list";
+}
+
+TEST(ResultRules, ASlowBarKeepsTheFractionOfEachFrame) {
+    float carry = 0;
+    int32_t moved = 0;
+    for (int i = 0; i < 20; ++i) moved += BattleEndHeroExp::Advance(10, 0.05f, carry);
+    EXPECT_EQ(moved, 10) << "half a point a frame still fills ten points in a second";
+}
+
+TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        int32_t level;
+        int32_t needMuseum;  // the museum level the hero's current level needs
+        const char* lockText;
+        int32_t levelAfter, expAfter, marks;
+    };
+    // 20 experience from level 1 with 5 held and 10 needed a level: two levels, 5 left over; at
+    // 50 ms frames the bar moves half a point a frame.
+    const std::vector<Case> cases = {
+        {"at the last level", 10, 0, "no exp", 10, 5, 0},
+        {"held back by the museum", 1, 3, "museum 3", 1, 5, 0},
+        {"two levels", 1, 0, nullptr, 3, 5, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultKit kit;
+        kit.panels.SetTexts({{"UI_NoExp", "no exp"}, {"Star_Insufficient1", "museum {0}"}});
+        SdkTrace trace;
+        const int32_t id = kit.Heroes(1, c.level, 5).front();
+        kit.HeroRow(id).UpgradeNeedMuseumLv[static_cast<size_t>(c.level) - 1] = c.needMuseum;
+        End* end = kit.OpenWithHeroExp(20);
+        ASSERT_NE(end, nullptr);
+        EXPECT_TRUE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+        for (int i = 0; i < 200 && !UIManager::IsOpened(UIPanel::ShowHeroUp) && !kit.ButtonsOn(); ++i)
+            kit.panels.Step();
+        EXPECT_EQ(kit.Hero(id).m_level, c.levelAfter);
+        EXPECT_EQ(kit.Hero(id).m_exp, c.expAfter);
+        EXPECT_EQ(end->MainHeroExp->boundariesPassed, c.marks);
+        const auto ups = BattleScreenKit::OpensOf(UIPanel::ShowHeroUp);
+        const std::vector<std::string> lines = trace.Lines();
+        const auto has = [&](const std::string& line) {
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        };
+        if (c.lockText) {
+            EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Lock"), c.lockText);
+            EXPECT_TRUE(ups.empty());
+            EXPECT_TRUE(kit.ButtonsOn());
+            continue;
+        }
+        ASSERT_EQ(ups.size(), 1u);
+        EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(1)), 1);
+        EXPECT_EQ(std::any_cast<int32_t>(ups[0].at(2)), 3);
+        EXPECT_EQ(kit.panels.TextOf("BattleEnd/HeroExp/Main/Hero/Exp/Value"), "5/10");
+        EXPECT_TRUE(has("TaskSystem.AddDailyTaskPoint(14, 2)"));
+        EXPECT_TRUE(has("BattlePassSystem.AddDailyTaskPoint(14, 2)"));
+        EXPECT_FALSE(kit.ButtonsOn()) << "the sequence waits while the level-up shows";
+        UIManager::Close(UIPanel::ShowHeroUp);
+        for (int i = 0; i < 40 && !kit.ButtonsOn(); ++i) kit.panels.Step();
+        EXPECT_TRUE(kit.ButtonsOn());
+    }
+}
+
+TEST(ResultSequence, FurtherHeroesGetTheirShareAndNoExperienceSkipsTheBars) {
+    {
+        ResultKit kit;
+        const std::vector<int32_t> ids = kit.Heroes(2, 1, 0);
+        ASSERT_EQ(ids.size(), 2u);
+        for (int32_t id : ids) kit.HeroRow(id).Exp.assign(10, 1000);
+        kit.config->Common.front().GodTowerExpRatio = 50;
+        End* end = kit.OpenWithHeroExp(25);
+        ASSERT_EQ(end->godTowerExpList.size(), 1u);
+        for (int i = 0; i < 200 && !kit.ButtonsOn(); ++i) kit.panels.Step();
+        EXPECT_TRUE(kit.ButtonsOn());
+        EXPECT_EQ(kit.Hero(ids[0]).m_exp, 25);
+        EXPECT_EQ(kit.Hero(ids[1]).m_exp, 12);
+    }
+    ResultKit kit;
+    const int32_t id = kit.Heroes(1, 1, 5).front();
+    kit.OpenWithHeroExp(0);
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+    kit.panels.Step();
+    EXPECT_TRUE(kit.ButtonsOn()) << "straight to the rewards and the buttons";
+    EXPECT_EQ(kit.Hero(id).m_exp, 5);
+}
+
+}  // namespace
