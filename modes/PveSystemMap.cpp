@@ -63,6 +63,9 @@ engine::Routine PveSystem::LoadMap() {
         co_return;
     }
     m_map_loading = true;
+    // The entry into the game awaits this routine on its own runner, so the system (or the resource
+    // manager, a restart of the client frees both with their scene) may be gone after any wait.
+    const engine::LifeToken life = Life();
     struct Load {
         bool done = false;
         engine::Ref<engine::GameObject> prefab;
@@ -73,10 +76,13 @@ engine::Routine PveSystem::LoadMap() {
         load->prefab = prefab;
     });
     while (!load->done) {
+        // The resource manager's request goes with it.
+        if (ResManager::Instance != res) break;
         // A bundle the loader cannot read drops the request without a call: the entry into the
         // game must not wait for it for ever.
         if (res->IsLoadFinish()) break;
         co_await engine::WaitForSeconds(kMapLoadPoll);
+        if (!life.Alive()) co_return;
     }
     m_map_loading = false;
     engine::GameObject* prefab = load->prefab.Get();

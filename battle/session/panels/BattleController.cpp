@@ -494,7 +494,9 @@ void BattleController::Build(engine::UINode& root) {
     message.Text("InfoText");
     message.Button("CloseButton");
     message.Add<BgTalk>();
-    engine::UINode report = root.Child("VideoReport");
+    // Shown by its first report (a replay's opening or a PvP replay's report buttons): hidden, it
+    // leaves the map's touches alone in every other battle.
+    engine::UINode report = root.Child("VideoReport").Active(false);
     ::VideoReport::Build(report);
     report.Add<::VideoReport>();
     engine::UINode tip = root.Child("PokedexTips").Child("TipModel").Active(false);

@@ -129,13 +129,16 @@ void VideoReportRune::Build(engine::UINode& node) {
 void VideoReport::Init(const BattleInfo& replay) {
     m_info.reset();
     info = &replay;
+    gameObject()->SetActive(true);
     Fill(replay);
 }
 
 void VideoReport::Init(std::shared_ptr<const BattleInfo> replay) {
     m_info = std::move(replay);
     info = m_info.get();
-    if (info) Fill(*info);
+    if (!info) return;
+    gameObject()->SetActive(true);
+    Fill(*info);
 }
 
 std::optional<std::string> VideoReport::LevelInfo(const BattleInfo& battle, const table::Config& config) {
