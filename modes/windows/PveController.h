@@ -188,7 +188,6 @@ private:
     void ShowMap();
     void DrawDungen();
     void BuildVideoList(const std::vector<std::shared_ptr<SprotoType::pvp::PveRank>>* rows);
-    engine::Routine SelectFirstRank(engine::Ref<PveRank> row);
     void OnDungenDataChanged();
     void SkipFight(const table::BattleConfig* config);
     int32_t CheckPointId() const;

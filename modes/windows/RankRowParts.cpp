@@ -14,9 +14,12 @@
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
+#include "engine/Waits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "modes/PveSystem.h"
+#include "modes/windows/RankRows.h"
 #include "player/HeroModel.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerSystemParts.h"
@@ -138,6 +141,15 @@ void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIco
     for (const auto& god : lineUp.godTowers)
         if (god) add(*god);
     for (const TowerModel& tower : lineUp.m_towers) add(tower);
+}
+
+engine::Routine SelectFirstRank(std::vector<PveRank*> rows, engine::Ref<PveRank> first) {
+    co_await engine::WaitForEndOfFrame();
+    PveRank* row = first.Get();
+    if (!row) co_return;
+    for (PveRank* other : rows)
+        if (other && other->ShowDetailToggle) other->ShowDetailToggle->SetIsOn(false);
+    if (row->ShowDetailToggle) row->ShowDetailToggle->SetIsOn(true);
 }
 
 std::string TopSprite(int64_t place) { return place >= 1 && place <= 3 ? "top" + std::to_string(place) : ""; }

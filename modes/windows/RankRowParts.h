@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/LifeToken.h"
+#include "engine/Routine.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/pve_rank.h"
 #include "protocol/battle/rep.h"
@@ -20,6 +22,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class PveRank;
 class RankUnit;
 
 namespace rankrow {
@@ -57,6 +60,10 @@ StageRanks NewestFirst(const StageRanks* rows);
 // answers only for this stage, even when it comes late. `onRows` gets the list, or nullptr for a
 // reply without one; it must check that its owner still lives.
 void FetchStageRanks(bool climbing, int32_t stageId, std::function<void(const StageRanks*)> onRows);
+
+// A frame after a replay list is filled: its first row's detail toggle on, the others' off (the
+// owner starts it, so it ends with the owner; nothing when the first row is gone).
+engine::Routine SelectFirstRank(std::vector<PveRank*> rows, engine::Ref<PveRank> first);
 
 // "top1" to "top3" for places 1 to 3; "" for any other.
 std::string TopSprite(int64_t place);

@@ -769,16 +769,8 @@ void BattleEndController::InitVideo(const std::vector<std::shared_ptr<SprotoType
         row->InitIcon(sorted[i], static_cast<int32_t>(type), [this](PveRank* r) { ShowDetail(r); });
         m_video_rows.push_back(row);
     }
-    if (!m_video_rows.empty()) StartCoroutine(ShowFirstRank(engine::Ref<PveRank>(m_video_rows.front())));
-}
-
-engine::Routine BattleEndController::ShowFirstRank(engine::Ref<PveRank> row) {
-    co_await engine::WaitForEndOfFrame();
-    PveRank* first = row.Get();
-    if (!first) co_return;
-    for (PveRank* other : m_video_rows)
-        if (other && other->ShowDetailToggle) other->ShowDetailToggle->SetIsOn(false);
-    if (first->ShowDetailToggle) first->ShowDetailToggle->SetIsOn(true);
+    if (!m_video_rows.empty())
+        StartCoroutine(rankrow::SelectFirstRank(m_video_rows, engine::Ref<PveRank>(m_video_rows.front())));
 }
 
 void BattleEndController::ShowDetail(PveRank* row) {

@@ -206,7 +206,6 @@ private:
     void SetHeroBars();
     void PlayQueued(const char* clip);
     void ShowChestContent();
-    engine::Routine ShowFirstRank(engine::Ref<PveRank> row);
     std::vector<PveRank*> m_video_rows;
     bool m_ranksAsked = false;
 

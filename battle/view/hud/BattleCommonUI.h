@@ -53,6 +53,19 @@ public:
     // Empties the widget slots (before the pages' Init), so a page that does not serve the new
     // battle leaves nothing behind.
     void Reset();
+    // The one-sided pages' widgets (the campaign page, the test page: the same slot names).
+    template <class Page>
+    void TakeOneSidedWidgets(const Page& page) {
+        BattleMapLimitNode = page.BattleMapLimitNode.get();
+        BattleWavePlate = page.BattleWavePlate.get();
+        BattlePauseSpeed = page.BattlePauseSpeed.get();
+        BattleUnitSkill = page.BattleUnitSkill.get();
+        GoldText = page.GoldText.get();
+        LifeText = page.LifeText.get();
+        MovePointText = page.MovePointText.get();
+        TipsNoMP = page.TipsNoMP.get();
+        BattleWaveInfo = page.BattleWaveInfo.get();
+    }
     // The screen and its sides; the filled slots' widgets in their order; the start values.
     void Init(BattleController& battleScreen);
     // Gold as its exact decimal, move points in tenths shown as points, life as "{0}/{1}".

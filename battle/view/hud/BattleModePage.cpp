@@ -142,15 +142,7 @@ void BattlePve::Init(BattleController& screen) {
     gameObject()->SetActive(true);
     ShowW(BattleWavePlate.get(), type == BattleType::ClimbingTower && !CleanWave(*battle));
     if (BattleCommonUI* hub = screen.BattleCommonUI) {
-        hub->BattleMapLimitNode = BattleMapLimitNode.get();
-        hub->BattleWavePlate = BattleWavePlate.get();
-        hub->BattlePauseSpeed = BattlePauseSpeed.get();
-        hub->BattleUnitSkill = BattleUnitSkill.get();
-        hub->GoldText = GoldText.get();
-        hub->LifeText = LifeText.get();
-        hub->MovePointText = MovePointText.get();
-        hub->TipsNoMP = TipsNoMP.get();
-        hub->BattleWaveInfo = BattleWaveInfo.get();
+        hub->TakeOneSidedWidgets(*this);
     }
     const BattleSystem* starter = BattleSystem::Instance;
     ShowW(m_text_score.get(), starter && starter->m_battle_type == BattleType::Pve && starter->m_check_point_battle &&

@@ -143,15 +143,7 @@ void BattleTest::Init(BattleController& screen) {
     }
     if (::BattleCommonUI* hub = screen.BattleCommonUI) {
         if (BattlePauseSpeed) BattlePauseSpeed->Spds.assign(std::begin(kTestSpeeds), std::end(kTestSpeeds));
-        hub->BattleMapLimitNode = BattleMapLimitNode.get();
-        hub->BattleWavePlate = BattleWavePlate.get();
-        hub->BattlePauseSpeed = BattlePauseSpeed.get();
-        hub->BattleUnitSkill = BattleUnitSkill.get();
-        hub->GoldText = GoldText.get();
-        hub->LifeText = LifeText.get();
-        hub->MovePointText = MovePointText.get();
-        hub->TipsNoMP = TipsNoMP.get();
-        hub->BattleWaveInfo = BattleWaveInfo.get();
+        hub->TakeOneSidedWidgets(*this);
     }
     // The campaign's own score shows only for a campaign check point of difficulty 0.
     const BattleSystem* battles = BattleSystem::Instance;
