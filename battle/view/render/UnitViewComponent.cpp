@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "battle/session/panels/BattleController.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/StateMachine.h"
 #include "battle/sim/setup/BattleFx.h"
@@ -18,6 +19,7 @@
 #include "battle/view/render/ViewMarkers.h"
 #include "config/gen/TableRecords.h"
 #include "core/Quality.h"
+#include "core/ui/UIManager.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -388,6 +390,11 @@ void UnitViewComponent::SetRoadSignVisible(bool visible) {
         sign->SetRotation((m_rotate.Get() ? m_rotate.Get() : transform())->rotation());
     }
     SetRangeVisible(visible);
+    // The battle screen's move-point tip follows the sign of the hero it shows, and shows with it.
+    BattleController* screen =
+        UIManager::Instance ? UIManager::Instance->GetUI<BattleController>(UIPanel::Battle) : nullptr;
+    UIFollowTarget* tip = screen ? screen->MovePointTipsFollow.get() : nullptr;
+    if (tip && m_roadRange.Get() && tip->Target.Get() == m_roadRange.Get()) tip->gameObject()->SetActive(visible);
 }
 
 void UnitViewComponent::SetRoadSignPosition(engine::Vector3 localPosition) {

@@ -435,6 +435,11 @@ TEST(BattleScreen, TheHerosPanelAndMovePointTipFollowTheHerosRoadSignFromTheOpen
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->Target.Get(), marker->transform());
     EXPECT_EQ(screen.MovePointTipsFollow->Target.Get(), marker->transform());
+    // The tip shows and hides with the sign it follows.
+    for (bool visible : {true, false, true}) {
+        view->SetRoadSignVisible(visible);
+        EXPECT_EQ(screen.MovePointTipsFollow->gameObject()->activeSelf(), visible) << visible;
+    }
     hero.View = before;
 }
 
