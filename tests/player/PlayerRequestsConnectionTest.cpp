@@ -75,8 +75,10 @@ TEST_F(PlayerRequestsConnectionTest, TheEnergyCountsFollowTheServers) {
     // The answer is the server's once it is written; the client takes it when it arrives.
     ASSERT_TRUE(StepUntil([&] { return Count(9) == 81; })) << Count(9);
     EXPECT_EQ(Model().m_ads_playcount, 2);
+    const int32_t aiEndBefore = Model().m_ai_time_end;
     players->CS_AddAiUseTime();
     ASSERT_TRUE(Answered(S::AdvProvideAi::Tag));
+    ASSERT_TRUE(StepUntil([&] { return Model().m_ai_time_end != aiEndBefore; }));
     EXPECT_EQ(Model().m_ads_times, 0);
     EXPECT_GE(Model().m_ai_time_end, srv->Now() + 1800 - 5);
 

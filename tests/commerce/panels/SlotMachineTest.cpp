@@ -8,6 +8,7 @@
 
 #include "commerce/panels/SlotMachine.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
@@ -21,6 +22,9 @@ const std::vector<int32_t> kStrip = {1, 2, 3, 4, 5, 6};
 class SlotMachineTest : public ::testing::Test {
 protected:
     SlotMachineTest() {
+        // A reel's first cell is drawn at random when it is given no start: fixed here, so that
+        // the cases reach the same positions on every run.
+        engine::Random::InitState(20261230);
         engine::GameObject* go = engine::GameObject::Create("SlotMachine");
         go->transform()->SetParent(kit.Find("UIRoot/UIpanel")->transform(), false);
         engine::UINode node(go);
