@@ -240,6 +240,8 @@ TEST_F(PvpRelayServer, APlayerWhoLoadsAgainDuringARunningMatchRejoinsItWithoutAL
     script[44] = {Action(2, kPeer, InputType::SpawnWave, {})};
     const std::string bf = kit.game().Pvp().SetPvpScript(uid, Peer(), script, 40);
     ASSERT_FALSE(bf.empty());
+    // Held while the client loads again, so that the frames it takes are the push's alone.
+    kit.game().Pvp().HoldRelay(bf, true);
     ASSERT_TRUE(pvp().ReloginPushPvp) << "this run never asked for a match";
     NetManager::Instance->Send(S::LoadPlayer::request());
     ASSERT_TRUE(kit.StepUntil([&] { return pvp().selfBattleInfo != nullptr; }));
@@ -247,6 +249,7 @@ TEST_F(PvpRelayServer, APlayerWhoLoadsAgainDuringARunningMatchRejoinsItWithoutAL
     ASSERT_FALSE(pushes.empty());
     EXPECT_NE(pushes.back().text.find("frame_id:40;"), std::string::npos) << pushes.back().text.substr(0, 300);
     EXPECT_EQ(pvp().selfBattleInfo->LastFrameID(), 120);
+    kit.game().Pvp().HoldRelay(bf, false);
     ASSERT_TRUE(RunsTo(150));
     EXPECT_TRUE(kit.RequestsOf(S::PvpLoadUpdate::Tag).empty());
     kit.game().Pvp().HoldRelay(bf, true);
