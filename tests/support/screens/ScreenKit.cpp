@@ -14,6 +14,8 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/SystemInfo.h"
+#include "net/NetConnection.h"
+#include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
@@ -136,6 +138,19 @@ std::vector<server::TestGameServer::Request> ScreenKit::RequestsOf(int tag) cons
     for (auto& r : m_game->Requests())
         if ((tag == 0 || r.tag == tag) && Mine(r.sid)) out.push_back(std::move(r));
     return out;
+}
+
+bool ScreenKit::StepUntilAnswered(int tag, size_t count, std::chrono::milliseconds limit) {
+    return StepUntil(
+        [&] {
+            const auto answers = AnswersOf(tag);
+            if (answers.size() < count) return false;
+            const NetConnection* connection = NetManager::Instance ? NetManager::Instance->connection() : nullptr;
+            for (const auto& answer : answers)
+                if (answer.session != 0 && connection && connection->IsAwaiting(answer.session)) return false;
+            return true;
+        },
+        limit);
 }
 
 std::vector<server::TestGameServer::Request> ScreenKit::AnswersOf(int tag) const {
