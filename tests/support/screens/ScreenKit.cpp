@@ -14,7 +14,6 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/SystemInfo.h"
-#include "net/NetConnection.h"
 #include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
@@ -22,6 +21,7 @@
 #include "screens/main/MainController.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
+#include "support/ConnectionPump.h"
 
 namespace testsupport {
 namespace {
@@ -144,11 +144,8 @@ bool ScreenKit::StepUntilAnswered(int tag, size_t count, std::chrono::millisecon
     return StepUntil(
         [&] {
             const auto answers = AnswersOf(tag);
-            if (answers.size() < count) return false;
-            const NetConnection* connection = NetManager::Instance ? NetManager::Instance->connection() : nullptr;
-            for (const auto& answer : answers)
-                if (answer.session != 0 && connection && connection->IsAwaiting(answer.session)) return false;
-            return true;
+            return answers.size() >= count &&
+                   ResponsesRead(NetManager::Instance ? NetManager::Instance->connection() : nullptr, answers);
         },
         limit);
 }
