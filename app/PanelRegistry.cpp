@@ -21,6 +21,7 @@
 #include "devtools/console/panels/GmController.h"
 #include "modes/windows/DailyEventController.h"
 #include "modes/windows/PrepareClimbController.h"
+#include "modes/windows/PrepareLadderController.h"
 #include "modes/windows/PveBranchController.h"
 #include "modes/windows/PveController.h"
 #include "modes/windows/PveCrystalController.h"
@@ -35,6 +36,7 @@
 #include "player/panels/RenameController.h"
 #include "player/panels/WorkerListController.h"
 #include "pvp/panels/MailController.h"
+#include "pvp/panels/RankController.h"
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
 #include "screens/heroes/InfoHeroController.h"
@@ -59,6 +61,15 @@ void RegisterPanelTemplates() {
     PanelTemplates::Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
         root.Add<BattleEndController>();
         BattleEndController::Build(root);
+    });
+    // The ladder's prepare screen and the rank panel, by value as well.
+    PanelTemplates::Register(UIPanel::PrepareLadder, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<PrepareLadderController>();
+        PrepareLadderController::Build(root);
+    });
+    PanelTemplates::Register(UIPanel::Rank, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<RankController>();
+        RankController::Build(root);
     });
 }
 
