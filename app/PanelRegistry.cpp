@@ -62,15 +62,6 @@ void RegisterPanelTemplates() {
         root.Add<BattleEndController>();
         BattleEndController::Build(root);
     });
-    // The ladder's prepare screen and the rank panel, by value as well.
-    PanelTemplates::Register(UIPanel::PrepareLadder, PanelRootKind::AutoSorted, [](engine::UINode& root) {
-        root.Add<PrepareLadderController>();
-        PrepareLadderController::Build(root);
-    });
-    PanelTemplates::Register(UIPanel::Rank, PanelRootKind::AutoSorted, [](engine::UINode& root) {
-        root.Add<RankController>();
-        RankController::Build(root);
-    });
 }
 
 }  // namespace clientapp
