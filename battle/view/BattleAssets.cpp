@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/view/hud/BloodBarView.h"
 #include "battle/view/input/BattleBuildingBar.h"
@@ -92,6 +93,25 @@ void BuildWidget(engine::GameObject& root) {
     }
 }
 
+// The input's markers by their object names, with the parts the input shows one at a time: the
+// build marker's cells and move prompts, the range marker's circles and square, the rectangle's
+// arrow, the blessing link's stretched part.
+void BuildMarker(engine::GameObject& root) {
+    const std::string& name = root.name();
+    std::vector<const char*> parts;
+    if (name == "arrange")
+        parts = {"gow1", "gow2", "gow3", "gow4", "moveprompt1", "moveprompt2"};
+    else if (name == "range")
+        parts = {"Roundrange1", "Roundrange2", "Squarerange1", "skillscircle"};
+    else if (name == "skilldirection")
+        parts = {"direction"};
+    else if (name == "blessing")
+        parts = {"scale"};
+    for (const char* part : parts) NewChild(root, part);
+}
+
+void BuildMiniMapPiece(engine::GameObject&) {}
+
 }  // namespace
 
 void BuildBattleCamera(engine::GameObject& camera) {
@@ -117,6 +137,8 @@ void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kRoadPieceBuilder, BuildRoadPiece);
     engine::TemplateBuilders::Register(kSoundBuilder, BuildSound);
     engine::TemplateBuilders::Register(kWidgetBuilder, BuildWidget);
+    engine::TemplateBuilders::Register(kMarkerBuilder, BuildMarker);
+    engine::TemplateBuilders::Register(kMiniMapPieceBuilder, BuildMiniMapPiece);
 }
 
 }  // namespace battleview

@@ -23,7 +23,7 @@ void BattleDrag::OnBeginDrag(engine::PointerEventData&) {
     } else if (activeSkill) {
         input->Fsm()->ChangeState(InputState::DragSkill, {GetComponent<BattleSkillIcon>()});
     } else if (PropData) {
-        input->Fsm()->ChangeState(InputState::DragProp, {PropData});
+        input->Fsm()->ChangeState(InputState::DragProp, {PropData, this});
     } else if (auto* god = GetComponent<BattleGodTowerIcon>()) {
         input->Fsm()->ChangeState(InputState::DragGodTower, {god});
     } else if (DungenCard.has_value()) {

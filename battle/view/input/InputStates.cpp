@@ -13,6 +13,8 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/input/DragPropState.h"
+#include "battle/view/input/DragSkillState.h"
 #include "core/AudioManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -232,10 +234,12 @@ void SelectTowerState::OnEnter(const StateArgs& args) {
     curTower = FirstAs<Tower>(args);
     SubscribeTap();
     ClickSound();
+    battleInput->ShowBlessing(curTower);
 }
 
 void SelectTowerState::OnExit() {
     Unsubscribe();
+    battleInput->HideBlessing();
     if (BattleController* screen = battleController()) {
         screen->HideTowerFunc();
         if (!battleInput->Releasing()) BattleController::HideRange(curTower);
@@ -253,10 +257,12 @@ void SelectGodTowerState::OnEnter(const StateArgs& args) {
     curGodTower = FirstAs<GodTower>(args);
     SubscribeTap();
     ClickSound();
+    battleInput->ShowBlessing(curGodTower);
 }
 
 void SelectGodTowerState::OnExit() {
     Unsubscribe();
+    battleInput->HideBlessing();
     if (BattleController* screen = battleController()) {
         screen->HideGodTowerFunc();
         if (!battleInput->Releasing()) BattleController::HideRange(curGodTower);

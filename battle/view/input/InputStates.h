@@ -244,9 +244,8 @@ public:
 };
 class DragHeroState : public DragState<InputState::DragHero> {};
 class DragDoorState : public DragState<InputState::DragDoor> {};
-class DragSkillState : public DragState<InputState::DragSkill> {};
-class DragPropState : public DragState<InputState::DragProp> {};
 class DragMonsterState : public DragState<InputState::DragMonster> {};
 
-// The registry of the 21 state classes (the dungeon card drag is modes/dungeon/DragDungenCardState.h).
+// The registry of the 21 state classes (the skill and item drags are battle/view/input/DragSkillState.h
+// and DragPropState.h, the dungeon card drag modes/dungeon/DragDungenCardState.h).
 const StateRegistry& InputStateRegistry();
