@@ -9,6 +9,7 @@
 // skill and a dungeon card, staying for the others) run for real.
 #include <any>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/sim/core/IState.h"
@@ -177,6 +178,11 @@ public:
 protected:
     void OnTouchStart(const engine::Gesture& g) override;
     void OnSimpleTap(const engine::Gesture& g) override;
+
+private:
+    // The lift that ended a hero drag (second argument): the gestures raise its tap after its
+    // touch up, and that tap is the drag's, not a new one on the selection.
+    std::optional<engine::Gesture> m_lift;
 };
 
 // The developer test battles' unit picker.
@@ -242,11 +248,8 @@ public:
     void OnEnter(const StateArgs& args) override;
     BattleGodTowerIcon* battleGodTowerIcon = nullptr;
 };
-class DragHeroState : public DragState<InputState::DragHero> {};
-class DragDoorState : public DragState<InputState::DragDoor> {};
 class DragSkillState : public DragState<InputState::DragSkill> {};
 class DragPropState : public DragState<InputState::DragProp> {};
-class DragMonsterState : public DragState<InputState::DragMonster> {};
 
 // The registry of the 21 state classes (the dungeon card drag is modes/dungeon/DragDungenCardState.h).
 const StateRegistry& InputStateRegistry();
