@@ -20,6 +20,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/RenderData.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
@@ -68,7 +69,15 @@ void BuildUnitModel(engine::GameObject& root) { root.AddComponent<engine::Animat
 
 void BuildEffect(engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
 
-void BuildRoadPiece(engine::GameObject&) {}
+// A road piece lies flat on its cell; the map view tints its material by the cell's state.
+void BuildRoadPiece(engine::GameObject& root) {
+    auto* renderer = root.AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    material->name = root.name();
+    material->shader = "TD/Road";
+    material->SetColor("_Color", engine::Color(1, 1, 1, 1));
+    renderer->SetSharedMaterial(std::move(material));
+}
 
 void BuildSound(engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }
 
