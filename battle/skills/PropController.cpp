@@ -129,14 +129,14 @@ bool PropItemData::Init(int32_t propId, int32_t level, int32_t id) {
 }
 
 std::vector<Unit*> PropItemData::FindTarget(FixVector2 pos, table::PropSide side, const table::TargetArgs& targetArgs,
-                                            const table::TargetArgs& targetArgsParent) {
+                                            const table::TargetArgs& targetArgsParent, SRandom* random) {
     Battle* searched = side == table::PropSide::Self ? battle : battle->Opponent();
     FirePos = pos;
     if (!searched) return m_targets;
     const std::vector<Unit*> candidates =
-        BattleFunc::FindTarget(searched->Units(), nullptr, targetArgsParent, Level, nullptr, true, pos, nullptr);
+        BattleFunc::FindTarget(searched->Units(), nullptr, targetArgsParent, Level, nullptr, true, pos, random);
     if (targetArgs.Target == table::TargetType::Caster) return m_targets;
-    m_targets = BattleFunc::FindTarget(searched->Units(), nullptr, targetArgs, Level, &candidates, true, pos, nullptr);
+    m_targets = BattleFunc::FindTarget(searched->Units(), nullptr, targetArgs, Level, &candidates, true, pos, random);
     m_hasTargets = true;
     return m_targets;
 }

@@ -26,6 +26,7 @@
 class Battle;
 class BattleStateWriter;
 class Monster;
+class SRandom;
 class Unit;
 
 // One slot of the bar and, while it holds one, the item itself.
@@ -42,8 +43,11 @@ public:
     bool IsCDReady() const { return CD <= Fix64(); }
     bool IsEmpty() const { return PropID == 0; }
     const std::vector<Unit*>* Targets() const { return m_hasTargets ? &m_targets : nullptr; }
+    // Stores the fire position and the targets found. `random` none draws from the searched
+    // side's generator, as a use does; a preview passes its own so that it draws nothing of the
+    // battle's.
     std::vector<Unit*> FindTarget(FixVector2 pos, table::PropSide side, const table::TargetArgs& targetArgs,
-                                  const table::TargetArgs& targetArgsParent);
+                                  const table::TargetArgs& targetArgsParent, SRandom* random = nullptr);
 
     static table::PropActionDefine CopyAction(const table::PropActionDefine& action);
     // Every entry e becomes e * (1 + number / 100), the division cut on the raw value.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "battle/view/hud/BloodBarView.h"
 #include "battle/view/input/BattleBuildingBar.h"
@@ -19,6 +20,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Physics.h"
 #include "engine/RenderData.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
@@ -67,7 +69,15 @@ void BuildUnitModel(engine::GameObject& root) { root.AddComponent<engine::Animat
 
 void BuildEffect(engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
 
-void BuildRoadPiece(engine::GameObject&) {}
+// A road piece lies flat on its cell; the map view tints its material by the cell's state.
+void BuildRoadPiece(engine::GameObject& root) {
+    auto* renderer = root.AddComponent<engine::MeshRenderer>();
+    auto material = std::make_shared<engine::Material>();
+    material->name = root.name();
+    material->shader = "TD/Road";
+    material->SetColor("_Color", engine::Color(1, 1, 1, 1));
+    renderer->SetSharedMaterial(std::move(material));
+}
 
 void BuildSound(engine::GameObject& root) { root.AddComponent<engine::AudioSource>(); }
 
@@ -91,6 +101,25 @@ void BuildWidget(engine::GameObject& root) {
         node.Add<BattleBuildingBar>();
     }
 }
+
+// The input's markers by their object names, with the parts the input shows one at a time: the
+// build marker's cells and move prompts, the range marker's circles and square, the rectangle's
+// arrow, the blessing link's stretched part.
+void BuildMarker(engine::GameObject& root) {
+    const std::string& name = root.name();
+    std::vector<const char*> parts;
+    if (name == "arrange")
+        parts = {"gow1", "gow2", "gow3", "gow4", "moveprompt1", "moveprompt2"};
+    else if (name == "range")
+        parts = {"Roundrange1", "Roundrange2", "Squarerange1", "skillscircle"};
+    else if (name == "skilldirection")
+        parts = {"direction"};
+    else if (name == "blessing")
+        parts = {"scale"};
+    for (const char* part : parts) NewChild(root, part);
+}
+
+void BuildMiniMapPiece(engine::GameObject&) {}
 
 }  // namespace
 
@@ -117,6 +146,8 @@ void RegisterBattleAssets() {
     engine::TemplateBuilders::Register(kRoadPieceBuilder, BuildRoadPiece);
     engine::TemplateBuilders::Register(kSoundBuilder, BuildSound);
     engine::TemplateBuilders::Register(kWidgetBuilder, BuildWidget);
+    engine::TemplateBuilders::Register(kMarkerBuilder, BuildMarker);
+    engine::TemplateBuilders::Register(kMiniMapPieceBuilder, BuildMiniMapPiece);
 }
 
 }  // namespace battleview

@@ -2,7 +2,8 @@
 // The builders of the battle's asset templates, by the names the sample bundles and the package's
 // resource index give them: the battle root ("Battle/battle": a camera with the battle camera, the
 // shadow's "ShadowProjector" and "ShadowReceiver"), the ground hit object ("Battle/HitObj"), map
-// pieces, doors and weather, unit models, effects, road pieces, sounds and the HUD widgets. Headless
+// pieces, doors and weather, unit models, effects, road pieces, sounds, the HUD widgets, the input's
+// markers and the minimap pieces. Headless
 // a template is its objects and components only; the art stays out.
 //
 //   RegisterBattleAssets();   // once, before the first bundle or resource is loaded
@@ -23,6 +24,10 @@ inline constexpr const char* kEffectBuilder = "BattleEffect";
 inline constexpr const char* kRoadPieceBuilder = "RoadPiece";
 inline constexpr const char* kSoundBuilder = "BattleSound";
 inline constexpr const char* kWidgetBuilder = "BattleWidget";
+// The input's markers of the pool "Effect" ("arrange", "range", "skilldirection", "blessing",
+// "prohibited", "signpost1") and the level windows' minimap pieces ("MiniMap/<brush type>").
+inline constexpr const char* kMarkerBuilder = "BattleMarker";
+inline constexpr const char* kMiniMapPieceBuilder = "MiniMapPiece";
 
 void RegisterBattleAssets();
 

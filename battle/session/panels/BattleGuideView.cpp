@@ -1,7 +1,5 @@
 #include "battle/session/panels/BattleGuideView.h"
 
-#include "base/Format.h"
-#include "base/Log.h"
 #include "battle/run/BattleRun.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
@@ -11,6 +9,7 @@
 #include "battle/sim/units/Unit.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/input/DragSkillState.h"
 #include "battle/view/input/InputStates.h"
 #include "battle/view/render/MapView.h"
 #include "battle/view/render/RtsCamera.h"
@@ -84,11 +83,8 @@ void BattleGuideView::CancelMove() {
 void BattleGuideView::EndDragSkill(float x, float y) {
     BattleInput* input = Input();
     if (!input || input->CurrentState() != ::InputState::DragSkill) return;
-    // The skill drag refuses to start until it is built, so no finger is ever on a skill here;
-    // should one be, its drag ends without a cast, as a refused drag ends.
-    base::LogWarning(base::Format("the guide ends a skill drag at ({0}, {1}) without a cast", x, y));
-    m_screen->EndDragUnitSkill();
-    input->ChangeState(::InputState::Normal);
+    if (auto* drag = input->Fsm()->GetState<DragSkillState>(static_cast<int32_t>(::InputState::DragSkill)))
+        drag->OnEndDragSkill(x, y);
 }
 
 void BattleGuideView::SelectTower(Tower* tower) {

@@ -12,6 +12,7 @@
 #include "battle/view/hud/PropBattle.h"
 #include "battle/view/hud/TalkBubbles.h"
 #include "battle/view/input/BattleDrag.h"
+#include "battle/view/input/DoorBattleDrag.h"
 #include "battle/view/render/FlyObj.h"
 #include "core/ui/TouchWidgets.h"
 #include "engine/Animator.h"
@@ -122,6 +123,7 @@ void AutoPlay(engine::UINode page) {
 void BuildPages(engine::UINode& root) {
     engine::UINode door = root.Toggle("Door").Active(false);
     door.Add<BattleDrag>();
+    door.Add<DoorBattleDrag>();
     door.Add<engine::CanvasGroup>();
     root.Child("FollowDoorGo").Active(false);
 

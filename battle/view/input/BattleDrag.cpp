@@ -2,8 +2,10 @@
 
 #include "battle/sim/core/BattleLog.h"
 #include "battle/view/BattleScene.h"
+#include "battle/view/hud/BattleTest.h"
 #include "battle/view/input/BattleCards.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/input/DoorBattleDrag.h"
 #include "engine/GameObject.h"
 
 BattleInput* BattleDrag::Input() const {
@@ -23,9 +25,13 @@ void BattleDrag::OnBeginDrag(engine::PointerEventData&) {
     } else if (activeSkill) {
         input->Fsm()->ChangeState(InputState::DragSkill, {GetComponent<BattleSkillIcon>()});
     } else if (PropData) {
-        input->Fsm()->ChangeState(InputState::DragProp, {PropData});
+        input->Fsm()->ChangeState(InputState::DragProp, {PropData, this});
+    } else if (auto* monster = GetComponent<BattleTestMonsterIcon>()) {
+        input->Fsm()->ChangeState(InputState::DragMonster, {monster});
     } else if (auto* god = GetComponent<BattleGodTowerIcon>()) {
         input->Fsm()->ChangeState(InputState::DragGodTower, {god});
+    } else if (auto* door = GetComponent<DoorBattleDrag>()) {
+        input->Fsm()->ChangeState(InputState::DragDoor, {door});
     } else if (DungenCard.has_value()) {
         // Written before the change, so that a refused card drag shows in the log too.
         BattleLog::Log("inputdungen OnBginDrag");

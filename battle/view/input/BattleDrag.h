@@ -6,8 +6,8 @@
 // releases nothing.
 //
 // Sources, in the order they are tried: a tower card, a skill button (activeSkill), an item
-// button (PropData), a god-tower card, a dungeon card (DungenCard, logged first). The door and the
-// test monster icons join with their drags.
+// button (PropData), a test battle's monster icon, a god-tower card, the door card (its
+// DoorBattleDrag), a dungeon card (DungenCard, logged first).
 #include <any>
 #include <functional>
 

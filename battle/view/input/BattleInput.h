@@ -38,7 +38,8 @@ class RtsCamera;
 class Unit;
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 namespace table {
 struct ActiveSkillDefine;
 struct GridsDefine;
@@ -126,11 +127,26 @@ public:
     void EndDragUnit(engine::Vector2 screen);
     void SetSpriteTowerDraggedPosition(FixVector2 p);
     void SetSpriteTowerDraggedPositionOnPath(FixVector2 p);
-    // The blessing preview of a ghost; shown with the blessing links when they are built.
-    void ShowBlessing(Unit* unit) { (void)unit; }
     // The halves of a two-sided field on the battle root; none in a one-sided battle.
     BattleRegion* Region() const;
-    void HideBlessing() {}
+
+    // ---- the blessing preview (battle/view/input/BlessingPreview.cpp) ----
+    // Rebuilt from nothing at each call: a "blessing" link of the pool "Effect" from every tower
+    // of the side whose aura would reach the unit, an outline on every tower the unit's auras
+    // would reach; nothing for the ghost on a cell it cannot be built on. Only asks the auras.
+    void ShowBlessing(Unit* unit);
+    void HideBlessing();
+    void ShowBeBlessed(Unit* unit);
+    void ShowRecieveBlessing(Unit* unit);
+    // One link at the receiver, turned to the giver, its part "scale" stretched along y to twice
+    // their distance.
+    void AddBless(Unit* giver, Unit* receiver);
+    // Moves outlines from the old units to the new (either may be absent): the distinct units
+    // only in the old lose theirs, then those only in the new gain one; units in both keep it.
+    void RefreshAttachSelectEffect(const std::vector<Unit*>* before, const std::vector<Unit*>* after);
+    std::vector<engine::Transform*> blessingList;
+    // May hold a tower more than once (two auras reaching it).
+    std::vector<Unit*> oldBlessingTargets;
 
     base::OrderedMap<int32_t, Unit*> unitSampleMap;
     // The samples whose normal attack is a ring: a stage cell previews it as a full circle.

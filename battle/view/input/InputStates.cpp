@@ -13,6 +13,11 @@
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/input/BattleInput.h"
+#include "battle/view/input/DragDoorState.h"
+#include "battle/view/input/DragHeroState.h"
+#include "battle/view/input/DragMonsterState.h"
+#include "battle/view/input/DragPropState.h"
+#include "battle/view/input/DragSkillState.h"
 #include "core/AudioManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -232,10 +237,12 @@ void SelectTowerState::OnEnter(const StateArgs& args) {
     curTower = FirstAs<Tower>(args);
     SubscribeTap();
     ClickSound();
+    battleInput->ShowBlessing(curTower);
 }
 
 void SelectTowerState::OnExit() {
     Unsubscribe();
+    battleInput->HideBlessing();
     if (BattleController* screen = battleController()) {
         screen->HideTowerFunc();
         if (!battleInput->Releasing()) BattleController::HideRange(curTower);
@@ -253,10 +260,12 @@ void SelectGodTowerState::OnEnter(const StateArgs& args) {
     curGodTower = FirstAs<GodTower>(args);
     SubscribeTap();
     ClickSound();
+    battleInput->ShowBlessing(curGodTower);
 }
 
 void SelectGodTowerState::OnExit() {
     Unsubscribe();
+    battleInput->HideBlessing();
     if (BattleController* screen = battleController()) {
         screen->HideGodTowerFunc();
         if (!battleInput->Releasing()) BattleController::HideRange(curGodTower);
@@ -272,6 +281,9 @@ void SelectGodTowerState::OnSimpleTap(const engine::Gesture& g) {
 
 void SelectHeroState::OnEnter(const StateArgs& args) {
     hero = FirstAs<::Hero>(args);
+    m_lift.reset();
+    if (args.size() > 1)
+        if (const auto* lift = std::any_cast<engine::Gesture>(&args[1])) m_lift = *lift;
     BattleController* screen = battleController();
     if (screen) screen->SetHeroFuncVisible(hero, true);
     SubscribeTouchStart();
@@ -290,12 +302,18 @@ void SelectHeroState::OnExit() {
 }
 
 void SelectHeroState::OnTouchStart(const engine::Gesture& g) {
+    m_lift.reset();
     if (!dynamic_cast<::Hero*>(battleInput->GetTouchUnit(g.position))) return;
     if (CanDragHero(hero)) fsm->ChangeState(InputState::DragHero);
 }
 
 void SelectHeroState::OnSimpleTap(const engine::Gesture& g) {
     (void)g;
+    // Every later tap starts with a touch, which forgets the lift.
+    if (m_lift) {
+        m_lift.reset();
+        return;
+    }
     if (!battle || hero != battle->Hero) {
         fsm->ChangeState(InputState::Normal);
         return;
@@ -325,12 +343,6 @@ void SelectUnitState::OnSimpleTap(const engine::Gesture& g) {
 }
 
 // ---- drags ----------------------------------------------------------------------------------
-
-bool DragStateBase::TryEnter(const StateArgs& args) {
-    (void)args;
-    BattleLog::Log(std::string(InputStateName(m_drag)) + " is not built: refused");
-    return false;
-}
 
 // ---- registry --------------------------------------------------------------------------------
 

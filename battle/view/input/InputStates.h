@@ -4,11 +4,9 @@
 // BattleInput relies on that order (the first Normal subscribes before it, every later entry
 // after it). None of these states records an input: the battle changes only through the inputs
 // the screen's buttons and the drags write.
-//
-// The drag states not built yet refuse to start, so their refusal paths (back to Normal for a
-// skill and a dungeon card, staying for the others) run for real.
 #include <any>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battle/sim/core/IState.h"
@@ -177,6 +175,11 @@ public:
 protected:
     void OnTouchStart(const engine::Gesture& g) override;
     void OnSimpleTap(const engine::Gesture& g) override;
+
+private:
+    // The lift that ended a hero drag (second argument): the gestures raise its tap after its
+    // touch up, and that tap is the drag's, not a new one on the selection.
+    std::optional<engine::Gesture> m_lift;
 };
 
 // The developer test battles' unit picker.
@@ -187,22 +190,6 @@ public:
 
 protected:
     void OnSimpleTap(const engine::Gesture& g) override;
-};
-
-// The drags not built yet: they refuse to start. A refusal is logged
-// ("<drag> is not built: refused"), so that a touch that would start one shows in the log.
-class DragStateBase : public BaseInputState {
-public:
-    explicit DragStateBase(InputState drag) : m_drag(drag) {}
-    bool TryEnter(const StateArgs& args) override;
-
-private:
-    InputState m_drag;
-};
-template <InputState Drag>
-class DragState : public DragStateBase {
-public:
-    DragState() : DragStateBase(Drag) {}
 };
 
 // The build drags: a tower card or a god-tower card dragged from the HUD (or chosen, then the map
@@ -242,11 +229,7 @@ public:
     void OnEnter(const StateArgs& args) override;
     BattleGodTowerIcon* battleGodTowerIcon = nullptr;
 };
-class DragHeroState : public DragState<InputState::DragHero> {};
-class DragDoorState : public DragState<InputState::DragDoor> {};
-class DragSkillState : public DragState<InputState::DragSkill> {};
-class DragPropState : public DragState<InputState::DragProp> {};
-class DragMonsterState : public DragState<InputState::DragMonster> {};
 
-// The registry of the 21 state classes (the dungeon card drag is modes/dungeon/DragDungenCardState.h).
+// The registry of the 21 state classes (the skill, item, hero, door and monster drags have their own
+// headers beside this one, the dungeon card drag is modes/dungeon/DragDungenCardState.h).
 const StateRegistry& InputStateRegistry();

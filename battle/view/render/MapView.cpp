@@ -1,11 +1,14 @@
 #include "battle/view/render/MapView.h"
 
+#include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/view/render/UnitViewComponent.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Quaternion.h"
+#include "engine/Renderer.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 
@@ -44,6 +47,31 @@ void MapView::Bind(const ::Map* map, engine::SpawnPool* pathPool, bool ownSide,
     m_pool = pathPool;
     m_own = ownSide;
     m_planned = planned;
+    Init();
+}
+
+void MapView::Init() {
+    if (!m_map) return;
+    if (m_pool && m_pool->HasPrefab("road1"))
+        if (engine::Transform* first = m_pool->Spawn("road1")) m_pool->Despawn(first);
+    IMapHost* host = m_map->Host();
+    UnitBattle* side = host ? host->Side() : nullptr;
+    if (!side || side == m_spawnSide) return;
+    m_spawnSide = side;
+    side->BattleEvent().HeroSpawn.Add([this](::Hero*) { RefreshPath(); }, Life());
+}
+
+engine::Color MapView::SpriteColor(const engine::Transform& sprite) {
+    auto* renderer = sprite.gameObject()->GetComponentInChildren<engine::Renderer>(true);
+    if (!renderer) return engine::Color(1, 1, 1, 1);
+    const std::shared_ptr<engine::Material> material = renderer->material();
+    return material ? material->GetColor("_Color") : engine::Color(1, 1, 1, 1);
+}
+
+void MapView::SetSpriteColor(engine::Transform& sprite, engine::Color color) {
+    auto* renderer = sprite.gameObject()->GetComponentInChildren<engine::Renderer>(true);
+    if (!renderer) return;
+    if (const std::shared_ptr<engine::Material> material = renderer->material()) material->SetColor("_Color", color);
 }
 
 std::string MapView::RoadSprite(const std::array<bool, 4>& mask) {
@@ -85,6 +113,8 @@ std::vector<std::string> MapView::RouteSprites(const std::vector<BattleGrid>& ro
 }
 
 void MapView::DespawnAllPath() {
+    for (engine::Tween& fade : m_fades) fade.Kill();
+    m_fades.clear();
     for (const engine::Ref<engine::Transform>& sprite : PathView)
         if (sprite && m_pool) m_pool->Despawn(sprite.Get());
     PathView.clear();
@@ -113,7 +143,12 @@ void MapView::RefreshPath() {
             sprite->SetPosition(
                 engine::Vector3(static_cast<float>(route[i].x), kPathY, static_cast<float>(route[i].y)));
             sprite->SetRotation(engine::Quaternion::Euler(90, 0, 0));
-            if (!m_pathVisible) sprite->gameObject()->SetActive(false);
+            engine::Color shown = color;
+            if (!m_pathVisible) {
+                shown.a = 0;
+                sprite->gameObject()->SetActive(false);
+            }
+            SetSpriteColor(*sprite, shown);
         }
         PathView.emplace_back(sprite);
     }
@@ -126,8 +161,26 @@ void MapView::RefreshPath() {
 
 void MapView::SetPathVisible(bool visible) {
     m_pathVisible = visible;
-    for (const engine::Ref<engine::Transform>& sprite : PathView)
-        if (engine::Transform* t = sprite.Get()) t->gameObject()->SetActive(visible);
+    for (engine::Tween& fade : m_fades) fade.Kill();
+    m_fades.clear();
+    for (const engine::Ref<engine::Transform>& sprite : PathView) {
+        engine::Transform* t = sprite.Get();
+        if (!t) continue;
+        if (visible) t->gameObject()->SetActive(true);
+        engine::Color target = SpriteColor(*t);
+        target.a = visible ? 1.0f : 0.0f;
+        engine::Ref<engine::Transform> held = sprite;
+        engine::Tween fade = engine::Tweens::To([held] { return held ? SpriteColor(*held.Get()) : engine::Color(); },
+                                                [held](engine::Color c) {
+                                                    if (engine::Transform* s = held.Get()) SetSpriteColor(*s, c);
+                                                },
+                                                target, kFadeSeconds);
+        if (!visible)
+            fade.OnComplete([held] {
+                if (engine::Transform* s = held.Get()) s->gameObject()->SetActive(false);
+            });
+        m_fades.push_back(std::move(fade));
+    }
 }
 
 void MapView::CancelMove() {

@@ -5,7 +5,8 @@
 // grey for the own side's confirmed cells, red for the opponent's, green for the cells planned
 // on the battle input's copy (the battle's own road never holds a plan: the confirm records it).
 // The main hero's road sign stands on the route's last cell; the event objects come with the
-// map view's own work.
+// map view's own work. A sprite's colour is its renderer's "_Color" (the pooled road pieces carry
+// one); fading the road in or out tweens its alpha over 2 s.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/LifeToken.h"
+#include "engine/Tween.h"
 
 class Map;
 class UnitViewComponent;
@@ -33,6 +35,9 @@ public:
     // the planned cells (the battle input's copy; none on a side without input).
     void Bind(const ::Map* map, engine::SpawnPool* pathPool, bool ownSide,
               const std::vector<BattleGrid>* planned = nullptr);
+    // Once bound: one "road1" spawned and returned at once (the pool and its material ready before
+    // the first route), and a redraw each time a hero of the side spawns.
+    void Init() override;
 
     // Rebuilds every road sprite from the map's road and the planned cells.
     void RefreshPath() override;
@@ -41,8 +46,9 @@ public:
     void SetRoadSignVisible(bool visible) override;
     // Drops the drawing of a plan (the input clears its copy first).
     void CancelMove();
-    // Shows or hides the road sprites; a hidden road stays hidden when it is drawn again, so that a
-    // scripted scene keeps the map bare while the road changes under it.
+    // Fades the road sprites in or out over 2 s (shown at the fade-in's start, hidden at the
+    // fade-out's end); a hidden road stays hidden when it is drawn again, so that a scripted scene
+    // keeps the map bare while the road changes under it.
     void SetPathVisible(bool visible);
     bool PathVisible() const { return m_pathVisible; }
 
@@ -61,9 +67,13 @@ public:
     static constexpr engine::Color kConfirmed{90 / 255.0f, 90 / 255.0f, 90 / 255.0f, 1};
     static constexpr engine::Color kOpponent{1, 0, 0, 1};
     static constexpr engine::Color kPlanned{50 / 255.0f, 180 / 255.0f, 0, 1};
+    static constexpr float kFadeSeconds = 2;
+    // A road sprite's colour as its renderer shows it; white without a renderer.
+    static engine::Color SpriteColor(const engine::Transform& sprite);
 
 private:
     void DespawnAllPath();
+    static void SetSpriteColor(engine::Transform& sprite, engine::Color color);
     // The side's main hero's view, none without one.
     UnitViewComponent* HeroView() const;
 
@@ -72,4 +82,7 @@ private:
     bool m_own = true;
     const std::vector<BattleGrid>* m_planned = nullptr;
     bool m_pathVisible = true;
+    std::vector<engine::Tween> m_fades;
+    // The side whose hero spawns redraw the road (subscribed once per side).
+    const void* m_spawnSide = nullptr;
 };

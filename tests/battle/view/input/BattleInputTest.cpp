@@ -83,8 +83,9 @@ TEST(BattleInput, CardsEnterTheirStatesAndARefusedDragReturnsToNormalOrKeepsTheC
         {"dungeon card", [](BattleInput& in) { in.SelectDungenCard(std::any(7)); }, InputState::SelectDungenCard,
          InputState::Normal},
         {"item", [](BattleInput& in) { in.SelectProp(3); }, InputState::SelectProp, InputState::SelectProp},
+        // Played by hand, the door drag starts; its lift ends on the door's confirm.
         {"door icon", [](BattleInput& in) { in.ChangeState(InputState::SelectDoorIcon); }, InputState::SelectDoorIcon,
-         InputState::SelectDoorIcon},
+         InputState::SelectDoor},
         // A card without a known definition has no ghost: nothing changes.
         {"unknown tower card", [](BattleInput& in) { in.SelectTowerIcon(999999); }, InputState::Normal,
          InputState::Normal},
@@ -1079,14 +1080,13 @@ TEST(BattleInput, ATowerOrDungeonCardInHandHidesTheInfoPage) {
     }
 }
 
-TEST(BattleInput, TouchingAHeroAsksForItsDragOnlyForTheOwnMovableMainHeroOffHeroReplacingMaps) {
-    constexpr const char* kAsked = "DragHero is not built: refused";
+TEST(BattleInput, TouchingAHeroDragsItOnlyForTheOwnMovableMainHeroOffHeroReplacingMaps) {
     struct Case {
         const char* name;
         const char* setup;
         bool mainHero;
         bool moveable;
-        bool asks;
+        bool drags;
     };
     for (const Case c : {Case{"own movable main hero", "campaign-1011", true, true, true},
                          Case{"a main hero that cannot move", "campaign-1011", true, false, false},
@@ -1105,18 +1105,19 @@ TEST(BattleInput, TouchingAHeroAsksForItsDragOnlyForTheOwnMovableMainHeroOffHero
         Hero* hero = c.mainHero ? main : other.get();
         hero->Prop->Moveable = c.moveable;
         k.Put("Hero", hero, 30);
-        base::LogCapture log;
-        // Normal: the touch start asks, then the tap selects the hero.
-        k.Tap();
-        EXPECT_EQ(log.Contains(kAsked), c.asks);
+        // Normal: the touch start drags, and the lift (a tap) selects the hero either way.
+        engine::Touches::Down(kTouchPoint);
+        k.Frame();
+        EXPECT_EQ(k.input->CurrentState() == InputState::DragHero, c.drags);
+        engine::Touches::Up(kTouchPoint);
+        k.Frame();
         ASSERT_EQ(k.input->CurrentState(), InputState::SelectHero);
         EXPECT_TRUE(k.kit.Screen().FunctionHero->activeSelf());
         EXPECT_FALSE(k.kit.Screen().ui_visible);
-        // Selected: a touch on a hero asks again under the same conditions.
-        log.Clear();
+        // Selected: a touch on a hero drags again under the same conditions.
         engine::Touches::Down(kTouchPoint);
         k.Frame();
-        EXPECT_EQ(log.Contains(kAsked), c.asks);
+        EXPECT_EQ(k.input->CurrentState() == InputState::DragHero, c.drags);
         engine::Touches::Cancel();
         k.Frame();
     }

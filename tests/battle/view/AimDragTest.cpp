@@ -1,0 +1,740 @@
+// Aiming hero skills and battle items from the HUD on loaded sample battles, and the blessing
+// preview of a selected tower: the markers, outlines and ghosts a drag shows, the one input its
+// release records, and the state-hash check that nothing else reaches the battle.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "battle/convert/BattleConvert.h"
+#include "battle/session/BattleSenders.h"
+#include "battle/session/panels/BattleController.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BuildManager.h"
+#include "battle/sim/map/Map.h"
+#include "battle/sim/map/MapInfo.h"
+#include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/BattleRecord.h"
+#include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/units/Hero.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/sim/units/UnitStateTypes.h"
+#include "battle/skills/PassiveSkillKinds.h"
+#include "battle/skills/PropController.h"
+#include "battle/view/BattleAssets.h"
+#include "battle/view/BattleScreenKit.h"
+#include "battle/view/InputHashCheck.h"
+#include "battle/view/InputKit.h"
+#include "battle/view/hud/BattleModePage.h"
+#include "battle/view/hud/PropBattle.h"
+#include "battle/view/input/BattleCancelRegion.h"
+#include "battle/view/input/BattleCards.h"
+#include "battle/view/input/BattleDrag.h"
+#include "battle/view/input/BattleInput.h"
+#include "battle/view/input/BattleRange.h"
+#include "battle/view/input/BattleRegion.h"
+#include "battle/view/input/DragPropState.h"
+#include "battle/view/input/DragSkillState.h"
+#include "battle/view/input/InputStates.h"
+#include "battle/view/render/RtsCamera.h"
+#include "battle/view/render/UnitViewComponent.h"
+#include "battle/view/render/ViewMarkers.h"
+#include "config/Config.h"
+#include "engine/Asset.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/LayerMask.h"
+#include "engine/Physics.h"
+#include "engine/SpawnPool.h"
+#include "engine/Touch.h"
+#include "engine/Transform.h"
+#include "engine/ui/UIBuilder.h"
+#include "modes/PveSystem.h"
+#include "support/ConnectionPump.h"
+#include "support/GameServerConnection.h"
+#include "support/ui/TipsLine.h"
+
+namespace {
+
+using testsupport::BattleScreenKit;
+
+// The Ranger's skills in the sample: a hawk built on the road, a decoy at the caster, a spear
+// circle at the point, a rectangle from the caster.
+constexpr int32_t kRoadHawk = 100110;
+constexpr int32_t kDecoy = 100120;
+constexpr int32_t kSpear = 100130;
+constexpr int32_t kVolley = 100730;
+
+int32_t Raw32(Fix64 v) { return BattleConvert::Cut32(v.RawValue()); }
+
+// The input's markers as the sample bundles hold them, built by their real builder into the pool
+// "Effect" (the kit's client serves no bundles).
+void AddMarkers() {
+    battleview::RegisterBattleAssets();
+    engine::SpawnPool* effects = engine::PoolManager::Get("Effect");
+    if (!effects) return;
+    for (const char* name : {"range", "skilldirection", "signpost1", "blessing"})
+        if (!effects->HasPrefab(name))
+            effects->CreatePrefabPool(std::make_unique<engine::PrefabPool>(
+                engine::TemplateBuilders::Build(battleview::kMarkerBuilder, name)));
+}
+
+struct AimKit {
+    BattleScreenKit kit;
+    BattleInput* input = nullptr;
+    engine::GameObject* ground = nullptr;
+    std::string setup;
+
+    // Played by hand, with the Ranger's four talents that unlock its skills; the state-hash
+    // check's twin is set up alike.
+    std::function<void(BattleInfo&)> adjust;
+
+    bool Load(const std::string& name = "campaign-1011", const std::function<void(BattleInfo&)>& more = {}) {
+        setup = name;
+        adjust = [more](BattleInfo& info) {
+            info.IsTest = false;
+            for (int32_t feature : {100101, 100102, 100103, 100104}) info.hero.heroFeatures[feature] = 1;
+            if (more) more(info);
+        };
+        // The tables' indexes as a start-up makes them, before any set-up reads them (the talents
+        // a hero's level earns).
+        kit.config->LoadTowerTypeLevel();
+        kit.config->LoadFeatureHeroStage();
+        kit.config->PresetTargetArgs();
+        auto info = kit.Setup(name);
+        adjust(*info);
+        if (!kit.Load(info)) return false;
+        input = kit.Scene().RootGo->GetComponent<BattleInput>();
+        if (!input || !input->Fsm() || !input->gameCamera) return false;
+        // The map left of the screen's centre, clear of the cancel regions standing there.
+        Look(testsupport::MapCentre(*Own().Map->Logical()->mapInfo) + engine::Vector3(10, 0, 0));
+        ground = engine::GameObject::Create("ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Ground"));
+        ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(400, 0.01f, 400);
+        AddMarkers();
+        // The outline the views register with (a one-sided battle's camera has none of its own).
+        if (!input->gameCamera->gameObject()->GetComponent<Highlight>())
+            input->gameCamera->gameObject()->AddComponent<Highlight>();
+        kit.panels.Step(5);
+        Own().Pause(true);
+        return true;
+    }
+    ~AimKit() {
+        if (ground) engine::Object::DestroyImmediate(ground);
+    }
+    Battle& Own() { return kit.Own(); }
+    void Look(engine::Vector3 at) { testsupport::PinCameraOver(*input, at); }
+    engine::Vector2 ScreenOf(float x, float z) const {
+        const engine::Vector3 p = input->gameCamera->WorldToScreenPoint(engine::Vector3(x, 0, z));
+        return {p.x, p.y};
+    }
+    // A whole pixel left of the screen's centre whose ground point is (x, z) and half a raw step
+    // more (so that the float ray's error cannot fall below it): the camera, straight down, is
+    // moved by what the pixel misses by.
+    engine::Vector2 PixelOver(float x, float z) {
+        const engine::Vector2 pixel{440, 360};
+        const engine::Vector3 seen = *input->TryScreenToWorldPoint(pixel);
+        const engine::Vector3 at = input->rtsCamera->MinBounds;
+        Look(at + engine::Vector3(x + 0.5f / 4096 - seen.x, 0, z + 0.5f / 4096 - seen.z));
+        return pixel;
+    }
+    ActiveSkillBase* Skill(int32_t rowId) {
+        for (ActiveSkillBase* skill : Own().Hero->ActiveSkills)
+            if (skill && skill->ActiveSkillDefine && skill->ActiveSkillDefine->id == rowId) return skill;
+        return nullptr;
+    }
+    // A skill button of the hero's skill on the battle screen, ready to cast.
+    BattleSkillIcon* SkillButton(int32_t rowId) {
+        ActiveSkillBase* skill = Skill(rowId);
+        EXPECT_NE(skill, nullptr) << rowId;
+        if (!skill) return nullptr;
+        engine::UINode node = engine::UINode(kit.Screen().gameObject()).Image("skill").Size(80, 80).Pos(-300, -250);
+        node.Image("Icon");
+        node.Image("CD");
+        node.Text("CDText");
+        node.Child("Mp").Text("MpText");
+        node.Image("SkillReady");
+        node.Child("Silence");
+        node.Add<BattleDrag>();
+        auto* button = node.Add<BattleSkillIcon>();
+        button->Init(&Own(), skill);
+        return button;
+    }
+    std::vector<BattleRecord::Input> Recorded() {
+        std::vector<BattleRecord::Input> all;
+        const BattleRecord& record = *Own().BattleInfo->BattleRecord;
+        for (const auto& [frame, inputs] : record.Inputs) all.insert(all.end(), inputs.begin(), inputs.end());
+        if (record.CurInput) all.insert(all.end(), record.CurInput->begin(), record.CurInput->end());
+        return all;
+    }
+    void Drag(const engine::GameObject& from, engine::Vector2 to, const std::function<void()>& beforeRelease = {}) {
+        testsupport::DragFinger(kit.panels, kit.panels.ScreenCenter(from), to, 4, beforeRelease);
+    }
+    // Move points enough for any skill, on the shown hero and on its twin alike.
+    void MovePoints(testsupport::InputHashCheck* check, int32_t points) {
+        Own().Hero->Prop->movePoint = points;
+        if (check) check->Twin().Side(0).Hero->Prop->movePoint = points;
+    }
+    DragSkillState& SkillState() {
+        return *input->Fsm()->GetState<DragSkillState>(static_cast<int32_t>(InputState::DragSkill));
+    }
+    DragPropState& PropState() {
+        return *input->Fsm()->GetState<DragPropState>(static_cast<int32_t>(InputState::DragProp));
+    }
+};
+
+bool ViewShown(const Unit* unit) {
+    auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr;
+    return view && view->gameObject()->activeSelf();
+}
+
+bool Outlined(const Unit* unit) {
+    auto* view = unit ? dynamic_cast<UnitViewComponent*>(unit->View) : nullptr;
+    Highlight* h = view ? view->highlight() : nullptr;
+    return h && h->Has(view->highlighter());
+}
+
+// ---- skills: what the release records --------------------------------------------------------
+
+TEST(SkillDrag, TheReleaseRecordsTheGroundPointCutTo32BitsOrTheCastersPositionForACentredSkill) {
+    struct Case {
+        const char* name;
+        int32_t skill;
+        bool fullRange;
+        bool caster;
+    };
+    const std::vector<Case> cases{
+        {"a circle at the point", kSpear, false, false},
+        {"a rectangle from the caster", kVolley, false, false},
+        {"a skill over the whole map", kSpear, true, false},
+        {"a circle centred on the caster", kDecoy, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimKit k;
+        ASSERT_TRUE(k.Load());
+        testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+        BattleSkillIcon* button = k.SkillButton(c.skill);
+        ASSERT_NE(button, nullptr);
+        ActiveSkillBase& skill = *button->ActiveSkill;
+        // The whole-map fixture on both the shown hero's skill and its twin's.
+        ActiveSkillBase* twin = nullptr;
+        for (ActiveSkillBase* s : check.Twin().Side(0).Hero->ActiveSkills)
+            if (s && s->ActiveSkillDefine && s->ActiveSkillDefine->id == c.skill) twin = s;
+        ASSERT_NE(twin, nullptr);
+        if (c.fullRange) skill.TargetArgs.RangeType = twin->TargetArgs.RangeType = table::TargetRangeType::FullRange;
+        const engine::Vector2 release = k.PixelOver(3.5f, 2.25f);
+        const int32_t frame = k.Own().Frame();
+        check.Run("drag", [&] { k.Drag(*button->gameObject(), release); });
+        const std::vector<BattleRecord::Input> inputs = k.Recorded();
+        ASSERT_EQ(inputs.size(), 1u);
+        EXPECT_EQ(inputs[0].type, InputType::UseSkill);
+        const FixVector3 hero = k.Own().Hero->Prop->Pos();
+        const std::vector<int32_t> expected = c.caster ? std::vector<int32_t>{c.skill, Raw32(hero.x), Raw32(hero.z)}
+                                                       : std::vector<int32_t>{c.skill, 14336, 9216};
+        EXPECT_EQ(inputs[0].args, expected);
+        // Paused: the forced step ran the two frames that took the input in.
+        EXPECT_EQ(k.Own().Frame(), frame + 2);
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    }
+}
+
+TEST(SkillDrag, ARoadBuildingSkillRecordsItsSnappedRoadCellAndNothingOffTheRoad) {
+    {
+        AimKit k;
+        ASSERT_TRUE(k.Load());
+        testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+        k.MovePoints(&check, 1000);
+        BattleSkillIcon* button = k.SkillButton(kRoadHawk);
+        ASSERT_NE(button, nullptr);
+        const ::Map& map = *k.Own().Map->Logical();
+        ASSERT_GT(map.Path.size(), 3u);
+        const BattleGrid cell = map.Path[map.Path.size() / 2];
+        // Off the cell's centre by a third in both axes: the ghost snaps to the cell.
+        const float x = static_cast<float>(cell.x) + 0.3f, z = static_cast<float>(cell.y) - 0.3f;
+        bool ghostShown = false;
+        check.Run("drag", [&] {
+            k.Drag(*button->gameObject(), k.ScreenOf(x, z), [&] {
+                DragSkillState& drag = k.SkillState();
+                // The hawk's sample is the ghost (shown, where the kit gives it a model).
+                const auto sample = k.input->unitSampleMap.find(drag.towerID);
+                ghostShown = drag.IsBuildTower && drag.BuildOnPath && sample != k.input->unitSampleMap.end() &&
+                             k.input->CurSampleUnit == sample->second &&
+                             (!k.input->CurSampleUnit->View || ViewShown(k.input->CurSampleUnit));
+            });
+        });
+        EXPECT_TRUE(ghostShown);
+        std::vector<BattleRecord::Input> inputs = k.Recorded();
+        ASSERT_EQ(inputs.size(), 1u);
+        EXPECT_EQ(inputs[0].args, (std::vector<int32_t>{kRoadHawk, cell.x * 4096, cell.y * 4096}));
+        EXPECT_FALSE(ViewShown(k.input->CurSampleUnit));
+        EXPECT_FALSE(k.SkillState().IsBuildTower);
+
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    }
+    // A cell off the road, on a fresh battle: the ghost stands there unbuildable and nothing is
+    // recorded.
+    AimKit fresh;
+    ASSERT_TRUE(fresh.Load());
+    fresh.MovePoints(nullptr, 1000);
+    BattleSkillIcon* again = fresh.SkillButton(kRoadHawk);
+    ASSERT_NE(again, nullptr);
+    const ::Map& same = *fresh.Own().Map->Logical();
+    std::optional<BattleGrid> off;
+    for (const auto& info : same.mapInfo->MapGridSelfList)
+        if (!same.IsWay(info->GridPosX, info->GridPosY)) {
+            off = info->Grid();
+            break;
+        }
+    ASSERT_TRUE(off);
+    fresh.Drag(*again->gameObject(), fresh.ScreenOf(static_cast<float>(off->x), static_cast<float>(off->y)));
+    EXPECT_TRUE(fresh.Recorded().empty());
+    EXPECT_EQ(fresh.input->CurrentState(), InputState::Normal);
+}
+
+TEST(SkillDrag, AReleaseOnTheCancelRegionOrOffTheGroundRecordsNothingButStillEndsAndStepsAPausedBattle) {
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel region" : "off the ground");
+        AimKit k;
+        ASSERT_TRUE(k.Load());
+        testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+        BattleSkillIcon* button = k.SkillButton(kSpear);
+        ASSERT_NE(button, nullptr);
+        BattleCancelRegion& region = *k.kit.Screen().CancelSkillRegion;
+        if (cancel) engine::UINode(region.gameObject()).Stretch();
+        const int32_t frame = k.Own().Frame();
+        check.Run("drag", [&] {
+            k.Drag(*button->gameObject(), k.ScreenOf(4, 3), [&] {
+                EXPECT_TRUE(region.gameObject()->activeSelf());
+                if (!cancel) k.ground->SetActive(false);
+            });
+        });
+        EXPECT_TRUE(k.Recorded().empty());
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        EXPECT_EQ(k.Own().Frame(), frame + 2);
+        EXPECT_FALSE(region.gameObject()->activeSelf());
+        ASSERT_NE(k.SkillState().Range, nullptr);
+        EXPECT_FALSE(k.SkillState().Range->gameObject()->activeSelf());
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
+    }
+}
+
+TEST(SkillDrag, TheTutorialsReleaseAtTheScreensCornerCastsAtTheOriginWhenItsRayMisses) {
+    AimKit k;
+    ASSERT_TRUE(k.Load());
+    BattleSkillIcon* button = k.SkillButton(kSpear);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::DragSkill, {button}));
+    k.ground->SetActive(false);
+    k.SkillState().OnEndDragSkill(0, 0);
+    const std::vector<BattleRecord::Input> inputs = k.Recorded();
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].args, (std::vector<int32_t>{kSpear, 0, 0}));
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+}
+
+// ---- skills: readiness and markers -----------------------------------------------------------
+
+TEST(SkillDrag, ReadinessRefusesInOrderWithItsTipsAndAnAutomaticSideSilently) {
+    struct Case {
+        const char* name;
+        bool walking;
+        Fix64 shared;
+        Fix64 own;
+        int32_t movePoints;
+        bool autoPlay;
+        std::string tip;
+    };
+    const std::vector<Case> cases{
+        {"walking and cooling down", true, Fix64(1), Fix64::Zero, 0, false, "Battle_Walk_Hero"},
+        {"the shared cooldown", false, Fix64(1), Fix64::Zero, 0, false, "Battle_CoolDown"},
+        {"its own cooldown before the price", false, Fix64::Zero, Fix64(1), 0, false, "Battle_CoolDown"},
+        {"one move point short", false, Fix64::Zero, Fix64::Zero, 1, false, "Power_Insufficient"},
+        {"played automatically", false, Fix64::Zero, Fix64::Zero, 100, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AimKit k;
+        ASSERT_TRUE(k.Load("campaign-1011", [&](BattleInfo& info) {
+            if (c.autoPlay) info.LastFrameID(100000);
+        }));
+        // The road hawk costs 2 move points.
+        BattleSkillIcon* button = k.SkillButton(kRoadHawk);
+        ASSERT_NE(button, nullptr);
+        ::Hero& hero = *k.Own().Hero;
+        if (c.walking) hero.Fsm->ForceChangeState(static_cast<int32_t>(HeroState::HeroRun), StateArgs{std::any(false)});
+        hero.Prop->SkillCD = c.shared;
+        button->ActiveSkill->CD = c.own;
+        k.MovePoints(nullptr, c.movePoints);
+        const bool entered = k.input->Fsm()->ChangeState(InputState::DragSkill, {button});
+        EXPECT_FALSE(entered);
+        const std::vector<std::string> tips = testsupport::RedTipsOf(*k.kit.tips);
+        EXPECT_EQ(tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
+        EXPECT_TRUE(k.Recorded().empty());
+    }
+}
+
+TEST(SkillDrag, MarkersFollowTheFingerOrTheCasterAndMarkerSkillsWithABuildActionShowNoGhost) {
+    AimKit k;
+    ASSERT_TRUE(k.Load());
+    k.MovePoints(nullptr, 1000);
+    // A point circle: "range" with its "signpost1" under the input, moved to the finger.
+    BattleSkillIcon* spear = k.SkillButton(kSpear);
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::DragSkill, {spear}));
+    DragSkillState& drag = k.SkillState();
+    ASSERT_NE(drag.Range, nullptr);
+    EXPECT_TRUE(drag.Range->gameObject()->activeSelf());
+    EXPECT_EQ(drag.Range->transform()->parent(), k.input->transform());
+    EXPECT_NE(drag.Range->gameObject()->name().find("range"), std::string::npos);
+    bool signpost = false;
+    for (int32_t i = 0; i < drag.Range->transform()->childCount(); ++i)
+        signpost |= drag.Range->transform()->GetChild(i)->name().find("signpost1") != std::string::npos;
+    EXPECT_TRUE(signpost);
+    EXPECT_TRUE(k.kit.Screen().CancelSkillRegion->gameObject()->activeSelf());
+    engine::Touches::Down(k.ScreenOf(2, 2));
+    k.kit.panels.Step();
+    engine::Touches::Move(k.ScreenOf(5, 4));
+    k.kit.panels.Step();
+    engine::Touches::Move(k.ScreenOf(6, 4));
+    k.kit.panels.Step();
+    const engine::Vector3 at = drag.Range->transform()->position();
+    EXPECT_NEAR(at.x, 6, 0.01);
+    EXPECT_NEAR(at.z, 4, 0.01);
+    EXPECT_FLOAT_EQ(at.y, BattleRange::RangeY);
+    engine::Touches::Up(k.ScreenOf(6, 4));
+    k.kit.panels.Step();
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    EXPECT_FALSE(drag.Range->gameObject()->activeSelf());
+
+    // A rectangle stands at the caster and turns towards the finger.
+    k.Own().Hero->Prop->SkillCD = Fix64::Zero;
+    BattleSkillIcon* volley = k.SkillButton(kVolley);
+    BattleRange* old = drag.Range;
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::DragSkill, {volley}));
+    ASSERT_NE(drag.Range, nullptr);
+    EXPECT_NE(drag.Range->gameObject()->name().find("skilldirection"), std::string::npos);
+    EXPECT_FALSE(engine::PoolManager::Get("Effect")->IsSpawned(old->transform()));
+    const FixVector3 hero = k.Own().Hero->Prop->Pos();
+    EXPECT_NEAR(drag.Range->transform()->position().x, static_cast<float>(hero.x), 0.01);
+    k.input->ChangeState(InputState::Normal);
+
+    // Skill 100910 builds a tower, yet aims with a marker.
+    k.Own().Hero->Prop->SkillCD = Fix64::Zero;
+    BattleSkillIcon* marked = k.SkillButton(kRoadHawk);
+    auto& row = const_cast<table::ActiveSkillDefine&>(*marked->ActiveSkill->ActiveSkillDefine);
+    const int32_t id = row.id;
+    row.id = 100910;
+    const bool entered = k.input->Fsm()->ChangeState(InputState::DragSkill, {marked});
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(drag.IsBuildTower);
+    ASSERT_NE(drag.Range, nullptr);
+    EXPECT_TRUE(drag.Range->gameObject()->activeSelf());
+    k.input->ChangeState(InputState::Normal);
+    row.id = id;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- skills: re-targeting under a still finger -----------------------------------------------
+
+TEST(SkillDrag, AStillFingerReTargetsOnceEvery16RenderedFrames) {
+    AimKit k;
+    ASSERT_TRUE(k.Load());
+    BattleSkillIcon* button = k.SkillButton(kSpear);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::DragSkill, {button}));
+    DragSkillState& drag = k.SkillState();
+    drag.DragPos = FixVector2(Fix64(3), Fix64(3));
+    // Each re-targeting replaces the list: a marker left in it shows whether a frame ran one.
+    int32_t retargets = 0;
+    for (int32_t frame = 0; frame < 64; ++frame) {
+        drag.targets.push_back(nullptr);
+        k.kit.panels.Step();
+        if (std::find(drag.targets.begin(), drag.targets.end(), nullptr) == drag.targets.end())
+            ++retargets;
+        else
+            drag.targets.pop_back();
+    }
+    // 64 frames of raw 273 pass raw 4096 four times.
+    EXPECT_EQ(retargets, 4);
+    EXPECT_EQ(drag.DragPos, FixVector2(Fix64(3), Fix64(3)));
+    k.input->ChangeState(InputState::Normal);
+}
+
+// ---- items -----------------------------------------------------------------------------------
+
+struct PvpAim {
+    AimKit k;
+    PropItemData* slot = nullptr;
+    PropItem* cell = nullptr;
+
+    // The own side carries one kind of item, which its bar's first slot therefore draws.
+    bool Load(int32_t item) {
+        k.setup = "pvp-robot-pair";
+        k.adjust = [item](BattleInfo& info) { info.PropList = {{item, 1}}; };
+        auto own = k.kit.Setup("pvp-robot-pair", 0);
+        k.adjust(*own);
+        auto robot = k.kit.Setup("pvp-robot-pair", 1);
+        k.kit.config->LoadTowerTypeLevel();
+        k.kit.config->PresetTargetArgs();
+        if (!k.kit.Load(own, robot)) return false;
+        k.input = k.kit.Scene().RootGo->GetComponent<BattleInput>();
+        if (!k.input || !k.input->Fsm() || !k.input->gameCamera) return false;
+        k.Look(testsupport::MapCentre(*k.Own().Map->Logical()->mapInfo) + engine::Vector3(10, 0, 0));
+        k.ground = engine::GameObject::Create("ground");
+        k.ground->SetLayer(engine::LayerMask::NameToLayer("Ground"));
+        k.ground->AddComponent<engine::BoxCollider>()->size = engine::Vector3(400, 0.01f, 400);
+        AddMarkers();
+        return true;
+    }
+    // Runs the battle until the bar's first slot holds a ready item, then holds it paused.
+    bool WaitForItem() {
+        auto* bar = dynamic_cast<PropController*>(k.Own().PropController.get());
+        PropBattle* page = k.kit.Screen().BattlePvp ? k.kit.Screen().BattlePvp->PropBattle.get() : nullptr;
+        if (!bar || !page) return false;
+        for (int32_t i = 0;
+             i < 3000 && !(bar->PropItemList.front()->PropID != 0 && bar->PropItemList.front()->IsCDReady()); ++i)
+            k.kit.panels.Step();
+        slot = bar->PropItemList.front().get();
+        if (slot->PropID == 0) return false;
+        k.kit.panels.Step();
+        for (PropItem* c : page->PropItemList)
+            if (c->PropData == slot) cell = c;
+        k.Own().Pause(true);
+        // A finger-sized cell at the screen's lower left, clear of the map under the finger.
+        if (cell) engine::UINode(cell->gameObject()).Size(80, 80).Pos(-300, -250);
+        return cell != nullptr;
+    }
+};
+
+// The state-hash check is left out here: once the bar draws its first item, the shown side and a
+// replay of its log already differ, before any drag (found with these tests; not the drags').
+TEST(ItemDrag, TheDragSearchesOnACopySoTheSlotAndTheSidesHashStayAndTheReleaseRecordsUseItem) {
+    // An item on the enemy shows the own half (where it may not go), any other the opponent's.
+    for (const int32_t item : {2000100, 2000300}) {
+        SCOPED_TRACE(item);
+        PvpAim p;
+        ASSERT_TRUE(p.Load(item));
+        ASSERT_TRUE(p.WaitForItem());
+        AimKit& k = p.k;
+        const FixVector2 fire = p.slot->FirePos;
+        const auto Found = [&] {
+            return p.slot->Targets() ? std::optional<std::vector<Unit*>>(*p.slot->Targets()) : std::nullopt;
+        };
+        const std::optional<std::vector<Unit*>> found = Found();
+        const bool enemySide = p.slot->PropDefine && p.slot->PropDefine->PropSide == table::PropSide::Enemy;
+        BattleRegion* region = k.input->Region();
+        ASSERT_NE(region, nullptr);
+        const engine::Vector2 release = k.PixelOver(4.5f, 3.0f);
+        const uint64_t hash = k.Own().StateHash();
+        const int32_t frame = k.Own().Frame();
+        bool slotKept = false, hashKept = false, regionShown = false, otherHidden = false, whole = false;
+        k.Drag(*p.cell->gameObject(), release, [&] {
+            EXPECT_EQ(k.input->CurrentState(), InputState::DragProp);
+            slotKept = p.slot->FirePos == fire && Found() == found;
+            hashKept = k.Own().StateHash() == hash;
+            whole = k.PropState().IsFullRange;
+            engine::GameObject* shown = enemySide ? region->SelfRegion : region->OpponentRegion;
+            engine::GameObject* other = enemySide ? region->OpponentRegion : region->SelfRegion;
+            regionShown = shown && shown->activeSelf();
+            otherHidden = !other || !other->activeSelf();
+        });
+        EXPECT_TRUE(slotKept);
+        EXPECT_TRUE(hashKept);
+        EXPECT_TRUE(whole) << "the sample's items reach the whole map";
+        EXPECT_TRUE(regionShown);
+        EXPECT_TRUE(otherHidden);
+        EXPECT_FALSE(region->SelfRegion && region->SelfRegion->activeSelf());
+        EXPECT_FALSE(region->OpponentRegion && region->OpponentRegion->activeSelf());
+        std::vector<BattleRecord::Input> uses;
+        for (const BattleRecord::Input& input : k.Recorded())
+            if (input.type == InputType::UseItem) uses.push_back(input);
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(uses[0].args, (std::vector<int32_t>{p.slot->ID, 18432, 12288}));
+        EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+        // Paused: the forced step took the use in at once.
+        EXPECT_EQ(k.Own().Frame(), frame + 2);
+    }
+}
+
+TEST(ItemDrag, AReleaseOnTheItemsCancelRegionRecordsNothing) {
+    PvpAim p;
+    ASSERT_TRUE(p.Load(2000100));
+    ASSERT_TRUE(p.WaitForItem());
+    AimKit& k = p.k;
+    const size_t before = k.Recorded().size();
+    BattleCancelRegion& region = *k.kit.Screen().CancelItemRegion;
+    engine::UINode(region.gameObject()).Stretch();
+    k.Drag(*p.cell->gameObject(), k.ScreenOf(4, 3));
+    EXPECT_EQ(k.Recorded().size(), before);
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    EXPECT_FALSE(region.gameObject()->activeSelf());
+}
+
+// ---- the blessing preview --------------------------------------------------------------------
+
+struct BlessKit {
+    AimKit k;
+    std::vector<engine::GameObject*> views;
+    ~BlessKit() {
+        for (Tower* tower :
+             {archer, shrines.size() > 0 ? shrines[0] : nullptr, shrines.size() > 1 ? shrines[1] : nullptr})
+            if (tower) tower->View = nullptr;
+        for (engine::GameObject* go : views) engine::Object::DestroyImmediate(go);
+    }
+    void GiveView(Tower& tower) {
+        if (tower.View) return;
+        engine::GameObject* go = engine::GameObject::Create("view");
+        auto* view = go->AddComponent<UnitViewComponent>();
+        view->unit = &tower;
+        tower.View = view;
+        views.push_back(go);
+    }
+    Tower* archer = nullptr;
+    std::vector<Tower*> shrines;
+
+    BuildManager& Builder() { return *dynamic_cast<BuildManager*>(k.Own().BuildManager.get()); }
+    bool Free(int32_t id, BattleGrid cell) {
+        const table::TowerDefine& row = *k.kit.config->GetTowerByid(id);
+        return Builder().CheckBuildPoint(Builder().TowerFootprint(row.GridID), cell.x, cell.y, row.CanSetWalk);
+    }
+    Tower* Build(int32_t id, BattleGrid cell) {
+        k.Own().BattleInfo->BattleRecord->Record(InputType::BuildingTower, {id, cell.x, cell.y});
+        k.Own().ForceUpdate();
+        for (Tower* tower : Builder().towers())
+            if (tower->Prop->GridPos == cell) return tower;
+        return nullptr;
+    }
+    // An archer with two shrines on free cells beside it.
+    bool Load() {
+        // A fixture row: the archers of the team the shrine's aura looks for.
+        auto& archers = const_cast<table::TowerDefine&>(*k.kit.config->GetTowerByid(20101));
+        archers.Tag = {static_cast<int32_t>(table::Tag::Tower)};
+        if (!k.Load()) return false;
+        k.Own().Gold(Fix64(100000));
+        const ::Map& map = *k.Own().Map->Logical();
+        for (const auto& info : map.mapInfo->MapGridSelfList) {
+            const BattleGrid a = info->Grid();
+            if (!Free(20101, a)) continue;
+            std::vector<BattleGrid> near;
+            for (const BattleGrid d : {BattleGrid(1, 0), BattleGrid(-1, 0), BattleGrid(0, 1), BattleGrid(0, -1)})
+                if (Free(50101, BattleGrid(a.x + d.x, a.y + d.y))) near.push_back(BattleGrid(a.x + d.x, a.y + d.y));
+            if (near.size() < 2) continue;
+            archer = Build(20101, a);
+            shrines = {Build(50101, near[0]), Build(50101, near[1])};
+            if (!archer || !shrines[0] || !shrines[1]) return false;
+            // Until the three stand in the side's tower list (their build time over).
+            k.Own().Pause(false);
+            for (int32_t i = 0; i < 2000 && k.Own().Towers.size() < 3; ++i) k.kit.panels.Step();
+            k.Own().Pause(true);
+            // Views to outline (the kit's client has no unit models).
+            for (Tower* tower : {archer, shrines[0], shrines[1]}) GiveView(*tower);
+            return k.Own().Towers.size() == 3;
+        }
+        return false;
+    }
+};
+
+TEST(Blessing, ATowerBesideTwoShrinesShowsTwoLinksToThemAndNoOutlinesAndLeavingRemovesThem) {
+    BlessKit b;
+    ASSERT_TRUE(b.Load());
+    AimKit& k = b.k;
+    const uint64_t hash = k.Own().StateHash();
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::SelectTower, {b.archer}));
+    ASSERT_EQ(k.input->blessingList.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        engine::Transform* link = k.input->blessingList[i];
+        const FixVector3 at = b.archer->Prop->Pos();
+        EXPECT_NEAR(link->position().x, static_cast<float>(at.x), 0.01);
+        EXPECT_NEAR(link->position().z, static_cast<float>(at.z), 0.01);
+        // The link's part stretches to twice the distance to its shrine, a neighbouring cell.
+        float distance = 100;
+        for (Tower* shrine : b.shrines) {
+            const FixVector3 g = shrine->Prop->Pos();
+            const engine::Vector3 d(static_cast<float>(g.x - at.x), static_cast<float>(g.y - at.y),
+                                    static_cast<float>(g.z - at.z));
+            distance = std::min(distance, std::abs(d.magnitude() - link->Find("scale")->localScale().y / 2));
+        }
+        EXPECT_LT(distance, 0.01);
+    }
+    EXPECT_TRUE(k.input->oldBlessingTargets.empty());
+    for (Tower* shrine : b.shrines) EXPECT_FALSE(Outlined(shrine));
+    EXPECT_EQ(k.Own().StateHash(), hash);
+    const std::vector<engine::Transform*> links = k.input->blessingList;
+    k.input->ChangeState(InputState::Normal);
+    EXPECT_TRUE(k.input->blessingList.empty());
+    for (engine::Transform* link : links) EXPECT_FALSE(engine::PoolManager::Get("Effect")->IsSpawned(link));
+
+    // A shrine selected outlines the archer its aura reaches; leaving takes the outline away.
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::SelectTower, {b.shrines[0]}));
+    EXPECT_TRUE(Outlined(b.archer));
+    k.input->ChangeState(InputState::Normal);
+    EXPECT_FALSE(Outlined(b.archer));
+    EXPECT_TRUE(k.input->oldBlessingTargets.empty());
+    EXPECT_EQ(k.Own().StateHash(), hash);
+}
+
+TEST(Blessing, AGhostShowsNothingOnACellItCannotStandOnAndIsRebuiltFromScratchAtEachMove) {
+    BlessKit b;
+    ASSERT_TRUE(b.Load());
+    AimKit& k = b.k;
+    const ::Map& map = *k.Own().Map->Logical();
+    ASSERT_TRUE(k.input->SetCurSampleTower(20101));
+    // On the road: not buildable for the archer.
+    const BattleGrid road = map.Path[map.Path.size() / 2];
+    k.input->DragUnit(k.ScreenOf(static_cast<float>(road.x), static_cast<float>(road.y)));
+    EXPECT_FALSE(k.input->isLegalBuild);
+    EXPECT_TRUE(k.input->blessingList.empty());
+    EXPECT_TRUE(k.input->oldBlessingTargets.empty());
+    // Beside a shrine: blessed by it.
+    std::optional<BattleGrid> beside;
+    for (const BattleGrid d : {BattleGrid(1, 0), BattleGrid(-1, 0), BattleGrid(0, 1), BattleGrid(0, -1)}) {
+        const BattleGrid c(b.shrines[0]->Prop->GridPos.x + d.x, b.shrines[0]->Prop->GridPos.y + d.y);
+        if (b.Free(20101, c)) beside = c;
+    }
+    ASSERT_TRUE(beside);
+    k.input->DragUnit(k.ScreenOf(static_cast<float>(beside->x), static_cast<float>(beside->y)));
+    ASSERT_TRUE(k.input->isLegalBuild);
+    ASSERT_FALSE(k.input->blessingList.empty());
+    const std::vector<engine::Transform*> first = k.input->blessingList;
+    // The same cell again: the links are new ones (the old went back to the pool first).
+    k.input->DragUnit(k.ScreenOf(static_cast<float>(beside->x), static_cast<float>(beside->y)));
+    EXPECT_EQ(k.input->blessingList.size(), first.size());
+    k.input->HideBlessing();
+    EXPECT_TRUE(k.input->blessingList.empty());
+    for (engine::Transform* link : first) EXPECT_FALSE(engine::PoolManager::Get("Effect")->IsSpawned(link));
+}
+
+TEST(Blessing, OutlinesMoveBetweenSetsTouchingOnlyTheDistinctUnitsThatChange) {
+    BlessKit b;
+    ASSERT_TRUE(b.Load());
+    BattleInput& input = *b.k.input;
+    Tower* a = b.archer;
+    Tower* s0 = b.shrines[0];
+    Tower* s1 = b.shrines[1];
+    const std::vector<Unit*> first{a, a, s0};
+    input.RefreshAttachSelectEffect(nullptr, &first);
+    EXPECT_TRUE(Outlined(a));
+    EXPECT_TRUE(Outlined(s0));
+    const std::vector<Unit*> second{s0, s1};
+    input.RefreshAttachSelectEffect(&first, &second);
+    EXPECT_FALSE(Outlined(a));
+    EXPECT_TRUE(Outlined(s0));
+    EXPECT_TRUE(Outlined(s1));
+    input.RefreshAttachSelectEffect(&second, nullptr);
+    EXPECT_FALSE(Outlined(s0));
+    EXPECT_FALSE(Outlined(s1));
+    input.RefreshAttachSelectEffect(nullptr, nullptr);
+}
+
+}  // namespace
