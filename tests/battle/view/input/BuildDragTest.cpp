@@ -30,6 +30,7 @@
 #include "battle/skills/PassiveSkill.h"
 #include "battle/view/BattleScreenKit.h"
 #include "battle/view/InputHashCheck.h"
+#include "battle/view/InputKit.h"
 #include "battle/view/input/BattleBuildingBar.h"
 #include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleCards.h"
