@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/Format.h"
+#include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "museum/MuseumRules.h"
@@ -20,6 +23,7 @@
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
+#include "services/DataAnalytics.h"
 #include "support/screens/ScreenKit.h"
 #include "tests/app/GuidePlayer.h"
 #include "tutorial/GuideManager.h"
@@ -32,6 +36,7 @@ using testsupport::ScreenKit;
 constexpr const char* kNewPlayer = "data/sample/player/new.json";
 constexpr int kGuideUpdate = 136;
 constexpr int kEventPoint = 1560;
+constexpr int kBattleStart = 150;
 
 bool Executed(int32_t id) { return GuideManager::Instance && GuideManager::Instance->Executed(id); }
 int32_t Running() { return GuideManager::Instance ? GuideManager::Instance->excute_id : 0; }
@@ -215,6 +220,42 @@ TEST_F(OpeningGuidesTest, ARestartAfterGuideOnesSavePointStartsGuideTwoInstead) 
     ASSERT_TRUE(again.PlayUntil([] { return Running() == 2; })) << again.Failure();
     EXPECT_TRUE(again.ran[1].empty()) << "steps 111 to 139 are not run";
     EXPECT_EQ(EventPoints("g1"), Points("g1", 1, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// An account whose record has level 101 passed at difficulty 1 and no guide progress.
+class OpeningGuidesPassedTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesPassedTest() : OpeningGuidesTest("data/sample/player/passed-101.json") {}
+};
+
+TEST_F(OpeningGuidesPassedTest, GuidesOneToFiveAreSkippedOneAfterAnotherReportingEveryStepAndRunningNone) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_TRUE(kit.StepUntil([] { return Executed(5); }, std::chrono::seconds(20)));
+    const GuideManager& guides = *GuideManager::Instance;
+    ASSERT_NE(DataAnalytics::Instance, nullptr);
+    const std::vector<std::string>& events = DataAnalytics::Instance->events;
+    for (int32_t id = 1; id <= 5; ++id) {
+        EXPECT_TRUE(Executed(id)) << id;
+        const auto& steps = guides.m_guides.at(id).steps;
+        for (const GuideEvent& e : steps) {
+            const std::string line = base::Format("GuideStep:{0:00}_{1:000}", id, e.s);
+            EXPECT_NE(std::find(events.begin(), events.end(), line), events.end()) << line;
+        }
+    }
+    // No step ran: no event point, no museum, no battle.
+    for (const char* guide : {"g1", "g2", "g3", "g4", "g5"}) EXPECT_TRUE(EventPoints(guide).empty()) << guide;
+    EXPECT_TRUE(kit.RequestsOf(kBattleStart).empty());
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
+    // Guide 6 starts after guide 5.
+    EXPECT_TRUE(Running() == 6 || Executed(6));
+    kit.StepSeconds(0.5);
+    const std::vector<int64_t> stored = StoredProgress();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace
