@@ -1,13 +1,28 @@
 #include "tests/app/GuidePlayer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 #include "base/IntParse.h"
 #include "base/TextSplit.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/battle/BuildManager.h"
+#include "battle/sim/units/Monster.h"
+#include "battle/sim/units/Tower.h"
+#include "battle/view/input/BattleCards.h"
+#include "config/Config.h"
+#include "core/ResManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "tutorial/BattleGuide.h"
+#include "tutorial/GuideBattleView.h"
+#include "tutorial/GuideClickForward.h"
 #include "tutorial/GuideDialogue.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/model/GuideEnums.h"
@@ -73,6 +88,115 @@ bool GuidePlayer::PickUpDrop() {
     return false;
 }
 
+namespace {
+
+Battle* CurrentBattle() { return BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr; }
+
+// A world point on the battle camera's screen.
+std::optional<engine::Vector2> BattleScreenPoint(engine::Vector3 world) {
+    engine::Camera* camera = GuideBattleView::Current ? GuideBattleView::Current->BattleCamera() : nullptr;
+    if (!camera) return std::nullopt;
+    const engine::Vector3 p = camera->WorldToScreenPoint(world);
+    return engine::Vector2{p.x, p.y};
+}
+
+// The first active card of a kind under the battle screen.
+template <class Card>
+engine::GameObject* FirstCard(engine::GameObject* root) {
+    if (!root) return nullptr;
+    for (Card* card : root->GetComponentsInChildren<Card>(false))
+        if (card->gameObject()->activeInHierarchy()) return card->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+void GuidePlayer::DragFinger(engine::Vector2 from, engine::Vector2 to, const std::string& what) {
+    const engine::Vector2 way{to.x - from.x, to.y - from.y};
+    const float length = std::max(1.0f, std::sqrt(way.x * way.x + way.y * way.y));
+    engine::Touches::Down(from);
+    m_kit.Step();
+    // Past the interface's drag threshold and short of a swipe first, then along the way.
+    engine::Touches::Move(engine::Vector2{from.x + way.x * 12 / length, from.y + way.y * 12 / length});
+    m_kit.Step();
+    for (int32_t i = 1; i <= 4; ++i) {
+        const float f = static_cast<float>(i) / 4;
+        engine::Touches::Move(engine::Vector2{from.x + way.x * f, from.y + way.y * f});
+        m_kit.Step();
+    }
+    engine::Touches::Up(to);
+    touches.push_back({m_guide, m_step, what});
+}
+
+bool GuidePlayer::BuildTower() {
+    Battle* battle = CurrentBattle();
+    engine::GameObject* card = FirstCard<BattleTowerIcon>(m_kit.Find("UIRoot/UIpanel/Battle"));
+    if (!battle || !card) return false;
+    // A card still under a fading background takes no touch yet.
+    if (!tutorial::IsPartOf(m_kit.TopAt(m_kit.ScreenCenter(*card)), card)) return false;
+    const BattleTowerIcon* icon = card->GetComponent<BattleTowerIcon>();
+    int32_t x = forbiddenX, y = forbiddenY;
+    if (m_builds > 0) {
+        // A free cell the card's tower may stand on, other than the forbidden one.
+        auto* builder = dynamic_cast<BuildManager*>(battle->BuildManager.get());
+        const table::TowerDefine* row = icon ? icon->TowerDefine : nullptr;
+        if (!builder || !row) return false;
+        bool found = false;
+        for (int32_t cy = 1; cy < 8 && !found; ++cy)
+            for (int32_t cx = 2; cx < 11 && !found; ++cx)
+                if (builder->CheckBuildPoint(builder->TowerFootprint(row->GridID), cx, cy, row->CanSetWalk)) {
+                    x = cx;
+                    y = cy;
+                    found = true;
+                }
+        if (!found) return false;
+    }
+    const std::optional<engine::Vector2> to =
+        BattleScreenPoint(engine::Vector3(static_cast<float>(x), 0, static_cast<float>(y)));
+    if (!to) return false;
+    ++m_builds;
+    DragFinger(m_kit.ScreenCenter(*card), *to,
+               "build " + card->name() + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    return true;
+}
+
+bool GuidePlayer::TapTower(int32_t key) {
+    BattleGuide* guide = BattleGuide::Of(CurrentBattle());
+    auto it = guide ? guide->towers.find(key) : decltype(guide->towers)::iterator{};
+    if (!guide || it == guide->towers.end() || !GuideBattleView::Current) return false;
+    engine::GameObject* model = GuideBattleView::Current->UnitModel(it->second);
+    if (!model) return false;
+    const std::optional<engine::Vector2> at = BattleScreenPoint(model->transform()->position());
+    if (!at) return false;
+    m_kit.ClickAt(*at);
+    touches.push_back({m_guide, m_step, "tower " + std::to_string(key)});
+    return true;
+}
+
+bool GuidePlayer::CastSkill() {
+    Battle* battle = CurrentBattle();
+    engine::GameObject* card = FirstCard<BattleSkillIcon>(m_kit.Find("UIRoot/UIpanel/Battle"));
+    if (!battle || !card || !GuideBattleView::Current) return false;
+    // The boss, else the first monster on the field.
+    Unit* target = nullptr;
+    for (Unit* unit : battle->Monsters) {
+        auto* monster = dynamic_cast<Monster*>(unit);
+        if (!monster) continue;
+        if (!target) target = unit;
+        if (monster->Prop && monster->Prop->MonsterDefine &&
+            monster->Prop->MonsterDefine->id == BattleGuide::kTeachBossId) {
+            target = unit;
+            break;
+        }
+    }
+    engine::GameObject* model = target ? GuideBattleView::Current->UnitModel(target) : nullptr;
+    if (!model) return false;
+    const std::optional<engine::Vector2> at = BattleScreenPoint(model->transform()->position());
+    if (!at) return false;
+    DragFinger(m_kit.ScreenCenter(*card), *at, "skill " + card->name());
+    return true;
+}
+
 bool GuidePlayer::TapStatue(int32_t) { return false; }
 
 bool GuidePlayer::TapLevel(int32_t) { return false; }
@@ -99,6 +223,24 @@ bool GuidePlayer::Answer(const GuideEvent& e) {
             auto it = choices.find(guide->excute_id);
             const int32_t option = it == choices.end() ? 1 : it->second;
             return ClickPath("UIRoot/Guide/Dialogue_Choose/List/Grid/Clone" + std::to_string(option));
+        }
+        case GuideEventType::EndWhile: {
+            const GuideModel* model = nullptr;
+            if (auto it = guide->m_guides.find(guide->excute_id); it != guide->m_guides.end()) model = &it->second;
+            if (!model || guide->while_start_step < 0 ||
+                static_cast<size_t>(guide->while_start_step) >= model->steps.size())
+                return false;
+            const std::vector<std::string_view> loop =
+                base::Split(model->steps[static_cast<size_t>(guide->while_start_step)].p, '|');
+            const auto kind = static_cast<GuideWhileStarType>(loop.empty() ? -1 : Number(loop[0]));
+            if (kind == GuideWhileStarType::ForbidBuild) return BuildTower();
+            if (kind == GuideWhileStarType::HeroSkill) return CastSkill();
+            return false;
+        }
+        case GuideEventType::Start: {
+            if (!values.empty() && static_cast<GuideStartType>(Number(values[0])) == GuideStartType::ForceSelectTower)
+                return values.size() > 2 && TapTower(Number(values[2]));
+            return false;
         }
         case GuideEventType::Wait: {
             const auto wait = static_cast<GuideWaitType>(values.empty() ? -1 : Number(values[0]));
@@ -135,7 +277,9 @@ bool GuidePlayer::PlayUntil(const std::function<bool()>& done,
                 if (sameFrames > 0) Answer(*e);
                 if (++sameFrames > waitLimit) {
                     m_failure = "guide " + std::to_string(lastGuide) + " step " + std::to_string(lastStep) +
-                                ": the wait " + Describe(*e) + " was not released";
+                                ": the wait " + Describe(*e) + " was not released (" +
+                                std::to_string(TouchesAt(lastGuide, lastStep)) + " touches answered it" +
+                                (touches.empty() ? std::string() : ", the last: " + touches.back().what) + ")";
                     return false;
                 }
             }

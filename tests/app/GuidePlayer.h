@@ -7,7 +7,7 @@
 // the inputs the guide asks for go through the real battle input.
 //
 //     GuidePlayer player(kit);
-//     player.choice = 2;
+//     player.choices[1] = 2;
 //     ASSERT_TRUE(player.PlayUntil([] { return guide->Executed(1); })) << player.Failure();
 //
 // A wait not released within `waitLimit` (of the kit's frames) ends the play with a failure naming
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2.h"
 #include "support/screens/ScreenKit.h"
 
 struct GuideEvent;
@@ -33,6 +34,8 @@ public:
 
     // The option taken at a choice, by guide (1 unless given).
     std::map<int32_t, int32_t> choices;
+    // The cell the forbidden-build loop refuses, tried first, and the player's own cell after it.
+    int32_t forbiddenX = 1, forbiddenY = 1;
     // Frames of the kit's clock (50 ms each) a wait may last before it counts as not released.
     int32_t waitLimit = 1200;
     // Seconds of real time the whole play may last.
@@ -67,11 +70,20 @@ private:
     bool PickUpDrop();
     bool TapStatue(int32_t type);
     bool TapLevel(int32_t level);
+    // The guided battle: a tower card dragged onto a cell, the selection of a built tower, the hero
+    // skill dragged onto the boss.
+    bool BuildTower();
+    bool TapTower(int32_t key);
+    bool CastSkill();
+    // A finger from a screen point to another and up, as a card drag moves.
+    void DragFinger(engine::Vector2 from, engine::Vector2 to, const std::string& what);
 
     testsupport::ScreenKit& m_kit;
     std::string m_failure;
     int32_t m_guide = 0;
     int32_t m_step = 0;
+    // The cells tried by the forbidden-build loop (the first is the forbidden one).
+    int32_t m_builds = 0;
 };
 
 }  // namespace apptest

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/Format.h"
+#include "battle/session/BattleSystem.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -26,6 +27,7 @@
 #include "services/DataAnalytics.h"
 #include "support/screens/ScreenKit.h"
 #include "tests/app/GuidePlayer.h"
+#include "tutorial/BattleGuide.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
@@ -256,6 +258,49 @@ TEST_F(OpeningGuidesPassedTest, GuidesOneToFiveAreSkippedOneAfterAnotherReportin
     const std::vector<int64_t> stored = StoredProgress();
     ASSERT_GE(stored.size(), 5u);
     EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+// Guide 2 starts the battle of level 1 (check point 11 at difficulty 1) itself, and the guided
+// opening of the battle runs up to the forbidden-build loop.
+TEST_F(OpeningGuidesTest, GuideTwoStartsTheFirstBattleItselfAndLeadsToTheBuildLesson) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 61; })) << player.Failure();
+    const auto starts = kit.RequestsOf(kBattleStart);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].text.find("pve_id:11;"), std::string::npos) << starts[0].text;
+    EXPECT_NE(starts[0].text.find("map_id:map0011.Text;"), std::string::npos) << starts[0].text;
+    EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 3));
+    // The CloseUI wait for the loading panel and the choice were answered; both options go on.
+    EXPECT_EQ(player.TouchesAt(2, 48), 1u) << "the choice";
+    BattleGuide* guide = BattleGuide::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->ForbidBuildPosition.has_value());
+    EXPECT_EQ(guide->ForbidBuildPosition->size(), 1u);
+}
+
+TEST_F(OpeningGuidesTest, ARestartInsideGuideTwosBattleRunsGuideTwoAgainFromItsFirstStepAndItsBattleAgain) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    {
+        GuidePlayer player(kit);
+        ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 57; })) << player.Failure();
+    }
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), std::vector<int64_t>{1});
+    Restart();
+    GuidePlayer again(kit);
+    ASSERT_TRUE(again.PlayUntil([] { return StepOf(2) >= 12; })) << again.Failure();
+    EXPECT_TRUE(again.ran[1].empty());
+    ASSERT_FALSE(again.ran[2].empty());
+    EXPECT_LT(again.ran[2].front(), 12);
+    EXPECT_EQ(kit.RequestsOf(kBattleStart).size(), 2u) << "the battle of level 1 again";
+    // The event point has no answer: frames until the server has read it.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 4; }));
+    EXPECT_EQ(EventPoints("g2"), (std::vector<std::string>{"g2001", "g2002", "g2003", "g2001"}));
 }
 
 }  // namespace
