@@ -275,6 +275,7 @@ TEST_F(OpeningGuidesTest, GuideTwoStartsTheFirstBattleItselfAndLeadsToTheBuildLe
     EXPECT_NE(starts[0].text.find("pve_id:11;"), std::string::npos) << starts[0].text;
     EXPECT_NE(starts[0].text.find("map_id:map0011.Text;"), std::string::npos) << starts[0].text;
     EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 3));
+    EXPECT_NE(SceneObject("UIRoot/SortedPanel/LoginNotice"), nullptr) << "step 2 hides it";
     // The CloseUI wait for the loading panel and the choice were answered; both options go on.
     EXPECT_EQ(player.TouchesAt(2, 48), 1u) << "the choice";
     BattleGuide* guide = BattleGuide::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr);
