@@ -8,11 +8,15 @@
 #include "base/IntParse.h"
 #include "base/TextSplit.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BuildManager.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/view/BattleScene.h"
+#include "battle/view/input/BattleCancelRegion.h"
 #include "battle/view/input/BattleCards.h"
+#include "battle/view/input/BattleInput.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "engine/Camera.h"
@@ -135,24 +139,35 @@ bool GuidePlayer::BuildTower() {
     // A card still under a fading background takes no touch yet.
     if (!tutorial::IsPartOf(m_kit.TopAt(m_kit.ScreenCenter(*card)), card)) return false;
     const BattleTowerIcon* icon = card->GetComponent<BattleTowerIcon>();
+    // A drop a quarter cell past the footprint's corner lands on that corner's cell however the
+    // camera's rounding falls.
+    const auto dropAt = [](int32_t x, int32_t y) {
+        return BattleScreenPoint(engine::Vector3(static_cast<float>(x) + 0.25f, 0, static_cast<float>(y) + 0.25f));
+    };
     int32_t x = forbiddenX, y = forbiddenY;
+    std::optional<engine::Vector2> to = dropAt(x, y);
     if (m_builds > 0) {
-        // A free cell the card's tower may stand on, other than the forbidden one.
+        // A free cell the card's tower may stand on, other than the forbidden one, whose drop is
+        // not over the build's cancel region (a release there cancels it).
         auto* builder = dynamic_cast<BuildManager*>(battle->BuildManager.get());
         const table::TowerDefine* row = icon ? icon->TowerDefine : nullptr;
+        const BattleCancelRegion* cancel = nullptr;
+        if (BattleScene* scene = BattleScene::Current.get(); scene && scene->RootGo)
+            for (BattleInput* input : scene->RootGo->GetComponents<BattleInput>())
+                if (input->battle == battle && input->battleController)
+                    cancel = input->battleController->CancelBuildRegion.get();
         if (!builder || !row) return false;
-        bool found = false;
-        for (int32_t cy = 1; cy < 8 && !found; ++cy)
-            for (int32_t cx = 2; cx < 11 && !found; ++cx)
-                if (builder->CheckBuildPoint(builder->TowerFootprint(row->GridID), cx, cy, row->CanSetWalk)) {
-                    x = cx;
-                    y = cy;
-                    found = true;
-                }
-        if (!found) return false;
+        to.reset();
+        for (int32_t cy = 1; cy < 8 && !to; ++cy)
+            for (int32_t cx = 2; cx < 11 && !to; ++cx) {
+                if (!builder->CheckBuildPoint(builder->TowerFootprint(row->GridID), cx, cy, row->CanSetWalk)) continue;
+                const std::optional<engine::Vector2> at = dropAt(cx, cy);
+                if (!at || (cancel && cancel->InRegion(*at))) continue;
+                x = cx;
+                y = cy;
+                to = at;
+            }
     }
-    const std::optional<engine::Vector2> to =
-        BattleScreenPoint(engine::Vector3(static_cast<float>(x), 0, static_cast<float>(y)));
     if (!to) return false;
     ++m_builds;
     DragFinger(m_kit.ScreenCenter(*card), *to,

@@ -14,6 +14,8 @@
 
 #include "base/Format.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/units/Tower.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -302,6 +304,31 @@ TEST_F(OpeningGuidesTest, ARestartInsideGuideTwosBattleRunsGuideTwoAgainFromItsF
     // The event point has no answer: frames until the server has read it.
     EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 4; }));
     EXPECT_EQ(EventPoints("g2"), (std::vector<std::string>{"g2001", "g2002", "g2003", "g2001"}));
+}
+
+}  // namespace
+namespace {
+
+// The build lesson on the whole client: the drop on the forbidden cell (1, 1) is refused and the
+// loop goes on; the first tower built elsewhere through the card's drag ends the loop and is the
+// guide's tower 0.
+TEST_F(OpeningGuidesTest, TheBuildLessonRefusesTheForbiddenCellAndKeepsTheFirstTowerBuiltElsewhere) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 62; })) << player.Failure();
+    // The refusal runs the loop again from its start.
+    const std::vector<int32_t>& ran = player.ran[2];
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 61), 2) << "the loop's end, reached twice";
+    EXPECT_NE(std::find(std::find(ran.begin(), ran.end(), 61), ran.end(), 57), ran.end()) << "step 57 after it";
+    Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+    BattleGuide* guide = BattleGuide::Of(battle);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(player.TouchesAt(2, 61), 2u) << "the refused drop, then the built one";
+    ASSERT_EQ(guide->towers.count(0), 1u);
+    ASSERT_NE(guide->towers[0], nullptr);
+    const FixVector3 at = guide->towers[0]->Prop->Pos();
+    EXPECT_FALSE(at.x < Fix64(2) && at.z < Fix64(2)) << "not on the forbidden cell";
+    EXPECT_FALSE(guide->ForbidBuildPosition.has_value()) << "the loop's end clears the forbidden cells";
 }
 
 }  // namespace
