@@ -126,7 +126,7 @@ void BuildStartMovie(engine::GameObject& root) {
 // A speaker: its own idle clip, and the moods the scripts ask for.
 void BuildSpeaker(engine::GameObject& root) {
     auto* animation = root.AddComponent<engine::Animation>();
-    for (const char* mood : {"idle", "normal", "notcare", "stand"}) {
+    for (const char* mood : {"idle", "normal", "notcare", "stand", "happy", "afraid", "anger"}) {
         engine::AnimationClip clip = Clip(mood, 2.0f);
         clip.wrapMode = engine::WrapMode::Loop;
         animation->AddClip(std::move(clip));

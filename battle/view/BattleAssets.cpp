@@ -7,6 +7,7 @@
 
 #include "battle/view/hud/BloodBarView.h"
 #include "battle/view/input/BattleBuildingBar.h"
+#include "battle/view/input/BattleInput.h"
 #include "battle/view/render/RtsCamera.h"
 #include "battle/view/render/ShadowProjector.h"
 #include "core/ui/ItemIcon.h"
@@ -42,8 +43,11 @@ void BuildBattleRoot(engine::GameObject& root) {
     NewChild(root, "ShadowReceiver");
 }
 
-// The ground the input's rays hit: one flat box under the whole map.
+// The ground the input's rays hit: one flat box under the whole map, on the layer the input's
+// ground rays ask for (a box on another layer would leave every drop on the map a miss).
 void BuildHitObject(engine::GameObject& root) {
+    BattleInput::DefineLayers();
+    root.SetLayerByName("Ground");
     auto* box = root.AddComponent<engine::BoxCollider>();
     box->size = engine::Vector3(200, 0.01f, 200);
 }

@@ -3,6 +3,7 @@
 // content's own objects on the layer.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ TEST_F(GuideWidgets, ADialogueAnswersOneClickPerLineWithItsSpeakerFromThePool) {
     box->Say("leader1", "", "Story_Lunch", "Guide_Say_1", {0, 0, 0.5f}, {0, 10, 0}, {2, 2, 2}, [&] { ++finished; });
     engine::GameObject* speaker = box->m_model.Get();
     ASSERT_NE(speaker, nullptr);
+    // The pooled speaker is destroyed with its pool below; its id, not its address (which a new
+    // object may reuse), tells the next pool's instance from it.
+    const int64_t speakerId = speaker->GetInstanceID();
     EXPECT_EQ(speaker->transform()->parent(), kit.Find("Dialogue_Left/ModelRoot")->transform());
     EXPECT_EQ(speaker->layer(), engine::LayerMask::NameToLayer("UINpc"));
     EXPECT_EQ(speaker->transform()->localPosition(), (engine::Vector3{0, 0, 0.5f}));
@@ -78,7 +82,7 @@ TEST_F(GuideWidgets, ADialogueAnswersOneClickPerLineWithItsSpeakerFromThePool) {
     guide->Dialogue2()->Say("leader1", "", "Story_Player", "Blank_5", {}, {}, {1, 1, 1}, {});
     EXPECT_TRUE(PoolExists()) << "the next Say makes a new pool";
     ASSERT_NE(guide->Dialogue2()->m_model.Get(), nullptr);
-    EXPECT_NE(guide->Dialogue2()->m_model.Raw(), speaker);
+    EXPECT_NE(guide->Dialogue2()->m_model.Get()->GetInstanceID(), speakerId);
 }
 
 TEST_F(GuideWidgets, TheGraphRunnersShortSayOnlyShowsTheBoxAndTriggersItsIn) {

@@ -33,12 +33,12 @@ std::string SourceFile(const std::string& relative) {
 
 }  // namespace
 
-ScreenKit::ScreenKit(Guides guides, int32_t channel)
-    : m_clock(std::make_shared<engine::ManualClock>()), m_closeGuideBefore(Setting::CloseGuide) {
+ScreenKit::ScreenKit(Guides guides, int32_t channel, const std::string& playerTemplate)
+    : m_clock(std::make_shared<engine::ManualClock>()), m_closeGuideBefore(Setting::CloseGuide), m_channel(channel) {
     namespace fs = std::filesystem;
     fs::copy(SAMPLE_DATA_DIR, m_package.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     server::TestGameServer::Options options;
-    auto sample = server::LoadPlayerTemplate(SourceFile("data/sample/player/sample.json"));
+    auto sample = server::LoadPlayerTemplate(SourceFile(playerTemplate));
     EXPECT_TRUE(sample.Ok()) << sample.Error();
     if (sample.Ok()) options.newPlayer = std::move(sample).Value();
     m_game = std::make_unique<server::TestGameServer>(std::move(options));
@@ -57,18 +57,33 @@ ScreenKit::ScreenKit(Guides guides, int32_t channel)
                              R"(/check", "JumpIP": 1, "PartitionName": "Local", "Stage": "release"}]})";
     EXPECT_TRUE(engine::Files::WriteText(m_package.File("server_conf.json"), conf));
 
-    HeadlessClientOptions client;
-    client.dataFolder = m_package.Path();
-    client.saveFolder = m_saves.Path();
-    client.channel = channel;
-    client.server = HostPort{"127.0.0.1", m_game->port()};
-    client.firstStartLanguage = LanguageType::en;
-    client.clock = m_clock;
-    m_client = std::make_unique<HeadlessClient>(std::move(client));
+    MakeClient();
     // After the client: it starts from the settings' defaults.
     Setting::CloseGuide = guides == Guides::Closed;
     // The main screen's external-address report asks the test's web side, never the internet.
     Setting::ExternalAddressUrl = m_web ? m_web->BaseUrl() + "/ip" : std::string();
+}
+
+void ScreenKit::MakeClient() {
+    HeadlessClientOptions client;
+    client.dataFolder = m_package.Path();
+    client.saveFolder = m_saves.Path();
+    client.channel = m_channel;
+    client.server = HostPort{"127.0.0.1", m_game->port()};
+    client.firstStartLanguage = LanguageType::en;
+    client.clock = m_clock;
+    m_client = std::make_unique<HeadlessClient>(std::move(client));
+}
+
+void ScreenKit::Restart() {
+    // The old client's end puts the process-wide switches back: the kit's own are set again.
+    const bool closeGuide = Setting::CloseGuide;
+    const std::string address = Setting::ExternalAddressUrl;
+    m_client.reset();
+    m_bootError.clear();
+    MakeClient();
+    Setting::CloseGuide = closeGuide;
+    Setting::ExternalAddressUrl = address;
 }
 
 ScreenKit::~ScreenKit() {

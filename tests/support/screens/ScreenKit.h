@@ -49,7 +49,10 @@ class ScreenKit : public Finger {
 public:
     enum class Guides { Closed, Run };
 
-    explicit ScreenKit(Guides guides = Guides::Closed, int32_t channel = 1);
+    // `playerTemplate`: the source-relative template of a new account's player (the sample player
+    // unless given; "data/sample/player/new.json" for a new player's first entry).
+    explicit ScreenKit(Guides guides = Guides::Closed, int32_t channel = 1,
+                       const std::string& playerTemplate = "data/sample/player/sample.json");
     ~ScreenKit() override;
     ScreenKit(const ScreenKit&) = delete;
     ScreenKit& operator=(const ScreenKit&) = delete;
@@ -61,6 +64,9 @@ public:
     bool keepUnfinishedBattle = false;
     bool Boot(std::chrono::seconds limit = std::chrono::seconds(30));
     const std::string& BootError() const { return m_bootError; }
+    // Ends the client and makes a new one on the same saves, package and servers (the same account,
+    // as a player closing and opening the game); Boot runs its start-up.
+    void Restart();
 
     HeadlessClient& client() { return *m_client; }
     server::TestGameServer& game() { return *m_game; }
@@ -86,6 +92,7 @@ protected:
 
 private:
     bool Mine(const std::string& sid) const;
+    void MakeClient();
 
     TempFolder m_package;
     TempFolder m_saves;
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<HeadlessClient> m_client;
     std::string m_bootError;
     bool m_closeGuideBefore = false;
+    int32_t m_channel = 1;
 };
 
 }  // namespace testsupport

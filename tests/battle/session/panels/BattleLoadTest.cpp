@@ -43,7 +43,9 @@
 #include "engine/Camera.h"
 #include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/LayerMask.h"
 #include "engine/Paths.h"
+#include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
@@ -420,7 +422,14 @@ TEST_F(BattleLoad, TheSampleBundlesGiveALoadEveryTemplateItAsksFor) {
     auto scene = BattleScene::Current;
     ASSERT_NE(Camera(), nullptr) << "the sample's Battle/battle has the battle camera";
     engine::Transform* map = scene->MapGo->transform();
-    EXPECT_NE(map->Find("Hit"), nullptr);
+    engine::Transform* ground = map->Find("Hit");
+    ASSERT_NE(ground, nullptr);
+    // The input's drops and taps cast their rays at the "Ground" layer only: the sample's ground
+    // stands on it, so a ray down onto a cell hits it.
+    EXPECT_EQ(ground->gameObject()->layer(), engine::LayerMask::NameToLayer("Ground"));
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast(engine::Ray(engine::Vector3(3, 10, 3), engine::Vector3(0, -1, 0)), hit, 100,
+                                         engine::LayerMask::GetMask({"Ground"})));
     EXPECT_NE(map->Find("door"), nullptr);
     for (const auto& brush : scene->OwnMap->MapBrushInfoList) {
         if (brush && brush->PicNum != 0 && brush->BrushType != EnumBrushType::MuseumRoad) {

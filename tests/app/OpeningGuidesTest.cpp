@@ -1,0 +1,334 @@
+// The opening guides end to end: a fresh account of the new player's template enters the game on a
+// whole client booted against the local test server, and a scripted player (GuidePlayer) answers
+// each wait of guides 1 to 5 as a finger would, over the real museum, main screen, campaign map,
+// level windows, battle and result screens. Restarts are a new client on the same saves, account
+// and server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Format.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/sim/units/Tower.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "museum/MuseumRules.h"
+#include "museum/MuseumSystem.h"
+#include "net/login/AccountSystem.h"
+#include "protocol/meta/guide.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/player.h"
+#include "services/DataAnalytics.h"
+#include "support/screens/ScreenKit.h"
+#include "tests/app/GuidePlayer.h"
+#include "tutorial/BattleGuide.h"
+#include "tutorial/GuideManager.h"
+
+namespace {
+
+using apptest::GuidePlayer;
+using testsupport::ScreenKit;
+
+constexpr const char* kNewPlayer = "data/sample/player/new.json";
+constexpr int kGuideUpdate = 136;
+constexpr int kEventPoint = 1560;
+constexpr int kBattleStart = 150;
+
+bool Executed(int32_t id) { return GuideManager::Instance && GuideManager::Instance->Executed(id); }
+int32_t Running() { return GuideManager::Instance ? GuideManager::Instance->excute_id : 0; }
+
+// The step number the running guide stands on (0 when it is not `guide`).
+int32_t StepOf(int32_t guide) {
+    const GuideManager* m = GuideManager::Instance;
+    if (!m || m->excute_id != guide) return 0;
+    auto it = m->m_guides.find(guide);
+    if (it == m->m_guides.end() || m->step < 0 || static_cast<size_t>(m->step) >= it->second.steps.size()) return 0;
+    return it->second.steps[static_cast<size_t>(m->step)].s;
+}
+
+// A scene object by the path the guides name it with, through the guide's own lookup.
+engine::GameObject* SceneObject(const std::string& path) {
+    return GuideManager::Instance ? GuideManager::Instance->GetObj(path) : nullptr;
+}
+
+// The client's level of a museum facility (-1: none).
+int64_t FacilityLevel(int32_t type) {
+    const MuseumSystem* museum = MuseumSystem::Instance;
+    if (!museum || !museum->museum) return -1;
+    return museum::FacilityLevel(*museum->museum, type).value_or(-1);
+}
+
+bool Has(const std::vector<int32_t>& steps, int32_t step) {
+    return std::find(steps.begin(), steps.end(), step) != steps.end();
+}
+
+// "{type:g1001;}" -> "g1001".
+std::string PointOf(const std::string& text) {
+    const size_t at = text.find("type:");
+    if (at == std::string::npos) return text;
+    const size_t end = text.find(';', at);
+    return text.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+}
+
+class OpeningGuidesTest : public ::testing::Test {
+protected:
+    explicit OpeningGuidesTest(const char* playerTemplate = kNewPlayer)
+        : kit(ScreenKit::Guides::Run, 1, playerTemplate) {}
+
+    // The event points the server received, in order, those of one guide ("g1") when given.
+    std::vector<std::string> EventPoints(const std::string& prefix = "") const {
+        std::vector<std::string> out;
+        for (const auto& r : kit.RequestsOf(kEventPoint))
+            if (PointOf(r.text).rfind(prefix, 0) == 0) out.push_back(PointOf(r.text));
+        return out;
+    }
+    std::vector<std::string> ProgressSent() const {
+        std::vector<std::string> out;
+        for (const auto& r : kit.RequestsOf(kGuideUpdate)) out.push_back(r.text);
+        return out;
+    }
+    // The guides executed in the server's stored record of the account.
+    std::vector<int64_t> StoredProgress() {
+        std::vector<int64_t> out;
+        const int64_t uid = std::atoll(AccountSystem::s_uid.c_str());
+        kit.game().EditPlayer(uid, [&](SprotoType::player::Player& p) {
+            if (p.personal() && p.personal()->guide_progress()) out = p.personal()->guide_progress()->excuted_ids();
+        });
+        return out;
+    }
+    // Frames until the server holds what the client sent last (a restart follows).
+    void SettleRequests() { kit.StepSeconds(0.5); }
+    void Restart() {
+        kit.Restart();
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    }
+
+    ScreenKit kit;
+};
+
+std::vector<std::string> Points(const char* prefix, int32_t first, int32_t last) {
+    std::vector<std::string> out;
+    for (int32_t i = first; i <= last; ++i)
+        out.push_back(prefix + std::string(i < 10 ? "00" : "0") + std::to_string(i));
+    return out;
+}
+
+// ---- guide 1 --------------------------------------------------------------------------------
+
+TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuideOneInTheMuseumThenGuideTwo) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    std::optional<engine::Vector3> tourist1, tourist3;
+    std::optional<bool> listOpenAfterItsClose;
+    bool scenePathsHidden = false;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 1 && step >= 61 && !tourist1) {
+            engine::GameObject* one = SceneObject("MuseumRoot/TouristRoot/1");
+            engine::GameObject* three = SceneObject("MuseumRoot/TouristRoot/3");
+            if (one) tourist1 = one->transform()->localPosition();
+            if (three) tourist3 = three->transform()->localPosition();
+        }
+        if (guide == 1 && step > 113 && !listOpenAfterItsClose)
+            listOpenAfterItsClose = kit.IsActive("UIRoot/UIpanel/Museum/WinUpList");
+        if (guide == 1 && step == 131) {
+            engine::GameObject* statues = SceneObject("MuseumRoot/statueRoot");
+            engine::GameObject* tourists = SceneObject("MuseumRoot/TouristRoot");
+            scenePathsHidden = statues && tourists && !statues->activeSelf() && !tourists->activeSelf();
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 2; }, watch)) << player.Failure();
+
+    EXPECT_TRUE(Executed(1));
+    EXPECT_EQ(EventPoints("g1"), Points("g1", 1, 6));
+    const std::vector<std::string> progress = ProgressSent();
+    ASSERT_GE(progress.size(), 4u);
+    EXPECT_EQ(progress[0], "{guide_progress:{current_id:1;};}") << "the start";
+    EXPECT_EQ(progress[1], "{guide_progress:{current_id:1;1;};}") << "the save point";
+    EXPECT_EQ(progress[2], "{guide_progress:{current_id:0;1;};}") << "the end";
+    EXPECT_EQ(progress[3], "{guide_progress:{current_id:2;1;};}") << "guide 2's start";
+
+    // Option 1 of the choice: the leader's second line (steps 48 to 50, answered at 49, then the
+    // pause of 51).
+    EXPECT_TRUE(Has(player.ran[1], 49));
+    EXPECT_TRUE(Has(player.ran[1], 51));
+    // Tourists 1 and 3 were made on one cell.
+    ASSERT_TRUE(tourist1 && tourist3);
+    EXPECT_EQ(tourist1->x, 13);
+    EXPECT_EQ(tourist1->z, 10);
+    EXPECT_EQ(tourist3->x, tourist1->x);
+    EXPECT_EQ(tourist3->z, tourist1->z);
+    // One touch each for the three guided drops; step 89 took five more pickups, not counting them.
+    for (int32_t step : {66, 74, 81}) EXPECT_EQ(player.TouchesAt(1, step), 1u) << step;
+    EXPECT_EQ(player.TouchesAt(1, 89), 5u);
+    // The upgrade list's close button was fired by the guide: the player never touched it.
+    for (const auto& t : player.touches) EXPECT_EQ(t.what.find("WinUpList/Window/ButtonClose"), std::string::npos);
+    EXPECT_EQ(player.TouchesAt(1, 112), 1u);
+    EXPECT_EQ(FacilityLevel(5), 1) << "item 5 of the upgrade list, upgraded";
+    EXPECT_EQ(listOpenAfterItsClose, std::optional<bool>(false));
+    EXPECT_TRUE(scenePathsHidden) << "MuseumRoot/statueRoot and MuseumRoot/TouristRoot, hidden at step 130";
+    // The main panel hidden at step 7 stays hidden.
+    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Main"));
+}
+
+TEST_F(OpeningGuidesTest, OptionTwoOfGuideOnesChoicePassesOverTheLeadersSecondLine) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    player.choices[1] = 2;
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 57; })) << player.Failure();
+    EXPECT_FALSE(Has(player.ran[1], 49));
+    EXPECT_FALSE(Has(player.ran[1], 51));
+    EXPECT_EQ(player.TouchesAt(1, 54), 1u) << "the choice";
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/Dialogue_Choose"));
+    EXPECT_EQ(EventPoints(), Points("g1", 1, 2)) << "g1002 follows the tourists";
+}
+
+TEST_F(OpeningGuidesTest, ARestartBeforeGuideOnesSavePointRunsItAgainFromItsFirstStep) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    {
+        GuidePlayer player(kit);
+        ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 106; })) << player.Failure();
+    }
+    SettleRequests();
+    EXPECT_EQ(EventPoints(), Points("g1", 1, 4));
+    Restart();
+    GuidePlayer again(kit);
+    ASSERT_TRUE(again.PlayUntil([] { return StepOf(1) >= 66; })) << again.Failure();
+    ASSERT_FALSE(again.ran[1].empty());
+    EXPECT_LT(again.ran[1].front(), 10);
+    // The tourists and the first drop again.
+    EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g1001", "g1002", "g1003", "g1004", "g1001", "g1002"}));
+    EXPECT_NE(SceneObject("MuseumRoot/TouristRoot/4"), nullptr);
+    EXPECT_TRUE(kit.IsActive("UIRoot/UIpanel/Museum/TouristDrop/Cache/1"));
+    EXPECT_TRUE(StoredProgress().empty());
+}
+
+TEST_F(OpeningGuidesTest, ARestartAfterGuideOnesSavePointStartsGuideTwoInstead) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    {
+        GuidePlayer player(kit);
+        ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 112; })) << player.Failure();
+    }
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), std::vector<int64_t>{1});
+    Restart();
+    GuidePlayer again(kit);
+    ASSERT_TRUE(again.PlayUntil([] { return Running() == 2; })) << again.Failure();
+    EXPECT_TRUE(again.ran[1].empty()) << "steps 111 to 139 are not run";
+    EXPECT_EQ(EventPoints("g1"), Points("g1", 1, 5));
+}
+
+}  // namespace
+
+namespace {
+
+// An account whose record has level 101 passed at difficulty 1 and no guide progress.
+class OpeningGuidesPassedTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesPassedTest() : OpeningGuidesTest("data/sample/player/passed-101.json") {}
+};
+
+TEST_F(OpeningGuidesPassedTest, GuidesOneToFiveAreSkippedOneAfterAnotherReportingEveryStepAndRunningNone) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_TRUE(kit.StepUntil([] { return Executed(5); }, std::chrono::seconds(20)));
+    const GuideManager& guides = *GuideManager::Instance;
+    ASSERT_NE(DataAnalytics::Instance, nullptr);
+    const std::vector<std::string>& events = DataAnalytics::Instance->events;
+    for (int32_t id = 1; id <= 5; ++id) {
+        EXPECT_TRUE(Executed(id)) << id;
+        const auto& steps = guides.m_guides.at(id).steps;
+        for (const GuideEvent& e : steps) {
+            const std::string line = base::Format("GuideStep:{0:00}_{1:000}", id, e.s);
+            EXPECT_NE(std::find(events.begin(), events.end(), line), events.end()) << line;
+        }
+    }
+    // No step ran: no event point, no museum, no battle.
+    for (const char* guide : {"g1", "g2", "g3", "g4", "g5"}) EXPECT_TRUE(EventPoints(guide).empty()) << guide;
+    EXPECT_TRUE(kit.RequestsOf(kBattleStart).empty());
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
+    // Guide 6 starts after guide 5.
+    EXPECT_TRUE(Running() == 6 || Executed(6));
+    kit.StepSeconds(0.5);
+    const std::vector<int64_t> stored = StoredProgress();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+// Guide 2 starts the battle of level 1 (check point 11 at difficulty 1) itself, and the guided
+// opening of the battle runs up to the forbidden-build loop.
+TEST_F(OpeningGuidesTest, GuideTwoStartsTheFirstBattleItselfAndLeadsToTheBuildLesson) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 61; })) << player.Failure();
+    const auto starts = kit.RequestsOf(kBattleStart);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].text.find("pve_id:11;"), std::string::npos) << starts[0].text;
+    EXPECT_NE(starts[0].text.find("map_id:map0011.Text;"), std::string::npos) << starts[0].text;
+    EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 3));
+    EXPECT_NE(SceneObject("UIRoot/SortedPanel/LoginNotice"), nullptr) << "step 2 hides it";
+    // The CloseUI wait for the loading panel and the choice were answered; both options go on.
+    EXPECT_EQ(player.TouchesAt(2, 48), 1u) << "the choice";
+    BattleGuide* guide = BattleGuide::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->ForbidBuildPosition.has_value());
+    EXPECT_EQ(guide->ForbidBuildPosition->size(), 1u);
+}
+
+TEST_F(OpeningGuidesTest, ARestartInsideGuideTwosBattleRunsGuideTwoAgainFromItsFirstStepAndItsBattleAgain) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    {
+        GuidePlayer player(kit);
+        ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 57; })) << player.Failure();
+    }
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), std::vector<int64_t>{1});
+    Restart();
+    GuidePlayer again(kit);
+    ASSERT_TRUE(again.PlayUntil([] { return StepOf(2) >= 12; })) << again.Failure();
+    EXPECT_TRUE(again.ran[1].empty());
+    ASSERT_FALSE(again.ran[2].empty());
+    EXPECT_LT(again.ran[2].front(), 12);
+    EXPECT_EQ(kit.RequestsOf(kBattleStart).size(), 2u) << "the battle of level 1 again";
+    // The event point has no answer: frames until the server has read it.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 4; }));
+    EXPECT_EQ(EventPoints("g2"), (std::vector<std::string>{"g2001", "g2002", "g2003", "g2001"}));
+}
+
+}  // namespace
+namespace {
+
+// The build lesson on the whole client: the drop on the forbidden cell (1, 1) is refused and the
+// loop goes on; the first tower built elsewhere through the card's drag ends the loop and is the
+// guide's tower 0.
+TEST_F(OpeningGuidesTest, TheBuildLessonRefusesTheForbiddenCellAndKeepsTheFirstTowerBuiltElsewhere) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 62; })) << player.Failure();
+    // The refusal runs the loop again from its start.
+    const std::vector<int32_t>& ran = player.ran[2];
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 61), 2) << "the loop's end, reached twice";
+    EXPECT_NE(std::find(std::find(ran.begin(), ran.end(), 61), ran.end(), 57), ran.end()) << "step 57 after it";
+    Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+    BattleGuide* guide = BattleGuide::Of(battle);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(player.TouchesAt(2, 61), 2u) << "the refused drop, then the built one";
+    ASSERT_EQ(guide->towers.count(0), 1u);
+    ASSERT_NE(guide->towers[0], nullptr);
+    const FixVector3 at = guide->towers[0]->Prop->Pos();
+    EXPECT_FALSE(at.x < Fix64(2) && at.z < Fix64(2)) << "not on the forbidden cell";
+    EXPECT_FALSE(guide->ForbidBuildPosition.has_value()) << "the loop's end clears the forbidden cells";
+}
+
+}  // namespace
