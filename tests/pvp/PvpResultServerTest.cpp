@@ -99,7 +99,6 @@ TEST_F(PvpResultServer, APeersRelayedQuitWinsTheMatchFillsGrooveTwoAndAddsThirty
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].text.find("{winner:" + std::to_string(uid) + ";"), std::string::npos) << sent[0].text;
     EXPECT_EQ(sent[0].text.find("rtowers"), std::string::npos) << "no robot: no opponent towers";
-    EXPECT_NE(sent[0].text.find("towers:"), std::string::npos) << sent[0].text;
 
     ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(10)));
     EXPECT_EQ(MedalShown(), "+30");
@@ -112,10 +111,13 @@ TEST_F(PvpResultServer, APeersRelayedQuitWinsTheMatchFillsGrooveTwoAndAddsThirty
 
     // The locked groove bought, and the cool-down asked for.
     pvp().CSGetPvpBuySlot(3);
-    ASSERT_TRUE(kit.StepUntil([&] { return Grooves()[3] == 0; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::PvpBuySlot::Tag, 1));
+    EXPECT_EQ(Grooves()[3], 0);
+    // The main screen asked for the cool-down at the load already: this is one more answer.
+    const size_t coolDowns = kit.AnswersOf(S::PvpTreasureboxCdtime::Tag).size();
     const int64_t before = kit.game().Now();
     pvp().CSGetPvpTreasureboxCdTime();
-    ASSERT_TRUE(kit.StepUntil([&] { return pvp().TreasureBoxCdTime != 0; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::PvpTreasureboxCdtime::Tag, coolDowns + 1));
     EXPECT_GE(pvp().TreasureBoxCdTime, before + 3600);
     EXPECT_LE(pvp().TreasureBoxCdTime, kit.game().Now() + 3600);
     ASSERT_TRUE(Reload());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -121,10 +122,13 @@ TEST_F(PvpResult, AnOwnWinFillsTheFirstOpenGrooveAndCountsBeforeTheRequestAndSco
         pvp->SendPvpBattleResult(request);
         EXPECT_EQ(Grooves(), c.after);
         EXPECT_EQ(pvp->WinCount, wins + c.wins);
-        ASSERT_EQ(sink.sent.size(), 1u);
-        EXPECT_EQ(sink.sent[0].tag, 209);
-        EXPECT_NE(sink.sent[0].text.find("winner:" + std::to_string(c.winner) + ";"), std::string::npos)
-            << sink.sent[0].text;
+        // The win's daily task points send their own requests after it.
+        std::vector<playertest::TraceSink::Sent> results;
+        std::copy_if(sink.sent.begin(), sink.sent.end(), std::back_inserter(results),
+                     [](const auto& s) { return s.tag == S::PvpBattleResult::Tag; });
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_NE(results[0].text.find("winner:" + std::to_string(c.winner) + ";"), std::string::npos)
+            << results[0].text;
         if (c.winner == kOwn) {
             const std::vector<std::string> expected{
                 "send 209", "TaskSystem.AddPoint(13, 0, 0)", "TaskSystem.AddDailyTaskPoint(1, 1)",
