@@ -10,12 +10,11 @@
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "pvp/panels/ArenaItemIcon.h"
 
 namespace engine {
 class UINode;
 }  // namespace engine
-
-class ArenaItemIcon;
 
 class ArenaInfoIcon : public engine::MonoBehaviour {
 public:
