@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/sim/map/MapInfo.h"
@@ -85,11 +87,17 @@ protected:
         field->mutable_user_info()[kOther] = User(kOther, "rival", 380);
         pvp->m_battle_field = field;
     }
-    // Opens and waits for the map and the line-up.
+    // Opens and waits for the map and the line-up. The map file is read off the main thread, later
+    // on a busy machine: the wait is in real time, in frames of no game time so that the countdown
+    // stands still meanwhile.
     void Open() {
         kit.Open(UIPanel::PvpPrepare);
         kit.Step();
-        for (int i = 0; i < 200 && !prepare->m_map_info; ++i) kit.Step();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!prepare->m_map_info && std::chrono::steady_clock::now() < limit) {
+            kit.Step(1, 0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         kit.Step();
     }
     static std::string P(std::string_view path) { return "UIRoot/UIpanel/PvpPrepare/Window/" + std::string(path); }
