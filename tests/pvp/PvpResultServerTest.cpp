@@ -14,6 +14,7 @@
 #include "battle/session/panels/BattleEndController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/setup/StatBattleEnd.h"
 #include "core/ui/UIManager.h"
 #include "engine/ui/Text.h"
 #include "net/NetManager.h"
@@ -124,7 +125,7 @@ TEST_F(PvpResultServer, APeersRelayedQuitWinsTheMatchFillsGrooveTwoAndAddsThirty
     EXPECT_EQ(Grooves(), (std::map<int64_t, int64_t>{{1, 1}, {2, 1}, {3, 0}}));
 }
 
-TEST_F(PvpResultServer, DISABLED_AQuitAgainstTheServersRobotLosesTwentyMedalsAndReportsTheRobotsTowers) {
+TEST_F(PvpResultServer, AQuitAgainstTheServersRobotLosesTwentyMedalsAndReportsTheRobotsTowers) {
     server::PvpMatches::Options options;
     options.robot = true;
     kit.game().Pvp().SetOptions(options);
@@ -132,17 +133,27 @@ TEST_F(PvpResultServer, DISABLED_AQuitAgainstTheServersRobotLosesTwentyMedalsAnd
     pvp().CSPvpMatch([&](bool) { pvp().CSReadyForBattle(); });
     ASSERT_TRUE(kit.StepUntil(
         [&] {
+            // Until the robot has built a tower, so that its towers have something to report.
             Battle* own = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
-            return own && UIManager::IsOpened(UIPanel::Battle) && own->Frame() >= 30;
+            const Battle* robot = own ? own->Opponent() : nullptr;
+            return own && UIManager::IsOpened(UIPanel::Battle) && own->Frame() >= 30 && robot && robot->StatBattleEnd &&
+                   !robot->StatBattleEnd->towers.empty();
         },
         std::chrono::seconds(60)));
-    BattleSystem::Instance->m_battle->BattleInfo->BattleRecord->Record(InputType::Quit, {});
+    // The own side built nothing, so the one tower list the request's text shows is the robot's.
+    Battle* own = BattleSystem::Instance->m_battle;
+    ASSERT_TRUE(own->StatBattleEnd && own->StatBattleEnd->towers.empty());
+    std::vector<std::string> robotTowers;
+    for (const auto& [id, t] : own->Opponent()->StatBattleEnd->towers)
+        robotTowers.push_back("{id:" + std::to_string(t.id) + ";count:" + std::to_string(t.count) + ";");
+    own->BattleInfo->BattleRecord->Record(InputType::Quit, {});
     ASSERT_TRUE(
         kit.StepUntil([&] { return !kit.RequestsOf(S::PvpBattleResult::Tag).empty(); }, std::chrono::seconds(30)));
     const auto sent = kit.RequestsOf(S::PvpBattleResult::Tag);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text.find("{winner:" + std::to_string(uid) + ";"), std::string::npos) << sent[0].text;
-    EXPECT_NE(sent[0].text.find("rtowers:"), std::string::npos) << "the robot's towers: " << sent[0].text;
+    for (const std::string& tower : robotTowers)
+        EXPECT_NE(sent[0].text.find(tower), std::string::npos) << "the robot's towers: " << sent[0].text;
     EXPECT_EQ(pvp().WinCount, wins);
     EXPECT_EQ(Grooves(), (std::map<int64_t, int64_t>{{1, 1}, {2, 0}, {3, 2}}));
     ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(10)));
