@@ -35,7 +35,11 @@
 #include "player/panels/InfoPlayerController.h"
 #include "player/panels/RenameController.h"
 #include "player/panels/WorkerListController.h"
+#include "pvp/panels/ArenaPopups.h"
 #include "pvp/panels/MailController.h"
+#include "pvp/panels/PvpController.h"
+#include "pvp/panels/PvpPairController.h"
+#include "pvp/panels/PvpPrepareController.h"
 #include "pvp/panels/RankController.h"
 #include "screens/heroes/HeroListController.h"
 #include "screens/heroes/HeroPopups.h"
@@ -57,6 +61,8 @@ void RegisterPanelTemplates() {
     CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
 #undef CLIENT_REGISTER_PANEL
 #undef CLIENT_SKIP_PANEL
+    // The arena hub has no panel value: its template goes by name.
+    ArenaController::RegisterTemplate();
     // The result screen, by value: its line of the list is still marked as not built.
     PanelTemplates::Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
         root.Add<BattleEndController>();

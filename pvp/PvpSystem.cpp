@@ -2,19 +2,22 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "base/Log.h"
 #include "battle/convert/BattleConvert.h"
+#include "battle/convert/BattleRequests.h"
 #include "battle/session/BattleSystem.h"
-#include "battle/session/StatSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
 #include "config/XTable.h"
+#include "core/Common.h"
+#include "core/ItemModel.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
@@ -54,23 +57,136 @@ std::optional<bool> MatchOutcome(int64_t code) {
     return std::nullopt;
 }
 
-std::vector<std::shared_ptr<SprotoType::stat::Tower>> TowersOf(const Battle& side) {
-    if (!side.StatBattleEnd) return {};
-    return StatSystem::TowerRecords(*side.StatBattleEnd);
+int32_t Cut32(int64_t v) { return static_cast<int32_t>(v); }
+
+// A reply's medal change held to 32 bits: a cut could turn a loss into a gain.
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
 
+// ---- the result ----
+
 void PvpSystem::CSPvpBattleResult(const Battle& battle, int64_t winner, const std::string& result) {
-    if (!NetManager::Instance) return;
-    SprotoType::PvpBattleResult::request request;
-    request.winner(winner);
-    request.result(result);
-    request.wave(battle.SpawnManager ? battle.SpawnManager->CurWave() : 0);
-    request.towers(TowersOf(battle));
-    const Battle* opponent = battle.Opponent();
-    if (opponent && opponent->BattleInfo->IsRobot) request.rtowers(TowersOf(*opponent));
-    NetManager::Instance->Send(request);
+    SendPvpBattleResult(BattleRequests::PvpBattleResult(battle, winner, result));
+}
+
+void PvpSystem::SendPvpBattleResult(const S::PvpBattleResult::request& request) {
+    // The battle's winner is a set-up uid (the low 32 bits of the wire's).
+    const int64_t own = OwnUid();
+    const bool won =
+        request.winner() != 0 && (request.winner() == own || request.winner() == BattleConvert::SetupUid(own));
+    // Kept as the game does it: the win fills a groove and counts before the server has answered,
+    // and a refused reply undoes neither; the next groove reply or load brings the server's grooves.
+    if (won) {
+        if (TreasureBoxDic) pvp::TakeChestOnWin(*TreasureBoxDic);
+        ++WinCount;
+    }
+    if (NetManager::Instance) NetManager::Instance->Send(request);
+    if (!won) return;
+    if (TaskSystem::Instance) {
+        TaskSystem::Instance->AddPoint(TaskType::WinPvp);
+        TaskSystem::Instance->AddDailyTaskPoint(EnumDailyTaskType::PvpBattleWon, 1);
+    }
+    if (BattlePassSystem::Instance) {
+        BattlePassSystem::Instance->AddDailyTaskPoint(EnumBattlePassDailyTask::PvpBattleWon, 1);
+        BattlePassSystem::Instance->AddChallengeTaskPoint(EnumChallengeTask::PvpWon, 1);
+    }
+}
+
+void PvpSystem::SCGetPvpBattleResult(const S::PvpBattleResult::response& reply) {
+    if (reply.code() != 0) {
+        base::LogError("服务器数据返回为不成功");
+        return;
+    }
+    // Refused, not dereferenced: the end screen reads the own side's state.
+    if (!selfBattleInfo) throw std::runtime_error("PvpBattleResult: no match has built its two sides");
+    if (PlayerSystem::Instance) PlayerSystem::Instance->AddMedal(Clamp32(reply.medal()));
+    std::vector<ItemModel> gradeUpItems;
+    if (reply.grade_level_up() == 1 && reply.HasGrade_level_up_items())
+        gradeUpItems = Common::ConvertToItemModels(&reply.grade_level_up_items());
+    auto bag = std::make_shared<XTable>();
+    if (reply.chest_id() > 0 && reply.HasItems() && !reply.items().empty()) {
+        ::Chest chest;
+        chest.id = Cut32(reply.chest_id());
+        chest.items = Common::ConvertToItemModels(&reply.items());
+        bag->Set("chest", XValue::Of(std::move(chest)));
+    }
+    bag->Set("hero_exp", Cut32(reply.hero_exp()));
+    bag->Set("hero_medal", Cut32(reply.medal()));
+    bag->Set("game_state", static_cast<int32_t>(selfBattleInfo->GameState));
+    bag->Set("daily_victory_count", Cut32(reply.daily_victory_count()));
+    bag->Set("battle", XValue::Of(BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr));
+    bag->Set("grade_up_item", XValue::Of(std::move(gradeUpItems)));
+    bag->Set("grade_up", reply.grade_level_up() == 1);
+    bag->Set("type", static_cast<int32_t>(table::BattleType::Pvp));
+    UIManager::Open(UIPanel::BattleEnd, UIObjects{std::any(bag)});
+    ShowTreasureBoxStatus();
+    RefreshPvpCount();
+    // Kept as the game has it: the reply's extra_pvp_item is not read; nothing but the medals
+    // changes the player's possessions here.
+}
+
+void PvpSystem::RefreshPvpCount() {
+    PlayerModel* player = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (player && player->m_medal_max < player->m_medal) player->m_medal_max = player->m_medal;
+}
+
+// ---- the chest grooves ----
+
+void PvpSystem::CSGetPvpResetTreasurebox() {
+    if (NetManager::Instance) NetManager::Instance->Send(S::PvpResetTreasurebox::request({.uid = OwnUid()}));
+}
+
+void PvpSystem::CSGetPvpTreasureboxCdTime() {
+    if (NetManager::Instance) NetManager::Instance->Send(S::PvpTreasureboxCdtime::request({.uid = OwnUid()}));
+}
+
+void PvpSystem::CSGetPvpBuySlot(int32_t index) {
+    if (NetManager::Instance) NetManager::Instance->Send(S::PvpBuySlot::request({.uid = OwnUid(), .index = index}));
+}
+
+void PvpSystem::SCPvpResetTreasurebox(const S::PvpResetTreasurebox::response& reply) {
+    MergeGrooves(reply.pvp_chest_groove());
+    ShowTreasureBoxStatus();
+}
+
+void PvpSystem::SCTreasureboxCdTime(const S::PvpTreasureboxCdtime::response& reply) {
+    TreasureBoxCdTime = Cut32(reply.service_cdtime());
+}
+
+void PvpSystem::SCGetPvpBuySlot(const S::PvpBuySlot::response& reply) {
+    MergeGrooves(reply.pvp_chest_groove());
+    ShowTreasureBoxStatus();
+    RefreshTreasureBox();
+}
+
+void PvpSystem::AddOneSlot() {
+    if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
+    StoreGrooves();
+    ShowTreasureBoxStatus();
+    RefreshTreasureBox();
+}
+
+void PvpSystem::MergeGrooves(const std::vector<std::shared_ptr<S::player::PvpChestGroove>>& grooves) {
+    if (!TreasureBoxDic) TreasureBoxDic = std::make_shared<Grooves>();
+    pvp::ApplyServerGrooves(*TreasureBoxDic, grooves);
+    StoreGrooves();
+}
+
+void PvpSystem::StoreGrooves() {
+    if (!TreasureBoxDic || !PlayerSystem::Instance || !PlayerSystem::Instance->m_player) return;
+    PlayerSystem::Instance->m_player->m_treasurebox_index = TreasureBoxDic;
+}
+
+void PvpSystem::ShowTreasureBoxStatus() {
+    if (m_arena_view) m_arena_view->ShowTreasureBoxStatus();
+}
+
+void PvpSystem::RefreshTreasureBox() {
+    if (m_arena_view) m_arena_view->RefreshTreasureBox();
 }
 
 void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {

@@ -23,6 +23,17 @@
 class Battle;
 class BattleInfo;
 
+// The arena panel (UIPanel::Pvp) as the PvP manager redraws it: its controller registers itself
+// (PvpSystem::SetArenaView) for its whole life and takes itself away when it goes.
+class PvpArenaView {
+public:
+    virtual ~PvpArenaView() = default;
+    // The groove row: one cell per groove shown, each with its state.
+    virtual void ShowTreasureBoxStatus() = 0;
+    // After a groove was bought or opened: the row's refresh button.
+    virtual void RefreshTreasureBox() = 0;
+};
+
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {
 public:
     using Grooves = base::OrderedMap<int64_t, std::shared_ptr<SprotoType::player::PvpChestGroove>>;
@@ -87,21 +98,32 @@ public:
     void SCPvpBattleStartNotify(const SprotoType::PvpBattleStartNotify::request& push) override;
     void SCEmojiNotify(const SprotoType::EmojiNotify::request& record) override;
 
-    // ---- stand-ins until the PvP chest screen lands ----
-    // The museum's chest facility: the first locked groove opens (the PvP screen's chest row is
-    // redrawn by its feature).
-    void AddOneSlot() {
-        if (TreasureBoxDic) pvp::OpenLockedGroove(*TreasureBoxDic);
-    }
-    // ---- stand-ins until the PvP results feature ----
-    // Asks for the chest grooves' cool-down (tag 219, whose reply that feature handles); so far one
-    // line of the stand-ins' trace, "PvpSystem.CSGetPvpTreasureboxCdTime()".
-    void CSGetPvpTreasureboxCdTime() { SdkTrace::Add("PvpSystem.CSGetPvpTreasureboxCdTime()"); }
-    // ---- the least of the PvP results feature ----
-    // The match's result (PvpBattleResult, 209): the winner's uid (0 for a draw), the result
-    // text, the own side's current wave, its towers' statistics and, against a robot, the
-    // opponent's. The chest groove, the win count and the win tasks are that feature's.
+    // ---- results and chest grooves ----
+    // The match's result (PvpBattleResult, 209), sent once by the end flow of a live match with
+    // the own side, the winner's uid (0 for a draw) and the own side's result text.
     void CSPvpBattleResult(const Battle& battle, int64_t winner, const std::string& result);
+    // What CSPvpBattleResult does with the built request: an own win takes the first open groove
+    // and counts, the request goes out, then the win's task points.
+    void SendPvpBattleResult(const SprotoType::PvpBattleResult::request& request);
+    // The result reply: the medal change, the end screen, the groove row, the highest medals.
+    // Throws when no match has built its sides: the dispatch's guard logs and drops the reply.
+    void SCGetPvpBattleResult(const SprotoType::PvpBattleResult::response& reply) override;
+    // Raises the player's highest medal count to the current one.
+    void RefreshPvpCount();
+    // The groove requests, each with the own uid: the reset the player paid for (217), the
+    // cool-down (219), a bought groove (220).
+    void CSGetPvpResetTreasurebox();
+    void CSGetPvpTreasureboxCdTime();
+    void CSGetPvpBuySlot(int32_t index);
+    void SCPvpResetTreasurebox(const SprotoType::PvpResetTreasurebox::response& reply) override;
+    void SCTreasureboxCdTime(const SprotoType::PvpTreasureboxCdtime::response& reply) override;
+    void SCGetPvpBuySlot(const SprotoType::PvpBuySlot::response& reply) override;
+    // The museum's chest facility: the first locked groove opens (no request), the row redrawn.
+    void AddOneSlot();
+    // The arena panel's groove row, registered by the panel while it lives (nullptr: none).
+    void SetArenaView(PvpArenaView* view) { m_arena_view = view; }
+    PvpArenaView* ArenaView() const { return m_arena_view; }
+
     // Every frame: the season countdown over the frame's scaled time (CountDown).
     void Update() override;
     void CountDown(float frameSeconds);
@@ -119,6 +141,13 @@ public:
     void CSGetBattleLog(const std::string& logId, int32_t battleType);
 
 private:
+    // The server's grooves merged into the shared map, stored back into the player model.
+    void MergeGrooves(const std::vector<std::shared_ptr<SprotoType::player::PvpChestGroove>>& grooves);
+    void StoreGrooves();
+    void ShowTreasureBoxStatus();
+    void RefreshTreasureBox();
+
+    PvpArenaView* m_arena_view = nullptr;
     // The battlefield push's routine: the prepare panel when someone is not ready, both sides
     // built, then the start once the start-up's stages are finished.
     engine::Routine StartPvpGame(std::shared_ptr<SprotoType::pvp::BattleField> battlefield);

@@ -169,6 +169,8 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadList(it.value(), out.cards, "answers.cards");
         } else if (it.key() == "tickets") {
             ReadTickets(it.value(), out.tickets);
+        } else if (it.key() == "pvp_result") {
+            recordjson::FromJson(it.value(), out.pvpResult.emplace(), "answers.pvp_result");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -255,6 +257,7 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (!t.answers.cards.empty()) answers["cards"] = ListToJson(t.answers.cards);
         if (t.answers.tickets.named)
             answers["tickets"] = {{"dungen", t.answers.tickets.dungen}, {"climb", t.answers.tickets.climb}};
+        if (t.answers.pvpResult) answers["pvp_result"] = recordjson::ToJson(*t.answers.pvpResult);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

@@ -17,6 +17,7 @@
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/battle/pve_rank.h"
+#include "protocol/battle/pvp_result.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/museum.h"
@@ -98,6 +99,13 @@ namespace server {
 // table's lists give them:
 //
 //   "tickets": {"dungen": [10, 20, 40], "climb": [10, 20, 40]}
+//
+// And what a PvP result (PvpBattleResult, 209; server/PvpMatches.cpp) hands out besides the medals:
+// the reply's chest and grade-up members as it goes out (its code, medal, experience and victory
+// count set by the server; unset: none):
+//
+//   "pvp_result": {"chest_id": 6001, "items": [<player.Item>...], "grade_level_up": 1,
+//                  "grade_level_up_items": [<player.Item>...]}
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -152,13 +160,14 @@ struct TemplateAnswers {
         bool named = false;  // the member was given (written back then)
     };
     Tickets tickets;
+    std::optional<SprotoType::PvpBattleResult::response> pvpResult;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
-               !cumulative && cards.empty() && !tickets.named;
+               !cumulative && cards.empty() && !tickets.named && !pvpResult;
     }
 };
 

@@ -1,11 +1,14 @@
 #include "server/PvpMatches.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "base/Log.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
 #include "server/TestGameServer.h"
@@ -324,18 +327,22 @@ void PvpMatches::Install() {
                       });
     srv.SetTagHandler(S::PvpBattleResult::Tag,
                       [this](const TestGameServer::Request& req,
-                             const sproto::SprotoTypeBase*) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                             const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
+                          const auto* in = static_cast<const S::PvpBattleResult::request*>(record);
                           const int64_t uid = m_server.UidOf(req.sid);
-                          std::lock_guard lock(m_mutex);
-                          if (MatchPtr match = MatchOfLocked(uid)) {
-                              if (!Contains(match->ended, uid)) match->ended.push_back(uid);
-                              bool all = true;
-                              for (int64_t human : match->humans)
-                                  if (!Contains(match->ended, human)) all = false;
-                              if (all) match->over = true;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              if (MatchPtr match = MatchOfLocked(uid)) {
+                                  if (!Contains(match->ended, uid)) match->ended.push_back(uid);
+                                  bool all = true;
+                                  for (int64_t human : match->humans)
+                                      if (!Contains(match->ended, human)) all = false;
+                                  if (all) match->over = true;
+                              }
                           }
-                          return std::make_unique<S::PvpBattleResult::response>();
+                          return AnswerResult(req.sid, in->winner());
                       });
+    InstallGrooves();
     srv.SetTagHandler(S::PvpBattleSaveInput::Tag,
                       [this](const TestGameServer::Request& req,
                              const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
@@ -355,6 +362,101 @@ void PvpMatches::Install() {
                           }
                           match->field->frame_id(std::max(match->field->frame_id(), frame));
                           return nullptr;
+                      });
+}
+
+std::unique_ptr<sproto::SprotoTypeBase> PvpMatches::AnswerResult(const std::string& sid, int64_t winner) {
+    auto reply = std::make_unique<S::PvpBattleResult::response>();
+    const int64_t uid = m_server.UidOf(sid);
+    if (uid == 0) {
+        reply->code(1);
+        return reply;
+    }
+    if (const auto& named = m_server.NewPlayerTemplate().answers.pvpResult) *reply = *named;
+    // The winner as the battle names it: the low 32 bits of the uid, sign-extended.
+    const bool won = winner != 0 && (winner == uid || winner == static_cast<int64_t>(static_cast<int32_t>(uid)));
+    int64_t change = 0;
+    int64_t wins = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        change = winner == 0 ? m_options.drawMedal : won ? m_options.winMedal : m_options.loseMedal;
+        const int64_t day = m_server.Now() / 86400;
+        auto& [countedDay, count] = m_dailyWins[uid];
+        if (countedDay != day) {
+            countedDay = day;
+            count = 0;
+        }
+        if (won) ++count;
+        wins = count;
+    }
+    m_server.EditPlayerOf(sid, [&](S::player::Player& player) {
+        S::player::Basic& basic = player.mutable_basic();
+        const int64_t medal = std::max<int64_t>(0, basic.medal() + change);
+        basic.medal(medal);
+        if (!basic.HasMedal_max() || basic.medal_max() < medal) basic.medal_max(medal);
+        if (!won) return;
+        // As the client does: the open groove with the lowest idx takes the chest.
+        std::shared_ptr<S::player::PvpChestGroove> lowest;
+        for (const auto& g : player.mutable_personal().mutable_pvp_chest_groove())
+            if (g && g->status() == 0 && (!lowest || g->idx() < lowest->idx())) lowest = g;
+        if (lowest) lowest->status(1);
+    });
+    reply->code(0);
+    reply->medal(change);
+    reply->hero_exp(0);
+    reply->daily_victory_count(wins);
+    return reply;
+}
+
+void PvpMatches::InstallGrooves() {
+    TestGameServer& srv = m_server;
+    // Every groove of the stored record, after the edit.
+    auto answerGrooves =
+        [this](const std::string& sid,
+               const std::function<void(std::vector<std::shared_ptr<S::player::PvpChestGroove>>&)>& edit) {
+            std::vector<std::shared_ptr<S::player::PvpChestGroove>> out;
+            m_server.EditPlayerOf(sid, [&](S::player::Player& player) {
+                auto& grooves = player.mutable_personal().mutable_pvp_chest_groove();
+                edit(grooves);
+                for (const auto& g : grooves)
+                    if (g) out.push_back(std::make_shared<S::player::PvpChestGroove>(*g));
+            });
+            return out;
+        };
+    srv.SetTagHandler(S::PvpResetTreasurebox::Tag,
+                      [answerGrooves](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
+                          auto reply = std::make_unique<S::PvpResetTreasurebox::response>();
+                          reply->pvp_chest_groove(answerGrooves(req.sid, [](auto& grooves) {
+                              for (const auto& g : grooves)
+                                  if (g && g->status() == 1) g->status(0);
+                          }));
+                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
+                      });
+    srv.SetTagHandler(S::PvpTreasureboxCdtime::Tag,
+                      [this](const TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+                          auto reply = std::make_unique<S::PvpTreasureboxCdtime::response>();
+                          int64_t after = 0;
+                          {
+                              std::lock_guard lock(m_mutex);
+                              after = m_options.cdTime;
+                          }
+                          reply->service_cdtime(m_server.Now() + after);
+                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
+                      });
+    srv.SetTagHandler(S::PvpBuySlot::Tag,
+                      [answerGrooves](const TestGameServer::Request& req, const sproto::SprotoTypeBase* record) {
+                          const int64_t index = static_cast<const S::PvpBuySlot::request*>(record)->index();
+                          auto reply = std::make_unique<S::PvpBuySlot::response>();
+                          reply->pvp_chest_groove(answerGrooves(req.sid, [index](auto& grooves) {
+                              for (const auto& g : grooves)
+                                  if (g && g->idx() == index) {
+                                      g->status(0);
+                                      return;
+                                  }
+                              grooves.push_back(std::make_shared<S::player::PvpChestGroove>(
+                                  S::player::PvpChestGroove({.idx = index, .status = 0})));
+                          }));
+                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
                       });
 }
 

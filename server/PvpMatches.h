@@ -1,6 +1,7 @@
 #pragma once
 // The test server's PvP match-maker and lock-step relay (tags 200 to 209 and 221, and the
-// battlefield pushed again to a player of a running match who loads again).
+// battlefield pushed again to a player of a running match who loads again), the results' medals
+// and the chest grooves (209, 217, 219, 220) over the stored records.
 //
 // Matching pairs players in the order they ask: a lone player waits (reply code 2, its callback
 // stays pending) until the next one, whose reply is code 0 with the battlefield, the waiting one
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/battle/battlefield.h"
@@ -40,6 +42,12 @@ public:
         std::chrono::milliseconds tick{200};
         // A lone player is matched against a robot at once.
         bool robot = false;
+        // The medal change a result (209) answers for the sender's win, loss and draw.
+        int64_t winMedal = 30;
+        int64_t loseMedal = -20;
+        int64_t drawMedal = 0;
+        // The chest cool-down (219) ends this many seconds after the answer.
+        int64_t cdTime = 3600;
     };
     // The scripted peer's actions by net frame, each as it will stand in the relayed frame (its
     // own index and uid).
@@ -49,7 +57,7 @@ public:
     PvpMatches(const PvpMatches&) = delete;
     PvpMatches& operator=(const PvpMatches&) = delete;
 
-    // Sets the handlers of 200, 202, 203, 205, 207, 209 and 221 on the server.
+    // Sets the handlers of 200, 202, 203, 205, 207, 209, 217, 219, 220 and 221 on the server.
     void Install();
     // After every LoadPlayer reply: a player of a running match gets its battlefield (206) again.
     void OnLoaded(const std::string& sid);
@@ -102,6 +110,9 @@ private:
     void StartRelay(const MatchPtr& match, bool announce);
     void Tick(const MatchPtr& match);
     void ScheduleTick(const MatchPtr& match);
+    // The result's reply for the sender (its medals and grooves changed in its stored record).
+    std::unique_ptr<sproto::SprotoTypeBase> AnswerResult(const std::string& sid, int64_t winner);
+    void InstallGrooves();
 
     TestGameServer& m_server;
     mutable std::mutex m_mutex;
@@ -110,6 +121,8 @@ private:
     std::map<std::string, MatchPtr> m_matches;  // by bf_id
     int64_t m_matchCounter = 0;
     int64_t m_seedCounter = 0;
+    // Wins by uid on the day (server clock / 86400) they were counted.
+    std::map<int64_t, std::pair<int64_t, int64_t>> m_dailyWins;
 };
 
 }  // namespace server

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "base/Format.h"
+#include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
+#include "battle/sim/setup/StatBattleEnd.h"
 #include "config/CommonRules.h"
 
 namespace {
@@ -136,6 +138,31 @@ S::PvpBattleSaveInput::request BattleRequests::PvpBattleSaveInput(int32_t netFra
         one->args(std::vector<int64_t>(input.input.args.begin(), input.input.args.end()));
         frame.mutable_one_input().push_back(std::move(one));
     }
+    return r;
+}
+
+std::vector<std::shared_ptr<S::stat::Tower>> BattleRequests::TowerStats(const StatBattleEnd& record) {
+    std::vector<std::shared_ptr<S::stat::Tower>> towers;
+    for (const auto& [id, t] : record.towers)
+        towers.push_back(std::make_shared<S::stat::Tower>(S::stat::Tower({.id = t.id,
+                                                                          .count = t.count,
+                                                                          .tech_level = t.tech_level,
+                                                                          .weapon_level = t.weapon_level,
+                                                                          .weapon_extra_pct = t.weapon_extra_pct})));
+    return towers;
+}
+
+S::PvpBattleResult::request BattleRequests::PvpBattleResult(const Battle& own, int64_t winner, std::string result) {
+    S::PvpBattleResult::request r;
+    r.winner(winner);
+    r.result(std::move(result));
+    r.wave(own.SpawnManager ? own.SpawnManager->CurWave() : 0);
+    r.towers(own.StatBattleEnd ? TowerStats(*own.StatBattleEnd) : std::vector<std::shared_ptr<S::stat::Tower>>{});
+    std::vector<std::shared_ptr<S::stat::Tower>> robot;
+    const Battle* opponent = own.Opponent();
+    if (own.BattleInfo && own.BattleInfo->IsPvr() && opponent && opponent->StatBattleEnd)
+        robot = TowerStats(*opponent->StatBattleEnd);
+    r.rtowers(std::move(robot));
     return r;
 }
 

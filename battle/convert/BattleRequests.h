@@ -28,6 +28,9 @@
 #include "protocol/battle/rep.h"
 #include "protocol/battle/stat.h"
 
+class Battle;
+class StatBattleEnd;
+
 class BattleRequests {
 public:
     using HeroList = std::vector<std::shared_ptr<SprotoType::rep::Hero>>;
@@ -85,6 +88,13 @@ public:
     static SprotoType::PvpBattleSaveInput::request PvpBattleSaveInput(
         int32_t netFrame, const std::vector<BattleRecord::PvpInput>& inputs);
     static SprotoType::PvpRank::request PvpRank(int64_t uid);
+
+    // --- the PvP result (209) ---
+    // A side's tower statistics as the reports carry them, in the statistics' order (first build).
+    static std::vector<std::shared_ptr<SprotoType::stat::Tower>> TowerStats(const StatBattleEnd& record);
+    // The own side's result: its current wave and towers; the opponent's towers only against a
+    // robot (a human opponent reports its own).
+    static SprotoType::PvpBattleResult::request PvpBattleResult(const Battle& own, int64_t winner, std::string result);
 
     // --- campaign, endless and ladder (150, 152, 153) ---
     static SprotoType::PveBattleStart::request PveBattleStart(int64_t pveId, int64_t seed, table::BattleType type,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "battle/convert/BattleRequests.h"
 #include "battle/session/BattleScores.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleDefine.h"
@@ -62,17 +63,7 @@ void StatSystem::Stat(Battle& battle) {
 }
 
 std::vector<std::shared_ptr<S::stat::Tower>> StatSystem::TowerRecords(const ::StatBattleEnd& record) {
-    std::vector<std::shared_ptr<S::stat::Tower>> towers;
-    for (const auto& [id, t] : record.towers) {
-        auto entry = std::make_shared<S::stat::Tower>();
-        entry->id(t.id);
-        entry->count(t.count);
-        entry->tech_level(t.tech_level);
-        entry->weapon_level(t.weapon_level);
-        entry->weapon_extra_pct(t.weapon_extra_pct);
-        towers.push_back(std::move(entry));
-    }
-    return towers;
+    return BattleRequests::TowerStats(record);
 }
 
 S::StatBattleEnd::request StatSystem::Report(const ::StatBattleEnd& record) {

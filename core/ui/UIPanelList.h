@@ -26,14 +26,14 @@
     PANEL(Corvane, 10, AutoSorted, CorvaneController)                                \
     PANEL(Mail, 11, AutoSorted, MailController)                                      \
     PANEL(Main, 12, AutoSorted, MainController)                                      \
-    LATER(Matching, 13)                                                              \
+    PANEL(Matching, 13, AutoSorted, MatchingController)                              \
     PANEL(Pve, 14, AutoSorted, PveController)                                        \
     PANEL(PveBranch, 15, AutoSorted, PveBranchController)                            \
     PANEL(PveCrystal, 16, AutoSorted, PveCrystalController)                          \
-    LATER(Pvp, 17)                                                                   \
-    LATER(PvpPair, 18)                                                               \
-    LATER(PvpPrepare, 19)                                                            \
-    LATER(PvpGradeUp, 20)                                                            \
+    PANEL(Pvp, 17, AutoSorted, PvpController)                                        \
+    PANEL(PvpPair, 18, Sorted, PvpPairController)                                    \
+    PANEL(PvpPrepare, 19, AutoSorted, PvpPrepareController)                          \
+    PANEL(PvpGradeUp, 20, AutoSorted, PvpGradeUpController)                          \
     PANEL(Rename, 21, AutoSorted, RenameController)                                  \
     PANEL(Setting, 22, AutoSorted, SettingController)                                \
     PANEL(Shop, 23, AutoSorted, ShopController)                                      \

@@ -43,7 +43,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_TRUE(audit.missing.count("Battle")) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
-    // panel not built yet they are only listed; a name outside the panel list fails; a list cell
+    // part of a panel not built yet they are only listed; a name outside the panel list fails; a list cell
     // counts when its list is there; scene paths are left alone.
     const std::string_view cells[] = {"UIRoot/SortedPanel/LoginNotice/Cell1",
                                       "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"};
@@ -53,7 +53,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
             "UIRoot/Guide/TipsEffect/NoSuchCard",
             "UIRoot/SortedPanel/LoginNotice",
             "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
-            "UIRoot/UIpanel/Matching/ButtonCancel",
+            "UIRoot/UIpanel/Battle/NewEnemy/NoSuchTip",
             "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
             "UIRoot/SortedPanel/LoginNotice/Cell1",
             "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
@@ -68,11 +68,11 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(made.missing.at("LoginNotice"),
               (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
                                         "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
-    EXPECT_EQ(made.missing.at("Matching"), std::vector<std::string>{"UIRoot/UIpanel/Matching/ButtonCancel"});
+    EXPECT_EQ(made.missing.at("Battle"), std::vector<std::string>{"UIRoot/UIpanel/Battle/NewEnemy/NoSuchTip"});
     EXPECT_TRUE(Has(made.failing, "Guide"));
     EXPECT_TRUE(Has(made.failing, "LoginNotice"));
     EXPECT_TRUE(Has(made.failing, "Mian"));
-    EXPECT_FALSE(Has(made.failing, "Matching"));
+    EXPECT_FALSE(Has(made.failing, "Battle"));
     EXPECT_FALSE(made.Passed());
 }
 

@@ -46,7 +46,7 @@ TEST(PanelList, ControllersKnowTheirPanelAndRoot) {
     EXPECT_EQ(PanelOf<WinTwoButtonController>::value, UIPanel::WinTwoButton);
     EXPECT_EQ(PanelOf<WarningController>::root, PanelRootKind::Sorted);
     EXPECT_EQ(PanelRootOf(UIPanel::WinOops), PanelRootKind::AutoSorted);
-    EXPECT_EQ(PanelRootOf(UIPanel::Matching), std::nullopt) << "a panel not built yet has no root";
+    EXPECT_EQ(PanelRootOf(UIPanel::BadNet), std::nullopt) << "a panel not built yet has no root";
 }
 
 // Two copies of one panel's template: each copy's slots point into the copy itself.

@@ -1,0 +1,33 @@
+#pragma once
+// What the PvP screens share: the player, the tables, the Common row, the grade of a medal count
+// and a picture of an item row.
+#include <cstdint>
+#include <string>
+
+#include "battle/sim/core/BattleFunc.h"
+#include "core/ResManager.h"
+#include "modes/windows/RankRowParts.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
+
+namespace pvppanels {
+
+inline PlayerModel* Player() { return PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr; }
+inline const table::Config* Config() { return ResManager::Config.get(); }
+inline const table::CommonDefine* Common() {
+    const table::Config* config = Config();
+    return config ? config->GetCommon() : nullptr;
+}
+inline int64_t OwnUid() {
+    const PlayerModel* player = Player();
+    return player ? player->m_player_id : 0;
+}
+// The arena row that `medal` medals reach; nullptr for a grade of none (no table, no row).
+inline const table::ArenaDefine* Grade(int32_t medal) {
+    const table::Config* config = Config();
+    return config ? BattleFunc::GetGrade(*config, medal) : nullptr;
+}
+// The item row's Icon of a head or frame; empty (logged) for an id without a row.
+inline void ShowItemIcon(engine::Image* image, int64_t itemId) { rankrow::ShowItemIcon(image, itemId); }
+
+}  // namespace pvppanels
