@@ -92,21 +92,6 @@ void PvpRankRow::Init(const SprotoType::pvp::PvpCountryRank& row, bool /*onlySel
     SetText(MedalText.get(), row.player() ? std::to_string(row.player()->medal()) : "");
 }
 
-void RankArenaCard::Build(engine::UINode& card) {
-    card.Size(160, 200);
-    card.Add<RankArenaCard>();
-    card.Image("Icon").Size(120, 120).Pos(0, 30);
-    card.Text("Name").Size(160, 30).Pos(0, -50);
-    card.Text("Medal").Size(160, 30).Pos(0, -80);
-}
-
-void RankArenaCard::Init(const table::ArenaDefine& row) {
-    ArenaId = row.id;
-    if (IconImage) IconImage->SetSpriteName(row.ArenaIcon);
-    SetText(NameText.get(), Corvane::UILocalize::Get(row.Name));
-    SetText(MedalText.get(), std::to_string(row.LimitMedalNumber));
-}
-
 // ---- the pages' common part ---------------------------------------------------------------------
 
 void RankPage::BuildPage(engine::UINode& page, float rowHeight, bool paged) {
@@ -155,7 +140,8 @@ void RankPvp::Build(engine::UINode& page) {
     engine::UINode arenas = page.Child("Arenas").Size(900, 200).Pos(0, -250);
     arenas.Add<engine::HorizontalLayoutGroup>();
     engine::UINode card = arenas.Child("Arena");
-    RankArenaCard::Build(card);
+    card.Size(300, 400);
+    ArenaInfoIcon::Build(card);
     card.Active(false);
     engine::UINode rewards = page.Child("MyRewards").Size(300, 100).Pos(-450, 100);
     rewards.Add<engine::HorizontalLayoutGroup>();
@@ -181,12 +167,21 @@ void RankPvp::Awake() {
         });
     BindJump();
     if (ModelArena && Config()) {
-        const auto& rows = Config()->Arena;
         ModelArena->gameObject()->SetActive(false);
-        const auto copies = UIManager::ClonePrefab(ModelArena->gameObject(), static_cast<int32_t>(rows.size()), 1);
-        for (size_t k = 0; k < copies.size() && k < rows.size(); ++k)
-            if (auto* card = copies[k]->GetComponent<RankArenaCard>()) card->Init(rows[k]);
+        m_arenaCards =
+            UIManager::ClonePrefab(ModelArena->gameObject(), static_cast<int32_t>(Config()->Arena.size()), 1);
     }
+}
+
+void RankPvp::Start() {
+    if (!Config()) return;
+    const auto& rows = Config()->Arena;
+    for (size_t k = 0; k < m_arenaCards.size() && k < rows.size(); ++k)
+        if (auto* card = m_arenaCards[k]->GetComponent<ArenaInfoIcon>()) {
+            const table::ArenaDefine& row = rows[k];
+            card->Init(row.id, row.ArenaIcon, row.Level, row.Name, row.LimitMedalNumber, row.NeedMuseumLv,
+                       row.MonsterID, row.PropID, row.HeroID, row.ChestConfig);
+        }
 }
 
 void RankPvp::OnEnable() {

@@ -7,9 +7,8 @@
 // season footer (SeasonRewards) on its own object, the time left, an empty-list notice and a jump
 // button to its mode, which tips instead while the mode is not open to the player.
 //
-// Stand-ins until their screens land: the PvP list's row (`PvpRankRow`: place, name and medals)
-// stands where the PvP rank row widget goes, and the arena cards (`RankArenaCard`: icon, name and
-// medal floor of an arena row) where the arena screens' card widget goes.
+// Stand-in until its screen lands: the PvP list's row (`PvpRankRow`: place, name and medals) stands
+// where the PvP rank row widget goes. The arena strip holds the arena screens' grade cards.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/social.h"
+#include "pvp/panels/ArenaInfoIcon.h"
 
 namespace engine {
 class UINode;
@@ -63,19 +63,6 @@ public:
     static void Build(engine::UINode& row);
 };
 
-// One arena of the PvP page's arena strip (stand-in).
-class RankArenaCard : public engine::MonoBehaviour {
-public:
-    RankArenaCard() = default;
-    RankArenaCard(const RankArenaCard&) = default;
-    engine::Slot<engine::Image> IconImage{this, "Icon"};
-    engine::Slot<engine::Text> NameText{this, "Name"};
-    engine::Slot<engine::Text> MedalText{this, "Medal"};
-    int32_t ArenaId = 0;
-    void Init(const table::ArenaDefine& row);
-    static void Build(engine::UINode& card);
-};
-
 // What every page shares: its footer, season text, list, empty notice and jump button.
 class RankPage : public engine::MonoBehaviour {
 public:
@@ -105,7 +92,7 @@ public:
     RankPvp(const RankPvp&) = default;
     engine::Slot<engine::Text> MyMedalText{this, "MyMedal"};
     engine::Slot<engine::Text> MyRankText{this, "MyRank"};
-    engine::Slot<RankArenaCard> ModelArena{this, "Arenas/Arena"};
+    engine::Slot<ArenaInfoIcon> ModelArena{this, "Arenas/Arena"};
     engine::Slot<ItemIcon> MyRewardsItem{this, "MyRewards/Item"};
     engine::Slot<engine::GameObject> NoRewardGo{this, "NoReward"};
     engine::Slot<engine::Image> ArenaStageIcon{this, "Stage/Icon"};
@@ -129,12 +116,15 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void Update() override;
 
 private:
     int32_t OwnMedal() const;
     WidgetSubscription m_rank;
+    // The arena cards made at creation, filled once they have woken (a copy binds its slots then).
+    std::vector<engine::GameObject*> m_arenaCards;
 };
 
 class RankEndlessLadder : public RankPage {

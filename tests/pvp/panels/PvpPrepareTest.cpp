@@ -140,7 +140,11 @@ TEST_F(PvpPrepareTest, OpensOnTheBattlefieldWithBothCardsTheMapsMonstersAndTheDe
 TEST_F(PvpPrepareTest, MonstersSharingAWaveOrAPictureGiveOneIcon) {
     Field();
     Open();
-    Tables().Monster[1].Icon = Tables().Monster[0].Icon;  // 5002 drawn as 5001
+    const auto Row = [this](int32_t id) -> table::MonsterDefine& {
+        auto& rows = Tables().Monster;
+        return *std::find_if(rows.begin(), rows.end(), [id](const table::MonsterDefine& m) { return m.id == id; });
+    };
+    Row(5002).Icon = Row(5001).Icon;  // 5002 drawn as 5001
     auto map = std::make_shared<MapInfo>();
     for (const std::vector<int32_t>& ids : {std::vector<int32_t>{5001, 5003}, {5003, 5002}, {5001}}) {
         SheetInfo sheet;

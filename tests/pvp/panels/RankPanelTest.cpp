@@ -12,6 +12,7 @@
 #include "config/XTable.h"
 #include "engine/Transform.h"
 #include "modes/PveRules.h"
+#include "pvp/panels/ArenaInfoIcon.h"
 #include "pvp/panels/RankController.h"
 #include "pvp/panels/RankFixture.h"
 #include "pvp/panels/RankSources.h"
@@ -196,6 +197,14 @@ TEST_F(RankPanel, TheLadderPageShowsItsRowsItsPlaceAndItsBracket) {
 TEST_F(RankPanel, ThePvpPageShowsThePlaceTheListTheWeeklyRewardAndTheStage) {
     Open();
     EXPECT_EQ(ShownChildren("Rank/Pages/Pvp/Arenas"), 2) << "one card per arena";
+    // The cards are the arena screens' grade cards, each with its own row's medal range.
+    std::vector<std::string> ranges;
+    engine::Transform* arenas = kit.Find("Rank/Pages/Pvp/Arenas")->transform();
+    for (int32_t i = 0; i < arenas->childCount(); ++i)
+        if (auto* card = arenas->GetChild(i)->gameObject()->GetComponent<ArenaInfoIcon>();
+            card && card->gameObject()->activeSelf())
+            ranges.push_back(card->LimitMedal->text());
+    EXPECT_EQ(ranges, (std::vector<std::string>{"100~499", "500+"}));
     PvpReply(0, 600, 5);
     kit.Step();
     EXPECT_EQ(kit.TextOf("Rank/Pages/Pvp/MyRank"), "Unranked");
