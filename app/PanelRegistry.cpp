@@ -55,11 +55,6 @@ void RegisterPanelTemplates() {
     CLIENT_PANEL_LIST(CLIENT_REGISTER_PANEL, CLIENT_SKIP_PANEL)
 #undef CLIENT_REGISTER_PANEL
 #undef CLIENT_SKIP_PANEL
-    // The result screen, by value: its line of the list is still marked as not built.
-    PanelTemplates::Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
-        root.Add<BattleEndController>();
-        BattleEndController::Build(root);
-    });
 }
 
 }  // namespace clientapp
