@@ -71,6 +71,8 @@ public:
     const std::string& sessionId() const { return m_channel.sid(); }
     uint64_t sentTotal() const { return m_channel.sentTotal(); }
     uint64_t receivedTotal() const { return m_channel.receivedTotal(); }
+    // True while a request sent under `session` has had no response read.
+    bool IsAwaiting(int64_t session) const { return m_sessions.IsOpen(session); }
     // Sessions of the next requests start here (tests of the wrap).
     void SetNextSession(int64_t next) { m_sessions.SetNext(next); }
 

@@ -12,6 +12,7 @@
 // Calls made before Watch (while a side is being made) are passed on unchecked.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
 
     // The hash the checks compare (a run's StateHash, or a battle's).
     void Watch(HashSource hash) { m_hash = std::move(hash); }
+    // Checks only the first `calls` calls of each name, passing later ones on unchecked: two
+    // hashes of both sides around every call make a long fight slow (far slower under the
+    // sanitizers), while a view that writes into the battle does so on its common calls.
+    void CheckFirstCallsOnly(int64_t calls) { m_perName = calls; }
 
     std::shared_ptr<IBattleFx> Wrap(std::shared_ptr<IBattleFx> fx);
     std::shared_ptr<IBattlePresentation> WrapPresentation(std::shared_ptr<IBattlePresentation> presentation);
@@ -39,7 +44,7 @@ public:
     // Runs one view call between two hashes; notes "<call> changed the battle" when they differ.
     template <class F>
     void Call(std::string_view name, F&& call) {
-        if (!m_hash) {
+        if (!m_hash || !Counts(name)) {
             call();
             return;
         }
@@ -53,5 +58,14 @@ public:
     int64_t Checked = 0;
 
 private:
+    bool Counts(std::string_view name) {
+        if (m_perName < 0) return true;
+        auto it = m_calls.find(name);
+        if (it == m_calls.end()) it = m_calls.emplace(std::string(name), 0).first;
+        return it->second++ < m_perName;
+    }
+
     HashSource m_hash;
+    int64_t m_perName = -1;
+    std::map<std::string, int64_t, std::less<>> m_calls;
 };

@@ -27,6 +27,7 @@ public:
     // The request a response answers, removed; nullopt for an unknown session.
     std::optional<Outstanding> Close(int64_t session);
     bool Empty() const { return m_open.empty(); }
+    bool IsOpen(int64_t session) const { return m_open.contains(session); }
     size_t size() const { return m_open.size(); }
     // Send time of the oldest outstanding request (Empty() must be false).
     Clock::time_point OldestSent() const;

@@ -159,13 +159,13 @@ TEST(CampaignBattleRoad, ABattleSavedAndLeftIsOfferedAfterTheNextLogIn) {
     ASSERT_TRUE(
         kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle) && !UIManager::IsOpened(UIPanel::BattleLoad); },
                       std::chrono::seconds(30)));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(150).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(150, 1));
     kit.Step(20);
     auto* screen = UIManager::Instance->GetUI<BattleController>(UIPanel::Battle);
     ASSERT_NE(screen, nullptr);
     screen->OptionButton->Press();
     screen->BattlePause->saveAndExitBtn->Press();
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(1504).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(1504, 1));
     ASSERT_TRUE(kit.StepUntil([] { return PlayerSystem::Instance->m_player->m_unfinish_log != nullptr; }));
     const int64_t seed = PlayerSystem::Instance->m_player->m_unfinish_log->random_seed();
 

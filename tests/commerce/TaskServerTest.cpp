@@ -75,20 +75,20 @@ TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
     ItemSystem& items = *ItemSystem::Instance;
     const int32_t coins = items.GetItemCount(kCoin);
     tasks.CSGetDailyTaskReward(1);
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::DrawDailyTaskReward::Tag).size() == 1; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::DrawDailyTaskReward::Tag, 1));
     kit.Step(2);
     EXPECT_EQ(tasks.DailyTaskStatusDic.at(1), TaskSystem::DailyTaskStatus::Get);
     EXPECT_EQ(items.GetItemCount(kCoin), coins + 500) << "Rewards1 of the day's row";
 
     tasks.CSGetDailyTaskReward(1);
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::DrawDailyTaskReward::Tag).size() == 2; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::DrawDailyTaskReward::Tag, 2));
     kit.Step(2);
     EXPECT_NE(kit.AnswersOf(SprotoType::DrawDailyTaskReward::Tag)[1].text.find("code:0;"), std::string::npos);
     EXPECT_EQ(items.GetItemCount(kCoin), coins + 500);
 
     // A daily point reaches the stored entry of its type.
     tasks.AddDailyTaskPoint(2, 4);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::UpdateDailyTask::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::UpdateDailyTask::Tag, 1));
     EXPECT_EQ(tasks.DailyTaskProcessDic.at(2), 4);
     const PlayerModel* before = PlayerSystem::Instance->m_player.get();
     tasks.DailyTaskProcessDic.clear();  // the next load fills it afresh

@@ -104,7 +104,7 @@ TEST(DailyEventServer, TheWindowFillsFromTheLoadedListAndPlaysAndSweepsAZone) {
         kit.Find(kGrades)->transform()->GetChild(1)->gameObject()->GetComponent<DailyModeAGrade>();
     ASSERT_EQ(second->dailyDef->Grade, 2);
     second->OnclickSweep();
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(S::InstanceZoneSweep::Tag).size() == 2; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::InstanceZoneSweep::Tag, 2));
     kit.Step(5, 0.05);
     EXPECT_FALSE(window->SweepWindow->gameObject()->activeSelf());
     EXPECT_EQ(Stored(kit).achieve_count(), 2);

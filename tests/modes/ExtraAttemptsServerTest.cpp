@@ -73,7 +73,7 @@ void Buy(ScreenKit& kit, const std::string& at, int tag) {
     EXPECT_TRUE(kit.Click(at + "/ButtonBuy"));
     EXPECT_TRUE(kit.IsActive(at + "/Box"));
     EXPECT_TRUE(kit.Click(at + "/Box/ButtonConfirm"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(tag).size() > before; })) << tag;
+    ASSERT_TRUE(kit.StepUntilAnswered(tag, before + 1)) << tag;
     EXPECT_FALSE(kit.IsActive(at + "/Box"));
 }
 
@@ -84,7 +84,7 @@ void Fight(ScreenKit& kit, int startTag) {
     if (UIManager::IsOpened(UIPanel::WinTwoButton)) {
         EXPECT_TRUE(kit.Click("UIRoot/UIpanel/WinTwoButton/Buttons/ButtonOK"));
     }
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(startTag).empty(); })) << startTag;
+    ASSERT_TRUE(kit.StepUntilAnswered(startTag, 1)) << startTag;
 }
 
 std::shared_ptr<XTable> DungeonArgs() {
@@ -221,7 +221,7 @@ TEST(ExtraAttemptsServer, TheServerRefusesAPurchasePastTheDaysPricesOrShortOfCry
             NetManager::Instance->Send<S::BuyDungenCount>();
         else
             NetManager::Instance->Send<S::BuyClimbCount>();
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(c.tag).size() > answers; })) << c.name;
+        ASSERT_TRUE(kit.StepUntilAnswered(c.tag, answers + 1)) << c.name;
         EXPECT_EQ(Server(kit), before) << c.name;
     }
 }

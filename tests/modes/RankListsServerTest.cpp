@@ -65,7 +65,7 @@ TEST(RankListsServer, TheSeededBoardArrivesInPagesAndASeasonsEndResetsBothSides)
 
     // A season end of the branch level's row joins the level's board, with the player's place.
     pve.CSPveBranchBattleEnd(11081, 20, 4000, "won");
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::PveSeasonBattleEnd::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::PveSeasonBattleEnd::Tag, 1));
     pve.ClearRank(kBranch);
     pve.CSGetPveBranchRank(kBranch, 1);
     ASSERT_TRUE(kit.StepUntil([&] { return pve.m_ranks_branch.at(kBranch)->rank() != 0; }));
@@ -76,7 +76,7 @@ TEST(RankListsServer, TheSeededBoardArrivesInPagesAndASeasonsEndResetsBothSides)
     pve.CSClimbingTowerBattleStart(2, 77);
     ASSERT_TRUE(kit.StepUntil([&] { return kit.game().Battles().InProgress(uid).has_value(); }));
     pve.CSClimbingTowerBattleEnd(2, 3, 480, "won");
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::ClimbingTowerBattleEnd::Tag, 1));
     pve.CSGetClimbingTowerBattleLog(2);
     ASSERT_TRUE(kit.StepUntil([&] { return pve.ClimbingTowerRank.contains(2); }));
     ASSERT_EQ(pve.ClimbingTowerRank.at(2)->rank_player().size(), 1u);

@@ -82,7 +82,7 @@ TEST(SideModesServer, AnInvasionTheServerSetsMergesItsLimitsAndABoughtOffLimitIs
     EXPECT_EQ(pve.InvadeRemoveLimitCost(), 0);
     ASSERT_TRUE(pve.InvadeRemoveLimit(1010));
     EXPECT_EQ(TableLimits(*pve.m_invade_map), std::vector<int64_t>{1008});
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::InvadeRemoveLimit::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::InvadeRemoveLimit::Tag, 1));
     ASSERT_TRUE(Reload(kit));
     EXPECT_EQ(pve.m_limits, std::vector<int32_t>{1008}) << "the reloaded record's invasion";
     ASSERT_TRUE(kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
@@ -116,7 +116,7 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     pve.CSClimbingTowerBattleEnd(2, 3, 480, "won");
     EXPECT_EQ(pve.ClimbingTower->id(), 2);
     EXPECT_EQ(pve.ClimbingTower->count(), 1);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::ClimbingTowerBattleEnd::Tag, 1));
     EXPECT_NE(kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag)[0].text.find("800"), std::string::npos)
         << "floor 2's rewards as the template names them: " << kit.AnswersOf(S::ClimbingTowerBattleEnd::Tag)[0].text;
     ASSERT_TRUE(Reload(kit));
@@ -150,7 +150,7 @@ TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttempt
     EXPECT_TRUE(kit.StepUntil([&] { return kit.game().Battles().InProgress(uid)->random_seed() == 32; }))
         << "the restart takes the new seed";
     pve.CSInvadeBattleEnd(1012, true, "won", false);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::InvadeBattleEnd::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::InvadeBattleEnd::Tag, 1));
     EXPECT_NE(kit.AnswersOf(S::InvadeBattleEnd::Tag)[0].text.find("502"), std::string::npos)
         << "the boss chest the template names: " << kit.AnswersOf(S::InvadeBattleEnd::Tag)[0].text;
     EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 1u);
@@ -164,7 +164,7 @@ TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttempt
     EXPECT_EQ(kit.game().PlayerOf(uid)->personal()->dungen_attend_remain(), 1);
     EXPECT_EQ(kit.game().Battles().InProgress(uid)->mode(), 700000);
     pve.CSDungenBattleEnd(6, 1200, "res");
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(S::DungenBattleEnd::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::DungenBattleEnd::Tag, 1));
     const std::vector<server::BattleStore::RankEntry> ranks =
         kit.game().Battles().Ranks(server::BattleStore::kDungeonRanks);
     ASSERT_EQ(ranks.size(), 1u);

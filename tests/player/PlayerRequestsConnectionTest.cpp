@@ -13,6 +13,7 @@
 
 #include "battle/session/BattleSystem.h"
 #include "net/NetConnection.h"
+#include "net/NetManager.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/energy.h"
 #include "protocol/meta/social.h"
@@ -48,9 +49,10 @@ protected:
     // The server's answer to a tag has come back and been handled.
     bool Answered(int tag) {
         const bool answered = StepUntil([&] {
+            std::vector<server::TestGameServer::Request> answers;
             for (const auto& a : srv->Answers())
-                if (a.tag == tag) return true;
-            return false;
+                if (a.tag == tag) answers.push_back(a);
+            return !answers.empty() && testsupport::ResponsesRead(NetManager::Instance->connection(), answers);
         });
         kit.StepSeconds(0.2);
         return answered;

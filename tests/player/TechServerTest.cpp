@@ -73,7 +73,7 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
     // The exchange is accepted; a refusal the test makes is told.
     items.AddItem(kBarracksPiece, 10, false);
     techs.ExchangeTower2CommonPiece(kBarracksPiece, 1, 5);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::ExchangeTowerPiece::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::ExchangeTowerPiece::Tag, 1));
     kit.Step(3);
     EXPECT_TRUE(RedTips().empty());
     kit.game().SetTagHandler(SprotoType::ExchangeTowerPiece::Tag, [](const auto&, const auto*) {

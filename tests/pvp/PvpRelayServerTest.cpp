@@ -79,6 +79,19 @@ protected:
     bool RunsTo(int32_t frame, std::chrono::seconds limit = std::chrono::seconds(60)) {
         return kit.StepUntil([&] { return Playing() && Own()->Frame() >= frame; }, limit);
     }
+    // With the relay held, the client's side runs to the last key frame's window and waits there. A
+    // side behind the relay catches up first, which under the sanitizers takes seconds.
+    bool WaitsAtTheKeyFrame(const std::string& bf) {
+        int32_t last = -1;
+        return kit.StepUntil(
+            [&] {
+                const int32_t now = Own()->Frame();
+                const bool still = now == last;
+                last = now;
+                return still && now == 3 * kit.game().Pvp().RelayedFrame(bf) + 2;
+            },
+            std::chrono::seconds(60));
+    }
     // The kept battlefield replayed from its own records (uid 0) on the maps the client's sides
     // were made from, stepped to `frame` (or its end).
     std::unique_ptr<BattleRun> Replay(const std::string& bfId, int32_t frame) {
@@ -134,13 +147,7 @@ TEST_F(PvpRelayServer, AScriptedPeersFrameAppliesInAscendingIndexOnBothSidesAndA
         EXPECT_NE(input.args, std::vector<int32_t>{9});
 
     kit.game().Pvp().HoldRelay(bf, true);
-    int32_t last = -1;
-    ASSERT_TRUE(kit.StepUntil([&] {
-        const int32_t now = Own()->Frame();
-        const bool still = now == last;
-        last = now;
-        return still && now == 3 * kit.game().Pvp().RelayedFrame(bf) + 2;
-    }));
+    ASSERT_TRUE(WaitsAtTheKeyFrame(bf));
     const int32_t stopped = Own()->Frame();
     const uint64_t hash = Own()->StateHash();
     kit.StepSeconds(1.0);
@@ -233,6 +240,8 @@ TEST_F(PvpRelayServer, APlayerWhoLoadsAgainDuringARunningMatchRejoinsItWithoutAL
     script[44] = {Action(2, kPeer, InputType::SpawnWave, {})};
     const std::string bf = kit.game().Pvp().SetPvpScript(uid, Peer(), script, 40);
     ASSERT_FALSE(bf.empty());
+    // Held while the client loads again, so that the frames it takes are the push's alone.
+    kit.game().Pvp().HoldRelay(bf, true);
     ASSERT_TRUE(pvp().ReloginPushPvp) << "this run never asked for a match";
     NetManager::Instance->Send(S::LoadPlayer::request());
     ASSERT_TRUE(kit.StepUntil([&] { return pvp().selfBattleInfo != nullptr; }));
@@ -240,16 +249,11 @@ TEST_F(PvpRelayServer, APlayerWhoLoadsAgainDuringARunningMatchRejoinsItWithoutAL
     ASSERT_FALSE(pushes.empty());
     EXPECT_NE(pushes.back().text.find("frame_id:40;"), std::string::npos) << pushes.back().text.substr(0, 300);
     EXPECT_EQ(pvp().selfBattleInfo->LastFrameID(), 120);
+    kit.game().Pvp().HoldRelay(bf, false);
     ASSERT_TRUE(RunsTo(150));
     EXPECT_TRUE(kit.RequestsOf(S::PvpLoadUpdate::Tag).empty());
     kit.game().Pvp().HoldRelay(bf, true);
-    int32_t last = -1;
-    ASSERT_TRUE(kit.StepUntil([&] {
-        const int32_t now = Own()->Frame();
-        const bool still = now == last;
-        last = now;
-        return still && now == 3 * kit.game().Pvp().RelayedFrame(bf) + 2;
-    }));
+    ASSERT_TRUE(WaitsAtTheKeyFrame(bf));
     const int32_t stopped = Own()->Frame();
     std::unique_ptr<BattleRun> replay = Replay(bf, stopped);
     ASSERT_NE(replay, nullptr);

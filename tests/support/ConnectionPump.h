@@ -34,6 +34,16 @@ inline bool StepUntil(const std::function<void()>& step, const std::function<boo
     return false;
 }
 
+// Whether the client has read the response to each of the server's answers (`session` members): a
+// response travels after the server notes its answer, later on a busy machine. Pushes have no
+// session to follow and count once sent; without a connection nothing is awaited.
+template <class Answers>
+bool ResponsesRead(const NetConnection* connection, const Answers& answers) {
+    for (const auto& answer : answers)
+        if (answer.session != 0 && connection && connection->IsAwaiting(answer.session)) return false;
+    return true;
+}
+
 // The connection's frame step, run as above.
 inline bool PumpConnectionUntil(NetConnection& conn, const std::function<bool()>& done,
                                 std::chrono::milliseconds limit) {

@@ -62,3 +62,23 @@ TEST(ViewHashCheck, AViewThatChangesTheBattleIsNoted) {
     view->Blink();
     EXPECT_EQ(check->Violations, (std::vector<std::string>{"Blink changed the battle"}));
 }
+
+TEST(ViewHashCheck, ALimitChecksOnlyTheFirstCallsOfEachName) {
+    class Blinking final : public UnitView {
+    public:
+        explicit Blinking(Battle& b) : b(b) {}
+        void Blink() override { b.Random->Next(10); }
+        void Show() override { b.Random->Next(10); }
+        Battle& b;
+    };
+    auto check = std::make_shared<ViewHashCheck>();
+    auto run = runtest::Fixture(FixtureOptions{}, BattleSystems{});
+    check->Watch([&run] { return run->StateHash(); });
+    check->CheckFirstCallsOnly(2);
+    auto view = check->Wrap(std::make_unique<Blinking>(run->Side()));
+    for (int i = 0; i < 3; ++i) view->Blink();
+    view->Show();
+    EXPECT_EQ(check->Violations, (std::vector<std::string>{"Blink changed the battle", "Blink changed the battle",
+                                                           "Show changed the battle"}));
+    EXPECT_EQ(check->Checked, 3);
+}

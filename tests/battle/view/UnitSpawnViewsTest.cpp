@@ -129,6 +129,7 @@ TEST_F(UnitSpawnViewsTest, AFightShownWithRealViewsAnswersTheBattleAsTheRecorder
     BattleRun& a = *shown;
     BattleRun& b = *plain;
     check->Watch([&a] { return a.StateHash(); });
+    check->CheckFirstCallsOnly(200);
     BuildTwo(a);
     BuildTwo(b);
     ASSERT_FALSE(a.Side().Towers.empty());

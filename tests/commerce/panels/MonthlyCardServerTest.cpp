@@ -116,7 +116,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardGetsTheServedRecordAndIsCollectedOnceAD
 
     const int32_t held = ItemSystem::Instance->GetItemCount(8);
     ASSERT_TRUE(kit.Click(At(kCard3, "ReceiveButton")));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(kCollect).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(kCollect, 1));
     ASSERT_TRUE(kit.StepUntil([&] { return CardOf(2032)->state() == commerce::kCardCollected; }));
     const auto asks = kit.RequestsOf(kCollect);
     ASSERT_EQ(asks.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardGetsTheServedRecordAndIsCollectedOnceAD
     SprotoType::ReceiveMonthlyCard::request again;
     again.product_id("sample.goods.2032");
     NetManager::Instance->SendToServer(&again, kCollect);
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(kCollect).size() == 2; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(kCollect, 2));
     EXPECT_NE(kit.AnswersOf(kCollect)[1].text.find("code:1;"), std::string::npos) << kit.AnswersOf(kCollect)[1].text;
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(8), held + 50);
     EXPECT_EQ(CardOf(2032)->state(), commerce::kCardCollected);

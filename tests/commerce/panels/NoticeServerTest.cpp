@@ -34,7 +34,7 @@ protected:
         kit.Open(UIPanel::Event);
         auto* panel = UIManager::Instance->GetUI<EventController>(UIPanel::Event);
         const size_t answered = kit.AnswersOf(SprotoType::GameNotice::Tag).size();
-        EXPECT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::GameNotice::Tag).size() > answered; }));
+        EXPECT_TRUE(kit.StepUntilAnswered(SprotoType::GameNotice::Tag, answered + 1));
         kit.Step(2);
         return panel;
     }
@@ -122,7 +122,7 @@ TEST_F(NoticeServerTest, ASalePurchaseCreditsAtOnceAndAgreesWithTheServerAfterAR
         ASSERT_TRUE(kit.Click(*panel->SellItemList.at(0)->gameObject()->transform()->Find("ButtonBuy")->gameObject()));
         if (!UIManager::IsOpened(UIPanel::ShopInfo2)) break;
         ASSERT_TRUE(kit.Click("ShopInfo2/ButtonBuy"));
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::BuyNoticeSell::Tag).size() > answered; }));
+        ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyNoticeSell::Tag, answered + 1));
         kit.Step(2);
     }
     EXPECT_EQ(items.GetItemCount(kCrystal), crystals - 200);
@@ -156,7 +156,7 @@ TEST_F(NoticeServerTest, ASoldOutOfferIsRefusedWhileTheLocalPurchaseStandsUntilT
     kit.Step(2);
     ASSERT_TRUE(kit.Click(*panel->SellItemList.at(0)->gameObject()->transform()->Find("ButtonBuy")->gameObject()));
     ASSERT_TRUE(kit.Click("ShopInfo2/ButtonBuy"));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::BuyNoticeSell::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyNoticeSell::Tag, 1));
     EXPECT_NE(kit.AnswersOf(SprotoType::BuyNoticeSell::Tag).back().text.find("code:1;"), std::string::npos);
     kit.Step(2);
     EXPECT_EQ(items.GetItemCount(kCrystal), crystals - 100) << "applied when sent, the code not read";

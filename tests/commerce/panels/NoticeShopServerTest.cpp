@@ -46,7 +46,7 @@ TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverCom
     EXPECT_EQ(items.GetItemCount(kStardust), stardust + 10);
     EXPECT_EQ(cell->BuyLeftCount, 1);
 
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::BuyNoticeSell::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyNoticeSell::Tag, 1));
     const auto requests = kit.RequestsOf(SprotoType::BuyNoticeSell::Tag);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].text.find("id:3;"), std::string::npos) << requests[0].text;

@@ -207,7 +207,7 @@ TEST_F(ShopScreenTest, TheConfirmDialogChecksInItsOrder) {
     ASSERT_TRUE(kit.Click(Cell("Chest", 1, 7) + "/BuyButton"));
     mark = tips->m_list_tips.size();
     ASSERT_TRUE(kit.Click("ShopInfo/ConfirmButton"));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::BuyGoods::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyGoods::Tag, 1));
     kit.Step(3);
     const auto sent = kit.RequestsOf(SprotoType::BuyGoods::Tag);
     ASSERT_EQ(sent.size(), 1u);
@@ -298,8 +298,7 @@ TEST_F(ShopScreenTest, AMarketCellBuysThroughTheConfirmationLowersItsOfferAtOnce
         ASSERT_TRUE(UIManager::IsOpened(UIPanel::ShopInfo2));
         ASSERT_TRUE(kit.Click("ShopInfo2/ButtonBuy"));
         EXPECT_EQ(player->BlackShopList[0].BuyCount, c.modelLeft - 1) << "lowered before the request";
-        ASSERT_TRUE(
-            kit.StepUntil([&] { return kit.AnswersOf(SprotoType::BuyBlackMarketGoods::Tag).size() > replies; }));
+        ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyBlackMarketGoods::Tag, replies + 1));
         kit.Step(3);
         takenSoFar += c.gemsTaken;
         givenSoFar += c.itemsGiven;

@@ -326,7 +326,7 @@ TEST_F(ShopServerTest, ThePaidNoticeAfterACreditReachesTheChannelsReports) {
         const size_t notices = kit.AnswersOf(kNotice).size();
         PaymentSystem::Instance->Pay("sample.goods.2031", nullptr);
         ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(kNotice).size() > notices; }));
+        ASSERT_TRUE(kit.StepUntilAnswered(kNotice, notices + 1));
         const std::string text = kit.AnswersOf(kNotice).back().text;
         const size_t at = text.find("order:");
         ASSERT_NE(at, std::string::npos) << text;

@@ -69,7 +69,7 @@ TEST_F(SignServerTest, TheCountdownFollowsTheServersTimeAndAClaimIsCreditedAndKe
     ASSERT_FALSE(sign.SignSymbol);
 
     EventController* panel = OpenSignTab();
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::SignGetTimestamp::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::SignGetTimestamp::Tag, 1));
     kit.Step();
     const std::string answer = kit.AnswersOf(SprotoType::SignGetTimestamp::Tag)[0].text;
     const size_t at = answer.find("ts:");
@@ -81,7 +81,7 @@ TEST_F(SignServerTest, TheCountdownFollowsTheServersTimeAndAClaimIsCreditedAndKe
 
     const int32_t gems = ItemSystem::Instance->GetItemCount(kGemStone);
     ASSERT_TRUE(kit.Click("Event/Pages/Sign/ButtonSign"));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::SignGetReward::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::SignGetReward::Tag, 1));
     kit.Step(2);
     EXPECT_EQ(kit.RequestsOf(SprotoType::SignGetReward::Tag).size(), 1u);
     EXPECT_TRUE(sign.SignSymbol);
@@ -138,7 +138,7 @@ TEST_F(SignServerTest, TheTemplatesGiftCodesGiveTheirTipsAndAnEmptyCodeIsNotSent
         auto* field = kit.Find("Event/Pages/Exchange/KeyInput")->GetComponent<engine::InputField>();
         field->SetText(c.code);
         ASSERT_TRUE(kit.Click("Event/Pages/Exchange/ButtonExchange"));
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::ExchangeCode::Tag).size() == sent + 1; }));
+        ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::ExchangeCode::Tag, sent + 1));
         ++sent;
         // The server has answered; the client has it once its waiting overlay goes.
         EXPECT_TRUE(kit.StepUntil([] { return !UIManager::Instance->m_obj_waiting->activeSelf(); }))

@@ -335,7 +335,7 @@ TEST_F(WeaponForgeTest, RefusalsAndSilenceFreeThePage) {
     EXPECT_FALSE(kit.IsActive(kPage + "/ListBlock"));
     // The reply that comes after all changes nothing.
     kit.game().ReleaseTag(SprotoType::ForgeWeapon::Tag);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::ForgeWeapon::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::ForgeWeapon::Tag, 1));
     kit.StepSeconds(6);
     EXPECT_EQ(Weapon().m_tech_value[0], 0);
     EXPECT_EQ(ItemSystem::Instance->GetItemCount(1), crystals - 10);

@@ -113,7 +113,8 @@ TEST(DungenServer, APlayedDungeonReachesTheServerWhoseKeptInputsReplayToTheLiveH
     EXPECT_TRUE(kit.Click(*page.CancelDeleteButton->gameObject()));
     kit.Step(3);
     EXPECT_TRUE(kit.Click(*page.BattlePauseSpeed->StartButton->gameObject()));
-    ASSERT_TRUE(kit.StepUntil([&] { return page.FeatureBar->activeSelf(); }, std::chrono::seconds(60)));
+    // The wave plays in real time: slow under the sanitizers on a busy machine.
+    ASSERT_TRUE(kit.StepUntil([&] { return page.FeatureBar->activeSelf(); }, std::chrono::seconds(180)));
     EXPECT_TRUE(kit.Click(*page.FeaturePrefab->transform()->parent()->GetChild(0)->gameObject()));
     kit.Step(5);
     const BattleRecord::InputLog& played = own.BattleInfo->BattleRecord->Inputs;

@@ -60,7 +60,7 @@ TEST(PlayerPanelsServerTest, NamesAndPortraitsAreKeptByTheServerAndAVisitShowsTh
     EXPECT_TRUE(kit.Click("InfoPlayer/Window/ButtonPlayer"));
     EXPECT_TRUE(kit.Click("InfoPlayer/Chooser/Heads/Item14002"));
     EXPECT_TRUE(kit.Click("InfoPlayer/Chooser/ButtonReplaceHead"));
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::UpdateHeadPortrait::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::UpdateHeadPortrait::Tag, 1));
     EXPECT_NE(kit.AnswersOf(SprotoType::UpdateHeadPortrait::Tag)[0].text.find("code:0;"), std::string::npos);
 
     ASSERT_TRUE(Reload(kit));

@@ -59,7 +59,7 @@ TEST(MailServerTest, TheChestMailIsCreditedOnceAndTheServerKeepsWhatItGave) {
 
     // A second claim of the mail: no chests, nothing credited on either side.
     mail.CSMailReceive("m-1");
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::MailReceive::Tag).size() == 2; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::MailReceive::Tag, 2));
     EXPECT_NE(kit.AnswersOf(SprotoType::MailReceive::Tag)[0].text.find("id:503;"), std::string::npos);
     EXPECT_EQ(kit.AnswersOf(SprotoType::MailReceive::Tag)[1].text, "{}");
     kit.Step(5);

@@ -53,7 +53,7 @@ TEST(TowerRuneScreensServerTest, TheTechPageShowsTheLoadedTechsAndAnEmbeddingRed
     };
     EXPECT_EQ(sprite(), "");
     RuneSystem::Instance->CSEmbedRune(2, 1, 1603010);
-    ASSERT_TRUE(kit.StepUntil([&] { return !kit.AnswersOf(SprotoType::EmbedRune::Tag).empty(); }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::EmbedRune::Tag, 1));
     ASSERT_TRUE(kit.StepUntil([&] { return sprite() == "Icon_Rune_1603010"; }));
     const auto embeds = kit.RequestsOf(SprotoType::EmbedRune::Tag);
     ASSERT_EQ(embeds.size(), 1u);

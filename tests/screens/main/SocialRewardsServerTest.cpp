@@ -51,7 +51,7 @@ protected:
     void Reload() {
         const size_t loads = kit.AnswersOf(100).size();
         PlayerSystem::Instance->LoadPlayer();
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(100).size() > loads; }));
+        ASSERT_TRUE(kit.StepUntilAnswered(100, loads + 1));
         kit.Step(3);
     }
     bool Active(const std::string& path) { return kit.IsActive(path.empty() ? "Main/FB" : "Main/FB/" + path); }

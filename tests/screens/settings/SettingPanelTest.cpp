@@ -386,7 +386,7 @@ TEST_F(SettingPanelTest, TheSocialNetworksResultTableAndTheButtonsRefreshedAfter
         facebook.SignIn("fb-77", "fb-token");
         const size_t sent = kit.RequestsOf(4).size();
         Panel()->OnclickFackbook();
-        ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(4).size() == sent + 1; })) << c.errcode;
+        ASSERT_TRUE(kit.StepUntilAnswered(4, sent + 1)) << c.errcode;
         kit.Step(3);
         EXPECT_EQ(DialogText(), c.tip ? Text(c.tip) : "") << c.errcode;
         EXPECT_FALSE(Shown("Window/TavroRow/Loged")) << "refreshed with the panel closed, " << c.errcode;
@@ -713,7 +713,7 @@ TEST_F(SettingPanelTest, AGooglePlayBindingOnTheStoreChannelIsSavedAndRefreshesT
     EXPECT_TRUE(Shown("Window/GooglePlayRow/ButtonGooglePlay"));
     ASSERT_TRUE(Click("Window/GooglePlayRow/ButtonGooglePlay"));
     UIManager::Close(UIPanel::Setting);
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(4).size() == 1; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(4, 1));
     kit.Step(3);
     EXPECT_NE(kit.RequestsOf(4)[0].text.find("account_type:2;"), std::string::npos) << kit.RequestsOf(4)[0].text;
     EXPECT_EQ(DialogText(), Text("Bind_Tip_1"));
@@ -725,7 +725,7 @@ TEST_F(SettingPanelTest, AGooglePlayBindingOnTheStoreChannelIsSavedAndRefreshesT
     kit.game().SetBindErrcode(-3);
     OpenPanel();
     Panel()->OnclickGooglePlay();
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(4).size() == 2; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(4, 2));
     kit.Step(3);
     EXPECT_EQ(DialogText(), Text("Bind_Tip_7"));
     EXPECT_EQ(SavedField("LoginGP"), 0);

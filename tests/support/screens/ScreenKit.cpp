@@ -14,12 +14,14 @@
 #include "engine/Engine.h"
 #include "engine/Files.h"
 #include "engine/SystemInfo.h"
+#include "net/NetManager.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/PlayerSystem.h"
 #include "screens/main/MainController.h"
 #include "server/PlayerTemplate.h"
 #include "server/TestWebServer.h"
+#include "support/ConnectionPump.h"
 
 namespace testsupport {
 namespace {
@@ -136,6 +138,16 @@ std::vector<server::TestGameServer::Request> ScreenKit::RequestsOf(int tag) cons
     for (auto& r : m_game->Requests())
         if ((tag == 0 || r.tag == tag) && Mine(r.sid)) out.push_back(std::move(r));
     return out;
+}
+
+bool ScreenKit::StepUntilAnswered(int tag, size_t count, std::chrono::milliseconds limit) {
+    return StepUntil(
+        [&] {
+            const auto answers = AnswersOf(tag);
+            return answers.size() >= count &&
+                   ResponsesRead(NetManager::Instance ? NetManager::Instance->connection() : nullptr, answers);
+        },
+        limit);
 }
 
 std::vector<server::TestGameServer::Request> ScreenKit::AnswersOf(int tag) const {

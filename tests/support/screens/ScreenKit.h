@@ -75,6 +75,11 @@ public:
     // for nothing.
     std::vector<server::TestGameServer::Request> RequestsOf(int tag = 0) const;
     std::vector<server::TestGameServer::Request> AnswersOf(int tag = 0) const;
+    // Frames until the server has answered `count` requests of `tag` and the client has read each
+    // response and run its handlers (a response travels after the server notes it, later on a busy
+    // machine), or `limit` of real time passed. Pushes have no session to follow: they count once
+    // the server sent them.
+    bool StepUntilAnswered(int tag, size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 protected:
     void StepFrame(double seconds) override;

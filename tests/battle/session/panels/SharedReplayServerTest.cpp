@@ -41,7 +41,7 @@ TEST(SharedReplayServer, ATypedRecordIdFetchesTheStoredLogAndItsReplayStarts) {
     ASSERT_TRUE(kit.Click("Setting/Window/ButtonRec"));
     kit.Type("Setting/WinRec/Input", "1" + logId);
     ASSERT_TRUE(kit.Click("Setting/WinRec/ButtonWatch"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::GetBattleLog::Tag).size() == 1; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::GetBattleLog::Tag, 1));
     const auto asked = kit.RequestsOf(SprotoType::GetBattleLog::Tag);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].text.find("log_id:" + logId + ";"), std::string::npos) << asked[0].text;
@@ -79,7 +79,7 @@ TEST(SharedReplayServer, AShareGoesOutWithItsFieldsAndAPaidRevivalSends163WhoseR
     ItemSystem::Instance->SetItemCount(1, 100);
     kit.Open(UIPanel::BattleEndInvadeContinue, {&side});
     ASSERT_TRUE(kit.Click("BattleEndInvadeContinue/RebornButton"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(SprotoType::InvadeReborn::Tag).size() == 1; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::InvadeReborn::Tag, 1));
     const auto sent = kit.RequestsOf(SprotoType::InvadeReborn::Tag);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "") << "no body";
