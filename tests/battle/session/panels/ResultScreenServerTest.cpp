@@ -175,7 +175,7 @@ TEST(ResultScreenServer, AnAutoPlayedCampaignBattleEndsHereCreditsTheRewardsOnce
 
     // The replay list: one request, the three runs newest first, the newest selected.
     ASSERT_TRUE(kit.Click("BattleEnd/LeftButtonGo/ReplayList/Button_Replay"));
-    ASSERT_TRUE(kit.StepUntil([&] { return kit.AnswersOf(S::GetPveRank::Tag).size() == 1; }));
+    ASSERT_TRUE(kit.StepUntilAnswered(S::GetPveRank::Tag, 1));
     std::vector<int64_t> times;
     ASSERT_TRUE(kit.StepUntil([&] {
         times.clear();
