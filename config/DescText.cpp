@@ -240,28 +240,33 @@ void ConfigDescText::GetPassiveSkillParms(int32_t skillID, int32_t level, DescAr
     GetSkillParms(false, skillID, level, p1, p2, p3, p4);
 }
 
-void ConfigDescText::GetPropParms(int32_t propID, int32_t level, DescArg& p1, DescArg& p2, DescArg& p3,
-                                  DescArg& p4) const {
+namespace {
+
+// The four description parameters of a battle item or rune row at `level`; all absent without a row.
+template <class Row>
+void RowParms(const ConfigDescText& config, const Row* d, int32_t level, DescArg& p1, DescArg& p2, DescArg& p3,
+              DescArg& p4) {
     p1 = p2 = p3 = p4 = std::nullopt;
-    const PropDefine* d = GetPropById(propID);
     if (!d) return;
-    auto one = [&](const Ref& r) { return FormatArg(GetValue(Of(d), &r, level), r.Factor); };
+    auto one = [&](const Ref& r) {
+        return ConfigDescText::FormatArg(config.GetValue(ConfigDescText::Of(d), &r, level), r.Factor);
+    };
     p1 = one(d->DesP1);
     p2 = one(d->DesP2);
     p3 = one(d->DesP3);
     p4 = one(d->DesP4);
 }
 
+}  // namespace
+
+void ConfigDescText::GetPropParms(int32_t propID, int32_t level, DescArg& p1, DescArg& p2, DescArg& p3,
+                                  DescArg& p4) const {
+    RowParms(*this, GetPropById(propID), level, p1, p2, p3, p4);
+}
+
 void ConfigDescText::GetRuneParms(int32_t runeID, int32_t level, DescArg& p1, DescArg& p2, DescArg& p3,
                                   DescArg& p4) const {
-    p1 = p2 = p3 = p4 = std::nullopt;
-    const RuneDefine* d = GetRuneById(runeID);
-    if (!d) return;
-    auto one = [&](const Ref& r) { return FormatArg(GetValue(Of(d), &r, level), r.Factor); };
-    p1 = one(d->DesP1);
-    p2 = one(d->DesP2);
-    p3 = one(d->DesP3);
-    p4 = one(d->DesP4);
+    RowParms(*this, GetRuneById(runeID), level, p1, p2, p3, p4);
 }
 
 std::vector<std::string> ConfigDescText::InnerGetWeaponDesc(int32_t skillID, int32_t level) const {

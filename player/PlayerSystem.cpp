@@ -129,8 +129,8 @@ void PlayerSystem::OnLoadPlayer(const SprotoType::LoadPlayer::response& body) {
         base::LogInfo("loadplayer");
         return;
     }
-    // Only the aggregator's report names the server (a lookup that logs a missing row).
-    if (channel >= 4 && channel <= 7)
+    // Only some channels' reports name the server (a lookup that logs a missing row).
+    if (channelsdk::NewRoleNamesServer(channel))
         if (const table::ServersDefine* server = Config() ? Config()->GetServersByid(ServerId()) : nullptr)
             report.serverName = server->Name;
     channelsdk::ReportNewRole(channel, report);
@@ -252,10 +252,7 @@ void PlayerSystem::OnOopsNotify(const SprotoType::OopsNotify::request& body) {
     if (!body.HasCode() && !body.HasOtype()) return;
     std::function<void()> ok = [] {
         ClientRoot::ReloadLevel();
-        const int32_t channel = Channel();
-        if (channel >= 4 && channel <= 7) base::LogInfo("222222222222");
-        // Channels 4 to 7 log out of the aggregator, 8 and 9 close the publisher's user centre.
-        channelsdk::AfterRestart(channel);
+        channelsdk::AfterErrorNoticeRestart(Channel());
     };
     UIManager::OpenWith(UIPanel::WinOops, std::string(body.code()), std::move(ok));
 }

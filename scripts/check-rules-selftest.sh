@@ -3,6 +3,8 @@
 # say about them. Run through `scripts/check-rules.sh --self-test` (the test suite does).
 set -euo pipefail
 checker=$1
+# The built tablegen, for the schema cases (check-rules.sh --tablegen BIN --self-test).
+tablegen=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -59,11 +61,13 @@ EOF
   printf 'target_link_libraries(test_modes PRIVATE server)\n' >"$t/tests/CMakeLists.txt"
 }
 
-# expect NAME EXIT_CODE [TEXT]: runs the checker on $work/tree and compares.
+# expect NAME EXIT_CODE [TEXT]: runs the checker on $work/tree (with the options in $options)
+# and compares.
+options=()
 expect() {
   local name=$1 want=$2 text=${3:-} out rc
   set +e
-  out=$("$checker" --root "$work/tree" 2>&1)
+  out=$("$checker" --root "$work/tree" "${options[@]}" 2>&1)
   rc=$?
   set -e
   if [ "$rc" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" <<<"$out"; }; then
@@ -138,6 +142,36 @@ base_tree "$t"; cp "$style" "$t/.clang-format"
 printf 'int  add(int a,int b){\nreturn a+b;}\n' >"$t/config/Sum.cpp"
 expect "a misformatted source is named with its first differing lines" 1 'config/Sum.cpp: differs from .clang-format'
 expect "the first differing line is shown" 1 '-int  add(int a,int b){'
+
+# The schemas' references, read by the built tablegen: a misspelt table or column in a `ref` is
+# refused with its schema file and line.
+schema_tree() {
+  base_tree "$t"; mkdir -p "$t/config/schema"
+  cat >"$t/config/schema/units.schema" <<'EOF'
+table 1 Skill
+  key id
+  0 id int32
+end
+
+table 2 Hero
+  key id
+  0 id    int32
+  1 Skill int32 ref Skill or 0
+end
+EOF
+}
+if [ -n "$tablegen" ]; then
+  options=(--tablegen "$tablegen")
+  schema_tree; expect "schemas whose references exist pass" 0
+  schema_tree; sed -i 's/ref Skill or 0/ref Skil or 0/' "$t/config/schema/units.schema"
+  expect "a misspelt schema reference is named with its file and line" 1 \
+    'config/schema/units.schema:9: Hero.Skill: ref Skil names no table of the schemas'
+  schema_tree; sed -i 's/ref Skill or 0/ref Skill.ids or 0/' "$t/config/schema/units.schema"
+  expect "a misspelt referenced column is named" 1 'Hero.Skill: ref Skill.ids: table Skill has no column ids'
+  options=()
+else
+  echo "skipped: the schema cases (no --tablegen BIN given)"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "check-rules self-test: $failures case(s) failed"

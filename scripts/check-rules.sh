@@ -5,27 +5,33 @@
 #   - the determinism list scripts/determinism.txt (what the battle code may not use);
 #   - no static std::function outside base/, engine/, the tests, benchmarks and tools: a hook is an
 #     interface installed on the instance that calls it (DESIGN.md), never a process-wide slot;
-#   - one formatting: every source as the tree's .clang-format writes it (Debian's clang-format).
+#   - one formatting: every source as the tree's .clang-format writes it (Debian's clang-format);
+#   - with --tablegen, the table schemas (config/schema/*.schema) as tablegen reads them: a `ref`
+#     to a table or column that does not exist is named with its schema file and line.
 # Prints every breach as "file:line: ..." and exits with 1 when there is one.
 #
 #   scripts/check-rules.sh [--root DIR]   check another tree (with its own scripts/*.txt)
-#   scripts/check-rules.sh --self-test    check the checker on small trees made for it
+#   scripts/check-rules.sh --tablegen BIN  also read the schemas with the built tablegen BIN
+#   scripts/check-rules.sh --self-test    check the checker on small trees made for it (with
+#                                         --tablegen BIN, its schema cases too)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 
 self_test=0
+tablegen=
 while (($#)); do
   case "$1" in
     --root) root=$(cd "$2" && pwd); shift 2 ;;
+    --tablegen) tablegen=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
     --self-test) self_test=1; shift ;;
-    *) echo "usage: scripts/check-rules.sh [--root DIR] [--self-test]" >&2; exit 2 ;;
+    *) echo "usage: scripts/check-rules.sh [--root DIR] [--tablegen BIN] [--self-test]" >&2; exit 2 ;;
   esac
 done
 
 if [ "$self_test" -eq 1 ]; then
-  exec "$here/check-rules-selftest.sh" "$here/check-rules.sh"
+  exec "$here/check-rules-selftest.sh" "$here/check-rules.sh" "$tablegen"
 fi
 
 cd "$root"
@@ -40,7 +46,8 @@ files=$(mktemp)
 sources=$(mktemp)
 includes=$(mktemp)
 cmakes=$(mktemp)
-trap 'rm -f "$files" "$sources" "$includes" "$cmakes"' EXIT
+gen_out=$(mktemp -d)
+trap 'rm -rf "$files" "$sources" "$includes" "$cmakes" "$gen_out"' EXIT
 find . -path ./.git -prune -o -path './build*' -prune -o -type f -print | sed 's|^\./||' | LC_ALL=C sort >"$files"
 grep -E '\.(h|hpp|cpp)$' "$files" >"$sources" || true
 grep -E '(^|/)CMakeLists\.txt$' "$files" >"$cmakes" || true
@@ -234,6 +241,21 @@ if [ -f .clang-format ] && [ -s "$sources" ]; then
     done <<<"$differing"
     [ "$shown" -gt 20 ] && echo "... and $((shown - 20)) more files that differ from .clang-format"
     status=1
+  fi
+fi
+
+# ---- the schemas' references ----
+# tablegen refuses a schema whose `ref` names a table or column that does not exist (the build
+# stops on it too); its one line names the schema file and line.
+if [ -n "$tablegen" ]; then
+  [ -x "$tablegen" ] || { echo "check-rules: tablegen $tablegen is not a program" >&2; exit 2; }
+  schemas=$(grep -E '^config/schema/[^/]+\.schema$' "$files" || true)
+  if [ -n "$schemas" ]; then
+    # shellcheck disable=SC2086 # schema paths hold no spaces
+    if ! refused=$("$tablegen" writer "$gen_out/out" $schemas 2>&1); then
+      echo "${refused#tablegen: }"
+      status=1
+    fi
   fi
 fi
 

@@ -54,6 +54,8 @@ void ReportNewRole(int32_t channel, const PlayerReport& player) {
                                                   std::to_string(player.level), player.name);
 }
 
+bool NewRoleNamesServer(int32_t channel) { return channel >= 4 && channel <= 7; }
+
 void ReportLevelUp(int32_t channel, const PlayerReport& player) {
     if (channel >= 4 && channel <= 7) {
         ChannelAggregatorSdk::UpdateRole(RoleOf(player));

@@ -27,6 +27,9 @@ void ReportPlayerLoad(int32_t channel, const PlayerReport& player);
 // 8 to 11 the attribution event "af_complete_registration" with the uid and the device id, 10
 // and 11 also the partner SDK's role (with the partner account's uid).
 void ReportNewRole(int32_t channel, const PlayerReport& player);
+// Whether the channel's role report names the server (`PlayerReport::serverName`): the
+// aggregator's (4 to 7); others leave the lookup undone.
+bool NewRoleNamesServer(int32_t channel);
 // An account level-up (`level` the new level): channels 4 to 7 the aggregator's role update
 // (logged "updateRole"), 10 and 11 the partner SDK's level report.
 void ReportLevelUp(int32_t channel, const PlayerReport& player);

@@ -1,6 +1,7 @@
 #include "services/ChannelSdks.h"
 
 #include "base/Format.h"
+#include "base/Log.h"
 #include "engine/SystemInfo.h"
 #include "services/analytics/AnalyticsServices.h"
 #include "services/channel/AggregatorSdk.h"
@@ -128,6 +129,11 @@ void AfterRestart(int32_t channel) {
         brevik::BrevikSdk::GetInstance().UserCenterFloatViewDismiss();
         brevik::BrevikSdk::GetInstance().ExitGame();
     }
+}
+
+void AfterErrorNoticeRestart(int32_t channel) {
+    if (channel >= 4 && channel <= 7) base::LogInfo("222222222222");
+    AfterRestart(channel);
 }
 
 }  // namespace channelsdk

@@ -132,4 +132,7 @@ void StartMobileAnalytics(int32_t channel);
 // After a client restart: channels 4 to 7 log out of the aggregator; 8 and 9 dismiss the
 // publisher's floating button and report the exit.
 void AfterRestart(int32_t channel);
+// The same after the restart that the server's error notice asks for, the aggregator's channels
+// (4 to 7) logging "222222222222" first.
+void AfterErrorNoticeRestart(int32_t channel);
 }  // namespace channelsdk
