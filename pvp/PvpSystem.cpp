@@ -1,5 +1,7 @@
 #include "pvp/PvpSystem.h"
 
+#include <algorithm>
+#include <climits>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -77,6 +79,21 @@ void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
     request.log_id(logId);
     request.battle_type(battleType);
     NetManager::Instance->Send(request);
+}
+
+void PvpSystem::CSGetPvpRank() {
+    if (!NetManager::Instance) return;
+    SprotoType::PvpRank::request request;
+    request.uid(OwnUid());
+    request.page(1);
+    request.page_count(100);
+    NetManager::Instance->Send(request);
+}
+
+void PvpSystem::SCPvpRank(const SprotoType::PvpRank::response& reply) {
+    // Seconds beyond 32 bits are as good as a season without end here.
+    SeasonTimeLeft = static_cast<int32_t>(std::clamp<int64_t>(reply.current_season_timeleft(), 0, INT32_MAX));
+    m_action_on_pvp_rank_load.Raise(reply);
 }
 
 void PvpSystem::SCEmojiNotify(const SprotoType::EmojiNotify::request& record) {

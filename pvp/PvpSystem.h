@@ -10,10 +10,12 @@
 #include <utility>
 
 #include "base/OrderedMap.h"
+#include "engine/Event.h"
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
 #include "protocol/battle/pvp_match.h"
+#include "protocol/battle/pvp_result.h"
 #include "protocol/player/mode_state.h"
 #include "pvp/GrooveRules.h"
 #include "services/ChannelSdks.h"
@@ -103,6 +105,14 @@ public:
     // Every frame: the season countdown over the frame's scaled time (CountDown).
     void Update() override;
     void CountDown(float frameSeconds);
+
+    // ---- the least of the PvP ranks feature: the country rank for the rank screens ----
+    // Raised with every rank reply (the rank panel's page and leader widgets keep listening).
+    engine::Event<const SprotoType::PvpRank::response&> m_action_on_pvp_rank_load;
+    // PvpRank (215): the player's uid, page 1 of 100.
+    void CSGetPvpRank();
+    // The season countdown restarts from the reply, then the event.
+    void SCPvpRank(const SprotoType::PvpRank::response& reply) override;
 
     // ---- stand-ins until the PvP ranks and replays feature ----
     // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.

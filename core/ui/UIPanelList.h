@@ -71,7 +71,7 @@
     PANEL(StardustExchange, 56, AutoSorted, StardustExchangeController)              \
     PANEL(ScenesLoad, 57, Sorted, ScenesLoadController)                              \
     LATER(Help, 58)                                                                  \
-    LATER(PrepareLadder, 61)                                                         \
+    PANEL(PrepareLadder, 61, AutoSorted, PrepareLadderController)                    \
     PANEL(Museum, 62, AutoSorted, MuseumController)                                  \
     PANEL(MuseumUp, 63, AutoSorted, MuseumUpgradeController)                         \
     PANEL(StatueGet, 64, AutoSorted, MuseumUnlockStatueController)                   \
@@ -83,6 +83,6 @@
     PANEL(WinBuyCoin, 70, AutoSorted, WinBuyCoinController)                          \
     PANEL(ShowNewHeroSkin, 71, AutoSorted, ShowNewHeroSkinController)                \
     PANEL(SkinExchange, 72, AutoSorted, SkinExchangeController)                      \
-    LATER(Rank, 73)                                                                  \
+    PANEL(Rank, 73, AutoSorted, RankController)                                      \
     PANEL(RuneWeapon, 74, AutoSorted, RuneWeaponController)                          \
     PANEL(ShopInfo2, 75, AutoSorted, ShopInfo2Controller)

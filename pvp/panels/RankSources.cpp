@@ -13,22 +13,45 @@ const SprotoType::GetPveBranchRank::response* Cached(int32_t level) {
     return it != pve->m_ranks_branch.end() ? it->second.get() : nullptr;
 }
 
+const SprotoType::GetDungenRank::response* Dungeon() {
+    return PveSystem::Instance ? PveSystem::Instance->DungenRank.get() : nullptr;
+}
+
+// A list longer than the states made grows them; the first positions keep theirs.
+template <class State>
+State& StateAt(std::deque<State>& states, int32_t index) {
+    while (states.size() <= static_cast<size_t>(index)) states.emplace_back();
+    return states[static_cast<size_t>(index)];
+}
+
+constexpr int32_t kLadder = -1;
+constexpr int32_t kLadderType = 6;
+constexpr int32_t kChapterType = 2;
+constexpr int32_t kDungenType = 7;
+
 }  // namespace
 
-RankEndlessSourceMrg::RankEndlessSourceMrg(int32_t id, int32_t type) : rankId(id), battleType(type) {
+RankEndlessSourceMrg::RankEndlessSourceMrg(int32_t id)
+    : RankEndlessSourceMrg(id, id == kLadder ? kLadderType : kChapterType) {}
+
+RankEndlessSourceMrg::RankEndlessSourceMrg(int32_t id, int32_t type) : rankId(id), battleType(type), m_datas(kSlots) {
     if (PveSystem::Instance)
-        m_loaded = PveSystem::Instance->actionRankBrachLoad.Subscribe([this](int32_t key) {
-            if (key != rankId) return;
-            const auto* cached = Cached(rankId);
-            maxCount = cached ? static_cast<int32_t>(cached->rank_num()) : 0;
-            onDataChanged.Raise();
-            dataChanged.Raise();
-        });
+        m_loaded = PveSystem::Instance->actionRankBrachLoad.Subscribe([this](int32_t level) { OnLoad(level); });
+}
+
+void RankEndlessSourceMrg::OnLoad(int32_t level) {
+    if (level != rankId) return;
+    const auto* cached = Cached(rankId);
+    maxCount = cached ? static_cast<int32_t>(cached->rank_num()) : 0;
+    if (const int32_t held = GetTotalItemCount(); held > 0) StateAt(m_datas, held - 1);
+    onDataChanged.Raise();
+    dataChanged.Raise();
 }
 
 int32_t RankEndlessSourceMrg::GetTotalItemCount() {
     const auto* cached = Cached(rankId);
-    return cached ? static_cast<int32_t>(cached->rank_player().size()) : 0;
+    if (!cached || cached->rank_num() == 0) return 0;
+    return static_cast<int32_t>(cached->rank_player().size());
 }
 
 void RankEndlessSourceMrg::PullData(int32_t page) {
@@ -36,27 +59,31 @@ void RankEndlessSourceMrg::PullData(int32_t page) {
 }
 
 void RankEndlessSourceMrg::InitItem(int32_t index, engine::ListItem* row) {
-    const auto* cached = Cached(rankId);
-    if (!cached || index < 0 || static_cast<size_t>(index) >= cached->rank_player().size() || !row) return;
-    while (m_datas.size() <= static_cast<size_t>(index)) m_datas.push_back(std::make_unique<EndlessRankData>());
-    EndlessRankData& data = *m_datas[static_cast<size_t>(index)];
-    data.data = cached->rank_player()[static_cast<size_t>(index)];
+    // A position past the rows held (a list of another chapter, or emptied by a season push until
+    // its next page) stays empty.
+    if (!row || index < 0 || index >= GetTotalItemCount()) return;
+    EndlessRankData& data = StateAt(m_datas, index);
+    data.data = Cached(rankId)->rank_player()[static_cast<size_t>(index)];
     if (auto* view = row->gameObject()->GetComponent<PveBranchRank>()) view->InitIcon(&data, battleType);
 }
 
 RankDungenSourceMgr::RankDungenSourceMgr() : m_datas(kSlots) {
     if (PveSystem::Instance)
         m_loaded = PveSystem::Instance->m_action_on_dungen_rank_load.Subscribe(
-            [this](const SprotoType::GetDungenRank::response& reply) {
-                maxCount = static_cast<int32_t>(reply.rank_num());
-                onDataChanged.Raise();
-            });
+            [this](const SprotoType::GetDungenRank::response& reply) { OnLoad(reply); });
+}
+
+void RankDungenSourceMgr::OnLoad(const SprotoType::GetDungenRank::response& reply) {
+    maxCount = static_cast<int32_t>(reply.rank_num());
+    if (const int32_t held = GetTotalItemCount(); held > 0) StateAt(m_datas, held - 1);
+    onDataChanged.Raise();
+    dataChanged.Raise();
 }
 
 int32_t RankDungenSourceMgr::GetTotalItemCount() {
-    const PveSystem* pve = PveSystem::Instance;
-    const size_t held = pve && pve->DungenRank ? pve->DungenRank->rank().size() : 0;
-    return static_cast<int32_t>(std::min<size_t>(held, kSlots));
+    const auto* record = Dungeon();
+    if (!record || record->rank_num() == 0) return 0;
+    return static_cast<int32_t>(record->rank().size());
 }
 
 void RankDungenSourceMgr::PullData(int32_t page) {
@@ -64,8 +91,9 @@ void RankDungenSourceMgr::PullData(int32_t page) {
 }
 
 void RankDungenSourceMgr::InitItem(int32_t index, engine::ListItem* row) {
-    if (index < 0 || index >= GetTotalItemCount() || !row) return;
-    DungenRankData& slot = m_datas[static_cast<size_t>(index)];
-    slot.data = PveSystem::Instance->DungenRank->rank()[static_cast<size_t>(index)];
-    if (auto* view = row->gameObject()->GetComponent<DungenRank>()) view->InitIcon(&slot, 7, index + 1, nullptr);
+    if (!row || index < 0 || index >= GetTotalItemCount()) return;
+    DungenRankData& slot = StateAt(m_datas, index);
+    slot.data = Dungeon()->rank()[static_cast<size_t>(index)];
+    if (auto* view = row->gameObject()->GetComponent<DungenRank>())
+        view->InitIcon(&slot, kDungenType, index + 1, nullptr);
 }

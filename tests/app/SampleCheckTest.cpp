@@ -239,6 +239,17 @@ TEST(SampleCheck, EachRuleRefusesABrokenCopyNamingFileRowAndRule) {
              t.SlotMachine[0].OpenSlotMax = {2, 3, 4};
          },
          nullptr, "techs.json", "SlotMachine row 0 OpenSlotMax", "forge-lists"},
+        {"a reward bracket whose best place comes after its worst",
+         [](auto& t) {
+             for (auto& r : t.EndLessReward)
+                 if (r.id == 2) std::swap(r.RankMax, r.RankMin);
+         },
+         nullptr, "modes.json", "EndLessReward 2", "reward-brackets"},
+        {"a ladder wave reward with a missing count",
+         [](auto& t) {
+             Row(t.CheckPoint, 10000).Brach_reward = {"5,5,300", "10,1"};
+         },
+         nullptr, "modes.json", "CheckPoint 10000", "reward-brackets"},
         {"a tower type with two rows of one level",
          [](auto& t) {
              auto copy = Row(t.Tower, 20102);

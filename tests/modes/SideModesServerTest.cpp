@@ -156,6 +156,7 @@ TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttempt
     EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 1u);
 
     // The sample player has two dungeon attempts: a start takes one on both sides.
+    const size_t seeded = kit.game().Battles().Ranks(server::BattleStore::kDungeonRanks).size();
     const int32_t attempts = pve.DungenAttackRemain;
     battles.BattleInfo = std::make_shared<BattleInfo>();
     pve.CSDungenBattleStart({101, 201}, 4242, 1001, "map2011.Text");
@@ -167,10 +168,12 @@ TEST(SideModesServer, ABossInvasionWonBringsItsChestAndADungeonRunTakesAnAttempt
     ASSERT_TRUE(kit.StepUntilAnswered(S::DungenBattleEnd::Tag, 1));
     const std::vector<server::BattleStore::RankEntry> ranks =
         kit.game().Battles().Ranks(server::BattleStore::kDungeonRanks);
-    ASSERT_EQ(ranks.size(), 1u);
-    EXPECT_EQ(ranks[0].uid, uid);
-    EXPECT_EQ(ranks[0].wave, 6);
-    EXPECT_EQ(ranks[0].score, 1200);
+    // The run joins the template's seeded board rows, which stay.
+    ASSERT_EQ(ranks.size(), seeded + 1);
+    EXPECT_EQ(std::count_if(ranks.begin(), ranks.end(), [&](const auto& e) { return e.uid == uid; }), 1);
+    EXPECT_EQ(ranks.back().uid, uid);
+    EXPECT_EQ(ranks.back().wave, 6);
+    EXPECT_EQ(ranks.back().score, 1200);
     EXPECT_EQ(kit.game().Battles().Logs(uid).size(), 2u);
 }
 

@@ -33,6 +33,7 @@ inline constexpr const char* kSignRows = "sign-rows";
 inline constexpr const char* kForgeLists = "forge-lists";
 inline constexpr const char* kPokedexNemesis = "pokedex-nemesis";
 inline constexpr const char* kMuseumMap = "museum-map";
+inline constexpr const char* kRewardBrackets = "reward-brackets";
 
 // A map as the battles play it: parsed for every side it is played on.
 struct ParsedMap {
@@ -92,5 +93,6 @@ void CheckMapAnchors(Checker& k);
 void CheckSignRows(Checker& k);
 void CheckForgeLists(Checker& k);
 void CheckPokedexNemesis(Checker& k);
+void CheckRewardBrackets(Checker& k);
 
 }  // namespace samplecheck

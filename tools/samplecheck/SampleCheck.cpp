@@ -57,6 +57,7 @@ std::vector<Refusal> CheckSample(const SampleInput& input) {
     CheckSignRows(k);
     CheckForgeLists(k);
     CheckPokedexNemesis(k);
+    CheckRewardBrackets(k);
     return std::move(k.refusals);
 }
 

@@ -40,6 +40,9 @@
 //                       above the lowest museum level
 //   pokedex-nemesis     an encyclopedia entry's strong tower type without a level-1 tower row
 //                       (type × 100 + 1)
+//   reward-brackets     a season reward bracket whose RankMax (its best place) is above its RankMin,
+//                       or a wave reward text of the ladder (check point 10000) that is not three
+//                       decimal 32-bit integers "wave,item,count"
 //
 // The asset bundles (CheckBundles, engine/AssetBundle.h) have rules of their own:
 //   bundle-name         a bundle name other than "Res" that is not "/"-separated parts of lower-case

@@ -2,6 +2,7 @@
 // slot sets, the reward road of the pending action, the statistics, and the hub's callback.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "../skills/WholeFight.h"
 #include "battle/run/FixtureSide.h"
 #include "battle/run/ViewHashCheck.h"
 #include "battle/sim/battle/Battle.h"
@@ -41,6 +40,7 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
+#include "tests/battle/skills/WholeFight.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayerFixture.h"
 #include "protocol/SprotoFrame.h"
 #include "protocol/SprotoMessages.h"
 #include "protocol/meta/account.h"
@@ -23,6 +22,7 @@
 #include "protocol/meta/social.h"
 #include "protocol/meta/tasks.h"
 #include "protocol/meta/techs.h"
+#include "tests/protocol/PlayerFixture.h"
 #include "tests/protocol/schema/newer.h"
 
 namespace {
