@@ -63,11 +63,6 @@ void RegisterPanelTemplates() {
 #undef CLIENT_SKIP_PANEL
     // The arena hub has no panel value: its template goes by name.
     ArenaController::RegisterTemplate();
-    // The result screen, by value: its line of the list is still marked as not built.
-    PanelTemplates::Register(UIPanel::BattleEnd, PanelRootKind::AutoSorted, [](engine::UINode& root) {
-        root.Add<BattleEndController>();
-        BattleEndController::Build(root);
-    });
 }
 
 }  // namespace clientapp

@@ -14,7 +14,7 @@
 // PANEL line. 38, 59 and 60 are not used.
 #define CLIENT_PANEL_LIST(PANEL, LATER)                                              \
     PANEL(Battle, 0, AutoSorted, BattleController)                                   \
-    LATER(BattleEnd, 1)                                                              \
+    PANEL(BattleEnd, 1, AutoSorted, BattleEndController)                             \
     PANEL(BattleEndPvPReplay, 2, AutoSorted, BattleEndPvpReplayController)           \
     PANEL(BattleEndInvadeContinue, 3, AutoSorted, BattleEndInvadeContinueController) \
     PANEL(Chest, 4, AutoSorted, ChestController)                                     \

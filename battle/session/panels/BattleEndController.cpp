@@ -937,6 +937,9 @@ void BattleEndController::Build(engine::UINode& root) {
     engine::UINode others = bars.Child("Others").Size(600, 90).Pos(150, 0);
     engine::UINode bar = others.Child("Bar").Size(300, 90).Active(false);
     BattleEndHeroExp::Build(bar);
+    // The player's card slides in over the top while the battle's account experience is credited.
+    engine::UINode playerBar = root.Child("PlayerExpBar").Size(600, 140).Pos(0, 380).Active(false);
+    ::PlayerExpBar::Build(playerBar);
     root.Image("BlockGo").Stretch().Tint({0, 0, 0, 0});
     engine::UINode replays = root.Child("Obj_Replay").Size(900, 600).Active(false);
     replays.Text("Obj_None", "UI_NoVideo", 22).Size(300, 40).Pos(-200, 0).Raycast(false);

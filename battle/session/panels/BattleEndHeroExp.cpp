@@ -44,6 +44,13 @@ int32_t BattleEndHeroExp::Advance(int32_t speed, float frameTime, float& carry) 
     return static_cast<int32_t>(whole);
 }
 
+void BattleEndHeroExp::Awake() {
+    StarGo.clear();
+    if (HeroGo)
+        if (engine::Transform* marks = HeroGo->transform()->Find("StarMarks"))
+            for (int32_t i = 0; i < marks->childCount(); ++i) StarGo.push_back(marks->GetChild(i)->gameObject());
+}
+
 int32_t BattleEndHeroExp::NeedAt(int32_t level) const { return heroDef ? heroDef->GetUpgradeExpByLevel(level) : 0; }
 
 void BattleEndHeroExp::SetHero(std::shared_ptr<HeroModel> model) {
@@ -52,7 +59,9 @@ void BattleEndHeroExp::SetHero(std::shared_ptr<HeroModel> model) {
     heroDef = RowOf(heroModel->m_hero_id);
     oldExp = heroModel->m_exp;
     oldLevel = heroModel->m_level;
+    if (HeroIcon && heroDef) HeroIcon->SetSpriteName(heroDef->Icon);
     if (LevelText) LevelText->SetText(Corvane::UILocalize::Get("Tech_U_level", oldLevel));
+    for (size_t i = 0; i < StarGo.size(); ++i) Show(StarGo[i], static_cast<int32_t>(i) < heroModel->m_star);
     if (HeroStarParent && StarTemplate)
         UIManager::ClonePrefab(HeroStarParent.get(), StarTemplate.get(), std::max(heroModel->m_star, 0));
     Show(ExpLockByStarText ? ExpLockByStarText->gameObject() : nullptr, false);
@@ -150,6 +159,9 @@ void BattleEndHeroExp::Build(engine::UINode& node) {
     hero.Text("Level", "", 20).Size(120, 30).Pos(0, 30).Raycast(false);
     engine::UINode stars = hero.Child("Stars").Size(150, 20).Pos(0, 10);
     stars.Image("Star", "star").Size(20, 20).Active(false);
+    engine::UINode marks = hero.Child("StarMarks").Size(150, 20).Pos(0, 10);
+    for (int32_t i = 0; i < kStarMarks; ++i)
+        marks.Image("Mark" + std::to_string(i), "star_mark").Size(20, 20).Pos(-60 + 30 * i, 0).Active(false);
     engine::UINode bar = hero.Slider("Exp").Size(180, 20).Pos(30, -20);
     bar.Text("Value", "", 16).Size(180, 20).Raycast(false);
     hero.Text("ExpAdd", "", 18).Size(100, 24).Pos(110, 30).Raycast(false).Active(false);

@@ -6,10 +6,12 @@
 // counts the levels gained on both daily tasks.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -31,6 +33,7 @@ public:
     BattleEndHeroExp(const BattleEndHeroExp&) = default;
 
     engine::Slot<engine::GameObject> HeroGo{this, "Hero"};
+    engine::Slot<engine::Image> HeroIcon{this, "Hero/Icon"};
     engine::Slot<engine::GameObject> HeroStarParent{this, "Hero/Stars"};
     engine::Slot<engine::GameObject> StarTemplate{this, "Hero/Stars/Star"};
     engine::Slot<engine::Slider> ExpSlider{this, "Hero/Exp"};
@@ -38,6 +41,8 @@ public:
     engine::Slot<engine::Text> ExpAddText{this, "Hero/ExpAdd", engine::SlotKind::Optional};
     engine::Slot<engine::Animation> Anim{this, "", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> UpgradeTips{this, "Hero/UpgradeTips"};
+    // The fixed star marks (children of "Hero/StarMarks"): mark i shows when i is below the stars.
+    std::vector<engine::GameObject*> StarGo;
     engine::Slot<engine::Text> LevelText{this, "Hero/Level"};
     engine::Slot<engine::Text> ExpLockByStarText{this, "Hero/Lock"};
     // Levels per second.
@@ -61,6 +66,10 @@ public:
 
     // The bar's children and the component.
     static void Build(engine::UINode& node);
+    static constexpr int32_t kStarMarks = 5;
+
+protected:
+    void Awake() override;
 
 private:
     int32_t NeedAt(int32_t level) const;

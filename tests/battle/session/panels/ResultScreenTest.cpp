@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <functional>
+#include "base/Event.h"
 #include "battle/session/panels/BattleEndController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/units/Hero.h"
 #include "commerce/BattlePassSystem.h"
 #include "commerce/TaskSystem.h"
+#include "commerce/panels/ChestController.h"
 #include "config/Config.h"
 #include "config/XTable.h"
 #include "core/ChannelType.h"
@@ -40,6 +42,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/pve_rank.h"
 #include "protocol/player/mode_state.h"
+#include "protocol/player/museum.h"
 #include "protocol/player/player.h"
 #include "protocol/player/social.h"
 #include "screens/common/MailTo.h"
@@ -62,11 +65,16 @@ void RegisterResultScreen(testsupport::PanelKit& panels) {
     });
     panels.Register(UIPanel::ShowHeroUp, PanelRootKind::AutoSorted,
                     [](engine::UINode& root) { root.Add<testsupport::OpenRecorder>()->panel = UIPanel::ShowHeroUp; });
+    panels.Register(UIPanel::Chest, PanelRootKind::AutoSorted, [](engine::UINode& root) {
+        root.Add<ChestController>();
+        ChestController::Build(root);
+    });
 }
 
 class ResultKit : public BattleScreenKit {
 public:
-    ResultKit() : BattleScreenKit(RegisterResultScreen) {
+    // `adjust` changes the tables before their indices are made.
+    explicit ResultKit(const std::function<void(table::Config&)>& adjust = {}) : BattleScreenKit(RegisterResultScreen) {
         engine::GameObject* root = panels.root();
         lua = root->AddComponent<LuaManager>();
         // The script's source (the published copy is compressed).
@@ -77,6 +85,7 @@ public:
         players->m_player = std::make_unique<PlayerModel>();
         items->SetItemCount(kEnergy, 100);
         panels.SetTexts({{"UI_LiverNotEnough", "no energy"}, {"UI_Day_Coin_Max", "today {0}"}, {"UI_Next", "next"}});
+        if (adjust) adjust(*config);
         config->PreSet();
     }
     // The first campaign set-up, loaded, as a battle of this kind and check point row.
@@ -85,6 +94,11 @@ public:
         info->IsReplay = replay;
         ASSERT_TRUE(Load(info));
         info->BattleType = type;
+    }
+    // The sample's robot PvP pair, loaded as a start of the arena leaves it.
+    void LoadPvpPair() {
+        info = Setup("pvp-robot-pair", 0);
+        ASSERT_TRUE(Load(info, Setup("pvp-robot-pair", 1)));
     }
     // The check point of the loaded battle's mode argument.
     table::CheckPointDefine& Row() {
@@ -154,6 +168,11 @@ public:
         });
     }
     bool ButtonsOn() const { return panels.IsActive("BattleEnd/LeftButtonGo"); }
+    // Frames until the sequence gives the buttons (the player's card takes 2.5 s when energy was
+    // spent).
+    void Settle() {
+        for (int i = 0; i < 200 && !ButtonsOn(); ++i) panels.Step();
+    }
 
     LuaManager* lua = nullptr;
     PveSystem* pve = nullptr;
@@ -338,6 +357,7 @@ TEST(ResultScreen, ADailyZoneGivesItsPlaysHeroExperienceSpendsThePlaysEnergyAndO
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->heroExp, c.won ? 20 : 0);
         EXPECT_EQ(kit.items->GetItemCount(kEnergy), 100 - (c.won ? 6 : 0));
+        kit.Settle();
         EXPECT_EQ(kit.panels.IsActive("BattleEnd/Bottom/Content/RestartButton"), c.restart);
     }
 }
@@ -448,6 +468,12 @@ TEST(ResultSequence, TheMainHeroBarAddsItsExperienceLevelByLevelOrSaysWhyNot) {
         End* end = kit.OpenWithHeroExp(20);
         ASSERT_NE(end, nullptr);
         EXPECT_TRUE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+        // The hero's picture and its one star, as a mark and as a clone of the star.
+        EXPECT_EQ(end->MainHeroExp->HeroIcon->spriteName(), kit.HeroRow(id).Icon);
+        EXPECT_TRUE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero/StarMarks/Mark0"));
+        EXPECT_FALSE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero/StarMarks/Mark1"));
+        EXPECT_TRUE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero/Stars/Star"));
+        EXPECT_EQ(kit.panels.Find("BattleEnd/HeroExp/Main/Hero/Stars")->transform()->childCount(), 1);
         for (int i = 0; i < 200 && !UIManager::IsOpened(UIPanel::ShowHeroUp) && !kit.ButtonsOn(); ++i)
             kit.panels.Step();
         EXPECT_EQ(kit.Hero(id).m_level, c.levelAfter);
@@ -495,9 +521,117 @@ TEST(ResultSequence, FurtherHeroesGetTheirShareAndNoExperienceSkipsTheBars) {
     const int32_t id = kit.Heroes(1, 1, 5).front();
     kit.OpenWithHeroExp(0);
     EXPECT_FALSE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
-    kit.panels.Step();
-    EXPECT_TRUE(kit.ButtonsOn()) << "straight to the rewards and the buttons";
+    kit.panels.StepSeconds(2.5);
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/HeroExp/Main/Hero"));
+    kit.Settle();
+    EXPECT_TRUE(kit.ButtonsOn()) << "after the player's card, straight to the rewards and the buttons";
     EXPECT_EQ(kit.Hero(id).m_exp, 5);
+}
+
+// The campaign's tutorial stage won for the first time reports its attribution event (with the
+// stage clear) on an attribution channel; on another channel nothing is reported.
+TEST(ResultScreen, TheTutorialStageReportsItsAttributionEventOnAnAttributionChannelOnly) {
+    const ChannelType was = Setting::ChannelType;
+    for (const ChannelType channel : {ChannelType::Japan_Android, static_cast<ChannelType>(1)}) {
+        SCOPED_TRACE(static_cast<int32_t>(channel));
+        Setting::ChannelType = channel;
+        // The tutorial stage: the first campaign stage's row under the tutorial's id.
+        ResultKit kit([](table::Config& config) {
+            const table::CheckPointDefine* first = config.GetCheckPointByid(1011);
+            ASSERT_NE(first, nullptr);
+            table::CheckPointDefine tutorial = *first;
+            tutorial.id = 31;
+            config.CheckPoint.push_back(tutorial);
+            // The rows moved: their index is made again.
+            config._CheckPointByid.clear();
+            for (table::CheckPointDefine& row : config.CheckPoint) config._CheckPointByid.emplace(row.id, &row);
+        });
+        auto* flyer = kit.panels.root()->AddComponent<AppsFlyerHandle>();
+        kit.LoadAs(BattleType::Pve);
+        kit.info->Mode += 31 - kit.info->Mode % 100000;
+        ASSERT_EQ(kit.Row().id, 31);
+        kit.Win();
+        kit.Open(BattleType::Pve);
+        const std::vector<std::string> expected =
+            channel == ChannelType::Japan_Android ? std::vector<std::string>{"af_tutorial_completion", "af_clear_stage"}
+                                                  : std::vector<std::string>{};
+        EXPECT_EQ(flyer->events, expected);
+    }
+    Setting::ChannelType = was;
+}
+
+// A won campaign battle's energy becomes account experience: the player's card slides in, the
+// museum is credited it once, and the rest of the sequence waits for the card.
+TEST(ResultSequence, ThePlayersCardCreditsTheAccountExperienceBeforeTheButtons) {
+    ResultKit kit;
+    auto* museum = kit.panels.root()->AddComponent<MuseumSystem>();
+    auto record = std::make_shared<SprotoType::player::Museum>();
+    record->level(1);
+    record->exp(0);
+    museum->museum = record;
+    std::vector<int32_t> credits;
+    base::Subscription credited = museum->onAddExp.Subscribe([&](int32_t exp) { credits.push_back(exp); });
+    kit.LoadAs(BattleType::Pve);
+    kit.Row().UsePower = 3;
+    kit.config->Common.front().UsePowerExp = 5;
+    kit.Win();
+    ASSERT_NE(kit.Open(BattleType::Pve), nullptr);
+    EXPECT_TRUE(kit.panels.IsActive("BattleEnd/PlayerExpBar"));
+    kit.panels.StepSeconds(2.0);
+    EXPECT_EQ(credits, std::vector<int32_t>{15});
+    EXPECT_FALSE(kit.ButtonsOn()) << "the card's 2.5 s";
+    kit.panels.StepSeconds(1.0);
+    EXPECT_TRUE(kit.ButtonsOn());
+    kit.panels.StepSeconds(1.0);
+    EXPECT_FALSE(kit.panels.IsActive("BattleEnd/PlayerExpBar")) << "gone after its slide";
+    EXPECT_EQ(credits, std::vector<int32_t>{15});
+}
+
+// A chest among the rewards, as a campaign end lists it and as a won PvP battle hands its one chest:
+// the buttons wait for the chest screen, which the sequence opens at its end; the chest's contents
+// are credited once, when the player takes them, and then the buttons come.
+TEST(ResultSequence, AChestHoldsTheButtonsUntilTheChestScreenCallsBack) {
+    for (const BattleType type : {BattleType::Pve, BattleType::Pvp}) {
+        SCOPED_TRACE(static_cast<int32_t>(type));
+        ResultKit kit;
+        const table::ItemDefine* box = nullptr;
+        for (const table::ItemDefine& row : kit.config->Item)
+            if (static_cast<ItemType>(row.item_type) == ItemType::Chest) box = box ? box : &row;
+        ASSERT_NE(box, nullptr) << "the sample has a chest row";
+        const int32_t inside = kit.config->GetCommon()->PveRepeatItemType;
+        const ::Chest chest{box->id, {ItemModel(inside, 7)}};
+        if (type == BattleType::Pve) {
+            kit.LoadAs(type);
+            kit.Win();
+        } else {
+            kit.LoadPvpPair();
+        }
+        const int32_t before = kit.Crystals();
+        kit.Open(type, [&](XTable& bag) {
+            if (type == BattleType::Pve) {
+                bag.Set("chests", XValue::Of(std::vector<::Chest>{chest}));
+            } else {
+                bag.Set("game_state", 1);
+                bag.Set("chest", XValue::Of(chest));
+            }
+        });
+        for (int i = 0; i < 200 && !UIManager::IsOpened(UIPanel::Chest); ++i) kit.panels.Step();
+        ASSERT_TRUE(UIManager::IsOpened(UIPanel::Chest));
+        EXPECT_FALSE(kit.ButtonsOn());
+        const int32_t beforeTaking = kit.Crystals();
+        ASSERT_TRUE(kit.panels.Click("Chest/Model/Tap"));
+        for (int i = 0; i < 100 && !kit.panels.IsActive("Chest/Window/ButtonOK"); ++i) kit.panels.Step();
+        EXPECT_FALSE(kit.ButtonsOn()) << "still the chest screen's";
+        ASSERT_TRUE(kit.panels.Click("Chest/Window/ButtonOK"));
+        kit.panels.Step();
+        EXPECT_FALSE(UIManager::IsOpened(UIPanel::Chest));
+        EXPECT_TRUE(kit.ButtonsOn());
+        EXPECT_TRUE(kit.panels.IsActive("BattleEnd/ChestContentGo"));
+        EXPECT_EQ(kit.Crystals(), beforeTaking + 7) << "credited when taken";
+        EXPECT_GE(beforeTaking, before);
+        for (int i = 0; i < 20; ++i) kit.panels.Step();
+        EXPECT_EQ(kit.Crystals(), beforeTaking + 7) << "and once";
+    }
 }
 
 }  // namespace
