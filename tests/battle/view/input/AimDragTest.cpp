@@ -588,6 +588,41 @@ TEST(ItemDrag, AReleaseOnTheItemsCancelRegionRecordsNothing) {
     EXPECT_FALSE(region.gameObject()->activeSelf());
 }
 
+// ---- the server -------------------------------------------------------------------------------
+
+TEST(SkillDrag, ASkillDraggedInACampaignBattleReachesTheServerInItsNextUpdate) {
+    AimKit k;
+    std::unique_ptr<server::TestGameServer> srv = testsupport::StartFastGameServer();
+    const auto step = [&] { k.kit.panels.Step(); };
+    ASSERT_TRUE(testsupport::ConnectNetManager(*srv, step));
+    // The campaign's manager sends the updates of its check point's battle.
+    k.kit.panels.root()->AddComponent<PveSystem>();
+    ASSERT_TRUE(k.Load());
+    Battle& own = k.Own();
+    k.kit.battles->m_check_point_battle = k.kit.config->GetCheckPointByid(1011);
+    ASSERT_NE(k.kit.battles->m_check_point_battle, nullptr);
+    BattleSenders::Install(*own.BattleInfo);
+    BattleSkillIcon* button = k.SkillButton(kSpear);
+    ASSERT_NE(button, nullptr);
+    const engine::Vector2 release = k.PixelOver(3.5f, 2.25f);
+    k.Drag(*button->gameObject(), release);
+    ASSERT_EQ(k.Recorded().size(), 1u);
+    own.Pause(false);
+    const auto updates = [&] {
+        std::vector<server::TestGameServer::Request> out;
+        for (const auto& r : srv->Requests())
+            if (r.tag == 151) out.push_back(r);
+        return out;
+    };
+    ASSERT_TRUE(testsupport::StepUntil(
+        step, [&] { return !updates().empty(); }, std::chrono::milliseconds(5000)));
+    // The frame's one input: UseSkill (3) with the skill and the ground point's raw x and z.
+    const std::string text = updates().front().text;
+    EXPECT_NE(text.find("{type:3;" + std::to_string(kSpear) + ";14336;9216;}"), std::string::npos) << text;
+    EXPECT_NE(text.find("pve_id:1011"), std::string::npos) << text;
+    testsupport::StopFastGameServer(srv, step);
+}
+
 // ---- the blessing preview --------------------------------------------------------------------
 
 struct BlessKit {
