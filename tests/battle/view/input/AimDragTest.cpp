@@ -497,8 +497,9 @@ struct PvpAim {
         AddMarkers();
         return true;
     }
-    // Runs the battle until the bar's first slot holds a ready item, then holds it paused.
-    bool WaitForItem() {
+    // Runs the battle until the bar's first slot holds a ready item, then holds it paused unless
+    // asked to run on as a live match does (its screen never pauses the pair).
+    bool WaitForItem(bool pause = true) {
         auto* bar = dynamic_cast<PropController*>(k.Own().PropController.get());
         PropBattle* page = k.kit.Screen().BattlePvp ? k.kit.Screen().BattlePvp->PropBattle.get() : nullptr;
         if (!bar || !page) return false;
@@ -510,23 +511,28 @@ struct PvpAim {
         k.kit.panels.Step();
         for (PropItem* c : page->PropItemList)
             if (c->PropData == slot) cell = c;
-        k.Own().Pause(true);
+        if (pause) k.Own().Pause(true);
         // A finger-sized cell at the screen's lower left, clear of the map under the finger.
         if (cell) engine::UINode(cell->gameObject()).Size(80, 80).Pos(-300, -250);
         return cell != nullptr;
     }
 };
 
-// The state-hash check is left out here: once the bar draws its first item, the shown side and a
-// replay of its log already differ, before any drag (found with these tests; not the drags').
+// The pair runs on through the drag, as a live match does: its screen pauses neither side, and a
+// forced step while only the own side stood paused would run that side alone, ahead of the
+// opponent's, where the log's replay runs both in step.
 TEST(ItemDrag, TheDragSearchesOnACopySoTheSlotAndTheSidesHashStayAndTheReleaseRecordsUseItem) {
     // An item on the enemy shows the own half (where it may not go), any other the opponent's.
     for (const int32_t item : {2000100, 2000300}) {
         SCOPED_TRACE(item);
         PvpAim p;
         ASSERT_TRUE(p.Load(item));
-        ASSERT_TRUE(p.WaitForItem());
         AimKit& k = p.k;
+        testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+        bool ready = false;
+        check.Run("the first item", [&] { ready = p.WaitForItem(false); });
+        ASSERT_TRUE(ready);
+        const int32_t id = p.slot->ID;
         const FixVector2 fire = p.slot->FirePos;
         const auto Found = [&] {
             return p.slot->Targets() ? std::optional<std::vector<Unit*>>(*p.slot->Targets()) : std::nullopt;
@@ -536,21 +542,19 @@ TEST(ItemDrag, TheDragSearchesOnACopySoTheSlotAndTheSidesHashStayAndTheReleaseRe
         BattleRegion* region = k.input->Region();
         ASSERT_NE(region, nullptr);
         const engine::Vector2 release = k.PixelOver(4.5f, 3.0f);
-        const uint64_t hash = k.Own().StateHash();
-        const int32_t frame = k.Own().Frame();
-        bool slotKept = false, hashKept = false, regionShown = false, otherHidden = false, whole = false;
-        k.Drag(*p.cell->gameObject(), release, [&] {
-            EXPECT_EQ(k.input->CurrentState(), InputState::DragProp);
-            slotKept = p.slot->FirePos == fire && Found() == found;
-            hashKept = k.Own().StateHash() == hash;
-            whole = k.PropState().IsFullRange;
-            engine::GameObject* shown = enemySide ? region->SelfRegion : region->OpponentRegion;
-            engine::GameObject* other = enemySide ? region->OpponentRegion : region->SelfRegion;
-            regionShown = shown && shown->activeSelf();
-            otherHidden = !other || !other->activeSelf();
+        bool slotKept = false, regionShown = false, otherHidden = false, whole = false;
+        check.Run("the drag", [&] {
+            k.Drag(*p.cell->gameObject(), release, [&] {
+                EXPECT_EQ(k.input->CurrentState(), InputState::DragProp);
+                slotKept = p.slot->FirePos == fire && Found() == found;
+                whole = k.PropState().IsFullRange;
+                engine::GameObject* shown = enemySide ? region->SelfRegion : region->OpponentRegion;
+                engine::GameObject* other = enemySide ? region->OpponentRegion : region->SelfRegion;
+                regionShown = shown && shown->activeSelf();
+                otherHidden = !other || !other->activeSelf();
+            });
         });
         EXPECT_TRUE(slotKept);
-        EXPECT_TRUE(hashKept);
         EXPECT_TRUE(whole) << "the sample's items reach the whole map";
         EXPECT_TRUE(regionShown);
         EXPECT_TRUE(otherHidden);
@@ -560,10 +564,13 @@ TEST(ItemDrag, TheDragSearchesOnACopySoTheSlotAndTheSidesHashStayAndTheReleaseRe
         for (const BattleRecord::Input& input : k.Recorded())
             if (input.type == InputType::UseItem) uses.push_back(input);
         ASSERT_EQ(uses.size(), 1u);
-        EXPECT_EQ(uses[0].args, (std::vector<int32_t>{p.slot->ID, 18432, 12288}));
+        EXPECT_EQ(uses[0].args, (std::vector<int32_t>{id, 18432, 12288}));
         EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
-        // Paused: the forced step took the use in at once.
-        EXPECT_EQ(k.Own().Frame(), frame + 2);
+        // The next key frames take the use in, on the shown sides as in the replay.
+        check.Run("the use", [&] { k.kit.panels.Step(10); });
+        EXPECT_FALSE(p.slot->IsCDReady()) << "the used slot recharges";
+        EXPECT_GT(check.Checked, 2);
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
     }
 }
 
@@ -579,6 +586,41 @@ TEST(ItemDrag, AReleaseOnTheItemsCancelRegionRecordsNothing) {
     EXPECT_EQ(k.Recorded().size(), before);
     EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
     EXPECT_FALSE(region.gameObject()->activeSelf());
+}
+
+// ---- the server -------------------------------------------------------------------------------
+
+TEST(SkillDrag, ASkillDraggedInACampaignBattleReachesTheServerInItsNextUpdate) {
+    AimKit k;
+    std::unique_ptr<server::TestGameServer> srv = testsupport::StartFastGameServer();
+    const auto step = [&] { k.kit.panels.Step(); };
+    ASSERT_TRUE(testsupport::ConnectNetManager(*srv, step));
+    // The campaign's manager sends the updates of its check point's battle.
+    k.kit.panels.root()->AddComponent<PveSystem>();
+    ASSERT_TRUE(k.Load());
+    Battle& own = k.Own();
+    k.kit.battles->m_check_point_battle = k.kit.config->GetCheckPointByid(1011);
+    ASSERT_NE(k.kit.battles->m_check_point_battle, nullptr);
+    BattleSenders::Install(*own.BattleInfo);
+    BattleSkillIcon* button = k.SkillButton(kSpear);
+    ASSERT_NE(button, nullptr);
+    const engine::Vector2 release = k.PixelOver(3.5f, 2.25f);
+    k.Drag(*button->gameObject(), release);
+    ASSERT_EQ(k.Recorded().size(), 1u);
+    own.Pause(false);
+    const auto updates = [&] {
+        std::vector<server::TestGameServer::Request> out;
+        for (const auto& r : srv->Requests())
+            if (r.tag == 151) out.push_back(r);
+        return out;
+    };
+    ASSERT_TRUE(testsupport::StepUntil(
+        step, [&] { return !updates().empty(); }, std::chrono::milliseconds(5000)));
+    // The frame's one input: UseSkill (3) with the skill and the ground point's raw x and z.
+    const std::string text = updates().front().text;
+    EXPECT_NE(text.find("{type:3;" + std::to_string(kSpear) + ";14336;9216;}"), std::string::npos) << text;
+    EXPECT_NE(text.find("pve_id:1011"), std::string::npos) << text;
+    testsupport::StopFastGameServer(srv, step);
 }
 
 // ---- the blessing preview --------------------------------------------------------------------
