@@ -204,7 +204,9 @@ TEST_F(OpeningGuidesTest, ARestartBeforeGuideOnesSavePointRunsItAgainFromItsFirs
     ASSERT_TRUE(again.PlayUntil([] { return StepOf(1) >= 66; })) << again.Failure();
     ASSERT_FALSE(again.ran[1].empty());
     EXPECT_LT(again.ran[1].front(), 10);
-    // The tourists and the first drop again.
+    // The tourists and the first drop again. The event point has no answer: frames until the
+    // server has read it.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints().size() >= 6; }));
     EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g1001", "g1002", "g1003", "g1004", "g1001", "g1002"}));
     EXPECT_NE(SceneObject("MuseumRoot/TouristRoot/4"), nullptr);
     EXPECT_TRUE(kit.IsActive("UIRoot/UIpanel/Museum/TouristDrop/Cache/1"));
