@@ -43,13 +43,6 @@ constexpr std::string_view kListCells[] = {
 constexpr std::string_view kPartsNotBuilt[] = {
     "UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade",  // the tower's upgrade, not specified yet
     "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide",   // and its guide button
-    "UIRoot/UIpanel/Battle/PvE",                           // the battle screen's mode pages
-    "UIRoot/UIpanel/Battle/PvP",
-    "UIRoot/UIpanel/Battle/FunctionHero/ButtonO",  // the hero move's confirm and cancel
-    "UIRoot/UIpanel/Battle/FunctionHero/ButtonX",
-    "UIRoot/UIpanel/Battle/FunctionFighter/GuidePoint",  // the tower function panel's buttons
-    "UIRoot/UIpanel/Battle/FunctionFighter/GuidePoint2",
-    "UIRoot/UIpanel/Battle/NewEnemy",  // the enemies-coming tip
 };
 
 bool AtOrBelow(std::string_view path, std::string_view node) {

@@ -1,13 +1,19 @@
 // The audit of the guide content's object paths against a whole client: the built-in content
-// against the panels and guide layer of a client booted against the test server, the audit's
-// verdicts on paths made to miss, and the client program's --guide-paths report.
+// against the panels and guide layer of a client booted against the test server, then again with
+// the first campaign battle's screen open, the audit's verdicts on paths made to miss, and the
+// client program's --guide-paths report.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/GuidePathAudit.h"
+#include "battle/session/BattleSystem.h"
+#include "core/ResManager.h"
+#include "core/XUtility.h"
+#include "core/ui/UIManager.h"
 #include "support/ChildProcess.h"
 #include "support/screens/ScreenKit.h"
 
@@ -38,9 +44,11 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(audit.checked + audit.scenePaths.size(), 195u + 4u);
     EXPECT_EQ(audit.scenePaths.size(), 4u);
     EXPECT_GT(audit.found, 69u) << "the guide layer's paths and the login notice at least";
-    // The main screen's paths all resolve; parts not built yet keep theirs listed against them.
+    // The main screen's and the battle screen's paths all resolve; parts not built yet keep theirs
+    // listed against them.
     EXPECT_EQ(audit.missing.count("Main"), 0u) << Lines(audit);
-    EXPECT_TRUE(audit.missing.count("Battle")) << Lines(audit);
+    EXPECT_EQ(audit.missing.count("Battle"), 0u) << Lines(audit);
+    EXPECT_TRUE(audit.missing.count("Pvp")) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
     // part of a panel not built yet they are only listed; a name outside the panel list fails; a list cell
@@ -76,15 +84,39 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_FALSE(made.Passed());
 }
 
+// The guides of the battles find the screen's controls by these paths while the battle runs: the
+// campaign page's corners, the function panels, the new-enemy tips and the PvP page, and the
+// first tower card the line-up makes.
+TEST(GuidePathAudit, TheBattlePathsResolveOnTheOpenScreenOfTheFirstCampaignBattle) {
+    testsupport::ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    const table::CheckPointDefine* checkPoint = ResManager::Config->GetCheckPointByid(11);
+    ASSERT_NE(checkPoint, nullptr);
+    ASSERT_TRUE(BattleSystem::Instance->StartBattlePve(*checkPoint));
+    ASSERT_TRUE(
+        kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle) && !UIManager::IsOpened(UIPanel::BattleLoad); },
+                      std::chrono::seconds(60)));
+    const clientapp::GuidePathAudit audit = AuditBuiltInGuidePaths();
+    EXPECT_TRUE(audit.Passed()) << Lines(audit);
+    EXPECT_EQ(audit.missing.count("Battle"), 0u) << Lines(audit);
+    for (const char* path :
+         {"UIRoot/UIpanel/Battle/PvE/BottomLeft/ButtonStart", "UIRoot/UIpanel/Battle/PvE/BottomLeft/FightNowRoot",
+          "UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon101", "UIRoot/UIpanel/Battle/PvE/LootBar/MP",
+          "UIRoot/UIpanel/Battle/PvE/TopLeft/EnemyBarRoot", "UIRoot/UIpanel/Battle/PvE/TopRight/ButtonRobotOFF",
+          "UIRoot/UIpanel/Battle/FunctionFighter/GuidePoint2/ButtonUp", "UIRoot/UIpanel/Battle/FunctionHero/ButtonO",
+          "UIRoot/UIpanel/Battle/NewEnemy", "UIRoot/UIpanel/Battle/PvP/BottomLeft/Layout/ButtonAdd"})
+        EXPECT_NE(XUtility::FindObjectByPath(path).object, nullptr) << path;
+}
+
 TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
     testsupport::ProgramRun run = testsupport::RunProgram(
         CLIENT_BIN, {"--guide-paths", "--channel", "1", "--frames", "45", "--data", SAMPLE_DATA_DIR});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("client: guide paths: Main "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths: Battle (not built yet): "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Battle/PvE/BottomLeft/ButtonStart\n"),
-              std::string::npos)
+    EXPECT_EQ(run.out.find("client: guide paths: Battle "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths: Pvp (not built yet): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Pvp/Window/ButtonFight\n"), std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)

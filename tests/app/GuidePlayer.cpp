@@ -21,6 +21,7 @@
 #include "core/ResManager.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Physics.h"
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
@@ -104,6 +105,13 @@ std::optional<engine::Vector2> BattleScreenPoint(engine::Vector3 world) {
     return engine::Vector2{p.x, p.y};
 }
 
+// Where a finger touches a unit: the middle of its pick box (the model's foot when it has none),
+// since a ray at the foot passes under the box.
+std::optional<engine::Vector2> UnitScreenPoint(engine::GameObject& model) {
+    const auto* box = model.GetComponent<engine::BoxCollider>();
+    return BattleScreenPoint(box ? model.transform()->TransformPoint(box->center) : model.transform()->position());
+}
+
 // The first active card of a kind under the battle screen.
 template <class Card>
 engine::GameObject* FirstCard(engine::GameObject* root) {
@@ -181,7 +189,7 @@ bool GuidePlayer::TapTower(int32_t key) {
     if (!guide || it == guide->towers.end() || !GuideBattleView::Current) return false;
     engine::GameObject* model = GuideBattleView::Current->UnitModel(it->second);
     if (!model) return false;
-    const std::optional<engine::Vector2> at = BattleScreenPoint(model->transform()->position());
+    const std::optional<engine::Vector2> at = UnitScreenPoint(*model);
     if (!at) return false;
     m_kit.ClickAt(*at);
     touches.push_back({m_guide, m_step, "tower " + std::to_string(key)});
@@ -206,7 +214,7 @@ bool GuidePlayer::CastSkill() {
     }
     engine::GameObject* model = target ? GuideBattleView::Current->UnitModel(target) : nullptr;
     if (!model) return false;
-    const std::optional<engine::Vector2> at = BattleScreenPoint(model->transform()->position());
+    const std::optional<engine::Vector2> at = UnitScreenPoint(*model);
     if (!at) return false;
     DragFinger(m_kit.ScreenCenter(*card), *at, "skill " + card->name());
     return true;

@@ -204,7 +204,9 @@ TEST_F(OpeningGuidesTest, ARestartBeforeGuideOnesSavePointRunsItAgainFromItsFirs
     ASSERT_TRUE(again.PlayUntil([] { return StepOf(1) >= 66; })) << again.Failure();
     ASSERT_FALSE(again.ran[1].empty());
     EXPECT_LT(again.ran[1].front(), 10);
-    // The tourists and the first drop again.
+    // The tourists and the first drop again. The event point has no answer: frames until the
+    // server has read it.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints().size() >= 6; }));
     EXPECT_EQ(EventPoints(), (std::vector<std::string>{"g1001", "g1002", "g1003", "g1004", "g1001", "g1002"}));
     EXPECT_NE(SceneObject("MuseumRoot/TouristRoot/4"), nullptr);
     EXPECT_TRUE(kit.IsActive("UIRoot/UIpanel/Museum/TouristDrop/Cache/1"));
@@ -329,6 +331,30 @@ TEST_F(OpeningGuidesTest, TheBuildLessonRefusesTheForbiddenCellAndKeepsTheFirstT
     const FixVector3 at = guide->towers[0]->Prop->Pos();
     EXPECT_FALSE(at.x < Fix64(2) && at.z < Fix64(2)) << "not on the forbidden cell";
     EXPECT_FALSE(guide->ForbidBuildPosition.has_value()) << "the loop's end clears the forbidden cells";
+}
+
+}  // namespace
+namespace {
+
+// Past the first wave: the pointer over tower 0 waits for a tap on that tower, which selects it and
+// opens its panel; only the upgrade button under the second guide point goes through and upgrades
+// it; the hero comes back after the wave 2 ends, and the guide reaches its hero-skill loop.
+TEST_F(OpeningGuidesTest, GuideTwoSelectsAndUpgradesTowerZeroAndBringsTheHeroBackBeforeTheSkillLesson) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 144; })) << player.Failure();
+    EXPECT_EQ(player.TouchesAt(2, 94), 1u) << "one tap on tower 0 selects it";
+    EXPECT_EQ(player.TouchesAt(2, 99), 1u) << "one click on the upgrade button";
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 7; }));
+    EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 7));
+    Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+    ASSERT_NE(battle, nullptr);
+    const auto upgraded = std::count_if(battle->Towers.begin(), battle->Towers.end(), [](const Unit* u) {
+        const auto* t = dynamic_cast<const Tower*>(u);
+        return t && t->Prop && t->Prop->TowerDefine && t->Prop->TowerDefine->id == 40102;
+    });
+    EXPECT_EQ(upgraded, 1) << "tower 0 upgraded from 40101";
+    EXPECT_EQ(battle->SpawnManager->CurWave(), 3) << "the boss's wave has started";
 }
 
 }  // namespace

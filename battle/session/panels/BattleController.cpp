@@ -499,7 +499,7 @@ void BattleController::Build(engine::UINode& root) {
     engine::UINode report = root.Child("VideoReport").Active(false);
     ::VideoReport::Build(report);
     report.Add<::VideoReport>();
-    engine::UINode tip = root.Child("PokedexTips").Child("TipModel").Active(false);
+    engine::UINode tip = root.Child("NewEnemy").Child("TipModel").Active(false);
     tip.Add<PokedexTipInBattle>();
     tip.Image("Icon");
     tip.Text("Title");

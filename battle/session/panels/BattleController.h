@@ -122,7 +122,7 @@ public:
     engine::Slot<BattleInfoPage> m_battle_info_page{this, "BattleInfoPage", engine::SlotKind::Optional};
     engine::Slot<::HeroTalk> HeroTalk{this, "HeroTalk", engine::SlotKind::Optional};
     engine::Slot<::VideoReport> VideoReport{this, "VideoReport", engine::SlotKind::Optional};
-    engine::Slot<PokedexTipInBattle> TipModel{this, "PokedexTips/TipModel", engine::SlotKind::Optional};
+    engine::Slot<PokedexTipInBattle> TipModel{this, "NewEnemy/TipModel", engine::SlotKind::Optional};
 
     // ---- the battle served ----
     Unit* curUnit = nullptr;
@@ -262,17 +262,19 @@ public:
     static void Tip(std::string_view key, bool red);
 
     // ---- the function panels' widgets ----
-    engine::Slot<engine::Button> SellButton{this, "FunctionFighter/Sell", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> SellText{this, "FunctionFighter/Sell/SellText", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> UpgradeButton{this, "FunctionFighter/Upgrade", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> UpgradeText{this, "FunctionFighter/Upgrade/UpgradeText", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> TowerUpgradeLock{this, "FunctionFighter/Upgrade/TowerUpgradeLock",
+    engine::Slot<engine::Button> SellButton{this, "FunctionFighter/GuidePoint/Sell", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> SellText{this, "FunctionFighter/GuidePoint/Sell/SellText", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> UpgradeButton{this, "FunctionFighter/GuidePoint2/ButtonUp",
+                                               engine::SlotKind::Optional};
+    engine::Slot<engine::Text> UpgradeText{this, "FunctionFighter/GuidePoint2/ButtonUp/UpgradeText",
+                                           engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TowerUpgradeLock{this, "FunctionFighter/GuidePoint2/ButtonUp/TowerUpgradeLock",
                                                       engine::SlotKind::Optional};
     engine::Slot<engine::Button> GodTowerSellGo{this, "FunctionGodTower/GodTowerSellGo", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GodTowerSellCost{this, "FunctionGodTower/GodTowerSellGo/GodTowerSellCost",
                                                 engine::SlotKind::Optional};
-    engine::Slot<engine::Button> MoveConfirm{this, "FunctionHero/MoveConfirm", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> MoveCancel{this, "FunctionHero/MoveCancel", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> MoveConfirm{this, "FunctionHero/ButtonO", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> MoveCancel{this, "FunctionHero/ButtonX", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorConfirm{this, "FunctionDoor/DoorConfirm", engine::SlotKind::Optional};
     engine::Slot<engine::Button> DoorCancel{this, "FunctionDoor/DoorCancel", engine::SlotKind::Optional};
     engine::Slot<engine::Button> TowerInfo{this, "FunctionFighter/TowerInfo", engine::SlotKind::Optional};
@@ -295,7 +297,7 @@ public:
     std::string DebugLabel() const;
 
     // The screen's widgets by the paths of its slots, the pause panel hidden, the tip template
-    // under "PokedexTips", and "Bar" (the battle's pooled widgets go there).
+    // under "NewEnemy", and "Bar" (the battle's pooled widgets go there).
     static void Build(engine::UINode& root);
 
 protected:

@@ -77,8 +77,9 @@ void BattleController::BuildUnitFunc(engine::UINode& root) {
     // Each panel sits over its unit through a follow marker the selection points.
     fighter.Add<UIFollowTarget>();
     fighter.Button("TowerInfo");
-    fighter.Button("Sell").Text("SellText");
-    engine::UINode upgrade = fighter.Button("Upgrade");
+    // The sell and upgrade buttons each under a mark the tutorial hides and shows them by.
+    fighter.Child("GuidePoint").Button("Sell").Text("SellText");
+    engine::UINode upgrade = fighter.Child("GuidePoint2").Button("ButtonUp");
     upgrade.Text("UpgradeText");
     upgrade.Child("TowerUpgradeLock");
     engine::UINode god = root.Find("FunctionGodTower");
@@ -88,8 +89,8 @@ void BattleController::BuildUnitFunc(engine::UINode& root) {
     engine::UINode hero = root.Find("FunctionHero");
     hero.Add<UIFollowTarget>();
     hero.Button("HeroInfo");
-    hero.Button("MoveConfirm");
-    hero.Button("MoveCancel");
+    hero.Button("ButtonO");  // confirms the planned move
+    hero.Button("ButtonX");  // cancels it
     engine::UINode door = root.Find("FunctionDoor");
     door.Button("DoorConfirm");
     door.Button("DoorCancel");

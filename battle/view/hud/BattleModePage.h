@@ -62,17 +62,17 @@ public:
 class BattlePve : public BattleModePage {
 public:
     engine::Slot<::BattleMapLimitNode> BattleMapLimitNode{this, "MapLimit", engine::SlotKind::Optional};
-    engine::Slot<::BattleWavePlate> BattleWavePlate{this, "WavePlate", engine::SlotKind::Optional};
-    engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "PauseSpeed", engine::SlotKind::Optional};
-    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
+    engine::Slot<::BattleWavePlate> BattleWavePlate{this, "BottomLeft/FightNowRoot", engine::SlotKind::Optional};
+    engine::Slot<::BattlePauseSpeed> BattlePauseSpeed{this, "BottomLeft", engine::SlotKind::Optional};
+    engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "BottomRight", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> LifeText{this, "LifeText", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
-    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "WaveInfo", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> LifeText{this, "LootBar/HP", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> MovePointText{this, "LootBar/MP", engine::SlotKind::Optional};
+    engine::Slot<::BattleWaveInfo> BattleWaveInfo{this, "TopLeft/EnemyBarRoot", engine::SlotKind::Optional};
     engine::Slot<engine::Text> m_text_score{this, "Score", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> Button_RobbitON{this, "Button_RobbitON", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> Button_RobbitOFF{this, "Button_RobbitOFF", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TipsNoMP{this, "LootBar/TipsPower", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> Button_RobbitON{this, "TopRight/ButtonRobotON", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> Button_RobbitOFF{this, "TopRight/ButtonRobotOFF", engine::SlotKind::Optional};
 
     // Campaign, endless, invasion, daily zone, ladder and climbing battles that are neither
     // replays nor tests; until a door the map demands is placed only the door card shows.
@@ -99,8 +99,8 @@ public:
     engine::Slot<::BattlePvpPlayer> BattlePvpPlayer{this, "Player", engine::SlotKind::Optional};
     engine::Slot<::BattlePvpPlayer> OpponentBattlePvpPlayer{this, "OpponentPlayer", engine::SlotKind::Optional};
     engine::Slot<::BattleUnitSkill> BattleUnitSkill{this, "UnitSkill", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> CheckOpponentButton{this, "CheckOpponentButton", engine::SlotKind::Optional};
-    engine::Slot<::PropBattle> PropBattle{this, "PropBattle", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> CheckOpponentButton{this, "BottomLeft/ButtonCheck", engine::SlotKind::Optional};
+    engine::Slot<::PropBattle> PropBattle{this, "BottomLeft/Layout", engine::SlotKind::Optional};
     engine::Slot<engine::Text> GoldText{this, "GoldText", engine::SlotKind::Optional};
     engine::Slot<engine::Text> MovePointText{this, "MovePointText", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> TipsNoMP{this, "TipsNoMP", engine::SlotKind::Optional};
@@ -116,8 +116,8 @@ public:
     engine::Slot<engine::Image> OpponentEmojiImage{this, "OpponentEmoji/OpponentEmojiImage",
                                                    engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> PauseTips{this, "PauseTips", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> Button_RobbitON{this, "Button_RobbitON", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> Button_RobbitOFF{this, "Button_RobbitOFF", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> Button_RobbitON{this, "TopRight/ButtonRobotON", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> Button_RobbitOFF{this, "TopRight/ButtonRobotOFF", engine::SlotKind::Optional};
 
     float emojiTime = 0;
     float opponentEmojiTime = 0;

@@ -19,13 +19,13 @@ public:
     BattlePauseSpeed() = default;
     BattlePauseSpeed(const BattlePauseSpeed&) = default;
 
-    engine::Slot<engine::Button> StartButton{this, "StartButton", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> PauseButton{this, "PauseButton", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> PauseButtonPlay{this, "PauseButton/Play", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> PauseButtonStop{this, "PauseButton/Stop", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> SpeedButton{this, "SpeedButton", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> SpeedText{this, "SpeedButton/SpeedText", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> SpeedImage{this, "SpeedButton/SpeedImage", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> StartButton{this, "ButtonStart", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> PauseButton{this, "ButtonStop", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> PauseButtonPlay{this, "ButtonStop/Play", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> PauseButtonStop{this, "ButtonStop/Stop", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> SpeedButton{this, "ButtonSpeed", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> SpeedText{this, "ButtonSpeed/SpeedText", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> SpeedImage{this, "ButtonSpeed/SpeedImage", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> PauseTips{this, "PauseTips", engine::SlotKind::Optional};
 
     // The allowed speeds in cycling order and the index of the current one (taken modulo the

@@ -280,13 +280,13 @@ engine::UINode BattleUnitSkill::Build(engine::UINode parent, const char* name) {
     // Without switching off: pressing the card that is on again raises its toggle as on, which the
     // bar takes as the second press.
     bar.Add<engine::ToggleGroup>();
-    engine::UINode hero = bar.Button("HeroIcon").Size(100, 100).Pos(-570, -300);
+    engine::UINode hero = bar.Button("ButtonHero").Size(100, 100).Pos(-570, -300);
     hero.Image("Icon").Size(90, 90);
     hero.Image("Image_Quality").Size(100, 100);
     hero.Child("Stars").Size(90, 16).Pos(0, 42).Child("Star").Size(16, 16);
     hero.Text("Level", "", 18).Size(90, 24).Pos(0, -38);
     hero.Add<BattleHeroIcon>();
-    engine::UINode skill = Row(bar, "SkillGroup", 420, -300, -200).Toggle("SkillIcon").Size(90, 90).Active(false);
+    engine::UINode skill = Row(bar, "GridSkill", 420, -300, -200).Toggle("ToggleSkill").Size(90, 90).Active(false);
     skill.Image("Icon").Size(80, 80);
     skill.Image("CD").Size(80, 80);
     skill.Text("CDText", "", 18).Size(80, 24);
@@ -295,7 +295,7 @@ engine::UINode BattleUnitSkill::Build(engine::UINode parent, const char* name) {
     skill.Child("Silence").Size(80, 80).Active(false);
     skill.Add<BattleDrag>();
     skill.Add<BattleSkillIcon>();
-    Card(Row(bar, "UnitGroup", 800, 0, -300), "TowerIcon").Active(false).Add<BattleTowerIcon>();
+    Card(Row(bar, "GridUnit", 800, 0, -300), "TowerIcon").Active(false).Add<BattleTowerIcon>();
     Card(Row(bar, "GodTowerGroup", 300, 300, -200), "GodTowerIcon").Active(false).Add<BattleGodTowerIcon>();
     bar.Add<BattleUnitSkill>();
     return bar;

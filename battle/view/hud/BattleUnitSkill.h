@@ -33,12 +33,12 @@ public:
     BattleUnitSkill() = default;
     BattleUnitSkill(const BattleUnitSkill&) = default;
 
-    engine::Slot<engine::Button> HeroIcon{this, "HeroIcon", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> SkillGroup{this, "SkillGroup", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> SkillIcon{this, "SkillGroup/SkillIcon", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> HeroIcon{this, "ButtonHero", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> SkillGroup{this, "GridSkill", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> SkillIcon{this, "GridSkill/ToggleSkill", engine::SlotKind::Optional};
     engine::Slot<engine::ToggleGroup> TowerSkillToggleGroup{this, "", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> UnitGroup{this, "UnitGroup", engine::SlotKind::Optional};
-    engine::Slot<engine::GameObject> TowerIcon{this, "UnitGroup/TowerIcon", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> UnitGroup{this, "GridUnit", engine::SlotKind::Optional};
+    engine::Slot<engine::GameObject> TowerIcon{this, "GridUnit/TowerIcon", engine::SlotKind::Optional};
     engine::Slot<engine::GameObject> GodTowerIcon{this, "GodTowerGroup/GodTowerIcon", engine::SlotKind::Optional};
 
     std::vector<BattleTowerIcon*> towerIcons;

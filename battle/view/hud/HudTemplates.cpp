@@ -30,17 +30,18 @@ constexpr const char* kEmojis[] = {"emoji_1", "emoji_2", "emoji_3", "emoji_4", "
 
 }  // namespace
 
-void BuildPauseSpeed(engine::UINode page, bool fightNow) {
-    engine::UINode node = page.Child("PauseSpeed");
+engine::UINode BuildPauseSpeed(engine::UINode page, bool fightNow, const char* name) {
+    engine::UINode node = page.Child(name);
     node.Add<BattlePauseSpeed>();
-    if (fightNow) node.Button("StartButton", "btn_fight_now");
-    engine::UINode pause = node.Button("PauseButton", "btn_pause");
+    if (fightNow) node.Button("ButtonStart", "btn_fight_now").Size(100, 70).Pos(-100, 0);
+    engine::UINode pause = node.Button("ButtonStop", "btn_pause").Size(70, 70).Pos(0, 0);
     pause.Child("Play").Active(false);
     pause.Child("Stop");
-    engine::UINode speed = node.Button("SpeedButton", "btn_speed");
+    engine::UINode speed = node.Button("ButtonSpeed", "btn_speed").Size(70, 70).Pos(80, 0);
     speed.Text("SpeedText").Active(false);
     speed.Image("SpeedImage", "speed_x1");
     node.Child("PauseTips").Active(false);
+    return node;
 }
 
 namespace {
@@ -62,7 +63,7 @@ void Items(engine::UINode page, const char* name) {
     engine::UINode cut = node.Button("PropCdDownButton", "btn_prop_cd");
     cut.Add<engine::CanvasGroup>();
     cut.Text("PropCdDownCost");
-    engine::UINode more = node.Button("AddMoreItem", "btn_prop_slot");
+    engine::UINode more = node.Button("ButtonAdd", "btn_prop_slot");
     more.Add<engine::CanvasGroup>();
     more.Text("MoreItemCost");
     node.Slider("CdSlider");
@@ -114,8 +115,9 @@ void Badge(engine::UINode page, const char* name) {
 }
 
 void AutoPlay(engine::UINode page) {
-    page.Button("Button_RobbitON", "btn_robot_on").Active(false);
-    page.Button("Button_RobbitOFF", "btn_robot_off");
+    engine::UINode corner = page.Child("TopRight");
+    corner.Button("ButtonRobotON", "btn_robot_on").Active(false);
+    corner.Button("ButtonRobotOFF", "btn_robot_off");
 }
 
 }  // namespace
@@ -129,10 +131,16 @@ void BuildPages(engine::UINode& root) {
 
     engine::UINode pve = root.Child("PvE");
     pve.Add<BattlePve>();
-    BuildCounters(pve, true);
+    pve.Text("GoldText");
+    engine::UINode loot = pve.Child("LootBar").Pos(0, 320);
+    loot.Text("HP").Pos(-120, 0);
+    loot.Text("MP").Pos(120, 0);
+    loot.Child("TipsPower");
+    BattleUnitSkill::Build(pve, "BottomRight");
+    BuildWaveInfo(pve.Child("TopLeft").Child("EnemyBarRoot").Pos(-150, 250));
     BattleMapLimitNode::Build(pve.Child("MapLimit").Pos(-450, 250));
-    BuildWavePlate(pve.Child("WavePlate").Size(160, 60).Pos(500, 120));
-    BuildPauseSpeed(pve, true);
+    engine::UINode bottomLeft = BuildPauseSpeed(pve, true, "BottomLeft").Pos(-480, 60);
+    BuildWavePlate(bottomLeft.Child("FightNowRoot").Size(160, 60).Pos(0, 100));
     pve.Text("Score");
     AutoPlay(pve);
 
@@ -141,12 +149,14 @@ void BuildPages(engine::UINode& root) {
     BuildCounters(pvp, false);
     Player(pvp, "Player");
     Player(pvp, "OpponentPlayer");
-    pvp.Button("CheckOpponentButton", "btn_check_opponent");
-    Items(pvp, "PropBattle");
+    engine::UINode corner = pvp.Child("BottomLeft");
+    corner.Button("ButtonCheck", "btn_check_opponent");
+    // A live match has no speed control: the tutorial's steps find an empty mark there.
+    corner.Child("ButtonSpeed");
+    Items(corner, "Layout");
     pvp.Text("SpawnMonsterTime");
     FlyModel(pvp);
     Badge(pvp, "BattleTipsMeInPvp");
-    engine::UINode corner = pvp.Child("BottomLeft");
     corner.Toggle("ButtonEmoji");
     engine::UINode list = corner.Child("EmojiList").Active(false);
     auto* animation = list.Add<engine::Animation>();

@@ -63,13 +63,13 @@ public:
     engine::Slot<engine::Button> PropCdDownButton{this, "PropCdDownButton", engine::SlotKind::Optional};
     engine::Slot<engine::Text> PropCdDownCost{this, "PropCdDownButton/PropCdDownCost", engine::SlotKind::Optional};
     engine::Slot<PropItem> Model{this, "Items/Model", engine::SlotKind::Optional};
-    engine::Slot<engine::Button> AddMoreItem{this, "AddMoreItem", engine::SlotKind::Optional};
+    engine::Slot<engine::Button> AddMoreItem{this, "ButtonAdd", engine::SlotKind::Optional};
     engine::Slot<engine::Slider> CdSlider{this, "CdSlider", engine::SlotKind::Optional};
-    engine::Slot<engine::Text> MoreItemCost{this, "AddMoreItem/MoreItemCost", engine::SlotKind::Optional};
+    engine::Slot<engine::Text> MoreItemCost{this, "ButtonAdd/MoreItemCost", engine::SlotKind::Optional};
     engine::Slot<engine::RectTransform> SliderRectTransform{this, "CdSlider", engine::SlotKind::Optional};
     engine::Slot<engine::ToggleGroup> PropToggleGroup{this, "Items", engine::SlotKind::Optional};
     engine::Slot<engine::CanvasGroup> Cgp_PropCdDown{this, "PropCdDownButton", engine::SlotKind::Optional};
-    engine::Slot<engine::CanvasGroup> Cgp_AddMoreItem{this, "AddMoreItem", engine::SlotKind::Optional};
+    engine::Slot<engine::CanvasGroup> Cgp_AddMoreItem{this, "ButtonAdd", engine::SlotKind::Optional};
 
     std::vector<PropItem*> PropItemList;
     int32_t propItemCount = 0;

@@ -22,6 +22,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
+#include "engine/Time.h"
 #include "modes/dungeon/DragDungenCardState.h"
 
 namespace {
@@ -68,8 +69,13 @@ void BaseInputState::SubscribeTouchStart() {
 }
 
 void BaseInputState::SubscribeTap() {
-    m_subscriptions.push_back(
-        engine::Gestures::On_SimpleTap().Subscribe([this](const engine::Gesture& g) { OnSimpleTap(g); }));
+    // A state entered while a finger lifts (the tutorial hands the lift over a UI element to the
+    // Normal state as a tap) does not take that same lift's tap as its own: the tower it selected
+    // would be let go at once.
+    const int64_t entered = engine::Time::frameCount();
+    m_subscriptions.push_back(engine::Gestures::On_SimpleTap().Subscribe([this, entered](const engine::Gesture& g) {
+        if (engine::Time::frameCount() != entered) OnSimpleTap(g);
+    }));
 }
 
 void BaseInputState::Unsubscribe() { m_subscriptions.clear(); }
