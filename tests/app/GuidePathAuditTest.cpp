@@ -48,7 +48,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     // listed against them.
     EXPECT_EQ(audit.missing.count("Main"), 0u) << Lines(audit);
     EXPECT_EQ(audit.missing.count("Battle"), 0u) << Lines(audit);
-    EXPECT_TRUE(audit.missing.count("Pvp")) << Lines(audit);
+    EXPECT_TRUE(audit.missing.count("InfoTower")) << Lines(audit);
 
     // Paths made to miss: under the guide layer and a built panel they fail the audit; under a
     // part of a panel not built yet they are only listed; a name outside the panel list fails; a list cell
@@ -61,7 +61,7 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
             "UIRoot/Guide/TipsEffect/NoSuchCard",
             "UIRoot/SortedPanel/LoginNotice",
             "UIRoot/SortedPanel/LoginNotice/NoSuchButton",
-            "UIRoot/UIpanel/Battle/NewEnemy/NoSuchTip",
+            "UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide/NoSuchTip",
             "UIRoot/UIpanel/Mian/BottomLeft/ButtonMuseum",
             "UIRoot/SortedPanel/LoginNotice/Cell1",
             "UIRoot/SortedPanel/LoginNotice/NoList/Cell1",
@@ -76,11 +76,12 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
     EXPECT_EQ(made.missing.at("LoginNotice"),
               (std::vector<std::string>{"UIRoot/SortedPanel/LoginNotice/NoSuchButton",
                                         "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
-    EXPECT_EQ(made.missing.at("Battle"), std::vector<std::string>{"UIRoot/UIpanel/Battle/NewEnemy/NoSuchTip"});
+    EXPECT_EQ(made.missing.at("InfoTower"),
+              std::vector<std::string>{"UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide/NoSuchTip"});
     EXPECT_TRUE(Has(made.failing, "Guide"));
     EXPECT_TRUE(Has(made.failing, "LoginNotice"));
     EXPECT_TRUE(Has(made.failing, "Mian"));
-    EXPECT_FALSE(Has(made.failing, "Battle"));
+    EXPECT_FALSE(Has(made.failing, "InfoTower"));
     EXPECT_FALSE(made.Passed());
 }
 
@@ -115,8 +116,9 @@ TEST(GuidePathAudit, TheClientProgramListsTheMissingPathsByPanel) {
     EXPECT_NE(run.out.find("client: guide paths: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("client: guide paths: Main "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("client: guide paths: Battle "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths: Pvp (not built yet): "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/Pvp/Window/ButtonFight\n"), std::string::npos)
+    EXPECT_NE(run.out.find("client: guide paths: InfoTower (not built yet): "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("client: guide paths:   UIRoot/UIpanel/InfoTower/Window/Info/ButtonUpgrade\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("(must exist)"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("client: guide paths: 4 scene paths left to the scene runs\n"), std::string::npos)

@@ -148,6 +148,8 @@ TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuideOneInTheMuseumThenGui
     ASSERT_TRUE(player.PlayUntil([] { return Running() == 2; }, watch)) << player.Failure();
 
     EXPECT_TRUE(Executed(1));
+    // The server records what the client sent a moment later, with no answer to wait on.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g1").size() >= 6 && ProgressSent().size() >= 4; }));
     EXPECT_EQ(EventPoints("g1"), Points("g1", 1, 6));
     const std::vector<std::string> progress = ProgressSent();
     ASSERT_GE(progress.size(), 4u);

@@ -25,37 +25,21 @@
 #include "pvp/PvpSystem.h"
 #include "server/PvpMatches.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/pvp/PvpPeer.h"
 
 namespace {
 
 namespace S = SprotoType;
 
-constexpr int64_t kPeer = 900001;
-
-// The peer: the sample player's first line-up under another uid.
-S::pvp::PvpUserInfo Peer() {
-    S::pvp::PvpUserInfo peer;
-    peer.uid(kPeer);
-    peer.name("Peer");
-    peer.towers({101, 201, 301, 401});
-    auto hero = std::make_shared<S::rep::Hero>();
-    hero->id(1001);
-    hero->level(10);
-    hero->star(1);
-    hero->main(1);
-    peer.heros({hero});
-    peer.random_seed(77);
-    return peer;
-}
+using pvptest::kPeer;
+using pvptest::Peer;
 
 class PvpResultServer : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
         uid = PlayerSystem::Instance->m_player->m_player_id;
-        server::PvpMatches::Options options;
-        options.tick = std::chrono::milliseconds(20);
-        kit.game().Pvp().SetOptions(options);
+        pvptest::QuickRelay(kit);
     }
     PvpSystem& pvp() { return *PvpSystem::Instance; }
     PlayerModel& player() { return *PlayerSystem::Instance->m_player; }
