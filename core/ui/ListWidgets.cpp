@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuilder.h"
 
 using engine::GameObject;
 
@@ -247,3 +248,12 @@ void Fps::Update() {
 }
 
 std::string Fps::Label() const { return base::FormatNumber(static_cast<double>(value), "F2"); }
+
+void LoadMoreTips::Build(engine::UINode& load) {
+    auto* tips = load.Add<LoadMoreTips>();
+    engine::UINode tip = load.Child("Root");
+    tips->root = tip.gameObject();
+    tips->text = tip.Text("Text").Get<engine::Text>();
+    tips->arrow = tip.Image("Arrow").gameObject();
+    tips->waitingIcon = tip.Image("Waiting").gameObject();
+}

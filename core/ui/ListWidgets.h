@@ -24,6 +24,7 @@ class GameObject;
 class ListItem;
 class RecycleListView;
 class Text;
+class UINode;
 }  // namespace engine
 
 class DataSourceMgr;
@@ -39,6 +40,9 @@ public:
     engine::Slot<engine::Text> text{this};
     engine::Slot<engine::GameObject> arrow{this};
     engine::Slot<engine::GameObject> waitingIcon{this};
+
+    // The row's parts under `load` (the list's "Load" template), which gets the component.
+    static void Build(engine::UINode& load);
 };
 
 class LoopListView {

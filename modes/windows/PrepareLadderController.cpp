@@ -127,12 +127,7 @@ void PrepareLadderController::Build(engine::UINode& root) {
     engine::UINode clone = list.ListTemplate("Clone", PveBranchRank::Height);
     PveBranchRank::Build(clone);
     engine::UINode load = list.ListTemplate("Load", 100);
-    auto* tips = load.Add<LoadMoreTips>();
-    engine::UINode tip = load.Child("Root");
-    tips->root = tip.gameObject();
-    tips->text = tip.Text("Text").Get<engine::Text>();
-    tips->arrow = tip.Image("Arrow").gameObject();
-    tips->waitingIcon = tip.Image("Waiting").gameObject();
+    LoadMoreTips::Build(load);
     rank.Image("NoRecords").Size(300, 100).Active(false);
     rank.Button("ButtonClose", "btn_close").Size(80, 80).Pos(360, 260);
     rank.Active(false);

@@ -96,12 +96,7 @@ void PveBranchController::Build(engine::UINode& root) {
     engine::UINode clone = list.ListTemplate("Clone", PveBranchRank::Height);
     PveBranchRank::Build(clone);
     engine::UINode load = list.ListTemplate("Load", 100);
-    auto* tips = load.Add<LoadMoreTips>();
-    engine::UINode tip = load.Child("Root");
-    tips->root = tip.gameObject();
-    tips->text = tip.Text("Text").Get<engine::Text>();
-    tips->arrow = tip.Image("Arrow").gameObject();
-    tips->waitingIcon = tip.Image("Waiting").gameObject();
+    LoadMoreTips::Build(load);
     root.Image("NoRecords").Size(300, 100).Pos(120, -100).Active(false);
     engine::UINode footer = root.Child("Footer").Size(780, 60).Pos(120, -340);
     SeasonRewards::Build(footer);

@@ -56,12 +56,7 @@ void BuildPagedList(engine::UINode& list, float rowHeight, bool dungeon) {
     else
         PveBranchRank::Build(clone);
     engine::UINode load = list.ListTemplate("Load", 100);
-    auto* tips = load.Add<LoadMoreTips>();
-    engine::UINode tip = load.Child("Root");
-    tips->root = tip.gameObject();
-    tips->text = tip.Text("Text").Get<engine::Text>();
-    tips->arrow = tip.Image("Arrow").gameObject();
-    tips->waitingIcon = tip.Image("Waiting").gameObject();
+    LoadMoreTips::Build(load);
 }
 
 // Exactly `pairs` active item cells under the template's parent, filled from the flat list.

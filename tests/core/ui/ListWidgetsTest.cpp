@@ -58,12 +58,7 @@ void RankPanel(engine::UINode& root) {
     engine::UINode list = root.List("List").Size(400, 600);
     list.ListTemplate("Clone", 100);
     engine::UINode load = list.ListTemplate("Load", 100);
-    auto* tips = load.Add<LoadMoreTips>();
-    engine::UINode content = load.Child("Root");
-    tips->root = content.gameObject();
-    tips->text = content.Text("Text").Get<engine::Text>();
-    tips->arrow = content.Image("Arrow").gameObject();
-    tips->waitingIcon = content.Image("Waiting").gameObject();
+    LoadMoreTips::Build(load);
 }
 
 class RankList : public ::testing::Test {
