@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/OrderedMap.h"
 #include "engine/Event.h"
@@ -32,6 +33,18 @@ public:
     virtual void ShowTreasureBoxStatus() = 0;
     // After a groove was bought or opened: the row's refresh button.
     virtual void RefreshTreasureBox() = 0;
+
+    // The rank view, filled by the rank replies whether or not the panel is open. An absent
+    // list arrives as an empty one.
+    using RankEntries = std::vector<std::shared_ptr<SprotoType::pvp::PvpCountryRank>>;
+    // The player's own entry; nullptr when a reply carries none (the own texts stay as they were).
+    virtual void UpdateSelfInfo(const std::shared_ptr<SprotoType::pvp::PvpCountryRank>& self) = 0;
+    virtual void InitRank(const RankEntries& entries) = 0;
+    virtual void InitFriendRank(const RankEntries& entries) = 0;
+    virtual void InitSeasonRank(const RankEntries& entries) = 0;
+    // The replay view: the no-battle tip, then one entry per recent battle in list order.
+    virtual void ShowNoneReplayInfoTip(bool shown) = 0;
+    virtual void InitReplayList(const std::vector<std::shared_ptr<SprotoType::pvp::BattleField>>& fields) = 0;
 };
 
 class PvpSystem : public BoundManager<PvpSystem, netdispatch::PvpSystemHandlers> {

@@ -115,8 +115,14 @@ public:
     void UpdateRewardShow(const table::ArenaDefine& row);
     void ShowTreasureBoxStatus() override;
     void RefreshTreasureBox() override;
-    // The rank requests and views are the rank feature's; it fills this.
+    // The rank requests and views are the rank feature's; it fills these.
     void OnClickRank() {}
+    void UpdateSelfInfo(const std::shared_ptr<SprotoType::pvp::PvpCountryRank>& /*self*/) override {}
+    void InitRank(const RankEntries& /*entries*/) override {}
+    void InitFriendRank(const RankEntries& /*entries*/) override {}
+    void InitSeasonRank(const RankEntries& /*entries*/) override {}
+    void ShowNoneReplayInfoTip(bool /*shown*/) override {}
+    void InitReplayList(const std::vector<std::shared_ptr<SprotoType::pvp::BattleField>>& /*fields*/) override {}
     void OnMedalChanged();
 
     void OnClickPair();

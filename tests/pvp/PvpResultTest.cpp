@@ -45,6 +45,12 @@ class ArenaView : public PvpArenaView {
 public:
     void ShowTreasureBoxStatus() override { calls.push_back("ShowTreasureBoxStatus"); }
     void RefreshTreasureBox() override { calls.push_back("RefreshTreasureBox"); }
+    void UpdateSelfInfo(const std::shared_ptr<S::pvp::PvpCountryRank>& /*self*/) override {}
+    void InitRank(const RankEntries& /*entries*/) override {}
+    void InitFriendRank(const RankEntries& /*entries*/) override {}
+    void InitSeasonRank(const RankEntries& /*entries*/) override {}
+    void ShowNoneReplayInfoTip(bool /*shown*/) override {}
+    void InitReplayList(const std::vector<std::shared_ptr<S::pvp::BattleField>>& /*fields*/) override {}
     std::vector<std::string> calls;
 };
 
