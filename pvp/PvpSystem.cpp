@@ -197,6 +197,10 @@ void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
     NetManager::Instance->Send(request);
 }
 
+void PvpSystem::CSGetPvpRankFriend() {}
+void PvpSystem::CSGetPvpReplay() {}
+void PvpSystem::CSGetPvpBattleLog(const std::string& /*logId*/) {}
+
 void PvpSystem::CSGetPvpRank() {
     if (!NetManager::Instance) return;
     SprotoType::PvpRank::request request;

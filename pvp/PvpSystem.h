@@ -150,6 +150,12 @@ public:
     void SCPvpRank(const SprotoType::PvpRank::response& reply) override;
 
     // ---- stand-ins until the PvP ranks and replays feature ----
+    // PvpRankFriend (216): the friends' board. Not sent yet.
+    void CSGetPvpRankFriend();
+    // PvpReplay (218): the player's recent battles. Not sent yet.
+    void CSGetPvpReplay();
+    // GetPvpBattleLog (212): one recent battle's battlefield, to replay it. Not sent yet.
+    void CSGetPvpBattleLog(const std::string& logId);
     // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
     void CSGetBattleLog(const std::string& logId, int32_t battleType);
 
