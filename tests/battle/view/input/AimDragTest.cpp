@@ -17,11 +17,13 @@
 #include "battle/session/panels/BattleController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/battle/BuildManager.h"
+#include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/map/Map.h"
 #include "battle/sim/map/MapInfo.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleRecord.h"
 #include "battle/sim/setup/UnitSkills.h"
+#include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
@@ -84,6 +86,13 @@ void AddMarkers() {
         if (!effects->HasPrefab(name))
             effects->CreatePrefabPool(std::make_unique<engine::PrefabPool>(
                 engine::TemplateBuilders::Build(battleview::kMarkerBuilder, name)));
+}
+
+// Fixture rows: the sample's monster rows carry no tags, so the skills and items aimed at the
+// monsters' team (Monster) find none of them; here they are of that team.
+void TagMonsters(table::Config& config) {
+    for (table::MonsterDefine& row : config.Monster)
+        if (row.Tag.empty()) row.Tag = {static_cast<int32_t>(table::Tag::Monster)};
 }
 
 struct AimKit {
@@ -469,6 +478,63 @@ TEST(SkillDrag, AStillFingerReTargetsOnceEvery16RenderedFrames) {
     EXPECT_EQ(retargets, 4);
     EXPECT_EQ(drag.DragPos, FixVector2(Fix64(3), Fix64(3)));
     k.input->ChangeState(InputState::Normal);
+}
+
+// The finger held still where a walking monster stood: the outlines follow it out of the circle,
+// changing only on the re-targeting frames, 16 rendered frames apart, with the battle as its replay.
+TEST(SkillDrag, AStillFingerOverAWalkingMonsterLosesItOnlyOnReTargetingFrames) {
+    AimKit k;
+    TagMonsters(*k.kit.config);
+    ASSERT_TRUE(k.Load());
+    testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+    Battle& own = k.Own();
+    own.Pause(false);
+    check.Run("call wave", [&] { own.BattleInfo->BattleRecord->Record(InputType::SpawnWave, {}); });
+    BattleSkillIcon* button = k.SkillButton(kSpear);
+    ASSERT_NE(button, nullptr);
+    // A monster the circle would hit where it stands.
+    Unit* walker = nullptr;
+    for (int32_t i = 0; i < 900 && !walker; ++i) {
+        check.Run("frame", [&] { k.kit.panels.Step(); });
+        for (Unit* u : own.Monsters) {
+            if (!u || u->IsDead || !dynamic_cast<Monster*>(u)) continue;
+            const FixVector3 at = u->Prop->Pos();
+            const std::vector<Unit*> hit = k.input->FindTarget(*button->ActiveSkill, FixVector2(at.x, at.z));
+            if (std::find(hit.begin(), hit.end(), u) != hit.end()) walker = u;
+        }
+    }
+    ASSERT_NE(walker, nullptr) << "the wave's first monster";
+    const FixVector3 start = walker->Prop->Pos();
+    std::vector<int32_t> changes;
+    int32_t outAt = -1;
+    bool targetedFirst = false, targetedLast = true;
+    k.Drag(*button->gameObject(), k.ScreenOf(static_cast<float>(start.x), static_cast<float>(start.z)), [&] {
+        DragSkillState& drag = k.SkillState();
+        const auto Targeted = [&] {
+            return std::find(drag.targets.begin(), drag.targets.end(), walker) != drag.targets.end();
+        };
+        targetedFirst = Targeted();
+        std::vector<Unit*> last = drag.targets;
+        for (int32_t frame = 0; frame < 600 && Targeted(); ++frame) {
+            check.Run("held", [&] { k.kit.panels.Step(); });
+            if (drag.targets != last) changes.push_back(frame);
+            last = drag.targets;
+            const std::vector<Unit*> now = k.input->FindTarget(*drag.activeSkill, drag.DragPos);
+            if (outAt < 0 && std::find(now.begin(), now.end(), walker) == now.end()) outAt = frame;
+        }
+        targetedLast = Targeted();
+    });
+    EXPECT_TRUE(targetedFirst) << "the circle under the finger holds the monster";
+    EXPECT_FALSE(targetedLast) << "the monster walked out of it, the finger still";
+    EXPECT_FALSE(walker->IsDead) << "walked away, not killed";
+    ASSERT_FALSE(changes.empty());
+    // Dropped at the first re-targeting after it left the circle, within 16 frames.
+    ASSERT_GE(outAt, 0);
+    EXPECT_GE(changes.back(), outAt);
+    EXPECT_LT(changes.back() - outAt, 16);
+    for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ((changes[i] - changes[i - 1]) % 16, 0) << changes[i];
+    EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
 }
 
 // ---- items -----------------------------------------------------------------------------------
