@@ -640,6 +640,61 @@ TEST(ItemDrag, TheDragSearchesOnACopySoTheSlotAndTheSidesHashStayAndTheReleaseRe
     }
 }
 
+// The sample's Frost Totem: it adds a stacking buff to the units its slot found last and searches
+// a circle at the aimed point (its whole-map search is centred on a caster an item has not, so it
+// finds nothing).
+constexpr int32_t kFrost = 2000500;
+// Its stacking slow (the row's 805000 in hundredths).
+constexpr int32_t kFrostStack = 8050;
+
+// The ids of a side's living units that carry a buff.
+std::vector<int32_t> BuffedBy(Battle& side, int32_t buff) {
+    std::vector<Unit*> all = side.Monsters;
+    all.insert(all.end(), side.Towers.begin(), side.Towers.end());
+    all.push_back(side.Hero);
+    std::vector<int32_t> ids;
+    for (Unit* u : all)
+        if (u && !u->IsDead && u->BuffManager && u->BuffManager->GetBuff(buff)) ids.push_back(u->Prop->ID);
+    return ids;
+}
+
+// The sample's Frost Totem adds a stacking buff, when used, to the units its slot found last, and
+// searches a circle at the aimed point: each use aims at an opponent's monster after a drag over
+// other ground, and the live pair and the replay of its log buff the same units.
+TEST(ItemDrag, AStackingBuffItemUsedAfterADragBuffsTheSameUnitsLiveAndInTheReplay) {
+    PvpAim p;
+    TagMonsters(*p.k.kit.config);
+    ASSERT_TRUE(p.Load(kFrost));
+    AimKit& k = p.k;
+    testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+    Battle& opponent = *k.Own().Opponent();
+    bool buffed = false;
+    for (int32_t use = 0; use < 3; ++use) {
+        SCOPED_TRACE(use);
+        bool ready = false;
+        check.Run("the item", [&] { ready = p.WaitForItem(false); });
+        ASSERT_TRUE(ready);
+        ASSERT_EQ(p.slot->PropID, kFrost);
+        Unit* aim = nullptr;
+        for (int32_t i = 0; i < 600 && !aim; ++i) {
+            for (Unit* m : opponent.Monsters)
+                if (!aim && m && !m->IsDead) aim = m;
+            if (!aim) check.Run("a monster", [&] { k.kit.panels.Step(); });
+        }
+        ASSERT_NE(aim, nullptr) << "a monster on the opponent's road";
+        const FixVector3 at = aim->Prop->Pos();
+        const engine::Vector2 release = k.PixelOver(static_cast<float>(at.x), static_cast<float>(at.z));
+        // The finger passes over other ground first; the drag's search never reaches the slot.
+        check.Run("the drag", [&] { k.Drag(*p.cell->gameObject(), release); });
+        check.Run("the use", [&] { k.kit.panels.Step(10); });
+        const std::vector<int32_t> live = BuffedBy(opponent, kFrostStack);
+        EXPECT_EQ(live, BuffedBy(check.Twin().Side(1), kFrostStack));
+        buffed |= !live.empty();
+    }
+    EXPECT_TRUE(buffed) << "a use buffed the opponent's monsters";
+    EXPECT_TRUE(check.Violations.empty()) << check.Report();
+}
+
 TEST(ItemDrag, AReleaseOnTheItemsCancelRegionRecordsNothing) {
     PvpAim p;
     ASSERT_TRUE(p.Load(2000100));
