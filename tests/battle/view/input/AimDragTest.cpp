@@ -746,24 +746,29 @@ TEST(SkillDrag, ASkillDraggedInACampaignBattleReachesTheServerInItsNextUpdate) {
 
 // ---- the blessing preview --------------------------------------------------------------------
 
+constexpr int32_t kGod = 1001;
+// The shrine's passive skill whose action is its tower aura.
+constexpr int32_t kShrineAura = 350150;
+
 struct BlessKit {
     AimKit k;
     std::vector<engine::GameObject*> views;
     ~BlessKit() {
-        for (Tower* tower :
-             {archer, shrines.size() > 0 ? shrines[0] : nullptr, shrines.size() > 1 ? shrines[1] : nullptr})
-            if (tower) tower->View = nullptr;
+        for (Unit* unit : std::vector<Unit*>{archer, shrines.size() > 0 ? shrines[0] : nullptr,
+                                             shrines.size() > 1 ? shrines[1] : nullptr, god})
+            if (unit) unit->View = nullptr;
         for (engine::GameObject* go : views) engine::Object::DestroyImmediate(go);
     }
-    void GiveView(Tower& tower) {
-        if (tower.View) return;
+    void GiveView(Unit& unit) {
+        if (unit.View) return;
         engine::GameObject* go = engine::GameObject::Create("view");
         auto* view = go->AddComponent<UnitViewComponent>();
-        view->unit = &tower;
-        tower.View = view;
+        view->unit = &unit;
+        unit.View = view;
         views.push_back(go);
     }
     Tower* archer = nullptr;
+    GodTower* god = nullptr;
     std::vector<Tower*> shrines;
 
     BuildManager& Builder() { return *dynamic_cast<BuildManager*>(k.Own().BuildManager.get()); }
@@ -778,12 +783,28 @@ struct BlessKit {
             if (tower->Prop->GridPos == cell) return tower;
         return nullptr;
     }
-    // An archer with two shrines on free cells beside it.
-    bool Load() {
+    // An archer with two shrines on free cells beside it; with `withGod`, also the god tower kGod
+    // on a third cell beside it, carrying the shrine's aura.
+    bool Load(bool withGod = false) {
         // A fixture row: the archers of the team the shrine's aura looks for.
         auto& archers = const_cast<table::TowerDefine&>(*k.kit.config->GetTowerByid(20101));
         archers.Tag = {static_cast<int32_t>(table::Tag::Tower)};
-        if (!k.Load()) return false;
+        if (withGod) {
+            // Fixture rows: the god tower of that team, with the shrine's aura beside its own skill.
+            auto& row = const_cast<table::GodTowerDefine&>(*k.kit.config->GetGodTowerByid(kGod));
+            row.Tag = {static_cast<int32_t>(table::Tag::Tower)};
+            if (std::find(row.PassiveSkill.begin(), row.PassiveSkill.end(), kShrineAura) == row.PassiveSkill.end())
+                row.PassiveSkill.push_back(kShrineAura);
+        }
+        const auto setup = [withGod](BattleInfo& info) {
+            if (!withGod) return;
+            BattleInfo::Hero entry;
+            entry.ID = kGod;
+            entry.Level = 1;
+            entry.Star = 1;
+            info.godTowers.push_back(entry);
+        };
+        if (!k.Load("campaign-1011", setup)) return false;
         k.Own().Gold(Fix64(100000));
         const ::Map& map = *k.Own().Map->Logical();
         for (const auto& info : map.mapInfo->MapGridSelfList) {
@@ -792,14 +813,25 @@ struct BlessKit {
             std::vector<BattleGrid> near;
             for (const BattleGrid d : {BattleGrid(1, 0), BattleGrid(-1, 0), BattleGrid(0, 1), BattleGrid(0, -1)})
                 if (Free(50101, BattleGrid(a.x + d.x, a.y + d.y))) near.push_back(BattleGrid(a.x + d.x, a.y + d.y));
-            if (near.size() < 2) continue;
+            if (near.size() < (withGod ? 3u : 2u)) continue;
             archer = Build(20101, a);
             shrines = {Build(50101, near[0]), Build(50101, near[1])};
             if (!archer || !shrines[0] || !shrines[1]) return false;
-            // Until the three stand in the side's tower list (their build time over).
+            if (withGod) {
+                k.Own().BattleInfo->BattleRecord->Record(InputType::BuildingGodTower, {kGod, near[2].x, near[2].y});
+                k.Own().ForceUpdate();
+            }
+            // Until they stand in the side's lists (their build time over).
+            const size_t gods = withGod ? 1 : 0;
             k.Own().Pause(false);
-            for (int32_t i = 0; i < 2000 && k.Own().Towers.size() < 3; ++i) k.kit.panels.Step();
+            for (int32_t i = 0; i < 2000 && (k.Own().Towers.size() < 3 || k.Own().GodTowers.size() < gods); ++i)
+                k.kit.panels.Step();
             k.Own().Pause(true);
+            if (withGod) {
+                god = k.Own().GodTowers.empty() ? nullptr : dynamic_cast<GodTower*>(k.Own().GodTowers.front());
+                if (!god) return false;
+                GiveView(*god);
+            }
             // Views to outline (the kit's client has no unit models).
             for (Tower* tower : {archer, shrines[0], shrines[1]}) GiveView(*tower);
             return k.Own().Towers.size() == 3;
@@ -844,6 +876,47 @@ TEST(Blessing, ATowerBesideTwoShrinesShowsTwoLinksToThemAndNoOutlinesAndLeavingR
     k.input->ChangeState(InputState::Normal);
     EXPECT_FALSE(Outlined(b.archer));
     EXPECT_TRUE(k.input->oldBlessingTargets.empty());
+    EXPECT_EQ(k.Own().StateHash(), hash);
+}
+
+// A god tower beside the archer carrying the shrine's aura (fixture rows, of the towers' team):
+// blessed by the shrines and outlining what its aura reaches when selected, it links no tower.
+TEST(Blessing, AGodTowerIsOnlyAReceiverOfLinksAndOutlinesWhatItsOwnAuraReaches) {
+    BlessKit b;
+    ASSERT_TRUE(b.Load(true));
+    AimKit& k = b.k;
+    std::vector<const TowerBuffSkill*> auras;
+    for (PassiveSkillBase* skill : b.god->PassiveSkills)
+        for (const auto& action : skill->PassiveSkillActions)
+            if (const auto* aura = dynamic_cast<const TowerBuffSkill*>(action.get())) auras.push_back(aura);
+    ASSERT_EQ(auras.size(), 1u);
+    ASSERT_TRUE(auras[0]->TestBuff(b.archer)) << "the god tower's aura reaches the archer";
+    const uint64_t hash = k.Own().StateHash();
+    // The archer: a link from each shrine, none from the god tower whose aura reaches it too.
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::SelectTower, {b.archer}));
+    EXPECT_EQ(k.input->blessingList.size(), 2u);
+    k.input->ChangeState(InputState::Normal);
+    // The god tower: links from the shrines whose auras reach it, outlines on what its own reaches.
+    size_t givers = 0;
+    for (Tower* shrine : b.shrines)
+        for (PassiveSkillBase* skill : shrine->PassiveSkills)
+            for (const auto& action : skill->PassiveSkillActions)
+                if (const auto* aura = dynamic_cast<const TowerBuffSkill*>(action.get()); aura && aura->TestBuff(b.god))
+                    ++givers;
+    ASSERT_GT(givers, 0u);
+    std::vector<Unit*> reached;
+    for (Unit* tower : k.Own().Towers)
+        if (auras[0]->TestBuff(tower)) reached.push_back(tower);
+    ASSERT_FALSE(reached.empty());
+    ASSERT_TRUE(k.input->Fsm()->ChangeState(InputState::SelectGodTower, {b.god}));
+    EXPECT_EQ(k.input->blessingList.size(), givers);
+    EXPECT_EQ(k.input->oldBlessingTargets, reached);
+    for (Unit* tower : k.Own().Towers)
+        EXPECT_EQ(Outlined(tower), std::find(reached.begin(), reached.end(), tower) != reached.end());
+    EXPECT_FALSE(Outlined(b.god));
+    k.input->ChangeState(InputState::Normal);
+    EXPECT_TRUE(k.input->blessingList.empty());
+    for (Unit* tower : k.Own().Towers) EXPECT_FALSE(Outlined(tower));
     EXPECT_EQ(k.Own().StateHash(), hash);
 }
 
