@@ -545,9 +545,12 @@ struct PvpAim {
     PropItem* cell = nullptr;
 
     // The own side carries one kind of item, which its bar's first slot therefore draws.
-    bool Load(int32_t item) {
+    bool Load(int32_t item, const std::function<void(BattleInfo&)>& more = {}) {
         k.setup = "pvp-robot-pair";
-        k.adjust = [item](BattleInfo& info) { info.PropList = {{item, 1}}; };
+        k.adjust = [item, more](BattleInfo& info) {
+            info.PropList = {{item, 1}};
+            if (more) more(info);
+        };
         auto own = k.kit.Setup("pvp-robot-pair", 0);
         k.adjust(*own);
         auto robot = k.kit.Setup("pvp-robot-pair", 1);
@@ -565,16 +568,18 @@ struct PvpAim {
     }
     // Runs the battle until the bar's first slot holds a ready item, then holds it paused unless
     // asked to run on as a live match does (its screen never pauses the pair).
-    bool WaitForItem(bool pause = true) {
+    // `step` runs each frame (a frame under a check, say).
+    bool WaitForItem(bool pause = true, const std::function<void()>& step = {}) {
         auto* bar = dynamic_cast<PropController*>(k.Own().PropController.get());
         PropBattle* page = k.kit.Screen().BattlePvp ? k.kit.Screen().BattlePvp->PropBattle.get() : nullptr;
         if (!bar || !page) return false;
+        const auto Frame = [&] { step ? step() : k.kit.panels.Step(); };
         for (int32_t i = 0;
              i < 3000 && !(bar->PropItemList.front()->PropID != 0 && bar->PropItemList.front()->IsCDReady()); ++i)
-            k.kit.panels.Step();
+            Frame();
         slot = bar->PropItemList.front().get();
         if (slot->PropID == 0) return false;
-        k.kit.panels.Step();
+        Frame();
         for (PropItem* c : page->PropItemList)
             if (c->PropData == slot) cell = c;
         if (pause) k.Own().Pause(true);
@@ -707,6 +712,170 @@ TEST(ItemDrag, AReleaseOnTheItemsCancelRegionRecordsNothing) {
     EXPECT_EQ(k.Recorded().size(), before);
     EXPECT_EQ(k.input->CurrentState(), InputState::Normal);
     EXPECT_FALSE(region.gameObject()->activeSelf());
+}
+
+// ---- one run of every kind of input ---------------------------------------------------------
+
+// Items are the PvP pair's, the door the door map's (the battle screen offers each only there):
+// one run of each, played by hand, with skills and a confirmed route in both. Every frame in its
+// own look, so the replay of each log reaches the live hashes at every frame.
+TEST(InputRun, SkillsItemsTheDoorAndARouteReplayToTheLiveHashesAtEveryFrame) {
+    struct Case {
+        const char* name;
+        bool pair;
+    };
+    for (const Case c :
+         {Case{"the PvP pair: skills, items, a route", true}, Case{"the door map: the door, skills, a route", false}}) {
+        SCOPED_TRACE(c.name);
+        PvpAim p;
+        AimKit& k = p.k;
+        TagMonsters(*k.kit.config);
+        if (c.pair) {
+            // The talents a hero's level earns, which unlock the skills.
+            k.kit.config->LoadFeatureHeroStage();
+            ASSERT_TRUE(p.Load(kFrost, [](BattleInfo& info) {
+                for (int32_t feature : {100101, 100102, 100103, 100104}) info.hero.heroFeatures[feature] = 1;
+            }));
+        } else {
+            ASSERT_TRUE(k.Load("campaign-1031"));
+        }
+        Battle& own = k.Own();
+        own.Pause(false);
+        ::Map& map = *own.Map->Logical();
+        testsupport::InputHashCheck check(k.kit, k.setup, k.adjust);
+        const auto Frames = [&](int32_t n) {
+            for (int32_t i = 0; i < n; ++i) check.Run("frame", [&] { k.kit.panels.Step(); });
+        };
+        Frames(5);
+
+        // The door: the card on, the finger down on the last door cell and up, the confirm.
+        engine::GameObject* door = nullptr;
+        if (!c.pair) {
+            ASSERT_TRUE(map.mapInfo->IsPlaceDoor(own.Config()));
+            if (!k.input->Door) {
+                // The door object the sample art lacks.
+                door = engine::GameObject::Create("door");
+                door->transform()->SetParent(k.kit.Scene().BattleGo->transform(), false);
+                door->SetActive(false);
+                k.input->Door = door;
+            }
+            std::optional<BattleGrid> target;
+            for (const auto& cell : map.mapInfo->MapGridInfoList)
+                if (cell->CanSetDoor) target = cell->Grid();
+            ASSERT_TRUE(target);
+            const engine::Vector2 at = k.PixelOver(static_cast<float>(target->x), static_cast<float>(target->y));
+            check.Run("door drag", [&] {
+                k.kit.Screen().Door->SetIsOn(true);
+                k.kit.panels.Step();
+                engine::Touches::Down(at);
+                k.kit.panels.Step();
+                engine::Touches::Up(at);
+                k.kit.panels.Step();
+            });
+            ASSERT_NE(k.input->DoorGridInfo, nullptr);
+            check.Run("door confirm", [&] { k.kit.Screen().OnClickDoorConfirm(); });
+            Frames(40);
+            ASSERT_FALSE(map.Path.empty());
+            EXPECT_EQ(map.Path.front(), *target);
+        }
+
+        // Two skills: a circle at a point, then one at the caster.
+        k.MovePoints(&check, 1000);
+        for (const int32_t id : {kSpear, kDecoy}) {
+            own.Hero->Prop->SkillCD = check.Twin().Side(0).Hero->Prop->SkillCD = Fix64::Zero;
+            BattleSkillIcon* button = k.SkillButton(id);
+            ASSERT_NE(button, nullptr);
+            const FixVector3 hero = own.Hero->Prop->Pos();
+            const engine::Vector2 release = k.PixelOver(static_cast<float>(hero.x) + 2, static_cast<float>(hero.z) + 1);
+            check.Run("skill", [&] { k.Drag(*button->gameObject(), release); });
+            // Out of the way of the next button, standing where it stood.
+            button->gameObject()->SetActive(false);
+            Frames(20);
+        }
+
+        // Two uses of the stacking-buff item, each aimed at an opponent's monster.
+        for (int32_t use = 0; c.pair && use < 2; ++use) {
+            bool ready = false;
+            check.Run("item ready", [&] { ready = p.WaitForItem(false, [&] { Frames(1); }); });
+            ASSERT_TRUE(ready);
+            Unit* aim = nullptr;
+            for (int32_t i = 0; i < 600 && !aim; ++i) {
+                for (Unit* m : own.Opponent()->Monsters)
+                    if (!aim && m && !m->IsDead) aim = m;
+                if (!aim) Frames(1);
+            }
+            ASSERT_NE(aim, nullptr);
+            const FixVector3 at = aim->Prop->Pos();
+            const engine::Vector2 release = k.PixelOver(static_cast<float>(at.x), static_cast<float>(at.z));
+            check.Run("item drag", [&] { k.Drag(*p.cell->gameObject(), release); });
+            Frames(10);
+        }
+
+        // The route: the hero's collider over the road's end, two cells the map's rules allow, the
+        // finger up, the confirm.
+        const auto End = [&] {
+            return k.input->PlannedRoute.empty() ? map.GetPathEndPoint(true) : k.input->PlannedRoute.back();
+        };
+        const auto Allowed = [&]() -> std::optional<int32_t> {
+            std::vector<BattleGrid> path(map.Path.begin(), map.Path.begin() + map.ValidEndIndex() + 1);
+            path.insert(path.end(), k.input->PlannedRoute.begin(), k.input->PlannedRoute.end());
+            for (int32_t dir = 0; dir < 4; ++dir) {
+                bool back = false;
+                const int32_t code = map.IsValidMoveOn(
+                    path, [&] { return k.input->PlannedMovePoints(); }, static_cast<Dir>(dir), back);
+                if (code == 1 && !back) return dir;
+            }
+            return std::nullopt;
+        };
+        const BattleGrid from = End();
+        const engine::Vector2 grab = k.PixelOver(static_cast<float>(from.x), static_cast<float>(from.y));
+        const auto ScreenOfGrid = [&](BattleGrid g) {
+            return k.ScreenOf(static_cast<float>(g.x), static_cast<float>(g.y));
+        };
+        engine::GameObject* collider = engine::GameObject::Create("collider-Hero");
+        {
+            const engine::Ray ray = k.input->gameCamera->ScreenPointToRay(engine::Vector3(grab.x, grab.y, 0));
+            collider->SetLayer(engine::LayerMask::NameToLayer("Hero"));
+            collider->transform()->SetPosition(ray.GetPoint(30));
+            collider->AddComponent<engine::BoxCollider>();
+            collider->AddComponent<BattleUnitCollider>()->unit = own.Hero;
+        }
+        check.Run("grab", [&] {
+            engine::Touches::Down(grab);
+            k.kit.panels.Step();
+        });
+        for (int32_t i = 0; i < 2; ++i) {
+            const std::optional<int32_t> dir = Allowed();
+            ASSERT_TRUE(dir);
+            const BattleGrid next = BattleFunc::GoTo(End(), static_cast<Dir>(*dir));
+            check.Run("route", [&] {
+                engine::Touches::Move(ScreenOfGrid(next));
+                k.kit.panels.Step();
+            });
+        }
+        check.Run("lift", [&] {
+            engine::Touches::Up(ScreenOfGrid(End()));
+            k.kit.panels.Step();
+        });
+        engine::Object::DestroyImmediate(collider);
+        EXPECT_EQ(k.input->PlannedRoute.size(), 2u);
+        check.Run("route confirm", [&] { k.kit.Screen().OnClickMoveConfirm(); });
+        Frames(60);
+
+        std::vector<InputType> kinds;
+        for (const BattleRecord::Input& input : k.Recorded()) kinds.push_back(input.type);
+        const auto Count = [&](InputType t) { return std::count(kinds.begin(), kinds.end(), t); };
+        EXPECT_EQ(Count(InputType::PlaceDoor), c.pair ? 0 : 1);
+        EXPECT_EQ(Count(InputType::UseSkill), 2);
+        EXPECT_EQ(Count(InputType::UseItem), c.pair ? 2 : 0);
+        EXPECT_EQ(Count(InputType::MoveHero), 1);
+        EXPECT_GT(check.Checked, 150);
+        EXPECT_TRUE(check.Violations.empty()) << check.Report();
+        if (door) {
+            k.input->Door = nullptr;
+            engine::Object::DestroyImmediate(door);
+        }
+    }
 }
 
 // ---- the server -------------------------------------------------------------------------------
