@@ -16,6 +16,8 @@
 #include "devtools/console/GMSystem.h"
 #include "museum/MuseumSystem.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/museum.h"
@@ -109,16 +111,19 @@ TEST(ConsoleServerTest, AddItemStaysOnTheClientAndReplayAsksTheServerForTheStore
     }));
 }
 
-TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveEachTime) {
+TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveAndReplaysEachTime) {
     ScreenKit kit;
+    kit.keepUnfinishedBattle = true;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // Two finished runs of the account, made from the sample player's campaign run (a log of the
+    // client's replay version) with two seeds.
+    const PlayerModel* player = PlayerSystem::Instance->m_player.get();
+    ASSERT_TRUE(player && player->m_unfinish_log);
     const int64_t uid = kit.game().UidOf(kit.RequestsOf().front().sid);
     ASSERT_NE(uid, 0);
     std::vector<std::string> ids;
     for (int64_t seed : {11, 12}) {
-        SprotoType::battle::BattleLog setup;
-        setup.mode(101011);
-        setup.map_id("map1011.Text");
+        SprotoType::battle::BattleLog setup = *player->m_unfinish_log;
         setup.random_seed(seed);
         ids.push_back(kit.game().Battles().Start(uid, setup));
         ASSERT_TRUE(kit.game().Battles().Finish(uid, 100, "1"));
@@ -126,12 +131,15 @@ TEST(ConsoleServerTest, ReplayCheatFetchesTheStoredLogWhichReplacesBattleSaveEac
     const auto stored = kit.game().Battles().Logs(uid);
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(ids[i]);
-        base::LogCapture capture;
         const size_t asked = kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size();
         ASSERT_TRUE(GMSystem::Instance->DoString("ReplayCheat " + std::to_string(uid) + " " + ids[i]));
-        // The stored logs carry no replay version: read back from battleSave, the starter refuses them.
-        ASSERT_TRUE(kit.StepUntil(
-            [&] { return capture.Contains("the battle log " + ids[i] + " of battleSave cannot be replayed"); }));
+        // Read back from battleSave, the log opens the loading panel as a replay.
+        ASSERT_TRUE(kit.StepUntil([&] {
+            const auto& info = BattleSystem::Instance->BattleInfo;
+            return UIManager::IsOpened(UIPanel::BattleLoad) && info && info->LogID == ids[i];
+        }));
+        EXPECT_TRUE(BattleSystem::Instance->BattleInfo->IsReplay);
+        EXPECT_EQ(BattleSystem::Instance->BattleInfo->RandomSeed, 11 + static_cast<int64_t>(i));
         EXPECT_EQ(kit.RequestsOf(SprotoType::GetPveabnormalLog::Tag).size(), asked + 1);
         std::optional<SprotoType::battle::BattleLog> log;
         for (const auto& l : stored)
