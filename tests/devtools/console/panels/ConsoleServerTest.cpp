@@ -2,6 +2,7 @@
 // does not send) to the server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "base/Log.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleLoadController.h"
+#include "battle/sim/battle/Battle.h"
 #include "config/Config.h"
 #include "core/ResManager.h"
 #include "core/XFile.h"
@@ -91,6 +93,33 @@ TEST(ConsoleServerTest, TestStartsWithoutABattleRequestAndPveStartsTheSecondRowO
         kit.StepUntil([&] { return kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).size() == starts + 1; }));
     const std::string text = kit.RequestsOf(SprotoType::PveBattleStart::request::Tag).back().text;
     EXPECT_NE(text.find("{pve_id:" + std::to_string((*multi)[1]->id)), std::string::npos) << text;
+}
+
+// The commands' default maps are in the sample set: each start reaches the battle screen, and
+// loading hands its sides to the console's battle commands.
+TEST(ConsoleServerTest, TestAndPvpPlayOnTheirDefaultMapsAndTheirSidesReachTheConsole) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    struct Case {
+        const char* line;
+        const char* map;
+        bool opponent;
+    };
+    for (const Case& c : {Case{"Test 99", "test.Text", false}, Case{"Pvp", "mappvp_a1_1.Text", true}}) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(GMSystem::Instance->DoString(c.line));
+        ASSERT_TRUE(kit.StepUntil(
+            [] { return UIManager::IsOpened(UIPanel::Battle) && !UIManager::IsOpened(UIPanel::BattleLoad); },
+            std::chrono::seconds(30)));
+        Battle* own = GMSystem::Instance->LiveBattle();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->BattleInfo->MapID, c.map);
+        EXPECT_TRUE(own->BattleInfo->IsTest);
+        EXPECT_EQ(GMSystem::Instance->LiveOpponentBattle() != nullptr, c.opponent);
+        const int64_t gold = own->Gold().RawValue();
+        ASSERT_TRUE(GMSystem::Instance->DoString("AddGold 7"));
+        EXPECT_EQ(own->Gold().RawValue(), gold + 7 * Fix64::ONE);
+    }
 }
 
 TEST(ConsoleServerTest, AddItemStaysOnTheClientAndReplayAsksTheServerForTheStoredLog) {
