@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "base/Log.h"
@@ -20,11 +21,14 @@
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
+#include "core/UILocalize.h"
+#include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
 #include "modes/PveSystem.h"
 #include "net/NetManager.h"
+#include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
@@ -36,6 +40,7 @@
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/battle/stat.h"
+#include "pvp/FriendSystem.h"
 #include "services/DataAnalytics.h"
 
 namespace {
@@ -58,6 +63,12 @@ std::optional<bool> MatchOutcome(int64_t code) {
 }
 
 int32_t Cut32(int64_t v) { return static_cast<int32_t>(v); }
+
+void RedTip(std::string_view key) {
+    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
+    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
+        tips->TipsRed(Corvane::UILocalize::Get(key));
+}
 
 // A reply's medal change held to 32 bits: a cut could turn a loss into a gain.
 int32_t Clamp32(int64_t v) {
@@ -189,17 +200,7 @@ void PvpSystem::RefreshTreasureBox() {
     if (m_arena_view) m_arena_view->RefreshTreasureBox();
 }
 
-void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
-    if (!NetManager::Instance) return;
-    SprotoType::GetBattleLog::request request;
-    request.log_id(logId);
-    request.battle_type(battleType);
-    NetManager::Instance->Send(request);
-}
-
-void PvpSystem::CSGetPvpRankFriend() {}
-void PvpSystem::CSGetPvpReplay() {}
-void PvpSystem::CSGetPvpBattleLog(const std::string& /*logId*/) {}
+// ---- ranks, recent battles and replays ----
 
 void PvpSystem::CSGetPvpRank() {
     if (!NetManager::Instance) return;
@@ -213,7 +214,96 @@ void PvpSystem::CSGetPvpRank() {
 void PvpSystem::SCPvpRank(const SprotoType::PvpRank::response& reply) {
     // Seconds beyond 32 bits are as good as a season without end here.
     SeasonTimeLeft = static_cast<int32_t>(std::clamp<int64_t>(reply.current_season_timeleft(), 0, INT32_MAX));
+    if (m_arena_view) {
+        m_arena_view->UpdateSelfInfo(reply.self_rankinfo());
+        m_arena_view->InitRank(reply.all_rankinfo());
+        m_arena_view->InitSeasonRank(reply.last_season_rankinfo());
+    }
     m_action_on_pvp_rank_load.Raise(reply);
+}
+
+void PvpSystem::CSGetPvpRankFriend() {
+    if (!NetManager::Instance) return;
+    S::PvpRankFriend::request request;
+    request.account_type(AccountSystem::Instance ? static_cast<int64_t>(AccountSystem::Instance->m_account_type) : 0);
+    request.account_ids(FriendSystem::Instance ? FriendSystem::Instance->GetFriendAccountIds()
+                                               : std::vector<std::string>{});
+    NetManager::Instance->Send(request);
+}
+
+void PvpSystem::SCPvpRankFriend(const S::PvpRankFriend::response& reply) {
+    if (!m_arena_view) return;
+    // The friends' rows first, so that the own row knows whether it stands alone.
+    m_arena_view->InitFriendRank(reply.all_rankinfo());
+    m_arena_view->UpdateSelfInfo(reply.self_rankinfo());
+}
+
+void PvpSystem::CSGetPvpReplay() {
+    if (!NetManager::Instance) return;
+    NetManager::Instance->Send(S::PvpReplay::request({.uid = OwnUid()}));
+}
+
+void PvpSystem::SCPvpReplay(const S::PvpReplay::response& reply) {
+    if (!m_arena_view) return;
+    m_arena_view->ShowNoneReplayInfoTip(reply.replayinfo().empty());
+    m_arena_view->InitReplayList(reply.replayinfo());
+}
+
+void PvpSystem::CSGetPvpBattleLog(const std::string& logId) {
+    if (!NetManager::Instance) return;
+    S::GetPvpBattleLog::request request;
+    request.log_id(logId);
+    NetManager::Instance->Send(request);
+}
+
+void PvpSystem::SCGetPvpBattleLog(const S::GetPvpBattleLog::response& reply) {
+    const table::Config* config = ResManager::Config.get();
+    if (!reply.battlefield() || !config) {
+        RedTip("Battle_Not_Found_Video");
+        return;
+    }
+    // Uid 0: watched from the side that reported its result (the second entry when it did).
+    BattleConvert::PvpSetups sides = BattleConvert::ConverToBattleInfo(*reply.battlefield(), 0, *config);
+    if (!sides) {
+        // A stored match that makes no two sides cannot be watched: as good as none.
+        RedTip("Battle_Not_Found_Video");
+        return;
+    }
+    auto self = std::shared_ptr<BattleInfo>(std::move(sides.self));
+    auto opponent = std::shared_ptr<BattleInfo>(std::move(sides.opponent));
+    for (BattleInfo* side : {self.get(), opponent.get()}) {
+        side->IsReplay = true;
+        side->BattleType = table::BattleType::Pvp;
+    }
+    if (self->Version != Setting::RepVersion()) {
+        RedTip("Battle_Error_Version_Video");
+        return;
+    }
+    // Kept only once it starts: a refused replay leaves the sides of the last match alone.
+    selfBattleInfo = std::move(self);
+    opponentBattleInfo = std::move(opponent);
+    if (BattleSystem::Instance) BattleSystem::Instance->m_battle_type = table::BattleType::Pvp;
+    // The loader sends no load report and waits for no start or relay for a replay.
+    StartPvp(selfBattleInfo, opponentBattleInfo);
+}
+
+void PvpSystem::CSGetBattleLog(const std::string& logId, int32_t battleType) {
+    if (!NetManager::Instance) return;
+    SprotoType::GetBattleLog::request request;
+    request.log_id(logId);
+    request.battle_type(battleType);
+    request.is_share(false);
+    NetManager::Instance->Send(request);
+    if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(true);
+}
+
+void PvpSystem::SCGetBattleLog(const S::GetBattleLog::response& reply) {
+    if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
+    if (reply.battle_log() && BattleSystem::Instance) {
+        BattleSystem::Instance->ReplayBattle(*reply.battle_log());
+        return;
+    }
+    RedTip("Battle_Not_Found_Video");
 }
 
 void PvpSystem::SCEmojiNotify(const SprotoType::EmojiNotify::request& record) {

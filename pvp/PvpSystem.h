@@ -15,6 +15,7 @@
 #include "engine/Routine.h"
 #include "net/BoundManager.h"
 #include "net/dispatch/PvpSystemHandlers.h"
+#include "protocol/battle/battle_log.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/mode_state.h"
@@ -141,23 +142,34 @@ public:
     void Update() override;
     void CountDown(float frameSeconds);
 
-    // ---- the least of the PvP ranks feature: the country rank for the rank screens ----
-    // Raised with every rank reply (the rank panel's page and leader widgets keep listening).
+    // ---- ranks, recent battles and replays ----
+    // Raised with every country rank reply (the rank panel's page and leader widgets keep listening).
     engine::Event<const SprotoType::PvpRank::response&> m_action_on_pvp_rank_load;
     // PvpRank (215): the player's uid, page 1 of 100.
     void CSGetPvpRank();
-    // The season countdown restarts from the reply, then the event.
+    // The season countdown restarts from the reply; the arena view takes the own entry, the
+    // country list and the last season's list; then the event.
     void SCPvpRank(const SprotoType::PvpRank::response& reply) override;
-
-    // ---- stand-ins until the PvP ranks and replays feature ----
-    // PvpRankFriend (216): the friends' board. Not sent yet.
+    // PvpRankFriend (216): the account type the player logged in with and the friends' account ids.
     void CSGetPvpRankFriend();
-    // PvpReplay (218): the player's recent battles. Not sent yet.
+    // The friends' list first, then the own entry.
+    void SCPvpRankFriend(const SprotoType::PvpRankFriend::response& reply) override;
+    // PvpReplay (218): the player's recent battles.
     void CSGetPvpReplay();
-    // GetPvpBattleLog (212): one recent battle's battlefield, to replay it. Not sent yet.
+    // The no-battle tip exactly when the list is empty, then the list.
+    void SCPvpReplay(const SprotoType::PvpReplay::response& reply) override;
+    // GetPvpBattleLog (212): one recent battle's battlefield, to watch it again.
     void CSGetPvpBattleLog(const std::string& logId);
-    // Asks for a stored battle log (GetBattleLog, 117); its reply is not handled yet.
+    // Both sides rebuilt from the battlefield (watched from the side that reported its result) and
+    // started like a live match, as a replay. No battlefield, or one that makes no two sides:
+    // "Battle_Not_Found_Video"; another replay version: "Battle_Error_Version_Video"; nothing starts
+    // then and the sides of the last match stay.
+    void SCGetPvpBattleLog(const SprotoType::GetPvpBattleLog::response& reply) override;
+    // Asks for a stored battle log of another mode (GetBattleLog, 117, not shared) and shows the
+    // waiting overlay.
     void CSGetBattleLog(const std::string& logId, int32_t battleType);
+    // The overlay hidden; the log replayed (BattleSystem::ReplayBattle), or "Battle_Not_Found_Video".
+    void SCGetBattleLog(const SprotoType::GetBattleLog::response& reply) override;
 
 private:
     // The server's grooves merged into the shared map, stored back into the player model.

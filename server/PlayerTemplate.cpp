@@ -171,6 +171,10 @@ void ReadAnswers(const nlohmann::json& answers, TemplateAnswers& out) {
             ReadTickets(it.value(), out.tickets);
         } else if (it.key() == "pvp_result") {
             recordjson::FromJson(it.value(), out.pvpResult.emplace(), "answers.pvp_result");
+        } else if (it.key() == "pvpRank") {
+            ReadList(it.value(), out.pvpRank, "answers.pvpRank");
+        } else if (it.key() == "pvpLastSeason") {
+            ReadList(it.value(), out.pvpLastSeason, "answers.pvpLastSeason");
         } else {
             throw JsonError("answers." + it.key() + ": no such member");
         }
@@ -258,6 +262,8 @@ std::string PlayerTemplateToJson(const PlayerTemplate& t) {
         if (t.answers.tickets.named)
             answers["tickets"] = {{"dungen", t.answers.tickets.dungen}, {"climb", t.answers.tickets.climb}};
         if (t.answers.pvpResult) answers["pvp_result"] = recordjson::ToJson(*t.answers.pvpResult);
+        if (!t.answers.pvpRank.empty()) answers["pvpRank"] = ListToJson(t.answers.pvpRank);
+        if (!t.answers.pvpLastSeason.empty()) answers["pvpLastSeason"] = ListToJson(t.answers.pvpLastSeason);
         doc["answers"] = answers;
     }
     return doc.dump(2) + "\n";

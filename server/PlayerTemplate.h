@@ -106,6 +106,13 @@ namespace server {
 //
 //   "pvp_result": {"chest_id": 6001, "items": [<player.Item>...], "grade_level_up": 1,
 //                  "grade_level_up_items": [<player.Item>...]}
+//
+// And the PvP board's rows besides the stored players (PvpRank 215, PvpRankFriend 216;
+// server/RankAnswers.cpp): "pvpRank", rows placed among the players by their `player.medal` (their
+// `rank` ignored), and "pvpLastSeason", the last season's list as the reply carries it:
+//
+//   "pvpRank":       [{"player": {"uid": 7001, "name": "Top", "medal": 5000}}],
+//   "pvpLastSeason": [{"rank": 1, "player": {"uid": 7001, "name": "Top", "medal": 4800}}]
 struct TemplateAnswers {
     std::vector<SprotoType::UseItemChestRandom::response> chests;
     std::vector<SprotoType::BuyGoods::response> goods;
@@ -161,13 +168,15 @@ struct TemplateAnswers {
     };
     Tickets tickets;
     std::optional<SprotoType::PvpBattleResult::response> pvpResult;
+    std::vector<SprotoType::pvp::PvpCountryRank> pvpRank;
+    std::vector<SprotoType::pvp::PvpCountryRank> pvpLastSeason;
     bool empty() const {
         return chests.empty() && goods.empty() && forges.empty() && pveEnd.empty() && pveSweep.empty() &&
                invadeEnd.empty() && climbEnd.empty() && dungenEnd.empty() && !energy.named && bind.empty() &&
                bindReward.empty() && share.empty() && tasks.empty() && museumChests.empty() && products.empty() &&
                payments.empty() && pveRanks.empty() && climbRanks.empty() && branchRanks.empty() &&
                dungenRanks.empty() && dailyZones.empty() && dailyZoneEnd.empty() && signs.empty() && cdkeys.empty() &&
-               !cumulative && cards.empty() && !tickets.named && !pvpResult;
+               !cumulative && cards.empty() && !tickets.named && !pvpResult && pvpRank.empty() && pvpLastSeason.empty();
     }
 };
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "protocol/battle/battle_log.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/mode_state.h"
@@ -330,18 +331,12 @@ void PvpMatches::Install() {
                              const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
                           const auto* in = static_cast<const S::PvpBattleResult::request*>(record);
                           const int64_t uid = m_server.UidOf(req.sid);
-                          {
-                              std::lock_guard lock(m_mutex);
-                              if (MatchPtr match = MatchOfLocked(uid)) {
-                                  if (!Contains(match->ended, uid)) match->ended.push_back(uid);
-                                  bool all = true;
-                                  for (int64_t human : match->humans)
-                                      if (!Contains(match->ended, human)) all = false;
-                                  if (all) match->over = true;
-                              }
-                          }
-                          return AnswerResult(req.sid, in->winner());
+                          std::unique_ptr<sproto::SprotoTypeBase> reply = AnswerResult(req.sid, in->winner());
+                          const auto& answer = static_cast<const S::PvpBattleResult::response&>(*reply);
+                          if (answer.code() == 0) RecordResult(uid, in->result(), in->winner(), answer.medal());
+                          return reply;
                       });
+    InstallReplays();
     InstallGrooves();
     srv.SetTagHandler(S::PvpBattleSaveInput::Tag,
                       [this](const TestGameServer::Request& req,
@@ -362,6 +357,67 @@ void PvpMatches::Install() {
                           }
                           match->field->frame_id(std::max(match->field->frame_id(), frame));
                           return nullptr;
+                      });
+}
+
+void PvpMatches::RecordResult(int64_t uid, const std::string& result, int64_t winner, int64_t change) {
+    std::lock_guard lock(m_mutex);
+    MatchPtr match = MatchOfLocked(uid);
+    if (!match) return;
+    S::pvp::BattleField& field = *match->field;
+    if (const auto own = field.mutable_user_info().find(uid); own != field.mutable_user_info().end() && own->second) {
+        own->second->result(result);
+        own->second->medal_change(change);
+    }
+    S::pvp::BattleBasic& basic = field.mutable_battle_basic();
+    // The battle names the winner by the low 32 bits of its uid: the entry's full uid is kept.
+    int64_t named = 0;
+    for (const auto& [id, user] : field.user_info())
+        if (winner != 0 && (winner == id || winner == static_cast<int64_t>(static_cast<int32_t>(id)))) named = id;
+    if (!basic.HasWinner() || basic.winner() == 0) basic.winner(named);
+    basic.end_ts(m_server.Now());
+    if (!Contains(match->ended, uid)) match->ended.push_back(uid);
+    for (int64_t human : match->humans)
+        if (!Contains(match->ended, human)) return;
+    match->over = true;
+    m_kept.push_back(std::make_shared<S::pvp::BattleField>(field));
+}
+
+void PvpMatches::KeepBattleField(const S::pvp::BattleField& field) {
+    std::lock_guard lock(m_mutex);
+    m_kept.push_back(std::make_shared<S::pvp::BattleField>(field));
+}
+
+std::vector<S::pvp::BattleField> PvpMatches::KeptBattleFields(int64_t uid) const {
+    std::lock_guard lock(m_mutex);
+    std::vector<S::pvp::BattleField> out;
+    for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+        if ((*it)->user_info().contains(uid)) out.push_back(**it);
+    return out;
+}
+
+void PvpMatches::InstallReplays() {
+    TestGameServer& srv = m_server;
+    srv.SetTagHandler(S::PvpReplay::Tag, [this](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
+        // The asker's own battles, whatever uid the request names.
+        std::vector<std::shared_ptr<S::pvp::BattleField>> fields;
+        for (S::pvp::BattleField& field : KeptBattleFields(m_server.UidOf(req.sid)))
+            fields.push_back(std::make_shared<S::pvp::BattleField>(std::move(field)));
+        auto reply = std::make_unique<S::PvpReplay::response>();
+        reply->replayinfo(std::move(fields));
+        return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
+    });
+    srv.SetTagHandler(S::GetPvpBattleLog::Tag,
+                      [this](const TestGameServer::Request&, const sproto::SprotoTypeBase* record) {
+                          const auto& in = *static_cast<const S::GetPvpBattleLog::request*>(record);
+                          auto reply = std::make_unique<S::GetPvpBattleLog::response>();
+                          std::lock_guard lock(m_mutex);
+                          for (auto it = m_kept.rbegin(); it != m_kept.rend(); ++it)
+                              if ((*it)->bf_id() == in.log_id()) {
+                                  reply->battlefield(std::make_shared<S::pvp::BattleField>(**it));
+                                  break;
+                              }
+                          return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
                       });
 }
 
@@ -473,7 +529,7 @@ void PvpMatches::OnLoaded(const std::string& sid) {
 }
 
 std::string PvpMatches::SetPvpScript(int64_t uid, const S::pvp::PvpUserInfo& peer, const Script& frames,
-                                     int64_t startFrame) {
+                                     int64_t startFrame, const std::string& version) {
     std::shared_ptr<S::pvp::PvpUserInfo> entry = EntryOf(uid);
     if (!entry) return {};
     entry->ready(1);
@@ -483,6 +539,7 @@ std::string PvpMatches::SetPvpScript(int64_t uid, const S::pvp::PvpUserInfo& pee
     {
         std::lock_guard lock(m_mutex);
         match = NewMatchLocked(uid, entry, other);
+        if (match->field->battle_basic()) match->field->battle_basic()->version(version);
         match->script = frames;
         // The script's peer sends no load report: the player's alone starts the relay.
         match->pushed = true;

@@ -10,7 +10,10 @@
 // player's load report (205) pushes the start (211) and starts the relay: each tick one net frame
 // (208) holds the actions (207) received since the last one, in arrival order, numbered by the
 // match's arrival counter and stamped with the sender's logged-in uid. Pushed frames are kept in
-// the battlefield. A robot match has no relay; its saved frames (221) are kept instead.
+// the battlefield. A robot match has no relay; its saved frames (221) are kept instead. A match
+// whose every human player has sent its result is finished: its battlefield, with each sender's
+// result text and medal change, the winner and the end time, is kept for the recent-battle list
+// (218) and the replay (212), beside the ones a test seeds.
 //
 // Everything runs on the server's network thread, except the hooks, which a test calls from its
 // own; one lock guards the matches.
@@ -57,7 +60,7 @@ public:
     PvpMatches(const PvpMatches&) = delete;
     PvpMatches& operator=(const PvpMatches&) = delete;
 
-    // Sets the handlers of 200, 202, 203, 205, 207, 209, 217, 219, 220 and 221 on the server.
+    // Sets the handlers of 200, 202, 203, 205, 207, 209, 212, 217 to 221 on the server.
     void Install();
     // After every LoadPlayer reply: a player of a running match gets its battlefield (206) again.
     void OnLoaded(const std::string& sid);
@@ -70,8 +73,13 @@ public:
     // with the player's load report; above 1 the match already runs at that net frame (the
     // script's frames up to it kept as relayed) and the player joins when it loads again. The
     // battlefield id, or empty when the player has no stored record.
+    // `version` is the battlefield's replay version (a live match takes the match request's).
     std::string SetPvpScript(int64_t uid, const SprotoType::pvp::PvpUserInfo& peer, const Script& frames,
-                             int64_t startFrame);
+                             int64_t startFrame, const std::string& version = "");
+    // A finished match's battlefield as if it had been played (the newest kept so far).
+    void KeepBattleField(const SprotoType::pvp::BattleField& field);
+    // The kept battlefields in which the player has an entry, newest first.
+    std::vector<SprotoType::pvp::BattleField> KeptBattleFields(int64_t uid) const;
     // Holds the match's relay (no frame goes out, none is counted) until released.
     void HoldRelay(const std::string& bfId, bool hold);
     // A copy of the match's battlefield as kept (its frames so far); none for an unknown id.
@@ -121,6 +129,11 @@ private:
     std::map<std::string, MatchPtr> m_matches;  // by bf_id
     int64_t m_matchCounter = 0;
     int64_t m_seedCounter = 0;
+    // The finished and seeded battlefields, oldest first.
+    std::vector<std::shared_ptr<SprotoType::pvp::BattleField>> m_kept;
+    // The sender's result written into its match's battlefield; a finished match's kept.
+    void RecordResult(int64_t uid, const std::string& result, int64_t winner, int64_t change);
+    void InstallReplays();
     // Wins by uid on the day (server clock / 86400) they were counted.
     std::map<int64_t, std::pair<int64_t, int64_t>> m_dailyWins;
 };

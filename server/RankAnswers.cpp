@@ -2,7 +2,9 @@
 // floor's record list is its best stored runs with the rows the template seeds; a season board
 // (a level's, the ladder's, the dungeon's) is each account's best result with the seeded rows,
 // by wave then score, answered a page at a time with the asker's own place. Seasons end through
-// ChangeSeason, which empties the boards and tells every client.
+// ChangeSeason, which empties the boards and tells every client. The PvP board is every stored
+// player by medals with the seeded rows; its friends' form keeps the rows of the accounts whose
+// platform ids are asked for.
 #include "server/RankAnswers.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "protocol/battle/climbing_tower.h"
 #include "protocol/battle/dungeon.h"
 #include "protocol/battle/pve_rank.h"
+#include "protocol/battle/pvp_result.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
@@ -177,11 +180,80 @@ void SeedBoards(TestGameServer& server) {
              row.battle_log() ? std::optional(S::battle::BattleLog(row.battle_log()->encode())) : std::nullopt});
 }
 
+// The PvP season's type among the records' seasons.
+constexpr int64_t kPvpSeason = 4;
+
+// The PvP board: every stored player by its record's medals and the template's "pvpRank" rows,
+// most medals first, ties by uid; each row's `rank` its place.
+std::vector<S::pvp::PvpCountryRank> PvpBoard(const TestGameServer& server) {
+    std::vector<S::pvp::PvpCountryRank> rows;
+    for (int64_t uid : server.FindPlayers([](int64_t, const S::player::Player&) { return true; })) {
+        S::pvp::PvpCountryRank row;
+        row.player(std::make_shared<S::player::BasicPlayer>(BasicOf(server, uid)));
+        rows.push_back(std::move(row));
+    }
+    for (const S::pvp::PvpCountryRank& seeded : server.NewPlayerTemplate().answers.pvpRank) {
+        S::pvp::PvpCountryRank row(seeded.encode());
+        if (!row.player()) row.player(std::make_shared<S::player::BasicPlayer>());
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const S::pvp::PvpCountryRank& a, const S::pvp::PvpCountryRank& b) {
+        const S::player::BasicPlayer& pa = *a.player();
+        const S::player::BasicPlayer& pb = *b.player();
+        return pa.medal() != pb.medal() ? pa.medal() > pb.medal() : pa.uid() < pb.uid();
+    });
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].rank(static_cast<int64_t>(i) + 1);
+    return rows;
+}
+
+// The asker's row of the board; none for an asker the board does not hold.
+std::shared_ptr<S::pvp::PvpCountryRank> OwnPvpRow(const std::vector<S::pvp::PvpCountryRank>& rows, int64_t uid) {
+    for (const S::pvp::PvpCountryRank& row : rows)
+        if (uid != 0 && row.player()->uid() == uid) return Copy(row);
+    return nullptr;
+}
+
+void InstallPvpRankAnswers(TestGameServer& server) {
+    TestGameServer* srv = &server;
+    server.SetTagHandler(S::PvpRank::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PvpRank::request>(record);
+        const int64_t uid = srv->UidOf(req.sid);
+        const std::vector<S::pvp::PvpCountryRank> rows = PvpBoard(*srv);
+        const auto [from, to] = PageRange(rows.size(), in.page(), in.page_count());
+        std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> page;
+        for (size_t i = from; i < to; ++i) page.push_back(Copy(rows[i]));
+        auto reply = std::make_unique<S::PvpRank::response>();
+        reply->current_season_timeleft(std::max<int64_t>(0, SeasonEnd(*srv, uid, kPvpSeason) - srv->Now()));
+        reply->self_rankinfo(OwnPvpRow(rows, uid));
+        reply->all_rankinfo(std::move(page));
+        std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> last;
+        for (const S::pvp::PvpCountryRank& row : srv->NewPlayerTemplate().answers.pvpLastSeason)
+            last.push_back(Copy(row));
+        reply->last_season_rankinfo(std::move(last));
+        return reply;
+    });
+    server.SetTagHandler(S::PvpRankFriend::Tag, [srv](const Request& req, const sproto::SprotoTypeBase* record) {
+        const auto& in = As<S::PvpRankFriend::request>(record);
+        std::set<int64_t> friends;
+        for (const std::string& id : in.account_ids())
+            if (const auto account = srv->FindSdkAccount(in.account_type(), id)) friends.insert(account->uid);
+        const std::vector<S::pvp::PvpCountryRank> rows = PvpBoard(*srv);
+        std::vector<std::shared_ptr<S::pvp::PvpCountryRank>> out;
+        for (const S::pvp::PvpCountryRank& row : rows)
+            if (friends.contains(row.player()->uid())) out.push_back(Copy(row));
+        auto reply = std::make_unique<S::PvpRankFriend::response>();
+        reply->self_rankinfo(OwnPvpRow(rows, srv->UidOf(req.sid)));
+        reply->all_rankinfo(std::move(out));
+        return reply;
+    });
+}
+
 }  // namespace
 
 void InstallRankAnswers(TestGameServer& server) {
     TestGameServer* srv = &server;
     SeedBoards(server);
+    InstallPvpRankAnswers(server);
     server.SetTagHandler(S::GetPveRank::Tag, [srv](const Request&, const sproto::SprotoTypeBase* record) {
         const auto& in = As<S::GetPveRank::request>(record);
         const auto& seeded = srv->NewPlayerTemplate().answers.pveRanks;

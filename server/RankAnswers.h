@@ -1,6 +1,6 @@
 #pragma once
-// The rank and record lists of the PvE modes (155, 156, 162, 186, 187), installed by
-// InstallGameAnswers, and the hook that ends a season.
+// The rank and record lists of the PvE modes (155, 156, 162, 186, 187) and the PvP board (215,
+// 216), installed by InstallGameAnswers, and the hook that ends a season.
 #include <cstdint>
 
 namespace server {

@@ -21,6 +21,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/pvp_result.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
 #include "protocol/meta/mail.h"
@@ -47,8 +48,8 @@ netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionS
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106,  108,  130,  139,  150,  151,  152, 153,
-                        165, 175, 182, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106, 108, 130,  139,  150,  151,  152,  153,  165, 175,
+                        182, 212, 215, 216, 218, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -789,4 +790,118 @@ TEST_F(GameSideTest, TheAttributionRecordIsKeptPerDeviceAndAnsweredWithoutEvents
     ASSERT_EQ(other.events().size(), 1u);
     EXPECT_EQ(other.events().begin()->second->val(), 4294967302) << "kept in 64 bits";
     EXPECT_FALSE(fetch("d-3").HasEvents());
+}
+
+TEST_F(GameSideTest, ThePvpBoardRanksByMedalsWithTheSeededRowsAndKeptMatchesAreListedNewestFirst) {
+    using Rows = std::vector<std::pair<int64_t, int64_t>>;  // (rank, uid)
+    auto o = Options();
+    auto seeded = server::ParsePlayerTemplate(R"({"player": {}, "answers": {
+        "pvpRank": [{"rank": 99, "player": {"uid": 7001, "name": "Top", "medal": 500}},
+                    {"player": {"uid": 7000, "medal": 180}}],
+        "pvpLastSeason": [{"rank": 1, "player": {"uid": 7001, "medal": 480}}]}})",
+                                              "seeded");
+    ASSERT_TRUE(seeded) << seeded.Error();
+    o.newPlayer.answers.pvpRank = seeded->answers.pvpRank;
+    o.newPlayer.answers.pvpLastSeason = seeded->answers.pvpLastSeason;
+    EXPECT_NE(server::PlayerTemplateToJson(o.newPlayer).find("\"pvpLastSeason\""), std::string::npos);
+    server::TestGameServer s(o);
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+    c.Call<SprotoType::Login::response>(2, LoginOf(made.uid(), made.check_string()));
+    c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    const int64_t me = made.uid();
+    const auto a = s.FindOrCreateSdkAccount(1, "fb-a");
+    const auto b = s.FindOrCreateSdkAccount(1, "fb-b");
+    ASSERT_TRUE(a && b);
+    auto medals = [](int64_t n) { return [n](SprotoType::player::Player& p) { p.mutable_basic().medal(n); }; };
+    s.EditPlayer(me, medals(180));
+    s.EditPlayer(a->uid, medals(300));
+    s.EditPlayer(b->uid, medals(180));
+    auto seasonEnd = [&](int64_t end) {
+        s.EditPlayer(me, [end](SprotoType::player::Player& p) {
+            auto& season = p.mutable_personal().mutable_seasons()[4];
+            season = std::make_shared<SprotoType::player::Season>();
+            season->type(4);
+            season->end_time(end);
+        });
+    };
+    auto ranks = [](const auto& rows) {
+        Rows out;
+        for (const auto& r : rows) out.emplace_back(r->rank(), r->player()->uid());
+        return out;
+    };
+
+    // 500, 300, then the three of 180 by uid.
+    struct Page {
+        int64_t page, count;
+        Rows rows;
+    };
+    const Page pages[] = {
+        {1, 2, {{1, 7001}, {2, a->uid}}},
+        {2, 2, {{3, me}, {4, b->uid}}},
+        {3, 2, {{5, 7000}}},
+        {4, 2, {}},
+    };
+    seasonEnd(s.Now() + 500);
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.page);
+        SprotoType::PvpRank::request ask;
+        ask.uid(me);
+        ask.page(p.page);
+        ask.page_count(p.count);
+        auto board = c.Call<SprotoType::PvpRank::response>(215, ask);
+        EXPECT_EQ(ranks(board.all_rankinfo()), p.rows);
+        ASSERT_TRUE(board.self_rankinfo());
+        EXPECT_EQ(board.self_rankinfo()->rank(), 3);
+        EXPECT_EQ(board.self_rankinfo()->player()->medal(), 180);
+        EXPECT_GE(board.current_season_timeleft(), 498);
+        EXPECT_LE(board.current_season_timeleft(), 500);
+        EXPECT_EQ(ranks(board.last_season_rankinfo()), (Rows{{1, 7001}}));
+    }
+    seasonEnd(s.Now() - 10);
+    SprotoType::PvpRank::request first;
+    first.page(1);
+    first.page_count(100);
+    EXPECT_EQ(c.Call<SprotoType::PvpRank::response>(215, first).current_season_timeleft(), 0) << "an ended season";
+
+    SprotoType::PvpRankFriend::request friends;
+    friends.account_type(1);
+    friends.account_ids({"fb-b", "fb-nobody", "fb-a"});
+    auto theirs = c.Call<SprotoType::PvpRankFriend::response>(216, friends);
+    EXPECT_EQ(ranks(theirs.all_rankinfo()), (Rows{{2, a->uid}, {4, b->uid}})) << "in board order";
+    ASSERT_TRUE(theirs.self_rankinfo());
+    EXPECT_EQ(theirs.self_rankinfo()->rank(), 3);
+    friends.account_type(2);
+    EXPECT_TRUE(c.Call<SprotoType::PvpRankFriend::response>(216, friends).all_rankinfo().empty())
+        << "the ids are another platform's";
+
+    // Seeded finished matches: the asker's, newest first; another player's is left out.
+    auto keep = [&](const std::string& id, std::vector<int64_t> players) {
+        SprotoType::pvp::BattleField f;
+        f.bf_id(id);
+        for (int64_t uid : players) {
+            auto entry = std::make_shared<SprotoType::pvp::PvpUserInfo>();
+            entry->uid(uid);
+            f.mutable_user_info().insert_or_assign(uid, entry);
+        }
+        s.Pvp().KeepBattleField(f);
+    };
+    keep("bf-old", {me, 9});
+    keep("bf-theirs", {a->uid, 9});
+    keep("bf-new", {9, me});
+    SprotoType::PvpReplay::request recent;
+    recent.uid(a->uid);  // not read: the asker's own
+    std::vector<std::string> listed;
+    const auto replays = c.Call<SprotoType::PvpReplay::response>(218, recent);
+    for (const auto& f : replays.replayinfo()) listed.push_back(f->bf_id());
+    EXPECT_EQ(listed, (std::vector<std::string>{"bf-new", "bf-old"}));
+    for (std::string id : {"bf-theirs", "bf-none"}) {
+        SCOPED_TRACE(id);
+        SprotoType::GetPvpBattleLog::request log;
+        log.log_id(id);
+        auto got = c.Call<SprotoType::GetPvpBattleLog::response>(212, log);
+        EXPECT_EQ(got.battlefield() ? got.battlefield()->bf_id() : "", id == "bf-none" ? "" : id);
+    }
 }

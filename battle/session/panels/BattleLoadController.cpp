@@ -249,8 +249,9 @@ engine::Routine BattleLoadController::Load(uint64_t load) {
 
     const bool pvp = battleInfo->BattleType == table::BattleType::Pvp;
     const bool relogin = PvpSystem::Instance && PvpSystem::Instance->ReloginPushPvp;
-    if (pvp && !battleInfo->IsOffline && battleInfo->lastFrameID == 3 && !relogin) {
-        // A fresh live match: the server starts it once both players have loaded.
+    if (pvp && !battleInfo->IsOffline && !battleInfo->IsReplay && battleInfo->lastFrameID == 3 && !relogin) {
+        // A fresh live match: the server starts it once both players have loaded. A replay of a
+        // short match has the same last frame but nobody to wait for.
         if (NetManager::Instance) NetManager::Instance->Send(BattleRequests::PvpLoadUpdate());
         for (size_t i = 0; i < scene->Run->SideCount(); ++i) scene->Run->Side(i).Pause(true);
         co_return;

@@ -2,6 +2,7 @@
 // A small configuration for the conversions (tower rows of two types, a check point, a climbing
 // tower level) and writers of the records they read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ inline std::shared_ptr<S::rep::Rune> RepRune(int64_t id, int64_t level) {
 
 // Towers 101 (type 1, level 1), 102 (type 1, level 2), 201 (type 2, level 1); check point 7 on
 // "map7.Text"; climbing tower level 3 on "climb3.Text".
-inline std::unique_ptr<table::Config> MakeConfig() {
+// `extra` adds the rows a test needs before the indexes are built.
+inline std::unique_ptr<table::Config> MakeConfig(const std::function<void(table::Config&)>& extra = {}) {
     auto c = std::make_unique<table::Config>();
     auto tower = [&](int32_t id, int32_t type, int32_t level) {
         table::TowerDefine t;
@@ -53,6 +55,7 @@ inline std::unique_ptr<table::Config> MakeConfig() {
     ct.id = 3;
     ct.MapMap = "climb3.Text";
     c->ClimbingTower.push_back(ct);
+    if (extra) extra(*c);
     c->BuildIndexes();
     c->PreSet();
     return c;

@@ -9,9 +9,13 @@
 
 #include "base/Log.h"
 #include "battle/run/BattleRun.h"
+#include "battle/sim/map/MapEnemyInfos.h"
+#include "battle/sim/map/MapInfo.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/SpawnManager.h"
+#include "battle/view/hud/BattleCommonUI.h"
+#include "battle/view/hud/BattlePauseSpeed.h"
 #include "core/Debuger.h"
 #include "core/Setting.h"
 #include "core/ui/ListWidgets.h"
@@ -41,10 +45,11 @@ protected:
     }
 
     // A headless side of the same set-up, handed to the console.
-    std::unique_ptr<BattleRun> Twin(const std::string& setup = "campaign-1011") {
+    std::unique_ptr<BattleRun> Twin(const std::string& setup = "campaign-1011",
+                                    std::shared_ptr<const MapInfo> map = nullptr) {
         BattleRun::SideSetup side;
         side.Info = kit.Setup(setup);
-        side.Map = kit.Scene().OwnMap;
+        side.Map = map ? std::move(map) : kit.Scene().OwnMap;
         auto run = BattleRun::Make(*kit.config, side);
         EXPECT_TRUE(run.Ok()) << run.Error();
         if (!run) return nullptr;
@@ -108,18 +113,21 @@ TEST_F(BattleCommands, LifeRaisesTheMaximumFirstClampsAndALossDamages) {
 }
 
 TEST_F(BattleCommands, SetWaveStoresTheWaveBeforeTheOneAskedForWithinTheMap) {
-    auto run = Twin();
+    // The sample map's last wave repeated up to ten waves.
+    std::shared_ptr<MapInfo> tenWaves = kit.Scene().OwnMap->Clone();
+    std::vector<SheetInfo>& waves = tenWaves->MapEnemyInfos->EnemyInfoList;
+    while (waves.size() < 10) waves.push_back(waves.back());
+    auto run = Twin("campaign-1011", tenWaves);
     auto* spawner = dynamic_cast<SpawnManager*>(run->Side(0).SpawnManager.get());
     ASSERT_NE(spawner, nullptr);
     const int32_t total = spawner->TotalWave();
-    ASSERT_GE(total, 2);
+    ASSERT_EQ(total, 10);
     struct Case {
         const char* line;
         int32_t stored;
     };
-    for (const Case& c :
-         {Case{"SetWave 3", 1}, Case{"SetWave 0", 0}, Case{"SetWave 1", 0}, Case{"SetWave 50", total - 2},
-          Case{"SetWave -2147483648", 0}, Case{"SetWave 2147483647", total - 2}}) {
+    for (const Case& c : {Case{"SetWave 3", 1}, Case{"SetWave 0", 0}, Case{"SetWave 1", 0}, Case{"SetWave 50", 8},
+                          Case{"SetWave -2147483648", 0}, Case{"SetWave 2147483647", 8}}) {
         SCOPED_TRACE(c.line);
         Run(c.line);
         EXPECT_EQ(spawner->CurWave(), c.stored);
@@ -249,7 +257,42 @@ TEST_F(BattleCommands, SwitchesAndTheFrameRateMeter) {
     EXPECT_NE(fps->value, measured) << "measuring resumes";
 }
 
-TEST_F(BattleCommands, SetSpdWithTheScreensEmptySpeedSlotSetsTheTimeScale) {
+// The loaded screen's pause-and-speed widget takes the typed speed into its current step; a
+// screen whose hub holds no widget leaves the time scale to the command; a widget no battle has
+// set up is left as it is.
+TEST_F(BattleCommands, SetSpdReplacesTheWidgetsCurrentStepOrSetsTheTimeScaleWithoutOne) {
+    BattlePauseSpeed& speeds = *kit.Screen().BattleCommonUI->BattlePauseSpeed.get();
+    const auto shown = [](const engine::GameObject* go) { return go && go->activeSelf(); };
+    struct Case {
+        const char* line;
+        bool paused;
+        float scale;  // the time scale afterwards
+        bool text;    // "x<spd>" shown, else the 1x image
+    };
+    for (const Case& c : {Case{"SetSpd 5", false, 5, true}, Case{"SetSpd 1", false, 1, false},
+                          Case{"SetSpd 5", true, 0, true}, Case{"SetSpd 1", true, 0, false}}) {
+        SCOPED_TRACE(std::string(c.line) + (c.paused ? " paused" : ""));
+        if (speeds.IsPause() != c.paused) speeds.PauseButton->Press();
+        Run(c.line);
+        const float spd = c.text ? 5.0f : 1.0f;
+        EXPECT_EQ(speeds.Spds[static_cast<size_t>(speeds.spd) % speeds.Spds.size()], spd);
+        EXPECT_EQ(engine::Time::timeScale(), c.scale);
+        EXPECT_EQ(shown(speeds.SpeedText->gameObject()), c.text);
+        EXPECT_EQ(shown(speeds.SpeedImage.get()), !c.text);
+        if (c.text) {
+            EXPECT_EQ(speeds.SpeedText->text(), "x5");
+        }
+    }
+    speeds.PauseButton->Press();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "resuming applies the entry the console left";
+
+    speeds.setUp = false;
+    const std::vector<float> list = speeds.Spds;
+    Run("SetSpd 3");
+    EXPECT_EQ(speeds.Spds, list);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "a widget never set up changes nothing";
+
+    kit.Screen().BattleCommonUI->BattlePauseSpeed = nullptr;
     Run("SetSpd 2.5");
     EXPECT_EQ(engine::Time::timeScale(), 2.5f);
     Run("SetSpd 1");

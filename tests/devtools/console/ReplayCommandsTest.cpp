@@ -49,7 +49,25 @@ public:
 class ReplayCommands : public ConsoleFixture {
 protected:
     ReplayCommands() {
-        std::shared_ptr<table::Config> config = convertfixture::MakeConfig();
+        std::shared_ptr<table::Config> config = convertfixture::MakeConfig([](table::Config& c) {
+            for (int32_t id : {11, 12}) {
+                table::ActiveSkillDefine skill;
+                skill.id = id;
+                skill.Desc = "skill " + std::to_string(id);
+                c.ActiveSkill.push_back(skill);
+            }
+            for (int32_t item : {501, 502}) {
+                table::HeroSkinDefine skin;
+                skin.id = item;
+                skin.ItemId = item;
+                skin.ItemPieceId = item;
+                skin.Desc = "worn by the hero " + std::to_string(item);
+                skin.TDesc = "worn by a god tower " + std::to_string(item);
+                c.HeroSkin.push_back(skin);
+            }
+        });
+        // After the load's checks, which refuse two skill-level techs naming one skill: the
+        // printer still walks whatever rows the table holds.
         auto tech = [&](table::TechActionType type, std::vector<int32_t> args) {
             table::TechDefine row;
             row.TechActionType = type;
@@ -60,11 +78,6 @@ protected:
         tech(table::TechActionType::UpgradeTowerSkillLevel, {});
         tech(static_cast<table::TechActionType>(1), {12});
         tech(table::TechActionType::UpgradeTowerSkillLevel, {11});
-        for (int32_t item : {501, 502}) {
-            table::HeroSkinDefine skin;
-            skin.ItemId = item;
-            config->HeroSkin.push_back(skin);
-        }
         ResManager::Config = config;
         kit->Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Loads>(); });
         kit->LoadPanels();
@@ -85,6 +98,7 @@ TEST_F(ReplayCommands, TheWeaponPrinterTakesOnlySkillLevelTechsWithASkillAndTheS
         base::LogCapture capture;
         ASSERT_TRUE(gm->DoString("PrintWeaponDesc 3"));
         const std::string desc = config.GetWeaponDesc(11, 3);
+        ASSERT_NE(desc, "");
         EXPECT_EQ(InfoLines(capture), (std::vector<std::string>{"id 11", desc, "id 11", desc}));
     }
     {
@@ -95,6 +109,7 @@ TEST_F(ReplayCommands, TheWeaponPrinterTakesOnlySkillLevelTechsWithASkillAndTheS
     }
     {
         base::LogCapture capture;
+        ASSERT_NE(config.GetHeroSkinDesc(501, false), config.GetHeroSkinDesc(501, true));
         ASSERT_TRUE(gm->DoString("PrintHeroSkinDesc false"));
         EXPECT_EQ(InfoLines(capture),
                   (std::vector<std::string>{config.GetHeroSkinDesc(501, false), config.GetHeroSkinDesc(502, false)}));

@@ -1,7 +1,7 @@
 // Shared replays and the revival on a whole client booted against the local test server: a
-// record id typed into the settings' records box fetches the stored log (117), which replays; a
-// share goes out with its three fields (126); a paid revival sends 163, whose empty reply nothing
-// reads.
+// record id typed into the settings' records box fetches the stored log (117), whose reply replays
+// it; a share goes out with its three fields (126); a paid revival sends 163, whose empty reply
+// nothing reads.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,10 +49,7 @@ TEST(SharedReplayServer, ATypedRecordIdFetchesTheStoredLogAndItsReplayStarts) {
     EXPECT_NE(asked[0].text.find("is_share:True;"), std::string::npos) << asked[0].text;
     const auto answered = kit.AnswersOf(SprotoType::GetBattleLog::Tag);
     EXPECT_NE(answered[0].text.find("log_id:" + logId + ";"), std::string::npos) << "the stored log comes back";
-    // What the reply's handler does with the log it carries (the PvP manager's, not built yet).
-    const auto stored = kit.game().Battles().LogById(logId);
-    ASSERT_TRUE(stored);
-    ASSERT_TRUE(BattleSystem::Instance->ReplayBattle(*stored));
+    // The reply's handler (the PvP manager's) replays the log it carries.
     ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::Battle); }, 30s));
     ASSERT_NE(BattleScene::Current, nullptr);
     const Battle& side = BattleScene::Current->Run->Side(0);
