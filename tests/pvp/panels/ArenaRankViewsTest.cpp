@@ -59,6 +59,14 @@ protected:
     PvpArenaView* view = nullptr;
 };
 
+TEST_F(ArenaRankViews, EveryOpenAsksForTheCountryBoard) {
+    ASSERT_EQ(Sent(215).size(), 1u);
+    EXPECT_EQ(Sent(215)[0], "{uid:" + std::to_string(Player().m_player_id) + ";page:1;page_count:100;}");
+    UIManager::Close(UIPanel::Pvp);
+    Open();
+    EXPECT_EQ(Sent(215).size(), 2u);
+}
+
 TEST_F(ArenaRankViews, RankRowsShowThePlaceItsBucketOrThePodiumPictureUnderTheirName) {
     struct Case {
         int64_t rank;
