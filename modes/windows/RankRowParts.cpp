@@ -111,9 +111,12 @@ void Replay(const SprotoType::battle::BattleLog* log, int32_t battleType) {
 void Visit(const SprotoType::player::BasicPlayer* player) {
     if (!player || !PlayerSystem::Instance) return;
     if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(true);
-    PlayerSystem::Instance->VisitPlayer(Cut(player->uid()), [](const auto&) {
+    // A reply without the player would otherwise leave the overlay over the screen for good.
+    auto lower = [] {
         if (UIManager::Instance) UIManager::Instance->SetActiveWaiting(false);
-    });
+    };
+    PlayerSystem::Instance->VisitPlayer(
+        Cut(player->uid()), [lower](const auto&) { lower(); }, lower);
 }
 
 void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIcon, engine::Text* heroLevel,

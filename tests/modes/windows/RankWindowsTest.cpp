@@ -31,6 +31,7 @@
 #include "player/ItemSystem.h"
 #include "player/PlayerSystem.h"
 #include "protocol/battle/battle_log.h"
+#include "protocol/meta/social.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "pvp/PvpSystem.h"
@@ -622,3 +623,13 @@ TEST_F(RankWindows, AnExpandedDungeonRowStaysExpandedWhenScrolledOutAndBack) {
 }
 
 }  // namespace
+
+TEST_F(RankWindows, ARowsProfileButtonWaitsBehindTheOverlayUntilAnyReplyEvenOneWithoutThePlayer) {
+    PveBranchRank* row = Row<PveBranchRank>("Row");
+    row->InitIcon(BranchRow(4, 9, "Someone"), 2);
+    row->OnclickIcon();
+    EXPECT_EQ(Sent(127), 1u);
+    EXPECT_TRUE(kit.IsActive("UIRoot/SortedPanel/Waiting"));
+    players->SCGetPlayerInfo(S::GetPlayerInfo::response{});
+    EXPECT_FALSE(kit.IsActive("UIRoot/SortedPanel/Waiting"));
+}
