@@ -200,6 +200,8 @@ bool GuidePlayer::CastSkill() {
     Battle* battle = CurrentBattle();
     engine::GameObject* card = FirstCard<BattleSkillIcon>(m_kit.Find("UIRoot/UIpanel/Battle"));
     if (!battle || !card || !GuideBattleView::Current) return false;
+    // A button still under a fading background takes no touch yet.
+    if (!tutorial::IsPartOf(m_kit.TopAt(m_kit.ScreenCenter(*card)), card)) return false;
     // The boss, else the first monster on the field.
     Unit* target = nullptr;
     for (Unit* unit : battle->Monsters) {
@@ -212,9 +214,12 @@ bool GuidePlayer::CastSkill() {
             break;
         }
     }
-    engine::GameObject* model = target ? GuideBattleView::Current->UnitModel(target) : nullptr;
-    if (!model) return false;
-    const std::optional<engine::Vector2> at = UnitScreenPoint(*model);
+    if (!target) return false;
+    // Aimed at the ground under the target, where the skill's range is measured (a ray through
+    // the middle of a tall model meets the ground far behind it).
+    const FixVector3 foot = target->Prop->Pos();
+    const std::optional<engine::Vector2> at =
+        BattleScreenPoint(engine::Vector3(static_cast<float>(foot.x), 0, static_cast<float>(foot.z)));
     if (!at) return false;
     DragFinger(m_kit.ScreenCenter(*card), *at, "skill " + card->name());
     return true;

@@ -15,13 +15,18 @@
 #include "base/Format.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/ActiveSkill.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
 #include "net/login/AccountSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/guide.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
@@ -357,6 +362,86 @@ TEST_F(OpeningGuidesTest, GuideTwoSelectsAndUpgradesTowerZeroAndBringsTheHeroBac
     });
     EXPECT_EQ(upgraded, 1) << "tower 0 upgraded from 40101";
     EXPECT_EQ(battle->SpawnManager->CurWave(), 3) << "the boss's wave has started";
+}
+
+}  // namespace
+namespace {
+
+// The skill lesson to the end of guide 2: the hero's skill dragged from its button onto boss 54
+// ends the loop and goes ahead; the battle is won, the hero level-up panel that the win opens is
+// closed by its OK button and the battle-end panel by its quit button, and guide 3 starts.
+TEST_F(OpeningGuidesTest, GuideTwoEndsOnTheSkillCastOnTheBossAndLeavesTheBattleThroughTheHeroUpAndQuit) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    // Uses of the hero's skill during the loop: did the boss stand among its targets, was it
+    // cancelled (read after the guide's own handler, which subscribed first).
+    std::vector<std::pair<bool, bool>> casts;
+    base::Subscription castWatch;
+    std::optional<bool> heroUpOpenAtItsClick, secondSkillButton;
+    bool heroUpSeen = false, heroUpClosedBeforeItsClick = false;
+    auto watch = [&](int32_t guide, int32_t step) {
+        Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+        if (guide == 2 && step >= 143 && step <= 152 && !castWatch.Active() && battle) {
+            castWatch =
+                battle->BattleEvent->HeroUseSkillEvent.Subscribe([&casts](ActiveSkillBase* skill, bool& cancel) {
+                    const bool onBoss = std::any_of(skill->Targets.begin(), skill->Targets.end(), [](const Unit* u) {
+                        const auto* m = dynamic_cast<const Monster*>(u);
+                        return m && m->Prop && m->Prop->MonsterDefine &&
+                               m->Prop->MonsterDefine->id == BattleGuide::kTeachBossId;
+                    });
+                    casts.emplace_back(onBoss, cancel);
+                });
+            // Step 143 hid the copies of the skill button's template: the first skill alone is taught.
+            secondSkillButton =
+                SceneObject("UIRoot/UIpanel/Battle/PvE/BottomRight/GridSkill/ToggleSkill(Clone)") != nullptr;
+        }
+        // From the battle's end to the OK click: was the level-up panel closed before step 165
+        // (what the CloseUI wait of step 164 would have waited for)?
+        if (guide == 2 && step >= 159 && step <= 165) {
+            const bool open = UIManager::IsOpened(UIPanel::ShowHeroUp);
+            if (step < 165 && heroUpSeen && !open) heroUpClosedBeforeItsClick = true;
+            heroUpSeen = heroUpSeen || open;
+            if (step == 165) heroUpOpenAtItsClick = heroUpOpenAtItsClick.value_or(false) || open;
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 3; }, watch)) << player.Failure();
+    castWatch.Reset();
+
+    EXPECT_EQ(player.TouchesAt(2, 152), 1u) << "one drag of the skill";
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_TRUE(casts[0].first) << "the cast's targets hold the boss";
+    EXPECT_FALSE(casts[0].second) << "the cast that ends the loop goes ahead";
+    EXPECT_EQ(secondSkillButton, std::optional<bool>(false)) << "the sample hero has one skill at level 1";
+    const std::vector<int32_t>& ran = player.ran[2];
+    EXPECT_FALSE(Has(ran, 145)) << "the loop's body did not run";
+    // The battle ended won: level 1 passed; its end panel was left by the player's quit.
+    const PlayerModel* model = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    ASSERT_NE(model, nullptr);
+    auto level1 = model->m_check_points.find(1);
+    ASSERT_NE(level1, model->m_check_points.end());
+    EXPECT_GT(level1->second.m_star, 0);
+    // The win levels the hero up: its panel opens after the battle-end panel's bars have run, so
+    // step 164's wait passed at once and step 165 waited for the panel's OK.
+    EXPECT_EQ(heroUpOpenAtItsClick, std::optional<bool>(true));
+    EXPECT_FALSE(heroUpClosedBeforeItsClick) << "the CloseUI wait passed without the panel closing";
+    EXPECT_EQ(player.TouchesAt(2, 164), 0u);
+    EXPECT_EQ(player.TouchesAt(2, 165), 1u) << "the level-up panel's OK";
+    EXPECT_EQ(player.TouchesAt(2, 168), 1u) << "the quit button";
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips"));
+    EXPECT_TRUE(Executed(2));
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 9 && ProgressSent().size() >= 7; }));
+    EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 9));
+    const std::vector<std::string> progress = ProgressSent();
+    ASSERT_GE(progress.size(), 7u);
+    EXPECT_EQ(
+        std::vector<std::string>(progress.begin() + 4, progress.begin() + 7),
+        (std::vector<std::string>{"{guide_progress:{current_id:2;1;2;};}", "{guide_progress:{current_id:0;1;2;};}",
+                                  "{guide_progress:{current_id:3;1;2;};}"}))
+        << "guide 2's save point and end, guide 3's start";
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2}));
 }
 
 }  // namespace
