@@ -25,6 +25,7 @@
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "museum/map/MuseumMap.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
 #include "tutorial/GuideClickForward.h"
@@ -225,7 +226,20 @@ bool GuidePlayer::CastSkill() {
     return true;
 }
 
-bool GuidePlayer::TapStatue(int32_t) { return false; }
+bool GuidePlayer::TapStatue(int32_t type) {
+    MuseumMap* map = MuseumMap::Instance;
+    if (!map || !map->Camera) return false;
+    auto it = map->statueMap_.find(type);
+    if (it == map->statueMap_.end() || !it->second || !it->second->activeInHierarchy()) return false;
+    // The middle of the statue's pick box, which the map's tap ray looks for.
+    engine::GameObject& statue = *it->second;
+    const auto* box = statue.GetComponent<engine::BoxCollider>();
+    const engine::Vector3 at = box ? statue.transform()->TransformPoint(box->center) : statue.transform()->position();
+    const engine::Vector3 screen = map->Camera->WorldToScreenPoint(at);
+    m_kit.ClickAt(engine::Vector2{screen.x, screen.y});
+    touches.push_back({m_guide, m_step, "statue " + std::to_string(type)});
+    return true;
+}
 
 bool GuidePlayer::TapLevel(int32_t) { return false; }
 

@@ -445,3 +445,33 @@ TEST_F(OpeningGuidesTest, GuideTwoEndsOnTheSkillCastOnTheBossAndLeavesTheBattleT
 }
 
 }  // namespace
+namespace {
+
+// Guide 3 after the battle: on the main screen with its buttons hidden, option 1 of the choice plays
+// the start movie and brings the main panel back; the pointer leads to the museum button, only
+// which goes through, and in the museum the guide waits for statue 3003.
+TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStatue) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    std::optional<bool> mainShownAfterTheMovie;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 3 && step > 43 && step < 66 && !mainShownAfterTheMovie)
+            mainShownAfterTheMovie = kit.IsActive("UIRoot/UIpanel/Main");
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(3) >= 88; }, watch)) << player.Failure();
+    const std::vector<int32_t>& ran = player.ran[3];
+    EXPECT_TRUE(Has(ran, 41)) << "option 1: the start movie";
+    EXPECT_FALSE(Has(ran, 55)) << "option 2's line is passed over";
+    EXPECT_EQ(mainShownAfterTheMovie, std::optional<bool>(true));
+    EXPECT_EQ(player.TouchesAt(3, 59), 1u) << "the choice, answered at its end";
+    EXPECT_EQ(player.TouchesAt(3, 66), 1u) << "the museum button";
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Museum));
+    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Main/BottomLeft/ButtonRank")) << "hidden at step 1";
+    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Museum/BottomRight")) << "hidden at step 75";
+    EXPECT_TRUE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips")) << "the pointer at the statue";
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g3").size() >= 3; }));
+    EXPECT_EQ(EventPoints("g3"), Points("g3", 1, 3));
+}
+
+}  // namespace
