@@ -25,6 +25,9 @@
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "modes/PveMapViews.h"
+#include "modes/PveSystem.h"
+#include "modes/map/PveMapTouch.h"
 #include "museum/map/MuseumMap.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
@@ -241,7 +244,16 @@ bool GuidePlayer::TapStatue(int32_t type) {
     return true;
 }
 
-bool GuidePlayer::TapLevel(int32_t) { return false; }
+bool GuidePlayer::TapLevel(int32_t level) {
+    PveSystem* pve = PveSystem::Instance;
+    PveCheckPointIconView* icon = pve ? pve->GetIconByPveLevel(level) : nullptr;
+    const PveMapTouch* touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
+    if (!icon || !touch || !touch->m_camera) return false;
+    const engine::Vector3 screen = touch->m_camera->WorldToScreenPoint(icon->Anchor().position());
+    m_kit.ClickAt(engine::Vector2{screen.x, screen.y});
+    touches.push_back({m_guide, m_step, "level " + std::to_string(level)});
+    return true;
+}
 
 bool GuidePlayer::Answer(const GuideEvent& e) {
     GuideManager* guide = GuideManager::Instance;

@@ -475,3 +475,44 @@ TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStat
 }
 
 }  // namespace
+namespace {
+
+// An account past guides 1 to 4 (level 1 passed): its entry starts guide 5, which leads from the
+// campaign map's level 101, tapped through the map camera, over the prepare and level windows'
+// fight buttons into the battle of check point 1011 and fires its start button.
+class OpeningGuidesAfterTheMuseumTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesAfterTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-4.json") {}
+};
+
+TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveTapsLevel101OnTheCampaignMapAndStartsItsBattle) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    bool levelFound = false, cameraFound = false;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 5 && step >= 59 && step <= 61) {
+            levelFound = levelFound || SceneObject("PveMap(Clone)/Level1/101") != nullptr;
+            cameraFound = cameraFound || SceneObject("PveMap(Clone)/Camera") != nullptr;
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(5) >= 91; }, watch)) << player.Failure();
+    // Started at the entry, the first progress sent.
+    const std::vector<std::string> progress = ProgressSent();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), "{guide_progress:{current_id:5;1;2;3;4;};}");
+    EXPECT_TRUE(player.ran[4].empty());
+    EXPECT_TRUE(levelFound) << "PveMap(Clone)/Level1/101";
+    EXPECT_TRUE(cameraFound) << "PveMap(Clone)/Camera";
+    EXPECT_EQ(player.TouchesAt(5, 61), 1u) << "level 101 on the map";
+    EXPECT_EQ(player.TouchesAt(5, 69), 1u) << "the prepare window's fight";
+    EXPECT_EQ(player.TouchesAt(5, 75), 1u) << "the level window's fight";
+    EXPECT_EQ(player.TouchesAt(5, 88), 1u) << "the battle's start button";
+    const auto starts = kit.RequestsOf(kBattleStart);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].text.find("pve_id:1011;"), std::string::npos) << starts[0].text;
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 2; }));
+    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 2));
+}
+
+}  // namespace
