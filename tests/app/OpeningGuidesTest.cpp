@@ -516,3 +516,32 @@ TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveTapsLevel101OnTheCampaignMapAnd
 }
 
 }  // namespace
+namespace {
+
+// An account past guides 1 to 3: its entry starts guide 4, which opens the museum itself, leads
+// through the upgrade of item 1 of the upgrade list (facility 1) and out by the museum's back
+// button; guide 5 starts after it.
+class OpeningGuidesInTheMuseumTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesInTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-3.json") {}
+};
+
+TEST_F(OpeningGuidesInTheMuseumTest, GuideFourUpgradesItemOneOfTheListAndLeavesTheMuseumByItsBackButton) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 5; })) << player.Failure();
+    EXPECT_TRUE(Executed(4));
+    EXPECT_EQ(player.TouchesAt(4, 19), 1u) << "the choice, answered at its end";
+    EXPECT_EQ(player.TouchesAt(4, 54), 1u) << "the museum's upgrade button";
+    EXPECT_EQ(player.TouchesAt(4, 61), 1u) << "item 1 of the upgrade list";
+    EXPECT_EQ(player.TouchesAt(4, 64), 1u) << "the upgrade";
+    EXPECT_EQ(player.TouchesAt(4, 68), 1u) << "the back button";
+    EXPECT_EQ(FacilityLevel(1), 1) << "item 1 of the upgrade list, upgraded";
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g4").size() >= 3; }));
+    EXPECT_EQ(EventPoints("g4"), Points("g4", 1, 3));
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3, 4}));
+}
+
+}  // namespace
