@@ -25,6 +25,10 @@
 #include "engine/Touch.h"
 #include "engine/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "modes/PveMapViews.h"
+#include "modes/PveSystem.h"
+#include "modes/map/PveMapTouch.h"
+#include "museum/map/MuseumMap.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
 #include "tutorial/GuideClickForward.h"
@@ -200,6 +204,8 @@ bool GuidePlayer::CastSkill() {
     Battle* battle = CurrentBattle();
     engine::GameObject* card = FirstCard<BattleSkillIcon>(m_kit.Find("UIRoot/UIpanel/Battle"));
     if (!battle || !card || !GuideBattleView::Current) return false;
+    // A button still under a fading background takes no touch yet.
+    if (!tutorial::IsPartOf(m_kit.TopAt(m_kit.ScreenCenter(*card)), card)) return false;
     // The boss, else the first monster on the field.
     Unit* target = nullptr;
     for (Unit* unit : battle->Monsters) {
@@ -212,17 +218,42 @@ bool GuidePlayer::CastSkill() {
             break;
         }
     }
-    engine::GameObject* model = target ? GuideBattleView::Current->UnitModel(target) : nullptr;
-    if (!model) return false;
-    const std::optional<engine::Vector2> at = UnitScreenPoint(*model);
+    if (!target) return false;
+    // Aimed at the ground under the target, where the skill's range is measured (a ray through
+    // the middle of a tall model meets the ground far behind it).
+    const FixVector3 foot = target->Prop->Pos();
+    const std::optional<engine::Vector2> at =
+        BattleScreenPoint(engine::Vector3(static_cast<float>(foot.x), 0, static_cast<float>(foot.z)));
     if (!at) return false;
     DragFinger(m_kit.ScreenCenter(*card), *at, "skill " + card->name());
     return true;
 }
 
-bool GuidePlayer::TapStatue(int32_t) { return false; }
+bool GuidePlayer::TapStatue(int32_t type) {
+    MuseumMap* map = MuseumMap::Instance;
+    if (!map || !map->Camera) return false;
+    auto it = map->statueMap_.find(type);
+    if (it == map->statueMap_.end() || !it->second || !it->second->activeInHierarchy()) return false;
+    // The middle of the statue's pick box, which the map's tap ray looks for.
+    engine::GameObject& statue = *it->second;
+    const auto* box = statue.GetComponent<engine::BoxCollider>();
+    const engine::Vector3 at = box ? statue.transform()->TransformPoint(box->center) : statue.transform()->position();
+    const engine::Vector3 screen = map->Camera->WorldToScreenPoint(at);
+    m_kit.ClickAt(engine::Vector2{screen.x, screen.y});
+    touches.push_back({m_guide, m_step, "statue " + std::to_string(type)});
+    return true;
+}
 
-bool GuidePlayer::TapLevel(int32_t) { return false; }
+bool GuidePlayer::TapLevel(int32_t level) {
+    PveSystem* pve = PveSystem::Instance;
+    PveCheckPointIconView* icon = pve ? pve->GetIconByPveLevel(level) : nullptr;
+    const PveMapTouch* touch = pve && pve->m_map_root ? pve->m_map_root->GetComponent<PveMapTouch>() : nullptr;
+    if (!icon || !touch || !touch->m_camera) return false;
+    const engine::Vector3 screen = touch->m_camera->WorldToScreenPoint(icon->Anchor().position());
+    m_kit.ClickAt(engine::Vector2{screen.x, screen.y});
+    touches.push_back({m_guide, m_step, "level " + std::to_string(level)});
+    return true;
+}
 
 bool GuidePlayer::Answer(const GuideEvent& e) {
     GuideManager* guide = GuideManager::Instance;

@@ -15,13 +15,18 @@
 #include "base/Format.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
+#include "battle/skills/ActiveSkill.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "museum/MuseumRules.h"
 #include "museum/MuseumSystem.h"
 #include "net/login/AccountSystem.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerSystem.h"
 #include "protocol/meta/guide.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/personal.h"
@@ -357,6 +362,186 @@ TEST_F(OpeningGuidesTest, GuideTwoSelectsAndUpgradesTowerZeroAndBringsTheHeroBac
     });
     EXPECT_EQ(upgraded, 1) << "tower 0 upgraded from 40101";
     EXPECT_EQ(battle->SpawnManager->CurWave(), 3) << "the boss's wave has started";
+}
+
+}  // namespace
+namespace {
+
+// The skill lesson to the end of guide 2: the hero's skill dragged from its button onto boss 54
+// ends the loop and goes ahead; the battle is won, the hero level-up panel that the win opens is
+// closed by its OK button and the battle-end panel by its quit button, and guide 3 starts.
+TEST_F(OpeningGuidesTest, GuideTwoEndsOnTheSkillCastOnTheBossAndLeavesTheBattleThroughTheHeroUpAndQuit) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    // Uses of the hero's skill during the loop: did the boss stand among its targets, was it
+    // cancelled (read after the guide's own handler, which subscribed first).
+    std::vector<std::pair<bool, bool>> casts;
+    base::Subscription castWatch;
+    std::optional<bool> heroUpOpenAtItsClick, secondSkillButton;
+    bool heroUpSeen = false, heroUpClosedBeforeItsClick = false;
+    auto watch = [&](int32_t guide, int32_t step) {
+        Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+        if (guide == 2 && step >= 143 && step <= 152 && !castWatch.Active() && battle) {
+            castWatch =
+                battle->BattleEvent->HeroUseSkillEvent.Subscribe([&casts](ActiveSkillBase* skill, bool& cancel) {
+                    const bool onBoss = std::any_of(skill->Targets.begin(), skill->Targets.end(), [](const Unit* u) {
+                        const auto* m = dynamic_cast<const Monster*>(u);
+                        return m && m->Prop && m->Prop->MonsterDefine &&
+                               m->Prop->MonsterDefine->id == BattleGuide::kTeachBossId;
+                    });
+                    casts.emplace_back(onBoss, cancel);
+                });
+            // Step 143 hid the copies of the skill button's template: the first skill alone is taught.
+            secondSkillButton =
+                SceneObject("UIRoot/UIpanel/Battle/PvE/BottomRight/GridSkill/ToggleSkill(Clone)") != nullptr;
+        }
+        // From the battle's end to the OK click: was the level-up panel closed before step 165
+        // (what the CloseUI wait of step 164 would have waited for)?
+        if (guide == 2 && step >= 159 && step <= 165) {
+            const bool open = UIManager::IsOpened(UIPanel::ShowHeroUp);
+            if (step < 165 && heroUpSeen && !open) heroUpClosedBeforeItsClick = true;
+            heroUpSeen = heroUpSeen || open;
+            if (step == 165) heroUpOpenAtItsClick = heroUpOpenAtItsClick.value_or(false) || open;
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 3; }, watch)) << player.Failure();
+    castWatch.Reset();
+
+    EXPECT_EQ(player.TouchesAt(2, 152), 1u) << "one drag of the skill";
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_TRUE(casts[0].first) << "the cast's targets hold the boss";
+    EXPECT_FALSE(casts[0].second) << "the cast that ends the loop goes ahead";
+    EXPECT_EQ(secondSkillButton, std::optional<bool>(false)) << "the sample hero has one skill at level 1";
+    const std::vector<int32_t>& ran = player.ran[2];
+    EXPECT_FALSE(Has(ran, 145)) << "the loop's body did not run";
+    // The battle ended won: level 1 passed; its end panel was left by the player's quit.
+    const PlayerModel* model = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    ASSERT_NE(model, nullptr);
+    auto level1 = model->m_check_points.find(1);
+    ASSERT_NE(level1, model->m_check_points.end());
+    EXPECT_GT(level1->second.m_star, 0);
+    // The win levels the hero up: its panel opens after the battle-end panel's bars have run, so
+    // step 164's wait passed at once and step 165 waited for the panel's OK.
+    EXPECT_EQ(heroUpOpenAtItsClick, std::optional<bool>(true));
+    EXPECT_FALSE(heroUpClosedBeforeItsClick) << "the CloseUI wait passed without the panel closing";
+    EXPECT_EQ(player.TouchesAt(2, 164), 0u);
+    EXPECT_EQ(player.TouchesAt(2, 165), 1u) << "the level-up panel's OK";
+    EXPECT_EQ(player.TouchesAt(2, 168), 1u) << "the quit button";
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::BattleEnd));
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips"));
+    EXPECT_TRUE(Executed(2));
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 9 && ProgressSent().size() >= 7; }));
+    EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 9));
+    const std::vector<std::string> progress = ProgressSent();
+    ASSERT_GE(progress.size(), 7u);
+    EXPECT_EQ(
+        std::vector<std::string>(progress.begin() + 4, progress.begin() + 7),
+        (std::vector<std::string>{"{guide_progress:{current_id:2;1;2;};}", "{guide_progress:{current_id:0;1;2;};}",
+                                  "{guide_progress:{current_id:3;1;2;};}"}))
+        << "guide 2's save point and end, guide 3's start";
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2}));
+}
+
+}  // namespace
+namespace {
+
+// Guide 3 after the battle: on the main screen with its buttons hidden, option 1 of the choice plays
+// the start movie and brings the main panel back; the pointer leads to the museum button, only
+// which goes through, and in the museum the guide waits for statue 3003.
+TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStatue) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    std::optional<bool> mainShownAfterTheMovie;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 3 && step > 43 && step < 66 && !mainShownAfterTheMovie)
+            mainShownAfterTheMovie = kit.IsActive("UIRoot/UIpanel/Main");
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(3) >= 88; }, watch)) << player.Failure();
+    const std::vector<int32_t>& ran = player.ran[3];
+    EXPECT_TRUE(Has(ran, 41)) << "option 1: the start movie";
+    EXPECT_FALSE(Has(ran, 55)) << "option 2's line is passed over";
+    EXPECT_EQ(mainShownAfterTheMovie, std::optional<bool>(true));
+    EXPECT_EQ(player.TouchesAt(3, 59), 1u) << "the choice, answered at its end";
+    EXPECT_EQ(player.TouchesAt(3, 66), 1u) << "the museum button";
+    EXPECT_TRUE(UIManager::IsOpened(UIPanel::Museum));
+    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Main/BottomLeft/ButtonRank")) << "hidden at step 1";
+    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Museum/BottomRight")) << "hidden at step 75";
+    EXPECT_TRUE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips")) << "the pointer at the statue";
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g3").size() >= 3; }));
+    EXPECT_EQ(EventPoints("g3"), Points("g3", 1, 3));
+}
+
+}  // namespace
+namespace {
+
+// An account past guides 1 to 4 (level 1 passed): its entry starts guide 5, which leads from the
+// campaign map's level 101, tapped through the map camera, over the prepare and level windows'
+// fight buttons into the battle of check point 1011 and fires its start button.
+class OpeningGuidesAfterTheMuseumTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesAfterTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-4.json") {}
+};
+
+TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveTapsLevel101OnTheCampaignMapAndStartsItsBattle) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    bool levelFound = false, cameraFound = false;
+    auto watch = [&](int32_t guide, int32_t step) {
+        if (guide == 5 && step >= 59 && step <= 61) {
+            levelFound = levelFound || SceneObject("PveMap(Clone)/Level1/101") != nullptr;
+            cameraFound = cameraFound || SceneObject("PveMap(Clone)/Camera") != nullptr;
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return StepOf(5) >= 91; }, watch)) << player.Failure();
+    // Started at the entry, the first progress sent.
+    const std::vector<std::string> progress = ProgressSent();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), "{guide_progress:{current_id:5;1;2;3;4;};}");
+    EXPECT_TRUE(player.ran[4].empty());
+    EXPECT_TRUE(levelFound) << "PveMap(Clone)/Level1/101";
+    EXPECT_TRUE(cameraFound) << "PveMap(Clone)/Camera";
+    EXPECT_EQ(player.TouchesAt(5, 61), 1u) << "level 101 on the map";
+    EXPECT_EQ(player.TouchesAt(5, 69), 1u) << "the prepare window's fight";
+    EXPECT_EQ(player.TouchesAt(5, 75), 1u) << "the level window's fight";
+    EXPECT_EQ(player.TouchesAt(5, 88), 1u) << "the battle's start button";
+    const auto starts = kit.RequestsOf(kBattleStart);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_NE(starts[0].text.find("pve_id:1011;"), std::string::npos) << starts[0].text;
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 2; }));
+    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 2));
+}
+
+}  // namespace
+namespace {
+
+// An account past guides 1 to 3: its entry starts guide 4, which opens the museum itself, leads
+// through the upgrade of item 1 of the upgrade list (facility 1) and out by the museum's back
+// button; guide 5 starts after it.
+class OpeningGuidesInTheMuseumTest : public OpeningGuidesTest {
+protected:
+    OpeningGuidesInTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-3.json") {}
+};
+
+TEST_F(OpeningGuidesInTheMuseumTest, GuideFourUpgradesItemOneOfTheListAndLeavesTheMuseumByItsBackButton) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 5; })) << player.Failure();
+    EXPECT_TRUE(Executed(4));
+    EXPECT_EQ(player.TouchesAt(4, 19), 1u) << "the choice, answered at its end";
+    EXPECT_EQ(player.TouchesAt(4, 54), 1u) << "the museum's upgrade button";
+    EXPECT_EQ(player.TouchesAt(4, 61), 1u) << "item 1 of the upgrade list";
+    EXPECT_EQ(player.TouchesAt(4, 64), 1u) << "the upgrade";
+    EXPECT_EQ(player.TouchesAt(4, 68), 1u) << "the back button";
+    EXPECT_EQ(FacilityLevel(1), 1) << "item 1 of the upgrade list, upgraded";
+    EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g4").size() >= 3; }));
+    EXPECT_EQ(EventPoints("g4"), Points("g4", 1, 3));
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3, 4}));
 }
 
 }  // namespace

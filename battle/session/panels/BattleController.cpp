@@ -463,9 +463,11 @@ void BattleController::Build(engine::UINode& root) {
     root.Child("TipsAddGoldPositionInReplay");
     battlehud::BuildTipsEnemyCome(root.Child("BattleTipsEnemyCome").Active(false));
     root.Child("TopRight").Button("ButtonSet", "btn_option").Size(80, 80);
-    // The cancel regions: their image is the region; hidden until a drag shows them.
+    // The cancel regions: their image is the region; hidden until a drag shows them. A strip along
+    // the top edge, away from the map's middle, where the camera brings what a drag aims at.
     for (const char* region : {"CancelItemRegion", "CancelSkillRegion", "CancelBuildRegion"}) {
         engine::UINode node = root.Child(region).Active(false);
+        node.Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}).Size(0, 90).Pos(0, 0);
         node.Add<engine::Image>();
         node.Add<BattleCancelRegion>();
     }
