@@ -131,6 +131,8 @@ public:
     using VisitResult = std::function<void(const std::shared_ptr<SprotoType::player::VisiPlayer>& record)>;
     int64_t m_visit_player_id = 0;
     VisitResult on_visit_receive;
+    // The pending visit's action for a reply without the player (may be empty).
+    std::function<void()> on_visit_miss;
     // Set by a reward-tier button before it claims; run after each tier reply that pays, kept.
     std::function<void()> RewardGetCallBack;
 
@@ -231,7 +233,8 @@ public:
 
     // ---- visits, invitations, shares ----
     // Keeps the id and the callback (replacing a pending visit), then sends GetPlayerInfo (127).
-    void VisitPlayer(int64_t player_id, VisitResult action);
+    // `miss`, when given, runs once if the reply lacks the player (the callback keeps waiting).
+    void VisitPlayer(int64_t player_id, VisitResult action, std::function<void()> miss = {});
     // BindFriend (131) with the entered code.
     void CS_BindFriend(const std::string& inputCode);
     // 131: a non-zero code binds (m_BindStatus) and credits the items; 0 shows the error tip.

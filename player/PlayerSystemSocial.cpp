@@ -83,9 +83,10 @@ void PlayerSystem::SCNoticeBlackMarketRefresh(const SprotoType::NoticeBlackMarke
 
 // ---- visits --------------------------------------------------------------------------------
 
-void PlayerSystem::VisitPlayer(int64_t player_id, VisitResult action) {
+void PlayerSystem::VisitPlayer(int64_t player_id, VisitResult action, std::function<void()> miss) {
     m_visit_player_id = player_id;
     on_visit_receive = std::move(action);
+    on_visit_miss = std::move(miss);
     SprotoType::GetPlayerInfo::request request;
     request.uids({player_id});
     Send(request);
@@ -94,8 +95,14 @@ void PlayerSystem::VisitPlayer(int64_t player_id, VisitResult action) {
 void PlayerSystem::SCGetPlayerInfo(const SprotoType::GetPlayerInfo::response& reply) {
     if (!on_visit_receive) return;
     auto it = reply.players().find(m_visit_player_id);
-    // A reply without the visited player leaves the visit waiting.
-    if (it == reply.players().end() || !it->second) return;
+    // A reply without the visited player leaves the visit waiting; its miss action runs once.
+    if (it == reply.players().end() || !it->second) {
+        std::function<void()> miss = std::move(on_visit_miss);
+        on_visit_miss = nullptr;
+        if (miss) miss();
+        return;
+    }
+    on_visit_miss = nullptr;
     const std::shared_ptr<SprotoType::player::VisiPlayer> record = it->second;
     UIManager::OpenWith(UIPanel::InfoPlayer, record);
     VisitResult callback = std::move(on_visit_receive);

@@ -1,7 +1,10 @@
 #pragma once
-// The line-up of a recorded run as the rank rows show it: the main hero (main 1) as a hero model,
-// the other heroes as god towers, and the towers by type and level. A hero or tower the tables do
-// not know (another player's record, outside input) is left out, logged.
+// The line-up of a recorded run as the rank rows show it: the main hero (the first hero with main
+// 1) as a hero model with its features and skill texts, every hero whose main is not 1 as a god
+// tower, and a tower model (type, level) per level-raising tech of the log whose tower type is one
+// of the log's towers. A hero, tower or tech the tables do not know (another player's record,
+// outside input) is left out, logged. A log without a main hero gives no `m_hero`: callers then
+// show no line-up.
 #include <memory>
 #include <vector>
 

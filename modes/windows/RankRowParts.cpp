@@ -130,7 +130,8 @@ void ShowLineUp(const SprotoType::battle::BattleLog* log, engine::Image* heroIco
     Show(heroIcon, hero != nullptr);
     if (heroIcon && hero) heroIcon->SetSpriteName(hero->Icon);
     if (heroLevel) heroLevel->SetText(lineUp.m_hero ? std::to_string(lineUp.m_hero->m_level) : "");
-    if (!unit) return;
+    // A run without a main hero cannot be shown as a line-up: no cells at all.
+    if (!unit || !lineUp.m_hero) return;
     auto add = [&](const auto& model) {
         RankUnit* copy = UIManager::CloneChildren(unit);
         if (!copy) return;

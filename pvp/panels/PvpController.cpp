@@ -27,6 +27,8 @@
 #include "protocol/battle/battlefield.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/player/personal.h"
+#include "protocol/player/social.h"
+#include "pvp/FriendSystem.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/PvpPanelParts.h"
 #include "screens/heroes/ScreenParts.h"
@@ -179,6 +181,44 @@ void PvpController::Build(engine::UINode& root) {
     engine::UINode card = list.Child("Arena").Size(880, 110);
     ArenaInfoIcon::Build(card);
     arena.Button("ButtonClose", "btn_close").Size(80, 80).Pos(470, 300);
+    window.Button("ButtonRank", "btn_blue", "UI_Rank").Size(140, 60).Pos(-100, -300);
+    window.Button("ButtonReplay", "btn_blue", "UI_Replay").Size(140, 60).Pos(50, -300);
+    window.Text("SelfRank").Size(200, 40).Pos(-350, 250);
+    engine::UINode season = root.Find("LastSeasonView").Child("List").Size(800, 400);
+    season.Add<engine::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    engine::UINode seasonRow = season.Child("Rank").Size(780, 80).Active(false);
+    PvpMapRank::Build(seasonRow);
+    engine::UINode rank = root.Child("RankView").Size(1100, 660).Active(false);
+    rank.Image("Bg").Size(1100, 660).Tint({0, 0, 0, 0.8f});
+    rank.Text("SelfRank").Size(200, 40).Pos(-420, 290);
+    rank.Text("SelfMedal").Size(200, 40).Pos(-200, 290);
+    engine::UINode country = rank.Child("Country").Size(540, 560).Pos(-270, -20);
+    engine::UINode top = country.Child("Top").Size(540, 240).Pos(0, 150);
+    for (int32_t place = 1; place <= 3; ++place) {
+        engine::UINode podium = top.Child("Rank" + std::to_string(place)).Size(520, 76).Pos(0, 80 - 80 * (place - 1));
+        PvpMapRank::Build(podium);
+        podium.Active(false);
+    }
+    engine::UINode countryList = country.Child("List").Size(540, 300).Pos(0, -130);
+    countryList.Add<engine::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    engine::UINode countryRow = countryList.Child("Rank").Size(520, 76).Active(false);
+    PvpMapRank::Build(countryRow);
+    engine::UINode friends = rank.Child("Friends").Size(540, 560).Pos(270, -20);
+    engine::UINode self = friends.Child("Self").Size(520, 76).Pos(0, 230);
+    PvpMapRank::Build(self, false);
+    engine::UINode friendList = friends.Child("List").Size(540, 440).Pos(0, -40);
+    friendList.Add<engine::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    engine::UINode friendRow = friendList.Child("Rank").Size(520, 76);
+    PvpMapRank::Build(friendRow);
+    rank.Button("ButtonClose", "btn_close").Size(80, 80).Pos(520, 300);
+    engine::UINode replay = root.Child("ReplayView").Size(1100, 660).Active(false);
+    replay.Image("Bg").Size(1100, 660).Tint({0, 0, 0, 0.8f});
+    engine::UINode logs = replay.Child("List").Size(1040, 560).Pos(0, -20);
+    logs.Add<engine::VerticalLayoutGroup>()->childForceExpandHeight = false;
+    engine::UINode log = logs.Child("Log").Size(1000, 160).Active(false);
+    PvpBattleLog::Build(log);
+    replay.Text("NoneTip", "UI_NoReplay").Size(600, 60).Active(false);
+    replay.Button("ButtonClose", "btn_close").Size(80, 80).Pos(520, 300);
     engine::UINode buy = root.Child("BuyView").Size(500, 300);
     PvpBuyIcon::Build(buy);
 }
@@ -200,6 +240,10 @@ void PvpController::Awake() {
     bind(Button_CloseSeason.get(), &PvpController::OnClickCloseSeason);
     bind(Button_CloseRule.get(), &PvpController::OnClickCloseRule);
     bind(Button_ArenaViewClose.get(), &PvpController::OnClickCloseArenaView);
+    bind(Button_Replay.get(), &PvpController::OnClickReplay);
+    bind(Button_CloseRank.get(), &PvpController::OnClickCloseRank);
+    bind(Button_CloseReplay.get(), &PvpController::OnClickCloseReplay);
+    if (RankFriendModel) SetShown(RankFriendModel->gameObject(), false);
     if (Button_AddCrystal) Button_AddCrystal->onClick.AddListener([] { OpenCrystalShop(); }, Life());
     // For the panel's whole life.
     if (ItemSystem::Instance)
@@ -510,3 +554,98 @@ void PvpController::OnClickCloseReward() { SetShown(RewardView.get(), false); }
 void PvpController::OnClickCloseSeason() { SetShown(LastSeasonView.get(), false); }
 void PvpController::OnClickCloseRule() { SetShown(RuleView.get(), false); }
 void PvpController::OnClickCloseArenaView() { SetShown(ArenaView.get(), false); }
+
+// ---- the rank and replay views -----------------------------------------------------------------
+
+void PvpController::OnClickRank() {
+    if (PvpSystem::Instance) PvpSystem::Instance->CSGetPvpRank();
+    if (FriendSystem::Instance)
+        FriendSystem::Instance->OnFriendLoaded([] {
+            if (PvpSystem::Instance) PvpSystem::Instance->CSGetPvpRankFriend();
+        });
+}
+
+void PvpController::UpdateSelfInfo(const std::shared_ptr<SprotoType::pvp::PvpCountryRank>& self) {
+    SetShown(RankView.get(), true);
+    if (!self) return;
+    const std::string place =
+        self->rank() == 0 ? Corvane::UILocalize::Get("UI_Dont_Rank") : std::to_string(self->rank());
+    SetText(Text_SelfRank.get(), place);
+    SetText(Text_SelfRankPvp.get(), place);
+    SetText(Text_SelfMedal.get(), std::to_string(self->player() ? self->player()->medal() : 0));
+    if (FriendSelf) FriendSelf->Init(*self, RankFriendList.empty());
+}
+
+namespace {
+
+// The rows of one list made afresh from its hidden template, in entry order.
+void FillRows(PvpMapRank* model, std::vector<PvpMapRank*>& rows, const PvpArenaView::RankEntries& entries,
+              const std::function<void(const SprotoType::pvp::PvpCountryRank&)>& each = {}) {
+    UIManager::ClearChildren(rows);
+    if (!model) return;
+    SetShown(model->gameObject(), false);
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        engine::GameObject* copy = Copy(model->gameObject());
+        auto* row = copy ? copy->GetComponent<PvpMapRank>() : nullptr;
+        if (!row) continue;
+        row->Init(*entry, false);
+        rows.push_back(row);
+        if (each) each(*entry);
+    }
+}
+
+}  // namespace
+
+void PvpController::InitRank(const RankEntries& entries) {
+    FillRows(RankModel.get(), RankList, entries, [this](const SprotoType::pvp::PvpCountryRank& entry) {
+        PvpMapRank* podium = entry.rank() == 1   ? Rank1.get()
+                             : entry.rank() == 2 ? Rank2.get()
+                             : entry.rank() == 3 ? Rank3.get()
+                                                 : nullptr;
+        if (!podium) return;
+        SetShown(podium->gameObject(), true);
+        podium->Init(entry, false);
+    });
+}
+
+void PvpController::InitFriendRank(const RankEntries& entries) {
+    UIManager::ClearChildren(RankFriendList);
+    if (!RankFriendModel) return;
+    for (const auto& entry : entries) {
+        if (!entry) continue;
+        engine::GameObject* copy = Copy(RankFriendModel->gameObject());
+        auto* row = copy ? copy->GetComponent<PvpMapRank>() : nullptr;
+        if (!row) continue;
+        row->Init(*entry, false);
+        RankFriendList.push_back(row);
+    }
+}
+
+void PvpController::InitSeasonRank(const RankEntries& entries) {
+    FillRows(RankSeasonModel.get(), RankLastSeasonList, entries);
+}
+
+void PvpController::ShowNoneReplayInfoTip(bool shown) { SetShown(NoneReplayInfoTip.get(), shown); }
+
+void PvpController::InitReplayList(const std::vector<std::shared_ptr<SprotoType::pvp::BattleField>>& fields) {
+    SetShown(ReplayView.get(), true);
+    UIManager::ClearChildren(PvpReplayList);
+    if (!PvpReplayModel) return;
+    SetShown(PvpReplayModel->gameObject(), false);
+    for (const auto& field : fields) {
+        if (!field) continue;
+        engine::GameObject* copy = Copy(PvpReplayModel->gameObject());
+        auto* entry = copy ? copy->GetComponent<PvpBattleLog>() : nullptr;
+        if (!entry) continue;
+        entry->Init(*field);
+        PvpReplayList.push_back(entry);
+    }
+}
+
+void PvpController::OnClickReplay() {
+    if (PvpSystem::Instance) PvpSystem::Instance->CSGetPvpReplay();
+}
+
+void PvpController::OnClickCloseRank() { SetShown(RankView.get(), false); }
+void PvpController::OnClickCloseReplay() { SetShown(ReplayView.get(), false); }

@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/ArenaInfoIcon.h"
+#include "pvp/panels/PvpBattleLog.h"
+#include "pvp/panels/PvpMapRank.h"
 #include "pvp/panels/TreasureBoxStatus.h"
 
 namespace engine {
@@ -98,6 +100,31 @@ public:
     engine::Slot<engine::Button> Button_CloseReward{this, "RewardView/ButtonClose"};
     engine::Slot<engine::Button> Button_CloseSeason{this, "LastSeasonView/ButtonClose"};
     engine::Slot<engine::Button> Button_CloseRule{this, "RuleView/ButtonClose"};
+    // rank view: the own place and medals, the country list with its podium, the friends' list
+    // with the own row, the last-season list (shown in LastSeasonView)
+    engine::Slot<engine::GameObject> RankView{this, "RankView"};
+    engine::Slot<engine::Button> Button_CloseRank{this, "RankView/ButtonClose"};
+    engine::Slot<engine::Text> Text_SelfRank{this, "RankView/SelfRank"};
+    engine::Slot<engine::Text> Text_SelfRankPvp{this, "Window/SelfRank"};
+    engine::Slot<engine::Text> Text_SelfMedal{this, "RankView/SelfMedal"};
+    engine::Slot<PvpMapRank> RankModel{this, "RankView/Country/List/Rank"};
+    std::vector<PvpMapRank*> RankList;
+    engine::Slot<PvpMapRank> Rank1{this, "RankView/Country/Top/Rank1"};
+    engine::Slot<PvpMapRank> Rank2{this, "RankView/Country/Top/Rank2"};
+    engine::Slot<PvpMapRank> Rank3{this, "RankView/Country/Top/Rank3"};
+    engine::Slot<PvpMapRank> RankFriendModel{this, "RankView/Friends/List/Rank"};
+    std::vector<PvpMapRank*> RankFriendList;
+    engine::Slot<PvpMapRank> FriendSelf{this, "RankView/Friends/Self"};
+    engine::Slot<PvpMapRank> RankSeasonModel{this, "LastSeasonView/List/Rank"};
+    std::vector<PvpMapRank*> RankLastSeasonList;
+    engine::Slot<engine::Button> Button_Rank{this, "Window/ButtonRank"};
+    // replay view
+    engine::Slot<engine::GameObject> ReplayView{this, "ReplayView"};
+    engine::Slot<PvpBattleLog> PvpReplayModel{this, "ReplayView/List/Log"};
+    std::vector<PvpBattleLog*> PvpReplayList;
+    engine::Slot<engine::GameObject> NoneReplayInfoTip{this, "ReplayView/NoneTip"};
+    engine::Slot<engine::Button> Button_Replay{this, "Window/ButtonReplay"};
+    engine::Slot<engine::Button> Button_CloseReplay{this, "ReplayView/ButtonClose"};
     // grade list view
     engine::Slot<engine::GameObject> ArenaView{this, "ArenaView"};
     engine::Slot<ArenaInfoIcon> ModelArena{this, "ArenaView/List/Arena"};
@@ -115,14 +142,21 @@ public:
     void UpdateRewardShow(const table::ArenaDefine& row);
     void ShowTreasureBoxStatus() override;
     void RefreshTreasureBox() override;
-    // The rank requests and views are the rank feature's; it fills these.
-    void OnClickRank() {}
-    void UpdateSelfInfo(const std::shared_ptr<SprotoType::pvp::PvpCountryRank>& /*self*/) override {}
-    void InitRank(const RankEntries& /*entries*/) override {}
-    void InitFriendRank(const RankEntries& /*entries*/) override {}
-    void InitSeasonRank(const RankEntries& /*entries*/) override {}
-    void ShowNoneReplayInfoTip(bool /*shown*/) override {}
-    void InitReplayList(const std::vector<std::shared_ptr<SprotoType::pvp::BattleField>>& /*fields*/) override {}
+    // The rank requests: the country board at once, the friends' once the friend list is loaded.
+    void OnClickRank();
+    // Every rank reply shows the rank view (also after the player closed it). Without an own
+    // entry the own texts and the own friends row stay as they were.
+    void UpdateSelfInfo(const std::shared_ptr<SprotoType::pvp::PvpCountryRank>& self) override;
+    // The country rows; a place 1 to 3 also fills its podium row (others leave the podium).
+    void InitRank(const RankEntries& entries) override;
+    void InitFriendRank(const RankEntries& entries) override;
+    void InitSeasonRank(const RankEntries& entries) override;
+    void ShowNoneReplayInfoTip(bool shown) override;
+    // Shows the replay view with one entry per battle, in list order.
+    void InitReplayList(const std::vector<std::shared_ptr<SprotoType::pvp::BattleField>>& fields) override;
+    void OnClickReplay();
+    void OnClickCloseRank();
+    void OnClickCloseReplay();
     void OnMedalChanged();
 
     void OnClickPair();

@@ -72,21 +72,6 @@ void FillItems(ItemIcon* model, const std::vector<int32_t>& flat) {
 
 }  // namespace
 
-// ---- stand-in widgets ---------------------------------------------------------------------------
-
-void PvpRankRow::Build(engine::UINode& row) {
-    row.Add<PvpRankRow>();
-    row.Text("Rank").Size(100, 40).Pos(-300, 0);
-    row.Text("Name").Size(300, 40).Pos(-50, 0);
-    row.Text("Medal").Size(150, 40).Pos(250, 0);
-}
-
-void PvpRankRow::Init(const SprotoType::pvp::PvpCountryRank& row, bool /*onlySelf*/) {
-    SetText(RankText.get(), std::to_string(row.rank()));
-    SetText(NameText.get(), row.player() ? row.player()->name() : "");
-    SetText(MedalText.get(), row.player() ? std::to_string(row.player()->medal()) : "");
-}
-
 // ---- the pages' common part ---------------------------------------------------------------------
 
 void RankPage::BuildPage(engine::UINode& page, float rowHeight, bool paged) {
@@ -129,7 +114,7 @@ void RankPvp::Build(engine::UINode& page) {
     BuildPage(page, 100, false);
     engine::UINode list = page.Find("List");
     engine::UINode clone = list.ListTemplate("Clone", 100);
-    PvpRankRow::Build(clone);
+    PvpMapRank::Build(clone);
     page.Text("MyMedal").Size(200, 40).Pos(-450, 250);
     page.Text("MyRank").Size(200, 40).Pos(-450, 200);
     engine::UINode arenas = page.Child("Arenas").Size(900, 200).Pos(0, -250);
@@ -231,7 +216,7 @@ engine::ListItem* RankPvp::OnGetItemByIndex(engine::RecycleListView* list, int32
     const auto& row = response->all_rankinfo()[static_cast<size_t>(index)];
     engine::ListItem* item = list->NewListViewItem("Clone");
     if (item && row)
-        if (auto* view = item->gameObject()->GetComponent<PvpRankRow>()) view->Init(*row, false);
+        if (auto* view = item->gameObject()->GetComponent<PvpMapRank>()) view->Init(*row, false);
     return item;
 }
 

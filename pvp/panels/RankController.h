@@ -6,9 +6,8 @@
 // are kept for the page's life, so a hidden page still follows the replies. Each page carries the
 // season footer (SeasonRewards) on its own object, the time left, an empty-list notice and a jump
 // button to its mode, which tips instead while the mode is not open to the player.
-//
-// Stand-in until its screen lands: the PvP list's row (`PvpRankRow`: place, name and medals) stands
-// where the PvP rank row widget goes. The arena strip holds the arena screens' grade cards.
+// The PvP list's rows are the arena screens' rank rows (PvpMapRank); the arena strip holds their
+// grade cards.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "protocol/battle/pvp_result.h"
 #include "protocol/player/social.h"
 #include "pvp/panels/ArenaInfoIcon.h"
+#include "pvp/panels/PvpMapRank.h"
 
 namespace engine {
 class UINode;
@@ -49,18 +49,6 @@ struct RankPageList {
     RankPageList(const RankPageList&) {}
     RankPageList& operator=(const RankPageList&) { return *this; }
     LoopListView view;
-};
-
-// One row of the PvP list (stand-in).
-class PvpRankRow : public engine::MonoBehaviour {
-public:
-    PvpRankRow() = default;
-    PvpRankRow(const PvpRankRow&) = default;
-    engine::Slot<engine::Text> RankText{this, "Rank"};
-    engine::Slot<engine::Text> NameText{this, "Name"};
-    engine::Slot<engine::Text> MedalText{this, "Medal"};
-    void Init(const SprotoType::pvp::PvpCountryRank& row, bool onlySelf);
-    static void Build(engine::UINode& row);
 };
 
 // What every page shares: its footer, season text, list, empty notice and jump button.

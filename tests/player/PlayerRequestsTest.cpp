@@ -364,7 +364,10 @@ TEST_F(PlayerRequestsTest, AMarketPushRebuildsItsMarketOnlyForTheTwoMarketTypes)
 
 TEST_F(PlayerRequestsTest, AVisitWaitsForTheVisitedPlayerAndOpensTheInfoPanelWithIt) {
     std::vector<int64_t> received;
-    players->VisitPlayer(77, [&](const std::shared_ptr<sp::VisiPlayer>& record) { received.push_back(record->uid()); });
+    int32_t misses = 0;
+    players->VisitPlayer(
+        77, [&](const std::shared_ptr<sp::VisiPlayer>& record) { received.push_back(record->uid()); },
+        [&] { ++misses; });
     // The record's text form writes a list as its values.
     EXPECT_EQ(SentOf(127), std::vector<std::string>{"{77;}"});
     auto other = std::make_shared<sp::VisiPlayer>();
@@ -372,7 +375,9 @@ TEST_F(PlayerRequestsTest, AVisitWaitsForTheVisitedPlayerAndOpensTheInfoPanelWit
     SprotoType::GetPlayerInfo::response without;
     without.mutable_players()[78] = other;
     players->SCGetPlayerInfo(without);
+    players->SCGetPlayerInfo(without);
     EXPECT_TRUE(received.empty());
+    EXPECT_EQ(misses, 1) << "the miss action runs once";
     EXPECT_TRUE(players->on_visit_receive) << "the callback stays";
     EXPECT_TRUE(Panel(UIPanel::InfoPlayer)->opens.empty());
 

@@ -101,6 +101,10 @@ std::unique_ptr<table::Config> Tables() {
         tower.TowerType = 101;
         tower.Level = 1;
         tower.Icon = "tower_101";
+        table::TechDefine& tech = t.Tech.emplace_back();
+        tech.TechType = 11;
+        tech.TowerType = 101;
+        tech.TechActionType = table::TechActionType::UpgradeTowerLevel;
         table::HeroSkinDefine& skin = t.HeroSkin.emplace_back();
         skin.id = 1;
         skin.HeroId = 1001;
@@ -477,14 +481,21 @@ TEST_F(RankWindows, SeasonRankRowsShowBadgesForTheTopThreeAndAReplayOnlyOnTheOwn
         EXPECT_EQ(row->m_text_rank->text(), c.number) << c.place;
         EXPECT_EQ(row->m_button_rep->gameObject()->activeSelf(), c.replay) << c.place;
     }
-    // The recorded line-up: the main hero's icon and level, a god tower, then the towers (an id
-    // the tables lack left out).
+    // The recorded line-up: the main hero's icon and level, a god tower, then a tower per
+    // level-raising tech of a recorded tower's type (an id the tables lack left out, a tech
+    // without a row skipped).
     auto lineUp = BranchRow(6, 9, "Builder");
     auto god = std::make_shared<S::rep::Hero>();
     god->id(1002);
     god->level(3);
     lineUp->battle_log()->mutable_heros().push_back(god);
     lineUp->battle_log()->towers({10101, 99999});
+    for (auto [type, level] : {std::pair{11, 4}, std::pair{77, 2}}) {
+        auto tech = std::make_shared<S::rep::Tech>();
+        tech->type(type);
+        tech->level(level);
+        lineUp->battle_log()->mutable_techs().push_back(tech);
+    }
     row->InitIcon(lineUp, 2);
     EXPECT_EQ(row->m_icon_hero->spriteName(), "hero_1001");
     EXPECT_EQ(row->m_text_hero_level->text(), "5");
@@ -498,6 +509,21 @@ TEST_F(RankWindows, SeasonRankRowsShowBadgesForTheTopThreeAndAReplayOnlyOnTheOwn
                                                    : unit->towerIconImage->spriteName());
     }
     EXPECT_EQ(units, (std::vector<std::string>{"hero_1002", "tower_101"}));
+    const auto shownUnits = [&] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < lineUpRoot->childCount(); ++i)
+            n += lineUpRoot->GetChild(i)->gameObject()->activeSelf() &&
+                 lineUpRoot->GetChild(i)->gameObject() != row->rankUnit->gameObject();
+        return n;
+    };
+    // A run without a main hero shows no line-up, its other heroes and towers included.
+    auto noMain = BranchRow(6, 9, "Builder");
+    noMain->battle_log(Log(Setting::RepVersion(), false));
+    noMain->battle_log()->mutable_heros().push_back(god);
+    noMain->battle_log()->towers({10101});
+    row->InitIcon(noMain, 2);
+    kit.Step();  // the earlier cells go at the frame's end
+    EXPECT_EQ(shownUnits(), 0);
 
     // The own row's replay of another version shows the tip and asks nothing.
     auto old = BranchRow(5, 7, "Me");

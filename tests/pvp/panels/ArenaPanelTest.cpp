@@ -24,6 +24,7 @@
 #include "protocol/battle/pvp_match.h"
 #include "protocol/player/mode_state.h"
 #include "pvp/PvpSystem.h"
+#include "pvp/panels/ArenaFixture.h"
 #include "pvp/panels/ArenaPopups.h"
 #include "pvp/panels/PvpController.h"
 #include "pvp/panels/PvpPrepareController.h"
@@ -38,93 +39,7 @@ namespace S = SprotoType;
 constexpr int32_t kCrystal = 1;
 constexpr int32_t kEnergy = 9;
 
-struct ArenaFolders {
-    testsupport::TempFolder saves;
-};
-
-class ArenaPanelTest : private ArenaFolders, public screenstest::HeroScreensFixture {
-protected:
-    ArenaPanelTest()
-        : HeroScreensFixture([this](testsupport::PanelKit& kit) {
-              engine::Paths::SetStreamingAssetsPath(SAMPLE_DATA_DIR);
-              engine::Paths::SetPersistentDataPath(saves.Path());
-              kit.root()->AddComponent<ResManager>();
-              kit.root()->AddComponent<SaveManager>();
-              kit.root()->AddComponent<PveSystem>();
-              kit.root()->AddComponent<PvpSystem>();
-              kit.root()->AddComponent<GuideManager>();
-              PanelTemplates::Register<PvpController>();
-              PanelTemplates::Register<MatchingController>();
-              PanelTemplates::Register<PvpGradeUpController>();
-              PanelTemplates::Register<PvpPrepareController>();
-              PanelTemplates::Register<WinOneButtonController>();
-              PanelTemplates::Register<WinTwoButtonController>();
-          }) {
-        Setting::CloseGuide = true;
-        pvp = PvpSystem::Instance;
-        // Set here, not in the registering lambda: this class's members are initialised after it ran.
-        guides = GuideManager::Instance;
-        arena = Panel<PvpController>();
-    }
-    ~ArenaPanelTest() override {
-        Setting::CloseGuide = false;
-        engine::Web::Shutdown();
-        engine::Paths::SetStreamingAssetsPath("");
-        engine::Paths::SetPersistentDataPath("");
-    }
-    void Open() {
-        kit.Open(UIPanel::Pvp);
-        kit.Step();
-    }
-    static std::string P(std::string_view path) { return "UIRoot/UIpanel/Pvp/" + std::string(path); }
-    size_t Count(int32_t tag) { return Sent(tag).size(); }
-    table::Config& Tables() { return const_cast<table::Config&>(*ResManager::Config); }
-    void Grooves(const std::vector<int64_t>& statuses) {
-        auto grooves = std::make_shared<PvpSystem::Grooves>();
-        for (size_t i = 0; i < statuses.size(); ++i) {
-            auto g = std::make_shared<S::player::PvpChestGroove>();
-            g->idx(static_cast<int64_t>(i + 1));
-            g->status(statuses[i]);
-            (*grooves)[static_cast<int64_t>(i + 1)] = g;
-        }
-        pvp->TreasureBoxDic = grooves;
-    }
-    void SetHeld(int32_t item, int32_t count) {
-        const int32_t now = Held(item);
-        if (now < count) items->AddItems(std::vector<ItemModel>{ItemModel(item, count - now)}, false);
-        if (now > count) items->UseItem(item, now - count, false);
-    }
-    // The groove cells from the first sibling down: "<index> <the mark shown>".
-    std::vector<std::string> Boxes() {
-        std::vector<std::string> out;
-        engine::Transform* row = kit.Find(P("Window/Boxes"))->transform();
-        for (int32_t i = 0; i < row->childCount(); ++i) {
-            engine::GameObject* cell = row->GetChild(i)->gameObject();
-            if (!cell->activeSelf()) continue;
-            std::string shown = std::to_string(cell->GetComponent<TreasureBoxStatus>()->Index);
-            for (const char* mark : {"Lock", "Empty", "AlreadyGet"})
-                if (cell->transform()->Find(mark)->gameObject()->activeSelf()) shown += std::string(" ") + mark;
-            out.push_back(shown);
-        }
-        return out;
-    }
-    // The grade cards' medal ranges, in list order.
-    std::vector<std::string> GradeCards() {
-        std::vector<std::string> out;
-        engine::Transform* list = kit.Find(P("ArenaView/List"))->transform();
-        for (int32_t i = 0; i < list->childCount(); ++i) {
-            engine::GameObject* card = list->GetChild(i)->gameObject();
-            if (card->activeSelf())
-                out.push_back(
-                    card->transform()->Find("LimitMedal")->gameObject()->GetComponent<engine::Text>()->text());
-        }
-        return out;
-    }
-
-    GuideManager* guides = nullptr;
-    PvpSystem* pvp = nullptr;
-    PvpController* arena = nullptr;
-};
+using ArenaPanelTest = arenatest::ArenaFixture;
 
 TEST_F(ArenaPanelTest, TheGradeBoardShowsTheMedalRangeOfTheGradeTheMedalsReach) {
     struct Case {

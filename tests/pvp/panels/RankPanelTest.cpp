@@ -211,7 +211,7 @@ TEST_F(RankPanel, ThePvpPageShowsThePlaceTheListTheWeeklyRewardAndTheStage) {
     EXPECT_EQ(kit.TextOf("Rank/Pages/Pvp/MyMedal"), "600");
     auto* list = kit.Find("Rank/Pages/Pvp/List")->GetComponent<engine::RecycleListView>();
     EXPECT_EQ(list->ItemTotalCount(), 5);
-    EXPECT_EQ(list->GetShownItemByItemIndex(0)->gameObject()->GetComponent<PvpRankRow>()->NameText->text(), "Arena1");
+    EXPECT_EQ(list->GetShownItemByItemIndex(0)->gameObject()->GetComponent<PvpMapRank>()->PlayerName->text(), "Arena1");
     EXPECT_FALSE(kit.IsActive("Rank/Pages/Pvp/NoReward"));
     EXPECT_EQ(ShownChildren("Rank/Pages/Pvp/MyRewards"), 2) << "the 500-medal arena's two rewards";
     EXPECT_EQ(kit.TextOf("Rank/Pages/Pvp/Stage/Name"), "Stone");
