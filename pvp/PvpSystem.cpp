@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 
 #include "base/Log.h"
@@ -21,8 +20,6 @@
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
 #include "core/Setting.h"
-#include "core/UILocalize.h"
-#include "core/ui/Tips.h"
 #include "core/ui/UIManager.h"
 #include "engine/Time.h"
 #include "engine/Waits.h"
@@ -33,6 +30,7 @@
 #include "player/CardSetSystem.h"
 #include "player/HeroSystem.h"
 #include "player/PlayerSystem.h"
+#include "player/PlayerSystemParts.h"
 #include "player/RuneSystem.h"
 #include "player/TechSystem.h"
 #include "protocol/battle/battle_log.h"
@@ -63,12 +61,6 @@ std::optional<bool> MatchOutcome(int64_t code) {
 }
 
 int32_t Cut32(int64_t v) { return static_cast<int32_t>(v); }
-
-void RedTip(std::string_view key) {
-    if (!UIManager::Instance || !UIManager::Instance->Tips) return;
-    if (auto* tips = UIManager::Instance->Tips->GetComponent<TipsController>())
-        tips->TipsRed(Corvane::UILocalize::Get(key));
-}
 
 // A reply's medal change held to 32 bits: a cut could turn a loss into a gain.
 int32_t Clamp32(int64_t v) {
@@ -259,14 +251,14 @@ void PvpSystem::CSGetPvpBattleLog(const std::string& logId) {
 void PvpSystem::SCGetPvpBattleLog(const S::GetPvpBattleLog::response& reply) {
     const table::Config* config = ResManager::Config.get();
     if (!reply.battlefield() || !config) {
-        RedTip("Battle_Not_Found_Video");
+        playersystem::TipsRed("Battle_Not_Found_Video");
         return;
     }
     // Uid 0: watched from the side that reported its result (the second entry when it did).
     BattleConvert::PvpSetups sides = BattleConvert::ConverToBattleInfo(*reply.battlefield(), 0, *config);
     if (!sides) {
         // A stored match that makes no two sides cannot be watched: as good as none.
-        RedTip("Battle_Not_Found_Video");
+        playersystem::TipsRed("Battle_Not_Found_Video");
         return;
     }
     auto self = std::shared_ptr<BattleInfo>(std::move(sides.self));
@@ -276,7 +268,7 @@ void PvpSystem::SCGetPvpBattleLog(const S::GetPvpBattleLog::response& reply) {
         side->BattleType = table::BattleType::Pvp;
     }
     if (self->Version != Setting::RepVersion()) {
-        RedTip("Battle_Error_Version_Video");
+        playersystem::TipsRed("Battle_Error_Version_Video");
         return;
     }
     // Kept only once it starts: a refused replay leaves the sides of the last match alone.
@@ -303,7 +295,7 @@ void PvpSystem::SCGetBattleLog(const S::GetBattleLog::response& reply) {
         BattleSystem::Instance->ReplayBattle(*reply.battle_log());
         return;
     }
-    RedTip("Battle_Not_Found_Video");
+    playersystem::TipsRed("Battle_Not_Found_Video");
 }
 
 void PvpSystem::SCEmojiNotify(const SprotoType::EmojiNotify::request& record) {

@@ -610,16 +610,7 @@ void PvpController::InitRank(const RankEntries& entries) {
 }
 
 void PvpController::InitFriendRank(const RankEntries& entries) {
-    UIManager::ClearChildren(RankFriendList);
-    if (!RankFriendModel) return;
-    for (const auto& entry : entries) {
-        if (!entry) continue;
-        engine::GameObject* copy = Copy(RankFriendModel->gameObject());
-        auto* row = copy ? copy->GetComponent<PvpMapRank>() : nullptr;
-        if (!row) continue;
-        row->Init(*entry, false);
-        RankFriendList.push_back(row);
-    }
+    FillRows(RankFriendModel.get(), RankFriendList, entries);
 }
 
 void PvpController::InitSeasonRank(const RankEntries& entries) {
