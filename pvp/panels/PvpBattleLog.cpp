@@ -45,17 +45,6 @@ void LogPicture(engine::Image* image, const std::string& name) {
     if (image) image->SetSpriteName(name);
 }
 
-// A shown copy of the template under its parent, with its scale and position.
-engine::GameObject* LogCopy(engine::GameObject* model) {
-    engine::GameObject* copy = UIManager::CloneChildren(model);
-    if (copy && model) {
-        copy->SetActive(true);
-        copy->transform()->SetLocalScale(model->transform()->localScale());
-        copy->transform()->SetLocalPosition(model->transform()->localPosition());
-    }
-    return copy;
-}
-
 // Seconds since `ts`, saturated at both ends of 64 bits, then clamped into 0 .. INT32_MAX.
 int32_t LogSecondsSince(int64_t now, int64_t ts) {
     int64_t ago = 0;
@@ -264,7 +253,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
             if (!row)
                 base::LogWarning(
                     base::Format("battle log: god tower {0} has no row, its picture left empty", hero->id()));
-            engine::GameObject* copy = LogCopy(side.god->gameObject());
+            engine::GameObject* copy = pvppanels::ShownCopy(side.god->gameObject());
             if (!copy) continue;
             side.made->push_back(copy);
             const int32_t godStars = static_cast<int32_t>(std::clamp<int64_t>(hero->star(), 0, kMaxStarMarks));
@@ -282,7 +271,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
                 base::LogWarning(base::Format("battle log: tower type {0} has no base row, no cell", type));
                 continue;
             }
-            engine::GameObject* copy = LogCopy(side.tower->gameObject());
+            engine::GameObject* copy = pvppanels::ShownCopy(side.tower->gameObject());
             if (!copy) continue;
             side.made->push_back(copy);
             if (auto* cell = copy->GetComponent<BattleUnitIcon>()) cell->Init(base, user.techs());
@@ -293,7 +282,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
         if (main && main->star() > kMaxStarMarks)
             base::LogWarning(base::Format("battle log: {0} stars, {1} marks drawn", main->star(), kMaxStarMarks));
         for (int32_t s = 0; s < stars; ++s)
-            if (engine::GameObject* copy = LogCopy(side.star)) side.made->push_back(copy);
+            if (engine::GameObject* copy = pvppanels::ShownCopy(side.star)) side.made->push_back(copy);
     }
 }
 

@@ -80,16 +80,6 @@ int32_t SeasonEnd() {
     return static_cast<int32_t>(modes::SeasonOf(*player->playerData->personal(), kPvpSeason).end_time());
 }
 
-engine::GameObject* Copy(engine::GameObject* model) {
-    engine::GameObject* copy = UIManager::CloneChildren(model);
-    if (copy && model) {
-        copy->SetActive(true);
-        copy->transform()->SetLocalScale(model->transform()->localScale());
-        copy->transform()->SetLocalPosition(model->transform()->localPosition());
-    }
-    return copy;
-}
-
 }  // namespace
 
 // ---- the confirm box ---------------------------------------------------------------------------
@@ -368,7 +358,7 @@ void PvpController::ShowTreasureBoxStatus() {
     if (!ModelBoxStatus) return;
     SetShown(ModelBoxStatus->gameObject(), false);
     for (int32_t j = 1; j <= shown; ++j)
-        if (engine::GameObject* cell = Copy(ModelBoxStatus->gameObject())) {
+        if (engine::GameObject* cell = pvppanels::ShownCopy(ModelBoxStatus->gameObject())) {
             // The highest groove first.
             cell->transform()->SetAsFirstSibling();
             if (auto* box = cell->GetComponent<TreasureBoxStatus>()) {
@@ -404,7 +394,7 @@ void PvpController::OnClickChapter() {
     if (!ModelArena) return;
     SetShown(ModelArena->gameObject(), false);
     for (const table::ArenaDefine& row : config->Arena)
-        if (engine::GameObject* cell = Copy(ModelArena->gameObject()))
+        if (engine::GameObject* cell = pvppanels::ShownCopy(ModelArena->gameObject()))
             if (auto* icon = cell->GetComponent<ArenaInfoIcon>()) {
                 icon->Init(row.id, row.ArenaIcon, row.Level, row.Name, row.LimitMedalNumber, row.NeedMuseumLv,
                            row.MonsterID, row.PropID, row.HeroID, row.ChestConfig);
@@ -586,7 +576,7 @@ void FillRows(PvpMapRank* model, std::vector<PvpMapRank*>& rows, const PvpArenaV
     SetShown(model->gameObject(), false);
     for (const auto& entry : entries) {
         if (!entry) continue;
-        engine::GameObject* copy = Copy(model->gameObject());
+        engine::GameObject* copy = pvppanels::ShownCopy(model->gameObject());
         auto* row = copy ? copy->GetComponent<PvpMapRank>() : nullptr;
         if (!row) continue;
         row->Init(*entry, false);
@@ -626,7 +616,7 @@ void PvpController::InitReplayList(const std::vector<std::shared_ptr<SprotoType:
     SetShown(PvpReplayModel->gameObject(), false);
     for (const auto& field : fields) {
         if (!field) continue;
-        engine::GameObject* copy = Copy(PvpReplayModel->gameObject());
+        engine::GameObject* copy = pvppanels::ShownCopy(PvpReplayModel->gameObject());
         auto* entry = copy ? copy->GetComponent<PvpBattleLog>() : nullptr;
         if (!entry) continue;
         entry->Init(*field);

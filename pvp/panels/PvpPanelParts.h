@@ -1,11 +1,13 @@
 #pragma once
-// What the PvP screens share: the player, the tables, the Common row, the grade of a medal count
-// and a picture of an item row.
+// What the PvP screens share: the player, the tables, the Common row, the grade of a medal count,
+// a picture of an item row and a shown copy of a template.
 #include <cstdint>
 #include <string>
 
 #include "battle/sim/core/BattleFunc.h"
 #include "core/ResManager.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
 #include "modes/windows/RankRowParts.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerSystem.h"
@@ -29,5 +31,15 @@ inline const table::ArenaDefine* Grade(int32_t medal) {
 }
 // The item row's Icon of a head or frame; empty (logged) for an id without a row.
 inline void ShowItemIcon(engine::Image* image, int64_t itemId) { rankrow::ShowItemIcon(image, itemId); }
+// A shown copy of a template under its parent, with the template's scale and local position.
+inline engine::GameObject* ShownCopy(engine::GameObject* model) {
+    engine::GameObject* copy = UIManager::CloneChildren(model);
+    if (copy && model) {
+        copy->SetActive(true);
+        copy->transform()->SetLocalScale(model->transform()->localScale());
+        copy->transform()->SetLocalPosition(model->transform()->localPosition());
+    }
+    return copy;
+}
 
 }  // namespace pvppanels
