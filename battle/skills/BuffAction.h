@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "base/Fix64.h"
+#include "battle/sim/core/BlockPool.h"
 #include "config/gen/TableEnums.h"
 
 class Battle;
@@ -23,7 +24,7 @@ class Buff;
 class Monster;
 class Unit;
 
-class BuffAction {
+class BuffAction : public PooledNew {
 public:
     virtual ~BuffAction() = default;
 

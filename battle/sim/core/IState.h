@@ -4,6 +4,8 @@
 #include <any>
 #include <vector>
 
+#include "battle/sim/core/BlockPool.h"
+
 class BattleStateWriter;
 class StateMachine;
 class Unit;
@@ -11,7 +13,8 @@ class Unit;
 // Arguments of a state operation; units pass the unit itself as the first element.
 using StateArgs = std::vector<std::any>;
 
-class IState {
+// Every unit makes its states and drops them with it, thousands in a battle: pooled blocks.
+class IState : public PooledNew {
 public:
     virtual ~IState() = default;
 

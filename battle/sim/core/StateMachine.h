@@ -18,11 +18,13 @@
 
 #include "base/Event.h"
 #include "base/Fix64.h"
+#include "battle/sim/core/BlockPool.h"
 #include "battle/sim/core/IState.h"
 #include "battle/sim/core/StateEnum.h"
 #include "battle/sim/core/StateRegistry.h"
 
-class StateMachine {
+// One per unit, made and dropped with it: a pooled block, as its states are.
+class StateMachine : public PooledNew {
 public:
     // Configuration input of a trigger: from one state to another under a name.
     struct Trigger {

@@ -11,6 +11,7 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "battle/sim/core/BattleTimer.h"
+#include "battle/sim/core/BlockPool.h"
 #include "config/gen/TableRecords.h"
 
 class BattleStateWriter;
@@ -97,14 +98,14 @@ public:
     bool IsNormalAttack() const override { return true; }
 };
 
-class PassiveSkillActionBase {
+class PassiveSkillActionBase : public PooledNew {
 public:
     virtual ~PassiveSkillActionBase() = default;
     // The action's row id.
     int32_t ActionID = 0;
 };
 
-class PassiveSkillBase {
+class PassiveSkillBase : public PooledNew {
 public:
     virtual ~PassiveSkillBase() = default;
     // The plain skill stores its row and level and raises the passive-skill-inited event.
@@ -137,7 +138,7 @@ public:
     Unit* Source = nullptr;
 };
 
-class BuffManagerBase {
+class BuffManagerBase : public PooledNew {
 public:
     virtual ~BuffManagerBase() = default;
     virtual void Init(UnitBattle& battle, Unit* unit) {
