@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "base/Fix64.h"
-#include "battle/sim/core/BlockPool.h"
 #include "config/gen/TableEnums.h"
 
 class Battle;
@@ -24,7 +23,7 @@ class Buff;
 class Monster;
 class Unit;
 
-class BuffAction : public PooledNew {
+class BuffAction {
 public:
     virtual ~BuffAction() = default;
 

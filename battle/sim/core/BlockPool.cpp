@@ -13,7 +13,7 @@
 
 namespace {
 
-// Blocks of 16, 32, ... 256 bytes, then of 320, 384, ... 1024 (bullets and states are the
+// Blocks of 16, 32, ... 256 bytes, then of 320, 384, ... 1024 (bullets and buffs are the
 // larger ones).
 constexpr size_t kGrain = 16;
 constexpr size_t kSmallClasses = 16;

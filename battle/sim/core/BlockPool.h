@@ -1,11 +1,12 @@
 #pragma once
 // Small blocks of memory kept for reuse: the battle makes and drops timer nodes, their callbacks,
-// bullets and unit states by the thousand, always of the same few sizes. Each thread keeps free
+// bullets and buffs by the thousand, always of the same few sizes. Each thread keeps free
 // lists by size (in steps of 16 bytes up to 256, of 64 up to 1024; larger blocks go to the global
 // heap), so a block freed by another thread than the one that made it simply joins that thread's
 // lists. The lists only grow to the largest number of blocks live at once and are freed when the
 // thread ends. Builds with AddressSanitizer take every block from the global heap, so its checks
-// see each one.
+// see each one. Not for what each unit owns (its states, buff manager, skills): blocks of one
+// size taken back in any order scatter a unit's parts, which made whole battles slower.
 //
 //   auto node = std::allocate_shared<TimerNode>(BlockAllocator<TimerNode>());
 //   void* p = BlockPool::Allocate(48);  ...  BlockPool::Deallocate(p, 48);
@@ -18,14 +19,6 @@ public:
     static void* Allocate(size_t bytes);
     // Gives back a block from Allocate with the same `bytes`.
     static void Deallocate(void* block, size_t bytes) noexcept;
-};
-
-// A base whose objects, and those of every class made from it, are made by `new` in pooled blocks:
-// for the kinds the battle makes and drops with every unit, buff or skill. One deleted through a
-// base pointer needs a virtual destructor there, which hands over the made class's size.
-struct PooledNew {
-    static void* operator new(size_t bytes) { return BlockPool::Allocate(bytes); }
-    static void operator delete(void* block, size_t bytes) noexcept { BlockPool::Deallocate(block, bytes); }
 };
 
 // A standard allocator over the pool (for allocate_shared and short lists): blocks up to the

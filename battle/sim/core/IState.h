@@ -4,8 +4,6 @@
 #include <any>
 #include <vector>
 
-#include "battle/sim/core/BlockPool.h"
-
 class BattleStateWriter;
 class StateMachine;
 class Unit;
@@ -13,8 +11,7 @@ class Unit;
 // Arguments of a state operation; units pass the unit itself as the first element.
 using StateArgs = std::vector<std::any>;
 
-// Every unit makes its states and drops them with it, thousands in a battle: pooled blocks.
-class IState : public PooledNew {
+class IState {
 public:
     virtual ~IState() = default;
 

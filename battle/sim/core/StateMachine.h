@@ -18,13 +18,11 @@
 
 #include "base/Event.h"
 #include "base/Fix64.h"
-#include "battle/sim/core/BlockPool.h"
 #include "battle/sim/core/IState.h"
 #include "battle/sim/core/StateEnum.h"
 #include "battle/sim/core/StateRegistry.h"
 
-// One per unit, made and dropped with it: a pooled block, as its states are.
-class StateMachine : public PooledNew {
+class StateMachine {
 public:
     // Configuration input of a trigger: from one state to another under a name.
     struct Trigger {

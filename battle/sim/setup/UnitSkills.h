@@ -11,7 +11,6 @@
 #include "base/Fix64.h"
 #include "base/FixVector2.h"
 #include "battle/sim/core/BattleTimer.h"
-#include "battle/sim/core/BlockPool.h"
 #include "config/gen/TableRecords.h"
 
 class BattleStateWriter;
@@ -98,14 +97,14 @@ public:
     bool IsNormalAttack() const override { return true; }
 };
 
-class PassiveSkillActionBase : public PooledNew {
+class PassiveSkillActionBase {
 public:
     virtual ~PassiveSkillActionBase() = default;
     // The action's row id.
     int32_t ActionID = 0;
 };
 
-class PassiveSkillBase : public PooledNew {
+class PassiveSkillBase {
 public:
     virtual ~PassiveSkillBase() = default;
     // The plain skill stores its row and level and raises the passive-skill-inited event.
@@ -138,7 +137,7 @@ public:
     Unit* Source = nullptr;
 };
 
-class BuffManagerBase : public PooledNew {
+class BuffManagerBase {
 public:
     virtual ~BuffManagerBase() = default;
     virtual void Init(UnitBattle& battle, Unit* unit) {
