@@ -6,6 +6,7 @@
 
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/BlockPool.h"
 #include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/Monster.h"
@@ -103,7 +104,7 @@ Buff* BuffManager::ResetTimeBuff(Unit* source, const table::BuffDefine& row, Fix
 }
 
 Buff* BuffManager::AddNewBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level, Fix64 rate) {
-    auto buff = std::make_shared<Buff>();
+    auto buff = std::allocate_shared<Buff>(BlockAllocator<Buff>());
     buff->Init(*battle, source, unit, &row, duration, level, rate);
     buffs.push_back(buff);
     // After the actions' creation steps.

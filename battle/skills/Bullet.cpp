@@ -1,6 +1,7 @@
 #include "battle/skills/Bullet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
@@ -18,6 +19,51 @@ constexpr std::string_view kEffectPool = "Effect";
 constexpr std::string_view kMinorEffectPool = "MinorEffect";
 
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+// How a bullet's search differs from its skill's target description.
+struct ArgsChange {
+    std::optional<int32_t> r1;  // every R1 entry
+    std::optional<table::TargetRule> rule;
+    table::TargetType center{};
+    std::optional<table::TargetRangeType> range;
+    bool operator==(const ArgsChange&) const = default;
+};
+
+// Every field of two target descriptions. The size check stops the build when the table gains a
+// field, which must then be compared too.
+bool SameArgs(const table::TargetArgs& a, const table::TargetArgs& b) {
+    static_assert(sizeof(table::TargetArgs) == 368, "a new TargetArgs field: compare it here");
+    return a.Target == b.Target && a.Center == b.Center && a.RangeType == b.RangeType && a.Rule == b.Rule &&
+           a.Count == b.Count && a.HPPercent == b.HPPercent && a.NeedCount == b.NeedCount && a.R1 == b.R1 &&
+           a.R2 == b.R2 && a.Tags == b.Tags && a.ExceptTags == b.ExceptTags && a.Team == b.Team && a.Width == b.Width &&
+           a.R1List == b.R1List && a.R2List == b.R2List && a.TagsList == b.TagsList &&
+           a.ExceptTagsList == b.ExceptTagsList && a.TeamList == b.TeamList && a.WidthList == b.WidthList;
+}
+
+// Equal descriptions changed alike give equal results, so bullets share them instead of each
+// copying the skill's lists: the ones made on this thread, looked up by what they were made from
+// (a battle has a few bouncing skills; a long-lived thread that gathers many starts again).
+constexpr size_t kMaxSearchArgs = 64;
+
+std::shared_ptr<const table::TargetArgs> SearchArgs(const table::TargetArgs& from, const ArgsChange& change) {
+    struct Made {
+        table::TargetArgs from;
+        ArgsChange change;
+        std::shared_ptr<const table::TargetArgs> args;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.change == change && SameArgs(m.from, from)) return m.args;
+    if (made.size() >= kMaxSearchArgs) made.clear();
+    auto args = std::make_shared<table::TargetArgs>(from);
+    if (change.r1)
+        for (int32_t& r : args->R1List) r = *change.r1;
+    if (change.rule) args->Rule = *change.rule;
+    args->Center = change.center;
+    if (change.range) args->RangeType = *change.range;
+    made.push_back({from, change, args});
+    return args;
+}
 
 }  // namespace
 
@@ -76,11 +122,14 @@ FixVector3 Bullet::HitPos(const Unit& unit) const { return unit.Prop->GetHitPos(
 
 void Bullet::LogFile(std::string_view line) const { battle->BattleLog->LogFile(line); }
 
-table::TargetArgs Bullet::BounceArgs() const {
-    table::TargetArgs args = activeSkill->TargetArgs;
+std::shared_ptr<const table::TargetArgs> Bullet::BounceArgs(table::TargetType center) const {
     const auto r1 = static_cast<int32_t>(bulletDefine->BulletParam.R * Fix64(100));
-    for (int32_t& r : args.R1List) r = r1;
-    return args;
+    return SearchArgs(activeSkill->TargetArgs, {r1, table::TargetRule::All, center, std::nullopt});
+}
+
+std::shared_ptr<const table::TargetArgs> Bullet::CircleArgs() const {
+    return SearchArgs(activeSkill->TargetArgs,
+                      {std::nullopt, std::nullopt, table::TargetType::None, table::TargetRangeType::Circle});
 }
 
 std::vector<Unit*> Bullet::Search(const table::TargetArgs& args, Unit* option, FixVector2 firePos) const {

@@ -23,6 +23,7 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 #include "battle/sim/core/Body.h"
+#include "config/gen/TableEnums.h"
 
 class ActiveSkill;
 class Battle;
@@ -87,8 +88,11 @@ protected:
     // The target's hit position for the row's hit point.
     FixVector3 HitPos(const Unit& unit) const;
     void LogFile(std::string_view line) const;
-    // A copy of the skill's target description with every R1 entry set to BulletParam.R x 100.
-    table::TargetArgs BounceArgs() const;
+    // The skill's target description with every R1 entry set to BulletParam.R x 100, every
+    // target taken, around `center`: a bounce's search.
+    std::shared_ptr<const table::TargetArgs> BounceArgs(table::TargetType center) const;
+    // The skill's target description as a circle around no unit: a path bullet's search.
+    std::shared_ptr<const table::TargetArgs> CircleArgs() const;
     // The host's search at the skill's level with one option target (may be none), no range
     // bonus, around firePos; its draws, if its rule draws, come from the battle's generator.
     std::vector<Unit*> Search(const table::TargetArgs& args, Unit* option, FixVector2 firePos) const;

@@ -6,6 +6,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/BlockPool.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/ArcingBullets.h"
 #include "battle/skills/HomingBullets.h"
@@ -17,18 +18,24 @@ namespace {
 
 using table::BulletType;
 
+// Bullets come and go by the thousand in a battle: their blocks are kept for the next ones.
+template <class T>
+std::shared_ptr<Bullet> Pooled(Unit* host, Unit* target, ActiveSkill* skill, Battle& battle,
+                               const table::BulletDefine& row) {
+    return std::allocate_shared<T>(BlockAllocator<T>(), host, target, skill, battle, row);
+}
+
 std::shared_ptr<Bullet> Make(BulletType type, Unit* host, Unit* target, ActiveSkill* skill, Battle& battle,
                              const table::BulletDefine& row) {
     switch (type) {
-        case BulletType::EmptyBullet: return std::make_shared<EmptyBullet>(host, target, skill, battle, row);
-        case BulletType::Track: return std::make_shared<TraceBullet>(host, target, skill, battle, row);
-        case BulletType::PointParabola: return std::make_shared<PointParabolaBullet>(host, target, skill, battle, row);
-        case BulletType::TrackParabola: return std::make_shared<TraceParabolaBullet>(host, target, skill, battle, row);
-        case BulletType::LightningChain:
-            return std::make_shared<LightningChainBullet>(host, target, skill, battle, row);
-        case BulletType::Spring: return std::make_shared<SpringBullet>(host, target, skill, battle, row);
-        case BulletType::Linear: return std::make_shared<LinearBullet>(host, target, skill, battle, row);
-        case BulletType::TracePath: return std::make_shared<TracePathBullet>(host, target, skill, battle, row);
+        case BulletType::EmptyBullet: return Pooled<EmptyBullet>(host, target, skill, battle, row);
+        case BulletType::Track: return Pooled<TraceBullet>(host, target, skill, battle, row);
+        case BulletType::PointParabola: return Pooled<PointParabolaBullet>(host, target, skill, battle, row);
+        case BulletType::TrackParabola: return Pooled<TraceParabolaBullet>(host, target, skill, battle, row);
+        case BulletType::LightningChain: return Pooled<LightningChainBullet>(host, target, skill, battle, row);
+        case BulletType::Spring: return Pooled<SpringBullet>(host, target, skill, battle, row);
+        case BulletType::Linear: return Pooled<LinearBullet>(host, target, skill, battle, row);
+        case BulletType::TracePath: return Pooled<TracePathBullet>(host, target, skill, battle, row);
         default: return nullptr;
     }
 }

@@ -60,9 +60,7 @@ void TraceBullet::WriteSyncState(BattleStateWriter& w) const {
 
 void SpringBullet::Build() {
     targets.clear();
-    targetArgs = BounceArgs();
-    targetArgs.Rule = table::TargetRule::All;
-    targetArgs.Center = table::TargetType::Target;
+    targetArgs = BounceArgs(table::TargetType::Target);
     spd = bulletDefine->BulletParam.Speed;
     targets.push_back(target);
     SpawnFlightModel();
@@ -88,7 +86,7 @@ void SpringBullet::Hit(FixVector3 targetPos) {
     OnHit(targetPos);
     ReportOne(target, jumpCount);
     if (jumpCount < static_cast<int32_t>(bulletDefine->BulletParam.JumpCount)) {
-        if (Unit* next = FirstUnknown(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets)) {
+        if (Unit* next = FirstUnknown(*targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets)) {
             // The bounce model shows at once, whatever the row's delay.
             ReturnFlightModel();
             if (const std::string* name = ModelName(1)) bulletTr = Fx().SpawnEffectObject("Effect", *name, pos);

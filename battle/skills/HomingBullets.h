@@ -48,5 +48,5 @@ public:
     // Units hit or aimed at, in order.
     std::vector<Unit*> targets;
     int32_t jumpCount = 0;
-    table::TargetArgs targetArgs;
+    std::shared_ptr<const table::TargetArgs> targetArgs;
 };

@@ -28,9 +28,7 @@ void LightningChainBullet::Build() {
         static_cast<size_t>(std::clamp(static_cast<int32_t>(bulletDefine->BulletParam.JumpCount), 0, 15)) + 1;
     targets.reserve(strikes);
     ChainList.reserve(strikes);
-    targetArgs = BounceArgs();
-    targetArgs.Rule = table::TargetRule::All;
-    targetArgs.Center = table::TargetType::Target;
+    targetArgs = BounceArgs(table::TargetType::Target);
     CreateOneLightning(host, target, true);
     targets.push_back(target);
     // Inside the bullet's creation: the bullet is not listed yet.
@@ -88,7 +86,7 @@ void LightningChainBullet::OnHit(FixVector3 firePos) {
 void LightningChainBullet::LightningJump() {
     if (jumpCount >= static_cast<int32_t>(bulletDefine->BulletParam.JumpCount)) return;
     // Centred on the unit struck last, where it stands now.
-    Unit* next = FirstUnknown(targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets);
+    Unit* next = FirstUnknown(*targetArgs, target, BattleFunc::ToFixVector2(target->Prop->Pos()), targets);
     if (!next) return;
     targets.push_back(next);
     CreateOneLightning(target, next, false);

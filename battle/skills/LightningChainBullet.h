@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/sim/core/BlockPool.h"
 #include "battle/skills/Bullet.h"
 #include "config/gen/TableRecords.h"
 
@@ -42,8 +43,9 @@ public:
 
     std::vector<Unit*> targets;
     int32_t jumpCount = 0;
-    table::TargetArgs targetArgs;
-    std::vector<Chain> ChainList;
+    std::shared_ptr<const table::TargetArgs> targetArgs;
+    // One list per chain, of a few segments: its buffer is a pooled block, kept for the next chain.
+    std::vector<Chain, BlockAllocator<Chain>> ChainList;
 
 private:
     void ScheduleJump();

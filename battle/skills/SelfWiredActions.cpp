@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/Format.h"
 #include "battle/sim/battle/Battle.h"
@@ -95,6 +96,8 @@ void PosionEarth::OnActionStart() {
     std::vector<EffectObject*> effects;
     std::vector<MapGridInfo*> cells;
     const std::vector<int32_t>& grid = row->Grid;
+    effects.reserve(grid.size() / 2);
+    cells.reserve(grid.size() / 2);
     for (size_t i = 0; i + 1 < grid.size(); i += 2) {
         const BattleGrid cell(centre.x + grid[i], centre.y + grid[i + 1]);
         MapGridInfo* info = map->GetGridInfo(cell);
@@ -106,7 +109,7 @@ void PosionEarth::OnActionStart() {
         ++info->Polluted;
     }
     // Overlapping applications keep a cell polluted until the last one ends.
-    battle->BattleTimer->TimeOut(duration, [this, effects, cells] {
+    battle->BattleTimer->TimeOut(duration, [this, effects = std::move(effects), cells = std::move(cells)] {
         for (EffectObject* effect : effects) battle->Fx->DespawnEffectObject("Effect", effect);
         for (MapGridInfo* info : cells) --info->Polluted;
     });

@@ -17,7 +17,7 @@ constexpr float kTurnSeconds = 0.4f;
 // ---- the sweep ---------------------------------------------------------------------------------------
 
 void SweepingBullet::Sweep() {
-    const std::vector<Unit*> found = Unknown(Search(targetArgs, target, FixVector2(pos.x, pos.z)), targets);
+    const std::vector<Unit*> found = Unknown(Search(*targetArgs, target, FixVector2(pos.x, pos.z)), targets);
     if (found.empty()) return;
     targets.insert(targets.end(), found.begin(), found.end());
     Report(found, 0);
@@ -36,9 +36,7 @@ void SweepingBullet::WriteSyncState(BattleStateWriter& w) const {
 // ---- LinearBullet ------------------------------------------------------------------------------------
 
 void LinearBullet::Build() {
-    targetArgs = BounceArgs();
-    targetArgs.Rule = table::TargetRule::All;
-    targetArgs.Center = table::TargetType::None;
+    targetArgs = BounceArgs(table::TargetType::None);
     spd = bulletDefine->BulletParam.Speed;
     Fix64 distance = bulletDefine->BulletParam.FlyDist;
     FixVector3 aim;
@@ -98,9 +96,7 @@ void TracePathBullet::Build() {
     way = battle->Map.get();
     wayPoint = way->WayPoints(0, 0, false);
     SetNewTarget();
-    targetArgs = activeSkill->TargetArgs;
-    targetArgs.Center = table::TargetType::None;
-    targetArgs.RangeType = table::TargetRangeType::Circle;
+    targetArgs = CircleArgs();
     if (bulletDefine->BulletParam.FlyDist > Fix64::Zero) maxFlyDist = bulletDefine->BulletParam.FlyDist;
     SpawnFlightModel();
     time = Fix64::Zero;

@@ -19,7 +19,7 @@ public:
     using Bullet::Bullet;
     void WriteSyncState(BattleStateWriter& writer) const override;
 
-    table::TargetArgs targetArgs;
+    std::shared_ptr<const table::TargetArgs> targetArgs;
     // Units already reported, in report order; never reported again.
     std::vector<Unit*> targets;
     Fix64 spd;

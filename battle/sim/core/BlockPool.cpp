@@ -13,11 +13,29 @@
 
 namespace {
 
+// Blocks of 16, 32, ... 256 bytes, then of 320, 384, ... 1024 (bullets and buffs are the
+// larger ones).
 constexpr size_t kGrain = 16;
-constexpr size_t kClasses = 16;  // blocks of 16, 32, ... 256 bytes
+constexpr size_t kSmallClasses = 16;
+constexpr size_t kSmallLimit = kGrain * kSmallClasses;
+constexpr size_t kLargeGrain = 64;
+constexpr size_t kLargeLimit = 1024;
+constexpr size_t kClasses = kSmallClasses + (kLargeLimit - kSmallLimit) / kLargeGrain;
 
-// The size class of a request, kClasses for one the pool does not keep.
-constexpr size_t ClassOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGrain; }
+// The size class of a request, kClasses or more for one the pool does not keep.
+constexpr size_t ClassOf(size_t bytes) {
+    if (bytes <= kSmallLimit) return bytes == 0 ? 0 : (bytes - 1) / kGrain;
+    return kSmallClasses + (bytes - kSmallLimit - 1) / kLargeGrain;
+}
+
+// The size of the blocks of a class.
+constexpr size_t BlockSize(size_t c) {
+    return c < kSmallClasses ? (c + 1) * kGrain : kSmallLimit + (c - kSmallClasses + 1) * kLargeGrain;
+}
+
+static_assert(ClassOf(kSmallLimit) == kSmallClasses - 1 && ClassOf(kSmallLimit + 1) == kSmallClasses);
+static_assert(ClassOf(kLargeLimit) == kClasses - 1 && ClassOf(kLargeLimit + 1) == kClasses);
+static_assert(BlockSize(kClasses - 1) == kLargeLimit && BlockSize(kSmallClasses) == kSmallLimit + kLargeGrain);
 
 #ifndef BLOCK_POOL_PASS_THROUGH
 struct FreeBlock {
@@ -52,7 +70,7 @@ void* BlockPool::Allocate(size_t bytes) {
         if (head) return std::exchange(head, head->next);
     }
 #endif
-    return ::operator new((c + 1) * kGrain);
+    return ::operator new(BlockSize(c));
 }
 
 void BlockPool::Deallocate(void* block, size_t bytes) noexcept {

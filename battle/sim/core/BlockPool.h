@@ -1,10 +1,12 @@
 #pragma once
-// Small blocks of memory kept for reuse: the battle makes and drops timer nodes, their callbacks
-// and bullets by the thousand, always of the same few sizes. Each thread keeps free lists by size
-// (in steps of 16 bytes up to 256; larger blocks go to the global heap), so a block freed by
-// another thread than the one that made it simply joins that thread's lists. The lists only grow
-// to the largest number of blocks live at once and are freed when the thread ends. Builds with
-// AddressSanitizer take every block from the global heap, so its checks see each one.
+// Small blocks of memory kept for reuse: the battle makes and drops timer nodes, their callbacks,
+// bullets and buffs by the thousand, always of the same few sizes. Each thread keeps free
+// lists by size (in steps of 16 bytes up to 256, of 64 up to 1024; larger blocks go to the global
+// heap), so a block freed by another thread than the one that made it simply joins that thread's
+// lists. The lists only grow to the largest number of blocks live at once and are freed when the
+// thread ends. Builds with AddressSanitizer take every block from the global heap, so its checks
+// see each one. Not for what each unit owns (its states, buff manager, skills): blocks of one
+// size taken back in any order scatter a unit's parts, which made whole battles slower.
 //
 //   auto node = std::allocate_shared<TimerNode>(BlockAllocator<TimerNode>());
 //   void* p = BlockPool::Allocate(48);  ...  BlockPool::Deallocate(p, 48);
@@ -19,8 +21,8 @@ public:
     static void Deallocate(void* block, size_t bytes) noexcept;
 };
 
-// A standard allocator over the pool (for allocate_shared): single objects come from it, arrays
-// from the global heap.
+// A standard allocator over the pool (for allocate_shared and short lists): blocks up to the
+// pool's largest size come from it, larger ones from the global heap.
 template <class T>
 struct BlockAllocator {
     using value_type = T;

@@ -7,6 +7,7 @@
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ namespace {
 std::unique_ptr<StateMachine> StateMachine::Create(const StateEnumInfo& type, const StateArgs& args,
                                                    const StateRegistry& registry) {
     // Ascending numeric order (values are unique, so any correct sort gives the same order).
-    std::vector<StateEnumValue> values = type.Values;
+    ScratchList<StateEnumValue> sorted;
+    std::vector<StateEnumValue>& values = *sorted;
+    values.assign(type.Values.begin(), type.Values.end());
     for (size_t i = 1; i < values.size(); ++i) {
         const StateEnumValue v = values[i];
         size_t j = i;

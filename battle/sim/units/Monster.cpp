@@ -1,11 +1,13 @@
 #include "battle/sim/units/Monster.h"
 
+#include <any>
 #include <cstddef>
 #include <vector>
 
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/UnitStateTypes.h"
 #include "config/CommonRules.h"
@@ -209,8 +211,11 @@ void Monster::Init() {
         {std::string(StunCompleteTrigger), static_cast<int32_t>(MonsterState::Stun), back}};
     // The first state (value 1: MonsterRun or SandBugRun) is entered now, after the active skills
     // and before the passive skills and the row's tags.
-    Fsm = sandBug ? StateMachine::CreateWithInitState(SandBugState::SandBugRun, SelfArgs(), battle.States())
-                  : StateMachine::CreateWithInitState(MonsterState::MonsterRun, SelfArgs(), battle.States());
+    // SelfArgs in a borrowed list: monsters are made by the thousand.
+    ScratchList<std::any> self;
+    self->emplace_back(static_cast<Unit*>(this));
+    Fsm = sandBug ? StateMachine::CreateWithInitState(SandBugState::SandBugRun, *self, battle.States())
+                  : StateMachine::CreateWithInitState(MonsterState::MonsterRun, *self, battle.States());
     Fsm->Configure(triggers);
 
     for (int32_t id : row.PassiveSkill) AddPassiveSkill(id, 1);

@@ -205,8 +205,10 @@ void MonsterRunState::UpdateSkill() {
     for (size_t i = 0; i < unit->ActiveSkills.size(); ++i) {
         ActiveSkillBase* skill = unit->ActiveSkills[i];
         // Asked also after a valid one: later requests target the current state and change nothing.
-        if (skill->IsValid(false))
-            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), StateArgs{std::any(skill)});
+        if (skill->IsValid(false)) {
+            m_castArgs[0] = skill;
+            fsm->ChangeState(static_cast<int32_t>(MonsterState::Skill), m_castArgs);
+        }
     }
 }
 

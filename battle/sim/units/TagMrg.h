@@ -49,7 +49,14 @@ public:
     // The count of `tag`, made 0 when absent.
     int32_t& operator[](int32_t tag) {
         iterator it = LowerBound(tag);
-        if (it == m_items.end() || it->first != tag) it = m_items.insert(it, {tag, 0});
+        if (it == m_items.end() || it->first != tag) {
+            // Room for a unit's usual tags at the first one, instead of growing 1, 2, 4, 8.
+            if (m_items.capacity() == 0) {
+                m_items.reserve(kFirstRoom);
+                it = m_items.begin();
+            }
+            it = m_items.insert(it, {tag, 0});
+        }
         return it->second;
     }
     // Throws std::out_of_range when absent.
@@ -67,6 +74,8 @@ public:
     }
 
 private:
+    static constexpr size_t kFirstRoom = 8;
+
     iterator LowerBound(int32_t tag) {
         return std::lower_bound(m_items.begin(), m_items.end(), tag,
                                 [](const value_type& item, int32_t t) { return item.first < t; });

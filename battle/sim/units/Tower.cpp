@@ -1,11 +1,13 @@
 #include "battle/sim/units/Tower.h"
 
+#include <any>
 #include <vector>
 
 #include "battle/sim/core/BattleEvent.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleStateWriter.h"
+#include "battle/sim/core/ScratchList.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/setup/BattleProperty.h"
@@ -65,7 +67,10 @@ table::DamageType TowerProperty::GetNormalDamageType() const { return TowerDefin
 
 Tower::Tower(UnitBattle& owner, const table::TowerDefine& towerDefine, bool sampleTower, bool neutral, int32_t lv)
     : Unit(owner) {
-    Fsm = StateMachine::Create<TowerState>(SelfArgs(), battle.States());
+    // SelfArgs in a borrowed list: towers are made, upgraded and sold many times a battle.
+    ScratchList<std::any> self;
+    self->emplace_back(static_cast<Unit*>(this));
+    Fsm = StateMachine::Create<TowerState>(*self, battle.States());
     Fsm->Configure(TowerTriggers());
     if (neutral) Tags.AddTags({T(table::Tag::Neutral)});
 

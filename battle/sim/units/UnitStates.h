@@ -139,6 +139,8 @@ protected:
 private:
     // Subscribed at the first entry and kept; the handler acts only while the state is entered.
     base::Subscription m_speedChanged;
+    // The cast's arguments, one slot reused for every cast, as the stand state's.
+    StateArgs m_castArgs{std::any()};
     bool m_entered = false;
 };
 

@@ -2,12 +2,15 @@
 
 #include <any>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "battle/sim/core/BlockPool.h"
 
 namespace {
 
@@ -210,4 +213,23 @@ TEST(BattleTimer, ExceptionEndsTheSlotAndLeavesUpdate) {
     EXPECT_EQ(timer.Index(), 2u);
     timer.Update();
     EXPECT_EQ(order, (std::vector<int>{1, 4}));
+}
+
+// The pool under the timer's nodes, the bullets and the states: live blocks of sizes on both sides
+// of every size class's edge (16-byte steps to 256, 64-byte steps to 1024, the heap beyond) hold
+// every byte asked for without touching another's, also when handed out again.
+TEST(BlockPool, BlocksHoldTheirBytesAcrossEverySizeClass) {
+    std::vector<size_t> sizes;
+    for (size_t s = 1; s <= 1100; s += s < 300 ? 1 : 7) sizes.push_back(s);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<unsigned char*> live;
+        for (size_t s : sizes) {
+            live.push_back(static_cast<unsigned char*>(BlockPool::Allocate(s)));
+            std::memset(live.back(), static_cast<int>(s & 0xff), s);
+        }
+        for (size_t i = 0; i < sizes.size(); ++i)
+            for (size_t b = 0; b < sizes[i]; ++b)
+                ASSERT_EQ(size_t{live[i][b]}, sizes[i] & 0xff) << sizes[i] << " round " << round;
+        for (size_t i = 0; i < sizes.size(); ++i) BlockPool::Deallocate(live[i], sizes[i]);
+    }
 }
