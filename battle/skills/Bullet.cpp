@@ -30,9 +30,12 @@ struct ArgsChange {
 };
 
 // Every field of two target descriptions. The size check stops the build when the table gains a
-// field, which must then be compared too.
+// field, which must then be compared too; the size is the one of 64-bit libstdc++ builds, other
+// standard libraries lay the lists out otherwise.
 bool SameArgs(const table::TargetArgs& a, const table::TargetArgs& b) {
+#if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
     static_assert(sizeof(table::TargetArgs) == 368, "a new TargetArgs field: compare it here");
+#endif
     return a.Target == b.Target && a.Center == b.Center && a.RangeType == b.RangeType && a.Rule == b.Rule &&
            a.Count == b.Count && a.HPPercent == b.HPPercent && a.NeedCount == b.NeedCount && a.R1 == b.R1 &&
            a.R2 == b.R2 && a.Tags == b.Tags && a.ExceptTags == b.ExceptTags && a.Team == b.Team && a.Width == b.Width &&
