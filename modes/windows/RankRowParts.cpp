@@ -88,12 +88,16 @@ int32_t ClampSeconds(int64_t seconds) {
     return static_cast<int32_t>(std::clamp<int64_t>(seconds, 0, std::numeric_limits<int32_t>::max()));
 }
 
-std::string AgoText(int64_t now, int64_t ts) {
+int32_t SecondsSince(int64_t now, int64_t ts) {
     // A difference past either end of 64 bits saturates instead of wrapping.
     const int64_t ago = ts > 0 && now < std::numeric_limits<int64_t>::min() + ts   ? 0
                         : ts < 0 && now > std::numeric_limits<int64_t>::max() + ts ? std::numeric_limits<int64_t>::max()
                                                                                    : now - ts;
-    return Corvane::UILocalize::Get("Time_Ago", Common::TimeShow(ClampSeconds(ago), true));
+    return ClampSeconds(ago);
+}
+
+std::string AgoText(int64_t now, int64_t ts) {
+    return Corvane::UILocalize::Get("Time_Ago", Common::TimeShow(SecondsSince(now, ts), true));
 }
 
 bool SameReplayVersion(const SprotoType::battle::BattleLog* log) {

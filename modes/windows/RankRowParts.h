@@ -41,6 +41,8 @@ void ShowQuality(engine::Image* image, const SprotoType::rep::Hero* hero);
 std::string AgoText(int64_t now, int64_t ts);
 // Seconds between two 64-bit times as a duration text takes them: 0..INT32_MAX, never cut.
 int32_t ClampSeconds(int64_t seconds);
+// The seconds from `ts` to `now`, saturated at both ends of 64 bits, then held as ClampSeconds does.
+int32_t SecondsSince(int64_t now, int64_t ts);
 // Another replay version: the red tip "Battle_Error_Version_Video", nothing requested; else the
 // stored log is asked for (its reply starts the replay).
 void Replay(const SprotoType::battle::BattleLog* log, int32_t battleType);

@@ -20,6 +20,7 @@
 #include "pvp/PvpSystem.h"
 #include "pvp/panels/PvpController.h"
 #include "pvp/panels/PvpPanelParts.h"
+#include "screens/heroes/ScreenParts.h"
 
 namespace {
 
@@ -33,28 +34,8 @@ int32_t LogCut(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void LogShow(engine::GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-void LogText(engine::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
-}
-
 void LogPicture(engine::Image* image, const std::string& name) {
     if (image) image->SetSpriteName(name);
-}
-
-// Seconds since `ts`, saturated at both ends of 64 bits, then clamped into 0 .. INT32_MAX.
-int32_t LogSecondsSince(int64_t now, int64_t ts) {
-    int64_t ago = 0;
-    if (ts > 0 && now < std::numeric_limits<int64_t>::min() + ts)
-        ago = 0;
-    else if (ts < 0 && now > std::numeric_limits<int64_t>::max() + ts)
-        ago = std::numeric_limits<int64_t>::max();
-    else
-        ago = now - ts;
-    return static_cast<int32_t>(std::clamp<int64_t>(ago, 0, std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -84,7 +65,7 @@ void BattleUnitIcon::Init(int32_t towerid, const std::vector<std::shared_ptr<S::
         }
         // The last one of the tower's type wins.
         if (techRow->TechActionType == table::TechActionType::UpgradeTowerLevel && techRow->TowerType == row->TowerType)
-            LogText(Text_Level.get(), std::to_string(tech->level()));
+            screenparts::SetText(Text_Level.get(), std::to_string(tech->level()));
     }
     LogPicture(Image_Monster.get(), row->Icon);
 }
@@ -199,16 +180,16 @@ void PvpBattleLog::Show() {
     SelfUId = pvppanels::OwnUid();
     const int64_t winner = field.battle_basic() ? field.battle_basic()->winner() : 0;
     // A draw (winner 0) is shown as a loss.
-    LogShow(Obj_Win.get(), winner == SelfUId);
-    LogShow(Obj_Lose.get(), winner != SelfUId);
+    screenparts::SetShown(Obj_Win.get(), winner == SelfUId);
+    screenparts::SetShown(Obj_Lose.get(), winner != SelfUId);
     const auto own = field.user_info().find(SelfUId);
     if (own != field.user_info().end() && own->second)
-        LogText(Text_MedalChange.get(), std::to_string(own->second->medal_change()));
+        screenparts::SetText(Text_MedalChange.get(), std::to_string(own->second->medal_change()));
     else
         base::LogWarning("battle log: the battle holds no entry of the player: no medal change shown");
     const int64_t end = field.battle_basic() ? field.battle_basic()->end_ts() : 0;
-    LogText(Text_StartTime.get(), Common::TimeShow(LogSecondsSince(GameTime::GameSystemTime(), end)));
-    ReplayInfo = field.bf_id();
+    screenparts::SetText(Text_StartTime.get(),
+                         Common::TimeShow(rankrow::SecondsSince(GameTime::GameSystemTime(), end)));
     for (const auto& [uid, user] : field.user_info()) {
         if (!user) continue;
         FillSide(PartsOf(user->uid() == SelfUId ? 1 : 2), *user);
@@ -219,14 +200,14 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
     for (engine::GameObject* copy : *side.made) engine::Object::Destroy(copy);
     side.made->clear();
     const table::Config* config = pvppanels::Config();
-    LogText(side.name, user.name());
-    LogText(side.medal, MedalText(user.medal(), user.medal_change()));
+    screenparts::SetText(side.name, user.name());
+    screenparts::SetText(side.medal, MedalText(user.medal(), user.medal_change()));
     pvppanels::ShowItemIcon(side.head, user.head_portrait());
     pvppanels::ShowItemIcon(side.frame, user.head_frame());
 
     const S::rep::Hero* main = user.heros().empty() ? nullptr : user.heros()[0].get();
     // An entry without heroes (or a null first one) shows no hero at all.
-    LogText(side.heroLevel, main ? std::to_string(main->level()) : std::string());
+    screenparts::SetText(side.heroLevel, main ? std::to_string(main->level()) : std::string());
     const table::HeroDefine* heroRow = main && config ? config->GetHeroByid(LogCut(main->id())) : nullptr;
     if (main && !heroRow)
         base::LogWarning(base::Format("battle log: hero {0} has no row, its picture left empty", main->id()));
@@ -244,7 +225,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
     LogPicture(side.qualityIn, quality);
 
     if (side.god) {
-        LogShow(side.god->gameObject(), false);
+        screenparts::SetShown(side.god->gameObject(), false);
         static const table::HeroDefine kNoRow{};
         for (size_t i = 1; i < user.heros().size(); ++i) {
             const S::rep::Hero* hero = user.heros()[i].get();
@@ -264,7 +245,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
         }
     }
     if (side.tower) {
-        LogShow(side.tower->gameObject(), false);
+        screenparts::SetShown(side.tower->gameObject(), false);
         for (int64_t type : user.towers()) {
             const int32_t base = config ? config->GetBaseTowerByType(LogCut(type)) : 0;
             if (base == 0) {
@@ -278,7 +259,7 @@ void PvpBattleLog::FillSide(const Side& side, const S::pvp::PvpUserInfo& user) {
         }
     }
     if (side.star) {
-        LogShow(side.star, false);
+        screenparts::SetShown(side.star, false);
         if (main && main->star() > kMaxStarMarks)
             base::LogWarning(base::Format("battle log: {0} stars, {1} marks drawn", main->star(), kMaxStarMarks));
         for (int32_t s = 0; s < stars; ++s)
