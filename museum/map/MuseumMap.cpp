@@ -100,6 +100,19 @@ int32_t MuseumMap::ChapterOf(bool newbie, int32_t lastReachLevel) {
     return chapter == 0 ? 1 : chapter;
 }
 
+void MuseumMap::Awake() {
+    // The map's objects live in the game scene, this component on the UI root, which a restart
+    // keeps: once a scene load has taken the root, the rest of the map goes with it, the world
+    // build that works on it first. The load takes the navigation scene as well.
+    engine::SceneManager::sceneUnloaded().Add(
+        [this](engine::Scene*) {
+            if (!museumRoot_ || m_root.Get()) return;
+            m_currChapter = 0;
+            Teardown(false);
+        },
+        Life());
+}
+
 void MuseumMap::OnEnable() {
     Instance = this;
     GuideMuseumView::Current = this;

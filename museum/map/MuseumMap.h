@@ -161,6 +161,7 @@ public:
     void On_SimpleTap(const engine::Gesture& gesture);
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -27,12 +27,14 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Debug.h"
 #include "engine/Files.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "httpserver/HttpServer.h"
+#include "museum/map/MuseumMap.h"
 #include "net/NetManager.h"
 #include "net/StartupReaders.h"
 #include "net/login/AccountSystem.h"
@@ -918,6 +920,30 @@ TEST_F(StartupStagesTest, TheLoginNoticeShowsAtMostOnceADay) {
     ASSERT_TRUE(RunUntil([&] { return Starts() > starts && LoggingIn(); }));
     RunUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(indexRequests(), 2u);
+}
+
+// The museum map's objects live in the game scene while its component lives on the UI root, which
+// a restart keeps. A restart while the world is being built, and one once it stands, leave nothing
+// of the old map in use, and the next entry (guide 1 opens the museum again) builds it anew.
+TEST_F(StartupStagesTest, ARestartTakesTheMuseumMapWithItsSceneAndTheNextEntryBuildsItAgain) {
+    auto building = [] {
+        const MuseumMap* map = MuseumMap::Instance;
+        return map && map->museumRoot_ && map->mapInfo_ && map->asyncLoadObjectCount_ > 0;
+    };
+    auto built = [] {
+        const MuseumMap* map = MuseumMap::Instance;
+        return map && map->museumRoot_ && map->mapInfo_ && map->asyncLoadObjectCount_ == 0 &&
+               map->museumRoot_ == engine::GameObject::Find("MuseumRoot");
+    };
+    Boot();
+    for (const auto& [moment, reached] : {std::pair{"while the world is built", std::function<bool()>(building)},
+                                          std::pair{"once it stands", std::function<bool()>(built)}}) {
+        ASSERT_TRUE(RunUntil(reached)) << moment;
+        const engine::Ref<engine::GameObject> old(MuseumMap::Instance->museumRoot_);
+        const int32_t starts = Starts();
+        ClientRoot::ReloadLevel();
+        ASSERT_TRUE(RunUntil([&] { return Starts() > starts && !old.Get() && built(); })) << moment;
+    }
 }
 
 TEST_F(StartupStagesTest, AVersionCheckCodeOtherThanZeroShowsTheUpdateDialogAndStops) {
