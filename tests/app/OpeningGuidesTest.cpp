@@ -195,6 +195,8 @@ TEST_F(OpeningGuidesTest, OptionTwoOfGuideOnesChoicePassesOverTheLeadersSecondLi
     EXPECT_FALSE(Has(player.ran[1], 51));
     EXPECT_EQ(player.TouchesAt(1, 54), 1u) << "the choice";
     EXPECT_FALSE(kit.IsActive("UIRoot/Guide/Dialogue_Choose"));
+    // The event points have no answer: frames until the server has read them.
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints().size() >= 2; }));
     EXPECT_EQ(EventPoints(), Points("g1", 1, 2)) << "g1002 follows the tourists";
 }
 
