@@ -212,6 +212,10 @@ void MuseumMap::CreateRoot() {
         light->intensity = 0.5f;
     }
     rtsCamera_ = museumRoot_->GetComponentInChildren<RtsCamera>(true);
+    // The rig places the camera every frame at its look-at point, distance and tilt: the opening
+    // zoom, the guides' camera moves, drags and pinches all go through it, and taps are cast from
+    // that camera.
+    if (rtsCamera_) rtsCamera_->DrivesCamera = true;
     Camera = rtsCamera_ ? rtsCamera_->gameObject()->GetComponent<engine::Camera>() : nullptr;
     vignet_ = rtsCamera_ ? rtsCamera_->gameObject()->GetComponent<engine::VignetteEffect>() : nullptr;
     engine::Transform* root = museumRoot_->transform();
@@ -278,6 +282,11 @@ void MuseumMap::OnWorldReady() {
     if (mapInfo_) {
         minBounds_ = {mapInfo_->MinBounds.x, mapInfo_->MinBounds.y};
         maxBounds_ = {mapInfo_->MaxBounds.x, mapInfo_->MaxBounds.y};
+        // The camera keeps its look-at point over the map from the start, not from the first drag.
+        if (rtsCamera_) {
+            rtsCamera_->MinBounds = {static_cast<float>(minBounds_.first), 0, static_cast<float>(minBounds_.second)};
+            rtsCamera_->MaxBounds = {static_cast<float>(maxBounds_.first), 0, static_cast<float>(maxBounds_.second)};
+        }
     }
     if (isActiveAndEnabled()) Subscribe();
     SubscribeMuseum();

@@ -21,7 +21,13 @@ void RegisterMuseumMapAssets() {
     engine::TemplateBuilders::Register(kRigBuilder, [](engine::GameObject& root) {
         NewChild(root, "Directional Light")->AddComponent<engine::Light>();
         engine::GameObject* rig = NewChild(root, "CameraRig");
-        rig->AddComponent<RtsCamera>();
+        // The rig's authored limits: the opening zoom starts at distance 80 and tilt 80, the guides
+        // bring the camera to distance 25, a focused statue sets its own nearer limits.
+        auto* camera = rig->AddComponent<RtsCamera>();
+        camera->MinDistance = 25;
+        camera->MaxDistance = 80;
+        camera->MinTilt = 25;
+        camera->MaxTilt = 80;
         rig->AddComponent<engine::Camera>();
         rig->AddComponent<engine::VignetteEffect>();
     });

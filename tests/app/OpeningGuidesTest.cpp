@@ -16,6 +16,7 @@
 #include "battle/session/BattleSystem.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleEvent.h"
+#include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Monster.h"
 #include "battle/sim/units/Tower.h"
 #include "battle/skills/ActiveSkill.h"
@@ -46,6 +47,7 @@ constexpr const char* kNewPlayer = "data/sample/player/new.json";
 constexpr int kGuideUpdate = 136;
 constexpr int kEventPoint = 1560;
 constexpr int kBattleStart = 150;
+constexpr int kBattleEnd = 152;
 
 bool Executed(int32_t id) { return GuideManager::Instance && GuideManager::Instance->Executed(id); }
 int32_t Running() { return GuideManager::Instance ? GuideManager::Instance->excute_id : 0; }
@@ -69,6 +71,14 @@ int64_t FacilityLevel(int32_t type) {
     const MuseumSystem* museum = MuseumSystem::Instance;
     if (!museum || !museum->museum) return -1;
     return museum::FacilityLevel(*museum->museum, type).value_or(-1);
+}
+
+// The client's stars of a campaign level (0: not passed).
+int32_t StarsOf(int32_t level) {
+    const PlayerModel* model = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
+    if (!model) return 0;
+    auto it = model->m_check_points.find(level);
+    return it == model->m_check_points.end() ? 0 : it->second.m_star;
 }
 
 bool Has(const std::vector<int32_t>& steps, int32_t step) {
@@ -451,29 +461,46 @@ namespace {
 
 // Guide 3 after the battle: on the main screen with its buttons hidden, option 1 of the choice plays
 // the start movie and brings the main panel back; the pointer leads to the museum button, only
-// which goes through, and in the museum the guide waits for statue 3003.
-TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStatue) {
+// which goes through; in the museum the guide waits for statue 3003, which the first battle's end
+// unlocked, and the player's tap on it places it; guide 4 starts after it.
+TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStatueAndPlacesIt) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     GuidePlayer player(kit);
-    std::optional<bool> mainShownAfterTheMovie;
+    std::optional<bool> mainShownAfterTheMovie, pointerAtTheStatue, groupHiddenAtTheStatue, waitingStatue;
     auto watch = [&](int32_t guide, int32_t step) {
         if (guide == 3 && step > 43 && step < 66 && !mainShownAfterTheMovie)
             mainShownAfterTheMovie = kit.IsActive("UIRoot/UIpanel/Main");
+        if (guide == 3 && step == 88 && !pointerAtTheStatue) {
+            pointerAtTheStatue = kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips");
+            groupHiddenAtTheStatue = !kit.IsActive("UIRoot/UIpanel/Museum/BottomRight");
+            const MuseumSystem* museum = MuseumSystem::Instance;
+            waitingStatue = museum && museum->museum && museum->museum->unlock_statues().contains(3003);
+        }
         return false;
     };
-    ASSERT_TRUE(player.PlayUntil([] { return StepOf(3) >= 88; }, watch)) << player.Failure();
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 4; }, watch)) << player.Failure();
     const std::vector<int32_t>& ran = player.ran[3];
     EXPECT_TRUE(Has(ran, 41)) << "option 1: the start movie";
     EXPECT_FALSE(Has(ran, 55)) << "option 2's line is passed over";
     EXPECT_EQ(mainShownAfterTheMovie, std::optional<bool>(true));
     EXPECT_EQ(player.TouchesAt(3, 59), 1u) << "the choice, answered at its end";
     EXPECT_EQ(player.TouchesAt(3, 66), 1u) << "the museum button";
+    EXPECT_EQ(pointerAtTheStatue, std::optional<bool>(true));
+    EXPECT_EQ(groupHiddenAtTheStatue, std::optional<bool>(true)) << "hidden at step 75";
+    EXPECT_EQ(waitingStatue, std::optional<bool>(true)) << "unlocked by the first battle's end";
+    EXPECT_EQ(player.TouchesAt(3, 88), 1u) << "one tap on statue 3003";
+    EXPECT_TRUE(Executed(3));
+    const MuseumSystem* museum = MuseumSystem::Instance;
+    ASSERT_TRUE(museum && museum->museum);
+    EXPECT_EQ(museum->museum->statues().count(3003), 1u) << "placed";
+    EXPECT_EQ(museum->museum->unlock_statues().count(3003), 0u);
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Museum));
     EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Main/BottomLeft/ButtonRank")) << "hidden at step 1";
-    EXPECT_FALSE(kit.IsActive("UIRoot/UIpanel/Museum/BottomRight")) << "hidden at step 75";
-    EXPECT_TRUE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips")) << "the pointer at the statue";
-    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g3").size() >= 3; }));
-    EXPECT_EQ(EventPoints("g3"), Points("g3", 1, 3));
+    EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips")) << "hidden at step 91";
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g3").size() >= 4; }));
+    EXPECT_EQ(EventPoints("g3"), Points("g3", 1, 4));
+    SettleRequests();
+    EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3}));
 }
 
 }  // namespace
@@ -481,24 +508,45 @@ namespace {
 
 // An account past guides 1 to 4 (level 1 passed): its entry starts guide 5, which leads from the
 // campaign map's level 101, tapped through the map camera, over the prepare and level windows'
-// fight buttons into the battle of check point 1011 and fires its start button.
+// fight buttons into the battle of check point 1011; the player fires its start button, monster
+// 1006 brings the javelin thrower's lesson and its tip card, and the guide ends with the battle,
+// won or lost; guide 6 starts after it.
 class OpeningGuidesAfterTheMuseumTest : public OpeningGuidesTest {
 protected:
     OpeningGuidesAfterTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-4.json") {}
 };
 
-TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveTapsLevel101OnTheCampaignMapAndStartsItsBattle) {
+TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveLeadsIntoLevel101AndEndsWithItsBattle) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     GuidePlayer player(kit);
+    // Step 157's wait lasts the battle.
+    player.waitLimit = 6000;
     bool levelFound = false, cameraFound = false;
+    std::optional<bool> wolfOnTheField, secondTowerShown, speedShown;
+    std::optional<int64_t> goldBeforeTheGift, goldAfterTheGift;
     auto watch = [&](int32_t guide, int32_t step) {
-        if (guide == 5 && step >= 59 && step <= 61) {
+        if (guide != 5) return false;
+        if (step >= 59 && step <= 61) {
             levelFound = levelFound || SceneObject("PveMap(Clone)/Level1/101") != nullptr;
             cameraFound = cameraFound || SceneObject("PveMap(Clone)/Camera") != nullptr;
         }
+        Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+        if (step >= 92 && step <= 99 && battle && !wolfOnTheField)
+            wolfOnTheField = std::any_of(battle->Monsters.begin(), battle->Monsters.end(), [](const Unit* u) {
+                const auto* m = dynamic_cast<const Monster*>(u);
+                return m && m->Prop && m->Prop->MonsterDefine && m->Prop->MonsterDefine->id == 1006;
+            });
+        // The gold in the last frame before the gift of step 152 and in the first after it.
+        if (step <= 150 && step >= 148 && battle) goldBeforeTheGift = static_cast<int64_t>(battle->Gold());
+        if (step >= 152 && step <= 157 && battle && !goldAfterTheGift)
+            goldAfterTheGift = static_cast<int64_t>(battle->Gold());
+        if (step == 157 && !secondTowerShown) {
+            secondTowerShown = kit.IsActive("UIRoot/UIpanel/Battle/PvE/BottomRight/GridUnit/BattleTowerIcon201");
+            speedShown = kit.IsActive("UIRoot/UIpanel/Battle/PvE/BottomLeft/ButtonSpeed");
+        }
         return false;
     };
-    ASSERT_TRUE(player.PlayUntil([] { return StepOf(5) >= 91; }, watch)) << player.Failure();
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 6; }, watch)) << player.Failure();
     // Started at the entry, the first progress sent.
     const std::vector<std::string> progress = ProgressSent();
     ASSERT_FALSE(progress.empty());
@@ -513,8 +561,58 @@ TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveTapsLevel101OnTheCampaignMapAnd
     const auto starts = kit.RequestsOf(kBattleStart);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts[0].text.find("pve_id:1011;"), std::string::npos) << starts[0].text;
-    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 2; }));
-    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 2));
+    EXPECT_NE(starts[0].text.find("map_id:map1011b.Text;"), std::string::npos) << starts[0].text;
+    EXPECT_EQ(wolfOnTheField, std::optional<bool>(true)) << "monster 1006 born";
+    EXPECT_EQ(player.TouchesAt(5, 140), 1u) << "the monster tip card's button";
+    ASSERT_TRUE(goldBeforeTheGift && goldAfterTheGift);
+    EXPECT_GE(*goldAfterTheGift - *goldBeforeTheGift, 200) << "the gift, and what kills brought meanwhile";
+    EXPECT_EQ(secondTowerShown, std::optional<bool>(true)) << "tower icon 201, shown at step 149";
+    EXPECT_EQ(speedShown, std::optional<bool>(true)) << "hidden at step 4, shown at step 155";
+    // The hero alone, with the guide's buffs, holds the road: the battle is won and level 101 passed.
+    const auto ends = kit.RequestsOf(kBattleEnd);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends[0].text.find("pve_id:1011;star:1;"), std::string::npos) << ends[0].text;
+    EXPECT_TRUE(Executed(5));
+    EXPECT_GT(StarsOf(101), 0);
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
+    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
+    SettleRequests();
+    const std::vector<int64_t> stored = StoredProgress();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+}
+
+// A lost battle ends guide 5 too: step 157 waits for the battle-end panel, whatever the outcome,
+// so the save point follows and guide 5 counts as executed although level 101 is not passed. The
+// sample level is won by the hero alone, so the hero's last life is taken while step 157 waits,
+// as the monsters that walk into its camp would.
+TEST_F(OpeningGuidesAfterTheMuseumTest, ALostBattleStillEndsGuideFive) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    player.waitLimit = 6000;
+    bool struck = false;
+    auto strike = [&](int32_t guide, int32_t step) {
+        Battle* battle = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+        if (guide == 5 && step == 157 && !struck && battle && battle->Hero && !battle->IsOver) {
+            for (int32_t i = 0; i < 100 && battle->Hero->Prop->Life > 0; ++i)
+                battle->Hero->ChangeLife(-battle->Hero->Prop->Life, true);
+            struck = true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 6; }, strike)) << player.Failure();
+    ASSERT_TRUE(struck);
+    const auto ends = kit.RequestsOf(kBattleEnd);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends[0].text.find("pve_id:1011;star:0;"), std::string::npos) << ends[0].text;
+    EXPECT_TRUE(Executed(5));
+    EXPECT_EQ(StarsOf(101), 0) << "level 101 not passed";
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
+    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
+    SettleRequests();
+    const std::vector<int64_t> stored = StoredProgress();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace
@@ -544,6 +642,54 @@ TEST_F(OpeningGuidesInTheMuseumTest, GuideFourUpgradesItemOneOfTheListAndLeavesT
     EXPECT_EQ(EventPoints("g4"), Points("g4", 1, 3));
     SettleRequests();
     EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3, 4}));
+}
+
+}  // namespace
+namespace {
+
+// The whole opening on one client: a fresh account's first entry runs guides 1 to 5 to their ends,
+// one after another, and guide 6 starts after guide 5. Each event point reaches the server once, in
+// the guides' order; each guide's start, save point and end send its progress once.
+TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuidesOneToFiveToTheirEndsThenGuideSix) {
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    GuidePlayer player(kit);
+    // Guide 5's last wait lasts its whole battle.
+    player.waitLimit = 6000;
+    ASSERT_TRUE(player.PlayUntil([] { return Running() == 6; })) << player.Failure();
+    for (int32_t id = 1; id <= 5; ++id) EXPECT_TRUE(Executed(id)) << id;
+
+    std::vector<std::string> points;
+    for (const auto& [prefix, last] :
+         {std::pair{"g1", 6}, std::pair{"g2", 9}, std::pair{"g3", 4}, std::pair{"g4", 3}, std::pair{"g5", 5}}) {
+        const std::vector<std::string> guide = Points(prefix, 1, last);
+        points.insert(points.end(), guide.begin(), guide.end());
+    }
+    std::vector<std::string> progress;
+    std::string executed;
+    const auto sent = [](int32_t running, const std::string& list) {
+        return "{guide_progress:{current_id:" + std::to_string(running) + ";" + list + "};}";
+    };
+    for (int32_t id = 1; id <= 5; ++id) {
+        progress.push_back(sent(id, executed));
+        executed += std::to_string(id) + ";";
+        progress.push_back(sent(id, executed));
+        progress.push_back(sent(0, executed));
+    }
+    progress.push_back(sent(6, executed));
+    // The server reads what the client sent a moment later, with no answer to wait on.
+    EXPECT_TRUE(kit.StepUntil(
+        [&] { return EventPoints().size() >= points.size() && ProgressSent().size() >= progress.size(); }));
+    std::vector<std::string> opening;
+    for (const std::string& p : EventPoints())
+        if (p.size() == 5 && p[0] == 'g' && p[1] >= '1' && p[1] <= '5') opening.push_back(p);
+    EXPECT_EQ(opening, points);
+    std::vector<std::string> progressSent = ProgressSent();
+    if (progressSent.size() > progress.size()) progressSent.resize(progress.size());
+    EXPECT_EQ(progressSent, progress);
+    SettleRequests();
+    const std::vector<int64_t> stored = StoredProgress();
+    ASSERT_GE(stored.size(), 5u);
+    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(PveConnection, ACampaignBattleIsStartedUploadedAndEndedAndTheServerKeepsI
     const S::battle::BattleLog& kept = logs[0];
     EXPECT_EQ(kept.log_id(), logId);
     EXPECT_EQ(kept.random_seed(), 4242);
-    EXPECT_EQ(kept.map_id(), "map1011.Text");
+    EXPECT_EQ(kept.map_id(), "map1011b.Text") << "level 101's map: map1011 with the javelin wolves";
     EXPECT_EQ(kept.mode(), 101011);
     EXPECT_EQ(kept.towers(), (std::vector<int64_t>{10101, 20101, 30101, 40101}));
     ASSERT_EQ(kept.heros().size(), 1u);

@@ -147,8 +147,8 @@ TEST(StatuePlaces, ThePublishedMapFilesGiveTheirRegularStatueTypes) {
     // all but its type 5 and the centre 1010.
     const std::map<std::string, museum::StatueMeta> expected = {
         {"Museum0.Text", {{5, true}, {1010, true}}},
-        {"Museum1.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}}},
-        {"Museum2.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}}},
+        {"Museum1.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}, {3003, true}}},
+        {"Museum2.Text", {{1, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1010, true}, {3003, true}}},
     };
     std::map<std::string, museum::StatueMeta> read;
     bool missingAnswered = false;

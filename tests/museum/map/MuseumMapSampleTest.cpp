@@ -59,8 +59,9 @@ TEST(MuseumMapSample, ThePublishedMapsLoadWithTheirStatuesPlinthsTouristsAndScen
         {"Museum0.Text", true, 0, "NavFloor0", {1, 2, 4}, {}, 0},
         // The sample player's museum on the chapter maps: two placed, one waiting, plinths beside;
         // the camera's centre place has no plinth brush, so a hidden empty cell stands for it.
-        {"Museum1.Text", false, 2, "NavFloor1", {1, 4, 5}, {2, 3, 1010}, 5},
-        {"Museum2.Text", false, 3, "NavFloor1", {1, 4, 5}, {2, 3, 1010}, 5},
+        // Statue 3003 (the first guided battle's boss) is not the sample player's.
+        {"Museum1.Text", false, 2, "NavFloor1", {1, 4, 5}, {2, 3, 1010, 3003}, 5},
+        {"Museum2.Text", false, 3, "NavFloor1", {1, 4, 5}, {2, 3, 1010, 3003}, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -117,7 +117,12 @@ struct MapTest : MuseumFixture {
             light->AddComponent<engine::Light>();
             engine::GameObject* rig = engine::GameObject::Create("Rig");
             rig->transform()->SetParent(root.transform(), false);
-            rig->AddComponent<RtsCamera>();
+            // The limits of the sample rig: the opening zoom from 80 to 40 stays within them.
+            auto* camera = rig->AddComponent<RtsCamera>();
+            camera->MinDistance = 25;
+            camera->MaxDistance = 80;
+            camera->MinTilt = 25;
+            camera->MaxTilt = 80;
             rig->AddComponent<engine::Camera>();
             rig->AddComponent<engine::VignetteEffect>();
         });

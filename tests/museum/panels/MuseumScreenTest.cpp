@@ -535,6 +535,11 @@ TEST_F(MuseumScreenTest, TheCrystalExchangeAsksThePriceAndRefusesOneBeyond32Bits
 TEST_F(MuseumScreenTest, TheServerHearsTheMuseumInTheOrderItHappened) {
     MuseumController* screen = Open();
     ASSERT_NE(screen, nullptr);
+    // The drops made here stand at the screen's middle, over the waiting statue the camera looks
+    // at, and a tap reaches the map under the interface too: the map's taps are locked so that
+    // each tap is its drop's only.
+    ASSERT_NE(MuseumMap::Instance, nullptr);
+    MuseumMap::Instance->SetLockClick(true);
     museum->museum->collect_time(GameTimeNow() - 600);
     const int32_t silver = ItemSystem::Instance->GetItemCount(kSilver);
     ASSERT_TRUE(kit.Click("Museum/BottomRight/ButtonCollect"));

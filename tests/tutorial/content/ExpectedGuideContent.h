@@ -242,7 +242,7 @@ inline const std::vector<Guide>& Guides() {
         {12, {{GuideTrigger::ClickPveBattle, "23"}}, 107, 32, {1}},
         {13, {{GuideTrigger::ClickPveBattle, "27"}}, 201, 32, {1}},
         {14, {{GuideTrigger::PveBatleEnd, "80"}}, 0, 60, {1}},
-        {15, {{GuideTrigger::OpenedUI, "", UIPanel::Pvp}}, 0, 185, {2, 164}},
+        {15, {{GuideTrigger::OpenedUI, "", UIPanel::Pvp}}, 0, 186, {2, 164}},
         {16, {{GuideTrigger::ClickPveBattle, "56"}}, 209, 33, {1}},
         {17, {{GuideTrigger::ClickPveBattle, "97"}}, 311, 54, {1}},
         {18, {{GuideTrigger::ClickPveBattle, "146"}}, 413, 41, {1}},

@@ -124,7 +124,7 @@ TEST(GuideContent, GuidesInBuildingOrderWithTheirTriggersSkipsAndSavePoints) {
         savePoints += static_cast<int32_t>(saves.size());
         steps += static_cast<int32_t>(g.steps.size());
     }
-    EXPECT_EQ(steps, 2900);
+    EXPECT_EQ(steps, 2901);
     EXPECT_EQ(savePoints, 69);
     EXPECT_EQ(skips, 39);
     EXPECT_EQ(twoTriggers, 11);
@@ -136,7 +136,7 @@ TEST(GuideContent, GuidesInBuildingOrderWithTheirTriggersSkipsAndSavePoints) {
         {static_cast<int32_t>(T::FirstGame), 1}};
     EXPECT_EQ(triggersByKind, wantTriggers);
     EXPECT_EQ(GuideById(25).step_id, 2);
-    EXPECT_EQ(GuideById(15).step_id, 186);
+    EXPECT_EQ(GuideById(15).step_id, 187);
 }
 
 TEST(GuideContent, NamesListKeyByKeyAndTheGuideThatFirstUsesEachRange) {
@@ -196,7 +196,7 @@ TEST(GuideContent, StepsByKindAndSubKind) {
                                        {E::Click, 25},
                                        {E::MoveBattleCamera, 22},
                                        {E::MoveTarget, 21},
-                                       {E::CanClick, 20},
+                                       {E::CanClick, 21},
                                        {E::CanotClick, 19},
                                        {E::StartButtonElseIf, 8},
                                        {E::StartButtonIf, 7},
@@ -262,6 +262,38 @@ TEST(GuideContent, EventPointsAndParametersInFull) {
         EXPECT_EQ(step.t, static_cast<int32_t>(c.kind)) << c.guide << "/" << c.step;
         EXPECT_EQ(step.p, c.parameter) << c.guide << "/" << c.step;
     }
+}
+
+// The screens keep their controls from one opening to the next (the battle screen from battle to
+// battle), so a control a guide makes unclickable stays so after it unless the guide itself makes
+// it clickable again: every guide does before its last step. Guide 55's two package pictures are
+// pictures, no buttons, and take no clicks either way.
+TEST(GuideContent, EveryControlAGuideMakesUnclickableTakesClicksAgainBeforeItsEnd) {
+    const std::vector<std::string>& names = *Content().names;
+    std::set<std::pair<int32_t, std::string>> leftOff;
+    for (const GuideModel& g : Content().guides) {
+        std::map<int32_t, int32_t> off;  // key -> the step that made it unclickable
+        for (const GuideEvent& step : g.steps) {
+            if (step.t != static_cast<int32_t>(E::CanotClick) && step.t != static_cast<int32_t>(E::CanClick)) continue;
+            for (int32_t key : KeysOf(step)) {
+                if (step.t == static_cast<int32_t>(E::CanotClick))
+                    off[key] = step.s;
+                else
+                    off.erase(key);
+            }
+        }
+        for (const auto& [key, step] : off) leftOff.emplace(g.id, names.at(static_cast<size_t>(key)));
+    }
+    const std::set<std::pair<int32_t, std::string>> pictures = {
+        {55, "UIRoot/UIpanel/Main/TopRight/Package/Image/ImagePackage"},
+        {55, "UIRoot/UIpanel/Main/TopRight/Package/Image/ImagePackage2"}};
+    EXPECT_EQ(leftOff, pictures);
+    // The campaign hero button, which guide 15 makes unclickable in its PvP battle, takes clicks
+    // again at the guide's last step.
+    const GuideEvent& last = StepOf(15, 186);
+    EXPECT_EQ(last.t, static_cast<int32_t>(E::CanClick));
+    ASSERT_EQ(KeysOf(last).size(), 1u);
+    EXPECT_EQ(names.at(static_cast<size_t>(KeysOf(last)[0])), "UIRoot/UIpanel/Battle/PvE/BottomRight/ButtonHero");
 }
 
 TEST(GuideContent, UnlockingsAndHintsHoldTheirPathsAsText) {
