@@ -90,6 +90,11 @@ bool ActiveSkill::IsValid(bool forceTrigger) {
 
 bool ActiveSkill::IsStateValid(bool forceTrigger) {
     if (Islocked) return false;
+    // A plain cooldown still running fails whatever the unit's state, and the checks below change
+    // nothing on the way to that answer: it is given without reaching into the unit.
+    if ((SkillTriggerType == ::SkillTriggerType::CD || SkillTriggerType == ::SkillTriggerType::CDMP) &&
+        CD > Fix64::Zero)
+        return false;
     if (unit->Prop->IsSilence() && !IsNormalAttack()) return false;
     if (IsNormalAttack() && unit->Prop->IsForbidAttack()) return false;
     // The chance as a whole number read as unsigned 32 bits: a negative chance passes as a large
