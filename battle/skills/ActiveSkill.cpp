@@ -143,9 +143,17 @@ const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
 void ActiveSkill::Update() {
     if (!HasCooldown()) return;
     const bool normal = IsNormalAttack();
-    const Fix64 rate = (normal ? unit->Prop->NormalAttackCDRateBuff() : unit->Prop->SkillCDRateBuff()) + SkillCDRate;
     // The step is a function of the rate alone, which changes only with buffs: worked out again
-    // only when the rate differs from the last frame's.
+    // only when the rate differs from the last frame's. The rate is a function of the unit's
+    // field and the skill's own rate: while both stand, so does the step, without the bound.
+    const Fix64 field = normal ? unit->Prop->NormalAttackCDRateField() : unit->Prop->SkillCDRateBuff();
+    if (m_cdStepKnown && field == m_cdStepField && SkillCDRate == m_cdStepSkillRate) {
+        CD = CD - m_cdStep;
+        return;
+    }
+    m_cdStepField = field;
+    m_cdStepSkillRate = SkillCDRate;
+    const Fix64 rate = (normal ? unit->Prop->NormalAttackCDRateBuff() : field) + SkillCDRate;
     if (!m_cdStepKnown || rate != m_cdStepRate) {
         Fix64 r;
         Fix64 x = rate;

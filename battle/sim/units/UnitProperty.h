@@ -102,6 +102,8 @@ public:
 
     // ---- rates bounded by the common row -----------------------------------------------------
     // The larger of the field and the common row's limit (a whole percent); ties give the field.
+    // The field itself: the bounded rate is a function of it (the battle's rows never change).
+    Fix64 NormalAttackCDRateField() const { return normalAttackCDRateBuff; }
     Fix64 BuffTimeRate() const;
     Fix64 DebuffTimeRate() const;
     Fix64 NormalAttackCDRateBuff() const;
