@@ -13,6 +13,7 @@
 // The fields keep the names the rules use for them; tests read and set them directly.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,64 @@ struct ActiveSkillDefine;
 
 // The developer switches of the process settings that steer the tower choice. The battle session
 // copies them from Setting when it makes the battle; the runner takes them from its command line.
+// The road generator's cell occupancy, as a map from cell to 0 (free) or 1 (taken) where a cell
+// not in it is not free: a dense block over the box given to Span (the map's cells), and a plain
+// map for any cell outside it. Nothing walks it, so order plays no part.
+class RoadCells {
+public:
+    void clear() {
+        m_x0 = m_y0 = 0;
+        m_width = m_height = 0;
+        m_dense.clear();
+        m_outside.clear();
+    }
+    // The cells from (x0, y0) up to but not including (x1, y1) are kept densely (none in it yet).
+    void Span(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        const int64_t width = int64_t{x1} - x0, height = int64_t{y1} - y0;
+        if (width <= 0 || height <= 0 || width * height > (int64_t{1} << 22)) return;
+        m_x0 = x0;
+        m_y0 = y0;
+        m_width = width;
+        m_height = height;
+        m_dense.assign(static_cast<size_t>(m_width * m_height), kAbsent);
+    }
+    // The cell's value, a 0 put in first when it is not in.
+    int32_t& operator[](BattleGrid cell) {
+        if (const int64_t i = Slot(cell); i >= 0) {
+            int32_t& value = m_dense[static_cast<size_t>(i)];
+            if (value == kAbsent) value = 0;
+            return value;
+        }
+        return m_outside[cell];
+    }
+    // Sets the value of a cell already in; leaves the others out.
+    void SetIfIn(BattleGrid cell, int32_t value) {
+        if (const int64_t i = Slot(cell); i >= 0) {
+            if (m_dense[static_cast<size_t>(i)] != kAbsent) m_dense[static_cast<size_t>(i)] = value;
+            return;
+        }
+        if (auto it = m_outside.find(cell); it != m_outside.end()) it->second = value;
+    }
+    bool IsFree(BattleGrid cell) const {
+        if (const int64_t i = Slot(cell); i >= 0) return m_dense[static_cast<size_t>(i)] == 0;
+        auto it = m_outside.find(cell);
+        return it != m_outside.end() && it->second == 0;
+    }
+
+private:
+    static constexpr int32_t kAbsent = INT32_MIN;
+    // The cell's place in the dense block, or -1 outside it.
+    int64_t Slot(BattleGrid cell) const {
+        const int64_t x = int64_t{cell.x} - m_x0, y = int64_t{cell.y} - m_y0;
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return -1;
+        return x * m_height + y;
+    }
+    int32_t m_x0 = 0, m_y0 = 0;
+    int64_t m_width = 0, m_height = 0;
+    std::vector<int32_t> m_dense;
+    std::map<BattleGrid, int32_t> m_outside;
+};
+
 struct DefenseAISwitches {
     // Every tower choice is a plain random pick.
     bool ISAIRandomCreat = false;
@@ -171,7 +230,7 @@ public:
     bool isRingAppear = false;
     int32_t CurrentWaveNumber = 0;
     // Cell occupancy of the road generator: 0 free, 1 taken.
-    base::OrderedMap<BattleGrid, int32_t> ArrayMap;
+    RoadCells ArrayMap;
     int32_t Step = 0;
     BattleGrid StartGrid;
     EnemyPercentInfo EnemypercentInfo;

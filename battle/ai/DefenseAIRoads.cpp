@@ -43,21 +43,18 @@ void DefenseAI::CreatRandomRoad() {
     int32_t walkable = 0;
     if (map && map->mapInfo) {
         const MapInfo& info = *map->mapInfo;
+        ArrayMap.Span(info.MapLeft, info.MapDown, info.MapRight, info.MapUp);
         for (int32_t x = info.MapLeft; x < info.MapRight; ++x)
             for (int32_t y = info.MapDown; y < info.MapUp; ++y) ArrayMap[BattleGrid(x, y)] = 0;
         for (const auto& [cell, grid] : info.PosMgifDic) {
             if (grid && grid->CanWalk) {
                 ++walkable;
             } else {
-                auto it = ArrayMap.find(cell);
-                if (it != ArrayMap.end()) it.value() = 1;
+                ArrayMap.SetIfIn(cell, 1);
             }
         }
     }
-    auto take = [this](BattleGrid c) {
-        auto it = ArrayMap.find(c);
-        if (it != ArrayMap.end()) it.value() = 1;
-    };
+    auto take = [this](BattleGrid c) { ArrayMap.SetIfIn(c, 1); };
     for (BattleGrid c : AlreadyWalkedPath) take(c);
     for (BattleGrid c : NetualTowerList) take(c);
     if (const BuildManager* builder = Builder())
@@ -96,10 +93,7 @@ int32_t DefenseAI::CreatNextRoadPoint(int32_t x, int32_t y) {
         mapX = map->mapInfo->MapX;
         mapY = map->mapInfo->MapY;
     }
-    auto freeCell = [this](int32_t cx, int32_t cy) {
-        auto it = ArrayMap.find(BattleGrid(cx, cy));
-        return it != ArrayMap.end() && it->second == 0;
-    };
+    auto freeCell = [this](int32_t cx, int32_t cy) { return ArrayMap.IsFree(BattleGrid(cx, cy)); };
     std::string dirs;
     if (x - 2 >= 1 && freeCell(x - 2, y) && freeCell(x - 1, y)) dirs += 'W';
     if (y - 2 >= 1 && freeCell(x, y - 2) && freeCell(x, y - 1)) dirs += 'S';

@@ -90,6 +90,11 @@ bool ActiveSkill::IsValid(bool forceTrigger) {
 
 bool ActiveSkill::IsStateValid(bool forceTrigger) {
     if (Islocked) return false;
+    // A plain cooldown still running fails whatever the unit's state, and the checks below change
+    // nothing on the way to that answer: it is given without reaching into the unit.
+    if ((SkillTriggerType == ::SkillTriggerType::CD || SkillTriggerType == ::SkillTriggerType::CDMP) &&
+        CD > Fix64::Zero)
+        return false;
     if (unit->Prop->IsSilence() && !IsNormalAttack()) return false;
     if (IsNormalAttack() && unit->Prop->IsForbidAttack()) return false;
     // The chance as a whole number read as unsigned 32 bits: a negative chance passes as a large
@@ -138,9 +143,17 @@ const std::vector<Unit*>& ActiveSkill::FindTarget(FixVector2 pos) {
 void ActiveSkill::Update() {
     if (!HasCooldown()) return;
     const bool normal = IsNormalAttack();
-    const Fix64 rate = (normal ? unit->Prop->NormalAttackCDRateBuff() : unit->Prop->SkillCDRateBuff()) + SkillCDRate;
     // The step is a function of the rate alone, which changes only with buffs: worked out again
-    // only when the rate differs from the last frame's.
+    // only when the rate differs from the last frame's. The rate is a function of the unit's
+    // field and the skill's own rate: while both stand, so does the step, without the bound.
+    const Fix64 field = normal ? unit->Prop->NormalAttackCDRateField() : unit->Prop->SkillCDRateBuff();
+    if (m_cdStepKnown && field == m_cdStepField && SkillCDRate == m_cdStepSkillRate) {
+        CD = CD - m_cdStep;
+        return;
+    }
+    m_cdStepField = field;
+    m_cdStepSkillRate = SkillCDRate;
+    const Fix64 rate = (normal ? unit->Prop->NormalAttackCDRateBuff() : field) + SkillCDRate;
     if (!m_cdStepKnown || rate != m_cdStepRate) {
         Fix64 r;
         Fix64 x = rate;

@@ -92,10 +92,13 @@ protected:
     bool HasCooldown() const;
 
 private:
-    // The cooldown's step per frame and the rate it was worked out for.
+    // The cooldown's step per frame and the rate it was worked out for; the unit's field and the
+    // skill's own rate that rate came from.
     bool m_cdStepKnown = false;
     Fix64 m_cdStepRate;
     Fix64 m_cdStep;
+    Fix64 m_cdStepField;
+    Fix64 m_cdStepSkillRate;
     // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
     std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
 };

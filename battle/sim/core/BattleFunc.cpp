@@ -37,11 +37,6 @@ float ParseFloat(std::string_view piece) {
 
 }  // namespace
 
-BattleGrid BattleFunc::GetGridPos(Fix64 fx, Fix64 fy) {
-    const Fix64 half = Fix64::FromRaw(2048);
-    return BattleGrid(static_cast<int32_t>(fx + half), static_cast<int32_t>(fy + half));
-}
-
 int32_t BattleFunc::GridApprDist(BattleGrid a, BattleGrid b) {
     // In 64 bits: cells far apart must not overflow the sum.
     const int64_t dx = static_cast<int64_t>(a.x) - b.x;

@@ -44,7 +44,10 @@ public:
     // The cell of a position: each coordinate rounded to the nearest integer, halves upward
     // (2.5 -> 3, -2.5 -> -2).
     static BattleGrid GetGridPos(FixVector2 pos) { return GetGridPos(pos.x, pos.y); }
-    static BattleGrid GetGridPos(Fix64 fx, Fix64 fy);
+    static BattleGrid GetGridPos(Fix64 fx, Fix64 fy) {
+        const Fix64 half = Fix64::FromRaw(2048);
+        return BattleGrid(static_cast<int32_t>(fx + half), static_cast<int32_t>(fy + half));
+    }
     // The map plane (x, z) of a three-dimensional position.
     static FixVector2 ToFixVector2(const FixVector3& v) { return FixVector2(v.x, v.z); }
     // Half the Manhattan distance, truncated.

@@ -12,16 +12,22 @@ void MonsterCellIndex::Build(const std::vector<Unit*>& list) {
     m_stale = false;
     m_list = list;
     m_boxes.resize((list.size() + kRun - 1) / kRun);
+    m_cells.resize(list.size());
     for (size_t r = 0; r < m_boxes.size(); ++r) {
         Box box{{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN}, false};
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
             const Unit* u = list[i];
-            if (!u) continue;
+            if (!u) {
+                m_cells[i] = {0, 0, Entry::None};
+                continue;
+            }
             if (!u->Prop) {
+                m_cells[i] = {0, 0, Entry::Apart};
                 box.apart = true;
                 continue;
             }
+            m_cells[i] = {u->Prop->GridPos.x, u->Prop->GridPos.y, Entry::Placed};
             const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
             CellBox& c = box.cells;
             c.x0 = x < c.x0 ? x : c.x0;

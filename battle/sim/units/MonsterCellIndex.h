@@ -5,7 +5,10 @@
 // the road one after another stand close together, so most runs are near or far as a whole. A
 // search asks it about the side's monster list; the boxes stand while the list holds the same
 // units and no unit of the side changed cell since (UnitProperty::Pos tells it), and are made
-// again otherwise. The answer is exactly the scan's: it only spares the far units.
+// again otherwise. The answer is exactly the scan's: it only spares the far units. Each unit's
+// cell is kept beside the boxes too (it stands as long as they do), so a near run's units are
+// sorted out by cell without reaching into each unit and its property; only the units of the
+// cells asked for are read.
 //
 //   index.ForEachIn(battle.Monsters(), {cx - r, cy - r, cx + r, cy + r}, near, [&](Unit* u) { ...; return true; });
 #include <cstdint>
@@ -38,6 +41,13 @@ private:
         CellBox cells;
         bool apart;
     };
+    // One list entry as the last build saw it: its cell, and what it is (no unit; a unit with a
+    // property, whose cell this is; a unit without one).
+    enum class Entry : int32_t { None, Placed, Apart };
+    struct Cell {
+        int32_t x, y;
+        Entry entry;
+    };
 
     static bool Meets(const CellBox& a, const CellBox& b) {
         return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -48,6 +58,7 @@ private:
     bool m_stale = true;
     std::vector<Unit*> m_list;
     std::vector<Box> m_boxes;
+    std::vector<Cell> m_cells;
 };
 
 template <class Near, class Visit>
@@ -57,12 +68,16 @@ void MonsterCellIndex::ForEachIn(const std::vector<Unit*>& list, const CellBox& 
         if (!m_boxes[r].apart && !Meets(m_boxes[r].cells, box)) continue;
         const size_t end = r * kRun + kRun < list.size() ? r * kRun + kRun : list.size();
         for (size_t i = r * kRun; i < end; ++i) {
-            Unit* u = list[i];
-            if (!u || u->IsDead) continue;
-            if (u->Prop) {
-                const int64_t x = u->Prop->GridPos.x, y = u->Prop->GridPos.y;
-                if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1 || !near(u->Prop->GridPos)) continue;
+            // The cell first, from the index (the same as the property's while the boxes stand);
+            // the unit itself only for the cells asked for. The plain reads' order changes nothing.
+            const Cell& c = m_cells[i];
+            if (c.entry == Entry::None) continue;
+            if (c.entry == Entry::Placed) {
+                const int64_t x = c.x, y = c.y;
+                if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1 || !near(BattleGrid(c.x, c.y))) continue;
             }
+            Unit* u = list[i];
+            if (u->IsDead) continue;
             if (!visit(u)) return;
         }
     }

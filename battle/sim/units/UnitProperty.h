@@ -34,9 +34,11 @@ public:
     UnitProperty& operator=(const UnitProperty&) = delete;
 
     // ---- position ------------------------------------------------------------------------------
-    FixVector3 Pos() const override { return pos; }
+    // Final: the battle's walks read and set positions through the property itself, without a
+    // call through the table.
+    FixVector3 Pos() const final { return pos; }
     // Stores the position and sets GridPos to the cell of its ground point (x, z), also off the map.
-    void Pos(const FixVector3& value) override;
+    void Pos(const FixVector3& value) final;
     FixVector3 AttackPos() const { return FixVector3(pos.x, pos.y + AttackPoint, pos.z); }
     // Center for 2, Foot for 1, Head for any other hit point.
     Fix64 GetHitY(int32_t hitPoint) const;
@@ -100,6 +102,8 @@ public:
 
     // ---- rates bounded by the common row -----------------------------------------------------
     // The larger of the field and the common row's limit (a whole percent); ties give the field.
+    // The field itself: the bounded rate is a function of it (the battle's rows never change).
+    Fix64 NormalAttackCDRateField() const { return normalAttackCDRateBuff; }
     Fix64 BuffTimeRate() const;
     Fix64 DebuffTimeRate() const;
     Fix64 NormalAttackCDRateBuff() const;
