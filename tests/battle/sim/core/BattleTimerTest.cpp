@@ -270,19 +270,22 @@ TEST(BattleTimer, KeptNodesHoldNothingOfTheirSlotOnceFiredOrDropped) {
     EXPECT_TRUE(firedFirst->Callback);
 }
 
-// Slots of many nodes, fired and left pending, are freed node by node: freed as one chain from
-// its head, each node would free the next within its own destructor, and the stack would end.
+// Long slots, lost to an exception or left pending, are freed node by node: freed as one chain
+// from its head, each node would free the next within its own destructor (400k nodes are well
+// past what an 8 MB stack takes that way).
 TEST(BattleTimer, LongSlotsAreFreedWithoutDeepRecursion) {
-    constexpr int kNodes = 150000;
+    constexpr int kNodes = 400000;
     int runs = 0;
     {
         BattleTimer timer;
-        for (int i = 0; i < kNodes; ++i) timer.AddTimer(2, [&runs] { ++runs; });
-        for (int i = 0; i < kNodes; ++i) timer.AddTimer(3, [] {});
-        for (int i = 0; i < kNodes; ++i) timer.AddTimer(700, [] {});
-        RunTo(timer, 2);
+        timer.AddTimer(2, [] { throw std::runtime_error("first of a long slot"); });
+        for (int i = 1; i < kNodes; ++i) timer.AddTimer(2, [&runs] { ++runs; });
+        timer.Update();
+        EXPECT_THROW(timer.Update(), std::runtime_error);
+        for (int i = 0; i < kNodes; ++i) timer.AddTimer(700, [&runs] { ++runs; });
+        timer.Update();
     }
-    EXPECT_EQ(runs, kNodes);
+    EXPECT_EQ(runs, 0);
 }
 
 // The pool under the timer's nodes, the bullets and the states: live blocks of sizes on both sides
