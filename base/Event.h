@@ -98,23 +98,30 @@ public:
     // False when the token is not (or no longer) subscribed.
     bool Remove(EventToken token) { return m_core && m_core->Remove(token); }
     void Clear() {
-        if (m_core) m_core->list.reset();
+        if (m_core) m_core->Clear();
     }
-    size_t Count() const { return m_core && m_core->list ? m_core->list->size() : 0; }
+    size_t Count() const { return m_core ? m_core->list.size() : 0; }
     bool Empty() const { return Count() == 0; }
 
     void Raise(Args... args) const {
-        if (!m_core || !m_core->list) return;
-        const std::shared_ptr<const List> snapshot = m_core->list;  // later changes make a new list
+        if (!m_core || m_core->list.empty()) return;
+        // Held for the raise: a handler may end the event itself.
+        const std::shared_ptr<CoreData> core = m_core;
         bool sawDead = false;
-        for (const Entry& entry : *snapshot) {
-            if (entry.hasOwner && !entry.owner.Alive()) {
-                sawDead = true;
-                continue;
+        {
+            const Entry* const entries = core->list.data();
+            const size_t count = core->list.size();
+            const RaiseScope scope{*core};
+            for (size_t i = 0; i < count; ++i) {
+                const Entry& entry = entries[i];
+                if (entry.hasOwner && !entry.owner.Alive()) {
+                    sawDead = true;
+                    continue;
+                }
+                entry.handler(args...);
             }
-            entry.handler(args...);
         }
-        if (sawDead) m_core->DropDead();
+        if (sawDead) core->DropDead();
     }
     void operator()(Args... args) const { Raise(args...); }
 
@@ -128,44 +135,54 @@ private:
     using List = std::vector<Entry>;
 
     struct CoreData : detail::EventCore {
-        // Copy on write: a raise in progress keeps iterating the list it started with. None while
-        // there is no handler.
-        std::shared_ptr<const List> list;
+        // Changed in place, so that subscribing and unsubscribing allocate only when the list
+        // grows. A raise walks the list it began with: a change during a raise first moves that
+        // list aside (its buffer stays where the raise reads it) and changes a copy.
+        List list;
+        uint32_t raising = 0;
+        std::vector<List> aside;
         EventToken next = 1;
 
+        List& Writable() {
+            if (raising > 0) {
+                aside.push_back(std::move(list));
+                list = aside.back();
+            }
+            return list;
+        }
         EventToken Add(Handler handler, LifeToken owner) {
-            auto copy = list ? std::make_shared<List>(*list) : std::make_shared<List>();
             const bool hasOwner = !owner.Empty();
-            copy->push_back(Entry{next, std::move(handler), std::move(owner), hasOwner});
-            list = std::move(copy);
+            Writable().push_back(Entry{next, std::move(handler), std::move(owner), hasOwner});
             return next++;
         }
         bool Remove(EventToken token) {
-            if (!list) return false;
-            for (size_t i = 0; i < list->size(); ++i) {
-                if ((*list)[i].token != token) continue;
-                if (list->size() == 1) {
-                    list.reset();
-                    return true;
-                }
-                auto copy = std::make_shared<List>(*list);
-                copy->erase(copy->begin() + static_cast<std::ptrdiff_t>(i));
-                list = std::move(copy);
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (list[i].token != token) continue;
+                List& changed = Writable();
+                changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
                 return true;
             }
             return false;
         }
         void RemoveToken(EventToken token) override { Remove(token); }
-        void DropDead() {
-            if (!list) return;
-            auto copy = std::make_shared<List>();
-            for (const Entry& e : *list)
-                if (!e.hasOwner || e.owner.Alive()) copy->push_back(e);
-            if (copy->empty())
-                list.reset();
-            else
-                list = std::move(copy);
+        void Clear() {
+            if (!list.empty()) Writable().clear();
         }
+        void DropDead() {
+            std::erase_if(Writable(), [](const Entry& e) { return e.hasOwner && !e.owner.Alive(); });
+        }
+    };
+
+    // Counts a raise in progress; the lists moved aside for the raises are freed when the last
+    // one ends, also by a handler's exception.
+    struct RaiseScope {
+        CoreData& core;
+        explicit RaiseScope(CoreData& c) : core(c) { ++core.raising; }
+        ~RaiseScope() {
+            if (--core.raising == 0) core.aside.clear();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
     };
 
     CoreData& Core() {

@@ -142,7 +142,7 @@ std::vector<Unit*> Bullet::Search(const table::TargetArgs& args, Unit* option, F
 }
 
 Unit* Bullet::FirstUnknown(const table::TargetArgs& args, Unit* option, FixVector2 firePos,
-                           const std::vector<Unit*>& known) const {
+                           std::span<Unit* const> known) const {
     ScratchList<Unit*> options;
     options->push_back(option);
     ScratchList<Unit*> found;
@@ -163,7 +163,7 @@ std::vector<Unit*> Bullet::Unknown(const std::vector<Unit*>& found, const std::v
     return left;
 }
 
-void Bullet::WriteUnits(BattleStateWriter& w, std::string_view name, const std::vector<Unit*>& units) {
+void Bullet::WriteUnits(BattleStateWriter& w, std::string_view name, std::span<Unit* const> units) {
     w.BeginList(name, units.size());
     for (size_t i = 0; i < units.size(); ++i)
         w.Int(BattleStateWriter::Index(i), units[i] && units[i]->Prop ? units[i]->Prop->ID : 0);

@@ -15,6 +15,7 @@
 // fires, and a skill or action that keeps the last bullet holds it too.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,8 +102,8 @@ protected:
     // The first unit of Search's list that is not in known, or none: a bounce's next target,
     // found in a borrowed list.
     Unit* FirstUnknown(const table::TargetArgs& args, Unit* option, FixVector2 firePos,
-                       const std::vector<Unit*>& known) const;
-    static void WriteUnits(BattleStateWriter& writer, std::string_view name, const std::vector<Unit*>& units);
+                       std::span<Unit* const> known) const;
+    static void WriteUnits(BattleStateWriter& writer, std::string_view name, std::span<Unit* const> units);
 
     bool isDead = false;
 };

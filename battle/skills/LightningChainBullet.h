@@ -41,7 +41,8 @@ public:
     void DespawnBullet();
     void CreateOneLightning(Unit* source, Unit* target, bool first);
 
-    std::vector<Unit*> targets;
+    // The units struck, in order; like the segments, in a pooled block kept for the next chain.
+    std::vector<Unit*, BlockAllocator<Unit*>> targets;
     int32_t jumpCount = 0;
     std::shared_ptr<const table::TargetArgs> targetArgs;
     // One list per chain, of a few segments: its buffer is a pooled block, kept for the next chain.

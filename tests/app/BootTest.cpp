@@ -684,6 +684,8 @@ TEST_F(BootTest, TheDevicesAttributionRecordOnTheServerOutlivesTheComponent) {
     // The next process: a new component, empty, made by the restart's scene.
     AppsFlyerHandle* first = AppsFlyerHandle::Instance;
     ASSERT_NE(first, nullptr);
+    // By id: the new component may take the freed one's address.
+    const int64_t firstId = first->GetInstanceID();
     engine::Object::DestroyImmediate(first->gameObject());
     const int32_t starts = Starts();
     ClientRoot::ReloadLevel();
@@ -692,7 +694,7 @@ TEST_F(BootTest, TheDevicesAttributionRecordOnTheServerOutlivesTheComponent) {
         return AppsFlyerHandle::Instance && AppsFlyerHandle::Instance->DeviceAFDic.contains("af_complete_registration");
     })) << "the log-in stage's reply";
     AppsFlyerHandle* fresh = AppsFlyerHandle::Instance;
-    EXPECT_NE(fresh, first);
+    EXPECT_NE(fresh->GetInstanceID(), firstId);
     EXPECT_EQ(RequestsOf(SprotoType::GetAppsFlyerEvents::Tag), 2u);
     const size_t before = recorded().size();
     fresh->AddAppsflyEvent("af_complete_registration");
@@ -730,6 +732,8 @@ TEST_F(BootTest, OnChannelEightTheRecordIsNeverFetchedSoTheNextProcessReportsAga
     // The next process: a new component, empty, made by the restart's scene.
     AppsFlyerHandle* first = AppsFlyerHandle::Instance;
     ASSERT_NE(first, nullptr);
+    // By id: the new component may take the freed one's address.
+    const int64_t firstId = first->GetInstanceID();
     engine::Object::DestroyImmediate(first->gameObject());
     const int32_t starts = Starts();
     ClientRoot::ReloadLevel();
@@ -738,7 +742,7 @@ TEST_F(BootTest, OnChannelEightTheRecordIsNeverFetchedSoTheNextProcessReportsAga
     if (HasFatalFailure()) return;
     AppsFlyerHandle* fresh = AppsFlyerHandle::Instance;
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, first);
+    EXPECT_NE(fresh->GetInstanceID(), firstId);
     EXPECT_EQ(RequestsOf(SprotoType::GetAppsFlyerEvents::Tag), 0u);
     EXPECT_TRUE(fresh->DeviceAFDic.empty()) << "the log-in is repeatable and never kept";
     const size_t before = AttributionKeys().size();

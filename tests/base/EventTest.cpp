@@ -100,3 +100,50 @@ TEST(Event, ASubscriptionRemovedLastLeavesTheEventEmpty) {
     EXPECT_TRUE(e.Empty());
     e.Raise();
 }
+
+// The list is changed in place between raises; a raise walks the list it began with even when
+// its handlers grow it many times over, remove themselves, or end the event.
+TEST(Event, ARaiseWalksItsOwnListWhileHandlersGrowItOrEndTheEvent) {
+    auto e = std::make_unique<Event<>>();
+    std::vector<std::string> got;
+    EventToken self = 0;
+    auto tag = std::make_shared<std::string>("grower");
+    self = e->Add([&, tag] {
+        for (int i = 0; i < 100; ++i) e->Add([&] { got.push_back("added"); });
+        e->Remove(self);
+        got.push_back(*tag);  // the running handler is intact after its list moved
+    });
+    tag.reset();
+    e->Add([&] { got.push_back("second"); });
+    e->Raise();
+    EXPECT_THAT(got, ElementsAre("grower", "second"));
+    EXPECT_EQ(e->Count(), 101u);
+    got.clear();
+    Event<>* raw = e.get();
+    raw->Add([&] { e.reset(); });  // the last but one handler ends the event
+    raw->Add([&] { got.push_back("after the end"); });
+    raw->Raise();
+    EXPECT_EQ(got.size(), 102u);
+    EXPECT_EQ(got.back(), "after the end");
+}
+
+// Changes between raises reuse the list: removing and adding keep order and tokens apart, also
+// after the event was cleared.
+TEST(Event, RemovalsAndAddsBetweenRaisesKeepOrder) {
+    Event<> e;
+    std::vector<int> got;
+    std::vector<EventToken> tokens;
+    for (int i = 0; i < 6; ++i) tokens.push_back(e.Add([&got, i] { got.push_back(i); }));
+    EXPECT_TRUE(e.Remove(tokens[0]));
+    EXPECT_TRUE(e.Remove(tokens[3]));
+    EXPECT_TRUE(e.Remove(tokens[5]));
+    e.Add([&] { got.push_back(9); });
+    e.Raise();
+    EXPECT_THAT(got, ElementsAre(1, 2, 4, 9));
+    e.Clear();
+    EXPECT_FALSE(e.Remove(tokens[1]));
+    e.Add([&] { got.push_back(7); });
+    got.clear();
+    e.Raise();
+    EXPECT_THAT(got, ElementsAre(7));
+}

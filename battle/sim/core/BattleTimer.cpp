@@ -43,11 +43,30 @@ void BattleTimer::RemoveTimer(const TimerNodePtr& node) {
     node->UserData.reset();
 }
 
+void BattleTimer::DropChain(TimerNodePtr& chain) noexcept {
+    while (chain) chain = std::move(chain->m_next);
+}
+
+BattleTimer::~BattleTimer() {
+    for (Slot& slot : nearTimerNodes) DropChain(slot.head);
+    for (auto& level : levelTimerNodes)
+        for (Slot& slot : level) DropChain(slot.head);
+}
+
+void BattleTimer::Append(Slot& slot, TimerNodePtr node) {
+    TimerNode* last = node.get();
+    if (slot.tail)
+        slot.tail->m_next = std::move(node);
+    else
+        slot.head = std::move(node);
+    slot.tail = last;
+}
+
 void BattleTimer::AddTimerNode(TimerNodePtr node) {
     if (!node->Callback && !node->CallbackWithArgs) return;
     const uint32_t t = node->ExpireTick;
     if ((t | TimeNearMask) == (index | TimeNearMask)) {
-        nearTimerNodes[t & TimeNearMask].push_back(std::move(node));
+        Append(nearTimerNodes[t & TimeNearMask], std::move(node));
         return;
     }
     // Level L holds ticks that agree with the current one above bit 13 + 6L.
@@ -55,13 +74,13 @@ void BattleTimer::AddTimerNode(TimerNodePtr node) {
     for (uint32_t level = 0; level < LevelCount - 1; ++level) {
         if ((t | (mask - 1)) == (index | (mask - 1))) {
             const uint32_t slot = (t >> (TimeNearShift + level * TimeLevelShift)) & TimeLevelMask;
-            levelTimerNodes[level][slot].push_back(std::move(node));
+            Append(levelTimerNodes[level][slot], std::move(node));
             return;
         }
         mask <<= TimeLevelShift;
     }
     const uint32_t slot = (t >> (TimeNearShift + (LevelCount - 1) * TimeLevelShift)) & TimeLevelMask;
-    levelTimerNodes[LevelCount - 1][slot].push_back(std::move(node));
+    Append(levelTimerNodes[LevelCount - 1][slot], std::move(node));
 }
 
 void BattleTimer::Update() {
@@ -70,30 +89,20 @@ void BattleTimer::Update() {
     Execute();
 }
 
-namespace {
-
-// Empties the taken list when the firing or cascading ends, also by an exception (the nodes not
-// fired yet are lost, as they were taken from their slot).
-struct ClearOnExit {
-    std::vector<TimerNodePtr>& list;
-    ~ClearOnExit() { list.clear(); }
-};
-
-}  // namespace
-
 void BattleTimer::Execute() {
-    NodeList& slot = nearTimerNodes[index & TimeNearMask];
-    if (slot.empty()) return;
-    // Taken out first: whatever the callbacks schedule goes to later ticks, never into this list.
-    if (!m_taken.empty()) {
-        // A callback stepping its own wheel: the outer list is still being fired.
-        const NodeList list = std::exchange(slot, NodeList{});
-        Dispatch(list);
-        return;
+    Slot& slot = nearTimerNodes[index & TimeNearMask];
+    if (!slot.head) return;
+    // Taken out first: whatever the callbacks schedule goes to later ticks, never into this chain,
+    // and a callback stepping its own wheel finds the slot empty. The nodes not fired when a
+    // callback throws are lost with the chain.
+    TimerNodePtr chain = std::move(slot.head);
+    slot.tail = nullptr;
+    const ChainGuard drop{chain};
+    while (chain) {
+        const TimerNodePtr node = std::move(chain);
+        chain = std::move(node->m_next);
+        Fire(*node);
     }
-    m_taken.swap(slot);
-    const ClearOnExit clear{m_taken};
-    Dispatch(m_taken);
 }
 
 void BattleTimer::Shift() {
@@ -111,29 +120,26 @@ void BattleTimer::Shift() {
     // The counter wrapped to 0: nothing cascades.
 }
 
-void BattleTimer::Cascade(NodeList& slot) {
-    if (!m_taken.empty()) {
-        NodeList list = std::exchange(slot, NodeList{});
-        for (TimerNodePtr& node : list) AddTimerNode(std::move(node));
-        return;
+void BattleTimer::Cascade(Slot& slot) {
+    TimerNodePtr chain = std::move(slot.head);
+    slot.tail = nullptr;
+    const ChainGuard drop{chain};
+    while (chain) {
+        TimerNodePtr node = std::move(chain);
+        chain = std::move(node->m_next);
+        AddTimerNode(std::move(node));
     }
-    m_taken.swap(slot);
-    const ClearOnExit clear{m_taken};
-    for (TimerNodePtr& node : m_taken) AddTimerNode(std::move(node));
 }
 
-void BattleTimer::Dispatch(const NodeList& list) {
+void BattleTimer::Fire(const TimerNode& node) {
     static const TimerUserData noUserData;
-    for (const TimerNodePtr& node : list) {
-        // Shares of the callback, not copies of it: a callback may cancel its own node while it
-        // runs.
-        if (node->Callback) {
-            const OnTimeOut callback = node->Callback;
-            callback();
-        } else if (node->CallbackWithArgs) {
-            const OnTimeOutWithArgs callback = node->CallbackWithArgs;
-            const auto userData = node->UserData;
-            callback(userData ? *userData : noUserData);
-        }
+    // Shares of the callback, not copies of it: a callback may cancel its own node while it runs.
+    if (node.Callback) {
+        const OnTimeOut callback = node.Callback;
+        callback();
+    } else if (node.CallbackWithArgs) {
+        const OnTimeOutWithArgs callback = node.CallbackWithArgs;
+        const auto userData = node.UserData;
+        callback(userData ? *userData : noUserData);
     }
 }

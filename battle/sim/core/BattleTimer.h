@@ -8,9 +8,9 @@
 // cascade keeps slot order. A node scheduled during frame F with time d >= 1 fires in the Update
 // of frame F + d. Nothing repeats: a callback that wants to run again schedules a new node.
 //
-// Nodes come from the block pool and their callbacks live in shared blocks of it (TimerCallback),
-// and the slots keep their buffers, so a battle's steady stream of timers allocates nothing once
-// the wheel has seen its busiest ticks.
+// Nodes come from the block pool and their callbacks live in shared blocks of it (TimerCallback);
+// a slot is a chain through its nodes rather than a list with a buffer of its own, so a battle's
+// steady stream of timers allocates nothing once the pool holds blocks for its busiest ticks.
 #include <any>
 #include <array>
 #include <cstdint>
@@ -31,11 +31,21 @@ struct TimerNode {
     OnTimeOutWithArgs CallbackWithArgs;
     OnTimeOut Callback;
     std::shared_ptr<const TimerUserData> UserData;
+
+private:
+    friend class BattleTimer;
+    // The node after this one in the slot it waits in; none once it is fired or dropped.
+    std::shared_ptr<TimerNode> m_next;
 };
 using TimerNodePtr = std::shared_ptr<TimerNode>;
 
 class BattleTimer {
 public:
+    BattleTimer() = default;
+    ~BattleTimer();
+    BattleTimer(const BattleTimer&) = delete;
+    BattleTimer& operator=(const BattleTimer&) = delete;
+
     static constexpr uint32_t TimeNearShift = 8;
     static constexpr uint32_t TimeNearNum = 1u << TimeNearShift;
     static constexpr uint32_t TimeNearMask = TimeNearNum - 1;
@@ -66,20 +76,31 @@ public:
     uint32_t Index() const { return index; }
 
 private:
-    using NodeList = std::vector<TimerNodePtr>;
+    // The nodes due in one slot, first scheduled first; the wheel's share of each node is held by
+    // the one before it.
+    struct Slot {
+        TimerNodePtr head;
+        TimerNode* tail = nullptr;
+    };
 
     static uint32_t TicksOf(Fix64 time);
     void AddTimerNode(TimerNodePtr node);
     void Execute();
     void Shift();
-    void Cascade(NodeList& slot);
-    static void Dispatch(const NodeList& list);
+    void Cascade(Slot& slot);
+    static void Fire(const TimerNode& node);
+    static void Append(Slot& slot, TimerNodePtr node);
     static TimerNodePtr NewNode();
+    // Frees a chain taken out of its slot node by node: freed from its head alone, each node
+    // would free the next inside its own destructor, one stack frame per node of the slot.
+    static void DropChain(TimerNodePtr& chain) noexcept;
+    // Drops what is left of a chain being walked, also when a callback's exception leaves it.
+    struct ChainGuard {
+        TimerNodePtr& chain;
+        ~ChainGuard() { DropChain(chain); }
+    };
 
-    std::array<NodeList, TimeNearNum> nearTimerNodes;
-    std::array<std::array<NodeList, TimeLevelNum>, LevelCount> levelTimerNodes;
+    std::array<Slot, TimeNearNum> nearTimerNodes;
+    std::array<std::array<Slot, TimeLevelNum>, LevelCount> levelTimerNodes;
     uint32_t index = 0;
-    // The list being fired or cascaded: a slot's nodes are swapped into it, so both keep their
-    // buffers.
-    NodeList m_taken;
 };

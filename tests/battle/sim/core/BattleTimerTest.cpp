@@ -215,6 +215,79 @@ TEST(BattleTimer, ExceptionEndsTheSlotAndLeavesUpdate) {
     EXPECT_EQ(order, (std::vector<int>{1, 4}));
 }
 
+// A slot is a chain through its nodes: a slot refilled after it fired, or after a cascade
+// emptied it, keeps its order (a stale end would hang the new nodes off a node already gone).
+TEST(BattleTimer, SlotsRefilledAfterFiringOrCascadingKeepTheirOrder) {
+    BattleTimer timer;
+    std::vector<int> order;
+    auto note = [&](int n) { return [&order, n] { order.push_back(n); }; };
+    timer.AddTimer(5, note(1));
+    auto cancelled = timer.AddTimer(5, note(0));
+    BattleTimer::RemoveTimer(cancelled);
+    timer.AddTimer(300, note(3));  // level 0, cascades at 256
+    RunTo(timer, 6);
+    timer.AddTimer(261 - timer.Index(), note(2));  // cascades at 256 into the near slot tick 5 used
+    timer.AddTimer(517 - timer.Index(), note(5));  // and at 512 into it again
+    RunTo(timer, 257);
+    timer.AddTimer(300 - timer.Index(), note(4));  // directly, after the cascaded node
+    RunTo(timer, 600);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A callback may step its own wheel: the nested Update fires the next tick's nodes, and the outer
+// slot's other nodes still fire, once, in order.
+TEST(BattleTimer, ACallbackSteppingItsOwnWheel) {
+    BattleTimer timer;
+    std::vector<int> order;
+    timer.AddTimer(2, [&] {
+        order.push_back(1);
+        timer.Update();
+    });
+    timer.AddTimer(2, [&] { order.push_back(2); });
+    timer.AddTimer(3, [&] { order.push_back(3); });
+    timer.AddTimer(4, [&] { order.push_back(4); });
+    RunTo(timer, 6);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4}));
+}
+
+// The wheel's share of a node goes when the node fires or is dropped, whoever else keeps it: a
+// kept node must not keep the nodes after it in its slot (nor their captures) alive.
+TEST(BattleTimer, KeptNodesHoldNothingOfTheirSlotOnceFiredOrDropped) {
+    BattleTimer timer;
+    auto capture = std::make_shared<int>(0);
+    std::weak_ptr<int> captured = capture;
+    TimerNodePtr firedFirst = timer.AddTimer(3, [] {});
+    timer.AddTimer(3, [capture] {});
+    TimerNodePtr droppedFirst = timer.AddTimer(300, [] {});
+    timer.AddTimer(300, [capture] {});
+    timer.AddTimer(300, [capture] {});
+    BattleTimer::RemoveTimer(droppedFirst);
+    capture.reset();
+    RunTo(timer, 4);
+    EXPECT_FALSE(captured.expired()) << "the level slot's nodes are still due";
+    RunTo(timer, 301);
+    EXPECT_TRUE(captured.expired());
+    EXPECT_TRUE(firedFirst->Callback);
+}
+
+// Long slots, lost to an exception or left pending, are freed node by node: freed as one chain
+// from its head, each node would free the next within its own destructor (400k nodes are well
+// past what an 8 MB stack takes that way).
+TEST(BattleTimer, LongSlotsAreFreedWithoutDeepRecursion) {
+    constexpr int kNodes = 400000;
+    int runs = 0;
+    {
+        BattleTimer timer;
+        timer.AddTimer(2, [] { throw std::runtime_error("first of a long slot"); });
+        for (int i = 1; i < kNodes; ++i) timer.AddTimer(2, [&runs] { ++runs; });
+        timer.Update();
+        EXPECT_THROW(timer.Update(), std::runtime_error);
+        for (int i = 0; i < kNodes; ++i) timer.AddTimer(700, [&runs] { ++runs; });
+        timer.Update();
+    }
+    EXPECT_EQ(runs, 0);
+}
+
 // The pool under the timer's nodes, the bullets and the states: live blocks of sizes on both sides
 // of every size class's edge (16-byte steps to 256, 64-byte steps to 1024, the heap beyond) hold
 // every byte asked for without touching another's, also when handed out again.
