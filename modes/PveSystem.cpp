@@ -28,6 +28,8 @@
 #include "core/Setting.h"
 #include "core/ui/UIManager.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "modes/ModeRules.h"
 #include "modes/PveRules.h"
 #include "modes/PveViews.h"
@@ -110,6 +112,9 @@ void PveSystem::Awake() {
 
 void PveSystem::OnDestroy() {
     if (UIManager::Instance) UIManager::Instance->SetMapTouchSource(nullptr);
+    if (engine::GameObject* map = m_built_map.Get()) engine::Object::Destroy(map);
+    m_built_map = nullptr;
+    m_map_root = nullptr;
     BoundManager::OnDestroy();
 }
 

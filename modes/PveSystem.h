@@ -24,6 +24,7 @@
 #include "core/ItemModel.h"
 #include "core/ui/UIHooks.h"
 #include "engine/Event.h"
+#include "engine/LifeToken.h"
 #include "engine/Routine.h"
 #include "modes/CheckPointModel.h"
 #include "net/BoundManager.h"
@@ -233,6 +234,9 @@ public:
     int32_t m_cur_invade_heroexp = 0;
     // The campaign map's root object, set by the map build; nullptr until the map is built.
     engine::GameObject* m_map_root = nullptr;
+    // The map this system built: kept across scene loads, it goes with the system (a restart
+    // makes a new one, which builds its own), so no second map stands beside the new one.
+    engine::Ref<engine::GameObject> m_built_map;
 
     // Applies an invasion record (the player load's, a push's, the map build's held one): before
     // the map is built it is held in invadeInfo. A record that names no Invade row, no check

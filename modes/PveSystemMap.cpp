@@ -92,6 +92,7 @@ engine::Routine PveSystem::LoadMap() {
     }
     m_map_root = engine::Object::Instantiate(prefab);
     engine::Object::DontDestroyOnLoad(m_map_root);
+    m_built_map = m_map_root;
     PlaceIcons();
     InitedMap = true;
 }

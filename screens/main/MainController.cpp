@@ -418,8 +418,7 @@ void MainController::FadeIn() {
 engine::Routine MainController::FadeInRoutine() {
     co_await engine::WaitForSeconds(0.1f);
     if (auto* touch = RtsObj ? RtsObj->GetComponent<PveMapTouch>() : nullptr) touch->SetViewState(::ViewState::Mid);
-    if (PveRtsCamera) {
-        RtsCamera* camera = PveRtsCamera;
+    if (RtsCamera* camera = PveRtsCamera.Get()) {
         engine::Tweens::To([camera] { return camera->Distance; }, [camera](float d) { camera->Distance = d; },
                            kFadeToDistance, kFadeZoomSeconds)
             .SetTarget(camera);

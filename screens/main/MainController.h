@@ -14,6 +14,7 @@
 
 #include "commerce/panels/Package.h"
 #include "core/ui/UIController.h"
+#include "engine/LifeToken.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -181,8 +182,9 @@ public:
     std::function<void()> ShowOpenEffect;
     // The fade-in's black overlay (the guide layer's backdrop), the map camera and the map root.
     engine::Image* Image_Black = nullptr;
-    RtsCamera* PveRtsCamera = nullptr;
-    engine::GameObject* RtsObj = nullptr;
+    // The map outlives no restart while this panel does: both read null once it is freed.
+    engine::Ref<RtsCamera> PveRtsCamera;
+    engine::Ref<engine::GameObject> RtsObj;
 
     // The main screen when the panel list has it (other panels reach it here); nullptr otherwise.
     static MainController* Current();

@@ -33,6 +33,7 @@
 #include "engine/GUI.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,31 @@ void BattleController::Awake() {
     if (BattlePause) BattlePause->RefreshSoundMusic();
     if (BattleSystem::Instance) BattleSystem::Instance->SetBattleScreen(this);
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, this);
+    // The battle's objects live in the game scene, this screen on the UI root, which a restart
+    // keeps: once a scene load has taken the battle root, the screen goes with it.
+    engine::SceneManager::sceneUnloaded().Add(
+        [this](engine::Scene*) {
+            if (m_root.Raw() && !m_root.Get()) LetGoOfFreedScene();
+        },
+        Life());
+}
+
+void BattleController::LetGoOfFreedScene() {
+    m_root = nullptr;
+    if (gameObject()->activeSelf()) {
+        Close();
+        gameObject()->SetActive(false);
+    }
+    stepper = nullptr;
+    battleInput = nullptr;
+    mapView = nullptr;
+    // Its views are gone: the scene's sides go once nothing on the screen reads them.
+    BattleScene* scene = BattleScene::Current.get();
+    if (scene && !scene->Run) scene = nullptr;
+    if (scene && scene->Run->SideCount() > 0 && &scene->Run->Side(0) == battle) BattleScene::Current = nullptr;
+    battle = nullptr;
+    opponentBattle = nullptr;
+    m_battleLife.reset();
 }
 
 void BattleController::OnDestroy() {
@@ -165,6 +191,7 @@ void BattleController::Bind(Battle& own, Battle* opponent) {
     hero = own.Hero;
     spawnManager = own.SpawnManager.get();
     BattleScene* scene = SceneOf(own);
+    m_root = scene ? scene->RootGo : nullptr;
     battleInput = scene ? scene->RootGo->GetComponent<BattleInput>() : nullptr;
     if (battleInput) battleInput->battleController = this;
     mapView = scene ? scene->OwnView : nullptr;

@@ -36,6 +36,7 @@
 #include "core/ui/TouchWidgets.h"
 #include "devtools/console/GMSystem.h"
 #include "engine/GameObject.h"
+#include "engine/LifeToken.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
@@ -324,7 +325,12 @@ private:
     // Frees the sides of the latest load (after the screen has closed).
     void ReleaseSides();
 
+    // A restart freed the battle root: the screen closes and the sides go after it.
+    void LetGoOfFreedScene();
+
     std::vector<base::Subscription> m_subscriptions;
     std::weak_ptr<const int> m_battleLife;
     std::unique_ptr<BattleGuideView> m_guideView;
+    // The shown battle's root, in the game scene while the screen lives on the kept UI root.
+    engine::Ref<engine::GameObject> m_root;
 };

@@ -38,6 +38,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
 #include "engine/SpawnPool.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -88,6 +89,23 @@ void BattleLoadController::GetMonsterModel(int32_t monsterId, std::vector<const 
     BattleAssetPreload::GetMonsterModel(monsterId, monsterList);
 }
 
+void BattleLoadController::Awake() {
+    // The battle's objects live in the game scene, this panel on the UI root, which a restart
+    // keeps: once a scene load has taken the battle root, the load that builds on it stops and
+    // the scene goes, so that neither works on freed objects.
+    engine::SceneManager::sceneUnloaded().Add(
+        [this](engine::Scene*) {
+            if (!scene || m_root.Get()) return;
+            StopAllCoroutines();
+            ++m_load;
+            // A shown battle's sides go with its screen, which still reads them.
+            if (!m_shown && BattleScene::Current == scene) BattleScene::Current = nullptr;
+            scene = nullptr;
+            gameObject()->SetActive(false);
+        },
+        Life());
+}
+
 void BattleLoadController::Open() {
     UIController::Open();
     m_config = ResManager::Config.get();
@@ -96,6 +114,7 @@ void BattleLoadController::Open() {
     progress = 0;
     state.clear();
     const uint64_t load = ++m_load;
+    m_shown = false;
     battleInfo = args.table ? InfoOf(*args.table, "self") : nullptr;
     opponentInfo = args.table && args.table->Contains("opponent") ? InfoOf(*args.table, "opponent") : nullptr;
     if (opponentInfo) {
@@ -143,6 +162,7 @@ void BattleLoadController::MakeSceneRoots() {
     }
     root->SetName("BattleRoot");
     scene->RootGo = root;
+    m_root = root;
     scene->GameCamera = root->GetComponentInChildren<engine::Camera>(true);
     UIController* screen = UIManager::Instance ? UIManager::Instance->GetUI(UIPanel::Battle) : nullptr;
     scene->UITr = screen ? FindChildRecursively(screen->transform(), "Bar") : nullptr;
@@ -405,6 +425,7 @@ engine::Routine BattleLoadController::WaitOneMoment() {
 }
 
 void BattleLoadController::OpenScreen() {
+    m_shown = true;
     UIManager::Close(this);
     Battle* own = &scene->Run->Side(0);
     Battle* opponent = scene->Run->SideCount() > 1 ? &scene->Run->Side(1) : nullptr;

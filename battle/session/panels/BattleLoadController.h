@@ -22,13 +22,15 @@
 
 #include "core/ui/PanelArgs.h"
 #include "core/ui/Tips.h"
+#include "engine/LifeToken.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/Vector2.h"
 
 namespace engine {
+class GameObject;
 class UINode;
-}
+}  // namespace engine
 namespace table {
 class Config;
 struct MonsterDefine;
@@ -80,6 +82,9 @@ public:
     // The tip widget "TipsImage" with its text and picture.
     static void Build(engine::UINode& root);
 
+protected:
+    void Awake() override;
+
 private:
     engine::Routine Load(uint64_t load);
     engine::Routine InitMap(uint64_t load);
@@ -99,4 +104,9 @@ private:
     double m_openedAt = 0;
     // Each open starts a new load; a routine of an earlier one stops at its next step.
     uint64_t m_load = 0;
+    // This load's battle root, which lives in the game scene while the panel lives on the kept UI
+    // root: it reads null once a restart has freed it.
+    engine::Ref<engine::GameObject> m_root;
+    // The battle screen took this load's sides.
+    bool m_shown = false;
 };

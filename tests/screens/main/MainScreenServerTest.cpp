@@ -112,7 +112,7 @@ TEST(MainScreenServer, TheFirstOpenFadesInOverTheMapAndANotchedScreenGetsItsInse
     auto* main = UIManager::Instance->GetUI<MainController>(UIPanel::Main);
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->Image_Black, nullptr);
-    ASSERT_NE(main->PveRtsCamera, nullptr) << "the map camera";
+    ASSERT_NE(main->PveRtsCamera.Get(), nullptr) << "the map camera";
     kit.StepSeconds(3.0);
     EXPECT_FLOAT_EQ(main->Image_Black->color.a, 0);
     EXPECT_FALSE(main->Image_Black->raycastTarget);

@@ -1,0 +1,136 @@
+// A restart in play (a network error, a long pause, a language or account switch) frees every
+// object of the game scene while the UI root and its panels stay: a booted client restarted at a
+// moment of play leaves nothing of the old scene in use, and the next entry plays again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/CampaignBattleRoad.h"
+#include "app/HeadlessClient.h"
+#include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleLoadController.h"
+#include "battle/sim/battle/Battle.h"
+#include "battle/view/BattleScene.h"
+#include "battle/view/render/RtsCamera.h"
+#include "core/ClientRoot.h"
+#include "core/LoadingStage.h"
+#include "core/ui/UIArgs.h"
+#include "core/ui/UIManager.h"
+#include "engine/GameObject.h"
+#include "engine/LifeToken.h"
+#include "engine/Object.h"
+#include "modes/PveSystem.h"
+#include "net/login/LoadingStageMachine.h"
+#include "screens/main/MainController.h"
+#include "support/screens/ScreenKit.h"
+
+namespace restartinplay {
+
+using testsupport::ScreenKit;
+
+// Restarts the client and runs its start-up to the main screen again.
+bool RestartAndEnter(ScreenKit& kit) {
+    const int32_t starts = kit.client().Machine().m_startCount;
+    ClientRoot::ReloadLevel();
+    return kit.StepUntil(
+        [&] {
+            kit.client().PressEnterIfShown();
+            return kit.client().Machine().m_startCount > starts &&
+                   kit.client().Machine().m_current_stage == LoadingStage::Finished;
+        },
+        std::chrono::seconds(30));
+}
+
+// Plays the first check point from its start until `reached`, with the automatic player.
+bool PlayUntil(ScreenKit& kit, clientapp::CampaignBattleRoad& road, const std::function<bool()>& reached) {
+    std::string why;
+    if (!road.Start(why)) {
+        ADD_FAILURE() << why;
+        return false;
+    }
+    return kit.StepUntil(
+        [&] {
+            road.AfterFrame();
+            return reached();
+        },
+        std::chrono::seconds(120));
+}
+
+BattleLoadController* Loader() {
+    return UIManager::Instance ? UIManager::Instance->GetUI<BattleLoadController>(UIPanel::BattleLoad) : nullptr;
+}
+
+TEST(RestartInPlay, ARestartDuringABattleLeavesNothingOfItAndTheNextBattlePlaysToItsResult) {
+    const std::pair<const char*, std::function<bool()>> moments[] = {
+        {"while the loading builds the map",
+         [] {
+             const BattleLoadController* load = Loader();
+             return UIManager::IsOpened(UIPanel::BattleLoad) && load && load->scene && !load->scene->Builders.empty() &&
+                    load->progress < 10;
+         }},
+        {"while the loading pools the units",
+         [] {
+             const BattleLoadController* load = Loader();
+             return UIManager::IsOpened(UIPanel::BattleLoad) && load && load->progress >= 20 && load->progress < 100;
+         }},
+        {"while the battle runs",
+         [] {
+             const Battle* side = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+             return UIManager::IsOpened(UIPanel::Battle) && side && side->Frame() > 200;
+         }},
+    };
+    for (const auto& [moment, reached] : moments) {
+        SCOPED_TRACE(moment);
+        ScreenKit kit;
+        ASSERT_TRUE(kit.Boot()) << kit.BootError();
+        clientapp::CampaignBattleRoad road;
+        ASSERT_TRUE(PlayUntil(kit, road, reached));
+        ASSERT_TRUE(RestartAndEnter(kit));
+        clientapp::CampaignBattleRoad next;
+        ASSERT_TRUE(PlayUntil(kit, next, [&] { return next.Ended(); }));
+        // The result screen's quit: the scene switch back to the main screen, whose fade-in
+        // clears once the map's camera has zoomed.
+        ASSERT_TRUE(kit.StepUntil([] { return UIManager::IsOpened(UIPanel::BattleEnd); }, std::chrono::seconds(20)));
+        UIManager::CloseAll();
+        UIArgs args;
+        args["type"] = table::BattleType::Pve;
+        ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
+        ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
+        ASSERT_TRUE(UIManager::IsOpened(UIPanel::Main));
+        const MainController* main = MainController::Current();
+        ASSERT_TRUE(main && main->Image_Black);
+        EXPECT_TRUE(kit.StepUntil([&] { return !main->Image_Black->raycastTarget; }));
+    }
+}
+
+// The campaign map is kept across scene loads while the system that built it is not: a restart
+// takes the old map, the entry builds one map, and the main screen's fade-in (after a scene
+// switch) zooms that map's camera.
+TEST(RestartInPlay, ARestartLeavesOneCampaignMapWhoseCameraTheMainScreensFadeInZooms) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_NE(PveSystem::Instance->m_map_root, nullptr);
+    const engine::Ref<engine::GameObject> old(PveSystem::Instance->m_map_root);
+    ASSERT_TRUE(RestartAndEnter(kit));
+    EXPECT_EQ(old.Get(), nullptr) << "the old map stands beside the new one";
+    engine::GameObject* map = PveSystem::Instance->m_map_root;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(engine::GameObject::Find("PveMap(Clone)"), map);
+    UIArgs args;
+    args["type"] = table::BattleType::Pve;
+    ASSERT_NE(kit.Open(UIPanel::ScenesLoad, {args}), nullptr);
+    ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::ScenesLoad); }));
+    const MainController* main = MainController::Current();
+    ASSERT_NE(main, nullptr);
+    engine::GameObject* camera = engine::GameObject::Find("PveMap(Clone)/Camera");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(main->PveRtsCamera.Get(), camera->GetComponent<RtsCamera>());
+    EXPECT_TRUE(kit.StepUntil(
+        [&] { return std::abs(main->PveRtsCamera->Distance - MainController::kFadeToDistance) < 0.01f; }));
+}
+
+}  // namespace restartinplay
