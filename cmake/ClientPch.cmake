@@ -21,9 +21,11 @@ set(CLIENT_PCH_CLIENT
   <config/DescText.h>
   <protocol/battle/battle_log.h> <protocol/player/mode_state.h> <protocol/player/possessions.h>
   <net/NetManager.h> <core/ItemModel.h> <core/ResManager.h> <core/ui/UIManager.h> <core/ui/UIPanel.h>)
-# The battle's headers that most of its tests include.
-set(CLIENT_PCH_BATTLE
-  <config/gen/ConfigTables.h> <config/gen/TableRecords.h> <config/Config.h> <config/DescText.h>
+# The tables, which the battle and the client read.
+set(CLIENT_PCH_TABLES
+  <config/gen/ConfigTables.h> <config/gen/TableRecords.h> <config/Config.h> <config/DescText.h>)
+# The battle's headers that most of its tests and skills include.
+set(CLIENT_PCH_BATTLE ${CLIENT_PCH_TABLES}
   <battle/sim/core/BattleFunc.h> <battle/sim/setup/BattleInfo.h> <battle/sim/setup/BattleRecord.h>
   <battle/sim/units/Unit.h> <battle/sim/units/Hero.h> <battle/sim/units/Monster.h> <battle/sim/units/Tower.h>
   <battle/sim/battle/Battle.h>)
