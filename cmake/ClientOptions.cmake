@@ -3,6 +3,8 @@ option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the te
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
+# Precompiled headers (cmake/ClientPch.cmake): the headers most units include, parsed once.
+option(CLIENT_PCH "Precompile the headers most units include" ON)
 # scripts/test.sh compiles the libraries in batches too (a unity build, cmake/ClientTargets.cmake),
 # in its release and sanitizer builds; by default each file is compiled alone (a developer's build,
 # the benchmarks). The battle gives the same results either way, which the test command's gate shows.
@@ -64,6 +66,14 @@ endif()
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # ccache caches the units that use a precompiled header (cmake/ClientPch.cmake) only when told
+  # that their macros, time macros and header times may differ from the header's; the launcher
+  # says so for this build alone, so a machine's own ccache settings stay as they are.
+  set(launcher ${CCACHE_PROGRAM})
+  if(CLIENT_PCH)
+    set(launcher env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
