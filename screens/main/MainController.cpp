@@ -269,22 +269,6 @@ void MainController::Awake() {
         if (RateView) RateView->OpenView();
     });
 
-    // The panel lives as long as the client's UI: its subscriptions are never removed.
-    if (ItemSystem::Instance) {
-        ItemSystem& items = *ItemSystem::Instance;
-        items.GetChangeEvent(ItemId::Crystal)
-            .Add([this] { SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal))); }, Life());
-        items.GetChangeEvent(ItemId::GemStone)
-            .Add([this] { SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone))); }, Life());
-        items.GetChangeEvent(ItemId::Stardust)
-            .Add([this] { SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust))); }, Life());
-        items.GetChangeEvent(ItemId::Energy).Add([this] { RefreshEnergy(); }, Life());
-        items.GetChangeEvent(ItemId::IronIngot)
-            .Add([this] { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); }, Life());
-    }
-    if (PlayerSystem::Instance)
-        PlayerSystem::Instance->on_player_headframe_change.Add([this] { OnHeadFrameChange(); }, Life());
-    if (MuseumSystem::Instance) MuseumSystem::Instance->onExpChanged.Add([this] { RefreshMuseum(); }, Life());
     if (engine::GameObject* black = FindAt("UIRoot/Guide/BlackGround")) {
         Image_Black = black->GetComponent<engine::Image>();
         black->SetActive(true);
@@ -298,13 +282,39 @@ void MainController::Awake() {
     SetShown(Button_MainRate.get(), common && common->OpenScore == 1);
     OnceSymbol = false;
 
+    // The entry into the game waits for the chapter markers through this view; the machine is
+    // kept across restarts.
+    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(this);
+    ConnectManagers();
+}
+
+void MainController::ConnectManagers() {
+    // The managers are made anew with every restart while this panel stays: it tells the current
+    // ones at its wake and at every opening, and its subscriptions follow them.
+    m_managerEvents = std::make_shared<std::vector<base::Subscription>>();
+    const auto follow = [this](auto& event, std::function<void()> handler) {
+        m_managerEvents->push_back(event.Subscribe(std::move(handler), Life()));
+    };
+    if (ItemSystem::Instance) {
+        ItemSystem& items = *ItemSystem::Instance;
+        follow(items.GetChangeEvent(ItemId::Crystal),
+               [this] { SetText(m_text_crystal, std::to_string(CountOf(ItemId::Crystal))); });
+        follow(items.GetChangeEvent(ItemId::GemStone),
+               [this] { SetText(Text_GemNumber, std::to_string(CountOf(ItemId::GemStone))); });
+        follow(items.GetChangeEvent(ItemId::Stardust),
+               [this] { SetText(Text_StarDust, std::to_string(CountOf(ItemId::Stardust))); });
+        follow(items.GetChangeEvent(ItemId::Energy), [this] { RefreshEnergy(); });
+        follow(items.GetChangeEvent(ItemId::IronIngot),
+               [this] { SetText(IronText, std::to_string(CountOf(ItemId::IronIngot))); });
+    }
+    if (PlayerSystem::Instance)
+        follow(PlayerSystem::Instance->on_player_headframe_change, [this] { OnHeadFrameChange(); });
+    if (MuseumSystem::Instance) follow(MuseumSystem::Instance->onExpChanged, [this] { RefreshMuseum(); });
     if (PveSystem::Instance) {
         PveSystem::Instance->SetMainMapView(this);
         PveSystem::Instance->SetMainScreenView(this);
-        PveSystem::Instance->BranchSeasonReseted.Add([this] { RefreshBranchIcon(); }, Life());
+        follow(PveSystem::Instance->BranchSeasonReseted, [this] { RefreshBranchIcon(); });
     }
-    // The entry into the game waits for the chapter markers through this view.
-    if (LoadingStageMachine::Instance) LoadingStageMachine::Instance->SetMainScreenView(this);
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetRedTipsView(UIPanel::Main, this);
     if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(this);
     if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, this);
@@ -322,6 +332,7 @@ void MainController::Open() {
         ReportExternalAddress();
         OnceSymbol = true;
     }
+    ConnectManagers();
     engine::Touches::SetMultiTouchEnabled(false);
     UIController::Open();
     engine::Time::SetTimeScale(1);

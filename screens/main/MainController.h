@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Event.h"
 #include "base/OrderedMap.h"
 
 #include "commerce/panels/Package.h"
@@ -248,6 +249,11 @@ private:
     engine::Routine FadeInRoutine();
     void FindMapCamera();
     void UpdateBattlePassTipsRed();
+    // Tells the current managers of this panel and subscribes to their events.
+    void ConnectManagers();
+    // The subscriptions to the current managers' events; shared by a copy until its own
+    // connection gives it its own.
+    std::shared_ptr<std::vector<base::Subscription>> m_managerEvents;
     void Route(engine::Button* button, std::function<void()> action);
     std::shared_ptr<engine::WebRequest> m_addressRequest;
     engine::Coroutine m_dots;

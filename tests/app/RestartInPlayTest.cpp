@@ -12,6 +12,7 @@
 #include "app/CampaignBattleRoad.h"
 #include "app/HeadlessClient.h"
 #include "battle/session/BattleSystem.h"
+#include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
@@ -20,11 +21,13 @@
 #include "core/LoadingStage.h"
 #include "core/ui/UIArgs.h"
 #include "core/ui/UIManager.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
 #include "engine/Object.h"
 #include "modes/PveSystem.h"
 #include "net/login/LoadingStageMachine.h"
+#include "player/ItemSystem.h"
 #include "screens/main/MainController.h"
 #include "support/screens/ScreenKit.h"
 
@@ -131,6 +134,45 @@ TEST(RestartInPlay, ARestartLeavesOneCampaignMapWhoseCameraTheMainScreensFadeInZ
     ASSERT_EQ(main->PveRtsCamera.Get(), camera->GetComponent<RtsCamera>());
     EXPECT_TRUE(kit.StepUntil(
         [&] { return std::abs(main->PveRtsCamera->Distance - MainController::kFadeToDistance) < 0.01f; }));
+}
+
+// The battle screen and the main screen stay across a restart while the managers they serve are
+// made anew: after a restart and the next entry, the phone going to the background pauses the
+// next battle, and the main screen shows a reward's crystals and blocks taps while a won star plays.
+TEST(RestartInPlay, AfterARestartTheBackgroundPausesTheNextBattleAndTheMainScreenFollowsItsManagers) {
+    const auto battleRuns = [] {
+        const Battle* side = BattleSystem::Instance ? BattleSystem::Instance->m_battle : nullptr;
+        return UIManager::IsOpened(UIPanel::Battle) && side && side->Frame() > 100;
+    };
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // Both screens have woken before the restart.
+    clientapp::CampaignBattleRoad first;
+    ASSERT_TRUE(PlayUntil(kit, first, battleRuns));
+    ASSERT_TRUE(RestartAndEnter(kit));
+    MainController* main = MainController::Current();
+    ASSERT_NE(main, nullptr);
+    if (!UIManager::IsOpened(UIPanel::Main)) {
+        ASSERT_NE(kit.Open(UIPanel::Main), nullptr);
+    }
+    ItemSystem::Instance->AddItem(static_cast<int32_t>(ItemId::Crystal), 7, false);
+    ASSERT_TRUE(main->m_text_crystal);
+    EXPECT_EQ(main->m_text_crystal->text(), std::to_string(ItemSystem::Instance->GetItemCount(ItemId::Crystal)));
+    // A won star plays on the map behind the main screen's tap blocker.
+    ASSERT_TRUE(main->BlockBgGo);
+    PveSystem::Instance->DispatchPveChanged(PveSystem::Instance->LastPassLevel());
+    EXPECT_TRUE(main->BlockBgGo->activeSelf()) << "the star plays without the main screen's tap blocker";
+    EXPECT_TRUE(kit.StepUntil([&] { return !main->BlockBgGo->activeSelf(); }));
+
+    clientapp::CampaignBattleRoad next;
+    ASSERT_TRUE(PlayUntil(kit, next, battleRuns));
+    const Battle* side = BattleSystem::Instance->m_battle;
+    auto* screen = UIManager::Instance->GetUI<BattleController>(UIPanel::Battle);
+    ASSERT_TRUE(screen && screen->BattlePause);
+    kit.client().Engine().NotifyPause(true);
+    EXPECT_TRUE(side->Pause());
+    EXPECT_TRUE(screen->BattlePause->gameObject()->activeSelf());
+    kit.client().Engine().NotifyPause(false);
 }
 
 }  // namespace restartinplay

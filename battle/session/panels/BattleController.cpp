@@ -84,8 +84,6 @@ void BattleController::Awake() {
     if (OptionButton) OptionButton->onClick.AddListener([this] { OnClickOption(); }, Life());
     BindUnitFuncButtons();
     if (BattlePause) BattlePause->RefreshSoundMusic();
-    if (BattleSystem::Instance) BattleSystem::Instance->SetBattleScreen(this);
-    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, this);
     // The battle's objects live in the game scene, this screen on the UI root, which a restart
     // keeps: once a scene load has taken the battle root, the screen goes with it.
     engine::SceneManager::sceneUnloaded().Add(
@@ -132,6 +130,10 @@ void BattleController::Open() {
         UIManager::Close(this);
         return;
     }
+    // The managers are made anew with every restart while this screen stays: each battle tells
+    // the current ones, so the application's pause and the encyclopedia tips reach it.
+    if (BattleSystem::Instance) BattleSystem::Instance->SetBattleScreen(this);
+    if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexTipsView(UIPanel::Battle, this);
     // 1.
     IsPause = false;
     engine::Time::SetTimeScale(1);
