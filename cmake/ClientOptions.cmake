@@ -3,8 +3,12 @@ option(CLIENT_TSAN "Build with ThreadSanitizer (the connection's stage of the te
 option(CLIENT_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 option(CLIENT_WERROR "Treat warnings as errors" OFF)
 option(CLIENT_BENCHMARKS "Build the benchmarks in bench/" ON)
-# Precompiled headers (cmake/ClientPch.cmake): the headers most units include, parsed once.
-option(CLIENT_PCH "Precompile the headers most units include" ON)
+# Precompiled headers (cmake/ClientPch.cmake): the headers most units include, parsed once. Like
+# the batches below, scripts/test.sh turns them on for its builds; a developer's build compiles each
+# file with its own includes alone, so that one missing an include fails there, and g++ 12 finds
+# -Warray-bounds false positives in libstdc++'s string concatenation in some single files that
+# include a precompiled header.
+option(CLIENT_PCH "Precompile the headers most units include" OFF)
 # scripts/test.sh compiles the libraries in batches too (a unity build, cmake/ClientTargets.cmake),
 # in its release and sanitizer builds; by default each file is compiled alone (a developer's build,
 # the benchmarks). The battle gives the same results either way, which the test command's gate shows.

@@ -73,7 +73,7 @@ stage "layer table and determinism list (scripts/layers.txt, scripts/determinism
 # stage's compile time was the libraries' files one by one. A developer's build (scripts/run.sh,
 # the benchmarks) may compile them alone: the gate below proves the battle's results the same.
 stage "tests (release)"
-run_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON
+run_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON
 
 # The determinism gate: every sample set-up played and verified by its replays, release seeds
 # 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so
@@ -96,7 +96,7 @@ if [ "$quick" -eq 0 ]; then
   # Its libraries are shared libraries (CLIENT_SHARED_LIBRARIES): linked statically, each test
   # program held its own instrumented copy of them, 18 GB in all.
   sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
-    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_SHARED_LIBRARIES=ON)
+    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_PCH=ON)
   use_fuzz=0
   if command -v clang++ >/dev/null; then
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
@@ -125,7 +125,7 @@ if [ "$quick" -eq 0 ]; then
     test_base)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
   "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON \
     -DCLIENT_SHARED_LIBRARIES=ON \
     -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
   cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
