@@ -514,6 +514,16 @@ namespace {
 class OpeningGuidesAfterTheMuseumTest : public OpeningGuidesTest {
 protected:
     OpeningGuidesAfterTheMuseumTest() : OpeningGuidesTest("data/sample/player/after-guide-4.json") {}
+
+    // Guide 5's event points reached the server, and its stored progress holds guides 1 to 5.
+    void ExpectGuideFiveRecorded() {
+        EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
+        EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
+        SettleRequests();
+        const std::vector<int64_t> stored = StoredProgress();
+        ASSERT_GE(stored.size(), 5u);
+        EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    }
 };
 
 TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveLeadsIntoLevel101AndEndsWithItsBattle) {
@@ -574,12 +584,7 @@ TEST_F(OpeningGuidesAfterTheMuseumTest, GuideFiveLeadsIntoLevel101AndEndsWithIts
     EXPECT_NE(ends[0].text.find("pve_id:1011;star:1;"), std::string::npos) << ends[0].text;
     EXPECT_TRUE(Executed(5));
     EXPECT_GT(StarsOf(101), 0);
-    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
-    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
-    SettleRequests();
-    const std::vector<int64_t> stored = StoredProgress();
-    ASSERT_GE(stored.size(), 5u);
-    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    ExpectGuideFiveRecorded();
 }
 
 // A lost battle ends guide 5 too: step 157 waits for the battle-end panel, whatever the outcome,
@@ -607,12 +612,7 @@ TEST_F(OpeningGuidesAfterTheMuseumTest, ALostBattleStillEndsGuideFive) {
     EXPECT_NE(ends[0].text.find("pve_id:1011;star:0;"), std::string::npos) << ends[0].text;
     EXPECT_TRUE(Executed(5));
     EXPECT_EQ(StarsOf(101), 0) << "level 101 not passed";
-    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
-    EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
-    SettleRequests();
-    const std::vector<int64_t> stored = StoredProgress();
-    ASSERT_GE(stored.size(), 5u);
-    EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
+    ExpectGuideFiveRecorded();
 }
 
 }  // namespace
