@@ -35,8 +35,9 @@ using Zones = DailyInstanceZoneSystem;
 
 struct SweepSpy : DailyZoneView {
     std::vector<int64_t> codes;
-    bool IsOpen() const override { return false; }
-    void Init() override {}
+    int lists = 0;  // zone lists the client has read (the system refreshes an open view with each)
+    bool IsOpen() const override { return true; }
+    void Init() override { ++lists; }
     void FinishSweep(int32_t, int32_t, const S::InstanceZoneSweep::response& reply) override {
         codes.push_back(reply.code());
     }
@@ -164,11 +165,13 @@ TEST_F(DailyZonesServer, ASelectedZoneIsPreparedStartedUploadedAndEndedAndThePus
 
 TEST_F(DailyZonesServer, AWonGradeIsSweptAndAGradeNeverWonIsRefused) {
     LogInAndLoad();
+    const int listsBefore = spy.lists;
     zones->CSInstanceZoneSweep(1, 1);
     ASSERT_TRUE(StepUntil([&] { return spy.codes.size() == 1; }));
     EXPECT_EQ(spy.codes[0], 0);
-    ASSERT_TRUE(StepUntil([&] { return Answered(S::NotifyDailyInstanceZone::Tag) == 1; }));
-    kit.Step();
+    // The list the sweep pushes comes after its reply: read by the client before the next sweep,
+    // or it would arrive after that sweep's local count and undo it.
+    ASSERT_TRUE(StepUntil([&] { return spy.lists == listsBefore + 1; }));
     EXPECT_EQ(std::tuple(zones->GetDailyEventDataById(1)->playTimes, zones->GetDailyEventDataById(1)->winCount),
               std::tuple(2, 4))
         << "the server's counts";
