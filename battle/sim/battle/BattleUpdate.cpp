@@ -51,13 +51,15 @@ void BattleUpdate::Update(float deltaTime, float unscaledDeltaTime) {
     // 1. A paused first battle stops the clocks: resuming runs no burst of frames.
     if (battleList[0]->Pause()) return;
     const double start = m_debugClock ? m_debugClock() : 0.0;
-    // 3. - 4. Every due frame, in single precision as the engine's clock runs.
+    // 3. - 4. Every due frame, in single precision as the engine's clock runs. A result inside a
+    // burst disables the stepper: the burst ends with it, or a slow engine frame would step the
+    // side still running past the end (a live state that its replay never reaches).
     accumilatedTime += deltaTime;
     if (accumilatedTime > nextGameTime) {
         do {
             UpdateBattle();
             nextGameTime += frameLen;
-        } while (accumilatedTime > nextGameTime);
+        } while (enabled && accumilatedTime > nextGameTime);
     }
     // 5. In (0, 1]: how far the engine clock has run into the next logic frame.
     const float interpolation = (accumilatedTime + frameLen - nextGameTime) / frameLen;

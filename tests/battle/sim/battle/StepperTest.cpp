@@ -102,6 +102,25 @@ TEST(Stepper, FastForwardStepsPausedBattles) {
     EXPECT_EQ(own->Frame(), 2);
 }
 
+TEST(Stepper, AResultInsideABurstEndsItForBothSides) {
+    // The higher uid steps second and ends in its third frame; a second of engine time is due.
+    Side own(EmptyConfig(), table::BattleType::Pvp, 4);
+    Side other(EmptyConfig(), table::BattleType::Pvp, 9);
+    own.Build();
+    other.Build();
+    own->Init();
+    other->Init();
+    BattleUpdate stepper;
+    stepper.Init(own.battle.get(), other.battle.get());
+    other->BattleTimer->AddTimer(3, [&] { other->GameResult(-1); });
+    stepper.Update(1.0f, 1.0f);
+    EXPECT_TRUE(other->IsOver);
+    EXPECT_EQ(other->Frame(), 3);
+    EXPECT_EQ(own->Frame(), 3) << "the side still running stops with the burst";
+    stepper.Update(1.0f, 1.0f);
+    EXPECT_EQ(own->Frame(), 3);
+}
+
 TEST(Stepper, MatchStepsInUidOrder) {
     for (auto [ownUid, oppUid] : {std::pair<int64_t, int64_t>{9, 4}, {4, 9}, {5, 5}}) {
         battletest::Trace order;
