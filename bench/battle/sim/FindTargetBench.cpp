@@ -1,6 +1,10 @@
 // The target search of one skill over a side of 100 monsters on a road and 20 towers beside it,
 // by rule: a circle around a tower (all in range), the first ones in scan order (Random), the
-// nearest by road (Nearest) and a shuffle (RealRandom).
+// nearest by road (Nearest) and a shuffle (RealRandom). The circle once more with more monsters
+// in more rows of fifty behind the first two: the rows from the fifth on are out of reach, so the
+// search finds about as many units whatever the length of the list; and with every other monster
+// on a second road 30 cells off, as the waves of two doors walk in (neighbours in the list stand
+// far apart).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -28,7 +32,7 @@ struct Side {
     std::vector<std::shared_ptr<Unit>> units;
     Tower* tower = nullptr;
 
-    Side() {
+    explicit Side(int32_t monsters = 100, bool twoRoads = false) {
         table::MonsterDefine monster;
         monster.id = 10;
         monster.HP = 500;
@@ -40,10 +44,12 @@ struct Side {
         battle.config.Tower.push_back(row);
         battle.Finish();
         battle.map = &road;
-        for (int32_t i = 0; i < 100; ++i) {
+        for (int32_t i = 0; i < monsters; ++i) {
             auto m = std::make_shared<Monster>(battle, *battle.config.GetMonsterByid(10), "", Fix64::One, Fix64::One);
-            // Two rows of fifty along the road, half a cell apart.
-            m->Prop->Pos(FixVector3(Fix64::FromRaw(int64_t{i % 50} * 2048 + 100), Fix64(), Fix64(5 + i / 50)));
+            // Rows of fifty along the road, half a cell apart (two for 100 monsters).
+            const int32_t k = twoRoads ? i / 2 : i;
+            const int32_t y = 5 + k / 50 + (twoRoads && i % 2 == 1 ? 30 : 0);
+            m->Prop->Pos(FixVector3(Fix64::FromRaw(int64_t{k % 50} * 2048 + 100), Fix64(), Fix64(y)));
             m->Prop->HP = Fix64(100 + i % 7);
             m->Tags.AddTags({static_cast<int32_t>(table::Tag::Monster)});
             battle.monsters.push_back(m.get());
@@ -74,8 +80,9 @@ table::TargetArgs Args(table::TargetRule rule, int32_t count, table::Tag team = 
     return a;
 }
 
-void Search(benchmark::State& state, table::TargetRule rule, int32_t count, table::Tag team = table::Tag::Monster) {
-    Side side;
+void Search(benchmark::State& state, table::TargetRule rule, int32_t count, table::Tag team = table::Tag::Monster,
+            int32_t monsters = 100, bool twoRoads = false) {
+    Side side(monsters, twoRoads);
     const table::TargetArgs args = Args(rule, count, team);
     size_t found = 0;
     for (auto _ : state) {
@@ -89,6 +96,16 @@ void Search(benchmark::State& state, table::TargetRule rule, int32_t count, tabl
 
 void BM_FindTargetCircle(benchmark::State& state) { Search(state, table::TargetRule::All, 1000); }
 BENCHMARK(BM_FindTargetCircle);
+
+void BM_FindTargetCircleCrowd(benchmark::State& state) {
+    Search(state, table::TargetRule::All, 1000, table::Tag::Monster, static_cast<int32_t>(state.range(0)));
+}
+BENCHMARK(BM_FindTargetCircleCrowd)->Arg(100)->Arg(400)->Arg(1600);
+
+void BM_FindTargetCircleTwoRoads(benchmark::State& state) {
+    Search(state, table::TargetRule::All, 1000, table::Tag::Monster, static_cast<int32_t>(state.range(0)), true);
+}
+BENCHMARK(BM_FindTargetCircleTwoRoads)->Arg(100)->Arg(400)->Arg(1600);
 
 void BM_FindTargetRandom(benchmark::State& state) { Search(state, table::TargetRule::Random, 1); }
 BENCHMARK(BM_FindTargetRandom);

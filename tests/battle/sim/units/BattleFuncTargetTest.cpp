@@ -192,9 +192,11 @@ TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
     SRandom r(44);
     auto coordinate = [&r] { return Fix64::FromRaw(r.Range(-4 * 4096, 44 * 4096)); };
     auto place = [&](Monster* m) {
-        // Now and then far away, as a unit walking back from off the field.
-        const bool far = r.Next(30) == 0;
-        m->Prop->Pos(FixVector3(far ? Fix64(990) : coordinate(), Fix64::Zero, far ? Fix64(990) : coordinate()));
+        // Now and then far away, as a unit walking back from off the field (on either side of it,
+        // or a little way past its edge).
+        const int32_t far = r.Next(30);
+        const Fix64 off = far == 0 ? Fix64(990) : (far == 1 ? Fix64(-700) : Fix64(64 + 7));
+        m->Prop->Pos(FixVector3(far < 3 ? off : coordinate(), Fix64::Zero, far < 3 ? off : coordinate()));
     };
     for (int32_t i = 0; i < 150; ++i) place(AddMonster(0, 0));
     for (int32_t i = 0; i < 40; ++i) map.tiles[9].push_back(BattleGrid(r.Next(40), r.Next(40)));
@@ -221,8 +223,11 @@ TEST_F(TargetTest, SearchesThroughTheCellIndexFindWhatTheScanFinds) {
                                           TargetRangeType::Grid, TargetRangeType::MapSlowTile};
         const TargetRangeType shape = shapes[r.Next(5)];
         const TargetRule rule = r.Next(2) == 0 ? TargetRule::All : TargetRule::Random;
-        // Grid 7 is a plus of cells, 8 a row the table lacks, 9 a square.
-        const int32_t r1 = shape == TargetRangeType::Grid ? 7 + r.Next(3) : r.Next(2400);
+        // Grid 7 is a plus of cells, 8 a row the table lacks, 9 a square; now and then a circle
+        // wider than the field.
+        const int32_t r1 = shape == TargetRangeType::Grid ? 7 + r.Next(3)
+                           : r.Next(8) == 0               ? 12000 + r.Next(40000)
+                                                          : r.Next(2400);
         table::TargetArgs a = Args(rule, shape, r1, rule == TargetRule::Random ? 1 + r.Next(4) : 1000);
         a.R2List = {r.Next(800)};
         const FixVector2 centre(coordinate(), coordinate());
