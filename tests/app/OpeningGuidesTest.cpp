@@ -297,6 +297,7 @@ TEST_F(OpeningGuidesTest, GuideTwoStartsTheFirstBattleItselfAndLeadsToTheBuildLe
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_NE(starts[0].text.find("pve_id:11;"), std::string::npos) << starts[0].text;
     EXPECT_NE(starts[0].text.find("map_id:map0011.Text;"), std::string::npos) << starts[0].text;
+    EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g2").size() >= 3; }));
     EXPECT_EQ(EventPoints("g2"), Points("g2", 1, 3));
     EXPECT_NE(SceneObject("UIRoot/SortedPanel/LoginNotice"), nullptr) << "step 2 hides it";
     // The CloseUI wait for the loading panel and the choice were answered; both options go on.

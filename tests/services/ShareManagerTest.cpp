@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "core/LoadingStage.h"
+#include "core/Setting.h"
 #include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/Clock.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Setting.h"
+#include "engine/Paths.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
