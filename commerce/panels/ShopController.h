@@ -17,6 +17,7 @@
 #include "commerce/panels/ShopGoods.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIPanel.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
@@ -122,6 +123,10 @@ protected:
 private:
     // The tabs' pages, in ShopToggle order.
     std::vector<engine::GameObject*> m_pages;
+    // Subscribes to the current managers' events (its cards' too); at the wake and at each
+    // opening, as a restart makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     void ShowResources();
     void SelectTab();
     void OnRefreshConfirmed(int32_t marketType, int32_t cost);

@@ -291,9 +291,9 @@ void MainController::Awake() {
 void MainController::ConnectManagers() {
     // The managers are made anew with every restart while this panel stays: it tells the current
     // ones at its wake and at every opening, and its subscriptions follow them.
-    m_managerEvents = std::make_shared<std::vector<base::Subscription>>();
+    m_managerEvents.Renew();
     const auto follow = [this](auto& event, std::function<void()> handler) {
-        m_managerEvents->push_back(event.Subscribe(std::move(handler), Life()));
+        m_managerEvents.Follow(event, std::move(handler), Life());
     };
     if (ItemSystem::Instance) {
         ItemSystem& items = *ItemSystem::Instance;
@@ -319,6 +319,11 @@ void MainController::ConnectManagers() {
     if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(this);
     if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, this);
     if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, this);
+    // The parts of this screen that follow the managers too.
+    if (auto* social = gameObject()->GetComponent<SocialRewardsBlock>()) social->ConnectManagers();
+    if (PackageEnter) PackageEnter->ConnectManagers();
+    for (const auto& [chapter, marker] : m_unlock_biglevels)
+        if (marker) marker->ConnectManagers();
 }
 
 MainController* MainController::Current() {

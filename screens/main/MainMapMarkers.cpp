@@ -80,10 +80,16 @@ void MainUnlockBigLevel::Build(engine::UINode& marker) {
     marker.Add<MainUnlockBigLevel>();
 }
 
-void MainUnlockBigLevel::Awake() {
-    // The markers live as long as the client's UI: so do these subscriptions.
-    if (PveSystem::Instance) PveSystem::Instance->on_pve_changed.Add([this](int32_t) { Refresh(); }, Life());
-    if (MuseumSystem::Instance) MuseumSystem::Instance->onExpChanged.Add([this] { Refresh(); }, Life());
+void MainUnlockBigLevel::Awake() { ConnectManagers(); }
+
+void MainUnlockBigLevel::ConnectManagers() {
+    m_managerEvents.Renew();
+    if (PveSystem::Instance)
+        m_managerEvents.Follow(
+            PveSystem::Instance->on_pve_changed, [this](int32_t) { Refresh(); }, Life());
+    if (MuseumSystem::Instance)
+        m_managerEvents.Follow(
+            MuseumSystem::Instance->onExpChanged, [this] { Refresh(); }, Life());
 }
 
 void MainUnlockBigLevel::Init(int32_t chapterId) {

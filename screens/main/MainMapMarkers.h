@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ui/TouchWidgets.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -56,11 +57,17 @@ public:
 
     void Init(int32_t chapterId);
     void Refresh();
+    // Subscribes to the current campaign and museum managers' events; at the wake and at each
+    // opening of the main screen, as a restart makes the managers anew while the marker stays.
+    void ConnectManagers();
 
     static void Build(engine::UINode& marker);
 
 protected:
     void Awake() override;
+
+private:
+    ManagerSubscriptions m_managerEvents;
 };
 
 class MainUnlockIcon : public engine::MonoBehaviour {
