@@ -747,21 +747,26 @@ engine::Routine MainController::LoadUnlock() {
     const table::Config* config = ResManager::Config.get();
     if (!m_unlock_biglevels_made && config) {
         m_unlock_biglevels_made = true;
-        auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
         const int32_t chapters = static_cast<int32_t>(config->_chapterLevelDict.size());
         for (int32_t chapter = 1; chapter <= chapters; ++chapter) {
             MainUnlockBigLevel* marker = UIManager::CloneChildren(m_unlock_big_level.get());
             if (!marker) break;
-            if (marker->m_follow_target) {
-                marker->m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
-                marker->m_follow_target->Target = touch ? touch->GetLandCenter(chapter) : nullptr;
-            }
             marker->gameObject()->SetActive(false);
             marker->Init(chapter);
             m_unlock_biglevels.insert({chapter, marker});
         }
     }
+    FollowMap();
     m_loaded_unlock = true;
+}
+
+void MainController::FollowMap() {
+    // The markers are made once for this panel's life, while a restart builds the map anew: at each
+    // opening they take the places and the camera of the map that stands now.
+    for (const auto& [chapter, marker] : m_unlock_biglevels)
+        if (marker) marker->FollowLand();
+    for (const auto& [branchLevel, marker] : m_branch_icons)
+        if (marker) marker->FollowIcon(branchLevel);
 }
 
 engine::Routine MainController::BigLevelUnlock(int32_t chapter) {

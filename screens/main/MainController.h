@@ -248,6 +248,8 @@ private:
     engine::Routine DotRoutine();
     engine::Routine FadeInRoutine();
     void FindMapCamera();
+    // The chapter and branch-top markers follow the map that stands now (once it is loaded).
+    void FollowMap();
     void UpdateBattlePassTipsRed();
     // Tells the current managers of this panel and subscribes to their events.
     void ConnectManagers();

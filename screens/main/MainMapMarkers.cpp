@@ -15,6 +15,7 @@
 #include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/PveViews.h"
+#include "modes/map/PveMapTouch.h"
 #include "museum/MuseumSystem.h"
 #include "screens/heroes/ScreenParts.h"
 
@@ -58,7 +59,15 @@ void MainBranchTopIcon::Init(int32_t pveLevel, const std::string& name, int32_t 
     const int32_t level = it->second - 10000;
     const table::CheckPointDefine* base = config->GetBaseCheckPointDefine(level);
     gameObject()->SetActive(base && PveSystem::Instance->HasReceivedAllCrystal(base->id));
-    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(level);
+    FollowIcon(pveLevel);
+}
+
+void MainBranchTopIcon::FollowIcon(int32_t pveLevel) {
+    const table::Config* config = ResManager::Config.get();
+    if (!config || !PveSystem::Instance) return;
+    const auto it = config->_chapterEndlessDict.find(pveLevel);
+    if (it == config->_chapterEndlessDict.end()) return;
+    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(it->second - 10000);
     m_target = icon ? icon->Anchor().gameObject() : nullptr;
     if (m_follow_target) {
         m_follow_target->Camera = MapCamera();
@@ -90,6 +99,14 @@ void MainUnlockBigLevel::ConnectManagers() {
     if (MuseumSystem::Instance)
         m_managerEvents.Follow(
             MuseumSystem::Instance->onExpChanged, [this] { Refresh(); }, Life());
+}
+
+void MainUnlockBigLevel::FollowLand() {
+    auto* touch = PveSystem::Instance ? dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch) : nullptr;
+    if (!m_follow_target) return;
+    m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
+    m_follow_target->Target = touch ? touch->GetLandCenter(chapterLevel) : nullptr;
+    m_follow_target->Follow();
 }
 
 void MainUnlockBigLevel::Init(int32_t chapterId) {

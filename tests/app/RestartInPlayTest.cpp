@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CampaignBattleRoad.h"
 #include "app/HeadlessClient.h"
@@ -28,7 +29,9 @@
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveMapTouch.h"
 #include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/ItemSystem.h"
@@ -264,6 +267,62 @@ TEST(RestartInPlay, AfterARestartTheReopenedPanelsFollowTheNewManagers) {
         EXPECT_EQ(tie.misses(kit, *panel), "");
         if (tie.panel != UIPanel::Main) UIManager::Close(tie.panel);
     }
+}
+
+// The main screen's map markers stay across a restart while the map under them is built anew:
+// after it, the marker over a chapter still under its cloud and the unlock mark over level 108
+// (one, not the old map's beside it) stand over their places on the new map, before and after a
+// finger drags the map.
+TEST(RestartInPlay, AfterARestartTheMainScreensMapMarkersFollowTheNewMap) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_TRUE(RestartAndEnter(kit));
+    MainController* main = MainController::Current();
+    ASSERT_NE(main, nullptr);
+    if (!UIManager::IsOpened(UIPanel::Main)) {
+        ASSERT_NE(kit.Open(UIPanel::Main), nullptr);
+    }
+    ASSERT_TRUE(kit.StepUntil([&] { return main->LoadedIcon(); }));
+    kit.Step();
+    auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
+    ASSERT_TRUE(touch && touch->MapCamera());
+    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(108);
+    ASSERT_NE(icon, nullptr);
+    std::vector<engine::GameObject*> marks;
+    const engine::Transform& markers = *main->m_unlock_icon->transform()->parent();
+    for (int32_t i = 0; i < markers.childCount(); ++i)
+        if (markers.GetChild(i)->gameObject()->name() == "UnlockIcon108")
+            marks.push_back(markers.GetChild(i)->gameObject());
+    ASSERT_EQ(marks.size(), 1u) << "the old map's mark stays beside the new one";
+    ASSERT_TRUE(main->m_unlock_biglevels.contains(2));
+    const struct {
+        const char* what;
+        engine::GameObject* marker;
+        engine::Transform* place;
+    } placed[] = {
+        {"the marker of chapter 2", main->m_unlock_biglevels.at(2)->gameObject(), touch->GetLandCenter(2)},
+        {"the unlock mark of level 108", marks.front(), &icon->Anchor()},
+    };
+    const auto onScreen = [&](const engine::Transform& place) {
+        const engine::Vector3 at = touch->MapCamera()->WorldToScreenPoint(place.position());
+        return engine::Vector2{at.x, at.y};
+    };
+    const engine::Vector2 before = onScreen(*placed[0].place);
+    for (const char* moment : {"before the drag", "after the drag"}) {
+        SCOPED_TRACE(moment);
+        for (const auto& [what, marker, place] : placed) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(marker && place && marker->activeInHierarchy());
+            const engine::Vector2 shown = kit.ScreenCenter(*marker);
+            const engine::Vector2 wanted = onScreen(*place);
+            EXPECT_NEAR(shown.x, wanted.x, 1);
+            EXPECT_NEAR(shown.y, wanted.y, 1);
+        }
+        kit.DragAt(before, {-200, -80});
+        kit.StepSeconds(1);
+    }
+    const engine::Vector2 after = onScreen(*placed[0].place);
+    EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 50) << "the drag moved no camera";
 }
 
 }  // namespace restartinplay
