@@ -101,9 +101,10 @@ std::string Countdown(int64_t next) {
 // ---- sections -------------------------------------------------------------------------------
 
 void ShopGroup::Init() {
-    if (!m_listed) {
-        m_listed = true;
-        if (const table::Config* config = Tables())
+    if (m_listedFrom != ResManager::Config) {
+        m_listedFrom = ResManager::Config;
+        goodsList.clear();
+        if (const table::Config* config = m_listedFrom.get())
             for (const table::ShopDefine& row : config->Shop)
                 if (row.ShowGroup == group) goodsList.push_back(&row);
     }

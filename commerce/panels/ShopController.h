@@ -7,6 +7,7 @@
 // scene object to show again then, only when [1] is the rune-weapon panel.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,11 +31,12 @@ class GameObject;
 class UINode;
 }  // namespace engine
 namespace table {
+class Config;
 struct ShopDefine;
-}
+}  // namespace table
 
 // One section of goods: the rows of the Shop table whose ShowGroup is `group`, in table order,
-// found once and kept; one cell each, copied from the template.
+// found once per loaded configuration and kept; one cell each, copied from the template.
 class ShopGroup : public engine::MonoBehaviour {
 public:
     ShopGroup() = default;
@@ -50,7 +52,9 @@ public:
     std::vector<ShopGoods*> Cells() const;
 
 private:
-    bool m_listed = false;
+    // The configuration goodsList points into, held: a restart loads another while this panel
+    // stays, and the rows are found again in it.
+    std::shared_ptr<const table::Config> m_listedFrom;
 };
 
 struct ShopArgs {
