@@ -65,6 +65,11 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
 };
 
 class WinBuyEnergyController : public CrystalExchangeDialog, public BuyEnergyView {
@@ -102,6 +107,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void OnConfirmed(int32_t price);
     // The advert window into the advert button (commerce/panels/AdsButton.h).
     void InitAdsButton(int32_t start, int32_t end);

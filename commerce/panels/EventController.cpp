@@ -91,6 +91,10 @@ void EventController::Awake() {
     WirePage(Toggle_Sign.get(), page("Pages/Sign"));
     WirePage(Toggle_Exchange.get(), page("Pages/Exchange"));
     WirePage(Toggle_Score.get(), page("Pages/Score"));
+    ConnectManagers();
+}
+
+void EventController::ConnectManagers() {
     // The sign-in tab is the sign-in manager's view from the panel object's creation on, shown or
     // not (its own component wakes only when first shown).
     if (SignSystem::Instance && SignView) SignSystem::Instance->SetView(SignView.get());
@@ -123,6 +127,7 @@ void EventController::WirePage(engine::Toggle* tab, engine::GameObject* page) {
 
 void EventController::Open() {
     UIController::Open();
+    ConnectManagers();
     if (InvitationController* invite = BindFriendView ? BindFriendView->GetComponent<InvitationController>() : nullptr)
         invite->UpdateInfo();
     if (SignSystem* sign = SignSystem::Instance) {

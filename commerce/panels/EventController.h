@@ -112,6 +112,9 @@ protected:
     void Update() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     std::vector<std::pair<engine::Toggle*, engine::GameObject*>> m_pages;
     // A tab on shows its page, off hides it.
     void WirePage(engine::Toggle* tab, engine::GameObject* page);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ui/ItemIcon.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,9 @@ public:
     int64_t GetTs() const;
 
     virtual void Init() = 0;
+    // Subscribes to the current player manager's card event; at the wake and at each opening of
+    // the shop, as a restart makes the managers anew while the cell stays.
+    void ConnectManagers();
     void OnClickBuy();
     // The purchase's reply, whatever its code: code 0 presents the rewards, puts the server's
     // record of the card in place (a reply without one keeps the old) and draws again.
@@ -62,6 +66,9 @@ protected:
     // The store price in PriceText, when there is one.
     void ShowPrice();
     virtual void AfterPayed() {}
+
+private:
+    ManagerSubscriptions m_managerEvents;
 };
 
 class MonthlyCard : public MonthlyCardCell {

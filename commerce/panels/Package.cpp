@@ -189,11 +189,19 @@ void PackageController::Build(engine::UINode& root) {
 void PackageController::Awake() {
     if (BuyButton) BuyButton->onClick.AddListener([this] { OnClickBuy(); }, Life());
     if (CloseButton) CloseButton->onClick.AddListener([this] { UIManager::Close(this); }, Life());
-    if (PlayerSystem::Instance) PlayerSystem::Instance->on_package_change.Add([this] { Init(); }, Life());
+    ConnectManagers();
+}
+
+void PackageController::ConnectManagers() {
+    m_managerEvents.Renew();
+    if (PlayerSystem::Instance)
+        m_managerEvents.Follow(
+            PlayerSystem::Instance->on_package_change, [this] { Init(); }, Life());
 }
 
 void PackageController::Open() {
     UIController::Open();
+    ConnectManagers();
     InitAllGift();
     OpenToggle(args.package);
 }
@@ -423,7 +431,14 @@ void PackageEnter::Build(engine::UINode& entry) {
 
 void PackageEnter::Awake() {
     PackageIconGo = {Icon0.get(), Icon1.get()};
-    if (PlayerSystem::Instance) PlayerSystem::Instance->on_package_change.Add([this] { Init(); }, Life());
+    ConnectManagers();
+}
+
+void PackageEnter::ConnectManagers() {
+    m_managerEvents.Renew();
+    if (PlayerSystem::Instance)
+        m_managerEvents.Follow(
+            PlayerSystem::Instance->on_package_change, [this] { Init(); }, Life());
 }
 
 void PackageEnter::Init() {

@@ -101,9 +101,10 @@ std::string Countdown(int64_t next) {
 // ---- sections -------------------------------------------------------------------------------
 
 void ShopGroup::Init() {
-    if (!m_listed) {
-        m_listed = true;
-        if (const table::Config* config = Tables())
+    if (m_listedFrom != ResManager::Config) {
+        m_listedFrom = ResManager::Config;
+        goodsList.clear();
+        if (const table::Config* config = m_listedFrom.get())
             for (const table::ShopDefine& row : config->Shop)
                 if (row.ShowGroup == group) goodsList.push_back(&row);
     }
@@ -254,15 +255,28 @@ void ShopController::Awake() {
     if (Button_RefreshPurple) Button_RefreshPurple->onClick.AddListener([this] { OnClickRefresh(1); }, Life());
     if (Toggle_Crystal)
         Toggle_Crystal->onValueChanged.AddListener([this](bool on) { OnToggleCrystalChange(on); }, Life());
+    ConnectManagers();
+}
+
+void ShopController::ConnectManagers() {
+    m_managerEvents.Renew();
     if (PlayerSystem::Instance) {
-        PlayerSystem::Instance->on_blackmarket_change.Add([this] { InitBlackShop(); }, Life());
-        PlayerSystem::Instance->on_purplemarket_change.Add([this] { InitPrupleShop(); }, Life());
+        m_managerEvents.Follow(
+            PlayerSystem::Instance->on_blackmarket_change, [this] { InitBlackShop(); }, Life());
+        m_managerEvents.Follow(
+            PlayerSystem::Instance->on_purplemarket_change, [this] { InitPrupleShop(); }, Life());
     }
-    if (HeroSystem::Instance) HeroSystem::Instance->Event_HeroSkinChange.Add([this] { UpdateShop(); }, Life());
+    if (HeroSystem::Instance)
+        m_managerEvents.Follow(
+            HeroSystem::Instance->Event_HeroSkinChange, [this] { UpdateShop(); }, Life());
+    for (MonthlyCard* card : MonthlyCard_)
+        if (card) card->ConnectManagers();
+    if (MonthlyCardTimes_) MonthlyCardTimes_->ConnectManagers();
 }
 
 void ShopController::Open() {
     UIController::Open();
+    ConnectManagers();
     // Every page is shown while it is filled, so that its cells are awake (bound) when they are
     // given their goods; the tab selection then shows only its own.
     for (engine::GameObject* page : m_pages)

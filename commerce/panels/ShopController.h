@@ -7,6 +7,7 @@
 // scene object to show again then, only when [1] is the rune-weapon panel.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "commerce/panels/ShopGoods.h"
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIPanel.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
@@ -29,11 +31,12 @@ class GameObject;
 class UINode;
 }  // namespace engine
 namespace table {
+class Config;
 struct ShopDefine;
-}
+}  // namespace table
 
 // One section of goods: the rows of the Shop table whose ShowGroup is `group`, in table order,
-// found once and kept; one cell each, copied from the template.
+// found once per loaded configuration and kept; one cell each, copied from the template.
 class ShopGroup : public engine::MonoBehaviour {
 public:
     ShopGroup() = default;
@@ -49,7 +52,9 @@ public:
     std::vector<ShopGoods*> Cells() const;
 
 private:
-    bool m_listed = false;
+    // The configuration goodsList points into, held: a restart loads another while this panel
+    // stays, and the rows are found again in it.
+    std::shared_ptr<const table::Config> m_listedFrom;
 };
 
 struct ShopArgs {
@@ -122,6 +127,10 @@ protected:
 private:
     // The tabs' pages, in ShopToggle order.
     std::vector<engine::GameObject*> m_pages;
+    // Subscribes to the current managers' events (its cards' too); at the wake and at each
+    // opening, as a restart makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     void ShowResources();
     void SelectTab();
     void OnRefreshConfirmed(int32_t marketType, int32_t cost);

@@ -86,14 +86,6 @@ void ShopGoods::BuildParts(engine::UINode& cell, bool limitText) {
 
 void ShopGoods::Awake() {
     if (BuyButton) BuyButton->onClick.AddListener([this] { OnClickBuy(); }, Life());
-    // The summon goods show a key price while a key is held: any change of the keys may change it.
-    if (ItemSystem::Instance)
-        for (ItemId key : {ItemId::Key, ItemId::HeroKey})
-            ItemSystem::Instance->GetChangeEvent(key).Add(
-                [this] {
-                    if (goodsDefine && !soldOut) RefreshOwnPrice();
-                },
-                Life());
 }
 
 void ShopGoods::Init(const table::ShopDefine* row, BuyAction action) {
@@ -101,6 +93,18 @@ void ShopGoods::Init(const table::ShopDefine* row, BuyAction action) {
     goodsDefine = row;
     soldOut = false;
     locked = false;
+    // The summon goods show a key price while a key is held: any change of the keys may change it.
+    // Subscribed at each filling of the shop, to the item manager of the moment (a restart makes
+    // it anew while the cell stays).
+    m_keyEvents.Renew();
+    if (ItemSystem::Instance)
+        for (ItemId key : {ItemId::Key, ItemId::HeroKey})
+            m_keyEvents.Follow(
+                ItemSystem::Instance->GetChangeEvent(key),
+                [this] {
+                    if (goodsDefine && !soldOut) RefreshOwnPrice();
+                },
+                Life());
     if (!row) return;
     SetText(NameText.get(), Corvane::UILocalize::Get(row->Name));
     SetText(InfoText.get(), Corvane::UILocalize::Get(row->Desc));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Slot.h"
@@ -93,6 +94,7 @@ private:
         OwnSubscription& operator=(const OwnSubscription&) { return *this; }
     };
     OwnSubscription m_purchased;
+    ManagerSubscriptions m_keyEvents;
 };
 
 class ShopGoodsDiscount : public engine::MonoBehaviour {

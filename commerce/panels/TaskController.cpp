@@ -271,11 +271,19 @@ void TaskController::Build(engine::UINode& root) {
 void TaskController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { OnclickClose(); }, Life());
     if (m_icon_model) m_icon_model->gameObject()->SetActive(false);
-    if (TaskSystem::Instance) TaskSystem::Instance->DailyTaskChanged.Add([this] { UpdataDailyTask(); }, Life());
+    ConnectManagers();
+}
+
+void TaskController::ConnectManagers() {
+    m_managerEvents.Renew();
+    if (TaskSystem::Instance)
+        m_managerEvents.Follow(
+            TaskSystem::Instance->DailyTaskChanged, [this] { UpdataDailyTask(); }, Life());
 }
 
 void TaskController::Open() {
     UIController::Open();
+    ConnectManagers();
     UpdateTask();
     UpdataDailyTask();
     const table::Config* config = Tables();

@@ -10,6 +10,7 @@
 #include "commerce/TaskSystem.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIController.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -143,4 +144,8 @@ protected:
 
 private:
     void RemoveRow(int32_t groupId, int32_t taskId);
+    // Subscribes to the current task manager's events; at the wake and at each opening, as a
+    // restart makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
 };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Text.h"
@@ -36,7 +37,9 @@ public:
     static void Build(engine::UINode& tip);
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+private:
+    ManagerSubscriptions m_managerEvents;
 };

@@ -191,7 +191,9 @@ void CheckPointIcon::UpdateUnlockIcon() {
 
 engine::GameObject* CheckPointIcon::MakeMark(engine::GameObject* prefab, const std::string& name) {
     if (!prefab) {
-        base::LogWarning(base::Format("the main screen has no mark template for level {0}", m_level));
+        // The map is built before the main screen wakes: its opening redraws the icons, and the
+        // marks are made then.
+        if (MainView()) base::LogWarning(base::Format("the main screen has no mark template for level {0}", m_level));
         return nullptr;
     }
     engine::GameObject* mark = UIManager::CloneChildren(prefab);
@@ -216,6 +218,8 @@ void CheckPointIcon::ShowMarkImage(engine::GameObject& mark, bool god) {
     auto* image = shown ? shown->gameObject()->GetComponent<engine::Image>() : nullptr;
     if (image && UIManager::Instance) image->SetSprite(UIManager::Instance->GetSprite(checkPointDefine->UnlockIcon));
 }
+
+void CheckPointIcon::OnDestroy() { DropMark(); }
 
 void CheckPointIcon::DropMark() {
     if (engine::GameObject* mark = mainUnlockIcon.Get()) engine::Object::Destroy(mark);

@@ -67,6 +67,11 @@ public:
     void SetUnlockVisible(bool visible);
     void SetUnlockCrystalVisible(bool visible);
 
+protected:
+    // The mark floats on the main screen, which outlives this icon (a restart frees the map): it
+    // goes with the icon, and the next map's icon makes its own.
+    void OnDestroy() override;
+
 private:
     engine::GameObject* ModelChild(const char* name, bool logMissing);
     // A clone of a main-screen mark template that follows this icon through the map camera.

@@ -142,12 +142,17 @@ void PrepareLadderController::Awake() {
         if (auto* button = back->GetComponent<engine::Button>())
             button->onClick.AddListener([this] { SetShown(rankGo.get(), false); }, Life());
     SetShown(RewardModelIcon ? RewardModelIcon->gameObject() : nullptr, false);
+    ConnectManagers();
+}
+
+void PrepareLadderController::ConnectManagers() {
     // The manager refreshes this screen on every ladder reply, open or closed.
     if (PveSystem::Instance) PveSystem::Instance->SetLadderView(this);
 }
 
 void PrepareLadderController::Open() {
     UIController::Open();
+    ConnectManagers();
     checkPointDefine = Config() ? Config()->GetCheckPointByid(CheckPointId) : nullptr;
     const int32_t level = checkPointDefine ? checkPointDefine->Level : kLadderLevel;
     if (PveSystem::Instance) PveSystem::Instance->CSGetPveBranchRank(level, 1);

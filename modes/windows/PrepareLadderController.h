@@ -98,6 +98,9 @@ protected:
     void Update() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void Fight();
     WidgetSubscription m_rankChanged;
 };

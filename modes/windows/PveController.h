@@ -176,6 +176,10 @@ protected:
     void Update() override;
 
 private:
+    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     void Reset();
     bool SetUp();
     bool SetUpPve();

@@ -15,6 +15,7 @@
 
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Routine.h"
@@ -65,6 +66,10 @@ protected:
     void Awake() override;
 
 private:
+    // Subscribes to the current museum manager's level event; at the wake and at each result
+    // shown, as a restart makes the managers anew while this window stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     engine::Routine Reveal(std::vector<::Chest> chests, std::vector<ItemModel> items);
     void ShowButtons(bool shown);
 

@@ -122,11 +122,6 @@ void MuseumController::Awake() {
     Instance = this;
     map = XUtility::AddMissingComponent<MuseumMap>(gameObject());
     map->screen = this;
-    if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(this);
-    if (PlayerSystem::Instance) {
-        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, this);
-        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, this);
-    }
 
     auto route = [this](engine::Button* button, std::function<void()> action) {
         if (button) button->onClick.AddListener(std::move(action), Life());
@@ -173,38 +168,7 @@ void MuseumController::Awake() {
     counter(silverCountEffect.get(), silverCount.get());
     counter(ironCountEffect.get(), ironCount.get());
 
-    if (ItemSystem* items = ItemSystem::Instance) {
-        items->GetChangeEvent(ItemId::Stardust).Add([this] { OnStardustChanged(UpdateMode::Normal); }, Life());
-        items->GetChangeEvent(ItemId::Crystal)
-            .Add(
-                [this] {
-                    if (gameObject()->activeSelf())
-                        SetCounter(crystalCountEffect.get(), Held(static_cast<int32_t>(ItemId::Crystal)),
-                                   UpdateMode::Normal);
-                },
-                Life());
-        items->GetChangeEvent(ItemId::GemStone)
-            .Add(
-                [this] {
-                    if (gameObject()->activeSelf())
-                        SetCounter(silverCountEffect.get(), Held(MuseumSystem::kSilver), collectSilverEffectMode_);
-                },
-                Life());
-        items->GetChangeEvent(ItemId::IronIngot)
-            .Add(
-                [this] {
-                    if (gameObject()->activeSelf())
-                        SetCounter(ironCountEffect.get(), Held(static_cast<int32_t>(ItemId::IronIngot)),
-                                   UpdateMode::Normal);
-                },
-                Life());
-    }
-    if (MuseumSystem* museum = MuseumSystem::Instance) {
-        museum->onExpChanged.Add([this] { OnExpChanged(collectSilverEffectMode_); }, Life());
-        museum->onTouristDrop.Add([this](int32_t tourist, int32_t drop, int32_t item,
-                                         int32_t expiry) { OnTouristDrop(tourist, drop, item, expiry); },
-                                  Life());
-    }
+    ConnectManagers();
 
     Show(stardustPanel.get(), false);
     Show(dropItemModel.get(), false);
@@ -244,6 +208,39 @@ void MuseumController::Awake() {
     collectSilverAudioClip = std::make_shared<engine::AudioClip>("museum_collect", 1.0f);
 }
 
+void MuseumController::ConnectManagers() {
+    if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(this);
+    if (PlayerSystem::Instance) {
+        PlayerSystem::Instance->SetRedTipsView(UIPanel::Museum, this);
+        PlayerSystem::Instance->SetPokedexRedPointView(UIPanel::Museum, this);
+    }
+    m_managerEvents.Renew();
+    const auto follow = [this](auto& event, auto handler) {
+        m_managerEvents.Follow(event, std::move(handler), Life());
+    };
+    if (ItemSystem* items = ItemSystem::Instance) {
+        follow(items->GetChangeEvent(ItemId::Stardust), [this] { OnStardustChanged(UpdateMode::Normal); });
+        follow(items->GetChangeEvent(ItemId::Crystal), [this] {
+            if (gameObject()->activeSelf())
+                SetCounter(crystalCountEffect.get(), Held(static_cast<int32_t>(ItemId::Crystal)), UpdateMode::Normal);
+        });
+        follow(items->GetChangeEvent(ItemId::GemStone), [this] {
+            if (gameObject()->activeSelf())
+                SetCounter(silverCountEffect.get(), Held(MuseumSystem::kSilver), collectSilverEffectMode_);
+        });
+        follow(items->GetChangeEvent(ItemId::IronIngot), [this] {
+            if (gameObject()->activeSelf())
+                SetCounter(ironCountEffect.get(), Held(static_cast<int32_t>(ItemId::IronIngot)), UpdateMode::Normal);
+        });
+    }
+    if (MuseumSystem* museum = MuseumSystem::Instance) {
+        follow(museum->onExpChanged, [this] { OnExpChanged(collectSilverEffectMode_); });
+        follow(museum->onTouristDrop, [this](int32_t tourist, int32_t drop, int32_t item, int32_t expiry) {
+            OnTouristDrop(tourist, drop, item, expiry);
+        });
+    }
+}
+
 void MuseumController::OnDestroy() {
     if (MuseumSystem::Instance) MuseumSystem::Instance->SetScreenView(nullptr);
     if (PlayerSystem::Instance) {
@@ -258,6 +255,7 @@ void MuseumController::OnDestroy() {
 
 void MuseumController::Open() {
     UIController::Open();
+    ConnectManagers();
     m_open = true;
     const int32_t now = GameTime::GameSystemTime();
     MuseumSystem* museum = MuseumSystem::Instance;
@@ -296,22 +294,22 @@ void MuseumController::Open() {
         }
     }
 
+    // Held while open; a subscription leaves the event it came from, also when the manager was
+    // made anew meanwhile.
     if (museum)
-        m_levelChanged =
-            museum->onLevelChanged.Add([this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); }, Life());
+        m_levelChanged = museum->onLevelChanged.Subscribe(
+            [this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); }, Life());
     if (ItemSystem::Instance)
         m_anyItemChanged =
-            ItemSystem::Instance->m_item_change_event.Add([this](int32_t id) { OnItemChanged(id); }, Life());
+            ItemSystem::Instance->m_item_change_event.Subscribe([this](int32_t id) { OnItemChanged(id); }, Life());
     if (PlayerSystem::Instance) PlayerSystem::Instance->UpdateRedTips();
 }
 
 void MuseumController::Close() {
     UIController::Close();
     ReleaseEffectPool();
-    if (MuseumSystem::Instance && m_levelChanged) MuseumSystem::Instance->onLevelChanged.Remove(m_levelChanged);
-    if (ItemSystem::Instance && m_anyItemChanged) ItemSystem::Instance->m_item_change_event.Remove(m_anyItemChanged);
-    m_levelChanged = {};
-    m_anyItemChanged = {};
+    m_levelChanged.Reset();
+    m_anyItemChanged.Reset();
     FlushTouristDrop(GameTime::GameSystemTime(), true);
     ClearDropItems();
     if (MuseumSystem::Instance && m_open) MuseumSystem::Instance->TouristStop();

@@ -24,6 +24,7 @@
 
 #include "core/ui/PanelArgs.h"
 #include "core/ui/UIController.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -243,12 +244,16 @@ protected:
     void Update() override;
 
 private:
+    // Tells the current managers of this panel and subscribes to their events; at the wake and
+    // at each opening, as a restart makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     void HideSelf();
     void SetCounter(NumberShadeEffect* counter, int32_t value, UpdateMode mode);
     void UpgradeStep(int32_t type);
     void WriteHead();
 
-    engine::EventToken m_levelChanged;
-    engine::EventToken m_anyItemChanged;
+    WidgetSubscription m_levelChanged;
+    WidgetSubscription m_anyItemChanged;
     bool m_open = false;
 };

@@ -233,8 +233,13 @@ void InfoPlayerController::Awake() {
     for (HeadFrameIcon* model :
          {HeadUnLockModel.get(), HeadLockModel.get(), FrameUnLockModel.get(), FrameLockModel.get()})
         SetShown(model, false);
+    ConnectManagers();
+}
+
+void InfoPlayerController::ConnectManagers() {
     if (PlayerSystem::Instance) {
-        // Kept for the panel's life: a change reply redraws the images while the panel is closed.
+        // Kept until the next connection: a change reply redraws the images while the panel is
+        // closed.
         m_headFrameChange =
             PlayerSystem::Instance->on_player_headframe_change.Subscribe([this] { OnHeadFrameChange(); }, Life());
         PlayerSystem::Instance->SetRedTipsView(UIPanel::InfoPlayer, this);
@@ -255,6 +260,7 @@ void InfoPlayerController::ShowOwnHeadFrame() {
 
 void InfoPlayerController::Open() {
     UIController::Open();
+    ConnectManagers();
     ShowOwnHeadFrame();
     SetShown(Obj_Head.get(), false);
     if (args.visit)

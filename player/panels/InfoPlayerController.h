@@ -143,6 +143,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void ShowOwn();
     void ShowVisited(const SprotoType::player::VisiPlayer& record);
     void ShowTexts(int64_t id, const std::string& name, int32_t medal, int32_t medalMax, int64_t stars, int64_t cups);

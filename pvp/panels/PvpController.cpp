@@ -235,12 +235,18 @@ void PvpController::Awake() {
     bind(Button_CloseReplay.get(), &PvpController::OnClickCloseReplay);
     if (RankFriendModel) SetShown(RankFriendModel->gameObject(), false);
     if (Button_AddCrystal) Button_AddCrystal->onClick.AddListener([] { OpenCrystalShop(); }, Life());
-    // For the panel's whole life.
+    ConnectManagers();
+}
+
+void PvpController::ConnectManagers() {
+    m_managerEvents.Renew();
     if (ItemSystem::Instance)
-        ItemSystem::Instance->GetChangeEvent(kCrystal).Add(
+        m_managerEvents.Follow(
+            ItemSystem::Instance->GetChangeEvent(kCrystal),
             [this] { SetText(CrystalNumber.get(), std::to_string(Held(kCrystal))); }, Life());
     if (PlayerSystem::Instance)
-        PlayerSystem::Instance->m_action_medal_changed.Add([this] { OnMedalChanged(); }, Life());
+        m_managerEvents.Follow(
+            PlayerSystem::Instance->m_action_medal_changed, [this] { OnMedalChanged(); }, Life());
     if (PvpSystem::Instance) PvpSystem::Instance->SetArenaView(this);
 }
 
@@ -270,6 +276,7 @@ void PvpController::ShowGrade(const table::ArenaDefine* grade) {
 
 void PvpController::Open() {
     UIController::Open();
+    ConnectManagers();
     ShowTimes();
     const PlayerModel* player = pvppanels::Player();
     SetText(CrystalNumber.get(), std::to_string(Held(kCrystal)));

@@ -13,6 +13,7 @@
 
 #include "core/ui/ItemIcon.h"
 #include "core/ui/UIController.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -186,6 +187,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel and subscribes to their events; at the wake and
+    // at each opening, as a restart makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     void ShowTimes();
     void ShowGrade(const table::ArenaDefine* grade);
     engine::Routine GuideMatch();

@@ -335,6 +335,10 @@ void RuneWeaponController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     // The detail and the golden rune view are hidden at each open, after they woke with the panel.
     screenparts::SetShown(m_item_template.get(), false);
+    ConnectManagers();
+}
+
+void RuneWeaponController::ConnectManagers() {
     if (RuneSystem::Instance) RuneSystem::Instance->SetRuneWeaponView(UIPanel::RuneWeapon, this);
 }
 
@@ -362,6 +366,7 @@ void RuneWeaponController::BuildList() {
 
 void RuneWeaponController::Open() {
     UIController::Open();
+    ConnectManagers();
     BuildList();
     for (RuneWeaponItem* item : RuneWeaponList) {
         if (!item) continue;

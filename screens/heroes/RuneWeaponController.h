@@ -148,6 +148,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void BuildList();
     const void* m_listFor = nullptr;
 };

@@ -340,8 +340,14 @@ void TechController::Awake() {
     if (m_button_close) m_button_close->onClick.AddListener([this] { UIManager::Close(this); }, Life());
     if (m_button_towers) m_button_towers->onClick.AddListener([this] { ShowTowerPage(true); }, Life());
     if (m_button_items) m_button_items->onClick.AddListener([this] { ShowTowerPage(false); }, Life());
+    ConnectManagers();
+}
+
+void TechController::ConnectManagers() {
+    m_managerEvents.Renew();
     if (TechSystem::Instance)
-        TechSystem::Instance->on_tech_change.Add(
+        m_managerEvents.Follow(
+            TechSystem::Instance->on_tech_change,
             [this] {
                 if (TowerPage && UIManager::IsOpened(UIPanel::Tech)) TowerPage->Refresh();
             },
@@ -350,6 +356,7 @@ void TechController::Awake() {
 
 void TechController::Open() {
     UIController::Open();
+    ConnectManagers();
     if (TowerPage) TowerPage->Open();
     if (PropPage) PropPage->Open();
     ShowTowerPage(true);

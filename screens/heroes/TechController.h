@@ -9,6 +9,7 @@
 
 #include "base/OrderedMap.h"
 #include "core/ui/UIController.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -147,4 +148,10 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
 };

@@ -291,9 +291,9 @@ void MainController::Awake() {
 void MainController::ConnectManagers() {
     // The managers are made anew with every restart while this panel stays: it tells the current
     // ones at its wake and at every opening, and its subscriptions follow them.
-    m_managerEvents = std::make_shared<std::vector<base::Subscription>>();
+    m_managerEvents.Renew();
     const auto follow = [this](auto& event, std::function<void()> handler) {
-        m_managerEvents->push_back(event.Subscribe(std::move(handler), Life()));
+        m_managerEvents.Follow(event, std::move(handler), Life());
     };
     if (ItemSystem::Instance) {
         ItemSystem& items = *ItemSystem::Instance;
@@ -319,6 +319,11 @@ void MainController::ConnectManagers() {
     if (HeroSystem::Instance) HeroSystem::Instance->SetHeroListMarkerView(this);
     if (TechSystem::Instance) TechSystem::Instance->SetTechView(UIPanel::Main, this);
     if (RuneSystem::Instance) RuneSystem::Instance->SetRuneMarkerView(UIPanel::Main, this);
+    // The parts of this screen that follow the managers too.
+    if (auto* social = gameObject()->GetComponent<SocialRewardsBlock>()) social->ConnectManagers();
+    if (PackageEnter) PackageEnter->ConnectManagers();
+    for (const auto& [chapter, marker] : m_unlock_biglevels)
+        if (marker) marker->ConnectManagers();
 }
 
 MainController* MainController::Current() {
@@ -742,21 +747,26 @@ engine::Routine MainController::LoadUnlock() {
     const table::Config* config = ResManager::Config.get();
     if (!m_unlock_biglevels_made && config) {
         m_unlock_biglevels_made = true;
-        auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
         const int32_t chapters = static_cast<int32_t>(config->_chapterLevelDict.size());
         for (int32_t chapter = 1; chapter <= chapters; ++chapter) {
             MainUnlockBigLevel* marker = UIManager::CloneChildren(m_unlock_big_level.get());
             if (!marker) break;
-            if (marker->m_follow_target) {
-                marker->m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
-                marker->m_follow_target->Target = touch ? touch->GetLandCenter(chapter) : nullptr;
-            }
             marker->gameObject()->SetActive(false);
             marker->Init(chapter);
             m_unlock_biglevels.insert({chapter, marker});
         }
     }
+    FollowMap();
     m_loaded_unlock = true;
+}
+
+void MainController::FollowMap() {
+    // The markers are made once for this panel's life, while a restart builds the map anew: at each
+    // opening they take the places and the camera of the map that stands now.
+    for (const auto& [chapter, marker] : m_unlock_biglevels)
+        if (marker) marker->FollowLand();
+    for (const auto& [branchLevel, marker] : m_branch_icons)
+        if (marker) marker->FollowIcon(branchLevel);
 }
 
 engine::Routine MainController::BigLevelUnlock(int32_t chapter) {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/Event.h"
 #include "base/OrderedMap.h"
 
 #include "commerce/panels/Package.h"
 #include "core/ui/UIController.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/LifeToken.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -248,12 +248,13 @@ private:
     engine::Routine DotRoutine();
     engine::Routine FadeInRoutine();
     void FindMapCamera();
+    // The chapter and branch-top markers follow the map that stands now (once it is loaded).
+    void FollowMap();
     void UpdateBattlePassTipsRed();
     // Tells the current managers of this panel and subscribes to their events.
     void ConnectManagers();
-    // The subscriptions to the current managers' events; shared by a copy until its own
-    // connection gives it its own.
-    std::shared_ptr<std::vector<base::Subscription>> m_managerEvents;
+    // The subscriptions to the current managers' events.
+    ManagerSubscriptions m_managerEvents;
     void Route(engine::Button* button, std::function<void()> action);
     std::shared_ptr<engine::WebRequest> m_addressRequest;
     engine::Coroutine m_dots;

@@ -15,6 +15,7 @@
 #include "modes/PveMapViews.h"
 #include "modes/PveSystem.h"
 #include "modes/PveViews.h"
+#include "modes/map/PveMapTouch.h"
 #include "museum/MuseumSystem.h"
 #include "screens/heroes/ScreenParts.h"
 
@@ -58,7 +59,15 @@ void MainBranchTopIcon::Init(int32_t pveLevel, const std::string& name, int32_t 
     const int32_t level = it->second - 10000;
     const table::CheckPointDefine* base = config->GetBaseCheckPointDefine(level);
     gameObject()->SetActive(base && PveSystem::Instance->HasReceivedAllCrystal(base->id));
-    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(level);
+    FollowIcon(pveLevel);
+}
+
+void MainBranchTopIcon::FollowIcon(int32_t pveLevel) {
+    const table::Config* config = ResManager::Config.get();
+    if (!config || !PveSystem::Instance) return;
+    const auto it = config->_chapterEndlessDict.find(pveLevel);
+    if (it == config->_chapterEndlessDict.end()) return;
+    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(it->second - 10000);
     m_target = icon ? icon->Anchor().gameObject() : nullptr;
     if (m_follow_target) {
         m_follow_target->Camera = MapCamera();
@@ -80,10 +89,24 @@ void MainUnlockBigLevel::Build(engine::UINode& marker) {
     marker.Add<MainUnlockBigLevel>();
 }
 
-void MainUnlockBigLevel::Awake() {
-    // The markers live as long as the client's UI: so do these subscriptions.
-    if (PveSystem::Instance) PveSystem::Instance->on_pve_changed.Add([this](int32_t) { Refresh(); }, Life());
-    if (MuseumSystem::Instance) MuseumSystem::Instance->onExpChanged.Add([this] { Refresh(); }, Life());
+void MainUnlockBigLevel::Awake() { ConnectManagers(); }
+
+void MainUnlockBigLevel::ConnectManagers() {
+    m_managerEvents.Renew();
+    if (PveSystem::Instance)
+        m_managerEvents.Follow(
+            PveSystem::Instance->on_pve_changed, [this](int32_t) { Refresh(); }, Life());
+    if (MuseumSystem::Instance)
+        m_managerEvents.Follow(
+            MuseumSystem::Instance->onExpChanged, [this] { Refresh(); }, Life());
+}
+
+void MainUnlockBigLevel::FollowLand() {
+    auto* touch = PveSystem::Instance ? dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch) : nullptr;
+    if (!m_follow_target) return;
+    m_follow_target->Camera = touch ? touch->MapCamera() : nullptr;
+    m_follow_target->Target = touch ? touch->GetLandCenter(chapterLevel) : nullptr;
+    m_follow_target->Follow();
 }
 
 void MainUnlockBigLevel::Init(int32_t chapterId) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ui/TouchWidgets.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
@@ -29,9 +30,14 @@ public:
     engine::Slot<engine::Image> Image_Head{this, "Head"};
     engine::Slot<engine::Image> Image_Frame{this, "Frame"};
     engine::Slot<UIFollowTarget> m_follow_target{this, ""};
-    engine::GameObject* m_target = nullptr;
+    // The campaign icon followed; empty once its map is freed.
+    engine::Ref<engine::GameObject> m_target;
 
     void Init(int32_t pveLevel, const std::string& name, int32_t headId, int32_t frameId);
+    // Follows the campaign icon of the branch level's last level through the map camera of the map
+    // that stands now: at Init and at each opening of the main screen, as a restart builds the map
+    // anew under the kept marker.
+    void FollowIcon(int32_t pveLevel);
 
     static void Build(engine::UINode& marker);
 
@@ -56,11 +62,21 @@ public:
 
     void Init(int32_t chapterId);
     void Refresh();
+    // Follows the chapter's land centre through the map camera of the map that stands now: at the
+    // marker's making and at each opening of the main screen, as a restart builds the map anew
+    // under the kept marker.
+    void FollowLand();
+    // Subscribes to the current campaign and museum managers' events; at the wake and at each
+    // opening of the main screen, as a restart makes the managers anew while the marker stays.
+    void ConnectManagers();
 
     static void Build(engine::UINode& marker);
 
 protected:
     void Awake() override;
+
+private:
+    ManagerSubscriptions m_managerEvents;
 };
 
 class MainUnlockIcon : public engine::MonoBehaviour {

@@ -116,6 +116,10 @@ void SocialRewardsBlock::Awake() {
     listen(Button_Like, &SocialRewardsBlock::OnClickLike);
     listen(Button_Share, &SocialRewardsBlock::OnClickShare);
     listen(Button_Invite, &SocialRewardsBlock::OnClickInvite);
+    ConnectManagers();
+}
+
+void SocialRewardsBlock::ConnectManagers() {
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetSocialBlockView(UIPanel::Main, this);
 }
 

@@ -72,6 +72,9 @@ public:
 
     // The block's layout under the main screen's root, and this component on the root.
     static void Build(engine::UINode& root);
+    // Tells the current player manager of this block; at its wake and at each opening of the main
+    // screen, whose managers a restart makes anew.
+    void ConnectManagers();
 
 protected:
     void Awake() override;

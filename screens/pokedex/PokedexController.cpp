@@ -233,6 +233,10 @@ void PokedexController::Awake() {
     if (Toggle_Enemy) Toggle_Enemy->onValueChanged.AddListener([this](bool on) { ShowEnemy(on); }, Life());
     if (Toggle_Terrain) Toggle_Terrain->onValueChanged.AddListener([this](bool on) { ShowTerrain(on); }, Life());
     if (Toggle_Prop) Toggle_Prop->onValueChanged.AddListener([this](bool on) { ShowProp(on); }, Life());
+    ConnectManagers();
+}
+
+void PokedexController::ConnectManagers() {
     if (PlayerSystem::Instance) PlayerSystem::Instance->SetPokedexMarkersView(UIPanel::Pokedex, this);
 }
 
@@ -287,6 +291,7 @@ void PokedexController::Init() {
 
 void PokedexController::Open() {
     UIModelController::Open();
+    ConnectManagers();
     JumpOnceSymbol = false;
     PokedexId = args.pokedexId;
     JumpId = args.jumpId;

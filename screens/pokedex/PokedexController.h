@@ -156,6 +156,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void BuildPage(int32_t page, PokedexIcon* model, base::OrderedMap<int32_t, PokedexIcon*>& icons);
     void RefreshPage(int32_t page, PokedexIcon* model, base::OrderedMap<int32_t, PokedexIcon*>& icons);
     void SelectOnPage(int32_t pokedexid, base::OrderedMap<int32_t, PokedexIcon*>& icons, bool terrain);

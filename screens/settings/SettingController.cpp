@@ -252,7 +252,7 @@ void SettingController::Build(engine::UINode& root) {
 SettingController::~SettingController() = default;
 
 void SettingController::Awake() {
-    if (AccountSystem::Instance) AccountSystem::Instance->SetBindView(this);
+    ConnectManagers();
     ShareManager::SetRecordView(this);
     if (m_window_Quality) {
         auto* group = m_window_Quality->GetComponent<engine::ToggleGroup>();
@@ -260,6 +260,10 @@ void SettingController::Awake() {
                                        m_toggle_qualityLow.get(), m_toggle_qualityVeryLow.get()})
             if (toggle && group) toggle->SetGroup(group);
     }
+}
+
+void SettingController::ConnectManagers() {
+    if (AccountSystem::Instance) AccountSystem::Instance->SetBindView(this);
 }
 
 void SettingController::OnDestroy() {
@@ -312,6 +316,7 @@ void SettingController::Start() {
 
 void SettingController::Open() {
     UIController::Open();
+    ConnectManagers();
     const PlayerModel* player = Player();
     SetText(m_text_player_id.get(), player ? std::to_string(player->m_player_id) : "");
     RefreshMusicSound();

@@ -187,6 +187,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Tells the current managers of this panel; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
     void BuildLanguageList();
     void ApplyChannelRules();
 };

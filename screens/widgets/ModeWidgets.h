@@ -5,6 +5,7 @@
 // a screen's template builds them with their Build functions.
 #include <cstdint>
 
+#include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
@@ -62,6 +63,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+
+private:
+    ManagerSubscriptions m_managerEvents;
 };
 
 class Assistant : public engine::MonoBehaviour {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CampaignBattleRoad.h"
 #include "app/HeadlessClient.h"
@@ -17,6 +18,9 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/view/BattleScene.h"
 #include "battle/view/render/RtsCamera.h"
+#include "commerce/ShopToggle.h"
+#include "commerce/SignSystem.h"
+#include "commerce/panels/EventController.h"
 #include "core/ClientRoot.h"
 #include "core/LoadingStage.h"
 #include "core/ui/UIArgs.h"
@@ -25,10 +29,17 @@
 #include "engine/GameObject.h"
 #include "engine/LifeToken.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "modes/PveSystem.h"
+#include "modes/map/PveMapTouch.h"
+#include "net/login/AccountSystem.h"
 #include "net/login/LoadingStageMachine.h"
 #include "player/ItemSystem.h"
+#include "player/PlayerSystem.h"
+#include "pvp/PvpSystem.h"
+#include "pvp/panels/PvpController.h"
 #include "screens/main/MainController.h"
+#include "screens/main/SocialRewardsBlock.h"
 #include "support/screens/ScreenKit.h"
 
 namespace restartinplay {
@@ -173,6 +184,145 @@ TEST(RestartInPlay, AfterARestartTheBackgroundPausesTheNextBattleAndTheMainScree
     EXPECT_TRUE(side->Pause());
     EXPECT_TRUE(screen->BattlePause->gameObject()->activeSelf());
     kit.client().Engine().NotifyPause(false);
+}
+
+// The other panels that tell the managers about themselves or follow their events stay across a
+// restart too: each one woken before it, once reopened after it, follows the new managers (an item
+// change reaches it, or the manager that calls it back knows it).
+TEST(RestartInPlay, AfterARestartTheReopenedPanelsFollowTheNewManagers) {
+    struct Tie {
+        const char* what;
+        UIPanel panel;
+        UIObjects args;
+        // Makes a change through the current managers; what the opened panel misses of it (empty
+        // when it follows).
+        std::function<std::string(ScreenKit&, UIController&)> misses;
+    };
+    const auto add = [](ItemId id, int32_t count) {
+        ItemSystem::Instance->AddItem(static_cast<int32_t>(id), count, false);
+        return std::to_string(ItemSystem::Instance->GetItemCount(id));
+    };
+    const std::string keyGoods = "Shop/Pages/Chest/Group1/Goods/Goods5/Price/Value";
+    const Tie ties[] = {
+        {"the arena shows a reward's crystals and is the arena manager's view",
+         UIPanel::Pvp,
+         {},
+         [&](ScreenKit&, UIController& panel) {
+             auto& arena = static_cast<PvpController&>(panel);
+             const std::string crystals = add(ItemId::Crystal, 7);
+             if (arena.CrystalNumber->text() != crystals)
+                 return "shows " + arena.CrystalNumber->text() + " crystals of " + crystals;
+             return PvpSystem::Instance->ArenaView() == &arena ? std::string() : "not the arena manager's view";
+         }},
+        {"the shop's key goods show the key price once a key is held",
+         UIPanel::Shop,
+         {ShopToggle::Chest},
+         [&](ScreenKit& kit, UIController&) {
+             const std::string before = kit.TextOf(keyGoods);
+             if (before != "300") return "priced " + before + " before the key";
+             add(ItemId::Key, 1);
+             const std::string after = kit.TextOf(keyGoods);
+             return after == "1" ? std::string() : "priced " + after + " with a key";
+         }},
+        {"the settings are the account manager's binding view",
+         UIPanel::Setting,
+         {},
+         [](ScreenKit&, UIController& panel) {
+             const auto* view = dynamic_cast<AccountBindView*>(&panel);
+             return view && AccountSystem::Instance->bindView() == view ? std::string() : "not the view";
+         }},
+        {"the events' sign-in tab is the sign-in manager's view",
+         UIPanel::Event,
+         {},
+         [](ScreenKit&, UIController& panel) {
+             const auto& events = static_cast<EventController&>(panel);
+             return events.SignView && SignSystem::Instance->View() == events.SignView.get() ? std::string()
+                                                                                             : "not the view";
+         }},
+        {"the main screen's social block is the player manager's view",
+         UIPanel::Main,
+         {},
+         [](ScreenKit&, UIController& panel) {
+             const auto* block = panel.gameObject()->GetComponent<SocialRewardsBlock>();
+             return block && PlayerSystem::Instance->SocialBlock(UIPanel::Main) == block ? std::string()
+                                                                                         : "not the view";
+         }},
+    };
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    // Every panel wakes before the restart.
+    for (const Tie& tie : ties) {
+        SCOPED_TRACE(tie.what);
+        ASSERT_NE(kit.Open(tie.panel, tie.args), nullptr);
+        kit.Step();
+        if (tie.panel != UIPanel::Main) UIManager::Close(tie.panel);
+    }
+    ASSERT_TRUE(RestartAndEnter(kit));
+    for (const Tie& tie : ties) {
+        SCOPED_TRACE(tie.what);
+        UIController* panel = UIManager::IsOpened(tie.panel) ? UIManager::Instance->GetUI(tie.panel) : nullptr;
+        if (!panel) panel = kit.Open(tie.panel, tie.args);
+        ASSERT_NE(panel, nullptr);
+        kit.Step();
+        EXPECT_EQ(tie.misses(kit, *panel), "");
+        if (tie.panel != UIPanel::Main) UIManager::Close(tie.panel);
+    }
+}
+
+// The main screen's map markers stay across a restart while the map under them is built anew:
+// after it, the marker over a chapter still under its cloud and the unlock mark over level 108
+// (one, not the old map's beside it) stand over their places on the new map, before and after a
+// finger drags the map.
+TEST(RestartInPlay, AfterARestartTheMainScreensMapMarkersFollowTheNewMap) {
+    ScreenKit kit;
+    ASSERT_TRUE(kit.Boot()) << kit.BootError();
+    ASSERT_TRUE(RestartAndEnter(kit));
+    MainController* main = MainController::Current();
+    ASSERT_NE(main, nullptr);
+    if (!UIManager::IsOpened(UIPanel::Main)) {
+        ASSERT_NE(kit.Open(UIPanel::Main), nullptr);
+    }
+    ASSERT_TRUE(kit.StepUntil([&] { return main->LoadedIcon(); }));
+    kit.Step();
+    auto* touch = dynamic_cast<PveMapTouch*>(PveSystem::Instance->m_map_touch);
+    ASSERT_TRUE(touch && touch->MapCamera());
+    PveCheckPointIconView* icon = PveSystem::Instance->GetIconByPveLevel(108);
+    ASSERT_NE(icon, nullptr);
+    std::vector<engine::GameObject*> marks;
+    const engine::Transform& markers = *main->m_unlock_icon->transform()->parent();
+    for (int32_t i = 0; i < markers.childCount(); ++i)
+        if (markers.GetChild(i)->gameObject()->name() == "UnlockIcon108")
+            marks.push_back(markers.GetChild(i)->gameObject());
+    ASSERT_EQ(marks.size(), 1u) << "the old map's mark stays beside the new one";
+    ASSERT_TRUE(main->m_unlock_biglevels.contains(2));
+    const struct {
+        const char* what;
+        engine::GameObject* marker;
+        engine::Transform* place;
+    } placed[] = {
+        {"the marker of chapter 2", main->m_unlock_biglevels.at(2)->gameObject(), touch->GetLandCenter(2)},
+        {"the unlock mark of level 108", marks.front(), &icon->Anchor()},
+    };
+    const auto onScreen = [&](const engine::Transform& place) {
+        const engine::Vector3 at = touch->MapCamera()->WorldToScreenPoint(place.position());
+        return engine::Vector2{at.x, at.y};
+    };
+    const engine::Vector2 before = onScreen(*placed[0].place);
+    for (const char* moment : {"before the drag", "after the drag"}) {
+        SCOPED_TRACE(moment);
+        for (const auto& [what, marker, place] : placed) {
+            SCOPED_TRACE(what);
+            ASSERT_TRUE(marker && place && marker->activeInHierarchy());
+            const engine::Vector2 shown = kit.ScreenCenter(*marker);
+            const engine::Vector2 wanted = onScreen(*place);
+            EXPECT_NEAR(shown.x, wanted.x, 1);
+            EXPECT_NEAR(shown.y, wanted.y, 1);
+        }
+        kit.DragAt(before, {-200, -80});
+        kit.StepSeconds(1);
+    }
+    const engine::Vector2 after = onScreen(*placed[0].place);
+    EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 50) << "the drag moved no camera";
 }
 
 }  // namespace restartinplay

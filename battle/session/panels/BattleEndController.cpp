@@ -182,10 +182,15 @@ void BattleEndController::Awake() {
     bind(Button_Hero.get(), &BattleEndController::JumpToHero);
     bind(Button_Tower.get(), &BattleEndController::JumpToTower);
     bind(Button_Replay.get(), &BattleEndController::JumpToReplay);
-    // Made once with the panel and kept while it lives.
+    ConnectManagers();
+}
+
+void BattleEndController::ConnectManagers() {
+    m_managerEvents.Renew();
     if (MuseumSystem::Instance)
-        MuseumSystem::Instance->onLevelChanged.Add([this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); },
-                                                   Life());
+        m_managerEvents.Follow(
+            MuseumSystem::Instance->onLevelChanged,
+            [this](int32_t from, int32_t to) { OnMuseumLevelChanged(from, to); }, Life());
 }
 
 int32_t BattleEndController::ModeArgument() const {
@@ -198,6 +203,7 @@ const table::CheckPointDefine* BattleEndController::CheckPoint() const {
 
 void BattleEndController::Open() {
     UIController::Open();
+    ConnectManagers();
     m_table = args.table;
     const std::optional<BattleType> kind = m_table ? TypeOf(*m_table) : std::nullopt;
     Battle* const* side = m_table ? m_table->NodeAs<Battle*>("battle") : nullptr;

@@ -19,6 +19,7 @@
 #include "core/ItemModel.h"
 #include "core/ui/ItemIcon.h"
 #include "core/ui/PanelArgs.h"
+#include "core/ui/WidgetSupport.h"
 #include "engine/LifeToken.h"
 #include "engine/Routine.h"
 #include "engine/Slot.h"
@@ -192,6 +193,10 @@ protected:
     void Awake() override;
 
 private:
+    // Subscribes to the current managers' events; at the wake and at each opening, as a restart
+    // makes the managers anew while this panel stays.
+    void ConnectManagers();
+    ManagerSubscriptions m_managerEvents;
     // Outcome visuals shared by the campaign, invasion, daily-zone and climbing set-ups.
     bool ShowOutcome(bool firework);
     void ShowReplayList(bool shown);

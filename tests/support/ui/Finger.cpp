@@ -113,6 +113,11 @@ bool Finger::Drag(std::string_view path, engine::Vector2 delta, int32_t steps) {
     engine::GameObject* target = Require(path);
     const engine::Vector2 at = ScreenCenter(path);
     const bool reached = target->activeInHierarchy() && IsInside(TopAt(at), target);
+    DragAt(at, delta, steps);
+    return reached;
+}
+
+void Finger::DragAt(engine::Vector2 at, engine::Vector2 delta, int32_t steps) {
     if (steps < 1) steps = 1;
     engine::Touches::Down(at);
     Step();
@@ -123,7 +128,6 @@ bool Finger::Drag(std::string_view path, engine::Vector2 delta, int32_t steps) {
     }
     engine::Touches::Up(engine::Vector2{at.x + delta.x, at.y + delta.y});
     Step();
-    return reached;
 }
 
 int32_t Finger::Type(std::string_view path, std::string_view text) { return Type(*Require(path), text); }

@@ -39,6 +39,8 @@ public:
     bool Hold(std::string_view path, float seconds);
     // Down at the centre, moved by `delta` in `steps` frames, up.
     bool Drag(std::string_view path, engine::Vector2 delta, int32_t steps = 5);
+    // The same from a screen point (a world behind the screens, as the campaign map).
+    void DragAt(engine::Vector2 at, engine::Vector2 delta, int32_t steps = 5);
     // Focuses the input field at the path and types the text. The characters taken.
     int32_t Type(std::string_view path, std::string_view text);
     // The same on an input field found otherwise (a scene's own canvas).
