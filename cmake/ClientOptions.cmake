@@ -43,6 +43,13 @@ if(CLIENT_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# scripts/test.sh's sanitizer build links with lld where it is installed: there the system linker
+# took four times lld's processor time for each of the instrumented libraries and test programs.
+option(CLIENT_LLD "Link with lld (ld.lld)" OFF)
+if(CLIENT_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(CLIENT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

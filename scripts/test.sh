@@ -95,8 +95,15 @@ if [ "$quick" -eq 0 ]; then
   # makes each unit slow to compile, a batch shares it.
   # Its libraries are shared libraries (CLIENT_SHARED_LIBRARIES): linked statically, each test
   # program held its own instrumented copy of them, 18 GB in all.
+  # Its tests run 16 to a process (CLIENT_TEST_SHARD_SIZE, GoogleTest's sharding): each of these
+  # processes spends about half a second of processor time before its first test and after its
+  # last (the loader relocating the instrumented shared libraries, the leak check at exit), which
+  # one process per test paid about 3,000 times.
   sanitize_opts=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_SANITIZE=ON
-    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_PCH=ON)
+    -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_PCH=ON
+    -DCLIENT_TEST_SHARD_SIZE=16)
+  # lld links its libraries and programs in a quarter of the system linker's processor time.
+  command -v ld.lld >/dev/null && sanitize_opts+=(-DCLIENT_LLD=ON)
   use_fuzz=0
   if command -v clang++ >/dev/null; then
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
