@@ -8,7 +8,7 @@ packages=(
   liblzf-dev liblua5.4-dev nlohmann-json3-dev libasio-dev libcurl4-openssl-dev libssl-dev
   libzip-dev zlib1g-dev libfmt-dev libtsl-ordered-map-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang clang-format ccache
+  clang clang-format ccache lld
 )
 
 missing=()
