@@ -38,6 +38,7 @@
 #include "museum/MuseumViews.h"
 #include "museum/map/MuseumMapViews.h"
 #include "museum/panels/NumberShadeEffect.h"
+#include "museum/panels/UpgradeMuseumTech.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerViews.h"
 #include "protocol/player/museum.h"
@@ -51,7 +52,6 @@ class Transform;
 class UINode;
 }  // namespace engine
 class MuseumMap;
-class UpgradeMuseumTech;
 
 // [0] (optional) the new-player museum.
 struct MuseumArgs {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commerce/PaymentSystem.h"
 #include "commerce/panels/FirstRecharge.h"
 #include "commerce/panels/GiftsItem.h"
 #include "commerce/panels/SignFixture.h"

@@ -15,6 +15,7 @@
 #include "modes/PveSystem.h"
 #include "protocol/battle/pve_rank.h"
 #include "protocol/player/player.h"
+#include "protocol/player/social.h"
 #include "screens/main/MainController.h"
 #include "screens/main/MainMapMarkers.h"
 #include "tests/config/ConfigFixture.h"

@@ -29,7 +29,6 @@ constexpr int32_t kGoblin = 1;  // monster 5001, type id 1
 constexpr int32_t kWolf = 2;    // monster 5002, type id 2
 constexpr int32_t kOgre = 3;    // monster 5003, not met
 constexpr int32_t kTree = 17;   // terrain, brush 2, not met
-constexpr int32_t kStone = 18;  // terrain, brush 5, not met
 
 class PokedexTest : public HeroScreensFixture {
 protected:

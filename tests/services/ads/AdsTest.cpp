@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/Setting.h"
-#include "engine/Paths.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Paths.h"
 #include "services/DataAnalytics.h"
 #include "services/ads/ADController.h"
 #include "services/ads/AdsController.h"

@@ -19,6 +19,7 @@
 #include "battle/sim/battle/Battle.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/setup/BattleInfo.h"
+#include "battle/sim/units/Hero.h"
 #include "battle/skills/PropController.h"
 #include "battle/view/BattleAssets.h"
 #include "battle/view/BattleScene.h"
