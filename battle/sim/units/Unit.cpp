@@ -180,9 +180,20 @@ bool Unit::MoveToTarget(FixVector2 targetPos) {
     }
     const FixVector2 next = current + step;
     const BattleGrid cell = BattleFunc::GetGridPos(next);
-    Prop->Pos(FixVector3(next.x, Prop->Height + battle.GetGridHeight(cell), next.y));
+    Prop->Pos(FixVector3(next.x, Prop->Height + GroundHeight(cell), next.y));
     if (TurnsWhileMoving() && View) View->FaceToPos(targetPos, false, false);
     return false;
+}
+
+Fix64 Unit::GroundHeight(BattleGrid cell) {
+    const uint32_t stamp = battle.GroundStamp();
+    if (!m_groundKnown || !(cell == m_groundCell) || stamp != m_groundStamp) {
+        m_groundHeight = battle.GetGridHeight(cell);
+        m_groundCell = cell;
+        m_groundStamp = stamp;
+        m_groundKnown = true;
+    }
+    return m_groundHeight;
 }
 
 void Unit::WatchTarget() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/BattleGrid.h"
 #include "base/Event.h"
 #include "base/FixVector2.h"
 #include "battle/sim/core/StateMachine.h"
@@ -123,4 +124,11 @@ private:
     std::vector<std::unique_ptr<ActiveSkillBase>> m_activeSkills;
     std::vector<std::unique_ptr<PassiveSkillBase>> m_passiveSkills;
     std::unique_ptr<UnitProperty> m_prop;
+    // The ground height of the cell the unit last walked in, read from the map again only when
+    // the cell or the battle's ground stamp changes (the lookup passes through the map's cells).
+    Fix64 GroundHeight(BattleGrid cell);
+    BattleGrid m_groundCell;
+    Fix64 m_groundHeight;
+    uint32_t m_groundStamp = 0;
+    bool m_groundKnown = false;
 };
