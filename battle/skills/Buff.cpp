@@ -60,6 +60,7 @@ Fix64 Buff::AdditionValue(Fix64 x) const { return x * (Fix64::One + rate / Fix64
 void Buff::AddAndInitBuffAction(std::unique_ptr<BuffAction> action) {
     action->Init(*battle, unit, this);
     action->Create();
+    if (action->StepsEachFrame()) ++m_steppedActions;
     buffActions.push_back(std::move(action));
 }
 

@@ -67,8 +67,11 @@ public:
     int32_t overlayCount = 1;
     Fix64 initDuration;
     bool overlayEffectDirty = false;
+    // Whether any action steps each frame: the manager skips Update of a buff without one.
+    bool StepsEachFrame() const { return m_steppedActions != 0; }
 
 private:
+    size_t m_steppedActions = 0;
     // Whether a layer change must refresh the shown effects: an Overlay row whose effect has an
     // overlay node.
     bool OverlayEffectDirty() const;

@@ -160,7 +160,9 @@ void BuffManager::Update() {
             if (--m.m_updating == 0) m.m_dropped.clear();
         }
     } depth(*this);
-    for (size_t i = 0; i < buffs.size(); ++i) buffs[i]->Update();
+    // A buff none of whose actions step would only walk them.
+    for (size_t i = 0; i < buffs.size(); ++i)
+        if (buffs[i]->StepsEachFrame()) buffs[i]->Update();
     // Stable: the others keep their order.
     bool dirty = false;
     for (const std::shared_ptr<Buff>& buff : buffs) dirty = dirty || buff->IsDead;
