@@ -68,12 +68,23 @@ public:
     void RemoveSkillAction(int32_t actionID);
     ActiveSkillAction* GetAction(int32_t actionID) const;
 
+private:
+    // First in the object: the fields every frame's Update reads (the cooldown's
+    // step per frame and the rate it was worked out for; the unit's field and the skill's own
+    // rate that rate came from).
+    bool m_cdStepKnown = false;
+    Fix64 m_cdStepRate;
+    Fix64 m_cdStep;
+    Fix64 m_cdStepField;
+    Fix64 m_cdStepSkillRate;
+
+public:
+    // The skill's own cooldown-speed rate, added to the unit's buff.
+    Fix64 SkillCDRate;
     Battle* battle = nullptr;
     std::vector<std::unique_ptr<ActiveSkillAction>> activeSkillActions;
     std::vector<std::any> SkillArgs;
     Fix64 SkillTriggerProp;
-    // The skill's own cooldown-speed rate, added to the unit's buff.
-    Fix64 SkillCDRate;
     int32_t NormalAttackCount = 0;
     // The last bullet fired at a target; held, so that an action may still reach it after it ended.
     std::shared_ptr<::Bullet> SkillBullet;
@@ -92,13 +103,6 @@ protected:
     bool HasCooldown() const;
 
 private:
-    // The cooldown's step per frame and the rate it was worked out for; the unit's field and the
-    // skill's own rate that rate came from.
-    bool m_cdStepKnown = false;
-    Fix64 m_cdStepRate;
-    Fix64 m_cdStep;
-    Fix64 m_cdStepField;
-    Fix64 m_cdStepSkillRate;
     // Actions whose Init raised an error: never listed, kept for the handlers they subscribed.
     std::vector<std::unique_ptr<ActiveSkillAction>> m_unlistedActions;
 };

@@ -12,6 +12,7 @@
 #include "battle/sim/units/UnitStateTypes.h"
 #include "battle/skills/ActiveSkill.h"
 #include "battle/skills/BuffAction.h"
+#include "battle/skills/BuffManager.h"
 #include "battle/skills/KnockbackBuff.h"
 #include "config/Config.h"
 
@@ -60,6 +61,7 @@ Fix64 Buff::AdditionValue(Fix64 x) const { return x * (Fix64::One + rate / Fix64
 void Buff::AddAndInitBuffAction(std::unique_ptr<BuffAction> action) {
     action->Init(*battle, unit, this);
     action->Create();
+    if (action->StepsEachFrame()) ++m_steppedActions;
     buffActions.push_back(std::move(action));
 }
 
@@ -334,6 +336,7 @@ void Buff::AddOverlay() {
     if (overlayCount == buffDefine->MaxOverlayCount) return;
     overlayCount = base::WrapAdd(overlayCount, 1);
     overlayEffectDirty = OverlayEffectDirty();
+    if (overlayEffectDirty && manager) manager->BuffChanged();
     for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->AddOverlay();
 }
 
@@ -363,6 +366,7 @@ void Buff::SetOverlay(int32_t overlay) {
 void Buff::ReduceOverlay() {
     overlayCount = base::WrapSub(overlayCount, 1);
     overlayEffectDirty = OverlayEffectDirty();
+    if (overlayEffectDirty && manager) manager->BuffChanged();
     if (overlayCount > 0) {
         ResetTime();
         for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->ReduceOverlay();
@@ -381,6 +385,7 @@ void Buff::Destroy() {
     // Nothing is undone on a dead unit: its numbers and tags stay as they were.
     if (unit->IsDead || IsDead) return;
     IsDead = true;
+    if (manager) manager->BuffChanged();
     unit->Tags.RemoveTags(buffDefine->BuffTag);
     for (size_t i = 0; i < buffActions.size(); ++i) buffActions[i]->Destroy();
 }

@@ -23,6 +23,7 @@
 class Battle;
 class BattleStateWriter;
 class BuffAction;
+class BuffManager;
 class Unit;
 
 class Buff : public BuffBase, public std::enable_shared_from_this<Buff> {
@@ -67,8 +68,14 @@ public:
     int32_t overlayCount = 1;
     Fix64 initDuration;
     bool overlayEffectDirty = false;
+    // The manager that lists it (none for a buff made outside one): told when the buff ends or its
+    // layers' shown effect changes, so that its Update looks at the buffs only then.
+    BuffManager* manager = nullptr;
+    // Whether any action steps each frame: the manager skips Update of a buff without one.
+    bool StepsEachFrame() const { return m_steppedActions != 0; }
 
 private:
+    size_t m_steppedActions = 0;
     // Whether a layer change must refresh the shown effects: an Overlay row whose effect has an
     // overlay node.
     bool OverlayEffectDirty() const;

@@ -36,6 +36,9 @@ public:
     virtual void ReduceOverlay();
     // The kind's synced fields (the plain action has none: its hooks are code).
     virtual void WriteSyncState(BattleStateWriter& writer) const;
+    // Whether Update does anything: a plain action only with an update hook (a kind with a step of
+    // its own answers true). Asked when the action joins its buff, its hooks filled in.
+    virtual bool StepsEachFrame() const { return static_cast<bool>(OnUpdate); }
 
     Battle* battle = nullptr;
     Unit* unit = nullptr;

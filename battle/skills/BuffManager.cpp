@@ -105,8 +105,11 @@ Buff* BuffManager::ResetTimeBuff(Unit* source, const table::BuffDefine& row, Fix
 
 Buff* BuffManager::AddNewBuff(Unit* source, const table::BuffDefine& row, Fix64 duration, int32_t level, Fix64 rate) {
     auto buff = std::allocate_shared<Buff>(BlockAllocator<Buff>());
+    buff->manager = this;
     buff->Init(*battle, source, unit, &row, duration, level, rate);
     buffs.push_back(buff);
+    if (buff->StepsEachFrame()) ++m_stepping;
+    m_changed = true;
     // After the actions' creation steps.
     unit->Tags.AddTags(row.BuffTag);
     RefreshEffect();
@@ -149,7 +152,7 @@ void BuffManager::RemoveBuffByID(int32_t buffID) {
 }
 
 void BuffManager::Update() {
-    if (buffs.empty()) return;
+    if (buffs.empty() || (m_stepping == 0 && !m_changed)) return;
     // Plain pointers: only this step drops buffs from the list, so each stays alive while its
     // Update runs; an update of this manager nested in it keeps what it drops until this one
     // ends.
@@ -160,7 +163,11 @@ void BuffManager::Update() {
             if (--m.m_updating == 0) m.m_dropped.clear();
         }
     } depth(*this);
-    for (size_t i = 0; i < buffs.size(); ++i) buffs[i]->Update();
+    // A buff none of whose actions step would only walk them.
+    if (m_stepping != 0)
+        for (size_t i = 0; i < buffs.size(); ++i)
+            if (buffs[i]->StepsEachFrame()) buffs[i]->Update();
+    if (!m_changed) return;
     // Stable: the others keep their order.
     bool dirty = false;
     for (const std::shared_ptr<Buff>& buff : buffs) dirty = dirty || buff->IsDead;
@@ -173,6 +180,14 @@ void BuffManager::Update() {
     }
     for (size_t i = 0; i < buffs.size() && !dirty; ++i) dirty = buffs[i]->overlayEffectDirty;
     if (dirty) RefreshEffect();
+    // What the list holds now, whatever the refresh set off: a buff it passed over (its effect
+    // shown by an earlier one) stays waiting, and so does one that ended meanwhile.
+    m_changed = false;
+    m_stepping = 0;
+    for (const std::shared_ptr<Buff>& buff : buffs) {
+        m_changed = m_changed || buff->IsDead || buff->overlayEffectDirty;
+        if (buff->StepsEachFrame()) ++m_stepping;
+    }
 }
 
 // ---- lookups and state -------------------------------------------------------------------------------

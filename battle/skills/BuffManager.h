@@ -45,6 +45,8 @@ public:
     // Every buff's Update, then the ended ones leave the list; the shown effects follow when
     // anything left or changed its layers.
     void Update() override;
+    // A listed buff ended or its layers' shown effect changed: the next Update looks at them all.
+    void BuffChanged() { m_changed = true; }
     void RefreshEffect();
     // Shows a monster as a sheep or as itself again.
     void Sheep(bool sheep);
@@ -65,6 +67,11 @@ private:
     // outer one may still be in a buff's Update.
     int32_t m_updating = 0;
     std::vector<std::shared_ptr<Buff>> m_dropped;
+    // The listed buffs with a per-frame step (counted again whenever the list is looked at), and
+    // whether a buff may have ended or be waiting for its shown effect since the last look: with
+    // neither, an Update touches no buff.
+    size_t m_stepping = 0;
+    bool m_changed = false;
     // The first live buff of the same rule and type.
     Buff* FindSame(const table::BuffDefine& buffDefine) const;
 };

@@ -18,14 +18,24 @@ void RemoveDead(std::vector<Unit*>& list) {
     list.resize(kept);
 }
 
+// Steps every unit of the list, the length read again before every step (a unit appended
+// meanwhile is updated this frame); the units a few places ahead are fetched meanwhile.
+void UpdateAll(const std::vector<Unit*>& list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + 3 < list.size()) __builtin_prefetch(list[i + 3]);
+        if (i + 2 < list.size()) list[i + 2]->PrefetchParts();
+        if (i + 1 < list.size()) list[i + 1]->PrefetchPartsOfParts();
+        list[i]->Update();
+    }
+}
+
 }  // namespace
 
 void Battle::UpdateUnit() {
-    // Lengths are read again before every step: a unit appended meanwhile is updated this frame.
-    for (size_t i = 0; i < Towers.size(); ++i) Towers[i]->Update();
-    for (size_t i = 0; i < Monsters.size(); ++i) Monsters[i]->Update();
-    for (size_t i = 0; i < Dummys.size(); ++i) Dummys[i]->Update();
-    for (size_t i = 0; i < GodTowers.size(); ++i) GodTowers[i]->Update();
+    UpdateAll(Towers);
+    UpdateAll(Monsters);
+    UpdateAll(Dummys);
+    UpdateAll(GodTowers);
     if (Hero) Hero->Update();
 }
 

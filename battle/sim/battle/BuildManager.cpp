@@ -9,6 +9,7 @@
 #include "battle/sim/core/BattleFunc.h"
 #include "battle/sim/core/BattleStateWriter.h"
 #include "battle/sim/map/Map.h"
+#include "battle/sim/setup/UnitBattle.h"
 #include "battle/sim/units/GodTower.h"
 #include "battle/sim/units/Hero.h"
 #include "battle/sim/units/Tower.h"
@@ -180,7 +181,10 @@ Tower* BuildManager::BuildTower(int32_t towerID, BattleGrid pos, Fix64 needGold,
     Tower* tower = battle.Adopt(std::make_shared<Tower>(battle.Units(), *row, false, neutral, -1));
     AddTower(tower);
     if (row->TowerType == kRaisingTowerType)
-        if (MapGridInfo* cell = map()->GetGridInfo(pos)) cell->PlatHeight += kRaisedPlatform;
+        if (MapGridInfo* cell = map()->GetGridInfo(pos)) {
+            cell->PlatHeight += kRaisedPlatform;
+            battle.Units().GroundChanged();
+        }
     return tower;
 }
 
@@ -238,8 +242,10 @@ void BuildManager::SellTower(Tower* tower) {
         battle.Fx->FlyFx(at, BattleItemType::Gold, refund, false);
     }
     if (row.TowerType == kRaisingTowerType)
-        if (MapGridInfo* cell = map() ? map()->GetGridInfo(tower->Prop->GridPos) : nullptr)
+        if (MapGridInfo* cell = map() ? map()->GetGridInfo(tower->Prop->GridPos) : nullptr) {
             cell->PlatHeight -= kRaisedPlatform;
+            battle.Units().GroundChanged();
+        }
 }
 
 void BuildManager::SellGodTower(int32_t godTowerID) {

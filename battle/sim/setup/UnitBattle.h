@@ -84,6 +84,10 @@ public:
 
     // The map's ground height of a cell (Map::GetGridHeight).
     virtual Fix64 GetGridHeight(BattleGrid grid) const = 0;
+    // Counts the changes of any cell's ground height after the map is read (raising platforms
+    // built and sold): a walking unit keeps the height of its cell while the count stands.
+    uint32_t GroundStamp() const { return m_groundStamp; }
+    void GroundChanged() { ++m_groundStamp; }
     // The difficulty of the map's wave data (MapEnemyInfos::DifficultValue), as stored.
     virtual int32_t DifficultValue() const = 0;
 
@@ -100,4 +104,7 @@ public:
     virtual IBattleFx& Fx() = 0;
     // The state classes of the units' state machines.
     virtual const StateRegistry& States() const = 0;
+
+private:
+    uint32_t m_groundStamp = 0;
 };

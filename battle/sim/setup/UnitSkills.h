@@ -83,12 +83,13 @@ public:
     int32_t Level = 0;
     ::SkillTriggerType SkillTriggerType = ::SkillTriggerType::None;
     const table::ActiveSkillDefine* ActiveSkillDefine = nullptr;
+    // Before the target description: every frame's cooldown step reads it with the fields above.
+    Unit* unit = nullptr;
     // The skill's own copy of its row's target description (the map turns a normal attack on a
     // stage into a circle).
     table::TargetArgs TargetArgs;
     std::vector<Unit*> Targets;
     FixVector2 FirePos;
-    Unit* unit = nullptr;
 };
 
 class NormalAttackBase : public virtual ActiveSkillBase {

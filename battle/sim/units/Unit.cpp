@@ -42,6 +42,19 @@ void Unit::Update() {
     if (BuffManager) BuffManager->Update();
 }
 
+void Unit::PrefetchParts() const {
+    __builtin_prefetch(Fsm.get());
+    __builtin_prefetch(Prop);
+    __builtin_prefetch(BuffManager.get());
+    __builtin_prefetch(ActiveSkills.data());
+}
+
+void Unit::PrefetchPartsOfParts() const {
+    if (Fsm) __builtin_prefetch(Fsm->CurrentClassState());
+    const size_t skills = ActiveSkills.size() < 4 ? ActiveSkills.size() : 4;
+    for (size_t i = 0; i < skills; ++i) __builtin_prefetch(ActiveSkills[i]);
+}
+
 void Unit::Dispose() { DestroyAllSkill(); }
 
 void Unit::DestroyAllSkill() {
@@ -180,9 +193,20 @@ bool Unit::MoveToTarget(FixVector2 targetPos) {
     }
     const FixVector2 next = current + step;
     const BattleGrid cell = BattleFunc::GetGridPos(next);
-    Prop->Pos(FixVector3(next.x, Prop->Height + battle.GetGridHeight(cell), next.y));
+    Prop->Pos(FixVector3(next.x, Prop->Height + GroundHeight(cell), next.y));
     if (TurnsWhileMoving() && View) View->FaceToPos(targetPos, false, false);
     return false;
+}
+
+Fix64 Unit::GroundHeight(BattleGrid cell) {
+    const uint32_t stamp = battle.GroundStamp();
+    if (!m_groundKnown || !(cell == m_groundCell) || stamp != m_groundStamp) {
+        m_groundHeight = battle.GetGridHeight(cell);
+        m_groundCell = cell;
+        m_groundStamp = stamp;
+        m_groundKnown = true;
+    }
+    return m_groundHeight;
 }
 
 void Unit::WatchTarget() {

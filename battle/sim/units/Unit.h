@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/BattleGrid.h"
 #include "base/Event.h"
 #include "base/FixVector2.h"
 #include "battle/sim/core/StateMachine.h"
@@ -44,6 +45,12 @@ public:
     // One logic frame: nothing when dead or paused; else the state machine, each active skill by
     // index (the count read again before each step), the buff manager.
     virtual void Update();
+    // Asks the cache for what Update reads first, in two steps a unit apart: the near parts
+    // (machine, numbers, skill list), then what they point at (current state, skills). The parts
+    // are separate blocks, and a frame's walk over the units waits on fetching them; nothing read
+    // here changes what the step does.
+    void PrefetchParts() const;
+    void PrefetchPartsOfParts() const;
     virtual void Dispose();
     virtual void DestroyAllSkill();
     // A skill id without a row is logged by the row lookup and skipped: these answer none.
@@ -123,4 +130,11 @@ private:
     std::vector<std::unique_ptr<ActiveSkillBase>> m_activeSkills;
     std::vector<std::unique_ptr<PassiveSkillBase>> m_passiveSkills;
     std::unique_ptr<UnitProperty> m_prop;
+    // The ground height of the cell the unit last walked in, read from the map again only when
+    // the cell or the battle's ground stamp changes (the lookup passes through the map's cells).
+    Fix64 GroundHeight(BattleGrid cell);
+    BattleGrid m_groundCell;
+    Fix64 m_groundHeight;
+    uint32_t m_groundStamp = 0;
+    bool m_groundKnown = false;
 };

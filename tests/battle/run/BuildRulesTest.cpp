@@ -97,6 +97,29 @@ TEST(BuildRules, ARaisingTowerLiftsItsCellAndSellingItLowersItExactly) {
     EXPECT_TRUE(t->IsDead);
 }
 
+TEST(BuildRules, AMonsterWalkingInARaisedCellFollowsItsGround) {
+    // Walkers keep their cell's height between cells: a platform raised or lowered under one
+    // must still reach it in its next step.
+    FlowWorld w;
+    w.Make();
+    Monster* m = w.battle().Actions->SpawnMonster(flowtest::kWalker, FixVector2(Fix64(4), Fix64(flowtest::kRoadY)),
+                                                  Fix64(), Fix64::One, Fix64::One, false, nullptr);
+    ASSERT_NE(m, nullptr);
+    w.Steps(1);
+    const BattleGrid cell = m->Prop->GridPos;
+    ASSERT_EQ(cell, BattleGrid(4, flowtest::kRoadY));
+    const Fix64 ground = m->Prop->Pos().y;
+    Tower* t = Build(w, flowtest::kRoadTower, 4, flowtest::kRoadY);
+    ASSERT_NE(t, nullptr);
+    w.Steps(1);
+    ASSERT_EQ(m->Prop->GridPos, cell);
+    EXPECT_EQ((m->Prop->Pos().y - ground).RawValue(), 409);
+    w.Record(InputType::SellTower, {t->Prop->TowerID});
+    w.Steps(1);
+    ASSERT_EQ(m->Prop->GridPos, cell);
+    EXPECT_EQ(m->Prop->Pos().y, ground);
+}
+
 TEST(BuildRules, SellingRefundsHalfAndGodTowersRefundMovePoints) {
     FlowWorld w;
     w.info->godTowers.push_back(BattleInfo::Hero(flowtest::kGodTower, 1, 0, 0, false));

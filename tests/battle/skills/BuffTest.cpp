@@ -235,6 +235,8 @@ TEST(BuffManager, RemovalByTagCountIdAndLayers) {
     b.Make();
     std::vector<Buff*> buffs;
     for (int32_t id : {1, 2, 3}) buffs.push_back(b.Add(b.tower, id));
+    // A frame first: the ends below come after the manager's last look at its list.
+    b.Frames(1);
     EXPECT_EQ(b.tower->Tags.Tags.at(30), 3);
     Buffs(b.tower).RemoveBuff({30}, 1);
     EXPECT_FALSE(buffs[0]->IsDead);
@@ -475,10 +477,11 @@ TEST(BuffManager, ShownEffectsFollowTheBuffsAndTheSheepShape) {
     // The weaker effect of type 1 listed first stays: only a later one gives way.
     EXPECT_NE(last("effects").find("Foot:weak,Head:burn color ff0000ff"), std::string::npos) << last("effects");
     Buff* layers = b.Add(m, 3);
+    b.Frames(1);
     layers->AddOverlay();
     b.Frames(1);
-    // The layer change refreshes at the next update; the odd animation entry is ignored and the
-    // effect whose lists differ in length shows no names.
+    // The layer change, a frame after the buff came, refreshes at the next update; the odd animation entry is ignored
+    // and the effect whose lists differ in length shows no names.
     EXPECT_NE(last("effects").find("anim run>walk node layers=2"), std::string::npos) << last("effects");
     EXPECT_EQ(last("effects").find(":a"), std::string::npos);
     int32_t shapes = 0;
