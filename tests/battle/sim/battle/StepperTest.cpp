@@ -84,15 +84,30 @@ TEST(Stepper, PausedFirstBattleStopsTheClocks) {
     EXPECT_LE(side->Frame(), frame + 1);  // no burst after the pause
 }
 
-TEST(Stepper, FastForwardStepsPausedBattles) {
-    Side own(EmptyConfig(), table::BattleType::Pve, 1);
-    Side other(EmptyConfig(), table::BattleType::Pve, 2);
-    own.Build();
-    other.Build();
-    own->Init();
-    other->Init();
+namespace {
+
+// Two sides built and initialised, stepped by one stepper (the lower uid first).
+struct TwoSides {
+    Side own;
+    Side other;
     BattleUpdate stepper;
-    stepper.Init(own.battle.get(), other.battle.get());
+    TwoSides(table::BattleType type, int64_t ownUid, int64_t otherUid)
+        : own(EmptyConfig(), type, ownUid), other(EmptyConfig(), type, otherUid) {
+        own.Build();
+        other.Build();
+        own->Init();
+        other->Init();
+        stepper.Init(own.battle.get(), other.battle.get());
+    }
+};
+
+}  // namespace
+
+TEST(Stepper, FastForwardStepsPausedBattles) {
+    TwoSides sides(table::BattleType::Pve, 1, 2);
+    Side& own = sides.own;
+    Side& other = sides.other;
+    BattleUpdate& stepper = sides.stepper;
     other->Pause(true);
     stepper.UpdateBattle();
     EXPECT_EQ(other->Frame(), 0);
@@ -104,14 +119,10 @@ TEST(Stepper, FastForwardStepsPausedBattles) {
 
 TEST(Stepper, AResultInsideABurstEndsItForBothSides) {
     // The higher uid steps second and ends in its third frame; a second of engine time is due.
-    Side own(EmptyConfig(), table::BattleType::Pvp, 4);
-    Side other(EmptyConfig(), table::BattleType::Pvp, 9);
-    own.Build();
-    other.Build();
-    own->Init();
-    other->Init();
-    BattleUpdate stepper;
-    stepper.Init(own.battle.get(), other.battle.get());
+    TwoSides sides(table::BattleType::Pvp, 4, 9);
+    Side& own = sides.own;
+    Side& other = sides.other;
+    BattleUpdate& stepper = sides.stepper;
     other->BattleTimer->AddTimer(3, [&] { other->GameResult(-1); });
     stepper.Update(1.0f, 1.0f);
     EXPECT_TRUE(other->IsOver);
