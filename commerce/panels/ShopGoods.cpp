@@ -137,7 +137,7 @@ void ShopGoods::Init(const table::ShopDefine* row, BuyAction action) {
     }
     RefreshOwnPrice();
     if (PlayerSystem::Instance)
-        m_purchased.subscription =
+        m_purchased =
             PlayerSystem::Instance->on_goods_purched.Subscribe([this](int32_t id) { OnGoodsPurchased(id); }, Life());
 }
 

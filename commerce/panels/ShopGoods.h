@@ -11,7 +11,6 @@
 
 #include "core/ui/WidgetSupport.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Slot.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -87,13 +86,7 @@ private:
     void RefreshOwnPrice();
     void ShowDiscount();
     // The goods-purchased subscription of this cell; a copy of the cell subscribes for itself.
-    struct OwnSubscription {
-        engine::Subscription subscription;
-        OwnSubscription() = default;
-        OwnSubscription(const OwnSubscription&) {}
-        OwnSubscription& operator=(const OwnSubscription&) { return *this; }
-    };
-    OwnSubscription m_purchased;
+    WidgetSubscription m_purchased;
     ManagerSubscriptions m_keyEvents;
 };
 
