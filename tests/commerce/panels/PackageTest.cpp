@@ -321,7 +321,11 @@ TEST_F(PackageTest, PicturesComeFromOneFetchPerAddressAndAreKeptAsFiles) {
 
 TEST_F(PackageTest, ATabShowsTheDefaultPictureThenTheDownloadedOneAndThePanelKeepsBackgrounds) {
     Offers({Offer(3007, now - 10), Offer(3001, now - 10)});
-    PackageController* panel = OpenPanel();
+    // Read before the first frame: the local server's picture may arrive by then.
+    kit.Open(UIPanel::Package, {});
+    PackageController* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(Tab(0), nullptr);
     PackageToggle* remote = Tab(0);
     EXPECT_EQ(remote->IconImage->texture, remote->DefaultIcon);
     EXPECT_EQ(Tab(1)->IconImage->texture->name(), "Icon_Pack_3001") << "a built-in picture by name";
