@@ -61,14 +61,19 @@ function(client_library)
   endforeach()
 endfunction()
 
-# client_unity_batches(<target> <root>): the target's .cpp sources under <root> (generated ones left
-# out) are compiled a batch at a time as one unit (a unity build), the others alone. The files of a batch share one unnamed
+# client_unity_batches(<target> <root> [<size>]): the target's .cpp sources under <root> (generated
+# ones left out) are compiled a batch at a time as one unit (a unity build), the others alone. The files of a batch share one unnamed
 # namespace, so a helper of one could clash with, or silently stand in for, a name another file
-# uses: scripts/check-unity-names.pl puts the files in batches of at most CLIENT_UNITY_BATCH in
-# which no two files clash, at configure time (a changed file configures again).
+# uses: scripts/check-unity-names.pl puts the files in batches of at most <size> (by default
+# CLIENT_UNITY_BATCH) in which no two files clash, at configure time (a changed file configures
+# again).
 set(CLIENT_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 function(client_unity_batches target root)
   find_program(PERL_PROGRAM perl REQUIRED)
+  set(size ${CLIENT_UNITY_BATCH})
+  if(ARGC GREATER 2)
+    set(size ${ARGV2})
+  endif()
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(own "")
@@ -84,7 +89,7 @@ function(client_unity_batches target root)
   list(JOIN own "\n" text)
   file(CONFIGURE OUTPUT ${dir}/${target}.files CONTENT "${text}\n" @ONLY)
   execute_process(COMMAND ${PERL_PROGRAM} ${PROJECT_SOURCE_DIR}/scripts/check-unity-names.pl
-      --group ${CLIENT_UNITY_BATCH} ${dir}/${target}.batches ${dir}/${target}.files
+      --group ${size} ${dir}/${target}.batches ${dir}/${target}.files
     RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "scripts/check-unity-names.pl could not batch the files of ${target}")

@@ -2,7 +2,8 @@
 # test program's tests are listed once it is built, and ctest runs them a shard at a time, each
 # shard one process of GoogleTest's sharding (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), instead of
 # one process per test. Every test still runs, under the build's sanitizers and leak check.
-# Set by the caller: CLIENT_SHARD_TARGET, CLIENT_SHARD_EXE, CLIENT_SHARD_SIZE, CLIENT_SHARD_DIR
+# Set by the caller: CLIENT_SHARD_TARGET, CLIENT_SHARD_EXE, CLIENT_SHARD_SIZE, CLIENT_SHARD_COST
+# (ctest's COST of each shard), CLIENT_SHARD_DIR
 # (working directory), CLIENT_SHARD_ENV (environment of the tests), CLIENT_SHARD_FILE (the list
 # of shards, written again when the program is newer).
 if(NOT EXISTS "${CLIENT_SHARD_EXE}")
@@ -32,7 +33,7 @@ if(NOT EXISTS "${CLIENT_SHARD_FILE}" OR NOT "${CLIENT_SHARD_FILE}" IS_NEWER_THAN
     math(EXPR n "${i} + 1")
     set(name "${CLIENT_SHARD_TARGET}.${n}of${shards}")
     string(APPEND text "add_test([==[${name}]==] [==[${CLIENT_SHARD_EXE}]==] --gtest_brief=1 --gtest_also_run_disabled_tests)\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${CLIENT_SHARD_DIR}]==] "
+      "set_tests_properties([==[${name}]==] PROPERTIES COST ${CLIENT_SHARD_COST} WORKING_DIRECTORY [==[${CLIENT_SHARD_DIR}]==] "
       "ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}${env}]==])\n")
   endforeach()
   file(WRITE "${CLIENT_SHARD_FILE}" "${text}")

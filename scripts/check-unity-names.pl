@@ -38,7 +38,7 @@ sub code_of {
 # one declaration a line as the sources are written.
 sub unnamed_names {
     my ($code) = @_;
-    my (%functions, %variables, %types);
+    my (%functions, %variables, %types, %usings);
     my $depth = 0;
     my @opened_at;    # brace depth outside each open unnamed namespace
     my $type = qr/(?:\[\[\w+\]\]\s*)?(?:(?:static|inline|constexpr|const)\s+)*
@@ -48,8 +48,10 @@ sub unnamed_names {
         # A using-declaration outside every named namespace brings the name into the unit for the
         # files after it, as an unnamed namespace's declaration does.
         if (($depth == 0 || (@opened_at && $depth == $opened_at[-1] + 1))
-            && $line =~ /^\s*using\s+(?!namespace\b)[\w:]*::(\w+)\s*;/) {
-            $types{$1} = 1;    # whatever it names: any unqualified spelling elsewhere reaches it
+            && $line =~ /^\s*using\s+(?!namespace\b)(?:::)?([\w:]*::(\w+))\s*;/) {
+            # Whatever it names: any unqualified spelling elsewhere reaches it. The same
+            # using-declaration in two files is no clash: both bring in the one entity.
+            $usings{$2} = $1;
             next;
         }
         if (@opened_at && $depth == $opened_at[-1] + 1) {
@@ -74,7 +76,7 @@ sub unnamed_names {
             }
         }
     }
-    return { functions => \%functions, variables => \%variables, types => \%types };
+    return { functions => \%functions, variables => \%variables, types => \%types, usings => \%usings };
 }
 
 # The names the code uses unqualified (not after ".", "->" or "::"): those it calls (not after a
@@ -104,10 +106,19 @@ sub clash {
     for my $pair ([$a, $b], [$b, $a]) {
         my ($x, $y) = @$pair;
         my ($ny, $uy) = ($y->{names}, $y->{uses});
+        for my $name (sort keys %{ $x->{names}{usings} }) {
+            my $same = ($ny->{usings}{$name} // '') eq $x->{names}{usings}{$name};
+            return "\"$name\" is declared in the unnamed namespaces of both"
+                if $ny->{functions}{$name} || $ny->{variables}{$name} || $ny->{types}{$name}
+                || ($ny->{usings}{$name} && !$same);
+            return "the type \"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
+                if $uy->{spelt}{$name} && !$same;
+        }
         for my $kind (qw(functions variables types)) {
             for my $name (sort keys %{ $x->{names}{$kind} }) {
                 return "\"$name\" is declared in the unnamed namespaces of both"
-                    if $ny->{functions}{$name} || $ny->{variables}{$name} || $ny->{types}{$name};
+                    if $ny->{functions}{$name} || $ny->{variables}{$name} || $ny->{types}{$name}
+                    || $ny->{usings}{$name};
                 return "the function \"$name\" of $x->{path}'s unnamed namespace is called in $y->{path}"
                     if $kind eq 'functions' && $uy->{called}{$name};
                 return "\"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
