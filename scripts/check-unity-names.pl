@@ -97,7 +97,14 @@ sub uses_of {
         }
     }
     $declared{$1} = 1 while $code =~ /[\w>&*]\s+(\w+)\s*(?:=|\{|;|\[|:(?!:)|\))/g;
-    return { called => \%called, spelt => \%spelt, declared => \%declared };
+    # Its own types (at any depth: a type of its own hides another file's of the name where it
+    # is spelt) and the namespaces it reaches through using-directives.
+    my (%own_types, %directives);
+    $own_types{$1} = 1 while $code =~ /\b(?:struct|class|union|enum)\s+(\w+)\s*(?:final\s*)?[{:;]/g;
+    $own_types{$1} = 1 while $code =~ /\busing\s+(\w+)\s*=/g;
+    $directives{$1} = 1 while $code =~ /\busing\s+namespace\s+(?:::)?([\w:]+)\s*;/g;
+    return { called => \%called, spelt => \%spelt, declared => \%declared, own_types => \%own_types,
+             directives => \%directives };
 }
 
 # Why a clashes with b (both ways), or "".
@@ -111,8 +118,12 @@ sub clash {
             return "\"$name\" is declared in the unnamed namespaces of both"
                 if $ny->{functions}{$name} || $ny->{variables}{$name} || $ny->{types}{$name}
                 || ($ny->{usings}{$name} && !$same);
+            # A file that reaches the using-declaration's namespace through a using-directive
+            # means the same entity by the name; one with a type of its own under it hides it.
+            my ($qualifier) = $x->{names}{usings}{$name} =~ /^(.*)::\w+$/;
             return "the type \"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
-                if $uy->{spelt}{$name} && !$same;
+                if $uy->{spelt}{$name} && !$same && !$uy->{directives}{$qualifier}
+                && !$uy->{own_types}{$name};
         }
         for my $kind (qw(functions variables types)) {
             for my $name (sort keys %{ $x->{names}{$kind} }) {
@@ -124,7 +135,7 @@ sub clash {
                 return "\"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
                     if $kind eq 'variables' && $uy->{spelt}{$name} && !$uy->{declared}{$name};
                 return "the type \"$name\" of $x->{path}'s unnamed namespace is spelt in $y->{path}"
-                    if $kind eq 'types' && $uy->{spelt}{$name};
+                    if $kind eq 'types' && $uy->{spelt}{$name} && !$uy->{own_types}{$name};
             }
         }
     }
