@@ -4,7 +4,7 @@
 # AddressSanitizer +
 # UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
 # Then the connection's tests (net/, server/) and a few other threads' tests under ThreadSanitizer:
-# a build of only those targets.
+# a build of only those targets, made beside the sanitizer stage on the processors it leaves idle.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,7 +34,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # tests, tools), so that a slow stage shows where it is slow. `times` runs in this shell (not in a
 # command substitution, whose children are not ours).
 times_file=$(mktemp)
-trap 'rm -f "$times_file"' EXIT
+tsan_build=""
+tsan_log=""
+trap 'rm -f "$times_file" ${tsan_log:+"$tsan_log"}; [ -z "$tsan_build" ] || kill -- -"$tsan_build" 2>/dev/null' EXIT
 children_cpu() {
   times >"$times_file"
   awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
@@ -85,6 +87,31 @@ JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/rele
   data/sample/battles/expected-hashes.txt
 
 if [ "$quick" -eq 0 ]; then
+  # The thread sanitizer stage's build (see that stage) starts now and runs beside the sanitizer
+  # stage at the lowest priority with half the jobs: it takes the processors that stage leaves
+  # idle (its build's last narrow steps and links, its tests' waits, its gate's last long battles)
+  # and yields them as soon as that stage wants them. In a process group of its own, so that an
+  # earlier failure stops it too.
+  # Also the outside services' pattern and the Android stand-in: answers and messages from other
+  # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
+  # engine-log capture's lines from pool threads to the main thread (the managers' own program
+  # would instrument them all); and the push components, whose SDK hands them tokens and messages
+  # from its own threads (services/push/, a library below the managers for this).
+  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
+    test_base)
+  tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
+  tsan_log=$(mktemp)
+  set -m
+  (
+    renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+    "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
+      -DCLIENT_PCH=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
+    cmake --build build/tsan -j $((jobs > 1 ? jobs / 2 : 1)) --target "${tsan_targets[@]}"
+  ) </dev/null >"$tsan_log" 2>&1 &
+  tsan_build=$!
+  set +m
+
   # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
   # (libFuzzer needs it, and it builds this tree much faster than g++ at -O0); without clang the
   # sanitizer tests still run under g++ and fuzzing is skipped.
@@ -121,25 +148,34 @@ if [ "$quick" -eq 0 ]; then
   # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
   # connection's tests only, so the stage stays short: it builds only their programs and what they
   # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
-  # and reads the release build's sample data set instead of building the data tools again.
+  # and reads the release build's sample data set instead of building the data tools again. That
+  # build began beside the sanitizer stage above; here it is waited for (its processor time counts
+  # here) and the programs run side by side, each one's output printed in a fixed order after.
   stage "connection tests (thread sanitizer)"
-  # Also the outside services' pattern and the Android stand-in: answers and messages from other
-  # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
-  # engine-log capture's lines from pool threads to the main thread (the managers' own program
-  # would instrument them all); and the push components, whose SDK hands them tokens and messages
-  # from its own threads (services/push/, a library below the managers for this).
-  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
-    test_base)
-  tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
-  "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON \
-    -DCLIENT_SHARED_LIBRARIES=ON \
-    -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
-  cmake --build build/tsan -j "$jobs" --target "${tsan_targets[@]}"
+  if ! wait "$tsan_build"; then
+    cat "$tsan_log"
+    echo "-- the thread sanitizer build failed" >&2
+    exit 1
+  fi
+  tsan_build=""
+  cat "$tsan_log"
+  tsan_logs=$(mktemp -d)
+  for t in "${tsan_targets[@]}"; do
+    (TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1 \
+      >"$tsan_logs/$t.log" 2>&1; echo $? >"$tsan_logs/$t.rc") &
+  done
+  wait
+  tsan_failed=0
   for t in "${tsan_targets[@]}"; do
     echo "-- $t"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1
+    cat "$tsan_logs/$t.log"
+    if [ "$(cat "$tsan_logs/$t.rc")" != 0 ]; then
+      echo "-- $t failed" >&2
+      tsan_failed=1
+    fi
   done
+  rm -rf "$tsan_logs"
+  [ "$tsan_failed" -eq 0 ]
 
   if [ "$use_fuzz" -eq 1 ]; then
     # The targets run side by side (each is one process on one core), at most 8 at a time so their
