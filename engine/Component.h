@@ -5,6 +5,7 @@
 // while enabled and active, OnDisable, and OnDestroy (once, if Awake ran). Objects become active
 // top-down (parent before children) and exit children first.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,10 +58,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    // The frame's immediate-mode overlay pass, after LateUpdate (engine/GUI.h).
-    virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -75,6 +72,15 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Object;
+
+    // The per-frame callbacks. Those that a class leaves as they are note it when called: the
+    // engine then skips them for that component without reading it again (most components of a
+    // screen, its transforms, images and texts, have none of their own). Private, so that no
+    // override calls them as its base's: that would mark the override as absent.
+    virtual void Update() { m_defaultCallbacks |= kDefaultUpdate; }
+    virtual void LateUpdate() { m_defaultCallbacks |= kDefaultLateUpdate; }
+    // The frame's immediate-mode overlay pass, after LateUpdate (engine/GUI.h).
+    virtual void OnGUI() { m_defaultCallbacks |= kDefaultOnGUI; }
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
@@ -97,6 +103,8 @@ private:
     bool m_started = false;
     bool m_destroyNotified = false;
     bool m_isTransform = false;
+    static constexpr uint8_t kDefaultUpdate = 1, kDefaultLateUpdate = 2, kDefaultOnGUI = 4;
+    uint8_t m_defaultCallbacks = 0;  // the kDefault* callbacks that ran as Component's own
 };
 
 // The base of the client's scripts; the same as Component, under the engine's usual name.

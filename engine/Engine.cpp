@@ -182,12 +182,10 @@ void Engine::RunUpdates(bool late) {
     ++m_walkDepth;
     size_t n = m_behaviours.size();  // components added meanwhile wait for their Start
     for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (!c || !c->m_started || !c->m_enableNotified) continue;
         if (late)
-            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+            CallFrameCallback(i, Component::kDefaultLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
         else
-            Call(c, "Update", [c] { c->Update(); });
+            CallFrameCallback(i, Component::kDefaultUpdate, "Update", [](Component* c) { c->Update(); });
     }
     --m_walkDepth;
 }
@@ -199,9 +197,11 @@ void Engine::Compact() {
         Component* c = m_behaviours[i];
         if (!c) continue;
         c->m_slot = out;
+        m_skipped[out] = m_skipped[i];
         m_behaviours[out++] = c;
     }
     m_behaviours.resize(out);
+    m_skipped.resize(out);
     m_freedSlots = 0;
 }
 

@@ -206,6 +206,12 @@ private:
     Event<Scene*> m_sceneUnloaded;
 
     std::vector<Component*> m_behaviours;  // update order; freed ones are nullptr until compacted
+    // By slot of m_behaviours: the per-frame callbacks (Component::kDefault*) its component has
+    // been found to leave as Component's, which the frame's walks skip without reading it.
+    std::vector<uint8_t> m_skipped;
+    // Calls one per-frame callback of the component in slot i, unless skipped, and notes a default.
+    template <class F>
+    void CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);
     std::vector<Ref<Component>> m_startQueue;
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<TimedDestroy> m_timedDestroys;

@@ -23,4 +23,14 @@ void Engine::Call(Component* c, const char* what, F&& f) {
     }
 }
 
+template <class F>
+void Engine::CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f) {
+    if (m_skipped[i] & which) return;
+    Component* c = m_behaviours[i];
+    if (!c || !c->m_started || !c->m_enableNotified) return;
+    Call(c, what, [&] { f(c); });
+    // The callback may have destroyed its component (its slot is then empty).
+    if (m_behaviours[i] == c && (c->m_defaultCallbacks & which)) m_skipped[i] |= which;
+}
+
 }  // namespace engine

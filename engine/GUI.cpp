@@ -65,11 +65,8 @@ void Engine::RunOverlay() {
     record.pressed = std::exchange(record.pending, {});
     ++m_walkDepth;
     const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (!c || !c->m_started || !c->m_enableNotified) continue;
-        Call(c, "OnGUI", [c] { c->OnGUI(); });
-    }
+    for (size_t i = 0; i < n; ++i)
+        CallFrameCallback(i, Component::kDefaultOnGUI, "OnGUI", [](Component* c) { c->OnGUI(); });
     --m_walkDepth;
 }
 

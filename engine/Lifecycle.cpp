@@ -26,6 +26,7 @@ GameObject* Engine::NewGameObject(std::string name) {
 void Engine::OnComponentAttached(Component* c) {
     c->m_slot = m_behaviours.size();
     m_behaviours.push_back(c);
+    m_skipped.push_back(0);
     GameObject* go = c->m_gameObject;
     if (!go->m_activeInHierarchy || go->m_beingDestroyed) return;
     ++m_walkDepth;

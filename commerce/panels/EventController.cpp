@@ -249,7 +249,6 @@ void EventController::UpdateCumulativeInfo(
 }
 
 void EventController::Update() {
-    UIController::Update();
     if (!Toggle_Score || !NoticeSystem::Instance) return;
     const bool over = static_cast<int64_t>(NoticeSystem::Instance->EndTime) - GameTime::GameSystemTime() < 0;
     Toggle_Score->gameObject()->SetActive(!over);

@@ -286,3 +286,40 @@ TEST_F(EngineTest, DestroyImmediateIsImmediateOutsideWalksAndDeferredInside) {
     EXPECT_FALSE(bRef);
     EXPECT_THAT(trace, ElementsAre("B.Start", "B.Update", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"));
 }
+
+TEST_F(EngineTest, FrameCallbacksOfTheirOwnRunEveryFrameInOrderBesideComponentsWithoutAndThroughCompaction) {
+    struct Quiet : engine::MonoBehaviour {};
+    struct Overlay : engine::MonoBehaviour {
+        int passes = 0;
+
+    protected:
+        void OnGUI() override { ++passes; }
+    };
+    std::vector<GameObject*> quiet;
+    auto addQuiet = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            quiet.push_back(GameObject::Create("Q"));
+            quiet.back()->AddComponent<Quiet>();
+        }
+    };
+    addQuiet(3);
+    GameObject::Create("A")->AddComponent<Tracer>(&trace);
+    addQuiet(2);
+    auto* overlay = GameObject::Create("O")->AddComponent<Overlay>();
+    GameObject::Create("B")->AddComponent<Tracer>(&trace);
+    addQuiet(2);
+    Tick();
+    Tick();
+    // The quiet ones were skipped from their first frame on; destroyed now, their slots are
+    // compacted away at the end of the frame, moving A, O and B down onto them.
+    for (GameObject* go : quiet) Object::Destroy(go);
+    Tick();
+    GameObject::Create("C")->AddComponent<Tracer>(&trace);
+    trace.clear();
+    Tick();
+    Tick();
+    EXPECT_THAT(trace, ElementsAre("C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                                   "C.LateUpdate", "A.Update", "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate",
+                                   "C.LateUpdate"));
+    EXPECT_EQ(overlay->passes, 5);
+}
