@@ -23,6 +23,10 @@ function(sprotogen_generate out_var)
     DEPENDS sprotogen ${ARG_SCHEMAS}
     COMMENT "Generating protocol records (${ARG_SET})"
     VERBATIM)
+  # Each schema's unit defines only its own records' members: they may share a unity batch.
+  set(schema_units ${sources})
+  list(REMOVE_ITEM schema_units ${gen_dir}/${ARG_SET}/SprotoMessages.cpp)
+  set_source_files_properties(${schema_units} PROPERTIES CLIENT_UNITY_GENERATED ON)
   set(${out_var} ${sources} PARENT_SCOPE)
 endfunction()
 

@@ -6,7 +6,8 @@
 # (default tools/tablewriter/gen); the writer part includes the reader part of the same settings.
 # Code is in namespace <ns> (default table; another set of schemas takes a namespace inside table::).
 # Besides the shared units, each schema file gets a unit of its own so that they compile in
-# parallel. <out-var> receives every generated file.
+# parallel; a unity build puts these in batches (CLIENT_UNITY_GENERATED, cmake/ClientTargets.cmake).
+# <out-var> receives every generated file.
 function(tablegen_generate out_var)
   cmake_parse_arguments(ARG "" "PART;NAMESPACE;READER_DIR;WRITER_DIR" "SCHEMAS" ${ARGN})
   if(NOT ARG_NAMESPACE)
@@ -32,10 +33,15 @@ function(tablegen_generate out_var)
   else()
     message(FATAL_ERROR "tablegen_generate: PART must be reader or writer, not '${ARG_PART}'")
   endif()
+  set(schema_units "")
   foreach(schema IN LISTS ARG_SCHEMAS)
     get_filename_component(schema_stem ${schema} NAME_WLE)
-    list(APPEND outputs ${dir}/${unit_prefix}${schema_stem}.cpp)
+    list(APPEND schema_units ${dir}/${unit_prefix}${schema_stem}.cpp)
   endforeach()
+  list(APPEND outputs ${schema_units})
+  # Each schema's unit defines its own records' members and its records' overloads of the shared
+  # declarations: they may share a unity batch.
+  set_source_files_properties(${schema_units} PROPERTIES CLIENT_UNITY_GENERATED ON)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND tablegen --namespace ${ARG_NAMESPACE} --reader-dir ${ARG_READER_DIR} --writer-dir ${ARG_WRITER_DIR}
