@@ -43,6 +43,37 @@ if(CLIENT_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# Link-time optimisation of the battle in a release build with GCC: the battle's libraries, and
+# base's and config's that it calls every frame (client_lto_libraries), carry the compiler's
+# intermediate form beside their code (-ffat-lto-objects), so that the test programs link them as
+# ever and the programs that play battles for their speed (the clients, battlerun, the benchmarks:
+# client_lto_programs) optimise them as one program at their link. scripts/test.sh builds without
+# it: each such link optimises the battle again, which tests do not need.
+option(CLIENT_LTO "Link the clients, battlerun and the benchmarks with the battle optimised at link time (release, GCC)" ON)
+function(client_lto_enabled out)
+  if(CLIENT_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(${out} ON PARENT_SCOPE)
+  else()
+    set(${out} OFF PARENT_SCOPE)
+  endif()
+endfunction()
+function(client_lto_libraries)
+  client_lto_enabled(on)
+  if(on)
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE -flto=auto -ffat-lto-objects)
+    endforeach()
+  endif()
+endfunction()
+function(client_lto_programs)
+  client_lto_enabled(on)
+  if(on)
+    foreach(target IN LISTS ARGN)
+      target_link_options(${target} PRIVATE -flto=auto)
+    endforeach()
+  endif()
+endfunction()
+
 # scripts/test.sh's sanitizer build links with lld where it is installed: there the system linker
 # took four times lld's processor time for each of the instrumented libraries and test programs.
 option(CLIENT_LLD "Link with lld (ld.lld)" OFF)

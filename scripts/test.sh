@@ -74,8 +74,10 @@ stage "layer table and determinism list (scripts/layers.txt, scripts/determinism
 # The libraries are compiled in batches here too (CLIENT_UNITY_LIBRARIES): two thirds of this
 # stage's compile time was the libraries' files one by one. A developer's build (scripts/run.sh,
 # the benchmarks) may compile them alone: the gate below proves the battle's results the same.
+# Without the battle's link-time optimisation (CLIENT_LTO): each program linked with it would
+# optimise the battle again; the gate proves the results the same.
 stage "tests (release)"
-run_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON
+run_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON -DCLIENT_LTO=OFF
 
 # The determinism gate: every sample set-up played and verified by its replays, release seeds
 # 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so
