@@ -117,11 +117,11 @@ int32_t Shown(int32_t m) {
     return std::max(F(m), 0);
 }
 
-using Map = std::map<int32_t, std::unique_ptr<MuseumAchievementHandle>>;
+using HandleMap = std::map<int32_t, std::unique_ptr<MuseumAchievementHandle>>;
 
-Map Build() {
+HandleMap Build() {
     using T = MuseumAchievementType;
-    Map map;
+    HandleMap map;
     auto live = [&](T type, Subject s, LiveHandle::Read shown, LiveHandle::Read judged) {
         map[static_cast<int32_t>(type)] = std::make_unique<LiveHandle>(s, shown, judged);
     };
@@ -157,7 +157,7 @@ std::optional<int64_t> Counter(int32_t type, int32_t m) {
 }  // namespace
 
 const MuseumAchievementHandle* MuseumAchievementHandle::GetHandle(int32_t type) {
-    static const Map achievementHandleMap_ = Build();
+    static const HandleMap achievementHandleMap_ = Build();
     auto it = achievementHandleMap_.find(type);
     return it == achievementHandleMap_.end() ? nullptr : it->second.get();
 }
