@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/MarketRules.h"
 #include "protocol/player/personal.h"
 
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 TEST(MarketRules, MarketGoodsPricesAndPurchases) {
     EXPECT_EQ(MarketPrice(199, 50), 99);

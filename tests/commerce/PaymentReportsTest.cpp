@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/StorePurchaseBridge.h"
 #include "config/ConfigFixture.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using commercetest::Strings;
 
 class PaymentReportsTest : public CoreTest {
 protected:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/PurchaseRules.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/config/ShopRows.h"
@@ -9,7 +10,7 @@
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 std::shared_ptr<sp::MonthlyCard> Card(int64_t id, int64_t state, int64_t get_ts, int64_t left) {
     auto c = std::make_shared<sp::MonthlyCard>();

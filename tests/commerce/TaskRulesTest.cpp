@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/TaskRules.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/protocol/PlayerFixture.h"
@@ -9,7 +10,7 @@
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 TEST(TaskRules, AchievementPoints) {
     sp::Ach pass;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/TaskFixture.h"
 #include "modes/PveSystem.h"
 #include "player/PlayerSystem.h"
@@ -17,7 +18,7 @@
 namespace tasktest {
 namespace {
 
-using Strings = std::vector<std::string>;
+using commercetest::Strings;
 
 class TaskSystemTest : public TaskFixture {};
 
