@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommerceTestNames.h"
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
 #include "player/ItemSystem.h"
@@ -16,7 +17,7 @@
 namespace rewardtest {
 
 // Plain items.
-inline constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 inline constexpr int32_t kCoin = 8;
 inline constexpr int32_t kEnergy = 9;
 // Fixed chests (their contents in param_int_list) and a random one.

@@ -11,6 +11,7 @@
 
 #include "base/Log.h"
 #include "commerce/ChestHelper.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/ChestController.h"
 #include "config/XTable.h"
@@ -26,6 +27,9 @@
 
 namespace rewardtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 // The tech screen as far as the chest screen reaches it.
 class TechStub : public UIController, public TowerPageView {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/panels/FirstRecharge.h"
 #include "commerce/panels/GiftsItem.h"
@@ -21,6 +22,9 @@
 
 namespace signtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 class EventPanelTest : public SignFixture {
 protected:

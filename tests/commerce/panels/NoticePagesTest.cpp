@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/NoticePages.h"
 #include "commerce/panels/SignFixture.h"
 #include "core/GameTime.h"
@@ -32,6 +33,9 @@
 
 namespace signtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 using NoticePtr = std::shared_ptr<SprotoType::notice::NoticeInfo>;
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/NoticePages.h"
 #include "core/GameTime.h"
@@ -24,8 +25,8 @@ namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kCrystal = 1;
-constexpr int32_t kStardust = 2;
+using commercetest::kCrystal;
+using commercetest::kStardust;
 
 class NoticeServerTest : public ::testing::Test {
 protected:

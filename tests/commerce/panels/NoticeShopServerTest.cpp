@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -18,8 +19,8 @@ namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kCrystal = 1;
-constexpr int32_t kStardust = 2;
+using commercetest::kCrystal;
+using commercetest::kStardust;
 
 TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverComesBack) {
     ScreenKit kit;

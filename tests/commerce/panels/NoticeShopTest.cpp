@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "commerce/CommerceTestNames.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "commerce/panels/ShopInfo2Controller.h"
@@ -20,6 +21,9 @@
 
 namespace rewardtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 class Host : public UIController {};
 

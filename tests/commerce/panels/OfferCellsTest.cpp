@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/panels/FirstRecharge.h"
 #include "commerce/panels/GiftsItem.h"
@@ -18,6 +19,9 @@
 
 namespace signtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 class OfferCellsTest : public SignFixture {
 protected:

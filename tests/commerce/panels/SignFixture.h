@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/SignSystem.h"
 #include "commerce/panels/EventController.h"
 #include "core/ResManager.h"
@@ -14,7 +15,7 @@
 
 namespace signtest {
 
-inline constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 inline constexpr int32_t kGem = 5;
 inline constexpr int32_t kFrame = 15001;
 inline constexpr int32_t kHero = 1300;

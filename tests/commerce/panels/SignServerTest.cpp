@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/SignSystem.h"
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
@@ -27,7 +28,7 @@ namespace {
 using testsupport::ScreenKit;
 
 constexpr int32_t kGemStone = 5;
-constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 constexpr int32_t kTechPiece = 3201;
 
 class SignServerTest : public ::testing::Test {

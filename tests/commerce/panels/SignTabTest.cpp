@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/SignFixture.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
@@ -18,6 +19,9 @@
 
 namespace signtest {
 namespace {
+
+// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+using commercetest::kCrystal;
 
 constexpr int32_t kClaim = SprotoType::SignGetReward::Tag;
 constexpr int32_t kNextTime = SprotoType::SignGetTimestamp::Tag;
