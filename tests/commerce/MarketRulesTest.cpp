@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/MarketRules.h"
 #include "protocol/player/personal.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 

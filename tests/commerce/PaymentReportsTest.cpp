@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/StorePurchaseBridge.h"
 #include "config/ConfigFixture.h"
@@ -27,6 +26,7 @@
 #include "services/log/AliyunOssController.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/SecrecyCheck.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 

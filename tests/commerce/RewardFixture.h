@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commerce/CommerceTestNames.h"
 #include "core/ItemModel.h"
 #include "core/ResManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerFixture.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace rewardtest {

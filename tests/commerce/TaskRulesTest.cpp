@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/TaskRules.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/protocol/PlayerFixture.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/TaskFixture.h"
 #include "modes/PveSystem.h"
 #include "player/PlayerSystem.h"
 #include "services/ChannelSdks.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace tasktest {
 namespace {

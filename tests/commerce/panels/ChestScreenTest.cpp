@@ -11,7 +11,6 @@
 
 #include "base/Log.h"
 #include "commerce/ChestHelper.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/ChestController.h"
 #include "config/XTable.h"
@@ -24,6 +23,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace rewardtest {
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/panels/FirstRecharge.h"
 #include "commerce/panels/GiftsItem.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/InvitationController.h"
 #include "core/ResManager.h"
@@ -20,6 +19,7 @@
 #include "player/PlayerFixture.h"
 #include "protocol/battle/rep.h"
 #include "protocol/meta/social.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/NoticePages.h"
 #include "commerce/panels/SignFixture.h"
 #include "core/GameTime.h"
@@ -30,6 +29,7 @@
 #include "protocol/meta/shop.h"
 #include "server/TestWebServer.h"
 #include "support/ui/TipsLine.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/EventController.h"
 #include "commerce/panels/NoticePages.h"
 #include "core/GameTime.h"
@@ -20,6 +19,7 @@
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 

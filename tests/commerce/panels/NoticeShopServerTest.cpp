@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
@@ -14,6 +13,7 @@
 #include "player/ItemSystem.h"
 #include "protocol/meta/shop.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/Log.h"
-#include "commerce/CommerceTestNames.h"
 #include "commerce/RewardFixture.h"
 #include "commerce/panels/SellItemIcon.h"
 #include "commerce/panels/ShopInfo2Controller.h"
@@ -18,6 +17,7 @@
 #include "engine/Resources.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace rewardtest {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/PaymentSystem.h"
 #include "commerce/panels/FirstRecharge.h"
 #include "commerce/panels/GiftsItem.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {

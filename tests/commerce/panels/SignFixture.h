@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/SignSystem.h"
 #include "commerce/panels/EventController.h"
 #include "core/ResManager.h"
 #include "core/ui/PanelTemplates.h"
 #include "player/PlayerFixture.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace signtest {

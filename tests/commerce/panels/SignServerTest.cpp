@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/SignSystem.h"
 #include "commerce/panels/ChestController.h"
 #include "commerce/panels/EventController.h"
@@ -22,6 +21,7 @@
 #include "protocol/meta/tasks.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "commerce/CommerceTestNames.h"
 #include "commerce/panels/SignFixture.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "protocol/meta/tasks.h"
 #include "services/AppsFlyerHandle.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {
