@@ -26,10 +26,12 @@
 #include "protocol/player/zones.h"
 #include "pvp/PvpSystem.h"
 #include "tests/player/PlayerModelFixture.h"
+#include "tests/player/PlayerTestNames.h"
 
 namespace {
 
 using namespace player_model_fixture;
+using playertest::sp;
 
 class PlayerModelTest : public ::testing::Test {
 protected:
