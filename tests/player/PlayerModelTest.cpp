@@ -31,6 +31,7 @@
 namespace {
 
 using namespace player_model_fixture;
+// The player tests' one protocol alias (the fixture's names the same type).
 using playertest::sp;
 
 class PlayerModelTest : public ::testing::Test {

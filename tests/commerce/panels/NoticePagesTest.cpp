@@ -34,7 +34,7 @@
 namespace signtest {
 namespace {
 
-// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
 using commercetest::kCrystal;
 
 using NoticePtr = std::shared_ptr<SprotoType::notice::NoticeInfo>;

@@ -22,7 +22,7 @@
 namespace rewardtest {
 namespace {
 
-// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
 using commercetest::kCrystal;
 
 class Host : public UIController {};

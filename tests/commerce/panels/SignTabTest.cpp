@@ -20,7 +20,7 @@
 namespace signtest {
 namespace {
 
-// The fixture's crystal id, brought in as the files compiled with this one bring it in.
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
 using commercetest::kCrystal;
 
 constexpr int32_t kClaim = SprotoType::SignGetReward::Tag;
