@@ -4,11 +4,12 @@
 #include "base/Log.h"
 #include "commerce/MarketRules.h"
 #include "protocol/player/personal.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 TEST(MarketRules, MarketGoodsPricesAndPurchases) {
     EXPECT_EQ(MarketPrice(199, 50), 99);

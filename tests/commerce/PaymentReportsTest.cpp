@@ -26,10 +26,11 @@
 #include "services/log/AliyunOssController.h"
 #include "services/sdk/SdkTrace.h"
 #include "support/SecrecyCheck.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 
-using Strings = std::vector<std::string>;
+using commercetest::Strings;
 
 class PaymentReportsTest : public CoreTest {
 protected:

@@ -3,13 +3,14 @@
 
 #include "base/Log.h"
 #include "commerce/PurchaseRules.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/config/ShopRows.h"
 
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 std::shared_ptr<sp::MonthlyCard> Card(int64_t id, int64_t state, int64_t get_ts, int64_t left) {
     auto c = std::make_shared<sp::MonthlyCard>();

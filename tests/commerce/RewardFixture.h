@@ -11,12 +11,13 @@
 #include "core/ResManager.h"
 #include "player/ItemSystem.h"
 #include "player/PlayerFixture.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace rewardtest {
 
 // Plain items.
-inline constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 inline constexpr int32_t kCoin = 8;
 inline constexpr int32_t kEnergy = 9;
 // Fixed chests (their contents in param_int_list) and a random one.

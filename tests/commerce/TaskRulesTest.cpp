@@ -3,13 +3,14 @@
 
 #include "base/Log.h"
 #include "commerce/TaskRules.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/protocol/PlayerFixture.h"
 
 namespace {
 
 using namespace commerce;
-using sp = SprotoType::player;
+using commercetest::sp;
 
 TEST(TaskRules, AchievementPoints) {
     sp::Ach pass;

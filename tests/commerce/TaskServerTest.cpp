@@ -18,12 +18,12 @@ namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kGroup = 3;   // the sample player's group of tasks 6 and 7
-constexpr int32_t kShare = 6;   // ShareGame, Number 1; its claim answers 100 coins and chest 501
-constexpr int32_t kEnergy = 7;  // GetFreeEnergy, Number 2
-constexpr int32_t kCoin = 5;
+constexpr int32_t kSampleGroup = 3;  // the sample player's group of tasks 6 and 7
+constexpr int32_t kShareTask = 6;    // ShareGame, Number 1; its claim answers 100 coins and chest 501
+constexpr int32_t kEnergyTask = 7;   // GetFreeEnergy, Number 2
+constexpr int32_t kCoinItem = 5;
 
-TaskModel* TaskOf(int32_t group, int32_t task) {
+TaskModel* SampleTask(int32_t group, int32_t task) {
     const auto& groups = PlayerSystem::Instance->m_player->m_task_groups;
     auto it = groups.find(group);
     return it == groups.end() ? nullptr : it->second->Task(task);
@@ -34,15 +34,15 @@ TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeeps
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
-    ASSERT_NE(TaskOf(kGroup, kShare), nullptr);
+    ASSERT_NE(SampleTask(kSampleGroup, kShareTask), nullptr);
 
     tasks.AddPoint(TaskType::ShareGame, 1);
     tasks.AddPoint(TaskType::GetFreeEnergy, 1);
-    ASSERT_TRUE(TaskOf(kGroup, kShare)->m_finished);
+    ASSERT_TRUE(SampleTask(kSampleGroup, kShareTask)->m_finished);
     EXPECT_TRUE(tasks.m_has_unreceived);
-    const int32_t coins = items.GetItemCount(kCoin);
-    tasks.GetReward(*TaskOf(kGroup, kShare));
-    EXPECT_EQ(TaskOf(kGroup, kShare), nullptr) << "client first";
+    const int32_t coins = items.GetItemCount(kCoinItem);
+    tasks.GetReward(*SampleTask(kSampleGroup, kShareTask));
+    EXPECT_EQ(SampleTask(kSampleGroup, kShareTask), nullptr) << "client first";
 
     ASSERT_TRUE(kit.StepUntil([&] { return UIManager::IsOpened(UIPanel::Chest); }));
     bool shareSent = false;
@@ -50,22 +50,22 @@ TEST(TaskServerTest, AnEventFinishesATaskTheClaimGrantsTheReplyAndTheServerKeeps
         shareSent |= r.text.find("task_id:6;") != std::string::npos && r.text.find("point:1;") != std::string::npos;
     EXPECT_TRUE(shareSent);
     ASSERT_EQ(kit.RequestsOf(SprotoType::TaskReceive::Tag).size(), 1u);
-    EXPECT_EQ(items.GetItemCount(kCoin), coins + 100) << "the plain items at once";
+    EXPECT_EQ(items.GetItemCount(kCoinItem), coins + 100) << "the plain items at once";
 
     ASSERT_TRUE(kit.Click("Chest/Model/Tap"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.IsActive("Chest/Window/ButtonOK"); }));
     kit.StepSeconds(1);
-    EXPECT_EQ(items.GetItemCount(kCoin), coins + 100) << "the chest's contents wait for OK";
+    EXPECT_EQ(items.GetItemCount(kCoinItem), coins + 100) << "the chest's contents wait for OK";
     ASSERT_TRUE(kit.Click("Chest/Window/ButtonOK"));
-    EXPECT_EQ(items.GetItemCount(kCoin), coins + 300);
+    EXPECT_EQ(items.GetItemCount(kCoinItem), coins + 300);
 
     // The reload: the group without the claimed task, the other at the value sent.
     const PlayerModel* before = PlayerSystem::Instance->m_player.get();
     PlayerSystem::Instance->LoadPlayer();
     ASSERT_TRUE(kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; }));
-    EXPECT_EQ(TaskOf(kGroup, kShare), nullptr);
-    ASSERT_NE(TaskOf(kGroup, kEnergy), nullptr);
-    EXPECT_EQ(TaskOf(kGroup, kEnergy)->m_value, 1);
+    EXPECT_EQ(SampleTask(kSampleGroup, kShareTask), nullptr);
+    ASSERT_NE(SampleTask(kSampleGroup, kEnergyTask), nullptr);
+    EXPECT_EQ(SampleTask(kSampleGroup, kEnergyTask)->m_value, 1);
 }
 
 TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
@@ -73,18 +73,18 @@ TEST(TaskServerTest, ADailyStageIsClaimedOnceThroughTheServer) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     TaskSystem& tasks = *TaskSystem::Instance;
     ItemSystem& items = *ItemSystem::Instance;
-    const int32_t coins = items.GetItemCount(kCoin);
+    const int32_t coins = items.GetItemCount(kCoinItem);
     tasks.CSGetDailyTaskReward(1);
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::DrawDailyTaskReward::Tag, 1));
     kit.Step(2);
     EXPECT_EQ(tasks.DailyTaskStatusDic.at(1), TaskSystem::DailyTaskStatus::Get);
-    EXPECT_EQ(items.GetItemCount(kCoin), coins + 500) << "Rewards1 of the day's row";
+    EXPECT_EQ(items.GetItemCount(kCoinItem), coins + 500) << "Rewards1 of the day's row";
 
     tasks.CSGetDailyTaskReward(1);
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::DrawDailyTaskReward::Tag, 2));
     kit.Step(2);
     EXPECT_NE(kit.AnswersOf(SprotoType::DrawDailyTaskReward::Tag)[1].text.find("code:0;"), std::string::npos);
-    EXPECT_EQ(items.GetItemCount(kCoin), coins + 500);
+    EXPECT_EQ(items.GetItemCount(kCoinItem), coins + 500);
 
     // A daily point reaches the stored entry of its type.
     tasks.AddDailyTaskPoint(2, 4);

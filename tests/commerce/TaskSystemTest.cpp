@@ -13,11 +13,12 @@
 #include "modes/PveSystem.h"
 #include "player/PlayerSystem.h"
 #include "services/ChannelSdks.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace tasktest {
 namespace {
 
-using Strings = std::vector<std::string>;
+using commercetest::Strings;
 
 class TaskSystemTest : public TaskFixture {};
 

@@ -26,12 +26,14 @@
 #include "protocol/player/player.h"
 #include "server/BattleStore.h"
 #include "support/TempFolder.h"
+#include "tests/modes/ModesTestNames.h"
 #include "tests/modes/PveConnectionFixture.h"
 
 namespace {
 
 namespace S = SprotoType;
-using Zones = DailyInstanceZoneSystem;
+using modestest::Zones;
+using pvetest::PveConnection;
 
 struct SweepSpy : DailyZoneView {
     std::vector<int64_t> codes;
@@ -43,7 +45,7 @@ struct SweepSpy : DailyZoneView {
     }
 };
 
-class DailyZonesServer : public pvetest::PveConnection {
+class DailyZonesServer : public PveConnection {
 protected:
     DailyZonesServer()
         : PveConnection([](testsupport::PanelKit& k) {
@@ -108,7 +110,7 @@ protected:
         return hashes;
     }
     // A fresh load of the stored record, as the next log-in makes.
-    void Reload() {
+    void LoadAgain() {
         const PlayerModel* before = player->m_player.get();
         account->LoadPlay([] {});
         ASSERT_TRUE(StepUntil([&] { return player->m_player.get() != before; }));
@@ -196,7 +198,7 @@ TEST_F(DailyZonesServer, ABattleLeftUnfinishedIsResumedToTheStateOfTheServersLas
     const auto updates = Received(S::InstanceZoneBattleUpdate::Tag);
     ASSERT_EQ(updates.size(), 2u);
 
-    Reload();
+    LoadAgain();
     ASSERT_TRUE(zones->HasUnfinishBattle) << "the next load offers it";
     int wanted = 0;
     battles->TryReconnectBattle([&] { ++wanted; });
@@ -232,7 +234,7 @@ TEST_F(DailyZonesServer, ABattleLeftUnfinishedAndGivenUpEndsAsALossWithoutAnEndS
     LogInAndLoad();
     Select();
     StartAndPlay(20);
-    Reload();
+    LoadAgain();
     ASSERT_TRUE(zones->HasUnfinishBattle);
     int wanted = 0;
     battles->TryReconnectBattle([&] { ++wanted; });
@@ -250,7 +252,7 @@ TEST_F(DailyZonesServer, ABattleLeftUnfinishedAndGivenUpEndsAsALossWithoutAnEndS
     ASSERT_TRUE(StepUntil([&] { return zones->GetDailyEventDataById(1)->playTimes == 2; })) << "the pushed list";
     EXPECT_TRUE(End()->opens.empty()) << "the reply to the abandon shows nothing";
 
-    Reload();
+    LoadAgain();
     EXPECT_FALSE(zones->HasUnfinishBattle) << "ended: nothing to resume";
 }
 

@@ -17,13 +17,14 @@
 #include "protocol/battle/stat.h"
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
+#include "tests/modes/ModesTestNames.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
 
 namespace S = SprotoType;
+using modestest::Zones;
 using pvetest::Present;
-using Zones = DailyInstanceZoneSystem;
 
 // Zone 1 (priority 3, plays 2, 3, 4 from museum levels 1, 10, 20, energy 5 then 10), zone 2
 // (priority 7, museum level 30, no steps, no cost), zone 3 (always shown, priority 9, no grade

@@ -51,8 +51,8 @@ std::shared_ptr<const table::Config> Tables() {
     return loaded ? std::shared_ptr<const table::Config>(std::move(loaded).Value()) : nullptr;
 }
 
-std::shared_ptr<S::player::InvadeBattleInfo> Record(int64_t pveId, int64_t invadeId, int64_t count, int64_t boss,
-                                                    std::vector<int64_t> limits, int64_t path = 1) {
+std::shared_ptr<S::player::InvadeBattleInfo> InvadeRecord(int64_t pveId, int64_t invadeId, int64_t count, int64_t boss,
+                                                          std::vector<int64_t> limits, int64_t path = 1) {
     auto info = std::make_shared<S::player::InvadeBattleInfo>(S::player::InvadeBattleInfo::Values{
         .cur_count = count, .map_level_id = pveId, .invade_id = invadeId, .boss_id = boss, .path_idx = path});
     info->limit_id(std::move(limits));
@@ -61,7 +61,7 @@ std::shared_ptr<S::player::InvadeBattleInfo> Record(int64_t pveId, int64_t invad
     return info;
 }
 
-std::vector<int64_t> TableLimits(const MapInfo& map) {
+std::vector<int64_t> RawTableLimits(const MapInfo& map) {
     std::vector<int64_t> raw;
     auto it = map.MapLimitInfos.LimitDataDic.find(EnumLimitType::ConfigTableLimit);
     if (it != map.MapLimitInfos.LimitDataDic.end())
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(Invasions, ARecordWaitsForTheMapThenMergesTheInvasionIntoTheLevelsMap) {
     SdkTrace trace;
-    pve->Invade(Record(1012, 1, 2, 5004, {1002, 1008}, 1));
+    pve->Invade(InvadeRecord(1012, 1, 2, 5004, {1002, 1008}, 1));
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{"PveSystem.Invade(1)"});
     EXPECT_NE(pve->invadeInfo, nullptr) << "held until the map is built";
     EXPECT_FALSE(pve->IsInvade(102));
@@ -125,7 +125,7 @@ TEST_F(Invasions, ARecordWaitsForTheMapThenMergesTheInvasionIntoTheLevelsMap) {
     ASSERT_TRUE(Merged());
     const MapInfo& map = *pve->m_invade_map;
     EXPECT_EQ(map.MapId, 1012);
-    EXPECT_EQ(TableLimits(map), (std::vector<int64_t>{1002 * 4096, 1008 * 4096}));
+    EXPECT_EQ(RawTableLimits(map), (std::vector<int64_t>{1002 * 4096, 1008 * 4096}));
     EXPECT_EQ(map.MapEnemyInfos->DifficultValue, 11000) << "the second invasion's difficulty";
     EXPECT_TRUE(map.InvadeBoss);
     EXPECT_EQ(map.MapEnemyInfos->EnemyInfoList.back().MonsterID, std::vector<int32_t>{5004});
@@ -137,7 +137,7 @@ TEST_F(Invasions, ARecordWaitsForTheMapThenMergesTheInvasionIntoTheLevelsMap) {
     // A record without an invasion ends it for every level at once and leaves the map alone.
     const MapInfo* before = pve->m_invade_map.get();
     S::InvadeBattleNotify::request push;
-    push.invade_info(Record(1012, 0, 2, 0, {}));
+    push.invade_info(InvadeRecord(1012, 0, 2, 0, {}));
     pve->SCInvadeBattleNotify(push);
     EXPECT_FALSE(pve->IsInvade(102));
     EXPECT_EQ(pve->m_invade_map.get(), before);
@@ -148,13 +148,13 @@ TEST_F(Invasions, ARecordWaitsForTheMapThenMergesTheInvasionIntoTheLevelsMap) {
 TEST_F(Invasions, AMergeFinishingForASupersededRecordIsDropped) {
     BuildMap();
     // The older one needs two loads, the newer one (no map of its own) one: the older finishes last.
-    pve->Invade(Record(1012, 1, 1, 0, {1002}));
-    pve->Invade(Record(1011, 2, 1, 0, {1008}));
+    pve->Invade(InvadeRecord(1012, 1, 1, 0, {1002}));
+    pve->Invade(InvadeRecord(1011, 2, 1, 0, {1008}));
     EXPECT_EQ(pve->m_invade_map, nullptr) << "none until the invasion in force is merged";
     ASSERT_TRUE(testsupport::StepUntil(
         [this] { kit.Step(); }, [this] { return Logged("dropped") && pve->m_invade_map; }, std::chrono::seconds(5)));
     EXPECT_EQ(pve->m_invade_map->MapId, 1011);
-    EXPECT_EQ(TableLimits(*pve->m_invade_map), std::vector<int64_t>{1008 * 4096});
+    EXPECT_EQ(RawTableLimits(*pve->m_invade_map), std::vector<int64_t>{1008 * 4096});
     EXPECT_EQ(pve->m_invade_heroexp, 42);
     for (int i = 0; i < 20; ++i) kit.Step();
     EXPECT_EQ(pve->m_invade_map->MapId, 1011);
@@ -165,7 +165,7 @@ TEST_F(Invasions, TheDifficultyOfACountOutsideTheListIsItsFirstValue) {
     for (auto [count, difficulty, logged] : {std::tuple{3, 12000, false}, {0, 10000, true}, {4, 10000, true}}) {
         SCOPED_TRACE(count);
         lines.clear();
-        pve->Invade(Record(1011, 2, count, 0, {}));
+        pve->Invade(InvadeRecord(1011, 2, count, 0, {}));
         ASSERT_TRUE(Merged());
         EXPECT_EQ(pve->m_invade_map->MapEnemyInfos->DifficultValue, difficulty);
         EXPECT_EQ(Logged("no difficulty value"), logged);
@@ -183,10 +183,10 @@ TEST_F(Invasions, ARecordTheTablesCannotReadLeavesNoInvasion) {
                  {"an id past 32 bits", 1012, int64_t{1} << 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pve->Invade(Record(1011, 2, 1, 0, {}));
+        pve->Invade(InvadeRecord(1011, 2, 1, 0, {}));
         ASSERT_TRUE(Merged());
         lines.clear();
-        pve->Invade(Record(c.pveId, c.invadeId, 1, 0, {}));
+        pve->Invade(InvadeRecord(c.pveId, c.invadeId, 1, 0, {}));
         EXPECT_TRUE(Logged("no invasion in force"));
         EXPECT_EQ(pve->m_invade_pve_id, 0);
         EXPECT_EQ(pve->m_invade_id, 0);
@@ -207,7 +207,7 @@ TEST_F(Invasions, ALimitIsBoughtOffAtItsPriceAndLeavesTheMergedMap) {
         std::optional<int64_t> price;
     } prices[] = {{3, {12}, 20}, {2, {12, 1002}, 0}, {1, {12, 1002, 1008}, std::nullopt}};
     for (const Price& p : prices) {
-        pve->Invade(Record(1011, 2, p.count, 0, p.limits));
+        pve->Invade(InvadeRecord(1011, 2, p.count, 0, p.limits));
         EXPECT_EQ(pve->InvadeRemoveLimitCost(), p.price) << p.count;
     }
     // More limits than the invasion's number: refused, nothing sent, nothing removed.
@@ -215,11 +215,11 @@ TEST_F(Invasions, ALimitIsBoughtOffAtItsPriceAndLeavesTheMergedMap) {
     EXPECT_TRUE(SentOf(S::InvadeRemoveLimit::Tag).empty());
     EXPECT_EQ(pve->m_limits.size(), 3u);
 
-    pve->Invade(Record(1011, 2, 3, 0, {1002, 12}));
+    pve->Invade(InvadeRecord(1011, 2, 3, 0, {1002, 12}));
     ASSERT_TRUE(Merged());
     ASSERT_TRUE(pve->InvadeRemoveLimit(12));
     EXPECT_EQ(pve->m_limits, std::vector<int32_t>{1002});
-    EXPECT_EQ(TableLimits(*pve->m_invade_map), std::vector<int64_t>{1002 * 4096}) << "raw 49152 removed";
+    EXPECT_EQ(RawTableLimits(*pve->m_invade_map), std::vector<int64_t>{1002 * 4096}) << "raw 49152 removed";
     ASSERT_EQ(SentOf(S::InvadeRemoveLimit::Tag).size(), 1u);
     EXPECT_EQ(
         S::InvadeRemoveLimit::request(std::span<const uint8_t>(SentOf(S::InvadeRemoveLimit::Tag)[0].bytes)).limit_id(),
@@ -237,7 +237,7 @@ TEST_F(Invasions, TheEndCountsAWinsTasksAndItsReplyShowsTheBossChestOnlyWhenTher
                  {5004, false, {}}};
     for (const Case& c : cases) {
         SdkTrace trace;
-        pve->Invade(Record(1012, 1, 1, c.boss, {}));
+        pve->Invade(InvadeRecord(1012, 1, 1, c.boss, {}));
         pve->CSInvadeBattleEnd(1012, c.win, "r", false);
         std::vector<std::string> points;
         for (const std::string& line : trace.Lines())

@@ -6,11 +6,12 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/player/mode_state.h"
 #include "protocol/player/zones.h"
+#include "tests/modes/ModesTestNames.h"
 
 namespace {
 
 using namespace modes;
-using sp = SprotoType::player;
+using modestest::sp;
 
 sp::Personal WithLog(int64_t type, const std::string& version = "1.0.3") {
     sp::Personal p;

@@ -24,10 +24,12 @@
 #include "server/BattleStore.h"
 #include "server/RankAnswers.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/modes/ServerReload.h"
 
 namespace {
 
 namespace S = SprotoType;
+using modestest::Reload;
 using testsupport::ScreenKit;
 
 constexpr int32_t kBranch = 10108;
@@ -35,12 +37,6 @@ constexpr int32_t kBranch = 10108;
 size_t Rows(int32_t level) {
     const auto& ranks = PveSystem::Instance->m_ranks_branch;
     return ranks.contains(level) ? ranks.at(level)->rank_player().size() : 0;
-}
-
-bool Reload(ScreenKit& kit) {
-    const PlayerModel* before = PlayerSystem::Instance->m_player.get();
-    PlayerSystem::Instance->LoadPlayer();
-    return kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; });
 }
 
 TEST(RankListsServer, TheSeededBoardArrivesInPagesAndASeasonsEndResetsBothSides) {

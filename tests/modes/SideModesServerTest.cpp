@@ -29,10 +29,12 @@
 #include "server/InvadeAnswers.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/modes/ServerReload.h"
 
 namespace {
 
 namespace S = SprotoType;
+using modestest::Reload;
 using testsupport::ScreenKit;
 
 std::vector<int64_t> TableLimits(const MapInfo& map) {
@@ -43,15 +45,8 @@ std::vector<int64_t> TableLimits(const MapInfo& map) {
     return ids;
 }
 
-bool RedTipShown(const std::string& text) {
+bool RootRedTipShown(const std::string& text) {
     return std::ranges::count(testsupport::RootRedTips(testsupport::TipLines::Made), text) > 0;
-}
-
-// A fresh load of the stored record; true once the new player model is there.
-bool Reload(ScreenKit& kit) {
-    const PlayerModel* before = PlayerSystem::Instance->m_player.get();
-    PlayerSystem::Instance->LoadPlayer();
-    return kit.StepUntil([&] { return PlayerSystem::Instance->m_player.get() != before; });
 }
 
 TEST(SideModesServer, AnInvasionTheServerSetsMergesItsLimitsAndABoughtOffLimitIsGoneAfterAReload) {
@@ -104,7 +99,7 @@ TEST(SideModesServer, ARefusedDungeonStartShowsDungeonsMaxAndAWonNewFloorLeavesB
     ASSERT_TRUE(kit.game().EditPlayer(uid, [](S::player::Player& p) { p.mutable_personal().dungen_attend_remain(0); }));
     const int32_t attempts = pve.DungenAttackRemain;
     pve.CSDungenBattleStart({101, 201}, 4242, 1001, "map2011.Text");
-    ASSERT_TRUE(kit.StepUntil([&] { return RedTipShown(Corvane::UILocalize::Get("Dungeons_Max")); }));
+    ASSERT_TRUE(kit.StepUntil([&] { return RootRedTipShown(Corvane::UILocalize::Get("Dungeons_Max")); }));
     EXPECT_EQ(pve.DungenAttackRemain, attempts - 1);
     EXPECT_FALSE(kit.game().Battles().InProgress(uid)) << "no battle without an attempt";
 

@@ -4,11 +4,12 @@
 #include "base/Log.h"
 #include "modes/ZoneRules.h"
 #include "protocol/player/possessions.h"
+#include "tests/modes/ModesTestNames.h"
 
 namespace {
 
 using namespace modes;
-using sp = SprotoType::player;
+using modestest::sp;
 
 TEST(ZoneRules, OnlyPlainMapFileNamesAreAccepted) {
     struct Case {

@@ -38,10 +38,9 @@
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/museum/MuseumTestNames.h"
 
 namespace museumtest {
-
-using sp = SprotoType::player;
 
 inline constexpr int32_t kNow = 1714571100;
 inline constexpr int32_t kRandomChest = 502;

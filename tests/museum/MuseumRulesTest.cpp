@@ -5,11 +5,12 @@
 
 #include "museum/MuseumRules.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/museum/MuseumTestNames.h"
 
 namespace {
 
 using namespace museum;
-using sp = SprotoType::player;
+using museumtest::sp;
 
 TEST(MuseumRules, KeysAndIds) {
     EXPECT_EQ(StatueId(3, 2), 20003);

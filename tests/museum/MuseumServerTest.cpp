@@ -17,11 +17,12 @@
 #include "player/PlayerSystem.h"
 #include "protocol/meta/museum.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/museum/MuseumTestNames.h"
 
 namespace {
 
+using museumtest::Strings;
 using testsupport::ScreenKit;
-using Strings = std::vector<std::string>;
 
 Strings Texts(const std::vector<server::TestGameServer::Request>& requests) {
     Strings out;

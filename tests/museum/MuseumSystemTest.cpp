@@ -11,11 +11,12 @@
 #include "museum/MuseumViews.h"
 #include "protocol/player/mode_state.h"
 #include "tests/museum/MuseumFixture.h"
+#include "tests/museum/MuseumTestNames.h"
 
 namespace {
 
 using namespace museumtest;
-using Strings = std::vector<std::string>;
+using museumtest::Strings;
 
 class MuseumSystemTest : public MuseumFixture {};
 

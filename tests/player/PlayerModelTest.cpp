@@ -26,10 +26,13 @@
 #include "protocol/player/zones.h"
 #include "pvp/PvpSystem.h"
 #include "tests/player/PlayerModelFixture.h"
+#include "tests/player/PlayerTestNames.h"
 
 namespace {
 
 using namespace player_model_fixture;
+// The player tests' one protocol alias (the fixture's names the same type).
+using playertest::sp;
 
 class PlayerModelTest : public ::testing::Test {
 protected:

@@ -22,17 +22,18 @@
 #include "protocol/player/markets.h"
 #include "protocol/player/social.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/player/PlayerTestNames.h"
 #include "tests/player/RewardsFixture.h"
 
 namespace {
 
 using namespace playertest;
+using playertest::sp;
 using rewardstest::Arg;
+using rewardstest::kGem;
 using rewardstest::OpenRecorder;
-using sp = SprotoType::player;
 
 constexpr int32_t kEnergy = 9;
-constexpr int32_t kGem = 5;
 constexpr int32_t kChestA = 900;  // random chests
 constexpr int32_t kChestB = 901;
 constexpr int32_t kHourglassSeconds = 600;

@@ -5,10 +5,11 @@
 #include "protocol/player/personal.h"
 #include "protocol/player/player.h"
 #include "protocol/player/possessions.h"
+#include "tests/player/PlayerTestNames.h"
 
 namespace {
 
-using sp = SprotoType::player;
+using playertest::sp;
 
 TEST(RecordAccess, AbsentNestedRecordsReadEmptyOrArePutInPlace) {
     sp::Player player;  // nothing sent at all

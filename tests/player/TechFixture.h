@@ -46,6 +46,8 @@
 
 namespace techtest {
 
+using Strings = std::vector<std::string>;
+
 // The fixture's techs. The cannon is a tower tech of 5 levels over 3 tower levels (battle levels
 // 1, 2, 3 reached at tech levels 1, 3, 5) that brings its gun; the archer a tower tech whose tower
 // type has no tower rows; the lone weapon a weapon of its own.

@@ -14,8 +14,6 @@
 namespace techtest {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 class TechForgeTest : public TechFixture {};
 
 TEST_F(TechForgeTest, AForgeSendsTheSlotAndOnlyASpinCountsTaskPoints) {

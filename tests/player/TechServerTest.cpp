@@ -26,7 +26,7 @@ constexpr int32_t kBarracksPiece = 3101;
 constexpr int32_t kCannonWeapon = 3011;  // not in the sample player
 constexpr int32_t kCannonWeaponPiece = 6011;
 
-std::vector<std::string> RedTips() { return testsupport::RootRedTips(testsupport::TipLines::Made); }
+std::vector<std::string> RootRedTipLines() { return testsupport::RootRedTips(testsupport::TipLines::Made); }
 
 TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheRecordHolds) {
     ScreenKit kit;
@@ -75,15 +75,15 @@ TEST(TechServerTest, AnUpgradeReachesTheRecordAndTheForgeSpinsOnlyAWeaponTheReco
     techs.ExchangeTower2CommonPiece(kBarracksPiece, 1, 5);
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::ExchangeTowerPiece::Tag, 1));
     kit.Step(3);
-    EXPECT_TRUE(RedTips().empty());
+    EXPECT_TRUE(RootRedTipLines().empty());
     kit.game().SetTagHandler(SprotoType::ExchangeTowerPiece::Tag, [](const auto&, const auto*) {
         auto refusal = std::make_unique<SprotoType::ExchangeTowerPiece::response>();
         refusal->code(2);
         return std::unique_ptr<sproto::SprotoTypeBase>(std::move(refusal));
     });
     techs.ExchangeTower2CommonPiece(kBarracksPiece, 1, 5);
-    ASSERT_TRUE(kit.StepUntil([&] { return !RedTips().empty(); }));
-    EXPECT_EQ(RedTips(), (std::vector<std::string>{"exchange error"}));
+    ASSERT_TRUE(kit.StepUntil([&] { return !RootRedTipLines().empty(); }));
+    EXPECT_EQ(RootRedTipLines(), (std::vector<std::string>{"exchange error"}));
 }
 
 }  // namespace

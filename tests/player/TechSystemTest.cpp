@@ -11,8 +11,6 @@
 namespace techtest {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 // The tower info panel and the main screen as the tech manager sees them.
 class RecordingView : public TechView {
 public:

@@ -13,8 +13,6 @@
 namespace techtest {
 namespace {
 
-using Strings = std::vector<std::string>;
-
 class WorkerSystenTest : public TechFixture {
 protected:
     // A job of `type` that started `ago` seconds ago and lasts `length`.

@@ -2,11 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "pvp/NoticeRules.h"
+#include "tests/pvp/PvpTestNames.h"
 
 namespace {
 
 using namespace pvp;
-using sp = SprotoType::player;
+using pvptest::sp;
 
 std::shared_ptr<sp::Tips> Tip(int64_t id, int64_t start, int64_t end) {
     auto t = std::make_shared<sp::Tips>();

@@ -5,11 +5,12 @@
 #include "protocol/player/possessions.h"
 #include "pvp/SocialRules.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/pvp/PvpTestNames.h"
 
 namespace {
 
 using namespace pvp;
-using sp = SprotoType::player;
+using pvptest::sp;
 
 TEST(SocialRules, UidsAreKeptAsTheirLow32Bits) {
     EXPECT_EQ(NarrowUid(12345), 12345);
@@ -55,7 +56,7 @@ TEST(SocialRules, DetailsScreenReadsStatuesAndTowers) {
     EXPECT_EQ(FindDetails(players, 6), nullptr);
 }
 
-std::shared_ptr<sp::Mail> Mail(const std::string& id, std::vector<std::pair<int64_t, int64_t>> items = {}) {
+std::shared_ptr<sp::Mail> MailRecord(const std::string& id, std::vector<std::pair<int64_t, int64_t>> items = {}) {
     auto m = std::make_shared<sp::Mail>();
     m->mail_id(id);
     m->title("t" + id);
@@ -77,13 +78,13 @@ TEST(SocialRules, InviteRewardsInOrder) {
 }
 
 TEST(SocialRules, MailModelsAndTheRewardsText) {
-    MailModel a(*Mail("a", {{5, 100}, {8, 20}, {5, 1}}));
+    MailModel a(*MailRecord("a", {{5, 100}, {8, 20}, {5, 1}}));
     EXPECT_EQ(a.m_attachment.size(), 2u);
     EXPECT_EQ(a.m_attachment.at(5), 101) << "a repeated item id is summed";
     EXPECT_FALSE(a.m_alreadyget);
     EXPECT_FALSE(a.m_save);
     EXPECT_TRUE(a.m_tips);
-    MailModel b(*Mail("b"));
+    MailModel b(*MailRecord("b"));
     EXPECT_TRUE(b.m_alreadyget);
     EXPECT_TRUE(b.m_save);
     EXPECT_EQ(RewardsText(a.m_attachment), "5,101,8,20");
@@ -93,7 +94,7 @@ TEST(SocialRules, MailModelsAndTheRewardsText) {
 
     // The times cut to 32 bits; the file's record field by field and back (the third way: claimed,
     // no new mark).
-    auto wide = Mail("w", {{8, 3}});
+    auto wide = MailRecord("w", {{8, 3}});
     wide->send_ts((int64_t{1} << 32) + 5);
     MailModel w(*wide);
     EXPECT_EQ(w.m_send_ts, 5);
@@ -137,8 +138,8 @@ TEST(SocialRules, MailModelsAndTheRewardsText) {
 TEST(SocialRules, MailboxArrivalsClaimsAndTheFilesMails) {
     Mailbox box;
     sproto::RecordMap<std::string, sp::Mail> reply;
-    reply["1"] = Mail("1", {{5, 10}});
-    reply["2"] = Mail("2");
+    reply["1"] = MailRecord("1", {{5, 10}});
+    reply["2"] = MailRecord("2");
     auto forFile = box.OnLoadReply(reply);
     ASSERT_EQ(forFile.size(), 1u);
     EXPECT_EQ(forFile[0].id, "2");
@@ -149,8 +150,8 @@ TEST(SocialRules, MailboxArrivalsClaimsAndTheFilesMails) {
 
     base::LogCapture log;
     sproto::RecordMap<std::string, sp::Mail> push;
-    push["2"] = Mail("2", {{9, 9}});
-    push["3"] = Mail("3");
+    push["2"] = MailRecord("2", {{9, 9}});
+    push["3"] = MailRecord("3");
     forFile = box.OnPush(push);
     EXPECT_TRUE(log.Contains("重复的邮件id"));
     EXPECT_TRUE(box.m_mails.at("2").m_attachment.empty()) << "the known mail is unchanged";

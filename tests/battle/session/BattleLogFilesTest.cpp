@@ -25,13 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kNow = 1'800'000'000;
+constexpr int32_t kLogTime = 1'800'000'000;
 
 class BattleLogFilesTest : public ::testing::Test {
 protected:
     BattleLogFilesTest() {
         base::SetLogEcho(false);
-        GameTime::SetGameSystemTime(kNow);
+        GameTime::SetGameSystemTime(kLogTime);
         persistent = temp.File("persistent");  // made by the first file
         engine::Paths::SetPersistentDataPath(persistent);
         saved = Debuger::DebugOn;
@@ -91,8 +91,8 @@ TEST_F(BattleLogFilesTest, OnASideWithoutAnIdTakesTheClocksSecondAndWritesItsFra
     auto info = Side("");
     base::LogCapture log;
     Play(info);
-    EXPECT_EQ(info->LogID, std::to_string(kNow));
-    const std::string text = Read(std::to_string(kNow) + "_77");
+    EXPECT_EQ(info->LogID, std::to_string(kLogTime));
+    const std::string text = Read(std::to_string(kLogTime) + "_77");
     ASSERT_GE(text.size(), 3u);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("\n1 :"), std::string::npos) << "frame lines from frame 1";

@@ -27,8 +27,8 @@ namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kCrystal = static_cast<int32_t>(ItemId::Crystal);
-constexpr int32_t kEnergy = static_cast<int32_t>(ItemId::Energy);
+constexpr int32_t kCrystalItem = static_cast<int32_t>(ItemId::Crystal);
+constexpr int32_t kEnergyItem = static_cast<int32_t>(ItemId::Energy);
 
 class BuyDialogsServerTest : public ::testing::Test {
 protected:
@@ -49,9 +49,9 @@ protected:
     PlayerModel& Player() { return *PlayerSystem::Instance->m_player; }
     int32_t Count(int32_t item) { return ItemSystem::Instance->GetItemCount(item); }
     void SetCrystals(int32_t n) {
-        const int32_t held = Count(kCrystal);
-        if (held > n) ItemSystem::Instance->UseItem(kCrystal, held - n, false);
-        if (held < n) ItemSystem::Instance->AddItem(kCrystal, n - held, false);
+        const int32_t held = Count(kCrystalItem);
+        if (held > n) ItemSystem::Instance->UseItem(kCrystalItem, held - n, false);
+        if (held < n) ItemSystem::Instance->AddItem(kCrystalItem, n - held, false);
     }
     std::vector<std::string> RedTipsSince(size_t mark) { return shoptest::RedTipsSince(*tips, mark); }
 
@@ -89,12 +89,12 @@ TEST_F(BuyDialogsServerTest, AGemStoneExchangeIsConfirmedSentUnchargedAndPaidOnT
     ASSERT_TRUE(kit.Click("WinBuyCoin/ButtonBuy"));
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
     ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
-    EXPECT_EQ(Count(kCrystal), 100) << "nothing charged before the reply";
+    EXPECT_EQ(Count(kCrystalItem), 100) << "nothing charged before the reply";
     ASSERT_TRUE(kit.StepUntil([&] { return Player().BuyCoinCount == 2; }));
     const auto sent = kit.RequestsOf(SprotoType::CrystalBuyCoin::Tag);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent[0].text.find("count:2;"), std::string::npos) << sent[0].text;
-    EXPECT_EQ(Count(kCrystal), 80);
+    EXPECT_EQ(Count(kCrystalItem), 80);
     EXPECT_EQ(Count(static_cast<int32_t>(ItemId::GemStone)), gems + 2000);
     EXPECT_EQ(kit.TextOf("WinBuyCoin/Crystal/Num"), "40") << "redrawn by the reply";
 }
@@ -119,11 +119,11 @@ TEST_F(BuyDialogsServerTest, TheEnergyPriceFollowsThePurchasesLeftAndAnUnpricedC
         }
         auto* dialog = UIManager::Instance->GetUI<WinBuyEnergyController>(UIPanel::WinBuyEnergy);
         ASSERT_NE(dialog, nullptr);
-        const int32_t crystals = Count(kCrystal);
+        const int32_t crystals = Count(kCrystalItem);
         dialog->OnClickBuy();
         EXPECT_EQ(UIManager::IsOpened(UIPanel::WinTwoButton), c.offered) << "only a priced purchase is offered";
         UIManager::Close(UIPanel::WinTwoButton);
-        EXPECT_EQ(Count(kCrystal), crystals);
+        EXPECT_EQ(Count(kCrystalItem), crystals);
         UIManager::Close(UIPanel::WinBuyEnergy);
         kit.Step();
     }
@@ -134,20 +134,21 @@ TEST_F(BuyDialogsServerTest, AnEnergyPurchaseSpendsExactlyThePriceAddsAtOnceAndT
     EnergyPrices({10, 20, 40});
     Player().m_energy_left_buy_count = 1;
     SetCrystals(40);
-    const int32_t energy = Count(kEnergy);
+    const int32_t energy = Count(kEnergyItem);
     ASSERT_NE(kit.Open(UIPanel::WinBuyEnergy), nullptr);
     kit.Step();
     ASSERT_TRUE(kit.Click("WinBuyEnergy/ButtonBuy"));
     ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
-    EXPECT_EQ(Count(kCrystal), 0);
-    EXPECT_EQ(Count(kEnergy), energy + 30) << "CrystalGetPower at once";
+    EXPECT_EQ(Count(kCrystalItem), 0);
+    EXPECT_EQ(Count(kEnergyItem), energy + 30) << "CrystalGetPower at once";
     ASSERT_TRUE(kit.StepUntil([&] { return Player().m_energy_left_buy_count == 0; }));
     ASSERT_EQ(kit.RequestsOf(SprotoType::BuyEnergy::Tag).size(), 1u);
     const auto replies = kit.AnswersOf(SprotoType::BuyEnergy::Tag);
     ASSERT_EQ(replies.size(), 1u);
     const size_t at = replies[0].text.find("energy:");
     ASSERT_NE(at, std::string::npos) << replies[0].text;
-    EXPECT_EQ(std::to_string(Count(kEnergy)), replies[0].text.substr(at + 7, replies[0].text.find(';', at) - at - 7))
+    EXPECT_EQ(std::to_string(Count(kEnergyItem)),
+              replies[0].text.substr(at + 7, replies[0].text.find(';', at) - at - 7))
         << "the server's count replaces the local one";
     EXPECT_FALSE(kit.IsActive("WinBuyEnergy/ButtonBuy")) << "no purchase left";
 }
@@ -165,7 +166,7 @@ TEST_F(BuyDialogsServerTest, TooFewCrystalsLeadToTheCrystalTabAfterAMoment) {
     ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::Shop));
     EXPECT_TRUE(kit.IsActive("Shop/Pages/Crystal"));
-    EXPECT_EQ(Count(kCrystal), 5);
+    EXPECT_EQ(Count(kCrystalItem), 5);
     EXPECT_TRUE(kit.RequestsOf(SprotoType::BuyEnergy::Tag).empty());
 }
 

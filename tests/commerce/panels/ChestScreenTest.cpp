@@ -23,9 +23,13 @@
 #include "engine/Transform.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace rewardtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 // The tech screen as far as the chest screen reaches it.
 class TechStub : public UIController, public TowerPageView {

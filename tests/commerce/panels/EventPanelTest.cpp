@@ -18,9 +18,13 @@
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 class EventPanelTest : public SignFixture {
 protected:

@@ -19,12 +19,13 @@
 #include "player/PlayerFixture.h"
 #include "protocol/battle/rep.h"
 #include "protocol/meta/social.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace {
 
-constexpr int32_t kCrystal = 1;
-constexpr int32_t kGem = 5;
+using commercetest::kCrystal;
+constexpr int32_t kGemItem = 5;
 constexpr int32_t kLimitStar = 12;
 constexpr int32_t kAppearStar = 6;
 
@@ -35,7 +36,7 @@ void AddGrades(table::ConfigTables& t, const std::vector<std::pair<int32_t, int3
         row.Id = grade;
         row.AllNum = needed;
         row.FriendNumReward = {kCrystal, 10 * grade};
-        row.StarReward = {kGem, 100 * grade};
+        row.StarReward = {kGemItem, 100 * grade};
         row.HeroNumReward = {};  // a kind without a reward
     }
 }
@@ -47,11 +48,11 @@ protected:
             table::CommonDefine& common = t.Common.emplace_back();
             common.BindFriendStarNum = 10;
             common.BindFriendOwnHeroNumber = 2;
-            common.BindFriendReward = {kCrystal, 20, kGem, 1000};
+            common.BindFriendReward = {kCrystal, 20, kGemItem, 1000};
             common.BindFirendLimitStar = kLimitStar;
             common.BindFriendViewAppearStar = kAppearStar;
             tabletest::AddItemRow(t, kCrystal, 0).Icon = "icon_crystal";
-            tabletest::AddItemRow(t, kGem, 0).Icon = "icon_gem";
+            tabletest::AddItemRow(t, kGemItem, 0).Icon = "icon_gem";
             AddGrades(t, grades);
         });
     }

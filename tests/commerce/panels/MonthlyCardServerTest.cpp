@@ -44,7 +44,7 @@ constexpr const char* kCard1 = "Shop/Pages/Card/Card1";  // goods 2030, daily co
 constexpr const char* kCard2 = "Shop/Pages/Card/Card2";  // goods 2031, no daily collection
 constexpr const char* kCard3 = "Shop/Pages/Card/Card3";  // goods 2032, daily collection
 
-std::string At(const char* cell, const char* part) { return std::string(cell) + "/" + part; }
+std::string CellPart(const char* cell, const char* part) { return std::string(cell) + "/" + part; }
 
 class MonthlyCardServerTest : public ::testing::Test {
 protected:
@@ -84,11 +84,12 @@ protected:
     std::string Group(const char* cell) {
         std::string shown;
         for (const char* group : {"BeforePurch", "BeforeReceive", "AfterReceive"})
-            if (kit.Find(At(cell, group)) && kit.IsActive(At(cell, group))) shown += shown.empty() ? group : "+";
+            if (kit.Find(CellPart(cell, group)) && kit.IsActive(CellPart(cell, group)))
+                shown += shown.empty() ? group : "+";
         return shown;
     }
     bool ReceiveGrey() {
-        auto* image = kit.Find(At(kCard1, "ReceiveButton"))->GetComponent<engine::Image>();
+        auto* image = kit.Find(CellPart(kCard1, "ReceiveButton"))->GetComponent<engine::Image>();
         return image->material && image->material == UIManager::Instance->m_material_gray;
     }
 
@@ -100,22 +101,22 @@ protected:
 TEST_F(MonthlyCardServerTest, ABoughtCardGetsTheServedRecordAndIsCollectedOnceADay) {
     EXPECT_EQ(CardOf(2032), nullptr) << "the sample player holds no record of card 3";
     EXPECT_EQ(Group(kCard3), "BeforePurch");
-    EXPECT_EQ(kit.TextOf(At(kCard3, "BeforePurch/BuyButton/Price")), "$4.99");
+    EXPECT_EQ(kit.TextOf(CellPart(kCard3, "BeforePurch/BuyButton/Price")), "$4.99");
 
-    ASSERT_TRUE(kit.Click(At(kCard3, "BeforePurch/BuyButton")));
+    ASSERT_TRUE(kit.Click(CellPart(kCard3, "BeforePurch/BuyButton")));
     ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));
     ASSERT_EQ(kit.RequestsOf(SprotoType::PayProduct::Tag).size(), 1u);
     ASSERT_NE(CardOf(2032), nullptr);
     EXPECT_EQ(CardOf(2032)->state(), commerce::kCardReady);
     EXPECT_EQ(CardOf(2032)->left_count(), 30);
     EXPECT_EQ(Group(kCard3), "BeforeReceive");
-    EXPECT_EQ(kit.TextOf(At(kCard3, "DaysLeft")), "30 days of rewards left");
-    EXPECT_TRUE(kit.IsActive(At(kCard3, "Items/ItemIcon"))) << "card 3's daily reward: one item";
+    EXPECT_EQ(kit.TextOf(CellPart(kCard3, "DaysLeft")), "30 days of rewards left");
+    EXPECT_TRUE(kit.IsActive(CellPart(kCard3, "Items/ItemIcon"))) << "card 3's daily reward: one item";
     UIManager::Close(UIPanel::Chest);
     kit.Step();
 
     const int32_t held = ItemSystem::Instance->GetItemCount(8);
-    ASSERT_TRUE(kit.Click(At(kCard3, "ReceiveButton")));
+    ASSERT_TRUE(kit.Click(CellPart(kCard3, "ReceiveButton")));
     ASSERT_TRUE(kit.StepUntilAnswered(kCollect, 1));
     ASSERT_TRUE(kit.StepUntil([&] { return CardOf(2032)->state() == commerce::kCardCollected; }));
     const auto asks = kit.RequestsOf(kCollect);
@@ -130,7 +131,7 @@ TEST_F(MonthlyCardServerTest, ABoughtCardGetsTheServedRecordAndIsCollectedOnceAD
     // A collected card's button asks nothing; the server refuses a second collection that day.
     UIManager::Close(UIPanel::Chest);
     kit.Step();
-    ASSERT_TRUE(kit.Click(At(kCard3, "ReceiveButton")));
+    ASSERT_TRUE(kit.Click(CellPart(kCard3, "ReceiveButton")));
     kit.Step(3);
     EXPECT_EQ(kit.RequestsOf(kCollect).size(), 1u);
     SprotoType::ReceiveMonthlyCard::request again;
@@ -150,14 +151,14 @@ TEST_F(MonthlyCardServerTest, ACollectedCardCountsDownTurnsReadyByItselfAndExpir
     EXPECT_EQ(Group(kCard1), "AfterReceive");
     EXPECT_TRUE(ReceiveGrey());
     kit.Step(1, 0.5);
-    EXPECT_TRUE(kit.IsActive(At(kCard1, "ReceiveButton/LeftTime")));
-    EXPECT_FALSE(kit.TextOf(At(kCard1, "ReceiveButton/LeftTime")).empty());
+    EXPECT_TRUE(kit.IsActive(CellPart(kCard1, "ReceiveButton/LeftTime")));
+    EXPECT_FALSE(kit.TextOf(CellPart(kCard1, "ReceiveButton/LeftTime")).empty());
 
     kit.Step(8, 0.5);
     EXPECT_EQ(CardOf(2030)->state(), commerce::kCardReady) << "due: ready again on screen";
     EXPECT_EQ(Group(kCard1), "BeforeReceive");
     EXPECT_FALSE(ReceiveGrey());
-    EXPECT_FALSE(kit.IsActive(At(kCard1, "ReceiveButton/LeftTime")));
+    EXPECT_FALSE(kit.IsActive(CellPart(kCard1, "ReceiveButton/LeftTime")));
     EXPECT_TRUE(kit.RequestsOf(kCollect).empty()) << "the server is not told";
 
     // The last day goes at the day change: the card can be bought again, at its price.
@@ -165,16 +166,16 @@ TEST_F(MonthlyCardServerTest, ACollectedCardCountsDownTurnsReadyByItselfAndExpir
     PlayerSystem::Instance->MonthlyCardCrossDay();
     EXPECT_EQ(CardOf(2030)->state(), commerce::kCardInactive);
     EXPECT_EQ(Group(kCard1), "BeforePurch");
-    EXPECT_EQ(kit.TextOf(At(kCard1, "BeforePurch/BuyButton/Price")), "$4.99");
+    EXPECT_EQ(kit.TextOf(CellPart(kCard1, "BeforePurch/BuyButton/Price")), "$4.99");
 }
 
 TEST_F(MonthlyCardServerTest, BuyIsRefusedOnABoughtCardAndWithoutTheStore) {
     const size_t mark = tips->m_list_tips.size();
-    kit.Find(At(kCard1, "BeforePurch"))->SetActive(true);  // a finger cannot reach it otherwise
-    ASSERT_TRUE(kit.Click(At(kCard1, "BeforePurch/BuyButton")));
+    kit.Find(CellPart(kCard1, "BeforePurch"))->SetActive(true);  // a finger cannot reach it otherwise
+    ASSERT_TRUE(kit.Click(CellPart(kCard1, "BeforePurch/BuyButton")));
     EXPECT_FALSE(PaymentSystem::Instance->Purchasing()) << "card 1 is active";
     PaymentSystem::Instance->m_can_purchase = false;
-    ASSERT_TRUE(kit.Click(At(kCard3, "BeforePurch/BuyButton")));
+    ASSERT_TRUE(kit.Click(CellPart(kCard3, "BeforePurch/BuyButton")));
     EXPECT_FALSE(PaymentSystem::Instance->Purchasing());
     EXPECT_EQ(shoptest::RedTipsSince(*tips, mark), std::vector<std::string>{"CanNotPay"});
 }
@@ -183,7 +184,7 @@ TEST_F(MonthlyCardServerTest, TheCardWithoutCollectionDrawsFromTheReplysRecord) 
     auto* cell = kit.Find(kCard2)->GetComponent<MonthlyCardTimes>();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(Group(kCard2), "BeforePurch");
-    EXPECT_EQ(kit.TextOf(At(kCard2, "BeforePurch/BuyButton/Price")), "$4.99");
+    EXPECT_EQ(kit.TextOf(CellPart(kCard2, "BeforePurch/BuyButton/Price")), "$4.99");
 
     auto served = std::make_shared<Card>();
     served->id(2031);
@@ -212,7 +213,7 @@ TEST_F(MonthlyCardServerTest, TheCardWithoutCollectionDrawsFromTheReplysRecord) 
         EXPECT_EQ(Group(kCard2), c.group);
         EXPECT_EQ(cell->LeftDay(), c.left);
     }
-    EXPECT_EQ(kit.TextOf(At(kCard2, "DaysLeft")), "7 days left");
+    EXPECT_EQ(kit.TextOf(CellPart(kCard2, "DaysLeft")), "7 days left");
 }
 
 TEST_F(MonthlyCardServerTest, TheCardsGroovesOpenWhetherItsCellWaitsOrIsGone) {
@@ -232,7 +233,7 @@ TEST_F(MonthlyCardServerTest, TheCardsGroovesOpenWhetherItsCellWaitsOrIsGone) {
         groove3->status(pvp::kGrooveLocked);
         const int32_t gems = ItemSystem::Instance->GetItemCount(5);
         const size_t replies = kit.AnswersOf(SprotoType::PayProduct::Tag).size();
-        ASSERT_TRUE(kit.Click(At(kCard2, "BeforePurch/BuyButton")));
+        ASSERT_TRUE(kit.Click(CellPart(kCard2, "BeforePurch/BuyButton")));
         ASSERT_TRUE(PaymentSystem::Instance->Purchasing());
         if (c.cellGone) engine::Object::Destroy(kit.Find(kCard2));
         ASSERT_TRUE(kit.StepUntil([&] { return !PaymentSystem::Instance->Purchasing(); }));

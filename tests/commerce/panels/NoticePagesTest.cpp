@@ -29,9 +29,13 @@
 #include "protocol/meta/shop.h"
 #include "server/TestWebServer.h"
 #include "support/ui/TipsLine.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 using NoticePtr = std::shared_ptr<SprotoType::notice::NoticeInfo>;
 

@@ -13,13 +13,14 @@
 #include "player/ItemSystem.h"
 #include "protocol/meta/shop.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kCrystal = 1;
-constexpr int32_t kStardust = 2;
+using commercetest::kCrystal;
+using commercetest::kStardust;
 
 TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverComesBack) {
     ScreenKit kit;

@@ -17,9 +17,13 @@
 #include "engine/Resources.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace rewardtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 class Host : public UIController {};
 

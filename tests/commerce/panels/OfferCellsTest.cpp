@@ -15,9 +15,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIBuilder.h"
 #include "protocol/meta/shop.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 class OfferCellsTest : public SignFixture {
 protected:

@@ -32,7 +32,7 @@ namespace {
 
 using testsupport::ScreenKit;
 
-std::string Cell(const std::string& page, int32_t group, int32_t goods) {
+std::string CellPath(const std::string& page, int32_t group, int32_t goods) {
     return "Shop/Pages/" + page + "/Group" + std::to_string(group) + "/Goods/Goods" + std::to_string(goods);
 }
 
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(ShopScreenTest, ALimitedGoodsIsSoldOutOnItsLastPurchaseAndAtTheNextInitAndRefusesWithItsTip) {
     OpenShop({ShopToggle::Chest});
-    const std::string cell = Cell("Chest", 1, 141);
+    const std::string cell = CellPath("Chest", 1, 141);
     EXPECT_EQ(kit.TextOf(cell + "/Limit"), "Limit 0/3");
     // Three purchases through the confirm dialog, each answered by the server.
     for (int32_t bought = 1; bought <= 3; ++bought) {
@@ -117,19 +117,19 @@ TEST_F(ShopScreenTest, TheChestSectionsCellsAreChestGoodsCellsThatSellAsEveryCel
         SCOPED_TRACE(c.page);
         OpenShop({c.tab});
         for (int32_t id : c.goods) {
-            engine::GameObject* cell = kit.Find(Cell(c.page, c.group, id));
+            engine::GameObject* cell = kit.Find(CellPath(c.page, c.group, id));
             ASSERT_NE(cell, nullptr) << id;
             EXPECT_TRUE(cell->activeSelf()) << id;
             EXPECT_EQ(cell->GetComponent<ChestShopGoods>() != nullptr, c.chestCells) << id;
-            ASSERT_NE(GoodsCell(Cell(c.page, c.group, id)), nullptr) << id;
-            EXPECT_EQ(GoodsCell(Cell(c.page, c.group, id))->goodsDefine, Row(id)) << id;
+            ASSERT_NE(GoodsCell(CellPath(c.page, c.group, id)), nullptr) << id;
+            EXPECT_EQ(GoodsCell(CellPath(c.page, c.group, id))->goodsDefine, Row(id)) << id;
         }
         UIManager::Close(UIPanel::Shop);
         kit.Step();
     }
     // A chest cell draws its row and its press opens the confirm dialog on it, as any cell's does.
     OpenShop({ShopToggle::Chest});
-    const std::string cell = Cell("Chest", 1, 141);
+    const std::string cell = CellPath("Chest", 1, 141);
     EXPECT_EQ(kit.TextOf(cell + "/Price/Value"), "100");
     EXPECT_EQ(kit.TextOf(cell + "/Limit"), "Limit 0/3");
     ASSERT_TRUE(kit.Click(cell + "/BuyButton"));
@@ -140,7 +140,7 @@ TEST_F(ShopScreenTest, TheChestSectionsCellsAreChestGoodsCellsThatSellAsEveryCel
 
 TEST_F(ShopScreenTest, TheKeyGoodsShowTheKeyPriceWhileAKeyIsHeldAndTheirPriceAgainOnceItIsUsed) {
     OpenShop({ShopToggle::Chest});
-    const std::string cell = Cell("Chest", 1, 5);
+    const std::string cell = CellPath("Chest", 1, 5);
     auto* price = kit.Find(cell + "/Price/Icon")->GetComponent<engine::Image>();
     const std::string crystalIcon = ResManager::Config->GetItemByid(1)->Icon;
     EXPECT_EQ(kit.TextOf(cell + "/Price/Value"), "300");
@@ -159,7 +159,7 @@ TEST_F(ShopScreenTest, TheKeyGoodsShowTheKeyPriceWhileAKeyIsHeldAndTheirPriceAga
 
 TEST_F(ShopScreenTest, TheStruckOutPriceIsTheFullPriceOfTheDiscountAndNoneWithoutADiscount) {
     OpenShop({ShopToggle::Other});
-    const std::string cell = Cell("Other", 2, 142);  // Discount 80, 99 gem stones
+    const std::string cell = CellPath("Other", 2, 142);  // Discount 80, 99 gem stones
     EXPECT_TRUE(kit.IsActive(cell + "/Before"));
     EXPECT_EQ(kit.TextOf(cell + "/Before/Value"), "123");
     EXPECT_EQ(kit.TextOf(cell + "/Before/Discount"), "80%");
@@ -173,14 +173,14 @@ TEST_F(ShopScreenTest, TheStruckOutPriceIsTheFullPriceOfTheDiscountAndNoneWithou
         EXPECT_EQ(kit.TextOf(cell + "/Before/Value"), c.full) << c.price;
     }
     // Discount 0 would divide by zero: no struck-out price.
-    EXPECT_FALSE(kit.IsActive(Cell("Other", 2, 143) + "/Before"));
-    EXPECT_EQ(kit.TextOf(Cell("Other", 2, 143) + "/Price/Value"), "100000");
+    EXPECT_FALSE(kit.IsActive(CellPath("Other", 2, 143) + "/Before"));
+    EXPECT_EQ(kit.TextOf(CellPath("Other", 2, 143) + "/Price/Value"), "100000");
 }
 
 TEST_F(ShopScreenTest, TheConfirmDialogChecksInItsOrder) {
     OpenShop({ShopToggle::Other});
     // Crystals too few: the crystal dialog at once, whose OK opens the shop on its crystal tab.
-    ASSERT_TRUE(kit.Click(Cell("Other", 2, 144) + "/BuyButton"));
+    ASSERT_TRUE(kit.Click(CellPath("Other", 2, 144) + "/BuyButton"));
     ASSERT_TRUE(kit.Click("ShopInfo/ConfirmButton"));
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::ShopInfo));
     ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
@@ -193,7 +193,7 @@ TEST_F(ShopScreenTest, TheConfirmDialogChecksInItsOrder) {
 
     // Gem stones too few: the tip, and the dialog stays.
     OpenShop({ShopToggle::Other});
-    ASSERT_TRUE(kit.Click(Cell("Other", 2, 143) + "/BuyButton"));
+    ASSERT_TRUE(kit.Click(CellPath("Other", 2, 143) + "/BuyButton"));
     size_t mark = tips->m_list_tips.size();
     ASSERT_TRUE(kit.Click("ShopInfo/ConfirmButton"));
     EXPECT_EQ(RedTipsSince(mark), std::vector<std::string>{"Not enough to pay for it."});
@@ -204,7 +204,7 @@ TEST_F(ShopScreenTest, TheConfirmDialogChecksInItsOrder) {
     // Goods 7 without a hero key or its price still buys; the server's refusal names the tip.
     OpenShop({ShopToggle::Chest});
     ASSERT_EQ(items->GetItemCount(ItemId::HeroKey), 0);
-    ASSERT_TRUE(kit.Click(Cell("Chest", 1, 7) + "/BuyButton"));
+    ASSERT_TRUE(kit.Click(CellPath("Chest", 1, 7) + "/BuyButton"));
     mark = tips->m_list_tips.size();
     ASSERT_TRUE(kit.Click("ShopInfo/ConfirmButton"));
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyGoods::Tag, 1));

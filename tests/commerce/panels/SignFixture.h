@@ -10,11 +10,12 @@
 #include "core/ResManager.h"
 #include "core/ui/PanelTemplates.h"
 #include "player/PlayerFixture.h"
+#include "tests/commerce/CommerceTestNames.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace signtest {
 
-inline constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 inline constexpr int32_t kGem = 5;
 inline constexpr int32_t kFrame = 15001;
 inline constexpr int32_t kHero = 1300;

@@ -21,13 +21,14 @@
 #include "protocol/meta/tasks.h"
 #include "support/screens/ScreenKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 
 constexpr int32_t kGemStone = 5;
-constexpr int32_t kCrystal = 1;
+using commercetest::kCrystal;
 constexpr int32_t kTechPiece = 3201;
 
 class SignServerTest : public ::testing::Test {

@@ -15,9 +15,13 @@
 #include "engine/ui/Image.h"
 #include "protocol/meta/tasks.h"
 #include "services/AppsFlyerHandle.h"
+#include "tests/commerce/CommerceTestNames.h"
 
 namespace signtest {
 namespace {
+
+// The crystal id of the fixture's tables, named as the other panel tests of the program name it.
+using commercetest::kCrystal;
 
 constexpr int32_t kClaim = SprotoType::SignGetReward::Tag;
 constexpr int32_t kNextTime = SprotoType::SignGetTimestamp::Tag;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kFrame = 0.01;
+constexpr double kFrameTime = 0.01;
 const std::vector<int32_t> kStrip = {1, 2, 3, 4, 5, 6};
 
 class SlotMachineTest : public ::testing::Test {
@@ -36,8 +36,8 @@ protected:
     // Steps until the reels stop (or `limit` seconds), noting each reel's spun time at its stop.
     std::vector<float> RunUntilStopped(double limit = 20) {
         std::vector<float> stoppedAt(machine->SlotMachineNodes.size(), -1);
-        for (double t = 0; t < limit && machine->IsSpinning(); t += kFrame) {
-            kit.Step(1, kFrame);
+        for (double t = 0; t < limit && machine->IsSpinning(); t += kFrameTime) {
+            kit.Step(1, kFrameTime);
             for (size_t i = 0; i < stoppedAt.size(); ++i)
                 if (stoppedAt[i] < 0 && !machine->SlotMachineNodes[i]->IsSpinning())
                     stoppedAt[i] = machine->SlotMachineNodes[i]->SpinedTime();
@@ -59,7 +59,7 @@ TEST_F(SlotMachineTest, ReelsStopOnTheServedSymbolsAfterTheirStopTimes) {
     for (const Case& c : {Case{1, {3, 3.5f, 4}}, Case{5, {5, 5.5f, 6}}}) {
         SCOPED_TRACE(c.replyAfter);
         machine->Spin();
-        kit.StepSeconds(c.replyAfter, kFrame);
+        kit.StepSeconds(c.replyAfter, kFrameTime);
         int calls = 0;
         machine->StopSpin({2, 4, 6}, [&] {
             ++calls;
@@ -74,7 +74,7 @@ TEST_F(SlotMachineTest, ReelsStopOnTheServedSymbolsAfterTheirStopTimes) {
             EXPECT_LT(stoppedAt[i], c.from[i] + pass);
             EXPECT_EQ(machine->SlotMachineNodes[i]->ResultSymbol(), want[i]);
         }
-        kit.StepSeconds(1, kFrame);
+        kit.StepSeconds(1, kFrameTime);
         EXPECT_EQ(calls, 1);
     }
 }
@@ -102,7 +102,7 @@ TEST_F(SlotMachineTest, TargetBeforeTheSpinIsLost) {
     reel->StopSpin(3, 0, [] {});
     reel->Spin();
     EXPECT_EQ(reel->SpinValue(), -1);
-    kit.StepSeconds(5, kFrame);
+    kit.StepSeconds(5, kFrameTime);
     EXPECT_TRUE(reel->IsSpinning());
 }
 
@@ -110,7 +110,7 @@ TEST_F(SlotMachineTest, ReelsThatCannotShowTheirTargetStopAfterOnePass) {
     // Reel 2's strip lacks 6; reel 3 has no strip at all; the callback still comes.
     machine->InitSlot({kStrip, {1, 2, 3}, {}});
     machine->Spin();
-    kit.StepSeconds(1, kFrame);
+    kit.StepSeconds(1, kFrameTime);
     int calls = 0;
     machine->StopSpin({6, 6, 6}, [&] { ++calls; });
     const std::vector<float> stoppedAt = RunUntilStopped();
@@ -120,7 +120,7 @@ TEST_F(SlotMachineTest, ReelsThatCannotShowTheirTargetStopAfterOnePass) {
     EXPECT_LT(stoppedAt[1], 3.5f + 3 * 0.08f + 0.02f);
     EXPECT_NE(machine->SlotMachineNodes[1]->ResultSymbol(), 6);
     EXPECT_GT(stoppedAt[2], 4.0f);
-    EXPECT_LT(stoppedAt[2], 4.0f + 2 * kFrame);
+    EXPECT_LT(stoppedAt[2], 4.0f + 2 * kFrameTime);
 }
 
 TEST_F(SlotMachineTest, LongFramesCanStopALaterReelFirstAndTheCallbackWaitsForEveryReel) {

@@ -12,6 +12,8 @@ namespace forgetest {
 
 inline constexpr int32_t kTower = 301;
 inline constexpr int32_t kWeapon = 3011;
+// The forge page of the tower screen.
+inline const std::string kPage = "InfoTower/Window/Weapon";
 
 inline bool GiveWeapon(testsupport::ScreenKit& kit) {
     const auto requests = kit.RequestsOf();

@@ -24,9 +24,9 @@ namespace {
 
 using testsupport::ScreenKit;
 
+using forgetest::kPage;
 using forgetest::kTower;
 using forgetest::kWeapon;
-const std::string kPage = "InfoTower/Window/Weapon";
 
 class WeaponForgeServerTest : public ::testing::Test {
 protected:

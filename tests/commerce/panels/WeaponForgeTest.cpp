@@ -46,9 +46,9 @@ namespace {
 using testsupport::ScreenKit;
 using IconState = WeaponValueIcon::IconState;
 
+using forgetest::kPage;
 using forgetest::kTower;
 using forgetest::kWeapon;
-const std::string kPage = "InfoTower/Window/Weapon";
 // The slot bar beside the page, where the guides point into it.
 const std::string kBar = "InfoTower/Window/WeaponInfo";
 const std::string kSpin = kPage + "/Buttons/ButtonFunction";

@@ -52,7 +52,7 @@ namespace {
 namespace S = SprotoType;
 using testsupport::ScreenKit;
 
-struct Booted : maptest::BootedMap {
+struct BootedCampaign : maptest::BootedMap {
     // The invaded level's icon (102) in the middle of the view, an hour before the invasion
     // resets; nullptr when the invasion's map never arrives.
     CheckPointIcon* InvadedIconInView() {
@@ -68,7 +68,7 @@ struct Booted : maptest::BootedMap {
 };
 
 TEST(CampaignMap, TheEntryAwaitsTheBuildWhoseIconsStandForTheSampleLevelsWithTheHeldInvasionApplied) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     EXPECT_TRUE(pve.InitedMap);
@@ -100,7 +100,7 @@ TEST(CampaignMap, TheEntryAwaitsTheBuildWhoseIconsStandForTheSampleLevelsWithThe
 bool RedTipShown(const std::string& text);
 
 TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachTheServer) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     CheckPointIcon* icon = b.InvadedIconInView();
@@ -210,7 +210,7 @@ TEST(CampaignMap, ATapOnTheInvadedIconOpensItsWindowWhoseRemovalAndFightReachThe
 }
 
 TEST(CampaignMap, ATapOverAnyUIElementNeverReachesTheIconBehindIt) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     CheckPointIcon* icon = b.InvadedIconInView();
     ASSERT_NE(icon, nullptr);
@@ -243,7 +243,7 @@ TEST(CampaignMap, ATapOverAnyUIElementNeverReachesTheIconBehindIt) {
 }
 
 TEST(CampaignMap, AnInvasionPushedLaterReplacesTheOneOfTheRecord) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
@@ -263,7 +263,7 @@ TEST(CampaignMap, AnInvasionPushedLaterReplacesTheOneOfTheRecord) {
 }
 
 TEST(CampaignMap, PinchesReleasesAndTheLockKeepTheZoomAsTheFingersAndTheTutorialSay) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveMapTouch& touch = *b.touch;
     RtsCamera& camera = *touch.rtsCamera;
@@ -296,7 +296,7 @@ TEST(CampaignMap, PinchesReleasesAndTheLockKeepTheZoomAsTheFingersAndTheTutorial
 }
 
 TEST(CampaignMap, DragsStayInsideTheFirstChapterUnderCloudUntilItsFogLifts) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveMapTouch& touch = *b.touch;
     auto* cloud = b.pve->m_map_root->GetComponent<PveMapCloud>();
@@ -335,7 +335,7 @@ TEST(CampaignMap, DragsStayInsideTheFirstChapterUnderCloudUntilItsFogLifts) {
 }
 
 TEST(CampaignMap, OnlyTheWindowThatSwitchedTheBlurOnSwitchesItOff) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     engine::BlurEffect* blur = b.pve->m_camera_blur;
     ASSERT_NE(blur, nullptr);
@@ -380,7 +380,7 @@ bool RedTipShown(const std::string& text) {
 }
 
 TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     engine::GameObject* holder = engine::GameObject::Create("Enter");
@@ -435,7 +435,7 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
 }
 
 TEST(CampaignMap, AnEntranceWhoseLevelLiesUnderCloudIsPlacedOnceItsChapterOpensAndGlowsOnceItIsPassed) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     auto* cloud = pve.m_map_root->GetComponent<PveMapCloud>();
@@ -482,7 +482,7 @@ struct MainScreen : PveMainMapView {
 };
 
 TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutIconsPlayNothing) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;
@@ -509,7 +509,7 @@ TEST(CampaignMap, AFirstWinOnTheFirstDifficultyMovesTheCameraOnAndLevelsWithoutI
 }
 
 TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrystalLevels) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;
@@ -541,7 +541,7 @@ TEST(CampaignMap, ACupWinPlaysTheStarsButNeitherOpensAChapterNorRedrawsTheCrysta
 }
 
 TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasionHoldsAndItsMapIsReady) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
@@ -586,7 +586,7 @@ TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasio
 }
 
 TEST(CampaignMap, TheInvasionPreviewIsBuiltOnceOnItsLookAtAndItsCameraIsOffWhileTheWindowIsClosed) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     ASSERT_TRUE(b.kit.StepUntil([&] { return pve.m_invade_map != nullptr; }));
@@ -633,7 +633,7 @@ TEST(CampaignMap, TheInvasionPreviewIsBuiltOnceOnItsLookAtAndItsCameraIsOffWhile
 class MainStandIn : public UIController {};
 
 TEST(CampaignMap, TheInvasionWindowReopensTheMainScreenItClosedByItsButtonOrTheBackKey) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     // The main screen is not built yet: a stand-in panel takes its place.
     PanelTemplates::Register(UIPanel::Main, PanelRootKind::AutoSorted,
@@ -658,7 +658,7 @@ TEST(CampaignMap, TheInvasionWindowReopensTheMainScreenItClosedByItsButtonOrTheB
 }
 
 TEST(CampaignMap, AChapterUnlockWaitsWhileABattleLoadsAndPlaysOnceTheMainScreenIsBack) {
-    Booted b;
+    BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveSystem& pve = *b.pve;
     MainScreen main;

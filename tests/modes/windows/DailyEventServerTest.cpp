@@ -37,7 +37,9 @@ using testsupport::ScreenKit;
 constexpr const char* kTab = "UIRoot/UIpanel/DailyEvent/Window/Tabs/Tab";
 const std::string kGrades = std::string(kTab) + "/Detail/DailyModeA/Section4/Rows";
 
-DailyEventController* Window() { return UIManager::Instance->GetUI<DailyEventController>(UIPanel::DailyEvent); }
+DailyEventController* DailyEventWindow() {
+    return UIManager::Instance->GetUI<DailyEventController>(UIPanel::DailyEvent);
+}
 
 S::player::DailyInstanceZone Stored(ScreenKit& kit) {
     const auto player = kit.game().PlayerOf(AccountSystem::Instance->m_user_id);
@@ -55,7 +57,7 @@ TEST(DailyEventServer, TheWindowFillsFromTheLoadedListAndPlaysAndSweepsAZone) {
     const int32_t total = zones->GetDailyTotalTimes(1);
 
     kit.Open(UIPanel::DailyEvent);
-    DailyEventController* window = Window();
+    DailyEventController* window = DailyEventWindow();
     ASSERT_NE(window, nullptr);
     DailyEventToggle* tab = window->Tab(0);
     ASSERT_NE(tab, nullptr);

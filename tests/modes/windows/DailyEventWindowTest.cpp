@@ -16,12 +16,13 @@
 #include "modes/windows/DailyEventController.h"
 #include "modes/windows/DailyModeA.h"
 #include "modes/windows/SweepWindow.h"
+#include "tests/modes/ModesTestNames.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
 
 namespace S = SprotoType;
-using Zones = DailyInstanceZoneSystem;
+using modestest::Zones;
 
 struct ZoneCase {
     int32_t id, needPve, needMuseum, playMode;
@@ -34,7 +35,7 @@ struct ZoneCase {
 // mode 3 costing nothing; 6 of play mode 3 costing 5 then 10. Grades of play mode 3 listed 3, 1,
 // 2 in the table, each giving three of item 5 on the first play; the museum's bonus for mode 3 is
 // 15000.
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> DailyEventTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         for (auto [id, level] : {std::pair{1011, 101}, {1021, 102}}) {
             table::CheckPointDefine& row = t.CheckPoint.emplace_back();
@@ -77,7 +78,7 @@ std::unique_ptr<table::Config> Tables() {
 class DailyWindow : public pvetest::PveFixture {
 protected:
     DailyWindow() : PveFixture([](testsupport::PanelKit&) { PanelTemplates::Register<DailyEventController>(); }) {
-        ResManager::Config = Tables();
+        ResManager::Config = DailyEventTables();
         kit.SetTexts({{"UI_EverydayUnlock", "Museum {0}"},
                       {"UI_PveUnlock", "Pass {0}"},
                       {"UI_EverydayRenovateLimit", "No plays left"},

@@ -30,6 +30,7 @@
 #include "protocol/player/possessions.h"
 #include "server/RecordEdits.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/modes/windows/WindowTestNames.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ namespace S = SprotoType;
 using testsupport::ScreenKit;
 
 constexpr const char* kClimb = "UIRoot/UIpanel/PrepareClimb/Window";
-constexpr const char* kWindow = "UIRoot/UIpanel/Pve/Window";
+using windowtest::kWindow;
 
 // What the purchases change, on either side.
 struct Counters {

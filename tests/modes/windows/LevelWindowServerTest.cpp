@@ -24,17 +24,18 @@
 #include "player/CardSetSystem.h"
 #include "player/panels/EditTeam.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/modes/windows/WindowTestNames.h"
 
 namespace {
 
 using table::BattleType;
 using testsupport::ScreenKit;
 
-constexpr const char* kWindow = "UIRoot/UIpanel/Pve/Window";
+using windowtest::kWindow;
 
-PveController* Window() { return UIManager::Instance->GetUI<PveController>(UIPanel::Pve); }
+PveController* PveWindow() { return UIManager::Instance->GetUI<PveController>(UIPanel::Pve); }
 
-std::shared_ptr<XTable> Args(BattleType type, const char* key, XValue value) {
+std::shared_ptr<XTable> OpenArgs(BattleType type, const char* key, XValue value) {
     auto args = std::make_shared<XTable>();
     args->Set("type", static_cast<int32_t>(type));
     if (key) args->Set(key, std::move(value));
@@ -88,9 +89,9 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         });
         ASSERT_TRUE(kit.StepUntil([&] { return entry->MapInfo != nullptr; }));
         DailyInstanceZoneSystem::Instance->m_cur_daily_data = entry;
-        args = Args(c.type, c.key, XValue::Of(entry));
+        args = OpenArgs(c.type, c.key, XValue::Of(entry));
     } else {
-        args = Args(c.type, c.key, c.value);
+        args = OpenArgs(c.type, c.key, c.value);
     }
     if (c.type == BattleType::EndlessLadder) {
         // The sample ladder row names its map only among the season maps; the window shows the
@@ -99,7 +100,7 @@ TEST_P(LevelWindowServer, AFightSendsTheEditedLineUpAndTheModesStart) {
         if (row.MapInfo.empty() && !row.BranchMap.empty()) row.MapInfo = row.BranchMap.front();
     }
     kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
-    PveController* window = Window();
+    PveController* window = PveWindow();
     ASSERT_NE(window, nullptr);
     if (c.type == BattleType::Dungen) {
         PveSystem::Instance->DungenAttackRemain = std::max(PveSystem::Instance->DungenAttackRemain, 1);
@@ -165,8 +166,8 @@ INSTANTIATE_TEST_SUITE_P(EachType, LevelWindowServer,
 TEST(LevelWindowReplays, TheListFillsFromTheServersAnswer) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
-    kit.Open(UIPanel::Pve, UIObjects{std::any(Args(BattleType::Pve, "pveId", 1011))});
-    PveController* window = Window();
+    kit.Open(UIPanel::Pve, UIObjects{std::any(OpenArgs(BattleType::Pve, "pveId", 1011))});
+    PveController* window = PveWindow();
     ASSERT_TRUE(kit.StepUntil([&] { return window->mapInfo != nullptr; }));
     EXPECT_TRUE(kit.Click(std::string(kWindow) + "/VideoButton"));
     ASSERT_TRUE(kit.StepUntil([&] { return window->initVideo; }));

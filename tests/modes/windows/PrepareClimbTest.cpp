@@ -28,7 +28,7 @@ constexpr int32_t kFloors = 30;
 
 // Floors 1 to 30 each giving item 5 (floor count) and item 8 (10); floors 10 and 20 are big
 // rewards. A fight costs 6 energy, 3 attempts a day.
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> ClimbTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         table::CommonDefine& common = t.Common.emplace_back();
         common.ClimbingTowerUsePower = 6;
@@ -55,7 +55,7 @@ protected:
               k.Register(UIPanel::Pve, PanelRootKind::AutoSorted,
                          [](engine::UINode& root) { root.Add<ClimbLevelWindow>(); });
           }) {
-        ResManager::Config = Tables();
+        ResManager::Config = ClimbTables();
         kit.SetTexts({{"UI_Dungeons_Tips1", "Passed"},
                       {"UI_Dungeons_Tips2", "Too high"},
                       {"UI_Dungeons_Tips3", "No attempts"},

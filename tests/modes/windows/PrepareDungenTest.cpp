@@ -19,7 +19,7 @@ namespace {
 
 namespace S = SprotoType;
 
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> DungenTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         table::CommonDefine& common = t.Common.emplace_back();
         common.DungenAddTicket = {10, 20, 40};
@@ -43,7 +43,7 @@ protected:
                   PrepareDungen::Build(block);
               });
           }) {
-        ResManager::Config = Tables();
+        ResManager::Config = DungenTables();
         kit.SetTexts({{"UI_TodayCannotBuy", "Sold out"},
                       {"UI_BuyToday_Number", "Left {0}"},
                       {"UI_EnergyUse1", "Energy {0}"},

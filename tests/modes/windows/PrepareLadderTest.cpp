@@ -20,15 +20,16 @@
 #include "pvp/panels/RankSources.h"
 #include "support/ui/RecordingPanel.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/modes/windows/WindowTestNames.h"
 
 namespace {
 
 using namespace ranktest;
-using LevelWindow = testsupport::RecordingPanel;
+using windowtest::LevelWindow;
 
 // The ladder row 10000 (level -1) with wave rewards at 5, 10 and 20 and two texts that are not
 // "wave,item,count"; ladder brackets with ids 2, 3 and 7 (a gap) and a dungeon bracket between.
-std::unique_ptr<table::Config> Tables(int32_t usePower = 3) {
+std::unique_ptr<table::Config> LadderTables(int32_t usePower = 3) {
     return tabletest::Prepared([usePower](table::ConfigTables& t) {
         table::CheckPointDefine& ladder = t.CheckPoint.emplace_back();
         ladder.id = 10000;
@@ -68,7 +69,7 @@ protected:
               k.Register(UIPanel::Pve, PanelRootKind::AutoSorted,
                          [](engine::UINode& root) { root.Add<LevelWindow>(); });
           }) {
-        ResManager::Config = Tables();
+        ResManager::Config = LadderTables();
         items->SetItemCount(9, 10);
         SetSeasonEnd(6, GameTime::GameSystemTime() + 86'400);
     }
@@ -205,7 +206,7 @@ TEST_F(PrepareLadder, TooLittleEnergyTipsAndOpensNothing) {
 }
 
 TEST_F(PrepareLadder, AFreeFightHidesTheEnergyCost) {
-    ResManager::Config = Tables(0);
+    ResManager::Config = LadderTables(0);
     items->SetItemCount(9, 0);
     Open();
     EXPECT_FALSE(kit.IsActive("PrepareLadder/Window/Energy"));

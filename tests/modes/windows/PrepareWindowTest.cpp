@@ -39,16 +39,16 @@ namespace {
 namespace S = SprotoType;
 using testsupport::ScreenKit;
 
-constexpr const char* kWindow = "UIRoot/UIpanel/PvePrepare/Window";
+constexpr const char* kPrepareWindow = "UIRoot/UIpanel/PvePrepare/Window";
 constexpr const char* kResult = "UIRoot/UIpanel/PvePrepare/SweepWindow";
 
-table::Config& Tables() { return const_cast<table::Config&>(*ResManager::Config); }
+table::Config& PrepareTables() { return const_cast<table::Config&>(*ResManager::Config); }
 table::CommonDefine& CommonRow() { return const_cast<table::CommonDefine&>(*ResManager::Config->GetCommon()); }
-table::CheckPointDefine& Row(int32_t id) {
-    return const_cast<table::CheckPointDefine&>(*Tables().GetCheckPointByid(id));
+table::CheckPointDefine& CheckPointRow(int32_t id) {
+    return const_cast<table::CheckPointDefine&>(*PrepareTables().GetCheckPointByid(id));
 }
 
-std::string Text(const std::string& key) { return Corvane::UILocalize::Get(key); }
+std::string Localized(const std::string& key) { return Corvane::UILocalize::Get(key); }
 
 class PrepareWindow : public ::testing::Test {
 protected:
@@ -92,7 +92,7 @@ protected:
         return uids.empty() ? 0 : uids.front();
     }
     // A tap on the first difficulty (the one the sample player has won on 101).
-    void ChooseFirst() { EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Difficults/Difficult_1")); }
+    void ChooseFirst() { EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Difficults/Difficult_1")); }
     void SetEnergy(int32_t n) { items->SetItemCount(static_cast<int32_t>(ItemId::Energy), n); }
 
     mutable ScreenKit kit;
@@ -111,9 +111,9 @@ TEST_F(PrepareWindow, OnlyTheDifficultiesThePreviousOneOpensAreOfferedAndTheLock
     };
     const std::vector<Case> cases = {
         // The campaign is far enough (103), but the level's first difficulty is not passed.
-        {"first difficulty not passed", {1013}, 1, Text("Pve_Pass_2")},
+        {"first difficulty not passed", {1013}, 1, Localized("Pve_Pass_2")},
         // 1011 passed, but the campaign's last passed level (101) is below PVEUnlock[0] (103).
-        {"difficulty 2 under PVEUnlock", {1011}, 1, Text("UI_UnlockDifficulty1")},
+        {"difficulty 2 under PVEUnlock", {1011}, 1, Localized("UI_UnlockDifficulty1")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,11 +124,11 @@ TEST_F(PrepareWindow, OnlyTheDifficultiesThePreviousOneOpensAreOfferedAndTheLock
         const auto slots = window->PveDifficultItems();
         ASSERT_EQ(slots.size(), 4u);
         EXPECT_TRUE(slots[0]->Toggle->isOn()) << "the only selectable slot";
-        EXPECT_EQ(window->CheckPointDef, &Row(1011));
-        EXPECT_FALSE(Shown(std::string(kWindow) + "/Difficults/Lock_1"));
+        EXPECT_EQ(window->CheckPointDef, &CheckPointRow(1011));
+        EXPECT_FALSE(Shown(std::string(kPrepareWindow) + "/Difficults/Lock_1"));
         for (int32_t k = 2; k <= 4; ++k)
-            EXPECT_TRUE(Shown(std::string(kWindow) + "/Difficults/Lock_" + std::to_string(k)));
-        EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Difficults/Lock_" + std::to_string(c.slot + 1)));
+            EXPECT_TRUE(Shown(std::string(kPrepareWindow) + "/Difficults/Lock_" + std::to_string(k)));
+        EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Difficults/Lock_" + std::to_string(c.slot + 1)));
         EXPECT_EQ(LastTip(), c.tip);
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();
@@ -142,9 +142,9 @@ TEST_F(PrepareWindow, TheHighestSelectableDifficultyIsChosenAndAPressOnAnotherRe
     CommonRow().PVEUnlock = {101, 101, 101};
     PvePrepareController* window = OpenLevel(101);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->CheckPointDef, &Row(1016)) << "every slot open: the last";
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Difficults/Difficult_2"));
-    EXPECT_EQ(window->CheckPointDef, &Row(1014));
+    EXPECT_EQ(window->CheckPointDef, &CheckPointRow(1016)) << "every slot open: the last";
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Difficults/Difficult_2"));
+    EXPECT_EQ(window->CheckPointDef, &CheckPointRow(1014));
     EXPECT_TRUE(window->PveDifficultItems()[1]->Toggle->isOn());
     EXPECT_FALSE(window->PveDifficultItems()[3]->Toggle->isOn());
 }
@@ -158,18 +158,18 @@ TEST_F(PrepareWindow, APVEUnlockListTooShortForTheDifficultyKeepsItLocked) {
     const auto slots = window->PveDifficultItems();
     EXPECT_FALSE(slots[1]->locked);
     EXPECT_TRUE(slots[2]->lockedByDifficult);
-    EXPECT_EQ(window->CheckPointDef, &Row(1014));
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Difficults/Lock_3"));
-    EXPECT_EQ(LastTip(), Text("UI_UnlockDifficulty2"));
+    EXPECT_EQ(window->CheckPointDef, &CheckPointRow(1014));
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Difficults/Lock_3"));
+    EXPECT_EQ(LastTip(), Localized("UI_UnlockDifficulty2"));
 }
 
 // ---- costs and rewards ------------------------------------------------------------------------------
 
 TEST_F(PrepareWindow, RewardsCostsAndTheGemStoneCap) {
-    Row(1011).Reward_repeat = 10;
+    CheckPointRow(1011).Reward_repeat = 10;
     CommonRow().PveFullHpRewardRate = 0.7f;  // 10 x 0.7 is 7 in single precision, 6 when widened first
     // Branch texts: a pair, a pair with a text that is no number, an odd last text.
-    Row(1011).Brach_reward = {"201", "3", "6,1,10", "4", "202"};
+    CheckPointRow(1011).Brach_reward = {"201", "3", "6,1,10", "4", "202"};
     struct Case {
         const char* name;
         int32_t level;
@@ -195,13 +195,13 @@ TEST_F(PrepareWindow, RewardsCostsAndTheGemStoneCap) {
         // Difficulty 2 of 101 is open and chosen; its won difficulty 1 is the one looked at.
         if (c.level == 101) ChooseFirst();
         EXPECT_EQ(ShownRewards(*window), c.rewards);
-        EXPECT_EQ(Shown(std::string(kWindow) + "/LootMax"), c.atCap);
-        EXPECT_EQ(Shown(std::string(kWindow) + "/Hor/ButtonFight/Cost"), c.costShown);
+        EXPECT_EQ(Shown(std::string(kPrepareWindow) + "/LootMax"), c.atCap);
+        EXPECT_EQ(Shown(std::string(kPrepareWindow) + "/Hor/ButtonFight/Cost"), c.costShown);
         if (c.costShown) {
             EXPECT_EQ(window->Text_CostEnergy->text(),
                       Corvane::UILocalize::Get("UI_EnergyUse", window->CheckPointDef->UsePower));
         }
-        EXPECT_EQ(Shown(std::string(kWindow) + "/Hor/ButtonSweep"), c.level != 104) << "sweep only once passed";
+        EXPECT_EQ(Shown(std::string(kPrepareWindow) + "/Hor/ButtonSweep"), c.level != 104) << "sweep only once passed";
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();
     }
@@ -233,7 +233,7 @@ TEST_F(PrepareWindow, StartOpensTheLevelWindowOfTheChosenCheckPointWhenAllowed) 
         SetEnergy(c.energy);
         const size_t tips = RedTips().size();
         ASSERT_NE(OpenLevel(c.level), nullptr);
-        EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));
+        EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonFight"));
         kit.Step();
         EXPECT_EQ(UIManager::IsOpened(UIPanel::Pve), c.opened != 0);
         if (c.opened) {
@@ -246,7 +246,7 @@ TEST_F(PrepareWindow, StartOpensTheLevelWindowOfTheChosenCheckPointWhenAllowed) 
         if (c.tip.empty())
             EXPECT_EQ(RedTips().size(), tips);
         else
-            EXPECT_EQ(LastTip(), Text(c.tip));
+            EXPECT_EQ(LastTip(), Localized(c.tip));
         UIManager::Close(UIPanel::PvePrepare);
         kit.Step();
     }
@@ -271,7 +271,7 @@ TEST(PrepareWindowUnfinished, TheFirstFightOffersTheUnfinishedBattleToResumeOrGi
         ItemSystem::Instance->SetItemCount(static_cast<int32_t>(ItemId::Energy), 40);
         kit.Open(UIPanel::PvePrepare, UIObjects{std::any(101)});
         kit.Step();
-        EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonFight"));
+        EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonFight"));
         kit.Step();
         ASSERT_TRUE(UIManager::IsOpened(UIPanel::WinTwoButton));
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::Pve)) << "the level window waits for the answer";
@@ -308,7 +308,7 @@ TEST_F(PrepareWindow, ASweepOfAWonDifficultyIsRevealedCreditedAndCountedInBothTa
     ASSERT_NE(OpenLevel(101), nullptr);
     EXPECT_FALSE(Shown(kResult));
     ChooseFirst();
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonSweep"));
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonSweep"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(165).size() == 1; }));
     const std::string sent = kit.RequestsOf(165)[0].text;
     EXPECT_NE(sent.find("pve_level:101;"), std::string::npos) << sent;
@@ -342,8 +342,8 @@ TEST_F(PrepareWindow, ADifficultyTheServerHasNotSeenWonShowsErrorAndNoResult) {
     SetEnergy(40);
     ASSERT_NE(OpenLevel(101), nullptr);
     ChooseFirst();
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonSweep"));
-    ASSERT_TRUE(kit.StepUntil([&] { return LastTip() == Text("error"); }));
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonSweep"));
+    ASSERT_TRUE(kit.StepUntil([&] { return LastTip() == Localized("error"); }));
     kit.Step(5);
     EXPECT_FALSE(Shown(kResult));
     EXPECT_EQ(items->GetItemCount(ItemId::Energy), 40);
@@ -353,13 +353,13 @@ TEST_F(PrepareWindow, SweepingWithOneSweepsEnergyLeftOffersAnAffordableLookingSw
     SetEnergy(5);
     ASSERT_NE(OpenLevel(101), nullptr);
     ChooseFirst();
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonSweep"));
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonSweep"));
     ASSERT_TRUE(kit.StepUntil([&] { return Shown(std::string(kResult) + "/ButtonSweep"); }));
     auto* result = UIManager::Instance->GetUI<PvePrepareController>(UIPanel::PvePrepare)->sweepWindow.get();
     EXPECT_EQ(result->SweepImage->material, nullptr) << "not greyed";
     EXPECT_EQ(items->GetItemCount(ItemId::Energy), 0);
     EXPECT_TRUE(kit.Click(std::string(kResult) + "/ButtonSweep"));
-    EXPECT_EQ(LastTip(), Text("UI_LiverNotEnough"));
+    EXPECT_EQ(LastTip(), Localized("UI_LiverNotEnough"));
     EXPECT_EQ(kit.RequestsOf(165).size(), 1u);
 }
 
@@ -368,8 +368,8 @@ TEST_F(PrepareWindow, SweepWaitsForTheOpeningCheckPoint) {
     SetEnergy(40);
     ASSERT_NE(OpenLevel(101), nullptr);
     ChooseFirst();
-    EXPECT_TRUE(kit.Click(std::string(kWindow) + "/Hor/ButtonSweep"));
-    EXPECT_EQ(LastTip(), Text("UI_PveSweepAway"));
+    EXPECT_TRUE(kit.Click(std::string(kPrepareWindow) + "/Hor/ButtonSweep"));
+    EXPECT_EQ(LastTip(), Localized("UI_PveSweepAway"));
     kit.Step(3);
     EXPECT_TRUE(kit.RequestsOf(165).empty());
 }
@@ -385,7 +385,7 @@ TEST_F(PrepareWindow, TheDifficultyTaskPointsFollowTheSweptDifficulty) {
         SdkTrace trace;
         PvePrepareController* window = OpenLevel(101);
         ASSERT_NE(window, nullptr);
-        window->CheckPointDef = Tables().GetCheckPointDefine(101, c.difficult);
+        window->CheckPointDef = PrepareTables().GetCheckPointDefine(101, c.difficult);
         S::PveBattleSweep::response reply;
         reply.code(0);
         window->OnSweepDone(reply);
@@ -525,7 +525,7 @@ TEST_F(SweepReveal, DestroyingTheWindowMidRevealStopsTheRoutine) {
     result->OnSweepDone(0, 0, {}, Items({{2, 10}, {1, 3}}), nullptr, true);
     kit.Step(1, 0.01);
     // The result covers the window: its close cannot stop the reveal.
-    EXPECT_FALSE(kit.Click(std::string(kWindow) + "/ButtonClose"));
+    EXPECT_FALSE(kit.Click(std::string(kPrepareWindow) + "/ButtonClose"));
     EXPECT_TRUE(UIManager::IsOpened(UIPanel::PvePrepare));
     engine::Object::Destroy(result->gameObject());
     kit.StepSeconds(2.0);

@@ -23,10 +23,10 @@ namespace {
 namespace S = SprotoType;
 using testsupport::ScreenKit;
 
-PveBranchController* Branch() { return UIManager::Instance->GetUI<PveBranchController>(UIPanel::PveBranch); }
+PveBranchController* BranchWindow() { return UIManager::Instance->GetUI<PveBranchController>(UIPanel::PveBranch); }
 
 int32_t ListRows() {
-    PveBranchController* w = Branch();
+    PveBranchController* w = BranchWindow();
     return w && w->rankEndlessSourceMrg ? w->rankEndlessSourceMrg->GetTotalItemCount() : 0;
 }
 
@@ -40,7 +40,7 @@ TEST(RankWindowsServer, TheBranchWindowShowsTheServedTopPlayerAndPagesThroughIts
     EXPECT_EQ(kit.TextOf("PveBranch/Wave"), "3") << "the sample player's best wave";
 
     // Scrolled to the end and pulled up: the next page.
-    engine::RecycleListView* list = Branch()->loopListView2.get();
+    engine::RecycleListView* list = BranchWindow()->loopListView2.get();
     list->MovePanelToItemIndex(19);
     kit.Step();
     EXPECT_TRUE(kit.Drag("PveBranch/List", {0, 400}, 20));

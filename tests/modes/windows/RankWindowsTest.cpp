@@ -41,13 +41,13 @@
 #include "support/ui/RecordingPanel.h"
 #include "support/ui/TipsLine.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/modes/windows/WindowTestNames.h"
 
 namespace {
 
 namespace S = SprotoType;
 
-// The level window as a recorder of its opens.
-using LevelWindow = testsupport::RecordingPanel;
+using windowtest::LevelWindow;
 
 struct Screen : BattleScreenView {
     int cleaned = 0;
@@ -70,7 +70,7 @@ struct Ladder : PveLadderView {
 // (11031, wave rewards at 5, 10 and 20); the branch level 10104 (11041) without wave rewards; the
 // ladder row 10000 (level -1, difficulty 7). Items 14001 (head) and 15001 (frame); hero 1001 with
 // skin item 100192.
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> RankTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         for (auto [id, level, difficult] : {std::tuple{1011, 101, 1},
                                             {1021, 102, 1},
@@ -135,7 +135,7 @@ std::shared_ptr<S::battle::BattleLog> Log(std::string version, bool withMain = t
     return log;
 }
 
-std::shared_ptr<S::player::BasicPlayer> Player(int64_t uid, std::string name) {
+std::shared_ptr<S::player::BasicPlayer> RankedPlayer(int64_t uid, std::string name) {
     auto p = std::make_shared<S::player::BasicPlayer>();
     p->uid(uid);
     p->name(std::move(name));
@@ -147,7 +147,7 @@ std::shared_ptr<S::player::BasicPlayer> Player(int64_t uid, std::string name) {
 std::shared_ptr<S::pvp::PveBranchRank> BranchRow(int64_t rank, int64_t uid, std::string name) {
     auto row = std::make_shared<S::pvp::PveBranchRank>();
     row->rank(rank);
-    row->player(Player(uid, std::move(name)));
+    row->player(RankedPlayer(uid, std::move(name)));
     row->wave(30 - rank);
     row->score(1000 - rank);
     row->battle_log(Log(Setting::RepVersion()));
@@ -158,7 +158,7 @@ class RankWindows : public ::testing::Test {
 protected:
     RankWindows() {
         base::SetLogEcho(false);
-        ResManager::Config = Tables();
+        ResManager::Config = RankTables();
         kit.Register(UIPanel::PveBranch, PanelRootKind::AutoSorted, [](engine::UINode& root) {
             root.Add<PveBranchController>();
             PveBranchController::Build(root);
@@ -438,7 +438,7 @@ TEST_F(RankWindows, ARecordedRunShowsHowLongAgoItWasPlayedAndItsHero) {
                           Case{INT64_MIN, "24855D03h ago"}, Case{INT64_MAX, "0s ago"}}) {
         auto run = std::make_shared<S::pvp::PveRank>();
         run->ts(c.ts);
-        run->player(Player(9, "Runner"));
+        run->player(RankedPlayer(9, "Runner"));
         run->battle_log(Log(Setting::RepVersion()));
         row->InitIcon(run, 1, nullptr);
         EXPECT_EQ(row->m_text_login_time->text(), c.text) << c.ts;
@@ -456,7 +456,7 @@ TEST_F(RankWindows, ARecordedRunShowsHowLongAgoItWasPlayedAndItsHero) {
 
     // A run without a main hero hides the hero's pictures and draws the rest.
     auto plain = std::make_shared<S::pvp::PveRank>();
-    plain->player(Player(9, "No Hero"));
+    plain->player(RankedPlayer(9, "No Hero"));
     plain->battle_log(Log(Setting::RepVersion(), false));
     row->InitIcon(plain, 1, nullptr);
     EXPECT_FALSE(row->ImageHeroSkin->gameObject()->activeSelf());
@@ -560,7 +560,7 @@ TEST_F(RankWindows, RewardIconsNameTheirRangeAndMarkTheWavesTheLadderReached) {
 TEST_F(RankWindows, DungeonRowsShowTheirPlaceAndReplayOnlyTheirOwnVersion) {
     DungenRank* row = Row<DungenRank>("Dungeon");
     auto record = std::make_shared<S::pvp::DungenRank>();
-    record->player(Player(9, "Delver"));
+    record->player(RankedPlayer(9, "Delver"));
     record->wave(12);
     record->score(340);
     record->battle_log(Log("not-this-version"));
@@ -596,7 +596,7 @@ TEST_F(RankWindows, AnExpandedDungeonRowStaysExpandedWhenScrolledOutAndBack) {
     std::vector<std::shared_ptr<S::pvp::DungenRank>> rows;
     for (int i = 0; i < 20; ++i) {
         auto r = std::make_shared<S::pvp::DungenRank>();
-        r->player(Player(100 + i, "P" + std::to_string(i)));
+        r->player(RankedPlayer(100 + i, "P" + std::to_string(i)));
         r->battle_log(Log(Setting::RepVersion()));
         rows.push_back(r);
     }

@@ -10,11 +10,12 @@
 #include "engine/ui/UIBuilder.h"
 #include "modes/DailyInstanceZoneSystem.h"
 #include "modes/windows/UnlockSweepTips.h"
+#include "tests/modes/ModesTestNames.h"
 #include "tests/modes/PveSystemFixture.h"
 
 namespace {
 
-using Zones = DailyInstanceZoneSystem;
+using modestest::Zones;
 
 class SweepTips : public pvetest::PveFixture {
 protected:

@@ -20,7 +20,7 @@ namespace {
 
 using testsupport::ScreenKit;
 
-PlayerModel& Player() { return *PlayerSystem::Instance->m_player; }
+PlayerModel& LoadedPlayer() { return *PlayerSystem::Instance->m_player; }
 
 // Sends the player load again and waits until its reply has replaced the model.
 bool Reload(ScreenKit& kit) {
@@ -51,7 +51,7 @@ TEST(PlayerPanelsServerTest, NamesAndPortraitsAreKeptByTheServerAndAVisitShowsTh
     EXPECT_GT(kit.Type("Rename/Window/Input", "Newcomer"), 0);
     EXPECT_TRUE(kit.Click("Rename/Window/ButtonOk"));
     ASSERT_TRUE(kit.StepUntil([] { return !UIManager::IsOpened(UIPanel::Rename); }));
-    EXPECT_EQ(Player().m_name, "Newcomer");
+    EXPECT_EQ(LoadedPlayer().m_name, "Newcomer");
 
     // A portrait applied in the info panel.
     ASSERT_NE(kit.Open(UIPanel::InfoPlayer), nullptr);
@@ -64,8 +64,8 @@ TEST(PlayerPanelsServerTest, NamesAndPortraitsAreKeptByTheServerAndAVisitShowsTh
     EXPECT_NE(kit.AnswersOf(SprotoType::UpdateHeadPortrait::Tag)[0].text.find("code:0;"), std::string::npos);
 
     ASSERT_TRUE(Reload(kit));
-    EXPECT_EQ(Player().m_name, "Newcomer");
-    EXPECT_EQ(Player().m_headId, 14002);
+    EXPECT_EQ(LoadedPlayer().m_name, "Newcomer");
+    EXPECT_EQ(LoadedPlayer().m_headId, 14002);
 
     // The visit opens the info panel with the second account's record.
     UIManager::CloseAll();

@@ -31,12 +31,13 @@
 #include "pvp/panels/TreasureBoxStatus.h"
 #include "screens/heroes/HeroScreensFixture.h"
 #include "support/TempFolder.h"
+#include "tests/pvp/PvpTestNames.h"
 #include "tutorial/GuideManager.h"
 
 namespace {
 
 namespace S = SprotoType;
-constexpr int32_t kCrystal = 1;
+using pvptest::kCrystal;
 constexpr int32_t kEnergy = 9;
 
 using ArenaPanelTest = arenatest::ArenaFixture;

@@ -1,7 +1,7 @@
 // The arena panel's rank and replay views on the panel kit among the real managers, filled through
 // the PvP manager's view of the panel as its replies fill them: the rank rows' texts, podium
 // pictures and names, the own entry and the friends row, the last-season list, the replay entries
-// with their sides, medals, line-ups and gaps in the tables, the profile button's overlay, and the
+// with their sides, medalCount, line-ups and gaps in the tables, the profile button's overlay, and the
 // views filled while the panel is closed.
 #include <gtest/gtest.h>
 
@@ -28,11 +28,11 @@ namespace S = SprotoType;
 using Entries = PvpArenaView::RankEntries;
 
 std::shared_ptr<S::pvp::PvpCountryRank> Entry(int64_t rank, const std::string& name = "P", int64_t uid = 1,
-                                              int64_t medal = 100) {
+                                              int64_t medalCount = 100) {
     auto player = std::make_shared<S::player::BasicPlayer>();
     player->uid(uid);
     player->name(name);
-    player->medal(medal);
+    player->medal(medalCount);
     auto entry = std::make_shared<S::pvp::PvpCountryRank>();
     entry->rank(rank);
     entry->player(player);
@@ -117,7 +117,7 @@ TEST_F(ArenaRankViews, TheOwnEntryShowsPlaceAndMedalsAndNoEntryLeavesThem) {
     struct Case {
         std::shared_ptr<S::pvp::PvpCountryRank> self;
         std::string place;
-        std::string medals;
+        std::string medalCount;
     };
     const std::string unranked = Corvane::UILocalize::Get("UI_Dont_Rank");
     for (const Case& c : {Case{Entry(0, "Me", 4242, 640), unranked, "640"},
@@ -128,7 +128,7 @@ TEST_F(ArenaRankViews, TheOwnEntryShowsPlaceAndMedalsAndNoEntryLeavesThem) {
         EXPECT_TRUE(kit.IsActive(P("RankView"))) << "every reply shows the view again";
         EXPECT_EQ(kit.TextOf(P("RankView/SelfRank")), c.place);
         EXPECT_EQ(kit.TextOf(P("Window/SelfRank")), c.place);
-        EXPECT_EQ(kit.TextOf(P("RankView/SelfMedal")), c.medals);
+        EXPECT_EQ(kit.TextOf(P("RankView/SelfMedal")), c.medalCount);
     }
 }
 
@@ -267,10 +267,10 @@ TEST_F(ReplayEntries, TheMarkFollowsTheWinnerADrawIsALossAndTheMedalsCarryTheCha
         int64_t winner;  // 0 a draw, -1 the opponent, 1 the player
         int64_t change;
         bool win;
-        const char* medals;
+        const char* medalCount;
     };
     for (const Case& c : {Case{1, 15, true, "1200+15"}, Case{-1, -15, false, "1200-15"}, Case{0, 0, false, "1200+0"}}) {
-        SCOPED_TRACE(c.medals);
+        SCOPED_TRACE(c.medalCount);
         const int64_t winner = c.winner == 1 ? Own() : c.winner == -1 ? 7 : 0;
         PvpBattleLog& entry = Only(Field(winner, User(Own(), 1200, c.change)));
         EXPECT_EQ(entry.Obj_Win->activeSelf(), c.win);
@@ -278,7 +278,7 @@ TEST_F(ReplayEntries, TheMarkFollowsTheWinnerADrawIsALossAndTheMedalsCarryTheCha
         EXPECT_EQ(entry.Text_MedalChange->text(), std::to_string(c.change));
         // The own side is the first whatever the map's order; the other player the second.
         EXPECT_EQ(entry.Text_Name1->text(), "U" + std::to_string(Own()));
-        EXPECT_EQ(entry.Text_Medal1->text(), c.medals);
+        EXPECT_EQ(entry.Text_Medal1->text(), c.medalCount);
         EXPECT_EQ(entry.Text_Name2->text(), "U7");
         EXPECT_EQ(entry.Text_Medal2->text(), "900+12");
         EXPECT_EQ(entry.ReplayInfo, "bf-" + std::to_string(winner));

@@ -17,12 +17,13 @@
 #include "server/MailAnswers.h"
 #include "server/RecordEdits.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/pvp/PvpTestNames.h"
 
 namespace {
 
 using testsupport::ScreenKit;
 
-constexpr int32_t kCrystal = 1;
+using pvptest::kCrystal;
 constexpr int32_t kGemStone = 5;
 constexpr int32_t kTechPiece = 3201;  // inside random chest 503 with 30 crystals
 

@@ -41,7 +41,8 @@ struct PrepareFolders {
     testsupport::TempFolder saves;
 };
 
-std::shared_ptr<S::pvp::PvpUserInfo> User(int64_t uid, const std::string& name, int64_t medal, int64_t ready = 0) {
+std::shared_ptr<S::pvp::PvpUserInfo> PrepareUser(int64_t uid, const std::string& name, int64_t medal,
+                                                 int64_t ready = 0) {
     auto user = std::make_shared<S::pvp::PvpUserInfo>();
     user->uid(uid);
     user->name(name);
@@ -83,8 +84,8 @@ protected:
         auto field = std::make_shared<S::pvp::BattleField>();
         field->bf_id("bf1");
         field->map_id("map3001.Text");
-        if (withOwn) field->mutable_user_info()[kOwn] = User(kOwn, "me", 420, ownReady);
-        field->mutable_user_info()[kOther] = User(kOther, "rival", 380);
+        if (withOwn) field->mutable_user_info()[kOwn] = PrepareUser(kOwn, "me", 420, ownReady);
+        field->mutable_user_info()[kOther] = PrepareUser(kOther, "rival", 380);
         pvp->m_battle_field = field;
     }
     // Opens and waits for the map and the line-up. The map file is read off the main thread, later

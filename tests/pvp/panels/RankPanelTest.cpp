@@ -28,7 +28,7 @@ using Recorder = testsupport::RecordingPanel;
 // The chapters' endless check points stand in the table out of level order (10103, 10101,
 // 10102); every mode opens with level 101 (check point 1011, one crystal step); arenas from 100
 // and 500 medals; ladder brackets 1-1 and 2-10.
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> RankPanelTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         for (auto [id, level, difficult] :
              {std::tuple{1011, 101, 1}, {11031, 10103, 0}, {11011, 10101, 0}, {11021, 10102, 0}}) {
@@ -93,7 +93,7 @@ protected:
                   k.Register(p, PanelRootKind::AutoSorted, [](engine::UINode& root) { root.Add<Recorder>(); });
               k.Register(UIPanel::Help, PanelRootKind::AutoSorted, Leaders);
           }) {
-        ResManager::Config = Tables();
+        ResManager::Config = RankPanelTables();
         kit.SetTexts({{"UI_Dont_Rank", "Unranked"},
                       {"ChapterNumber", "Chapter {0}"},
                       {"Rank_Open_Tips_Trial", "Trial {0} closed"},

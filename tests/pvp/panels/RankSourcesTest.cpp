@@ -27,7 +27,7 @@ constexpr float kView = 20 * kRow;             // page 1 fills the view exactly
 
 // Brackets 1-1, 2-3, 4-10 and 11-50 of the ladder (6) and the dungeon (7); chapter (2) brackets of
 // levels 10101 and 10102.
-std::unique_ptr<table::Config> Tables() {
+std::unique_ptr<table::Config> RankSourceTables() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         t.Common.emplace_back();
         for (int32_t id : {1, 5, 14001, 15001}) {
@@ -78,7 +78,7 @@ class RankSources : public RankKit {
 protected:
     RankSources()
         : RankKit([](testsupport::PanelKit& k) { k.Register(UIPanel::Pvp, PanelRootKind::AutoSorted, Host); }) {
-        ResManager::Config = Tables();
+        ResManager::Config = RankSourceTables();
         kit.Open(UIPanel::Pvp);
         kit.Step();
     }

@@ -103,7 +103,7 @@ public:
         return out;
     }
     // Runs the end routine after the given result to its end (the death scene's 3 s included).
-    void End(int32_t result) {
+    void RunEnd(int32_t result) {
         panels.sink().sent.clear();
         Own().GameResult(result);
         for (int i = 0; i < 200 && Screen().endStep != -1; ++i) panels.Step();
@@ -377,7 +377,7 @@ TEST(BattleEnd, ALostCampaignBattlePlaysTheDeathAndSendsItsLossWithTheClampedWav
     own.BattleEvent->DispatchMonsterDead(nullptr);
     own.BattleEvent->DispatchMonsterDead(nullptr);
     SdkTrace trace;
-    kit.End(-1);
+    kit.RunEnd(-1);
     EXPECT_EQ(kit.Screen().endStep, -1);
     EXPECT_TRUE(kit.Screen().deathScene);
     EXPECT_NE(std::find(looks.begin(), looks.end(), "hero play 8 1"), looks.end());
@@ -425,7 +425,7 @@ TEST(BattleEnd, DeathScenesOnlyForALossOrTheBeatenOpponentAndAPvpDrawHasNoWinner
         if (c.pvp) kit.Scene().Run->Side(1).Hero->View = &otherView;
         PropSystem::Instance->UsePropCount = 3;
         SdkTrace trace;
-        kit.End(c.result);
+        kit.RunEnd(c.result);
         EXPECT_EQ(kit.Screen().deathScene, c.death);
         EXPECT_EQ(looks.empty() ? "" : looks.back(), c.death ? "opponent play 8 1" : "");
         kit.Own().Hero->View = nullptr;
@@ -472,7 +472,7 @@ TEST(BattleEnd, EachKindSendsItsEndRequestAndReplaysAndKindsWithoutOneOpenTheRes
         waiting->SetActive(false);
         kit.Own().BattleEvent->DispatchMonsterDead(nullptr);
         SdkTrace trace;
-        kit.End(1);
+        kit.RunEnd(1);
         EXPECT_EQ(kit.SentTags(), c.tags);
         // The overlay waits for a reply only when a request went out.
         EXPECT_EQ(waiting->activeSelf(), !c.resultScreen);
@@ -500,7 +500,7 @@ TEST(BattleEnd, APvpReplayEndsOnItsOwnScreenAndATestBattleLeavesThroughTheSceneS
         auto robot = kit.Setup("pvp-robot-pair", 1);
         own->IsReplay = robot->IsReplay = true;
         ASSERT_TRUE(kit.Load(own, robot));
-        kit.End(1);
+        kit.RunEnd(1);
         EXPECT_TRUE(kit.SentTags().empty());
         ASSERT_EQ(BattleScreenKit::OpensOf(UIPanel::BattleEndPvPReplay).size(), 1u);
     }
@@ -509,7 +509,7 @@ TEST(BattleEnd, APvpReplayEndsOnItsOwnScreenAndATestBattleLeavesThroughTheSceneS
         auto info = kit.Setup("campaign-1011");
         info->IsTest = true;
         ASSERT_TRUE(kit.Load(info));
-        kit.End(-1);
+        kit.RunEnd(-1);
         EXPECT_TRUE(kit.SentTags().empty());
         EXPECT_FALSE(kit.Screen().deathScene);
         ASSERT_EQ(BattleScreenKit::OpensOf(UIPanel::ScenesLoad).size(), 1u);
@@ -539,7 +539,7 @@ TEST(BattleEnd, ARestartSendsTheRunningKindsRestartOrAfterTheEndItsStartAndLoads
         ASSERT_TRUE(kit.Load(info));
         kit.battles->m_check_point_battle = kit.config->GetCheckPointByid(1011, nullptr);
         kit.zones->m_cur_daily_data = std::make_shared<DailyInstanceZoneSystem::OneDailyData>();
-        if (c.ended) kit.End(1);
+        if (c.ended) kit.RunEnd(1);
         info->BattleType = c.type;
         GameTime::SetGameSystemTime(1'800'000'123);
         kit.panels.sink().sent.clear();
@@ -578,7 +578,7 @@ TEST(BattleEnd, AReplayRestartsUnchangedAndSendsNothing) {
     info->IsReplay = true;
     const int32_t seed = info->RandomSeed;
     ASSERT_TRUE(kit.Load(info));
-    kit.End(1);
+    kit.RunEnd(1);
     kit.panels.sink().sent.clear();
     const std::shared_ptr<BattleScene> before = BattleScene::Current;
     kit.Screen().Restart();
@@ -599,7 +599,7 @@ TEST(BattleEnd, ACleanedBattleIsNotCleanedTwiceAndAReplayLoadsTheMarkedRecord) {
     engine::GameObject* gold = screen.TipsAddGoldPosition();
     ASSERT_NE(gold, nullptr);
     for (int i = 0; i < 2; ++i) engine::GameObject::Create("tip")->transform()->SetParent(gold->transform(), false);
-    kit.End(1);
+    kit.RunEnd(1);
     engine::GameObject* root = kit.Scene().RootGo;
     ASSERT_NE(root, nullptr);
     kit.panels.sink().sent.clear();

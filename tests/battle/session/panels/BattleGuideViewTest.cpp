@@ -27,6 +27,7 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "support/screens/ScreenKit.h"
+#include "tests/battle/session/panels/PanelTestNames.h"
 #include "tutorial/BattleGuide.h"
 #include "tutorial/GuideBattleView.h"
 
@@ -45,7 +46,7 @@ BattleController* StartBattle(testsupport::ScreenKit& kit) {
     return dynamic_cast<BattleController*>(BattleSystem::Instance->battleScreen());
 }
 
-bool Shown(engine::GameObject* go) { return go && go->activeSelf(); }
+using sessionpanels::Shown;
 
 }  // namespace
 

@@ -54,10 +54,11 @@
 #include "pvp/PvpSystem.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/battle/session/panels/PanelTestNames.h"
 
 namespace {
 
-const std::string kSample = SAMPLE_DATA_DIR;
+using sessionpanels::kSample;
 
 // The battle screen: keeps the two battle objects it was opened with.
 class ScreenRecorder : public UIController {

@@ -27,12 +27,13 @@
 #include "engine/GUI.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "tests/battle/session/panels/PanelTestNames.h"
 
 namespace {
 
 using testsupport::BattleScreenKit;
 
-bool Shown(engine::GameObject* go) { return go && go->activeSelf(); }
+using sessionpanels::Shown;
 
 Battle* SideIn(const UIObjects& objs, size_t i) {
     const auto* side = i < objs.size() ? std::any_cast<Battle*>(&objs[i]) : nullptr;

@@ -89,7 +89,7 @@ public:
     InvasionKit(const InvasionKit&) = delete;
     InvasionKit& operator=(const InvasionKit&) = delete;
 
-    Continue* Panel() const { return panels.ui().GetUI<Continue>(UIPanel::BattleEndInvadeContinue); }
+    Continue* ContinuePanel() const { return panels.ui().GetUI<Continue>(UIPanel::BattleEndInvadeContinue); }
     bool Open() const { return UIManager::IsOpened(UIPanel::BattleEndInvadeContinue); }
     // Plays on until the hero falls and the screen opens the panel.
     bool PlayUntilTheHeroFalls() {
@@ -130,7 +130,7 @@ TEST(InvasionContinue, TheFallenHeroFreezesTheBattleAndTenRealSecondsLaterItGive
     InvasionKit kit(0);
     engine::Time::SetTimeScale(2);
     ASSERT_TRUE(kit.PlayUntilTheHeroFalls());
-    Continue& panel = *kit.Panel();
+    Continue& panel = *kit.ContinuePanel();
     EXPECT_EQ(engine::Time::timeScale(), 0);
     EXPECT_TRUE(kit.Own().Pause());
     EXPECT_EQ(panel.CountdownText->text(), "10");
@@ -170,7 +170,7 @@ TEST(InvasionContinue, ReviveWithoutThePriceTipsAndGivesUpWithItPaysSendsAndTheH
         SCOPED_TRACE("with the price");
         InvasionKit kit(kPrice + 5);
         ASSERT_TRUE(kit.PlayUntilTheHeroFalls());
-        EXPECT_EQ(kit.Panel()->costItem->m_text_count->color, engine::Color::white());
+        EXPECT_EQ(kit.ContinuePanel()->costItem->m_text_count->color, engine::Color::white());
         kit.Press("RebornButton");
         EXPECT_FALSE(kit.Open());
         EXPECT_TRUE(kit.RedTips().empty());
@@ -233,7 +233,7 @@ public:
         for (int i = 0; i < 40000 && !UIManager::IsOpened(UIPanel::BattleEndPvPReplay); ++i) panels.Step();
         return UIManager::IsOpened(UIPanel::BattleEndPvPReplay);
     }
-    bool Shown(const std::string& path) const { return panels.IsActive("BattleEndPvPReplay/" + path); }
+    bool ReplayShown(const std::string& path) const { return panels.IsActive("BattleEndPvPReplay/" + path); }
     std::shared_ptr<BattleInfo> own, robot;
 };
 
@@ -253,9 +253,9 @@ TEST(PvpReplayEnd, BothPlayersWithTheirOutcomeTheLogIdAndQuitOrTheBackKeyLeaveTh
         ASSERT_NE(own, GameState::Unfinish);
         for (const auto& [row, state] : {std::pair{"Player1", own}, std::pair{"Player2", other}}) {
             SCOPED_TRACE(row);
-            EXPECT_EQ(kit.Shown(std::string(row) + "/Win"), state == GameState::Win);
-            EXPECT_EQ(kit.Shown(std::string(row) + "/Loss"), state == GameState::Lose);
-            EXPECT_EQ(kit.Shown(std::string(row) + "/Draw"), state == GameState::Draw);
+            EXPECT_EQ(kit.ReplayShown(std::string(row) + "/Win"), state == GameState::Win);
+            EXPECT_EQ(kit.ReplayShown(std::string(row) + "/Loss"), state == GameState::Lose);
+            EXPECT_EQ(kit.ReplayShown(std::string(row) + "/Draw"), state == GameState::Draw);
         }
         auto* icon = kit.panels.Find("BattleEndPvPReplay/Player1/Icon")->GetComponent<engine::Image>();
         EXPECT_EQ(icon->sprite(), nullptr) << "an id without an item row";
@@ -289,11 +289,11 @@ TEST(PvpReplayEnd, ADrawnReplayShowsDrawOnBothRowsAndAWonOneWinAndLoss) {
         kit.own->GameState = c.own;
         kit.robot->GameState = c.other;
         kit.panels.Open(UIPanel::BattleEndPvPReplay, {&kit.Own()});
-        EXPECT_EQ(kit.Shown("Player1/Draw"), c.own == GameState::Draw);
-        EXPECT_EQ(kit.Shown("Player2/Draw"), c.other == GameState::Draw);
-        EXPECT_EQ(kit.Shown("Player1/Win"), c.own == GameState::Win);
-        EXPECT_EQ(kit.Shown("Player2/Loss"), c.other == GameState::Lose);
-        EXPECT_FALSE(kit.Shown("Player2/Win"));
+        EXPECT_EQ(kit.ReplayShown("Player1/Draw"), c.own == GameState::Draw);
+        EXPECT_EQ(kit.ReplayShown("Player2/Draw"), c.other == GameState::Draw);
+        EXPECT_EQ(kit.ReplayShown("Player1/Win"), c.own == GameState::Win);
+        EXPECT_EQ(kit.ReplayShown("Player2/Loss"), c.other == GameState::Lose);
+        EXPECT_FALSE(kit.ReplayShown("Player2/Win"));
     }
 }
 

@@ -11,10 +11,11 @@
 #include "config/Config.h"
 #include "core/CoreFixture.h"
 #include "core/DataUpdateList.h"
+#include "tests/battle/session/panels/PanelTestNames.h"
 
 namespace {
 
-const std::string kSample = SAMPLE_DATA_DIR;
+using sessionpanels::kSample;
 
 class Runner : public engine::MonoBehaviour {};
 

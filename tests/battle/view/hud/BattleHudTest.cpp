@@ -26,17 +26,14 @@
 #include "engine/Time.h"
 #include "pvp/PvpSystem.h"
 #include "support/ui/TipsLine.h"
+#include "tests/battle/view/hud/HudShown.h"
 
 namespace {
 
 using table::BattleType;
 using testsupport::BattleScreenKit;
 
-bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
-template <class W>
-bool Shown(const W* widget) {
-    return widget && widget->gameObject()->activeSelf();
-}
+using hudtest::Shown;
 
 bool LoadPvp(BattleScreenKit& kit, bool replay) {
     auto own = kit.Setup("pvp-robot-pair", 0);

@@ -22,6 +22,7 @@
 #include "engine/SpawnPool.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/battle/view/hud/HudShown.h"
 
 namespace {
 
@@ -125,11 +126,7 @@ TEST(BattleAttributeRows, NextStageRowsLookBetterEqualOrWorseAndShowTheMaxMark) 
 
 // ---- the page on a battle screen -------------------------------------------------------------
 
-bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-template <class W>
-bool Shown(const W* widget) {
-    return widget && widget->gameObject()->activeInHierarchy();
-}
+using hudtest::Visible;
 
 table::TowerDefine& TowerRow(InputKit& k, int32_t id) {
     return const_cast<table::TowerDefine&>(*k.kit.config->GetTowerByid(id));
@@ -162,7 +159,7 @@ struct OnMap {
 BattleInfoPage& OpenTowerInfo(InputKit& k) {
     k.Tap();
     BattleController& screen = k.kit.Screen();
-    EXPECT_TRUE(Shown(screen.FunctionTower.get()));
+    EXPECT_TRUE(Visible(screen.FunctionTower.get()));
     screen.TowerInfo->Press();
     k.Frame();
     return *screen.m_battle_info_page;
@@ -183,16 +180,16 @@ TEST(BattleInfoPage, ATappedTowerShowsItsRowsAndItsNextStage) {
              EXPECT_EQ(page.m_attri_unit_att->m_text_value->text(), "10~14");
              EXPECT_EQ(page.m_attri_unit_rag->m_text_value->text(), "1.5");
              EXPECT_EQ(page.m_attri_unit_spd->m_text_value->text(), "1");
-             EXPECT_TRUE(Shown(page.m_obj_next_level.get()));
+             EXPECT_TRUE(Visible(page.m_obj_next_level.get()));
              EXPECT_EQ(page.m_upgrade_att->m_text_value->text(), "16~22");
              EXPECT_EQ(SpriteOf(*page.m_upgrade_att->m_image_icon), "nextlv_1");
-             EXPECT_FALSE(Shown(page.m_upgrade_att->m_obj_max.get()));
-             EXPECT_TRUE(Shown(page.m_text_unit_att_type.get()));
-             EXPECT_FALSE(Shown(page.m_place_limit_go.get())) << "400 places";
+             EXPECT_FALSE(Visible(page.m_upgrade_att->m_obj_max.get()));
+             EXPECT_TRUE(Visible(page.m_text_unit_att_type.get()));
+             EXPECT_FALSE(Visible(page.m_place_limit_go.get())) << "400 places";
              // Two passive skills in the first two cells, with their next levels.
-             EXPECT_TRUE(Shown(page.m_unit_skills[0]));
-             EXPECT_TRUE(Shown(page.m_unit_skills[1]));
-             EXPECT_FALSE(Shown(page.m_unit_skills[2]));
+             EXPECT_TRUE(Visible(page.m_unit_skills[0]));
+             EXPECT_TRUE(Visible(page.m_unit_skills[1]));
+             EXPECT_FALSE(Visible(page.m_unit_skills[2]));
          }},
         {"a top stage",
          10103,
@@ -225,19 +222,19 @@ TEST(BattleInfoPage, ATappedTowerShowsItsRowsAndItsNextStage) {
              for (int32_t frame = 0; frame < 2; ++frame) {
                  EXPECT_EQ(page.m_attri_unit_att->m_text_value->text(), "Battle_None");
                  EXPECT_EQ(page.m_attri_unit_spd->m_text_value->text(), "Battle_None");
-                 EXPECT_FALSE(Shown(page.m_upgrade_att.get()));
-                 EXPECT_FALSE(Shown(page.m_upgrade_spd.get()));
-                 EXPECT_FALSE(Shown(page.m_text_unit_att_type.get()));
+                 EXPECT_FALSE(Visible(page.m_upgrade_att.get()));
+                 EXPECT_FALSE(Visible(page.m_upgrade_spd.get()));
+                 EXPECT_FALSE(Visible(page.m_text_unit_att_type.get()));
                  k.Frame();
              }
          }},
         {"99 places", 10101, [](InputKit& k) { k.Own().BattleProperty->maxPlaceCountDict[101] = 99; },
          [](InputKit&, BattleInfoPage& page) {
-             EXPECT_TRUE(Shown(page.m_place_limit_go.get()));
+             EXPECT_TRUE(Visible(page.m_place_limit_go.get()));
              EXPECT_EQ(page.m_place_limit_text->text(), "99");
          }},
         {"100 places", 10101, [](InputKit& k) { k.Own().BattleProperty->maxPlaceCountDict[101] = 100; },
-         [](InputKit&, BattleInfoPage& page) { EXPECT_FALSE(Shown(page.m_place_limit_go.get())); }},
+         [](InputKit&, BattleInfoPage& page) { EXPECT_FALSE(Visible(page.m_place_limit_go.get())); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,7 +245,7 @@ TEST(BattleInfoPage, ATappedTowerShowsItsRowsAndItsNextStage) {
         auto tower = k.SampleTower(c.tower);
         OnMap onMap(k, *tower, "Tower");
         BattleInfoPage& page = OpenTowerInfo(k);
-        ASSERT_TRUE(Shown(page.m_obj_unit_root.get()));
+        ASSERT_TRUE(Visible(page.m_obj_unit_root.get()));
         EXPECT_EQ(page.m_tower, tower.get());
         c.check(k, page);
     }
@@ -296,17 +293,17 @@ TEST(BattleInfoPage, TheHeroShowsThreeSkillCellsAndADungeonLevelAgainstItsCap) {
         OnMap onMap(k, hero, "Hero");
         k.Tap();
         BattleController& screen = k.kit.Screen();
-        ASSERT_TRUE(Shown(screen.FunctionHero.get()));
+        ASSERT_TRUE(Visible(screen.FunctionHero.get()));
         screen.HeroInfo->Press();
         BattleInfoPage& page = *screen.m_battle_info_page;
-        ASSERT_TRUE(Shown(page.m_obj_hero_root.get()));
+        ASSERT_TRUE(Visible(page.m_obj_hero_root.get()));
         for (SkillInfo* cell : {page.m_hero_skill1.get(), page.m_hero_skill2.get(), page.m_hero_skill3.get()})
-            EXPECT_TRUE(Shown(cell));
+            EXPECT_TRUE(Visible(cell));
         EXPECT_EQ(page.GetFreeInfoHero(3), nullptr);
         EXPECT_TRUE(page.m_hero_skill1->m_obj_lock->activeSelf());
         EXPECT_FALSE(page.m_hero_skill2->m_obj_lock->activeSelf());
-        EXPECT_FALSE(Shown(page.m_hero_lv_max.get()));
-        EXPECT_TRUE(Shown(page.m_attri_hero_att.get()));
+        EXPECT_FALSE(Visible(page.m_hero_lv_max.get()));
+        EXPECT_TRUE(Visible(page.m_attri_hero_att.get()));
     }
     InputKit k;
     k.kit.panels.SetTexts({{"Tech_U_level", "Lv.{0}"}});
@@ -316,20 +313,20 @@ TEST(BattleInfoPage, TheHeroShowsThreeSkillCellsAndADungeonLevelAgainstItsCap) {
     page.ShowHero(&hero);
     const int32_t cap = k.Own().BattleInfo->hero.Level;
     EXPECT_EQ(page.m_text_hero_lv->text(), base::Format("Lv.{0}/{1}", hero.Prop->Level, cap));
-    EXPECT_EQ(Shown(page.m_hero_lv_max.get()), hero.Prop->Level == cap);
+    EXPECT_EQ(Visible(page.m_hero_lv_max.get()), hero.Prop->Level == cap);
     // A tower's level against the highest the battle's techs allow, the mark at the top.
     auto tower = k.SampleTower(10101);
     page.ShowTower(tower.get());
     const int32_t towerCap = k.Own().BattleTech->GetMaxTowerLevel(101);
     EXPECT_EQ(page.m_text_unit_lv->text(), base::Format("Lv.{0}/{1}", tower->Prop->Level, towerCap));
-    EXPECT_EQ(Shown(page.m_unit_lv_max.get()), tower->Prop->Level == towerCap);
+    EXPECT_EQ(Visible(page.m_unit_lv_max.get()), tower->Prop->Level == towerCap);
     // A god tower without damage type hides its attack row.
     const table::GodTowerDefine& row = k.kit.config->GodTower.front();
     const_cast<table::GodTowerDefine&>(row).DamageType = table::DamageType::None;
     GodTower god(k.Own().Units(), row, true);
     page.ShowGodTower(&god);
-    EXPECT_TRUE(Shown(page.m_obj_hero_root.get()));
-    EXPECT_FALSE(Shown(page.m_attri_hero_att.get()));
+    EXPECT_TRUE(Visible(page.m_obj_hero_root.get()));
+    EXPECT_FALSE(Visible(page.m_attri_hero_att.get()));
 }
 
 TEST(BattleInfoPage, ATappedMonsterCarriesTheMarkerRefreshesItsRowsAndLosesTheMarkerWhenItDies) {
@@ -343,7 +340,7 @@ TEST(BattleInfoPage, ATappedMonsterCarriesTheMarkerRefreshesItsRowsAndLosesTheMa
     OnMap onMap(k, monster, "Monster");
     k.Tap();
     BattleInfoPage& page = *k.kit.Screen().m_battle_info_page;
-    ASSERT_TRUE(Shown(page.m_obj_enemy_root.get()));
+    ASSERT_TRUE(Visible(page.m_obj_enemy_root.get()));
     EXPECT_EQ(page.m_monster, &monster);
     ASSERT_NE(page.m_choised_monster, nullptr);
     EXPECT_TRUE(page.m_choised_monster->activeSelf());

@@ -31,17 +31,14 @@
 #include "protocol/meta/account.h"
 #include "server/TestGameServer.h"
 #include "support/GameServerConnection.h"
+#include "tests/battle/view/hud/HudShown.h"
 
 namespace {
 
 using table::BattleType;
 using testsupport::BattleScreenKit;
 
-bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
-template <class W>
-bool Shown(const W* widget) {
-    return widget && widget->gameObject()->activeSelf();
-}
+using hudtest::Shown;
 
 struct Sides {
     std::shared_ptr<BattleInfo> own, opponent;

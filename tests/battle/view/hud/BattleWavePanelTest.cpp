@@ -34,17 +34,14 @@
 #include "protocol/battle/campaign.h"
 #include "protocol/meta/account.h"
 #include "support/GameServerConnection.h"
+#include "tests/battle/view/hud/HudShown.h"
 
 namespace {
 
 using table::BattleType;
 using testsupport::InputKit;
 
-bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-template <class W>
-bool Shown(const W* widget) {
-    return widget && widget->gameObject()->activeInHierarchy();
-}
+using hudtest::Visible;
 
 // Waves made in the test: the side's spawner answers everything else.
 class Waves final : public ISpawnManager {
@@ -116,7 +113,7 @@ TEST(BattleWavePanel, TheListsShowTheComingWavesWithOneIconPerPicture) {
     k.Frame();
     EXPECT_TRUE(k.kit.panels.Click(*icon.Icon->gameObject()));
     BattleInfoPage& page = *k.kit.Screen().m_battle_info_page;
-    ASSERT_TRUE(Shown(page.m_obj_enemy_root.get()));
+    ASSERT_TRUE(Visible(page.m_obj_enemy_root.get()));
     EXPECT_EQ(page.m_monster, nullptr) << "no unit behind it";
     EXPECT_FALSE(page.m_choised_monster && page.m_choised_monster->activeSelf());
     const std::string life = page.m_attri_enemy_hp->m_text_value->text();

@@ -462,7 +462,7 @@ struct DoorKit : RouteKit {
 };
 
 // The cell's decorations shown.
-bool Shown(const MapGridInfo& cell) {
+bool CellShown(const MapGridInfo& cell) {
     for (const auto& brush : cell.BrushObjInfoList) {
         auto* decoration = brush ? dynamic_cast<Decoration*>(brush->obj) : nullptr;
         if (decoration && !decoration->active) return false;
@@ -494,17 +494,17 @@ TEST(DoorDrag, TheDoorHidesTheDecorationOfItsAllowedCellAndGivesItBackWhenItMove
     ASSERT_GE(cells.size(), 2u) << "two decorated cells that take the door";
     MapGridInfo& first = *cells[0];
     MapGridInfo& second = *cells[1];
-    ASSERT_TRUE(Shown(first));
+    ASSERT_TRUE(CellShown(first));
     d.k.kit.Screen().Door->SetIsOn(true);
     d.k.Frame();
     engine::Touches::Down(d.ScreenOf(first.Grid()));
     d.k.Frame();
     ASSERT_EQ(d.Input().CurrentState(), InputState::DragDoor);
     EXPECT_EQ(d.Input().DoorGridInfo, &first);
-    EXPECT_FALSE(Shown(first));
+    EXPECT_FALSE(CellShown(first));
     d.MoveTo(d.ScreenOf(second.Grid()));
-    EXPECT_TRUE(Shown(first));
-    EXPECT_FALSE(Shown(second));
+    EXPECT_TRUE(CellShown(first));
+    EXPECT_FALSE(CellShown(second));
     EXPECT_EQ(d.Input().DoorGridInfo, &second);
     d.Lift(d.ScreenOf(second.Grid()));
     EXPECT_TRUE(d.k.kit.Screen().DoorConfirm->interactable());

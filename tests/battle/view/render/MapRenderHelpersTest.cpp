@@ -27,14 +27,11 @@
 #include "engine/RenderData.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
+#include "tests/battle/view/render/RenderTestParts.h"
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    return go;
-}
+using rendertest::Child;
 
 class MapHelpersTest : public EngineTest {};
 

@@ -194,7 +194,7 @@ protected:
         return frames;
     }
 
-    engine::GameObject* Child(std::string_view name) {
+    engine::GameObject* MapChild(std::string_view name) {
         engine::Transform* t = mapRoot->Find(name);
         return t ? t->gameObject() : nullptr;
     }
@@ -276,14 +276,14 @@ TEST_F(MapScene, TheOwnSideGetsHitPlateWaterWeatherPiecesAndTheDoorAtTheRoadsSta
     mif->MapBrushInfoList.push_back(zero);
     Generate(*mif, Quality::High);
 
-    engine::GameObject* hit = Child("Hit");
+    engine::GameObject* hit = MapChild("Hit");
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->transform()->localPosition(), engine::Vector3(0, 0, 0));
-    engine::GameObject* plate = Child("grasscommon^backgroundcolour1(Clone)");
+    engine::GameObject* plate = MapChild("grasscommon^backgroundcolour1(Clone)");
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plate->transform()->localPosition(), engine::Vector3(3, 0, 3));
     EXPECT_EQ(plate->transform()->localScale(), engine::Vector3(360, 360, 1));
-    EXPECT_NE(Child("grasscommon^water1(Clone)"), nullptr);
+    EXPECT_NE(MapChild("grasscommon^water1(Clone)"), nullptr);
 
     // Three particle children, set in child order from the three weather groups.
     ASSERT_EQ(weather.size(), 3u);
@@ -306,7 +306,7 @@ TEST_F(MapScene, TheOwnSideGetsHitPlateWaterWeatherPiecesAndTheDoorAtTheRoadsSta
     EXPECT_EQ(mif->MinBounds, BattleGrid(0, 0));
     EXPECT_EQ(mif->MaxBounds, BattleGrid(5, 5));
 
-    engine::GameObject* door = Child("door");
+    engine::GameObject* door = MapChild("door");
     ASSERT_NE(door, nullptr);
     EXPECT_TRUE(door->activeSelf());
     EXPECT_EQ(door->transform()->localPosition(), engine::Vector3(1, 0.01f, 1));
@@ -343,13 +343,13 @@ TEST_F(MapScene, OtherSidesAndLowerQualitiesLeaveOutTheirObjects) {
         mapRoot = engine::GameObject::Create("Map")->transform();
         Generate(*mif, c.quality);
         const std::string n = std::to_string(static_cast<int32_t>(c.type));
-        EXPECT_EQ(Child("Hit") != nullptr, c.hit);
-        EXPECT_EQ(Child("grasscommon^backgroundcolour" + n + "(Clone)") != nullptr, c.hit);
-        EXPECT_EQ(Child("grasscommon^water" + n + "(Clone)") != nullptr, c.water);
-        EXPECT_EQ(Child("grasscommon^rain1(Clone)") != nullptr, c.weather);
+        EXPECT_EQ(MapChild("Hit") != nullptr, c.hit);
+        EXPECT_EQ(MapChild("grasscommon^backgroundcolour" + n + "(Clone)") != nullptr, c.hit);
+        EXPECT_EQ(MapChild("grasscommon^water" + n + "(Clone)") != nullptr, c.water);
+        EXPECT_EQ(MapChild("grasscommon^rain1(Clone)") != nullptr, c.weather);
         EXPECT_EQ(weather.size(), c.weather ? 3u : 0u);
         EXPECT_NE(PieceAt(*mif, 2, 2), nullptr);
-        EXPECT_NE(Child("door"), nullptr);
+        EXPECT_NE(MapChild("door"), nullptr);
     }
 }
 
@@ -388,7 +388,7 @@ TEST_F(MapScene, AnEmptyRoadLeavesTheDoorInactiveAndAVillageDoorPlaysItsClip) {
     village->MapTypes = {EnumMapType::Grass, EnumMapType::Village};
     mapRoot = engine::GameObject::Create("Map")->transform();
     Generate(*village, Quality::High);
-    auto* animation = Child("door")->GetComponent<engine::Animation>();
+    auto* animation = MapChild("door")->GetComponent<engine::Animation>();
     ASSERT_NE(animation, nullptr);
     EXPECT_FALSE(animation->playAutomatically);
     EXPECT_TRUE(animation->IsPlaying("door"));
@@ -419,17 +419,17 @@ TEST_F(MapScene, OneCombinerServesEveryWorldOfALoadAndEventModelsComeOnlyWhenAsk
 
     MapElementCombine combine;
     EXPECT_EQ(Generate(*mif, Quality::High, &combine, false), 1);
-    EXPECT_EQ(Child("treasurebox^treasurebox2(Clone)"), nullptr);
+    EXPECT_EQ(MapChild("treasurebox^treasurebox2(Clone)"), nullptr);
     auto other = GrassMap();
     other->BattleSide = 1;
     other->EventInfos.ObjEventInfoList = mif->EventInfos.ObjEventInfoList;
     // The style is known to the shared combiner now: the world is made in the frame it starts.
     EXPECT_EQ(Generate(*other, Quality::High, &combine, true), 0);
     EXPECT_EQ(combine.MapTypes.size(), 1u);
-    engine::GameObject* treasure = Child("treasurebox^treasurebox2(Clone)");
+    engine::GameObject* treasure = MapChild("treasurebox^treasurebox2(Clone)");
     ASSERT_NE(treasure, nullptr);
     EXPECT_EQ(treasure->transform()->localPosition().x, 2);
-    engine::GameObject* model = Child("hut(Clone)");
+    engine::GameObject* model = MapChild("hut(Clone)");
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->transform()->localPosition(), engine::Vector3(4, 0, 1));
     EXPECT_EQ(model->layer(), engine::LayerMask::NameToLayer("UI"));
@@ -462,7 +462,7 @@ TEST_F(MapScene, ThePanelManagersPreviewBuildsWithItsEventModelsThroughTheInstal
     bool finished = false;
     ui->MapGenerate(*mif, mapRoot, [&] { finished = true; });
     ASSERT_TRUE(RunUntil([&] { return finished; }));
-    EXPECT_NE(Child("treasurebox^treasurebox2(Clone)"), nullptr);
+    EXPECT_NE(MapChild("treasurebox^treasurebox2(Clone)"), nullptr);
     EXPECT_NE(PieceAt(*mif, 2, 2), nullptr);
     ui->MapGenerate(*mif, engine::GameObject::Create("Map")->transform(), {});
     EXPECT_EQ(builder->RunCount(), 1u);

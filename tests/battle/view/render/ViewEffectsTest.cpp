@@ -24,14 +24,11 @@
 #include "engine/SpawnPool.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
+#include "tests/battle/view/render/RenderTestParts.h"
 
 namespace {
 
-engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-    engine::GameObject* go = engine::GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    return go;
-}
+using rendertest::Child;
 
 class HighlightTest : public EngineTest {
 protected:

@@ -1,0 +1,14 @@
+#pragma once
+// The short names many mode tests spell alike, declared once: a test program compiles its files
+// together, where two files' own copies of a name would meet (scripts/check-unity-names.pl). A
+// file brings in the ones it spells with a using-declaration.
+#include "protocol/SprotoTypeFwd.h"
+
+class DailyInstanceZoneSystem;
+
+namespace modestest {
+
+using sp = SprotoType::player;
+using Zones = DailyInstanceZoneSystem;
+
+}  // namespace modestest
