@@ -12,11 +12,11 @@
 #include "battle/sim/core/BattleRandom.h"
 #include "config/Config.h"
 #include "config/gen/TableRecords.h"
-#include "tests/battle/sim/FixRaw.h"
+#include "tests/base/Fix64Raw.h"
 
 namespace {
 
-using simtest::Raw;
+using fixtest::Raw;
 
 }  // namespace
 

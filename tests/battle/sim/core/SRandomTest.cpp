@@ -10,11 +10,11 @@
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
-#include "tests/battle/sim/FixRaw.h"
+#include "tests/base/Fix64Raw.h"
 
 namespace {
 
-using simtest::Raw;
+using fixtest::Raw;
 
 // The draws of a generator, computed independently of SRandom.
 std::vector<uint32_t> ReferenceDraws(uint32_t seed, int n) {

@@ -8,12 +8,12 @@
 
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/units/UnitStateTypes.h"
-#include "tests/battle/sim/FixRaw.h"
+#include "tests/base/Fix64Raw.h"
 #include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
-using simtest::Raw;
+using fixtest::Raw;
 using unittest::Only;
 using unittest::TestBattle;
 

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/units/Unit.h"
-#include "tests/battle/sim/FixRaw.h"
+#include "tests/base/Fix64Raw.h"
 #include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
-using simtest::Raw;
+using fixtest::Raw;
 using unittest::TestBattle;
 
 class UnitPropertyTest : public ::testing::Test {
