@@ -16,7 +16,7 @@
 
 namespace {
 
-using Item = SprotoType::sprototest::Item;
+using SprotoType::sprototest::Item;
 
 template <class Key>
 class Model {
