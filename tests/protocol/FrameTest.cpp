@@ -3,7 +3,7 @@
 
 #include "protocol/SprotoFrame.h"
 #include "protocol/SprotoPack.h"
-#include "tests/protocol/WireBytes.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/protocol/WireBytes.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/edges.h"
 #include "tests/protocol/schema/sprototest.h"
 
@@ -15,7 +15,7 @@ using prototest::Bytes;
 using Basic = SprotoType::sprototest::Basic;
 using BasicNewer = SprotoType::sprototest::BasicNewer;
 using CardSet = SprotoType::sprototest::CardSet;
-using SprotoType::sprototest::Item;
+using prototest::Item;
 using Named = SprotoType::sprototest::Named;
 
 template <class R>

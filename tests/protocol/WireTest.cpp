@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "protocol/SprotoPack.h"
-#include "tests/protocol/WireBytes.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
