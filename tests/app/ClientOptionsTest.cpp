@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string SampleData() {
+std::string SampleDataFolder() {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
     return std::string(root ? root : ".") + "/data/sample";
 }
@@ -20,10 +20,10 @@ std::string SampleData() {
 
 TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(ParseClientOptions({})->frames, 300);
-    auto r = ParseClientOptions({"--frames", "12", "--data", SampleData()});
+    auto r = ParseClientOptions({"--frames", "12", "--data", SampleDataFolder()});
     ASSERT_TRUE(r.Ok()) << r.Error();
     EXPECT_EQ(r->frames, 12);
-    EXPECT_EQ(r->dataFolder, SampleData());
+    EXPECT_EQ(r->dataFolder, SampleDataFolder());
     EXPECT_EQ(ParseClientOptions({"--frames=0"})->frames, 0);
     EXPECT_TRUE(ParseClientOptions({"--help"})->help);
     EXPECT_EQ(ParseClientOptions({})->channel, 10);
@@ -33,7 +33,7 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_TRUE(boot->startup);
     EXPECT_EQ(boot->channel, 1);
     EXPECT_EQ(ParseClientOptions({"--channel=11"})->channel, 11);
-    EXPECT_EQ(ParseClientOptions({"--save", SampleData()})->saveFolder, SampleData());
+    EXPECT_EQ(ParseClientOptions({"--save", SampleDataFolder()})->saveFolder, SampleDataFolder());
     auto run = ParseClientOptions(
         {"--enter", "--server", "127.0.0.1:9320", "--language=en", "--address-service", "http://127.0.0.1:9321/ip"});
     ASSERT_TRUE(run.Ok()) << run.Error();

@@ -20,12 +20,13 @@
 #include "config/Lzf.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "tests/app/SampleFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kSample = SAMPLE_DATA_DIR;
+using sampletest::kSample;
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,12 +37,12 @@ void Put(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Unpacked(const std::string& packed) {
+std::string Decompressed(const std::string& packed) {
     auto bytes = table::LzfDecompress(std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string Packed(const std::string& text) {
+std::string Compressed(const std::string& text) {
     auto bytes = table::LzfCompress(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     return std::string(bytes.begin(), bytes.end());
 }
@@ -108,8 +109,8 @@ struct Expect {
     size_t fileLimit;
 };
 
-void Check(const std::string& program, const std::vector<std::string>& args, const std::string& path,
-           const Expect& expect) {
+void CheckRefused(const std::string& program, const std::vector<std::string>& args, const std::string& path,
+                  const Expect& expect) {
     size_t readable = 0;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) <= expect.fileLimit)
@@ -131,10 +132,10 @@ protected:
         const std::string path = m_copy.File(file);
         const std::string original = Read(path);
         c.damage(path, original);
-        Check(CLIENT_BIN, {"--data", m_copy.Path(), "--frames", "0"}, path,
-              {"client: " + path + ": " + c.reason, fileLimit});
+        CheckRefused(CLIENT_BIN, {"--data", m_copy.Path(), "--frames", "0"}, path,
+                     {"client: " + path + ": " + c.reason, fileLimit});
         if (alsoDump)
-            Check(CONFIGPACK_BIN, {"--dump", path}, path, {"configpack: " + path + ": " + c.reason, fileLimit});
+            CheckRefused(CONFIGPACK_BIN, {"--dump", path}, path, {"configpack: " + path + ": " + c.reason, fileLimit});
         // The next case starts from the sample's bytes again.
         fs::remove_all(path);
         Put(path, original);
@@ -150,7 +151,7 @@ TEST_F(DamagedData, TheTableFileFailsWithItsNameAndTheReason) {
         // The fifth byte is the "T" of "TABTOY", inside the first literal run of every table file.
         {"bit-flipped", Replace([](std::string b) { return b[5] ^= 0x01, b; }), "combin file crack!"},
         {"garbage", Replace([](const std::string&) { return Garbage(size_t{32} << 20); }), "LZF data is corrupt"},
-        {"uncompressed", Replace([](const std::string& b) { return Unpacked(b); }), "LZF data is corrupt"},
+        {"uncompressed", Replace([](const std::string& b) { return Decompressed(b); }), "LZF data is corrupt"},
         {"an LZF bomb", Replace([](const std::string&) { return Bomb(table::kLzfMaxDecompressed); }),
          "LZF data decompresses beyond the size limit"},
     };
@@ -166,7 +167,8 @@ TEST_F(DamagedData, AMapFailsWithItsNameAndTheReason) {
         {"bit-flipped", Replace([](std::string b) { return b[0] ^= '\x80', b; }), "map file: LZF data is corrupt"},
         {"garbage", Replace([](const std::string&) { return Garbage(size_t{4} << 20); }),
          "map file: LZF data is corrupt"},
-        {"uncompressed", Replace([](const std::string& b) { return Unpacked(b); }), "map file: LZF data is corrupt"},
+        {"uncompressed", Replace([](const std::string& b) { return Decompressed(b); }),
+         "map file: LZF data is corrupt"},
         {"an LZF bomb", Replace([](const std::string&) { return Bomb(MapInfoLoad::MaxMapTextBytes); }),
          "map file: LZF data decompresses beyond the size limit"},
     };
@@ -177,11 +179,11 @@ TEST_F(DamagedData, AMapFailsWithItsNameAndTheReason) {
 // A map cell holding a terminal escape and a bell: the message shows them, never sends them.
 TEST_F(DamagedData, OutsideBytesReachTheTerminalEscaped) {
     const std::string path = m_copy.File("map1011.Text");
-    std::string text = Unpacked(Read(path));
+    std::string text = Decompressed(Read(path));
     const size_t cell = text.find(',', text.find('^'));
     ASSERT_NE(cell, std::string::npos);
     text.insert(cell, "\x1B[2J\x07\xFF");
-    Put(path, Packed(text));
+    Put(path, Compressed(text));
     const testsupport::ProgramRun run = testsupport::RunProgram(CLIENT_BIN, {"--data", m_copy.Path(), "--frames", "0"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.starts_with("client: " + path + ": map text: ")) << run.err;

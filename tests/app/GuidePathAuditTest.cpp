@@ -29,7 +29,7 @@ std::string Lines(const clientapp::GuidePathAudit& audit) {
     return out;
 }
 
-bool Has(const std::vector<std::string>& list, const std::string& item) {
+bool Listed(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
@@ -78,10 +78,10 @@ TEST(GuidePathAudit, TheBuiltInContentResolvesUnderTheGuideLayerAndEveryBuiltPan
                                         "UIRoot/SortedPanel/LoginNotice/NoList/Cell1"}));
     EXPECT_EQ(made.missing.at("InfoTower"),
               std::vector<std::string>{"UIRoot/UIpanel/InfoTower/Window/Info/upgradeGuide/NoSuchTip"});
-    EXPECT_TRUE(Has(made.failing, "Guide"));
-    EXPECT_TRUE(Has(made.failing, "LoginNotice"));
-    EXPECT_TRUE(Has(made.failing, "Mian"));
-    EXPECT_FALSE(Has(made.failing, "InfoTower"));
+    EXPECT_TRUE(Listed(made.failing, "Guide"));
+    EXPECT_TRUE(Listed(made.failing, "LoginNotice"));
+    EXPECT_TRUE(Listed(made.failing, "Mian"));
+    EXPECT_FALSE(Listed(made.failing, "InfoTower"));
     EXPECT_FALSE(made.Passed());
 }
 

@@ -81,7 +81,7 @@ int32_t StarsOf(int32_t level) {
     return it == model->m_check_points.end() ? 0 : it->second.m_star;
 }
 
-bool Has(const std::vector<int32_t>& steps, int32_t step) {
+bool HasStep(const std::vector<int32_t>& steps, int32_t step) {
     return std::find(steps.begin(), steps.end(), step) != steps.end();
 }
 
@@ -175,8 +175,8 @@ TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuideOneInTheMuseumThenGui
 
     // Option 1 of the choice: the leader's second line (steps 48 to 50, answered at 49, then the
     // pause of 51).
-    EXPECT_TRUE(Has(player.ran[1], 49));
-    EXPECT_TRUE(Has(player.ran[1], 51));
+    EXPECT_TRUE(HasStep(player.ran[1], 49));
+    EXPECT_TRUE(HasStep(player.ran[1], 51));
     // Tourists 1 and 3 were made on one cell.
     ASSERT_TRUE(tourist1 && tourist3);
     EXPECT_EQ(tourist1->x, 13);
@@ -201,8 +201,8 @@ TEST_F(OpeningGuidesTest, OptionTwoOfGuideOnesChoicePassesOverTheLeadersSecondLi
     GuidePlayer player(kit);
     player.choices[1] = 2;
     ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 57; })) << player.Failure();
-    EXPECT_FALSE(Has(player.ran[1], 49));
-    EXPECT_FALSE(Has(player.ran[1], 51));
+    EXPECT_FALSE(HasStep(player.ran[1], 49));
+    EXPECT_FALSE(HasStep(player.ran[1], 51));
     EXPECT_EQ(player.TouchesAt(1, 54), 1u) << "the choice";
     EXPECT_FALSE(kit.IsActive("UIRoot/Guide/Dialogue_Choose"));
     // The event points have no answer: frames until the server has read them.
@@ -427,7 +427,7 @@ TEST_F(OpeningGuidesTest, GuideTwoEndsOnTheSkillCastOnTheBossAndLeavesTheBattleT
     EXPECT_FALSE(casts[0].second) << "the cast that ends the loop goes ahead";
     EXPECT_EQ(secondSkillButton, std::optional<bool>(false)) << "the sample hero has one skill at level 1";
     const std::vector<int32_t>& ran = player.ran[2];
-    EXPECT_FALSE(Has(ran, 145)) << "the loop's body did not run";
+    EXPECT_FALSE(HasStep(ran, 145)) << "the loop's body did not run";
     // The battle ended won: level 1 passed; its end panel was left by the player's quit.
     const PlayerModel* model = PlayerSystem::Instance ? PlayerSystem::Instance->m_player.get() : nullptr;
     ASSERT_NE(model, nullptr);
@@ -481,8 +481,8 @@ TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStat
     };
     ASSERT_TRUE(player.PlayUntil([] { return Running() == 4; }, watch)) << player.Failure();
     const std::vector<int32_t>& ran = player.ran[3];
-    EXPECT_TRUE(Has(ran, 41)) << "option 1: the start movie";
-    EXPECT_FALSE(Has(ran, 55)) << "option 2's line is passed over";
+    EXPECT_TRUE(HasStep(ran, 41)) << "option 1: the start movie";
+    EXPECT_FALSE(HasStep(ran, 55)) << "option 2's line is passed over";
     EXPECT_EQ(mainShownAfterTheMovie, std::optional<bool>(true));
     EXPECT_EQ(player.TouchesAt(3, 59), 1u) << "the choice, answered at its end";
     EXPECT_EQ(player.TouchesAt(3, 66), 1u) << "the museum button";

@@ -42,9 +42,9 @@
 #include "screens/main/SocialRewardsBlock.h"
 #include "support/screens/ScreenKit.h"
 
-namespace restartinplay {
-
 using testsupport::ScreenKit;
+
+namespace restartinplay {
 
 // Restarts the client and runs its start-up to the main screen again.
 bool RestartAndEnter(ScreenKit& kit) {

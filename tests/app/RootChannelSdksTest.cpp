@@ -33,7 +33,7 @@
 
 namespace {
 
-class CacheSink : public NetSendSink {
+class NeverEmptySink : public NetSendSink {
 public:
     void SendToServer(const sproto::SprotoTypeBase*, int32_t) override {}
     bool IsSendCacheEmpty() const override { return false; }
@@ -188,7 +188,7 @@ TEST_F(ChannelSdksTest, ARestartLogsOutOfTheChannelsSdk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.channel));
         GameApp* app = MakeRoot(c.channel);
-        CacheSink unsent;
+        NeverEmptySink unsent;
         NetManager::Instance->SetSink(&unsent);
         LoadingStageMachine::Instance->m_current_stage = LoadingStage::Finished;
         bool ones = false;

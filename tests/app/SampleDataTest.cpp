@@ -67,7 +67,7 @@ std::string SampleData::loadError;
 std::vector<base::LogCapture::Line> SampleData::loadLines;
 
 template <class List>
-bool Has(const List& list, int32_t v) {
+bool HasValue(const List& list, int32_t v) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
@@ -131,7 +131,7 @@ TEST_F(SampleData, TowerTypesClimbLevelByLevel) {
         const auto* base = C().GetTowerByTypeAndLevel(type, 1);
         ASSERT_NE(base, nullptr) << type;
         EXPECT_EQ(*set.rbegin(), static_cast<int32_t>(set.size())) << "tower type " << type << " skips a level";
-        if (Has(base->Tag, 13)) {
+        if (HasValue(base->Tag, 13)) {
             EXPECT_EQ(set.size(), 1u) << "summoned tower type " << type;
             continue;
         }
@@ -162,7 +162,7 @@ TEST_F(SampleData, UnitsOfEveryKindTheBattleBuilds) {
     };
     bool road = false, aura = false, splash = false;
     for (const auto& t : c.Tower) {
-        road = road || (t.CanSetWalk && !Has(t.Tag, 13));
+        road = road || (t.CanSetWalk && !HasValue(t.Tag, 13));
         aura = aura || (t.TowerStyle == table::TowerStyle::support &&
                         passiveKinds(t.PassiveSkill).count(table::SkillAction::SupportTowerBuff));
         for (int32_t a : c.GetActiveSkillByid(t.NormalAttack)->ActionList) {
@@ -272,7 +272,7 @@ TEST_F(SampleData, RowsTheCodeNamesById) {
     EXPECT_NE(c.GetGridsByID(c.GetTowerByid(40101)->GridID), nullptr);
     for (int32_t p : {2000100, 2000500, 2000700}) EXPECT_NE(c.GetPropById(p), nullptr) << p;
     for (int32_t b : {9, 10, 12, 13, 34, 31}) EXPECT_NE(c.GetBrushByid(b)->SkillID, 0) << "brush " << b;
-    for (int32_t s : {303510, 303520, 303530, 303540}) EXPECT_TRUE(Has(c.GetMonsterByid(50)->ActiveSkill, s)) << s;
+    for (int32_t s : {303510, 303520, 303530, 303540}) EXPECT_TRUE(HasValue(c.GetMonsterByid(50)->ActiveSkill, s)) << s;
 
     const auto* common = c.GetCommon();
     ASSERT_NE(common, nullptr);
@@ -294,7 +294,7 @@ TEST_F(SampleData, RowsTheCodeNamesById) {
     EXPECT_EQ(c.GetServersByid(1)->Port, 9319 + 1);
     bool listed = false;
     for (const auto& l : c.ServerList)
-        listed = listed || (l.Channel == 1 && l.ClientVersion == "1.0.1.26" && Has(l.Servers, 1));
+        listed = listed || (l.Channel == 1 && l.ClientVersion == "1.0.1.26" && HasValue(l.Servers, 1));
     EXPECT_TRUE(listed);
 
     for (int32_t id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17, 18, 19, 21, 22, 4000, 8000})
@@ -333,7 +333,7 @@ TEST_F(SampleData, ServerConfigurationGivesChannelOneTheLocalServer) {
     EXPECT_TRUE(approval);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->at("CheckVersion"), "http://127.0.0.1:9380/check");
-    EXPECT_TRUE(Has(chosen->at("servers").get<std::vector<int32_t>>(), 1));
+    EXPECT_TRUE(HasValue(chosen->at("servers").get<std::vector<int32_t>>(), 1));
 }
 
 TEST_F(SampleData, CheckPointMapsAreWalkableBoardsWithValidWaves) {

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Boot {
+struct BootOutcome {
     std::vector<LoadingStage> stages;
     int64_t uid = 0;
     std::string playerName;
@@ -53,8 +53,8 @@ protected:
     }
 
     // One client on its own saves, run in real time until Finished (at most 30 s), then ended.
-    Boot BootOnce(const std::string& saves) {
-        Boot boot;
+    BootOutcome BootOnce(const std::string& saves) {
+        BootOutcome boot;
         HeadlessClientOptions options;
         options.dataFolder = package.Path();
         options.saveFolder = saves;
@@ -101,9 +101,9 @@ protected:
 };
 
 TEST_F(TwoClientsTest, ASecondClientBootsAsTheFirstDidWithItsOwnAccount) {
-    const Boot first = BootOnce(firstSaves.Path());
+    const BootOutcome first = BootOnce(firstSaves.Path());
     ExpectNothingOfAClientLeft();
-    const Boot second = BootOnce(secondSaves.Path());
+    const BootOutcome second = BootOnce(secondSaves.Path());
     ExpectNothingOfAClientLeft();
 
     std::vector<LoadingStage> order;

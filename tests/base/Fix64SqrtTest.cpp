@@ -10,13 +10,14 @@
 #include <random>
 #include <vector>
 
+#include "Fix64Raw.h"
 #include "base/Fix64.h"
 
 namespace {
 
 constexpr int64_t kExactRootLimit = int64_t{1} << 36;
 
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
+using fixtest::R;
 
 int32_t CapOf(int64_t raw) { return raw <= 409600 ? 8 : (raw <= 4096000 ? 12 : 16); }
 

@@ -8,12 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Fix64Raw.h"
+
 namespace {
 
 constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
+using fixtest::R;
 
 template <class F>
 std::string ErrorOf(F&& f) {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Fix64Raw.h"
 #include "base/BattleGrid.h"
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
+using fixtest::R;
 
 TEST(FixVector2Test, MagnitudeAndNormalize) {
     const FixVector2 v(3, 4);

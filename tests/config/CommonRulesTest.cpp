@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "tests/base/Fix64Raw.h"
 
 using table::CommonDefine;
 using table::CommonRules;
 
 namespace {
 
-Fix64 Raw(int64_t r) { return Fix64::FromRaw(r); }
+using fixtest::Raw;
 Fix64 Whole(int32_t v) { return Fix64(v); }
 
 }  // namespace

@@ -10,16 +10,16 @@
 
 namespace {
 
-std::string FixturePath() {
+std::string PresetsPath() {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
     return std::string(root ? root : ".") + "/tests/config/fixtures/presets.json";
 }
 
 // The fixture goes through the real writer and the client's loader (reader, indexes, PreSet).
-std::unique_ptr<table::Config> LoadFixture(const std::function<void(table::ConfigTables&)>& change = nullptr,
+std::unique_ptr<table::Config> LoadPresets(const std::function<void(table::ConfigTables&)>& change = nullptr,
                                            std::string* error = nullptr, table::HeroModelMaker maker = {}) {
     table::ConfigTables rows;
-    table::ReadJsonSource(FixturePath(), rows);
+    table::ReadJsonSource(PresetsPath(), rows);
     if (change) change(rows);
     auto loaded = table::ConfigFromBin(table::WriteConfigBin(rows), {std::make_shared<table::DebuggerTarget>()},
                                        std::move(maker));
@@ -34,7 +34,7 @@ class Presets : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         base::LogCapture capture;
-        s_config = LoadFixture().release();
+        s_config = LoadPresets().release();
         s_lines = capture.Lines();
     }
     static void TearDownTestSuite() {
@@ -270,11 +270,11 @@ TEST(PresetFailures, BrokenTablesStopTheLoad) {
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_EQ(LoadFixture(c.change, &error), nullptr) << c.name;
+        EXPECT_EQ(LoadPresets(c.change, &error), nullptr) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
     }
     // A tech triple whose first piece is empty is passed over.
-    auto ok = LoadFixture([](auto& t) { t.MapLimit[0].BattleConfig.Tech = ",,,102,1,0"; });
+    auto ok = LoadPresets([](auto& t) { t.MapLimit[0].BattleConfig.Tech = ",,,102,1,0"; });
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetMapLimitByID(1)->BattleConfig.m_techs.size(), 1u);
 }
@@ -282,7 +282,7 @@ TEST(PresetFailures, BrokenTablesStopTheLoad) {
 // A repeated grade of a daily zone does not stop the load: it is the error of GetDailyDefine.
 TEST(PresetFailures, RepeatedDailyGradeFailsEveryDailyLookup) {
     std::string error;
-    auto config = LoadFixture(
+    auto config = LoadPresets(
         [](auto& t) {
             t.DailyModeA.push_back(t.DailyModeA[0]);
             t.DailyModeA.back().id = 90;
@@ -305,7 +305,7 @@ TEST(PresetFailures, HeroModelsReadTheConfigurationBeingPrepared) {
         featureCounts.push_back(it == config._feature_hero.end() ? 0 : it->second.size());
         return std::make_shared<table::SetupHero>(id, level, exp, star, skin);
     };
-    auto config = LoadFixture(nullptr, nullptr, maker);
+    auto config = LoadPresets(nullptr, nullptr, maker);
     ASSERT_NE(config, nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], config.get());

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ConfigFixture.h"
+#include "Hundredths.h"
 #include "base/Log.h"
 #include "tools/tablewriter/gen/TableWrite.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 using table::ConfigDescText;
 using table::RefValue;
-
-Fix64 Hundredths(int64_t v) { return Fix64::FromRaw(table::HundredthsToRaw(v)); }
+using tabletest::Hundredths;
 
 table::Ref MakeRef(table::TableType t, int32_t id, std::string token, std::string field = "", float factor = 1.0f) {
     table::Ref r;

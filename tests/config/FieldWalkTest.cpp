@@ -22,7 +22,6 @@ int32_t wf::BannerDefine::GetSizeByLevel(int32_t level) const { return table::Ge
 namespace {
 
 using table::FieldInfo;
-using table::Fields;
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -47,7 +46,7 @@ M ValueFor(int32_t n) {
     } else {
         static_assert(table::WalkedRecord<M>, "a column of another kind");
         M record{};
-        Fields<M>::Walk([&](const FieldInfo& f, auto member) {
+        table::Fields<M>::Walk([&](const FieldInfo& f, auto member) {
             using Member = std::remove_reference_t<decltype(record.*member)>;
             if constexpr (!IsVector<Member>::value) {
                 if (f.IsColumn()) record.*member = ValueFor<Member>(n * 10 + f.index);
@@ -61,7 +60,7 @@ M ValueFor(int32_t n) {
 template <class R>
 R Filled() {
     R row{};
-    Fields<R>::Walk([&](const FieldInfo& f, auto member) {
+    table::Fields<R>::Walk([&](const FieldInfo& f, auto member) {
         if (!f.IsColumn()) return;
         using M = std::remove_reference_t<decltype(row.*member)>;
         if constexpr (IsVector<M>::value) {
@@ -115,7 +114,7 @@ void WriteValue(table::TableWriter& w, int32_t code, const E& v) {
 // under (code << 16 | index), a list column once per element.
 template <class R>
 void WriteByWalk(table::TableWriter& w, const R& record) {
-    Fields<R>::Walk([&](const FieldInfo& f, auto member) {
+    table::Fields<R>::Walk([&](const FieldInfo& f, auto member) {
         if (!f.IsColumn()) return;
         const auto& value = record.*member;
         using M = std::remove_cvref_t<decltype(value)>;
@@ -134,7 +133,7 @@ void WriteByWalk(table::TableWriter& w, const R& record) {
 template <class R>
 std::vector<std::string> MemberNames(bool columnsOnly) {
     std::vector<std::string> names;
-    Fields<R>::Walk([&](const FieldInfo& f, auto) {
+    table::Fields<R>::Walk([&](const FieldInfo& f, auto) {
         if (f.IsColumn() || !columnsOnly) names.push_back(f.name);
     });
     return names;
@@ -144,7 +143,7 @@ std::vector<std::string> MemberNames(bool columnsOnly) {
 // to the rules only: columns from index 0 without gaps, then the derived members.
 TEST(FieldWalk, ListsEveryColumnInIndexOrderThenTheDerivedMembers) {
     std::vector<std::string> stripe;
-    Fields<wf::Stripe>::Walk([&](const FieldInfo& f, auto) {
+    table::Fields<wf::Stripe>::Walk([&](const FieldInfo& f, auto) {
         stripe.push_back(f.name + (":" + std::to_string(f.index)) + ":" + std::to_string(f.code) + f.enumName);
     });
     EXPECT_EQ(stripe, (std::vector<std::string>{"Width:0:1", "Colour:1:6", "Shade:2:8Shade", "Rate:3:11"}));
@@ -152,7 +151,7 @@ TEST(FieldWalk, ListsEveryColumnInIndexOrderThenTheDerivedMembers) {
     int32_t next = 0;
     bool derived = false;
     std::vector<std::string> shapes;
-    Fields<wf::BannerDefine>::Walk([&](const FieldInfo& f, auto) {
+    table::Fields<wf::BannerDefine>::Walk([&](const FieldInfo& f, auto) {
         if (f.IsColumn()) {
             EXPECT_FALSE(derived) << f.name << ": a column after a derived member";
             EXPECT_EQ(f.index, next++) << f.name;

@@ -12,19 +12,19 @@
 
 namespace {
 
-std::string FixturePath() {
+std::string BattleRowsPath() {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
     return std::string(root ? root : ".") + "/tests/config/fixtures/battle_rows.json";
 }
 
 nlohmann::json FixtureJson() {
-    std::ifstream in(FixturePath());
+    std::ifstream in(BattleRowsPath());
     return nlohmann::json::parse(in);
 }
 
 std::unique_ptr<table::Config> LoadFixture() {
     table::ConfigTables rows;
-    table::ReadJsonSource(FixturePath(), rows);
+    table::ReadJsonSource(BattleRowsPath(), rows);
     auto c = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
     EXPECT_NE(c, nullptr);
     return c;
@@ -204,10 +204,10 @@ TEST(FixtureRoundTrip, EnumerationsKeepTheirNumbers) {
     using namespace table;
     EXPECT_EQ(static_cast<int32_t>(TowerStyle::close), 1);
     EXPECT_EQ(static_cast<int32_t>(TowerStyle::range), 2);
-    EXPECT_EQ(static_cast<int32_t>(Tag::Range), 1);
-    EXPECT_EQ(static_cast<int32_t>(Tag::WindJavelin), 78);
-    EXPECT_EQ(static_cast<int32_t>(Tag::Hero10), 80);
-    EXPECT_EQ(EnumName(static_cast<Tag>(79)), nullptr);
+    EXPECT_EQ(static_cast<int32_t>(table::Tag::Range), 1);
+    EXPECT_EQ(static_cast<int32_t>(table::Tag::WindJavelin), 78);
+    EXPECT_EQ(static_cast<int32_t>(table::Tag::Hero10), 80);
+    EXPECT_EQ(EnumName(static_cast<table::Tag>(79)), nullptr);
     EXPECT_EQ(EnumName(static_cast<TargetRangeType>(4)), nullptr);
     EXPECT_STREQ(EnumName(TargetRangeType::MapSlowTile), "MapSlowTile");
     EXPECT_EQ(static_cast<int32_t>(SkillAction::DragonHead), 65);

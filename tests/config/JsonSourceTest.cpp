@@ -15,23 +15,23 @@ namespace {
 
 class JsonSource : public ::testing::Test {
 protected:
-    std::string Source(const std::string& name, const std::string& json) {
+    std::string Source(const std::string& name, const std::string& text) {
         const std::string path = m_dir.File(name);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << json;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         return path;
     }
     // The error of reading one source, or "" when it reads.
-    std::string Refusal(const std::string& json, table::ConfigTables& rows) {
+    std::string Refusal(const std::string& text, table::ConfigTables& rows) {
         try {
-            table::ReadJsonSource(Source("src.json", json), rows);
+            table::ReadJsonSource(Source("src.json", text), rows);
             return "";
         } catch (const table::TableJsonError& e) {
             return e.what();
         }
     }
-    std::string Refusal(const std::string& json) {
+    std::string Refusal(const std::string& text) {
         table::ConfigTables rows;
-        return Refusal(json, rows);
+        return Refusal(text, rows);
     }
     testsupport::TempFolder m_dir;
 };
@@ -41,7 +41,7 @@ protected:
 TEST_F(JsonSource, ValuesTheColumnCannotHoldAsWrittenAreRefused) {
     const std::string src = m_dir.File("src.json");
     struct Case {
-        std::string json;
+        std::string text;
         std::string error;  // after the file's name
     };
     const std::string fix = ".Common[0].SpawnMonsterRandomTime[1] (hundredths): ";
@@ -71,7 +71,7 @@ TEST_F(JsonSource, ValuesTheColumnCannotHoldAsWrittenAreRefused) {
          ": not valid JSON: parse error at line 1, column 28: syntax error while parsing value - unexpected ']'; "
          "expected '[', '{', or a literal"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Refusal(c.json), src + c.error) << c.json;
+    for (const Case& c : cases) EXPECT_EQ(Refusal(c.text), src + c.error) << c.text;
 
     // The edges themselves are taken, and read back as written.
     table::ConfigTables rows;

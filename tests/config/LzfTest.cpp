@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<uint8_t> Sample(size_t size, uint32_t seed) {
+std::vector<uint8_t> SampleBytes(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<uint8_t> text;
     // Words from a small alphabet, so that the block holds runs and back references of every length.
@@ -42,7 +42,7 @@ TEST(Lzf, TheSizeWalkAgreesWithLiblzfOnGoodAndDamagedBlocks) {
     std::mt19937 random(7);
     size_t broken = 0;
     for (size_t size : {1u, 31u, 32u, 33u, 300u, 5000u, 70000u}) {
-        const std::vector<uint8_t> text = Sample(size, static_cast<uint32_t>(size));
+        const std::vector<uint8_t> text = SampleBytes(size, static_cast<uint32_t>(size));
         const std::vector<uint8_t> block = table::LzfCompress(text);
         EXPECT_EQ(table::LzfDecompressedSize(block), text.size());
         EXPECT_EQ(table::LzfDecompress(block), text);

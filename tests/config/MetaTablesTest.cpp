@@ -22,13 +22,13 @@ using table::TableWriter;
 
 namespace {
 
-std::string FixturePath(const char* file) {
+std::string FixtureFile(const char* file) {
     const char* root = std::getenv("CLIENT_SOURCE_DIR");
     return std::string(root ? root : ".") + "/tests/config/fixtures/" + file;
 }
 
 json Fixture() {
-    std::ifstream in(FixturePath("meta_rows.json"));
+    std::ifstream in(FixtureFile("meta_rows.json"));
     return json::parse(in);
 }
 
@@ -61,7 +61,7 @@ int32_t EnumNumber(const std::string& enumName, const json& v) {
 void WriteFields(TableWriter& w, const table::RecordMeta& meta, const json& row);
 
 // One value by its type code; the enumeration and record names come from the column.
-void WriteValue(TableWriter& w, const json& v, const table::ColumnMeta& column) {
+void WriteColumnValue(TableWriter& w, const json& v, const table::ColumnMeta& column) {
     switch (column.code) {
         case 1: w.WriteInt32(v.get<int32_t>()); break;
         case 5: w.WriteFloat(v.get<float>()); break;
@@ -89,11 +89,11 @@ void WriteFields(TableWriter& w, const table::RecordMeta& meta, const json& row)
         if (v.is_array()) {
             for (const json& e : v) {
                 w.WriteTag(column.code, column.index);
-                WriteValue(w, e, column);
+                WriteColumnValue(w, e, column);
             }
         } else {
             w.WriteTag(column.code, column.index);
-            WriteValue(w, v, column);
+            WriteColumnValue(w, v, column);
         }
     }
 }
@@ -167,7 +167,7 @@ TEST(MetaTables, EveryColumnReadsFromItsTag) {
     ExpectSameRows(actual, fixture);
 
     table::ConfigTables rows;
-    table::ReadJsonSource(FixturePath("meta_rows.json"), rows);
+    table::ReadJsonSource(FixtureFile("meta_rows.json"), rows);
     EXPECT_EQ(table::WriteTableData(rows), bytes);
     auto again = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
     ASSERT_NE(again, nullptr);
@@ -177,8 +177,8 @@ TEST(MetaTables, EveryColumnReadsFromItsTag) {
 // The two fixtures together hold a row of each of the 79 tables, and every lookup finds it.
 TEST(MetaTables, AllTablesAndLookups) {
     table::ConfigTables rows;
-    table::ReadJsonSource(FixturePath("battle_rows.json"), rows);
-    table::ReadJsonSource(FixturePath("meta_rows.json"), rows);
+    table::ReadJsonSource(FixtureFile("battle_rows.json"), rows);
+    table::ReadJsonSource(FixtureFile("meta_rows.json"), rows);
     auto c = tabletest::Loaded(table::LoadConfigFile(table::WriteConfigBin(rows)));
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(table::AllTableMeta().size(), 79u);
@@ -377,7 +377,7 @@ Fill Int32s(int32_t code, int32_t index, std::vector<int32_t> values) {
         }
     };
 }
-Fill Hundredths(int32_t index, std::vector<int64_t> values) {
+Fill HundredthValues(int32_t index, std::vector<int64_t> values) {
     return [=](TableWriter& w) {
         for (int64_t v : values) {
             w.WriteTag(11, index);
@@ -411,13 +411,13 @@ TEST(MetaTables, RowsReadFromHandMadeRecords) {
         std::function<void(const Config&)> check;
     };
     const Case cases[] = {
-        {"wake HPAddition stored 20 is a hair under 0.2", 28, Hundredths(6, {20}),
+        {"wake HPAddition stored 20 is a hair under 0.2", 28, HundredthValues(6, {20}),
          [](const Config& c) { EXPECT_EQ(c.HeroWake[0].HPAddition.RawValue(), 819); }},
         {"tech CostTime eight times", 14, Int32s(1, 10, {60, 120, 300, 600, 1800, 3600, 7200, 14400}),
          [](const Config& c) {
              EXPECT_EQ(c.Tech[0].CostTime, (std::vector<int32_t>{60, 120, 300, 600, 1800, 3600, 7200, 14400}));
          }},
-        {"prop action ActionPara1 150 and 200", 42, Hundredths(4, {150, 200}),
+        {"prop action ActionPara1 150 and 200", 42, HundredthValues(4, {150, 200}),
          [](const Config& c) {
              ASSERT_EQ(c.PropAction[0].ActionPara1.size(), 2u);
              EXPECT_EQ(c.PropAction[0].ActionPara1[0], Fix64::FromRaw(6144));
@@ -463,7 +463,7 @@ TEST(MetaTables, RowsReadFromHandMadeRecords) {
              EXPECT_EQ(c.GetCommon()->Languages, (std::vector<int32_t>{0, 1, 2, 7}));
              EXPECT_EQ(c.GetCommon()->PvpMaxTime, 180.5f);
          }},
-        {"common spawn times are hundredths", 24, Hundredths(1, {150, -33}),
+        {"common spawn times are hundredths", 24, HundredthValues(1, {150, -33}),
          [](const Config& c) {
              EXPECT_EQ(c.GetCommon()->SpawnMonsterRandomTime,
                        (std::vector<Fix64>{Fix64::FromRaw(6144), Fix64::FromRaw(-1351)}));

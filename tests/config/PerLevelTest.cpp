@@ -5,10 +5,11 @@
 
 #include "config/BuffArgsLevels.h"
 #include "config/DataReader.h"
+#include "tests/base/Fix64Raw.h"
 
 namespace {
 
-Fix64 Raw(int64_t r) { return Fix64::FromRaw(r); }
+using fixtest::Raw;
 
 }  // namespace
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "ConfigFixture.h"
+#include "Hundredths.h"
 #include "base/Log.h"
 
 namespace {
 
 using table::ItemStack;
-
-Fix64 Hundredths(int64_t v) { return Fix64::FromRaw(table::HundredthsToRaw(v)); }
+using tabletest::Hundredths;
 
 table::CheckPointDefine Cp(int32_t id, int32_t level, int32_t difficult, bool boss = false) {
     table::CheckPointDefine r;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> BytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
 TEST(Base64, ReadsOnlyWholePaddedGroupsOfTheStandardAlphabet) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(Base64, ReadsOnlyWholePaddedGroupsOfTheStandardAlphabet) {
             continue;
         }
         ASSERT_TRUE(decoded.Ok()) << decoded.Error();
-        EXPECT_EQ(*decoded, Bytes(*c.bytes));
+        EXPECT_EQ(*decoded, BytesOf(*c.bytes));
         EXPECT_EQ(base64::Encode(*decoded), c.text);
     }
 }

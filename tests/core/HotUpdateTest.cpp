@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "FakeLogin.h"
 #include "core/FileMD5.h"
 #include "core/SaveManager.h"
 #include "support/LocalHttpServer.h"
@@ -13,16 +14,10 @@
 
 namespace {
 
+using coretest::FakeLogin;
 using testsupport::HttpReply;
 
-struct FakeLogin : DataListSource {
-    std::optional<DataUpdateList> list;
-    DownloadMap map;
-    const DataUpdateList* GetDataList() const override { return list ? &*list : nullptr; }
-    DownloadMap& GetResDic() override { return map; }
-};
-
-struct Reports : LoadingReports {
+struct RecordedReports : LoadingReports {
     std::vector<std::string> lines;
     void LoadingPass(int32_t stage, float progress) override {
         lines.push_back("pass " + std::to_string(stage) + " " + std::to_string(static_cast<int>(progress)));
@@ -73,7 +68,7 @@ protected:
 
     testsupport::LocalHttpServer server;
     FakeLogin login;
-    Reports reports;
+    RecordedReports reports;
     ResManager* res = nullptr;
     bool finished = false;
     std::vector<std::string> failedNames;

@@ -9,10 +9,11 @@
 #include "CoreFixture.h"
 #include "core/LuaManager.h"
 #include "core/LuaSandbox.h"
+#include "tests/core/SampleDir.h"
 
 namespace {
 
-const std::string kSample = SAMPLE_DATA_DIR;
+using coretest::kSample;
 
 class Lua : public CoreTest {
 protected:

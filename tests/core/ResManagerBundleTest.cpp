@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "FakeLogin.h"
 
 namespace {
 
@@ -13,13 +14,7 @@ using engine::AssetKind;
 
 class Tag : public engine::MonoBehaviour {};
 
-// The login manager's list and map, as the resource manager reads them.
-struct FakeLogin : DataListSource {
-    std::optional<DataUpdateList> list;
-    DownloadMap map;
-    const DataUpdateList* GetDataList() const override { return list ? &*list : nullptr; }
-    DownloadMap& GetResDic() override { return map; }
-};
+using coretest::FakeLogin;
 
 class ResBundles : public CoreTest {
 protected:

@@ -11,7 +11,7 @@ using engine::Time;
 
 namespace {
 
-struct Recorder : engine::MonoBehaviour {
+struct FrameRecorder : engine::MonoBehaviour {
     std::vector<std::string> notices;
     bool backKey = false;
     int64_t queueRanInFrame = -1;
@@ -69,7 +69,7 @@ TEST_F(EngineTest, TargetFrameRatePacesTheLoop) {
 }
 
 TEST_F(EngineTest, QuitEndsTheLoopAfterTheFrameAndNotifiesOnce) {
-    auto* r = GameObject::Create("R")->AddComponent<Recorder>();
+    auto* r = GameObject::Create("R")->AddComponent<FrameRecorder>();
     int quitting = 0;
     auto sub = engine::Application::quitting().Subscribe([&] { ++quitting; });
     eng->Run(2);
@@ -81,8 +81,8 @@ TEST_F(EngineTest, QuitEndsTheLoopAfterTheFrameAndNotifiesOnce) {
 }
 
 TEST_F(EngineTest, PauseAndFocusNoticesReachEnabledComponentsAndListeners) {
-    auto* r = GameObject::Create("R")->AddComponent<Recorder>();
-    auto* off = GameObject::Create("Off")->AddComponent<Recorder>();
+    auto* r = GameObject::Create("R")->AddComponent<FrameRecorder>();
+    auto* off = GameObject::Create("Off")->AddComponent<FrameRecorder>();
     off->SetEnabled(false);
     std::vector<bool> paused;
     auto sub = engine::Application::pauseChanged().Subscribe([&](bool p) { paused.push_back(p); });
@@ -97,7 +97,7 @@ TEST_F(EngineTest, PauseAndFocusNoticesReachEnabledComponentsAndListeners) {
 }
 
 TEST_F(EngineTest, BackKeyIsDownForExactlyTheNextFrame) {
-    auto* r = GameObject::Create("R")->AddComponent<Recorder>();
+    auto* r = GameObject::Create("R")->AddComponent<FrameRecorder>();
     Tick();
     engine::Input::PressKey(engine::KeyCode::Escape);
     EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));

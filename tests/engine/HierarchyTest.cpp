@@ -21,13 +21,13 @@ GameObject* Child(const char* name, GameObject* parent) {
     return go;
 }
 
-void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
+void ExpectNearVector(Vector3 a, Vector3 b, float tolerance = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
 }
 
-struct Marker : engine::MonoBehaviour {};
+struct NodeMarker : engine::MonoBehaviour {};
 
 }  // namespace
 
@@ -84,17 +84,18 @@ TEST_F(EngineTest, SetParentKeepsWorldValuesOrLocalOnes) {
     GameObject* kept = GameObject::Create("Kept");
     kept->transform()->SetPosition({10, 0, 5});
     kept->transform()->SetParent(p->transform(), true);
-    ExpectNear(kept->transform()->position(), {10, 0, 5});
-    ExpectNear(kept->transform()->lossyScale(), {1, 1, 1});
-    ExpectNear(kept->transform()->localPosition(), {-2.5f, 0, 0});
+    ExpectNearVector(kept->transform()->position(), {10, 0, 5});
+    ExpectNearVector(kept->transform()->lossyScale(), {1, 1, 1});
+    ExpectNearVector(kept->transform()->localPosition(), {-2.5f, 0, 0});
 
     GameObject* local = GameObject::Create("Local");
     local->transform()->SetLocalPosition({1, 0, 0});
     local->transform()->SetParent(p->transform(), false);
-    ExpectNear(local->transform()->localPosition(), {1, 0, 0});
+    ExpectNearVector(local->transform()->localPosition(), {1, 0, 0});
     // One local unit along X is two world units along -Z after the parent's turn and scale.
-    ExpectNear(local->transform()->position(), {10, 0, -2});
-    ExpectNear(local->transform()->InverseTransformPoint(local->transform()->TransformPoint({3, 4, 5})), {3, 4, 5});
+    ExpectNearVector(local->transform()->position(), {10, 0, -2});
+    ExpectNearVector(local->transform()->InverseTransformPoint(local->transform()->TransformPoint({3, 4, 5})),
+                     {3, 4, 5});
 }
 
 TEST_F(EngineTest, SetParentRefusesCycles) {
@@ -123,14 +124,14 @@ TEST_F(EngineTest, ComponentsInChildrenAndParents) {
     GameObject* root = GameObject::Create("R");
     GameObject* a = Child("A", root);
     GameObject* b = Child("B", a);
-    auto* mb = b->AddComponent<Marker>();
+    auto* mb = b->AddComponent<NodeMarker>();
     a->SetActive(false);
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
-    EXPECT_EQ(root->GetComponentInChildren<Marker>(true), mb);
-    EXPECT_EQ(root->GetComponentsInChildren<Marker>(true).size(), 1u);
-    auto* mr = root->AddComponent<Marker>();
-    EXPECT_EQ(b->GetComponentInParent<Marker>(), mb);
-    EXPECT_EQ(a->GetComponentInParent<Marker>(), mr);
+    EXPECT_EQ(root->GetComponentInChildren<NodeMarker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<NodeMarker>(true), mb);
+    EXPECT_EQ(root->GetComponentsInChildren<NodeMarker>(true).size(), 1u);
+    auto* mr = root->AddComponent<NodeMarker>();
+    EXPECT_EQ(b->GetComponentInParent<NodeMarker>(), mb);
+    EXPECT_EQ(a->GetComponentInParent<NodeMarker>(), mr);
     EXPECT_EQ(root->GetComponentInChildren<Transform>(), root->transform());
 }
 
@@ -161,13 +162,13 @@ TEST(Quaternion, EulerAnglesFollowTheEngineOrder) {
         {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
         {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},
     };
-    for (const Case& c : cases) ExpectNear(Quaternion::Euler(c.euler) * c.in, c.out);
+    for (const Case& c : cases) ExpectNearVector(Quaternion::Euler(c.euler) * c.in, c.out);
 
     const Vector3 angles[] = {{10, 20, 30}, {80, 200, 300}, {350, 5, 175}, {0, 0, 0}};
     for (Vector3 a : angles) {
         Vector3 back = Quaternion::Euler(a).eulerAngles();
         EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(a)), 0, 0.05f);
-        ExpectNear(back, a, 0.01f);
+        ExpectNearVector(back, a, 0.01f);
     }
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90, 0.01f);
 }

@@ -32,7 +32,7 @@ struct Presence {
     int cut = 0;
 
     template <class R>
-    void Check(const R& record, const std::string& path, int depth = 1) {
+    void Scan(const R& record, const std::string& path, int depth = 1) {
         R::VisitFields(record, [&](const sproto::FieldInfo& info, auto field) {
             static_assert(!decltype(field)::kWritable);
             std::string at = path + "." + std::string(info.name);
@@ -47,14 +47,14 @@ struct Presence {
             using V = typename decltype(field)::value_type;
             if constexpr (requires { typename V::key_type; }) {
                 if (field.Get().size() != 2) missing.push_back(at + " (size)");
-                for (const auto& [key, element] : field.Get()) Check(*element, at + "[]", depth + 1);
+                for (const auto& [key, element] : field.Get()) Scan(*element, at + "[]", depth + 1);
             } else if constexpr (requires { typename V::allocator_type; } && !std::is_same_v<V, std::string>) {
                 if (field.Get().size() != 2) missing.push_back(at + " (size)");
                 if constexpr (!std::is_void_v<typename RecordOf<typename V::value_type>::type>) {
-                    for (const auto& element : field.Get()) Check(*element, at + "[]", depth + 1);
+                    for (const auto& element : field.Get()) Scan(*element, at + "[]", depth + 1);
                 }
             } else if constexpr (!std::is_void_v<typename RecordOf<V>::type>) {
-                Check(*field.Get(), at, depth + 1);
+                Scan(*field.Get(), at, depth + 1);
             }
         });
     }
@@ -179,25 +179,25 @@ TEST(FieldWalk, FillersReachEveryFieldOfEveryRecord) {
     // The fixture knows no field by name: a field added to a schema is filled here unchanged
     // (st::Player's blob was added that way).
     Presence p;
-    p.Check(player_fixture::MakeFull<st::Basic>(), "Basic");
-    p.Check(player_fixture::MakeFull<st::BasicNewer>(), "BasicNewer");
-    p.Check(player_fixture::MakeFull<st::Data>(), "Data");
-    p.Check(player_fixture::MakeFull<st::Player>(), "Player");
-    p.Check(player_fixture::MakeFull<st::Museum>(), "Museum");
-    p.Check(player_fixture::MakeFull<st::Hall>(), "Hall");
-    p.Check(player_fixture::MakeFull<SprotoType::Notice::request>(), "Notice.request");
+    p.Scan(player_fixture::MakeFull<st::Basic>(), "Basic");
+    p.Scan(player_fixture::MakeFull<st::BasicNewer>(), "BasicNewer");
+    p.Scan(player_fixture::MakeFull<st::Data>(), "Data");
+    p.Scan(player_fixture::MakeFull<st::Player>(), "Player");
+    p.Scan(player_fixture::MakeFull<st::Museum>(), "Museum");
+    p.Scan(player_fixture::MakeFull<st::Hall>(), "Hall");
+    p.Scan(player_fixture::MakeFull<SprotoType::Notice::request>(), "Notice.request");
     EXPECT_EQ(p.missing, std::vector<std::string>{});
     EXPECT_EQ(p.cut, 0);
 
     // The whole player of the player load: every nested record type, none cut for depth.
     Presence player;
-    player.Check(player_fixture::MakeFullPlayer(), "Player");
+    player.Scan(player_fixture::MakeFullPlayer(), "Player");
     EXPECT_EQ(player.missing, std::vector<std::string>{});
     EXPECT_EQ(player.cut, 0);
 
     // A record that holds itself stops at the depth limit.
     Presence person;
-    person.Check(player_fixture::MakeFull<st::Person>(), "Person");
+    person.Scan(player_fixture::MakeFull<st::Person>(), "Person");
     EXPECT_EQ(person.missing, std::vector<std::string>{});
     EXPECT_GT(person.cut, 0);
 

@@ -3,11 +3,12 @@
 
 #include "protocol/SprotoFrame.h"
 #include "protocol/SprotoPack.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using prototest::Bytes;
 using Echo = SprotoType::Echo;
 
 SprotoType::package Header(int64_t type, int64_t session) {

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "protocol/SprotoMap.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
 
-using Item = SprotoType::sprototest::Item;
+using prototest::Item;
 
 template <class Key>
 class Model {

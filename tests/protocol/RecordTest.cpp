@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/edges.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using prototest::Bytes;
 using Basic = SprotoType::sprototest::Basic;
 using BasicNewer = SprotoType::sprototest::BasicNewer;
 using CardSet = SprotoType::sprototest::CardSet;
-using Item = SprotoType::sprototest::Item;
+using prototest::Item;
 using Named = SprotoType::sprototest::Named;
 
 template <class R>

@@ -23,7 +23,7 @@ Schema Parse(const std::vector<std::string>& files) {
     return schema;
 }
 
-const sprotogen::Type* Find(const Schema& schema, const std::string& fullName) {
+const sprotogen::Type* FindType(const Schema& schema, const std::string& fullName) {
     for (const sprotogen::Type* t : schema.AllTypes()) {
         if (t->FullName() == fullName) return t;
     }
@@ -41,11 +41,11 @@ TEST(Sprotogen, MaxFieldCountOfTagLayouts) {
                ".Hero { a 1 : integer b 2 : integer c 3 : integer d 4 : integer e 7 : integer } }\n"
                ".package { type 0 : integer session 1 : integer timestamp 2 : integer }\n" +
                basic});
-    EXPECT_EQ(Find(s, "g.Item")->MaxFieldCount(), 3);
-    EXPECT_EQ(Find(s, "g.Hero")->MaxFieldCount(), 7);
-    EXPECT_EQ(Find(s, "Basic")->MaxFieldCount(), 31);
-    EXPECT_EQ(Find(s, "package")->MaxFieldCount(), 3);
-    EXPECT_EQ(Find(s, "g")->MaxFieldCount(), 0);
+    EXPECT_EQ(FindType(s, "g.Item")->MaxFieldCount(), 3);
+    EXPECT_EQ(FindType(s, "g.Hero")->MaxFieldCount(), 7);
+    EXPECT_EQ(FindType(s, "Basic")->MaxFieldCount(), 31);
+    EXPECT_EQ(FindType(s, "package")->MaxFieldCount(), 3);
+    EXPECT_EQ(FindType(s, "g")->MaxFieldCount(), 0);
 }
 
 TEST(Sprotogen, NamesResolveFromTheInnermostScopeOutward) {
@@ -54,14 +54,14 @@ TEST(Sprotogen, NamesResolveFromTheInnermostScopeOutward) {
                ".Item { x 1 : string }\n",
                "# another file reopens the group\n.rep { .Item { y 1 : integer } }\n.player { }\n"
                "Load 100 { request { } response { p 1 : player.Basic  top 2 : Item } }\n"});
-    const sprotogen::Type* basic = Find(s, "player.Basic");
+    const sprotogen::Type* basic = FindType(s, "player.Basic");
     EXPECT_EQ(basic->fields[0].record->FullName(), "player.Item");
     EXPECT_EQ(basic->fields[0].keyField->name, "id");
     EXPECT_EQ(basic->fields[1].record->FullName(), "rep.Item");
-    const sprotogen::Type* response = Find(s, "Load.response");
+    const sprotogen::Type* response = FindType(s, "Load.response");
     EXPECT_EQ(response->fields[1].record->FullName(), "Item");
-    EXPECT_TRUE(Find(s, "Load")->message);
-    EXPECT_EQ(Find(s, "Load")->messageTag, 100);
+    EXPECT_TRUE(FindType(s, "Load")->message);
+    EXPECT_EQ(FindType(s, "Load")->messageTag, 100);
 }
 
 TEST(Sprotogen, BrokenSchemasAreRefused) {
@@ -136,18 +136,18 @@ TEST(Sprotogen, HeadersIncludeOnlyTheFilesWhoseRecordsTheyNest) {
     Schema s = Parse({".g { .Item { id 1 : integer } }\n.Museum { .Statue { id 1 : integer } level 1 : integer }",
                       ".g { .Hall { best 1 : Museum.Statue  item 2 : Item } }",
                       ".Plain { m 1 : Museum  i 2 : *g.Item(id) }\nM 5 { request { h 1 : g.Hall } }"});
-    EXPECT_TRUE(Find(s, "g")->InForwardHeader());
-    EXPECT_TRUE(Find(s, "M")->InForwardHeader());
-    EXPECT_FALSE(Find(s, "M.request")->InForwardHeader());
-    EXPECT_FALSE(Find(s, "Museum")->InForwardHeader());
-    EXPECT_FALSE(Find(s, "Museum.Statue")->InForwardHeader());
+    EXPECT_TRUE(FindType(s, "g")->InForwardHeader());
+    EXPECT_TRUE(FindType(s, "M")->InForwardHeader());
+    EXPECT_FALSE(FindType(s, "M.request")->InForwardHeader());
+    EXPECT_FALSE(FindType(s, "Museum")->InForwardHeader());
+    EXPECT_FALSE(FindType(s, "Museum.Statue")->InForwardHeader());
     EXPECT_EQ(s.HeaderIncludes(), (std::vector<std::vector<size_t>>{{}, {0}, {}}));
     // Sources include every file whose records their fields hold, to read them.
     EXPECT_EQ(s.SourceIncludes(), (std::vector<std::vector<size_t>>{{}, {0}, {0, 1}}));
     // A type with fields lives in the file that gives them.
     Schema reopened = Parse({".A { .X { } }", ".A { f 1 : integer }"});
-    EXPECT_EQ(Find(reopened, "A")->file, 1u);
-    EXPECT_EQ(Find(reopened, "A.X")->file, 0u);
+    EXPECT_EQ(FindType(reopened, "A")->file, 1u);
+    EXPECT_EQ(FindType(reopened, "A.X")->file, 0u);
 }
 
 TEST(Sprotogen, KeywordFieldsGetAnUnderscoreInCppOnly) {
@@ -170,19 +170,19 @@ TEST(Sprotogen, SecretMarkersMarkTheirFieldAndEveryRecordThatHoldsIt) {
                ".Person { kids 1 : *Person  cred 2 : Cred }\n"
                ".Loop { next 1 : Loop  n 2 : integer }\n"
                "M 9 { request { p 1 : Person } response { n 1 : integer } }\n"});
-    const sprotogen::Type* cred = Find(s, "Cred");
+    const sprotogen::Type* cred = FindType(s, "Cred");
     EXPECT_TRUE(cred->fields[0].secret);  // "@secret?" ends the word; "@secretive" does not
     EXPECT_TRUE(cred->fields[1].secret);
     EXPECT_TRUE(cred->fields[2].secret);
     Schema plain = Parse({".Cred { user 1 : string # @secretive\n}"});
-    EXPECT_FALSE(Find(plain, "Cred")->fields[0].secret);
-    EXPECT_FALSE(Find(plain, "Cred")->holdsSecret);
+    EXPECT_FALSE(FindType(plain, "Cred")->fields[0].secret);
+    EXPECT_FALSE(FindType(plain, "Cred")->holdsSecret);
 
     for (const char* holder : {"Cred", "Person", "Holder", "Wallet", "M.request"}) {
-        EXPECT_TRUE(Find(s, holder)->holdsSecret) << holder;
+        EXPECT_TRUE(FindType(s, holder)->holdsSecret) << holder;
     }
-    for (const char* clean : {"Loop", "M.response"}) EXPECT_FALSE(Find(s, clean)->holdsSecret) << clean;
-    EXPECT_FALSE(Find(s, "Person")->fields[1].secret);  // holding a secret is not being one
+    for (const char* clean : {"Loop", "M.response"}) EXPECT_FALSE(FindType(s, clean)->holdsSecret) << clean;
+    EXPECT_FALSE(FindType(s, "Person")->fields[1].secret);  // holding a secret is not being one
 }
 
 // The client's own schemas: the secrets are marked where the log must hide them, and a message

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "protocol/SprotoPack.h"
+#include "tests/protocol/TestRecords.h"
 #include "tests/protocol/schema/sprototest.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using prototest::Bytes;
 using Data = SprotoType::sprototest::Data;
 using Person = SprotoType::sprototest::Person;
 

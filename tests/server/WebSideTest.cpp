@@ -13,7 +13,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using nlohmann::json;
 
 struct Answer {
     int status = 0;
@@ -75,7 +74,7 @@ TEST(WebSide, TheCheckAnswersWhatTheTestSetAndTheDataListOnlyWhenNewer) {
     ASSERT_TRUE(s);
     Answer a = Http(s->port(), "GET", kCheck);
     ASSERT_EQ(a.status, 200);
-    json j = json::parse(a.body);
+    nlohmann::json j = nlohmann::json::parse(a.body);
     EXPECT_EQ(j["code"], 0);
     EXPECT_EQ(j["client_status"], 0);
     EXPECT_EQ(j["server_status"], 0);
@@ -83,26 +82,27 @@ TEST(WebSide, TheCheckAnswersWhatTheTestSetAndTheDataListOnlyWhenNewer) {
     EXPECT_EQ(j["notice"], "");
     EXPECT_FALSE(j.contains("data_list")) << "the client holds the server's version";
 
-    json older = json::parse(Http(s->port(), "GET", "/check?client_ver=1.0.1.26&data_ver=1.0.0.0").body);
+    nlohmann::json older =
+        nlohmann::json::parse(Http(s->port(), "GET", "/check?client_ver=1.0.1.26&data_ver=1.0.0.0").body);
     ASSERT_TRUE(older.contains("data_list"));
     EXPECT_EQ(older["data_list"]["version"], "1.0.0.1");
     EXPECT_EQ(older["data_list"]["root_url"], s->BaseUrl() + "/data/");
     EXPECT_TRUE(older["data_list"]["data"].contains("Config.bin"));
 
     s->SetDataVersion("1.0.0.10");
-    EXPECT_EQ(json::parse(Http(s->port(), "GET", kCheck).body)["data_list"]["version"], "1.0.0.10");
+    EXPECT_EQ(nlohmann::json::parse(Http(s->port(), "GET", kCheck).body)["data_list"]["version"], "1.0.0.10");
 
     s->SetCheckAnswer({.code = 0,
                        .clientStatus = 0,
                        .serverStatus = 1,
                        .error = "Maintenance until noon",
                        .notice = s->BaseUrl() + "/notice/"});
-    j = json::parse(Http(s->port(), "GET", kCheck).body);
+    j = nlohmann::json::parse(Http(s->port(), "GET", kCheck).body);
     EXPECT_EQ(j["server_status"], 1);
     EXPECT_EQ(j["error"], "Maintenance until noon");
     EXPECT_EQ(j["notice"], s->BaseUrl() + "/notice/");
     s->SetCheckAnswer({.code = -2, .clientStatus = 1, .serverStatus = 0, .error = "", .notice = ""});
-    j = json::parse(Http(s->port(), "GET", kCheck).body);
+    j = nlohmann::json::parse(Http(s->port(), "GET", kCheck).body);
     EXPECT_EQ(j["code"], -2);
     EXPECT_EQ(j["client_status"], 1);
 
@@ -123,7 +123,7 @@ TEST(WebSide, ADelayedCheckReplyComesAfterTheDelay) {
 TEST(WebSide, TheDataFilesMatchTheirDigestsButTheWrongOneReallyDiffers) {
     auto s = StartWeb();
     ASSERT_TRUE(s);
-    json list = json::parse(Http(s->port(), "GET", "/data/data_list.dat").body);
+    nlohmann::json list = nlohmann::json::parse(Http(s->port(), "GET", "/data/data_list.dat").body);
     EXPECT_EQ(list["root_url"], s->BaseUrl() + "/data/");
     for (auto it = list["data"].begin(); it != list["data"].end(); ++it) {
         Answer f = Http(s->port(), "GET", "/data/" + it.key());
@@ -153,8 +153,8 @@ TEST(WebSide, TheChannelPostAndTheNoticesAnswer) {
     EXPECT_EQ(Http(s->port(), "GET", "/channel").status, 400);
 
     s->SetNotices({{7, "Patch notes", {{"en", "New towers."}, {"de", "Neue Türme."}}}});
-    json index = json::parse(Http(s->port(), "GET", "/notice/index.json").body);
-    EXPECT_EQ(index, json::parse(R"([{"id": 7, "title": "Patch notes"}])"));
+    nlohmann::json index = nlohmann::json::parse(Http(s->port(), "GET", "/notice/index.json").body);
+    EXPECT_EQ(index, nlohmann::json::parse(R"([{"id": 7, "title": "Patch notes"}])"));
     EXPECT_EQ(Http(s->port(), "GET", "/notice/7_en.txt").body, "New towers.");
     EXPECT_EQ(Http(s->port(), "GET", "/notice/7_de.txt").body, "Neue Türme.");
     EXPECT_EQ(Http(s->port(), "GET", "/notice/7_fr.txt").status, 404);

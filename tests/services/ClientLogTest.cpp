@@ -18,7 +18,7 @@ namespace {
 
 using clientlogtest::ClientLogFixture;
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -44,7 +44,7 @@ TEST(ClientLogTest, LinesGoToThePlayersFileWithTheFlushTimeAndNeverToTheEngineLo
     kit.clock->Advance(2);
     AliyunOssController::Enqueue("last");
     ClientLogFixture::Frame();
-    const std::vector<std::string> lines = Lines(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
+    const std::vector<std::string> lines = LinesOf(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
     EXPECT_EQ(
         std::vector<std::string>(lines.begin() + 1, lines.end()),
         (std::vector<std::string>{"2020-03-05T14:07:14 first", "2020-03-05T14:07:14 [sendMsg] from the connection",
@@ -163,7 +163,7 @@ TEST(ClientLogTest, PoolThreadsLoggingDuringFlushesLoseAndRepeatNoLine) {
     for (int frame = 0; frame < 50; ++frame) ClientLogFixture::Frame();
     for (std::thread& w : writers) w.join();
     ClientLogFixture::Frame();
-    const std::vector<std::string> lines = Lines(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
+    const std::vector<std::string> lines = LinesOf(kit.Read("OSSLog-517-2020-03-05-14-07.txt"));
     EXPECT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
     // Each thread's lines in its own order.

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const std::string& path) {
+std::string ReadChecked(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -30,7 +30,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
     if (!fs::exists(folder)) return files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        files[e.path().lexically_relative(folder).string()] = e.is_regular_file() ? ReadText(e.path().string()) : "/";
+        files[e.path().lexically_relative(folder).string()] =
+            e.is_regular_file() ? ReadChecked(e.path().string()) : "/";
     return files;
 }
 
@@ -103,9 +104,9 @@ TEST(Samplecheck, ARefusedSetWritesNothingAndLeavesThePublishedFolderAsItWas) {
     }
     EXPECT_EQ(published.size(), good.publish.size() + folders.size() + good.bundles.size() + 2);
     for (const std::string& path : good.publish)
-        EXPECT_EQ(published.at(fs::path(path).filename().string()), ReadText(path)) << path;
-    EXPECT_EQ(published.at("Res/Res"), ReadText(good.bundleRoot + "/Res.json"));
-    EXPECT_EQ(published.at("Res/common"), ReadText(good.bundleRoot + "/common.json"));
+        EXPECT_EQ(published.at(fs::path(path).filename().string()), ReadChecked(path)) << path;
+    EXPECT_EQ(published.at("Res/Res"), ReadChecked(good.bundleRoot + "/Res.json"));
+    EXPECT_EQ(published.at("Res/common"), ReadChecked(good.bundleRoot + "/common.json"));
     ASSERT_TRUE(published.count("data_version.lua"));
     ASSERT_TRUE(published.count("data_list.dat"));
     EXPECT_NE(published.at("data_list.dat").find("\"Config.bin\""), std::string::npos);
@@ -118,7 +119,7 @@ TEST(Samplecheck, ARefusedSetWritesNothingAndLeavesThePublishedFolderAsItWas) {
     fs::create_directories(broken);
     SampleArgs bad;
     for (std::string& path : bad.tables) {
-        std::string text = ReadText(path);
+        std::string text = ReadChecked(path);
         if (fs::path(path).filename() == "skills.json") {
             const std::string from = R"("BulletParam": {"Angle": 980, "Speed": 900})";
             const size_t at = text.find(from);
@@ -196,7 +197,7 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
 
     // Listed in the manifest (after the sample's own), it is published in its sub-folder under its
     // "~" name.
-    std::string manifest = ReadText(bundles + "/Res.json");
+    std::string manifest = ReadChecked(bundles + "/Res.json");
     const size_t end = manifest.rfind(']');
     ASSERT_NE(end, std::string::npos);
     manifest.insert(end, R"(, {"name": "hero/ranger", "dependencies": ["common"]})");
@@ -204,7 +205,7 @@ TEST(Samplecheck, ABundleTheManifestDoesNotListIsRefusedAndNothingIsWritten) {
     run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(out));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::map<std::string, std::string> now = Snapshot(out);
-    EXPECT_EQ(now.at("Res/hero/ranger"), ReadText(args.bundles.back()));
+    EXPECT_EQ(now.at("Res/hero/ranger"), ReadChecked(args.bundles.back()));
     EXPECT_NE(now.at("data_list.dat").find("\"Res~hero~ranger\""), std::string::npos) << now.at("data_list.dat");
 }
 
@@ -214,7 +215,7 @@ TEST(Samplecheck, ANodeGraphTutorialItsReaderRefusesIsRefusedWithTheReadersLine)
     const auto staged = std::find_if(args.publish.begin(), args.publish.end(),
                                      [](const std::string& p) { return fs::path(p).filename() == "guide.ue"; });
     ASSERT_NE(staged, args.publish.end()) << "the sample set publishes guide.ue";
-    std::string text = ReadText(*staged);
+    std::string text = ReadChecked(*staged);
     const std::string from = R"("Source": 7, "SourcePort": "Out", "Target": 2)";
     const size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos);
@@ -237,8 +238,8 @@ TEST(Samplecheck, TheGuideContentFileIsPublishedAndListedOrRefusedWithTheReaders
     ASSERT_NE(staged, args.publish.end()) << "the sample set publishes guide.dat";
     auto run = testsupport::RunProgram(SAMPLECHECK_BIN, args.To(dir.File("published")));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(dir.File("published/guide.dat")), ReadText(*staged));
-    EXPECT_NE(ReadText(dir.File("published/data_list.dat")).find("\"guide.dat\""), std::string::npos);
+    EXPECT_EQ(ReadChecked(dir.File("published/guide.dat")), ReadChecked(*staged));
+    EXPECT_NE(ReadChecked(dir.File("published/data_list.dat")).find("\"guide.dat\""), std::string::npos);
 
     const std::string broken = dir.File("guide.dat");
     std::ofstream(broken, std::ios::binary) << R"({"guides": [{"id": "one"}]})";

@@ -14,16 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Generated {
+struct SavesGenerated {
     testsupport::ProgramRun run;
     std::string header;  // empty when nothing was written
 };
 
-Generated Generate(const testsupport::TempFolder& dir, const std::string& records) {
+SavesGenerated GenerateSaves(const testsupport::TempFolder& dir, const std::string& records) {
     const std::string in = dir.File("saves.records"), out = dir.File("gen/Saves.h");
     fs::remove(out);
     std::ofstream(in, std::ios::trunc) << records;
-    Generated g{testsupport::RunProgram(SAVEGEN_BIN, {out, in}), ""};
+    SavesGenerated g{testsupport::RunProgram(SAVEGEN_BIN, {out, in}), ""};
     if (fs::exists(out)) g.header = base::ReadFileText(out).Value();
     return g;
 }
@@ -32,7 +32,7 @@ Generated Generate(const testsupport::TempFolder& dir, const std::string& record
 
 TEST(SavegenProgram, EveryFieldReachesTheWalkInOrderWithItsDefault) {
     testsupport::TempFolder dir;
-    const Generated g = Generate(dir, R"(# file comment, not carried
+    const SavesGenerated g = GenerateSaves(dir, R"(# file comment, not carried
 
 include "core/LanguageType.h"
 
@@ -85,7 +85,7 @@ TEST(SavegenProgram, MistakesStopWithTheirLineAndWriteNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.records);
-        const Generated g = Generate(dir, c.records);
+        const SavesGenerated g = GenerateSaves(dir, c.records);
         EXPECT_EQ(g.run.exitCode, 1);
         EXPECT_EQ(g.run.err, "savegen: " + dir.File("saves.records") + ":" + c.error + "\n");
         EXPECT_TRUE(g.header.empty());

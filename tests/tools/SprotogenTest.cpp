@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put(const fs::path& path, const std::string& text) {
+void PutFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::trunc) << text;
 }
@@ -50,7 +50,7 @@ TEST(SprotogenProgram, ARepeatedMessageTagStopsTheBuildNamingBothMessages) {
     std::vector<std::string> args = {"--root", root.string(), "--out", dir.File("out"), "--set", "protocol"};
     std::vector<std::string> schemas = CopyClientSchemas(root);
     ASSERT_FALSE(schemas.empty());
-    Put(root / "protocol/meta/newer.sproto", "# a newer message\n\nProfileLoad 100 {\n\trequest {\n\t}\n}\n");
+    PutFile(root / "protocol/meta/newer.sproto", "# a newer message\n\nProfileLoad 100 {\n\trequest {\n\t}\n}\n");
     args.insert(args.end(), schemas.begin(), schemas.end());
     args.push_back((root / "protocol/meta/newer.sproto").string());
 
@@ -71,8 +71,8 @@ TEST(SprotogenProgram, ARepeatedMessageTagStopsTheBuildNamingBothMessages) {
 TEST(SprotogenProgram, AMarkedFieldGetsALogFormAndAStrayMarkerIsRefused) {
     testsupport::TempFolder dir;
     fs::path root = dir.File("src");
-    Put(root / "set/keys.sproto",
-        ".Key {\n\tid 1 : integer\n\tsecret 2 : string\t# @secret\n}\n.Open {\n\tid 1 : integer\n}\n");
+    PutFile(root / "set/keys.sproto",
+            ".Key {\n\tid 1 : integer\n\tsecret 2 : string\t# @secret\n}\n.Open {\n\tid 1 : integer\n}\n");
     auto run = testsupport::RunProgram(SPROTOGEN_BIN, {"--root", root.string(), "--out", dir.File("out"), "--set",
                                                        "set", (root / "set/keys.sproto").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -81,7 +81,7 @@ TEST(SprotogenProgram, AMarkedFieldGetsALogFormAndAStrayMarkerIsRefused) {
     EXPECT_EQ(source.find("std::string Open::LogForm() const"), std::string::npos);
     EXPECT_NE(Read(dir.File("out/set/keys.h")).find("std::string LogForm() const override;"), std::string::npos);
 
-    Put(root / "set/keys.sproto", ".Key {\n\t# @secret\n\tsecret 2 : string\n}\n");
+    PutFile(root / "set/keys.sproto", ".Key {\n\t# @secret\n\tsecret 2 : string\n}\n");
     run = testsupport::RunProgram(SPROTOGEN_BIN, {"--root", root.string(), "--out", dir.File("out2"), "--set", "set",
                                                   (root / "set/keys.sproto").string()});
     EXPECT_EQ(run.exitCode, 1);
@@ -114,7 +114,7 @@ TEST(SprotogenProgram, TheDispatchManifestWritesAHeaderPerManagerOrStopsAtItsBad
     EXPECT_FALSE(fs::exists(dir.File("out/protocol/meta/account.h"))) << "the records are the other run's";
 
     const std::string manifest = Read((root / "protocol/dispatch.txt").string());
-    Put(root / "protocol/dispatch.txt", manifest + "9999 PlayerSystem SCNoSuchMessage push\n");
+    PutFile(root / "protocol/dispatch.txt", manifest + "9999 PlayerSystem SCNoSuchMessage push\n");
     run = testsupport::RunProgram(SPROTOGEN_BIN, args("out2"));
     EXPECT_EQ(run.exitCode, 1);
     const size_t lines = static_cast<size_t>(std::count(manifest.begin(), manifest.end(), '\n'));
@@ -126,7 +126,7 @@ TEST(SprotogenProgram, TheDispatchManifestWritesAHeaderPerManagerOrStopsAtItsBad
     std::istringstream in(manifest);
     for (std::string line; std::getline(in, line);)
         if (line.find("GMSystem") == std::string::npos) withoutGm += line + "\n";
-    Put(root / "protocol/dispatch.txt", withoutGm);
+    PutFile(root / "protocol/dispatch.txt", withoutGm);
     ASSERT_TRUE(fs::exists(dir.File("out/net/dispatch/GMSystemHandlers.h")));
     run = testsupport::RunProgram(SPROTOGEN_BIN, args("out"));
     ASSERT_EQ(run.exitCode, 0) << run.err;

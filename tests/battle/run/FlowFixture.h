@@ -255,4 +255,10 @@ private:
     size_t m_seen = 0;
 };
 
+// A monster put on the field at (x, y) by the actions themselves, outside any wave.
+inline Monster* Spawn(FlowWorld& w, int32_t id, double x, double y) {
+    return w.battle().Actions->SpawnMonster(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64::One, Fix64::One, false,
+                                            nullptr);
+}
+
 }  // namespace flowtest

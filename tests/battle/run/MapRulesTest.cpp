@@ -29,7 +29,7 @@ int32_t DrawsSinceSeed(FlowWorld& w) {
     return -1;
 }
 
-Tower* Build(FlowWorld& w, int32_t id, int32_t x, int32_t y) {
+Tower* BuildTower(FlowWorld& w, int32_t id, int32_t x, int32_t y) {
     return w.battle().Actions->SpawnTower(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64(), false, false);
 }
 
@@ -85,7 +85,7 @@ TEST(GroundEffects, BuildingBuffsByTheCellsUnderTheFootprint) {
         w.config->Tower[3].TowerType = c.towerType;  // the 2 x 2 tower
         w.Cell(7, 8, {{0, c.brush, 1}});             // its upper right cell
         w.Make(w.KeepingBuffs());
-        Tower* t = Build(w, flowtest::kBigTower, 6, 7);
+        Tower* t = BuildTower(w, flowtest::kBigTower, 6, 7);
         ASSERT_NE(t, nullptr) << c.name;
         EXPECT_EQ(BuffsOf(*t).Ids(), c.buffs) << c.name;
     }
@@ -103,7 +103,7 @@ TEST(GroundEffects, AStageTurnsTheNormalAttackIntoACircleAndSummonsGetNothing) {
     w.info->godTowers.push_back(BattleInfo::Hero(flowtest::kGodTower, 1, 0, 0, false));
     for (int32_t x : {3, 5, 7}) w.Cell(x, 8, {{0, 7, 1}});
     w.Make(w.KeepingBuffs());
-    Tower* t = Build(w, flowtest::kTower, 3, 8);
+    Tower* t = BuildTower(w, flowtest::kTower, 3, 8);
     EXPECT_EQ(BuffsOf(*t).Ids(), std::vector<int32_t>{4001101});
     EXPECT_EQ(t->NormalAttack->TargetArgs.RangeType, table::TargetRangeType::Circle);
     w.hero().Prop->MovePoint(100);
@@ -113,7 +113,7 @@ TEST(GroundEffects, AStageTurnsTheNormalAttackIntoACircleAndSummonsGetNothing) {
     EXPECT_EQ(BuffsOf(*g).Ids(), std::vector<int32_t>{4001101});
     EXPECT_EQ(g->NormalAttack->TargetArgs.RangeType, table::TargetRangeType::Circle);
     w.config->Tower[2].CanSetWalk = false;  // the summoned row off the road
-    Tower* summoned = Build(w, flowtest::kRoadTower, 7, 8);
+    Tower* summoned = BuildTower(w, flowtest::kRoadTower, 7, 8);
     ASSERT_NE(summoned, nullptr);
     EXPECT_TRUE(BuffsOf(*summoned).Ids().empty());
 }

@@ -11,11 +11,7 @@
 namespace {
 
 using flowtest::FlowWorld;
-
-Monster* Spawn(FlowWorld& w, int32_t id, double x, double y) {
-    return w.battle().Actions->SpawnMonster(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64::One, Fix64::One, false,
-                                            nullptr);
-}
+using flowtest::Spawn;
 
 MonsterRunState& RunState(Monster& m) { return *m.Fsm->GetState<MonsterRunState>(1); }
 

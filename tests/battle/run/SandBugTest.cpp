@@ -15,6 +15,7 @@
 namespace {
 
 using flowtest::FlowWorld;
+using flowtest::Spawn;
 
 constexpr int32_t kMove = 303510, kFirst = 303520, kEat = 303530, kLast = 303540;
 
@@ -38,11 +39,6 @@ void SandBugWorld(FlowWorld& w, const std::vector<int32_t>& rows, bool eatReach 
         }
         w.config->ActiveSkill.push_back(s);
     }
-}
-
-Monster* Spawn(FlowWorld& w, int32_t id, double x, double y) {
-    return w.battle().Actions->SpawnMonster(id, FixVector2(Fix64(x), Fix64(y)), Fix64(), Fix64::One, Fix64::One, false,
-                                            nullptr);
 }
 
 // Every cast of the bug as "skill@path index", until it is gone or 400 frames have passed.

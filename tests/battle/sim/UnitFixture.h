@@ -55,6 +55,9 @@ inline constexpr char kSandBugRun[] = "SandBugRun";
 inline constexpr char kSandBugStand[] = "SandBugStand";
 inline constexpr char kHeroRun[] = "HeroRun";
 
+// The teams the target tests put their units in, one for each kind of unit.
+inline constexpr int32_t kHeroTeam = 10, kTowerTeam = 11, kMonsterTeam = 12;
+
 inline const StateRegistry& Registry() {
     static const StateRegistry registry = [] {
         StateRegistry r;

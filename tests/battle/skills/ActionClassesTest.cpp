@@ -26,8 +26,8 @@
 namespace skilltest {
 namespace {
 
-constexpr int32_t kSkill = 910;
-constexpr int32_t kAction = 920;
+constexpr int32_t kClassSkill = 910;
+constexpr int32_t kClassAction = 920;
 
 // A side where towers cast nothing and monsters stand still, with skill 910 holding action 920 of
 // the kind under test; effects, unit views and the battle screen recorded.
@@ -36,10 +36,10 @@ struct ClassWorld {
         w.tower(kTower).NormalAttack = 0;
         w.monster(kMonster).MoveSpeed = Fix64();
         w.monster(kMonster2).MoveSpeed = Fix64();
-        table::ActiveSkillDefine& s = w.skill(kSkill);
-        s.ActionList = {kAction};
+        table::ActiveSkillDefine& s = w.skill(kClassSkill);
+        s.ActionList = {kClassAction};
         s.TargetArgs = Area("1000", "12", 1);
-        table::ActiveSkillActionDefine& a = w.action(kAction);
+        table::ActiveSkillActionDefine& a = w.action(kClassAction);
         a.SkillAction = kind;
         args.resize(4);
         a.ActionArgs1 = {args[0]};
@@ -58,12 +58,12 @@ struct ClassWorld {
     }
     // The skill on a unit, and its action of the kind under test.
     ActiveSkill* Give(Unit* unit) {
-        auto* skill = dynamic_cast<ActiveSkill*>(unit->AddActiveSkill(kSkill, 1, false));
+        auto* skill = dynamic_cast<ActiveSkill*>(unit->AddActiveSkill(kClassSkill, 1, false));
         return skill;
     }
     template <class T>
     T* ActionOf(ActiveSkill* skill) {
-        return dynamic_cast<T*>(skill->GetAction(kAction));
+        return dynamic_cast<T*>(skill->GetAction(kClassAction));
     }
     void Frames(int32_t n) {
         for (int32_t i = 0; i < n; ++i) w.run->Step();
@@ -304,7 +304,7 @@ TEST(ActionClasses, SelfWiredActionsWithoutWhatTheyNeedDoNothingAndLog) {
     };
     for (const Case& k : cases) {
         ClassWorld c(k.kind, k.args);
-        c.w.skill(kSkill).TargetArgs = Area("600", "12", 1);
+        c.w.skill(kClassSkill).TargetArgs = Area("600", "12", 1);
         bug(c);
         c.Make();
         int32_t damages = 0;
@@ -363,8 +363,8 @@ TEST(ActionClasses, OdinGungnirStrikesAfterRaw1024OrRaw2300BySkin) {
     }
     // Three strikes on a tower target: it is killed when the first damage is due.
     ClassWorld c(table::SkillAction::OdinGungnir, {Fix64(100), Fix64(3), Fix64(3)});
-    c.w.skill(kSkill).TargetArgs = Area("1000", "11", 1);
-    c.w.skill(kSkill).TargetArgs.Center = table::TargetType::None;  // around the fire position
+    c.w.skill(kClassSkill).TargetArgs = Area("1000", "11", 1);
+    c.w.skill(kClassSkill).TargetArgs.Center = table::TargetType::None;  // around the fire position
     c.Make();
     Tower* t = c.w.SpawnTower(kTower, 3, 3);
     Tower* victim = c.w.SpawnTower(kTower, 5, 3);
@@ -537,7 +537,7 @@ TEST(ActionClasses, MasterRayHitsEvery8FramesAndRaisesItsEventOneBelowTheMaximum
     };
     for (const Case& k : {Case{5, 1}, Case{2, 0}, Case{1, 0}}) {
         ClassWorld c(table::SkillAction::MasterRay, {Fix64(10), Fix64(k.maxRate), Fix64(3)});
-        c.w.skill(kSkill).TargetArgs = Area("600", "12", 1);
+        c.w.skill(kClassSkill).TargetArgs = Area("600", "12", 1);
         c.w.monster(kMonster).HP = 100000;
         c.Make();
         Tower* t = c.w.SpawnTower(kTower, 3, 3);
@@ -567,18 +567,18 @@ TEST(ActionClasses, MasterRayHitsEvery8FramesAndRaisesItsEventOneBelowTheMaximum
 
 TEST(ActionClasses, MasterRayEndsTheCastWhenTheTargetLeavesItsReach) {
     ClassWorld c(table::SkillAction::MasterRay, {Fix64(10), Fix64(5), Fix64(3)});
-    table::ActiveSkillDefine& s = c.w.skill(kSkill);
+    table::ActiveSkillDefine& s = c.w.skill(kClassSkill);
     s.TargetArgs = Area("600", "12", 1);
     s.cd = Fix64(1);
     s.AnimAttackTime = Fix64(5);
     s.SkillTime = Fix64(10);
-    c.w.tower(kTower).ActiveSkill = {kSkill};
+    c.w.tower(kTower).ActiveSkill = {kClassSkill};
     c.Make();
     Tower* t = c.w.SpawnTower(kTower, 3, 3);
     Monster* m = c.w.SpawnMonster(kMonster, 4, 5);
     c.Frames(2);  // the stand state casts; the first update schedules a hit for frame 9
     ASSERT_EQ(t->Fsm->CurrentState(), static_cast<int32_t>(TowerState::Skill));
-    auto* ray = dynamic_cast<MasterRay*>(dynamic_cast<ActiveSkill*>(t->ActiveSkills[0])->GetAction(kAction));
+    auto* ray = dynamic_cast<MasterRay*>(dynamic_cast<ActiveSkill*>(t->ActiveSkills[0])->GetAction(kClassAction));
     ASSERT_NE(ray, nullptr);
     EXPECT_TRUE(ray->inSkill);
     c.Frames(3);

@@ -12,8 +12,6 @@
 namespace skilltest {
 namespace {
 
-Fix64 Lost(const Monster* m) { return m->Prop->MaxHP - m->Prop->HP; }
-
 TEST(Actions, DamageMeetsDefencesAndDrawsOnlyForPhysicAndMagic) {
     struct Case {
         table::DamageType type;

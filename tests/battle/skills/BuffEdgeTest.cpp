@@ -15,7 +15,7 @@ namespace skilltest {
 namespace {
 
 // Two buff rows of different types, so that both live side by side.
-table::BuffDefine& Row(SkillWorld& w, int32_t id) {
+table::BuffDefine& RowOfOwnType(SkillWorld& w, int32_t id) {
     table::BuffDefine& b = w.buff(id);
     b.ReplaceRule = table::ReplaceRule::Replace;
     b.Type = id;
@@ -23,7 +23,7 @@ table::BuffDefine& Row(SkillWorld& w, int32_t id) {
     return b;
 }
 
-Buff* Add(Unit* unit, int32_t id, std::vector<std::shared_ptr<Buff>>& held) {
+Buff* AddHeld(Unit* unit, int32_t id, std::vector<std::shared_ptr<Buff>>& held) {
     Buff* buff = static_cast<BuffManager&>(*unit->BuffManager).AddBuff(nullptr, id, Fix64(10), 1, Fix64());
     if (buff) held.push_back(buff->shared_from_this());
     return buff;
@@ -43,7 +43,7 @@ TEST(BuffEdges, AKnockbackWithoutARoadPushesTowardTheZeroPoint) {
     };
     for (const Case& c : cases) {
         SkillWorld w;
-        Row(w, 1).BuffArgs.Knockback = "1500";  // 15 cells a second: a cell a frame
+        RowOfOwnType(w, 1).BuffArgs.Knockback = "1500";  // 15 cells a second: a cell a frame
         w.monster(kMonster).MoveSpeed = Fix64();
         w.monster(kMonster).Way = c.way;
         w.Make();
@@ -54,7 +54,7 @@ TEST(BuffEdges, AKnockbackWithoutARoadPushesTowardTheZeroPoint) {
         }
         Monster* m = w.SpawnMonster(kMonster, 3, 4);
         std::vector<std::shared_ptr<Buff>> held;
-        ASSERT_NE(Add(m, 1, held), nullptr) << c.way;
+        ASSERT_NE(AddHeld(m, 1, held), nullptr) << c.way;
         w.Draws();
         for (int32_t i = 0; i < 10; ++i) w.run->Step();
         // Five cells away, so it lies there after ten frames, and stays; no road point is drawn.
@@ -80,14 +80,14 @@ TEST(BuffEdges, ASetRowGoesBackToZeroWhenItsBuffEndsWhileAnotherLives) {
     };
     for (const Case& c : cases) {
         SkillWorld w;
-        c.set(Row(w, 1).BuffArgs, "3000");
-        c.set(Row(w, 2).BuffArgs, "2000");
+        c.set(RowOfOwnType(w, 1).BuffArgs, "3000");
+        c.set(RowOfOwnType(w, 2).BuffArgs, "2000");
         w.Make();
         Unit* unit = c.onHero ? static_cast<Unit*>(w.battle().Hero) : w.SpawnMonster(kMonster, 3, 8);
         std::vector<std::shared_ptr<Buff>> held;
-        Buff* first = Add(unit, 1, held);
+        Buff* first = AddHeld(unit, 1, held);
         const int64_t one = c.read(*unit);
-        Buff* second = Add(unit, 2, held);
+        Buff* second = AddHeld(unit, 2, held);
         ASSERT_NE(first, nullptr) << c.name;
         ASSERT_NE(second, nullptr) << c.name;
         const int64_t two = c.read(*unit);

@@ -16,7 +16,7 @@
 namespace skilltest {
 namespace {
 
-constexpr int32_t kSkill = 900;
+constexpr int32_t kBulletSkill = 900;
 constexpr int32_t kBullet = 70;
 
 // A side whose tower fires only when a test says so, at monsters that stand still; every report
@@ -28,14 +28,14 @@ struct BulletWorld {
         w.monster(kMonster).Model = {"goblin"};
         // A model on the ground: units are hit at their feet (hit point 1), on the ground plane.
         w.config->Model[0].Height = Fix64();
-        w.skill(kSkill).TargetArgs = Area("600", "12", 1000, table::TargetRule::All);
+        w.skill(kBulletSkill).TargetArgs = Area("600", "12", 1000, table::TargetRule::All);
         bullet().HitPoint = 1;
     }
     table::BulletDefine& bullet(int32_t id = kBullet) { return w.bullet(id); }
     void Make(const BattleSystems& systems = {}) {
         w.Make(systems);
         tower = w.SpawnTower(kTower, 3, 4);
-        skill = dynamic_cast<ActiveSkill*>(tower->AddActiveSkill(kSkill, 1, true));
+        skill = dynamic_cast<ActiveSkill*>(tower->AddActiveSkill(kBulletSkill, 1, true));
         skill->OnBulletHit.Add([this](Bullet*, const std::vector<Unit*>& units, int32_t jumps) {
             std::string ids;
             for (Unit* u : units) ids += (ids.empty() ? "" : ",") + std::to_string(u->Prop->ID);
@@ -305,7 +305,7 @@ TEST(SweepingBullets, APathBulletFliesBackAlongTheRoadUpToItsDistance) {
         b.bullet().BulletType = table::BulletType::TracePath;
         b.bullet().BulletParam.Speed = Fix64(15);
         b.bullet().BulletParam.FlyDist = Fix64(flyDist);
-        b.w.skill(kSkill).TargetArgs = Area("200", "12", 1000, table::TargetRule::All);
+        b.w.skill(kBulletSkill).TargetArgs = Area("200", "12", 1000, table::TargetRule::All);
         b.Make();
         Monster* near = b.Spawn(2);
         auto* path = b.Fire<TracePathBullet>(nullptr);

@@ -23,7 +23,7 @@ using flowtest::FlowWorld;
 using CT = table::CardType;
 using TT = table::DungeonTechType;
 
-constexpr int32_t kSkill = 700;  // a skill row the skill cards cast
+constexpr int32_t kCardSkill = 700;  // a skill row the skill cards cast
 
 // A card-dungeon side of the flow world: the dungeon row, cards and techs made in code, a
 // recording view, and the deck's events counted.
@@ -40,7 +40,7 @@ struct DeckWorld {
         d.InitGold = 100;
         w.config->Dungeons.push_back(d);
         table::ActiveSkillDefine skill;
-        skill.id = kSkill;
+        skill.id = kCardSkill;
         skill.AnimAttackTime = Fix64(1);
         skill.SkillTime = Fix64(2);
         skill.TargetArgs = FixtureSide::Area("300", "12", 1);
@@ -271,7 +271,7 @@ TEST(DungenCard, AChoiceGivesTheOthersUsesBackAndTheDrawFollowsThirtyFramesLater
 
 TEST(DungenCard, TechsAddCardsLevelsAndPriceCuts) {
     DeckWorld d;
-    d.Card(1, CT::Skill, 30, 1, kSkill);
+    d.Card(1, CT::Skill, 30, 1, kCardSkill);
     d.Card(2, CT::Tower, 30, 0, 1, 0, false);
     d.Tech(1, TT::AddHandCard, 2);
     d.w.info->towerList.push_back({flowtest::kTower, 1, 1});  // the tower card's type is in the set-up
@@ -303,7 +303,7 @@ TEST(DungenCard, SkillCardPricesFollowThePriceCut) {
     };
     for (const Case& c : {Case{10, 20}, Case{40, 0}, Case{0, 30}}) {
         DeckWorld d;
-        d.Card(1, CT::Skill, 30, 1, kSkill);
+        d.Card(1, CT::Skill, 30, 1, kCardSkill);
         d.Card(2, CT::Tower, 30, 1, 1);
         d.Tech(1, TT::SkillPrice, c.cut);
         d.row().MaxCardNum = 20;
@@ -322,7 +322,7 @@ TEST(DungenCard, SkillCardPricesFollowThePriceCut) {
 
 TEST(DungenCard, SkillCardsHaveCastersInDealtOrderAndFollowTheSkillLevel) {
     DeckWorld d;
-    d.Card(1, CT::Skill, 30, 1, kSkill);
+    d.Card(1, CT::Skill, 30, 1, kCardSkill);
     d.Tech(1, TT::SkillLevel, 2);
     d.row().PickCardNum = 2;
     d.Make();

@@ -22,7 +22,7 @@
 namespace {
 
 using flowtest::FlowWorld;
-using Kind = table::HeroFeatureType;
+using FeatureKind = table::HeroFeatureType;
 
 std::vector<Fix64> Fx(std::initializer_list<double> values) {
     std::vector<Fix64> out;
@@ -34,7 +34,7 @@ std::vector<Fix64> Fx(std::initializer_list<double> values) {
 struct Features {
     explicit Features(FlowWorld& w) : w(w) {}
 
-    int32_t Action(Kind kind, std::vector<Fix64> a1, std::vector<Fix64> a2 = {}, std::vector<Fix64> a3 = {},
+    int32_t Action(FeatureKind kind, std::vector<Fix64> a1, std::vector<Fix64> a2 = {}, std::vector<Fix64> a3 = {},
                    std::vector<Fix64> a4 = {}) {
         table::HeroFeatureActionDefine row;
         row.id = ++next;
@@ -76,17 +76,17 @@ TEST(HeroFeature, AppliesTalentsWakeSkinAndRunesInOrderMainHeroFirst) {
     FlowWorld w;
     Features f(w);
     // Talents held in falling id order: the record's order holds, not the ids'.
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGold, Fx({1}))});
-    f.Talent(20, flowtest::kHero, {f.Action(Kind::AddGold, Fx({2}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGold, Fx({1}))});
+    f.Talent(20, flowtest::kHero, {f.Action(FeatureKind::AddGold, Fx({2}))});
     // The god tower's talents are read only when the main hero's talent index holds its id.
-    f.Talent(40, flowtest::kGodTower, {f.Action(Kind::AddGold, Fx({7}))});
+    f.Talent(40, flowtest::kGodTower, {f.Action(FeatureKind::AddGold, Fx({7}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.heroFeatures.insert({20, 1});
     // Wake stars 1 and 2, no 3, a 4 that the walk never reaches.
     for (auto [star, marker] : {std::pair{1, 3}, std::pair{2, 4}, std::pair{4, 99}}) {
         table::HeroWakeActionDefine action;
         action.id = 600 + star;
-        action.HeroFeatureType = Kind::AddGold;
+        action.HeroFeatureType = FeatureKind::AddGold;
         action.ActionArgs1 = Fx({static_cast<double>(marker)});
         w.config->HeroWakeAction.push_back(action);
         table::HeroWakeDefine wake;
@@ -102,7 +102,7 @@ TEST(HeroFeature, AppliesTalentsWakeSkinAndRunesInOrderMainHeroFirst) {
     for (auto [id, marker] : {std::pair{701, 5}, std::pair{702, 8}}) {
         table::HeroSkinActionDefine action;
         action.id = id;
-        action.HeroFeatureType = Kind::AddGold;
+        action.HeroFeatureType = FeatureKind::AddGold;
         action.ActionArgs1 = Fx({static_cast<double>(marker)});
         w.config->HeroSkinAction.push_back(action);
     }
@@ -119,7 +119,7 @@ TEST(HeroFeature, AppliesTalentsWakeSkinAndRunesInOrderMainHeroFirst) {
     // Runes last.
     table::RuneActionDefine runeAction;
     runeAction.Id = 801;
-    runeAction.HeroFeatureType = Kind::AddGold;
+    runeAction.HeroFeatureType = FeatureKind::AddGold;
     runeAction.ActionArgs1 = Fx({9});
     w.config->RuneAction.push_back(runeAction);
     table::RuneDefine rune;
@@ -137,7 +137,7 @@ TEST(HeroFeature, AppliesTalentsWakeSkinAndRunesInOrderMainHeroFirst) {
 TEST(HeroFeature, AGodTowerTalentOutsideTheHeroTalentIndexIsSkipped) {
     FlowWorld w;
     Features f(w);
-    f.Talent(40, flowtest::kGodTower, {f.Action(Kind::AddGold, Fx({7}))});
+    f.Talent(40, flowtest::kGodTower, {f.Action(FeatureKind::AddGold, Fx({7}))});
     w.config->HeroFeature.back().God = false;  // listed in the god tower index only
     BattleInfo::Hero god(flowtest::kGodTower, 1, 0, 0, false);
     god.heroFeatures.insert({40, 1});
@@ -149,7 +149,7 @@ TEST(HeroFeature, AGodTowerTalentOutsideTheHeroTalentIndexIsSkipped) {
 TEST(HeroFeature, ACardDungeonAppliesNothingAtInit) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGold, Fx({100}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGold, Fx({100}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->BattleType = table::BattleType::Dungen;
     try {
@@ -163,7 +163,7 @@ TEST(HeroFeature, ACardDungeonAppliesNothingAtInit) {
 TEST(HeroFeature, KindsThatActAtOnce) {
     struct Case {
         const char* name;
-        std::vector<std::pair<Kind, std::vector<std::vector<Fix64>>>> actions;
+        std::vector<std::pair<FeatureKind, std::vector<std::vector<Fix64>>>> actions;
         int32_t level;
         int32_t initGold;
         int64_t priceDownRaw;
@@ -171,18 +171,23 @@ TEST(HeroFeature, KindsThatActAtOnce) {
     };
     // The map's starting gold is 0 unless a case sets it; AddGoldPercent reads it.
     const Case cases[] = {
-        {"AddGold 100 + 50", {{Kind::AddGold, {Fx({100})}}, {Kind::AddGold, {Fx({50})}}}, 1, 150, 0, 0},
-        {"AddGold 2.5 cuts to 2", {{Kind::AddGold, {Fx({2.5})}}}, 1, 2, 0, 0},
-        {"AddGold per level", {{Kind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
+        {"AddGold 100 + 50", {{FeatureKind::AddGold, {Fx({100})}}, {FeatureKind::AddGold, {Fx({50})}}}, 1, 150, 0, 0},
+        {"AddGold 2.5 cuts to 2", {{FeatureKind::AddGold, {Fx({2.5})}}}, 1, 2, 0, 0},
+        {"AddGold per level", {{FeatureKind::AddGold, {Fx({10, 20, 30})}}}, 2, 20, 0, 0},
         {"two PropPriceDown: the last wins",
-         {{Kind::PropPriceDown, {Fx({20})}}, {Kind::PropPriceDown, {Fx({10})}}},
+         {{FeatureKind::PropPriceDown, {Fx({20})}}, {FeatureKind::PropPriceDown, {Fx({10})}}},
          1,
          0,
          10 * 4096,
          0},
-        {"KillGold adds up", {{Kind::KillGold, {Fx({0.5})}}, {Kind::KillGold, {Fx({0.25})}}}, 1, 0, 0, 3072},
+        {"KillGold adds up",
+         {{FeatureKind::KillGold, {Fx({0.5})}}, {FeatureKind::KillGold, {Fx({0.25})}}},
+         1,
+         0,
+         0,
+         3072},
         {"AddGold past the 32-bit range wraps",
-         {{Kind::AddGold, {Fx({2147483647})}}, {Kind::AddGold, {Fx({2})}}},
+         {{FeatureKind::AddGold, {Fx({2147483647})}}, {FeatureKind::AddGold, {Fx({2})}}},
          1,
          -2147483647,
          0,
@@ -209,7 +214,7 @@ TEST(HeroFeature, AddInitLifeRaisesAndFillsTheLifeAndWrapsPastThe32BitRange) {
     for (auto [added, life] : {std::pair{5.0, 25}, std::pair{2147483647.0, -2147483629}}) {
         FlowWorld w;
         Features f(w);
-        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddInitLife, Fx({added}))});
+        f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddInitLife, Fx({added}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.Make();
         EXPECT_EQ(w.hero().Prop->MaxLife, life) << added;
@@ -224,7 +229,8 @@ TEST(HeroFeature, AddGoldPercentTruncatesThePercentFirst) {
         w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
         w.map.Waves.back().InitResourceNum = 1000;
         Features f(w);
-        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldPercent, Fx({15}), Fx({static_cast<double>(cap)}))});
+        f.Talent(30, flowtest::kHero,
+                 {f.Action(FeatureKind::AddGoldPercent, Fx({15}), Fx({static_cast<double>(cap)}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.Make();
         EXPECT_EQ(w.battle().BattleProperty->InitGold, expected) << cap;
@@ -236,7 +242,7 @@ TEST(HeroFeature, UnlockSkillListsEvenAnUnlistedSkill) {
     FlowWorld w;
     Features f(w);
     f.Talent(30, flowtest::kHero,
-             {f.Action(Kind::UnlockSkill, Fx({901, 902})), f.Action(Kind::UnlockSkill, Fx({555}))});
+             {f.Action(FeatureKind::UnlockSkill, Fx({901, 902})), f.Action(FeatureKind::UnlockSkill, Fx({555}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.Level = 2;
     w.Make();
@@ -246,15 +252,15 @@ TEST(HeroFeature, UnlockSkillListsEvenAnUnlistedSkill) {
 TEST(HeroFeature, OnlySkinActionsCarryReplacementPairs) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::ReplaceEffect, {})});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::ReplaceEffect, {})});
     w.info->hero.heroFeatures.insert({30, 1});
     table::HeroSkinActionDefine effect;
     effect.id = 701;
-    effect.HeroFeatureType = Kind::ReplaceEffect;
+    effect.HeroFeatureType = FeatureKind::ReplaceEffect;
     effect.ReplaceEffect = {"fx_fire,fx_ice", "nocomma", "fx_a,fx_b,fx_c"};
     table::HeroSkinActionDefine model = effect;
     model.id = 702;
-    model.HeroFeatureType = Kind::ReplaceSpriteTowerModel;
+    model.HeroFeatureType = FeatureKind::ReplaceSpriteTowerModel;
     model.ReplaceEffect = {"tower_a,tower_b"};
     w.config->HeroSkinAction.push_back(effect);
     w.config->HeroSkinAction.push_back(model);
@@ -277,9 +283,9 @@ TEST(HeroFeature, OnlySkinActionsCarryReplacementPairs) {
 TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
     FlowWorld w;
     Features f(w);
-    f.Talent(
-        30, flowtest::kHero,
-        {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11, 12})), f.Action(Kind::ModifyProp, Fx({2000100}), Fx({13}))});
+    f.Talent(30, flowtest::kHero,
+             {f.Action(FeatureKind::ModifyProp, Fx({2000100}), Fx({11, 12})),
+              f.Action(FeatureKind::ModifyProp, Fx({2000100}), Fx({13}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.Level = 3;
     w.info->PropList.push_back({2000100, 1});
@@ -298,7 +304,7 @@ TEST(HeroFeature, ModifyPropListsTheItemsFeaturesAndRaisesItsLevel) {
 TEST(HeroFeature, ModifyPropIsListedWithAnEmptyItemListToo) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyProp, Fx({2000100}), Fx({11}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::ModifyProp, Fx({2000100}), Fx({11}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     const std::vector<PropFeatureArg>* list = f.Of().PropFeature(2000100);
@@ -313,7 +319,7 @@ TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
     for (auto [percent, raw] : {std::pair{25.0, int64_t{256000}}, std::pair{20.0, int64_t{245750}}}) {
         FlowWorld w;
         Features f(w);
-        f.Talent(30, flowtest::kHero, {f.Action(Kind::AmplifyDamage, Fx({percent}))});
+        f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AmplifyDamage, Fx({percent}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.Make();
         Tower* tower = w.run->PlaceTower(flowtest::kTower, BattleGrid(3, 3));
@@ -335,7 +341,7 @@ TEST(HeroFeature, AmplifyDamageRaisesTowerHitsOnly) {
 TEST(HeroFeature, AddBuffReachesTheHeroAtSpawnAndTowersWhenTheyStart) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddBuff, Fx({4001, 4002}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddBuff, Fx({4001, 4002}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.info->hero.Level = 2;
     w.Make(w.KeepingBuffs());
@@ -383,9 +389,9 @@ TEST(HeroFeature, KindsAppliedDuringTheBattleWalkTheBuildersTowersInBuildOrder) 
     table::ActiveSkillDefine added;
     added.id = kAdded;
     w.config->ActiveSkill.push_back(added);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddBuff, Fx({4001}))});
-    f.Talent(31, flowtest::kHero, {f.Action(Kind::AddSkill, {}, Fx({kAdded}), Fx({1}))});
-    f.Talent(32, flowtest::kHero, {f.Action(Kind::SkillCDRate, Fx({kAdded}), Fx({25}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddBuff, Fx({4001}))});
+    f.Talent(31, flowtest::kHero, {f.Action(FeatureKind::AddSkill, {}, Fx({kAdded}), Fx({1}))});
+    f.Talent(32, flowtest::kHero, {f.Action(FeatureKind::SkillCDRate, Fx({kAdded}), Fx({25}))});
     auto factory = std::make_shared<NotingBuffFactory>();
     factory->rows = w.config.get();
     BattleSystems systems;
@@ -423,7 +429,8 @@ TEST(HeroFeature, KindsAppliedDuringTheBattleWalkTheBuildersTowersInBuildOrder) 
 TEST(HeroFeature, ClearDefenseOnSheepAppliedTwiceSubtractsTwice) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::ClearDefenseOnSheep, {}), f.Action(Kind::ClearDefenseOnSheep, {})});
+    f.Talent(30, flowtest::kHero,
+             {f.Action(FeatureKind::ClearDefenseOnSheep, {}), f.Action(FeatureKind::ClearDefenseOnSheep, {})});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     Monster* monster = w.run->PlaceMonster(flowtest::kWalker, FixVector2(Fix64(3), Fix64(8)));
@@ -443,7 +450,7 @@ TEST(HeroFeature, ModifyActionArgsScalesOneArgumentOfMatchingActions) {
     FlowWorld w;
     Features f(w);
     // Actions 77 (active), argument 2, +50 %.
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::ModifyActionArgs, Fx({77}), Fx({50}), Fx({1}), Fx({2}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::ModifyActionArgs, Fx({77}), Fx({50}), Fx({1}), Fx({2}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     table::ActiveSkillActionDefine row;
@@ -463,7 +470,7 @@ TEST(HeroFeature, ModifyActionArgsScalesOneArgumentOfMatchingActions) {
 TEST(HeroFeature, AddGoldIntervalsCompoundsFromTheFirstWave) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervals, Fx({25}), Fx({5}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGoldIntervals, Fx({25}), Fx({5}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
     w.Make();
@@ -485,7 +492,7 @@ TEST(HeroFeature, AddGoldIntervalsCompoundsFromTheFirstWave) {
 TEST(HeroFeature, AddGoldIntervalsByValueKeepsToItsLimitPerWave) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
     w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
@@ -510,7 +517,7 @@ TEST(HeroFeature, MoreMysteryLayersFollowTheMatchingTowers) {
     buff.MaxOverlayCount = 5;
     buff.ReplaceRule = table::ReplaceRule::Overlay;
     w.config->Buff.push_back(buff);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::MoreMystery, Fx({9002}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::MoreMystery, Fx({9002}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     std::vector<Tower*> towers;
@@ -537,7 +544,7 @@ TEST(HeroFeature, ReplaceSkillAtSetUpLeavesTheHeroAndGivesLaterTowersTheNewSkill
         w.config->ActiveSkill.push_back(skill);
     }
     // Adds 910 (ActionArgs2), then reads ActionArgs4 (920) as the skill both to add and to remove.
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::ReplaceSkill, {}, Fx({910}), Fx({1}), Fx({920}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::ReplaceSkill, {}, Fx({910}), Fx({1}), Fx({920}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     const auto ids = [](Unit& u) {
@@ -557,7 +564,7 @@ TEST(HeroFeature, TreasureMapPlacesTheLowerCountWithThreeDrawsPerBox) {
         auto w = std::make_unique<FlowWorld>();
         if (feature) {
             Features f(*w);
-            f.Talent(30, flowtest::kHero, {f.Action(Kind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
+            f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::TreasureMap, Fx({2, 3}), Fx({5, 9}), Fx({20, 40}))});
             w->info->hero.heroFeatures.insert({30, 1});
         }
         w->Make();
@@ -593,8 +600,8 @@ TEST(HeroFeature, ResetHeroSkillCDDrawsOnEverySkillStartAndResetsCooldownSkillsO
         }
         w.config->Hero[0].ActiveSkill = {910, 911};
         f.Talent(30, flowtest::kHero,
-                 {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::UnlockSkill, Fx({911})),
-                  f.Action(Kind::ResetHeroSkillCD, chance < 0 ? Fx({}) : Fx({chance}))});
+                 {f.Action(FeatureKind::UnlockSkill, Fx({910})), f.Action(FeatureKind::UnlockSkill, Fx({911})),
+                  f.Action(FeatureKind::ResetHeroSkillCD, chance < 0 ? Fx({}) : Fx({chance}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.Make();
         ASSERT_EQ(w.hero().ActiveSkills.size(), 2u);
@@ -622,7 +629,7 @@ TEST(HeroFeature, ResetHeroSkillCDLeavesSkillsAddedAfterTheSpawnWithoutAHandler)
     }
     w.config->Hero[0].ActiveSkill = {910};
     f.Talent(30, flowtest::kHero,
-             {f.Action(Kind::UnlockSkill, Fx({910})), f.Action(Kind::ResetHeroSkillCD, Fx({100}))});
+             {f.Action(FeatureKind::UnlockSkill, Fx({910})), f.Action(FeatureKind::ResetHeroSkillCD, Fx({100}))});
     w.info->hero.heroFeatures.insert({30, 1});
     w.Make();
     auto* later = dynamic_cast<ActiveSkill*>(w.hero().AddActiveSkill(912, 1, false));
@@ -644,8 +651,8 @@ TEST(HeroFeature, UnlockSkillDuringTheBattleAddsOnlyASkillOfTheHerosRow) {
     skill.id = 555;
     w.config->ActiveSkill.push_back(skill);
     w.config->Hero[0].ActiveSkill = {910};
-    f.Talent(31, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({910}))});
-    f.Talent(32, flowtest::kHero, {f.Action(Kind::UnlockSkill, Fx({555}))});
+    f.Talent(31, flowtest::kHero, {f.Action(FeatureKind::UnlockSkill, Fx({910}))});
+    f.Talent(32, flowtest::kHero, {f.Action(FeatureKind::UnlockSkill, Fx({555}))});
     w.Make();
     const auto ids = [&w] {
         std::vector<int32_t> out;
@@ -666,7 +673,7 @@ TEST(HeroFeature, UnlockSkillDuringTheBattleAddsOnlyASkillOfTheHerosRow) {
 TEST(HeroFeature, AddGoldIntervalsByValueCountsAgainInEachNewWave) {
     FlowWorld w;
     Features f(w);
-    f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
+    f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGoldIntervalsByValue, Fx({3}), Fx({20}), Fx({2}))});
     w.info->hero.heroFeatures.insert({30, 1});
     for (int32_t i = 0; i < 3; ++i) w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
     w.Make();
@@ -692,7 +699,7 @@ TEST(HeroFeature, TheGoldByValueCountsAreInTheStateHash) {
     const auto run = [](double limit) {
         FlowWorld w;
         Features f(w);
-        f.Talent(30, flowtest::kHero, {f.Action(Kind::AddGoldIntervalsByValue, Fx({3}), Fx({0}), Fx({limit}))});
+        f.Talent(30, flowtest::kHero, {f.Action(FeatureKind::AddGoldIntervalsByValue, Fx({3}), Fx({0}), Fx({limit}))});
         w.info->hero.heroFeatures.insert({30, 1});
         w.map.Waves.push_back(FlowWorld::Wave({flowtest::kWalker}, {0}, {1}, {0}));
         w.Make();
@@ -712,7 +719,7 @@ TEST(HeroFeature, TheGoldByValueCountsAreInTheStateHash) {
 }
 
 TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
-    const auto run = [](std::optional<Kind> kind) {
+    const auto run = [](std::optional<FeatureKind> kind) {
         FlowWorld w;
         Features f(w);
         if (kind) {
@@ -727,6 +734,6 @@ TEST(HeroFeature, KindsOutsideTheBattleAndUnknownValuesChangeNothing) {
     };
     const auto plain = run(std::nullopt);
     for (int32_t value : {-1, 0, 13, 27, 28, 29, 30, 31, 36, 42, 43, 99}) {
-        EXPECT_EQ(run(static_cast<Kind>(value)), plain) << "kind " << value;
+        EXPECT_EQ(run(static_cast<FeatureKind>(value)), plain) << "kind " << value;
     }
 }

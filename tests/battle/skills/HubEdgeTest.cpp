@@ -12,10 +12,6 @@
 namespace skilltest {
 namespace {
 
-constexpr int32_t kBareTower = 102;  // the fixture tower without a normal attack
-
-Fix64 Lost(const Monster* m) { return m->Prop->MaxHP - m->Prop->HP; }
-
 void BareTower(SkillWorld& w) {
     table::TowerDefine& t = w.towerLike(kBareTower);
     t.NormalAttack = 0;

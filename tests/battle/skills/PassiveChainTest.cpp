@@ -15,13 +15,9 @@
 namespace skilltest {
 namespace {
 
-constexpr int32_t kPassive = 800;
+constexpr int32_t kChainPassive = 800;
 constexpr int32_t kChain = 801;
 constexpr int32_t kHit = 802;
-
-void Steps(SkillWorld& w, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) w.run->Step();
-}
 
 // Lines of the capture that contain the text.
 size_t CountLines(const base::LogCapture& log, const std::string& text) {
@@ -51,12 +47,12 @@ struct ChainWorld {
         return rows.Action(kHit, table::PassiveTriggerTime::None, table::SkillAction::Damage, 7);
     }
     void Make(std::vector<int32_t> actions, Fix64 cd = Fix64()) {
-        rows.Skill(kPassive, std::move(actions)).cd = cd;
+        rows.Skill(kChainPassive, std::move(actions)).cd = cd;
         w.Make();
         tower = w.SpawnTower(kBareTower, 2, 2);
         near = w.SpawnMonster(kMonster, 2, 5);
         far = w.SpawnMonster(kMonster, 2, 9);
-        skill = AddPassive(tower, kPassive);
+        skill = AddPassive(tower, kChainPassive);
         hits = std::make_unique<HitLog>(w.battle());
         w.Draws();
     }

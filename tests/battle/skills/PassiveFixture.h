@@ -17,7 +17,10 @@
 
 namespace skilltest {
 
-inline constexpr int32_t kBareTower = 102;  // the fixture tower without a normal attack
+// Whole logic frames of the side, one at a time, so every passive trigger of each is seen.
+inline void Steps(SkillWorld& w, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) w.run->Step();
+}
 
 // A search of every monster of the side: no draw, every monster alive.
 inline table::TargetArgs AllMonsters() {

@@ -15,13 +15,9 @@
 namespace skilltest {
 namespace {
 
-constexpr int32_t kPassive = 820;
-constexpr int32_t kAction = 821;
+constexpr int32_t kKindsPassive = 820;
+constexpr int32_t kKindsAction = 821;
 constexpr int32_t kBuff = 3100;
-
-void Steps(SkillWorld& w, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) w.run->Step();
-}
 
 // The layers of a unit's live buff of a row, 0 without one.
 int32_t Layers(Unit* unit, int32_t buffID) {
@@ -33,8 +29,8 @@ int32_t Layers(Unit* unit, int32_t buffID) {
 // One passive skill of one action of a kind; the test shapes the row before Make.
 struct OneKind {
     OneKind(table::SkillAction kind, table::PassiveTriggerTime trigger = table::PassiveTriggerTime::None) : rows(w) {
-        rows.Skill(kPassive, {kAction});
-        row = &rows.Action(kAction, trigger, kind);
+        rows.Skill(kKindsPassive, {kKindsAction});
+        row = &rows.Action(kKindsAction, trigger, kind);
         rows.StackingBuff(kBuff, 100);
     }
     void Make(const BattleSystems& systems = {}) {
@@ -43,8 +39,8 @@ struct OneKind {
     }
     template <class Kind>
     Kind* Add(Unit* owner) {
-        PassiveSkill* skill = AddPassive(owner, kPassive);
-        return skill ? dynamic_cast<Kind*>(skill->GetAction(kAction)) : nullptr;
+        PassiveSkill* skill = AddPassive(owner, kKindsPassive);
+        return skill ? dynamic_cast<Kind*>(skill->GetAction(kKindsAction)) : nullptr;
     }
     SkillWorld w;
     PassiveRows rows;
@@ -81,9 +77,9 @@ TEST(PassiveKinds, TheFactoryMakesEachKindsClassAndOnlySomeRaiseTheInitEvent) {
         base::Subscription s =
             k.w.battle().BattleEvent->SkillActionInited.Subscribe([&](BaseSkillAction* a) { inited.push_back(a); });
         Monster* owner = k.w.SpawnMonster(kMonster, 2, 6);
-        PassiveSkill* skill = AddPassive(owner, kPassive);
+        PassiveSkill* skill = AddPassive(owner, kKindsPassive);
         ASSERT_NE(skill, nullptr);
-        PassiveSkillAction* action = skill->GetAction(kAction);
+        PassiveSkillAction* action = skill->GetAction(kKindsAction);
         EXPECT_TRUE(c.is(action)) << static_cast<int32_t>(c.kind);
         EXPECT_EQ(inited.size(), c.inited ? 1u : 0u) << static_cast<int32_t>(c.kind);
         // The hub does nothing for the kinds with classes of their own.
@@ -166,7 +162,7 @@ TEST(PassiveKinds, TrainAndMoreKillingCountTheirTriggers) {
     ASSERT_NE(more, nullptr);
     layers.clear();
     for (int32_t i = 1; i <= 15; ++i) {
-        if (i == 11) k->RemovePassiveSkill(kPassive);
+        if (i == 11) k->RemovePassiveSkill(kKindsPassive);
         k->DispatchKill(m);
         if (i % 5 == 4 || i % 5 == 0) layers.push_back(Layers(k, kBuff));
     }
@@ -181,7 +177,7 @@ TEST(PassiveKinds, CoolBloodBuffsOnAKillingBlowOnly) {
     k.Make();
     Tower* tower = k.w.SpawnTower(kTower, 2, 2);
     Monster* m = k.w.SpawnMonster(kMonster, 2, 6);
-    auto* cool = dynamic_cast<CoolBloodSkill*>(AddPassive(tower, kPassive, 2)->GetAction(kAction));
+    auto* cool = dynamic_cast<CoolBloodSkill*>(AddPassive(tower, kKindsPassive, 2)->GetAction(kKindsAction));
     ASSERT_NE(cool, nullptr);
     cool->OnNormalAttackLand(m, Fix64(10));
     EXPECT_EQ(Layers(tower, kBuff), 0);
@@ -280,7 +276,7 @@ TEST(PassiveKinds, LifeProtectTopsTheLifeUpAtItsThreshold) {
     ASSERT_NE(hero, nullptr);
     ASSERT_EQ(hero->Prop->MaxLife, 20);
     Tower* tower = k.w.SpawnTower(kBareTower, 2, 2);
-    PassiveSkill* skill = AddPassive(tower, kPassive);
+    PassiveSkill* skill = AddPassive(tower, kKindsPassive);
     struct Step {
         int32_t change;
         int32_t life;
@@ -298,7 +294,7 @@ TEST(PassiveKinds, LifeProtectTopsTheLifeUpAtItsThreshold) {
     EXPECT_EQ(hero->Prop->Life, 5);
     EXPECT_EQ(lost, 1);
     // Dead through its skill, it stays subscribed and changes nothing.
-    skill->RemoveSkillAction(kAction);
+    skill->RemoveSkillAction(kKindsAction);
     hero->ChangeLife(-3, true);
     EXPECT_EQ(hero->Prop->Life, 2);
 }
@@ -310,7 +306,7 @@ TEST(PassiveKinds, LifeProtectsAdditionPastThe32BitRangeWrapsBeforeTheClamp) {
     k.Make();
     Hero* hero = k.w.battle().Hero;
     ASSERT_NE(hero, nullptr);
-    AddPassive(k.w.SpawnTower(kBareTower, 2, 2), kPassive);
+    AddPassive(k.w.SpawnTower(kBareTower, 2, 2), kKindsPassive);
     hero->ChangeLife(-17, true);  // 3 + 2147483647 wraps negative, then the clamp gives 0
     EXPECT_EQ(hero->Prop->Life, 0);
 }
@@ -454,7 +450,7 @@ struct Dragon {
         head.MoveSpeed = Fix64::FromRaw(6144);  // 1.5
         head.Tag = {12, 17, 33};
         head.Way = 1;
-        if (!paused) head.PassiveSkill = {kPassive};
+        if (!paused) head.PassiveSkill = {kKindsPassive};
         k.Make();
         sub = k.w.battle().BattleEvent->MonsterSpawn.Subscribe([this](Monster* m) {
             if (m->Prop->MonsterDefine->id != kMonster2) return;
@@ -465,7 +461,7 @@ struct Dragon {
         headUnit = k.w.SpawnMonster(kHead, 0, 5);
         if (paused) {
             headUnit->IsPause = true;
-            AddPassive(headUnit, kPassive);
+            AddPassive(headUnit, kKindsPassive);
         }
         action = dynamic_cast<DragonHead*>(headUnit->PassiveSkills.at(0)->PassiveSkillActions.at(0).get());
     }
@@ -560,7 +556,7 @@ struct Aura {
         k.rows.StackingBuff(kBuff, 5, rule);
         k.w.towerLike(kSupport).NormalAttack = 0;
         k.w.tower(kSupport).TowerType = 3;
-        k.w.tower(kSupport).PassiveSkill = {kPassive};
+        k.w.tower(kSupport).PassiveSkill = {kKindsPassive};
         k.Make();
     }
     Tower* Support(int32_t x, int32_t y) {

@@ -14,10 +14,6 @@ constexpr int32_t kPassive = 800;
 constexpr int32_t kA = 801;
 constexpr int32_t kB = 802;
 
-void Steps(SkillWorld& w, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) w.run->Step();
-}
-
 // Two actions of one skill on one trigger; each deals its own value to every monster.
 struct TwoActions {
     explicit TwoActions(Fix64 cd, std::vector<Fix64> chance = {Fix64(100)}) : rows(w) {

@@ -33,6 +33,7 @@ inline constexpr int32_t kMonster = 10;
 inline constexpr int32_t kMonster2 = 11;
 inline constexpr int32_t kHero = 1001;
 inline constexpr int32_t kGodTower = 2001;
+inline constexpr int32_t kBareTower = 102;  // the fixture tower without a normal attack
 
 // The row of an id in a table, added (with only its id set) when missing.
 template <class Row>
@@ -165,5 +166,8 @@ public:
 private:
     size_t m_seen = 0;
 };
+
+// The health a monster has lost so far, whatever its row's maximum.
+inline Fix64 Lost(const Monster* m) { return m->Prop->MaxHP - m->Prop->HP; }
 
 }  // namespace skilltest

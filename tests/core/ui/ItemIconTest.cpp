@@ -25,12 +25,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/core/ui/PlainPanel.h"
 
 namespace {
 
 using testsupport::PanelKit;
 
-class Plain : public UIController {};
+using coreuitest::Plain;
 
 // The hero manager: hero 7 is not owned, so its frame is the locked hero's.
 class Looks : public UIHeroLookSource {

@@ -17,12 +17,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/core/ui/PlainPanel.h"
 
 namespace {
 
 using testsupport::PanelKit;
 
-class Plain : public UIController {};
+using coreuitest::Plain;
 
 class RichText : public ::testing::Test {
 protected:

@@ -26,13 +26,14 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/core/ui/PlainPanel.h"
 
 namespace {
 
 using testsupport::PanelKit;
 using Status = LoopListView::LoadingTipStatus;
 
-class Plain : public UIController {};
+using coreuitest::Plain;
 class ModelPanel : public UIModelController {};
 
 // A rank source: entries by rank, pages of `page`.

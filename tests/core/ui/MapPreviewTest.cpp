@@ -10,10 +10,11 @@
 #include "battle/sim/map/MapInfo.h"
 #include "core/ui/UIManager.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/core/SampleDir.h"
 
 namespace {
 
-const std::string kSample = SAMPLE_DATA_DIR;
+using coretest::kSample;
 
 class MapPreview : public CoreTest {
 protected:

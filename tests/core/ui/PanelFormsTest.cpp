@@ -22,7 +22,6 @@
 namespace {
 
 using testsupport::PanelKit;
-using Action = std::function<void()>;
 
 std::string LogText(const base::LogCapture& log) {
     std::string all;

@@ -26,12 +26,13 @@
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/core/ui/PlainPanel.h"
 
 namespace {
 
 using testsupport::PanelKit;
 
-std::shared_ptr<const table::Config> Items() {
+std::shared_ptr<const table::Config> ItemRows() {
     return tabletest::Prepared([](table::ConfigTables& t) {
         table::ItemDefine& gold = t.Item.emplace_back();
         gold.id = 1;
@@ -45,7 +46,7 @@ std::shared_ptr<const table::Config> Items() {
 class Tips : public ::testing::Test {
 protected:
     Tips() {
-        ResManager::Config = Items();
+        ResManager::Config = ItemRows();
         engine::Resources::Add("UI/Sprite/icon_gold", std::make_shared<engine::Sprite>("icon_gold"));
         engine::Resources::Add("UI/Sprite/icon_gem", std::make_shared<engine::Sprite>("icon_gem"));
         kit.LoadPanels();
@@ -167,7 +168,7 @@ TEST_F(Tips, LoadingTipShowsTextAndPictureAndLogsTheLoad) {
     kit.ui().SetLoadingTipsSource(nullptr);
 }
 
-class Plain : public UIController {};
+using coreuitest::Plain;
 
 TEST(PressHint, ShowsWhileTheControlIsHeld) {
     PanelKit kit;

@@ -19,12 +19,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIBuilder.h"
 #include "support/ui/PanelKit.h"
+#include "tests/core/ui/PlainPanel.h"
 
 namespace {
 
 using testsupport::PanelKit;
 
-class Plain : public UIController {};
+using coreuitest::Plain;
 
 // Degrees in [0, 360).
 float Wrap(float deg) {

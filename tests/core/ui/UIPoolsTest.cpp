@@ -21,12 +21,12 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-class Marker : public engine::MonoBehaviour {};
+class PoolMarker : public engine::MonoBehaviour {};
 
 class Pools : public CoreTest {
 protected:
     Pools() {
-        engine::TemplateBuilders::Register("PoolPlain", [](GameObject& go) { go.AddComponent<Marker>(); });
+        engine::TemplateBuilders::Register("PoolPlain", [](GameObject& go) { go.AddComponent<PoolMarker>(); });
         engine::TemplateBuilders::Register("PoolFx",
                                            [](GameObject& go) { go.AddComponent<AutoDespawn>()->time = 1.0f; });
         std::string manifest;

@@ -35,7 +35,7 @@ std::vector<std::string> InfoLines(const base::LogCapture& capture) {
 }
 
 // The loading panel: keeps the record of each open.
-class Loads : public UIController {
+class LoadPanel : public UIController {
 public:
     static inline std::vector<std::shared_ptr<BattleInfo>> opened;
     bool TakeArgs(const UIObjects& objs, std::string&) override {
@@ -79,9 +79,9 @@ protected:
         tech(static_cast<table::TechActionType>(1), {12});
         tech(table::TechActionType::UpgradeTowerSkillLevel, {11});
         ResManager::Config = config;
-        kit->Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<Loads>(); });
+        kit->Register(UIPanel::BattleLoad, PanelRootKind::Sorted, [](engine::UINode& root) { root.Add<LoadPanel>(); });
         kit->LoadPanels();
-        Loads::opened.clear();
+        LoadPanel::opened.clear();
         Start();
         battles = kit->root()->AddComponent<BattleSystem>();
         pvp = kit->root()->AddComponent<PvpSystem>();
@@ -153,12 +153,12 @@ TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenI
         SCOPED_TRACE(c.line);
         battles->m_battle_type = table::BattleType::Pve;
         base::LogCapture capture;
-        const size_t opened = Loads::opened.size();
+        const size_t opened = LoadPanel::opened.size();
         base::Status s = gm->DoString(c.line);
         if (*c.error == '\0') {
             ASSERT_TRUE(s.Ok()) << s.Error();
-            ASSERT_EQ(Loads::opened.size(), opened + 1);
-            EXPECT_EQ(Loads::opened.back(), pvp->selfBattleInfo);
+            ASSERT_EQ(LoadPanel::opened.size(), opened + 1);
+            EXPECT_EQ(LoadPanel::opened.back(), pvp->selfBattleInfo);
             ASSERT_NE(pvp->opponentBattleInfo, nullptr);
             EXPECT_TRUE(pvp->selfBattleInfo->IsReplay);
             EXPECT_TRUE(pvp->opponentBattleInfo->IsReplay);
@@ -168,7 +168,7 @@ TEST_F(ReplayCommands, AReplayFileIsReadRawOrAsStrictBase64AndStartsNothingWhenI
         }
         ASSERT_FALSE(s.Ok());
         EXPECT_NE(s.Error().find(c.error), std::string::npos) << s.Error();
-        EXPECT_EQ(Loads::opened.size(), opened);
+        EXPECT_EQ(LoadPanel::opened.size(), opened);
         EXPECT_EQ(battles->m_battle_type == table::BattleType::Pvp, c.pvpType);
         if (std::string_view(c.line) == "ReplayBattleSave false") {
             EXPECT_TRUE(capture.Contains("ReadByteFile null : "));
@@ -185,13 +185,13 @@ TEST_F(ReplayCommands, TheAbnormalLogReplyReplacesBattleSaveAndReplaysIt) {
         log.log_id(id);
         log.version(Setting::RepVersion());
         reply.mutable_battle_log() = log;
-        const size_t before = Loads::opened.size();
+        const size_t before = LoadPanel::opened.size();
         gm->SCGetPveabnormalLog(reply);
         EXPECT_EQ(*XFile::LoadPersisitentByteFile("battleSave"), log.encode());
         // The file read back opens as a replay.
-        ASSERT_EQ(Loads::opened.size(), before + 1) << id;
-        EXPECT_TRUE(Loads::opened.back()->IsReplay);
-        EXPECT_EQ(Loads::opened.back()->LogID, id);
+        ASSERT_EQ(LoadPanel::opened.size(), before + 1) << id;
+        EXPECT_TRUE(LoadPanel::opened.back()->IsReplay);
+        EXPECT_EQ(LoadPanel::opened.back()->LogID, id);
     }
     SprotoType::GetPveabnormalLog::response empty;
     const auto kept = XFile::LoadPersisitentByteFile("battleSave");

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kTestCheckString = "bootreviewchecks";
+constexpr const char* kBootCheckString = "bootreviewchecks";
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -34,7 +34,7 @@ std::string ReadText(const std::string& path) {
 class LauncherBoot : public ::testing::Test {
 protected:
     LauncherBoot() {
-        for (int64_t uid = 1; uid <= 3; ++uid) EXPECT_TRUE(kit.game().AddFixedAccount(uid, kTestCheckString));
+        for (int64_t uid = 1; uid <= 3; ++uid) EXPECT_TRUE(kit.game().AddFixedAccount(uid, kBootCheckString));
         devscenes::RegisterLauncherScenes();
         // The launcher's account file is read for server 100 only: the device is on it by the
         // time the client connects to the test's server.
@@ -45,7 +45,7 @@ protected:
     }
     void WriteSettings() {
         std::ofstream(engine::Paths::StreamingAssetsPath() + "/" + std::string(devscenes::kDeveloperSettingsFile))
-            << R"({"ReviewCheckString": ")" << kTestCheckString << R"(", "AccessCodes": ["a1"]})";
+            << R"({"ReviewCheckString": ")" << kBootCheckString << R"(", "AccessCodes": ["a1"]})";
     }
     engine::GameObject& Preset() {
         engine::GameObject* canvas = engine::GameObject::Find("LaunchId");
@@ -73,7 +73,7 @@ TEST_F(LauncherBoot, APresetLogsTheClientInAsThatReviewAccount) {
     ASSERT_TRUE(kit.Click(Preset()));
     const std::string written = ReadText(LauncherFile());
     EXPECT_NE(written.find("\"UserId\":1"), std::string::npos) << written;
-    EXPECT_EQ(written.find(kTestCheckString), std::string::npos) << "the check string is in the clear";
+    EXPECT_EQ(written.find(kBootCheckString), std::string::npos) << "the check string is in the clear";
     ASSERT_TRUE(RunToFinished()) << "stage " << static_cast<int>(kit.client().Machine().m_current_stage);
     ASSERT_NE(AccountSystem::Instance, nullptr);
     EXPECT_EQ(AccountSystem::Instance->m_user_id, 1);

@@ -29,7 +29,7 @@ namespace {
 namespace S = SprotoType;
 using player_fixture::MakeFull;
 
-enum class Kind {
+enum class MessageKind {
     Both,          // request with response
     RequestOnly,   // a one-way request or a push
     ResponseOnly,  // no request record: the request goes out as the frame header alone
@@ -38,12 +38,12 @@ enum class Kind {
 struct Expect {
     int tag;
     std::string_view name;
-    Kind kind;
+    MessageKind kind;
 };
 
 // The part's record round-trips, and the table makes the same class from the bytes.
 template <class R>
-void CheckPart(const sproto::MessagePart& part, int tag) {
+void CheckRecordPart(const sproto::MessagePart& part, int tag) {
     SCOPED_TRACE(tag);
     EXPECT_TRUE(part.exists);
     EXPECT_EQ(part.hasFields, R::max_field_count > 0);
@@ -67,16 +67,16 @@ void Check(const Expect& e) {
     EXPECT_EQ(info->name, e.name);
     constexpr bool hasRequest = requires { typename M::request; };
     constexpr bool hasResponse = requires { typename M::response; };
-    EXPECT_EQ(hasRequest, e.kind != Kind::ResponseOnly);
-    EXPECT_EQ(hasResponse, e.kind != Kind::RequestOnly);
+    EXPECT_EQ(hasRequest, e.kind != MessageKind::ResponseOnly);
+    EXPECT_EQ(hasResponse, e.kind != MessageKind::RequestOnly);
     EXPECT_EQ(info->request.exists, hasRequest);
     EXPECT_EQ(info->response.exists, hasResponse);
-    if constexpr (hasRequest) CheckPart<typename M::request>(info->request, e.tag);
-    if constexpr (hasResponse) CheckPart<typename M::response>(info->response, e.tag);
+    if constexpr (hasRequest) CheckRecordPart<typename M::request>(info->request, e.tag);
+    if constexpr (hasResponse) CheckRecordPart<typename M::response>(info->response, e.tag);
 }
 
 TEST(BattleMessages, EveryMessageHasItsTagKindAndRecordsAndRoundTrips) {
-    using K = Kind;
+    using K = MessageKind;
     // Battle logs and log checks.
     Check<S::GetBattleLog>({117, "GetBattleLog", K::Both});
     Check<S::GetPvpBattleLog>({212, "GetPvpBattleLog", K::Both});

@@ -233,7 +233,7 @@ TEST(MetaMessages, HeaderSizesOfTaggedLayouts) {
     EXPECT_EQ(SprotoType::SignGetTimestamp::response(bytes).ts(), 1700000000);
 }
 
-std::shared_ptr<SprotoType::player::Item> Item(int64_t id, int64_t count) {
+std::shared_ptr<SprotoType::player::Item> PlayerItem(int64_t id, int64_t count) {
     auto item = std::make_shared<SprotoType::player::Item>();
     item->id(id);
     item->count(count);
@@ -262,16 +262,16 @@ std::string Chests(const std::vector<std::shared_ptr<SprotoType::player::Chest>>
 
 TEST(MetaMessages, RewardListsArriveAsItemsAndChests) {
     SprotoType::TaskReceive::response task;
-    task.items({Item(1001, 5), Item(1002, 3000000000LL)});
-    task.chests({Chest(7, {Item(1, 1)}), Chest(8, {})});
+    task.items({PlayerItem(1001, 5), PlayerItem(1002, 3000000000LL)});
+    task.chests({Chest(7, {PlayerItem(1, 1)}), Chest(8, {})});
     SprotoType::TaskReceive::response taskBack(task.encode());
     EXPECT_EQ(Items(taskBack.items()), "1001x5 1002x3000000000 ");
     EXPECT_EQ(Chests(taskBack.chests()), "7[1x1 ] 8[] ");
 
     SprotoType::BuyBlackMarketGoods::response market;
     market.code(0);
-    market.items({Item(20, 2)});
-    market.chests({Chest(9, {Item(3, 4), Item(5, 6)})});
+    market.items({PlayerItem(20, 2)});
+    market.chests({Chest(9, {PlayerItem(3, 4), PlayerItem(5, 6)})});
     SprotoType::BuyBlackMarketGoods::response marketBack(market.encode());
     EXPECT_TRUE(marketBack.HasCode());
     EXPECT_EQ(Items(marketBack.items()), "20x2 ");
@@ -280,9 +280,9 @@ TEST(MetaMessages, RewardListsArriveAsItemsAndChests) {
     SprotoType::PayProduct::response pay;
     pay.code(0);
     pay.product_id("com.game.gems_60");
-    pay.items({Item(2, 60)});
-    pay.chests({Chest(11, {Item(30, 1)})});
-    pay.extra_items({Item(2, 6), Item(4, 1)});
+    pay.items({PlayerItem(2, 60)});
+    pay.chests({Chest(11, {PlayerItem(30, 1)})});
+    pay.extra_items({PlayerItem(2, 6), PlayerItem(4, 1)});
     pay.is_double(true);
     pay.mutable_monthly_card_info().id(2030);
     SprotoType::PayProduct::response payBack(pay.encode());
@@ -315,7 +315,7 @@ TEST(MetaMessages, NestedNoticeListsPrintInTheirTextForm) {
     auto activity = std::make_shared<SprotoType::notice::ActivityInfo>();
     activity->id(1);
     activity->cur_progress(2);
-    activity->gifts({Item(100, 1), Item(101, 2)});
+    activity->gifts({PlayerItem(100, 1), PlayerItem(101, 2)});
     info->mutable_activity_info().push_back(activity);
     auto sell = std::make_shared<SprotoType::notice::NoticeSell>();
     sell->id(5);

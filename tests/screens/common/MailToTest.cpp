@@ -40,12 +40,12 @@ using testsupport::ScreenKit;
 const std::string kEnd = "%0A--------------------------------%0A";
 
 // A link cut into its address, subject and body; `parts` counts the "&"-separated fields.
-struct Link {
+struct MailLink {
     std::string address, subject, body;
     size_t parts = 0;
 };
-Link Cut(const std::string& link) {
-    Link out;
+MailLink Cut(const std::string& link) {
+    MailLink out;
     const size_t q = link.find('?');
     out.address = link.substr(7, q - 7);
     std::string_view rest = std::string_view(link).substr(q + 1);
@@ -150,7 +150,7 @@ TEST_F(MailToTest, EachKindNamesItsIssueAndThePlayersWithEveryTextEscaped) {
         MailTo* mail = Dialog();
         mail->Type = c.type;
         mail->SetAttribute(c.args);
-        const Link link = Cut(Send());
+        const MailLink link = Cut(Send());
         EXPECT_EQ(link.address, "support@example.invalid");
         EXPECT_EQ(MailTo::MailAddress, "support@example.invalid");
         EXPECT_EQ(link.subject, c.subject);
@@ -190,7 +190,7 @@ TEST_F(MailToTest, TheBodyTellsTheDeviceTheTimeZoneTheConnectionAndTheBattleAndE
         MailTo* mail = Dialog();
         mail->Type = MailType::FeedBack;
         mail->battleTime = c.battleTime;
-        const Link link = Cut(Send());
+        const MailLink link = Cut(Send());
         std::string expected =
             "Feedback%20Category%3A%20FeedBack%0APlayer%20Name%3A%20Alice%0APlayer%20ID%3A%2042"
             "%0APlayer%20Level%3A%200%0ADevice%20Model%3A%20Pixel%209"
@@ -225,7 +225,7 @@ TEST_F(MailToTest, BeforeThePlayerLoadsAndWithoutAPlainAddressTheMailStillGoes) 
         MailTo* mail = Dialog();
         mail->Type = MailType::TechnicalBug;
         const std::string sent = Send();
-        const Link link = Cut(sent);
+        const MailLink link = Cut(sent);
         EXPECT_EQ(link.address, c.address);
         if (c.logged) {
             EXPECT_TRUE(log.Contains(c.logged));
@@ -274,7 +274,7 @@ TEST(MailToServer, TheErrorNoticesSupportButtonSendsTheNoticeWithTheLoadedPlayer
     const std::string sent = engine::Application::openedUrls().back();
     const PlayerModel& player = *PlayerSystem::Instance->m_player;
     ASSERT_NE(LoginManager::Instance->GetDataList(), nullptr);
-    const Link link = Cut(sent);
+    const MailLink link = Cut(sent);
     EXPECT_EQ(link.parts, 2u) << sent;
     EXPECT_EQ(link.address, "support@example.invalid");
     EXPECT_EQ(link.subject, MailTo::MyEscapeURL("Server issue log from Android player " + player.m_name + "(" +

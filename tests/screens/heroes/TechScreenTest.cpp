@@ -14,7 +14,7 @@
 namespace screenstest {
 namespace {
 
-constexpr int32_t kBomb = 2000100;  // battle item 2000100: pieces 9001, 10 for level 2, one worker
+constexpr int32_t kBombProp = 2000100;  // battle item 2000100: pieces 9001, 10 for level 2, one worker
 constexpr int32_t kHourGlassTag = 299;
 
 class TechScreenTest : public HeroScreensFixture {
@@ -113,9 +113,9 @@ TEST_F(TechScreenTest, ATowerTechWhoseTowerTypeHasNoTowerRowsGetsNoCellLogged) {
 TEST_F(TechScreenTest, TheHourglassIsSpentOnlyWhenHeldAndShortensTheItemsUpgradeOnce) {
     OpenTech();
     EXPECT_TRUE(kit.Click("Tech/Window/Tabs/ButtonItem"));
-    EXPECT_TRUE(kit.Click("Tech/Window/Props/Grid/Prop" + std::to_string(kBomb) + "/Icon"));
+    EXPECT_TRUE(kit.Click("Tech/Window/Props/Grid/Prop" + std::to_string(kBombProp) + "/Icon"));
     ASSERT_TRUE(kit.IsActive("Tech/Window/Props/InfoPvpItem"));
-    EXPECT_EQ(ItemView()->m_prop_id, kBomb);
+    EXPECT_EQ(ItemView()->m_prop_id, kBombProp);
 
     SetHeld(InfoPvpItemController::kHourGlass, 0);
     EXPECT_TRUE(kit.Click("Tech/Window/Props/InfoPvpItem/Window/ButtonSpeedUp"));
@@ -127,7 +127,7 @@ TEST_F(TechScreenTest, TheHourglassIsSpentOnlyWhenHeldAndShortensTheItemsUpgrade
     EXPECT_EQ(kit.TextOf("Tech/Window/Props/InfoPvpItem/Window/ButtonSpeedUp/Count"), "0");
     const std::vector<std::string> sent = Sent(kHourGlassTag);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_NE(sent[0].find("id:" + std::to_string(kBomb) + ";"), std::string::npos) << sent[0];
+    EXPECT_NE(sent[0].find("id:" + std::to_string(kBombProp) + ";"), std::string::npos) << sent[0];
     EXPECT_NE(sent[0].find("typeid:1;"), std::string::npos) << sent[0];
 }
 
@@ -137,7 +137,7 @@ TEST_F(TechScreenTest, AnUpgradeReportsTheAdvertOnlyWhileTheAdvertCountIsBelowTh
     kit.root()->GetComponent<WorkerSysten>()->AddWorker(2);
     OpenTech();
     Tech()->ShowTowerPage(false);
-    ItemView()->Show(kBomb);
+    ItemView()->Show(kBombProp);
     struct Case {
         int32_t ads;
         size_t reports;

@@ -29,13 +29,13 @@ namespace screenstest {
 namespace {
 
 // A panel that only records that it was asked for, and its first argument when it is a number.
-struct Asked {
+struct AskedPanel {
     UIPanel panel;
     std::optional<int32_t> arg;
-    bool operator==(const Asked&) const = default;
+    bool operator==(const AskedPanel&) const = default;
 };
-std::vector<Asked>& AskedLog() {
-    static std::vector<Asked> log;
+std::vector<AskedPanel>& AskedLog() {
+    static std::vector<AskedPanel> log;
     return log;
 }
 class RecordingPanel : public UIController {
@@ -114,7 +114,7 @@ protected:
 TEST_F(MainScreenTest, EveryRoutingButtonAsksForItsPanelAndArgument) {
     struct Case {
         std::string path;
-        Asked asked;
+        AskedPanel asked;
     };
     const std::vector<Case> cases = {
         {"TopLeft/ButtonPlayer", {UIPanel::InfoPlayer, {}}},

@@ -39,6 +39,7 @@
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
+#include "tests/services/facebook/FriendsGraph.h"
 
 namespace {
 
@@ -415,15 +416,8 @@ TEST_F(FBManagerTest, NoTokenReachesALineOrTheTrace) {
 
 namespace {
 
-constexpr const char* kFriendsPath = "/me/friends?limit=20&fields=id,name,picture";
-
-// A PNG header of 2 by 3 pixels: enough for a picture.
-std::string Png() {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    bytes += std::string("\0\0\0\x02\0\0\0\x03", 8);
-    return bytes;
-}
+using fbtest::kFriendsPath;
+using fbtest::Png;
 
 struct Friend {
     std::string id;

@@ -21,20 +21,15 @@
 #include "support/LocalHttpServer.h"
 #include "support/SecrecyCheck.h"
 #include "tests/net/login/AccountSupport.h"
+#include "tests/services/facebook/FriendsGraph.h"
 
 namespace {
 
 using namespace accounttest;
 
-constexpr const char* kToken = "EAAB-secret-of-a";
-constexpr const char* kFriendsPath = "/me/friends?limit=20&fields=id,name,picture";
-
-std::string Png() {
-    std::string bytes = "\x89PNG\r\n\x1a\n";
-    bytes += std::string("\0\0\0\x0dIHDR", 8);
-    bytes += std::string("\0\0\0\x02\0\0\0\x03", 8);
-    return bytes;
-}
+constexpr const char* kTokenOfA = "EAAB-secret-of-a";
+using fbtest::kFriendsPath;
+using fbtest::Png;
 
 class FriendsServerTest : public AccountFixture {
 protected:
@@ -56,7 +51,7 @@ protected:
 };
 
 TEST_F(FriendsServerTest, ASavedFacebookAccountLogsInAndItsFriendsBecomeTheServersPlayers) {
-    testsupport::SecrecyCheck secrecy({kToken});
+    testsupport::SecrecyCheck secrecy({kTokenOfA});
     // B plays already, with three starred check points and 40 medals; "fb-x" never played.
     const auto b = srv->FindOrCreateSdkAccount(1, "fb-b");
     ASSERT_TRUE(b);
@@ -77,7 +72,7 @@ TEST_F(FriendsServerTest, ASavedFacebookAccountLogsInAndItsFriendsBecomeTheServe
     friendsReply.ResultDictionary = page.dump();
 
     save->m_setting.AccountType = 1;
-    bridges.facebook.SignIn("fb-a", kToken);
+    bridges.facebook.SignIn("fb-a", kTokenOfA);
     LoadingStageMachine::Next(LoadingStage::LoginAccount);
     ASSERT_TRUE(StepUntil([&] { return !driver->outcomes.empty(); }));
     EXPECT_EQ(driver->outcomes.front(), 0);
@@ -129,7 +124,7 @@ TEST_F(FriendsServerTest, AnAcceptedBindingKeepsTheSocialAccountOnTheLoggedInAcc
     SprotoType::Bind::request bind;
     bind.account_type(1);
     bind.account_id("fb-local");
-    bind.token(kToken);
+    bind.token(kTokenOfA);
     NetManager::Instance->Send(bind);
     ASSERT_TRUE(StepUntil([&] { return !ServerRequests(SprotoType::Bind::Tag).empty(); }));
     ASSERT_TRUE(StepUntil([&] { return srv->FindSdkAccount(1, "fb-local").has_value(); }));

@@ -38,7 +38,7 @@ struct QuietListener : brevik::BrevikListener {
 };
 
 // The arguments as the platform received them: texts as they are, a boolean as "bool:<value>".
-std::vector<std::string> Args(const PublisherDouble::Call& call) {
+std::vector<std::string> BrevikArgs(const PublisherDouble::Call& call) {
     std::vector<std::string> out;
     for (const android::Value& v : call.args)
         out.push_back(std::holds_alternative<bool>(v) ? std::string("bool:") + (std::get<bool>(v) ? "true" : "false")
@@ -128,7 +128,7 @@ TEST(BrevikSdkTest, EachOperationCallsItsSdkMethodWithItsArgumentsInOrderAfterIt
         }
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].method, row.method);
-        EXPECT_EQ(Args(calls[0]), row.args);
+        EXPECT_EQ(BrevikArgs(calls[0]), row.args);
     }
     // The passwords reached the SDK and no line.
     EXPECT_FALSE(log.Contains("pw-"));
@@ -144,7 +144,7 @@ TEST(BrevikSdkTest, TheListenerIsRegisteredByItsObjectsNameWhichTheBridgeLogs) {
     EXPECT_TRUE(log.Contains("gameObject is BrevikEventHandle"));
     ASSERT_EQ(sdk.Calls().size(), 1u);
     EXPECT_EQ(sdk.Calls()[0].method, "SetOmbrelGameObjectName");
-    EXPECT_EQ(Args(sdk.Calls()[0]), std::vector<std::string>{"BrevikEventHandle"});
+    EXPECT_EQ(BrevikArgs(sdk.Calls()[0]), std::vector<std::string>{"BrevikEventHandle"});
     // No listener: one error line, nothing called.
     sdk.Clear();
     log.Clear();
@@ -175,10 +175,10 @@ TEST(BrevikSdkTest, TheStartUpSetsUpTheSdkOnItsChannelsOnlyAndARestartTellsItNot
         const bool publisher = c.channel == 8 || c.channel == 9;
         if (publisher) {
             const std::vector<PublisherDouble::Call> calls = sdk.Calls();
-            EXPECT_EQ(Args(calls[0]), std::vector<std::string>{"bool:false"});
-            EXPECT_EQ(Args(calls[1]), std::vector<std::string>{"JAPANESE"});
-            EXPECT_EQ(Args(calls[2]), std::vector<std::string>{"3107"});
-            EXPECT_EQ(Args(calls[3]), std::vector<std::string>{"GOOGLE_JAPAN"});
+            EXPECT_EQ(BrevikArgs(calls[0]), std::vector<std::string>{"bool:false"});
+            EXPECT_EQ(BrevikArgs(calls[1]), std::vector<std::string>{"JAPANESE"});
+            EXPECT_EQ(BrevikArgs(calls[2]), std::vector<std::string>{"3107"});
+            EXPECT_EQ(BrevikArgs(calls[3]), std::vector<std::string>{"GOOGLE_JAPAN"});
         }
         // After a restart: the two log lines, and the SDK hears nothing.
         sdk.Clear();

@@ -20,7 +20,7 @@ namespace {
 using Tavro::TavroUserInfo;
 
 // Keeps every typed operation, and the log lines written before it.
-struct RecordingListener : Tavro::TavroListener {
+struct RecordingTavroListener : Tavro::TavroListener {
     base::LogCapture* log = nullptr;
     std::vector<std::string> calls;
     std::vector<TavroUserInfo> accounts;
@@ -45,7 +45,7 @@ class TavroListenerTest : public ::testing::Test {
 protected:
     TavroListenerTest() {
         Tavro::TavroListener::RegisterMessages();
-        listener = engine::GameObject::Create("TavroListener")->AddComponent<RecordingListener>();
+        listener = engine::GameObject::Create("TavroListener")->AddComponent<RecordingTavroListener>();
         listener->log = &log;
     }
     ~TavroListenerTest() override { engine::Object::DestroyImmediate(listener->gameObject()); }
@@ -64,7 +64,7 @@ protected:
 
     engine::Engine eng{std::make_shared<engine::ManualClock>()};
     base::LogCapture log;
-    RecordingListener* listener = nullptr;
+    RecordingTavroListener* listener = nullptr;
 };
 
 TEST_F(TavroListenerTest, ASuccessTextFillsTheAccountAndLogsItWithoutTheToken) {

@@ -25,14 +25,14 @@ namespace {
 using Tavro::TavroSdk;
 using testsupport::PublisherDouble;
 
-struct QuietListener : Tavro::TavroListener {
+struct QuietTavroListener : Tavro::TavroListener {
     void onLoginSuccess(Tavro::TavroUserInfo) override {}
     void onLoginFail() override {}
     void onBindSuccess(Tavro::TavroUserInfo) override {}
     void onBindFail() override {}
 };
 
-std::vector<std::string> Args(const PublisherDouble::Call& call) {
+std::vector<std::string> TavroArgs(const PublisherDouble::Call& call) {
     std::vector<std::string> out;
     for (const android::Value& v : call.args) out.push_back(std::get<std::string>(v));
     return out;
@@ -120,7 +120,7 @@ TEST_F(TavroSdkTest, EachOperationCallsItsMethodOfItsKindWithItsArgumentsInOrder
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].method, row.method);
         EXPECT_EQ(calls[0].isStatic, row.isStatic);
-        EXPECT_EQ(Args(calls[0]), row.args);
+        EXPECT_EQ(TavroArgs(calls[0]), row.args);
     }
     // The queries' texts come back unchanged (the last row's is the language).
     EXPECT_EQ(answer, "zh-Hant-TW");
@@ -152,7 +152,7 @@ TEST_F(TavroSdkTest, TheDataSdkTakesTheChannelsIdOnItsChannelsAndNothingElsewher
             continue;
         }
         ASSERT_EQ(sdk.Methods(), std::vector<std::string>{"Tavro_InitData"});
-        EXPECT_EQ(Args(sdk.Calls()[0]), c.args);
+        EXPECT_EQ(TavroArgs(sdk.Calls()[0]), c.args);
     }
 }
 
@@ -175,11 +175,11 @@ TEST_F(TavroSdkTest, TheListenerIsRegisteredByItsObjectsNameThroughTheSettingsMe
     PublisherDouble sdk;
     base::LogCapture log;
     engine::GameObject* holder = engine::GameObject::Create("TavroEventHandle");
-    facade.SetListener(holder->AddComponent<QuietListener>());
+    facade.SetListener(holder->AddComponent<QuietTavroListener>());
     EXPECT_TRUE(log.Contains("gameObject is TavroEventHandle"));
     ASSERT_EQ(sdk.Calls().size(), 1u);
     EXPECT_EQ(sdk.Calls()[0].method, SdkSettings::TavroListenerMethod);
-    EXPECT_EQ(Args(sdk.Calls()[0]), std::vector<std::string>{"TavroEventHandle"});
+    EXPECT_EQ(TavroArgs(sdk.Calls()[0]), std::vector<std::string>{"TavroEventHandle"});
     EXPECT_EQ(sdk.Listener(), "TavroEventHandle");
     sdk.Clear();
     log.Clear();
@@ -216,7 +216,7 @@ TEST_F(TavroSdkTest, WithoutAnActivityEachOperationLogsOneErrorAndCallsNothingAn
     // The activity that starts later is never read: each registration logs its own error.
     sdk.device.StartActivity();
     engine::GameObject* holder = engine::GameObject::Create("TavroEventHandle");
-    auto* listener = holder->AddComponent<QuietListener>();
+    auto* listener = holder->AddComponent<QuietTavroListener>();
     for (int attempt = 0; attempt < 2; ++attempt) {
         log.Clear();
         facade.SetListener(listener);

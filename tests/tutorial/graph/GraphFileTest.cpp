@@ -13,7 +13,7 @@
 namespace {
 
 using namespace graphtest;
-using json = nlohmann::json;
+using nlohmann::json;
 
 // NewGuide 1 takes its ID and priority from constants 3 and 4 and flows to EndGuide 2.
 json Example() {

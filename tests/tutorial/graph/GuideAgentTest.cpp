@@ -23,7 +23,7 @@
 namespace {
 
 using namespace graphtest;
-using json = nlohmann::json;
+using nlohmann::json;
 
 // A guide of the graph: NewGuide(id, priority) -> Step(id * 10) -> StartGuide(id) -> Step(id * 10 + 1)
 // -> [SavePoint(id)] -> [WaitTime(wait)] -> EndGuide.

@@ -338,6 +338,12 @@ inline BattleSystems RecordingSystems(Trace& t, Knobs& k, std::shared_ptr<IBattl
     return systems;
 }
 
+// A side keeps a reference to its configuration: the one with no rows outlives every test.
+inline const table::Config& EmptyConfig() {
+    static const table::Config config;
+    return config;
+}
+
 // One side with its record, configuration and recording systems.
 struct Side {
     Trace trace;

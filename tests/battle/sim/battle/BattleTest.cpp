@@ -11,18 +11,10 @@
 #include "battle/sim/battle/BattleUpdate.h"
 #include "tests/battle/sim/battle/BattleFixture.h"
 
+using battletest::EmptyConfig;
 using battletest::Side;
 using battletest::Trace;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-const table::Config& EmptyConfig() {
-    static const table::Config config;
-    return config;
-}
-
-}  // namespace
 
 TEST(BattleBuild, ManagersAreMadeInTheirFixedOrderPerBattleType) {
     struct Case {

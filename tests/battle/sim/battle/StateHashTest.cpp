@@ -5,14 +5,10 @@
 #include "battle/sim/battle/StateHash.h"
 #include "tests/battle/sim/battle/BattleFixture.h"
 
+using battletest::EmptyConfig;
 using battletest::Side;
 
 namespace {
-
-const table::Config& EmptyConfig() {
-    static const table::Config config;
-    return config;
-}
 
 // FNV-1a 64 written out independently of the writer.
 uint64_t Fnv(const std::vector<uint8_t>& bytes) {

@@ -5,17 +5,9 @@
 #include "battle/sim/battle/BattleUpdate.h"
 #include "tests/battle/sim/battle/BattleFixture.h"
 
+using battletest::EmptyConfig;
 using battletest::Side;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-const table::Config& EmptyConfig() {
-    static const table::Config config;
-    return config;
-}
-
-}  // namespace
 
 TEST(Stepper, FirstEngineFrameOfAFifthOfASecondRunsFourFrames) {
     Side side(EmptyConfig());

@@ -12,10 +12,11 @@
 #include "battle/sim/core/BattleRandom.h"
 #include "config/Config.h"
 #include "config/gen/TableRecords.h"
+#include "tests/base/Fix64Raw.h"
 
 namespace {
 
-Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
+using fixtest::Raw;
 
 }  // namespace
 

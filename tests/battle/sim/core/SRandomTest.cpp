@@ -10,10 +10,11 @@
 #include "battle/sim/core/BattleErrors.h"
 #include "battle/sim/core/BattleLog.h"
 #include "battle/sim/core/BattleRandom.h"
+#include "tests/base/Fix64Raw.h"
 
 namespace {
 
-Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
+using fixtest::Raw;
 
 // The draws of a generator, computed independently of SRandom.
 std::vector<uint32_t> ReferenceDraws(uint32_t seed, int n) {

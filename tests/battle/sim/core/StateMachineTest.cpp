@@ -33,12 +33,12 @@ public:
     bool allow = true;
 };
 
-constexpr char kStand[] = "Stand";
-constexpr char kSkill[] = "Skill";
-constexpr char kHeroRun[] = "HeroRun";
-using TestStandState = RecordingState<kStand>;
-using TestSkillState = RecordingState<kSkill>;
-using TestHeroRunState = RecordingState<kHeroRun>;
+constexpr char kStandName[] = "Stand";
+constexpr char kSkillName[] = "Skill";
+constexpr char kHeroRunName[] = "HeroRun";
+using TestStandState = RecordingState<kStandName>;
+using TestSkillState = RecordingState<kSkillName>;
+using TestHeroRunState = RecordingState<kHeroRunName>;
 
 // A registry of recording states under the real class names, apart from the program's own.
 const StateRegistry& TestRegistry() {

@@ -16,8 +16,9 @@ namespace {
 
 using table::TargetRangeType;
 using table::TargetRule;
-
-constexpr int32_t kHeroTeam = 10, kTowerTeam = 11, kMonsterTeam = 12;
+using unittest::kHeroTeam;
+using unittest::kMonsterTeam;
+using unittest::kTowerTeam;
 
 // Candidates in scan order: the hero (id 1), towers of rows 101 and 102 (ids 2 and 3), and
 // monsters of 30 and 80 of 100 HP (ids 4 and 5), all in one place.

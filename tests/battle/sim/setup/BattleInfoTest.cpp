@@ -11,14 +11,14 @@
 namespace {
 
 table::TowerDefine TowerRow(int32_t id, int32_t type, int32_t level, int32_t cost, int32_t sellRatio,
-                            std::vector<int32_t> tags = {}) {
+                            std::vector<int32_t> rowTags = {}) {
     table::TowerDefine t;
     t.id = id;
     t.TowerType = type;
     t.Level = level;
     t.Cost = cost;
     t.SellRatio = sellRatio;
-    t.Tag = std::move(tags);
+    t.Tag = std::move(rowTags);
     return t;
 }
 

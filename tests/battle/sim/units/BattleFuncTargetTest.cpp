@@ -16,9 +16,12 @@ namespace {
 using table::TargetRangeType;
 using table::TargetRule;
 using table::TargetType;
+using unittest::kHeroTeam;
+using unittest::kMonsterTeam;
+using unittest::kTowerTeam;
 using unittest::TestBattle;
 
-[[maybe_unused]] constexpr int32_t kHeroTeam = 10, kTowerTeam = 11, kMonsterTeam = 12, kRobberTeam = 36, kGodTeam = 50;
+[[maybe_unused]] constexpr int32_t kRobberTeam = 36, kGodTeam = 50;
 
 // A straight road along y = 0: the path index of a position is its cell's x (0 .. 19).
 class RoadMap : public unittest::NoMap {

@@ -8,14 +8,15 @@
 
 #include "battle/sim/core/BattleDefine.h"
 #include "battle/sim/units/UnitStateTypes.h"
+#include "tests/base/Fix64Raw.h"
 #include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
+using fixtest::Raw;
 using unittest::Only;
 using unittest::TestBattle;
 
-Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
 Fix64 Hundredths(int32_t v) { return BattleFunc::FromConfig(v); }
 
 class MonsterTest : public ::testing::Test {

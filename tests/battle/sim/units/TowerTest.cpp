@@ -53,7 +53,7 @@ void BuildSide(TestBattle& battle, table::BattleType type, bool unlockTech) {
     battle.Finish();
 }
 
-std::vector<int32_t> Levels(const Unit& u) {
+std::vector<int32_t> SkillLevelsOf(const Unit& u) {
     std::vector<int32_t> out;
     for (const ActiveSkillBase* s : u.ActiveSkills) out.push_back(unittest::RowOf(s) * 10 + s->Level);
     for (const PassiveSkillBase* s : u.PassiveSkills) out.push_back(s->passiveSkillDefine->id * 10 + s->Level);
@@ -127,7 +127,7 @@ TEST(TowerSkillsTest, SkillLevelsAndLocks) {
         TestBattle battle;
         BuildSide(battle, c.type, c.unlockTech);
         Tower tower(battle, *battle.config.GetTowerByid(1), false, c.neutral, c.lv);
-        EXPECT_EQ(Levels(tower), c.expected) << c.name;
+        EXPECT_EQ(SkillLevelsOf(tower), c.expected) << c.name;
         EXPECT_EQ(tower.Tags.HasTag(static_cast<int32_t>(table::Tag::Neutral)), c.neutral) << c.name;
     }
 }

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "battle/sim/units/Unit.h"
+#include "tests/base/Fix64Raw.h"
 #include "tests/battle/sim/UnitFixture.h"
 
 namespace {
 
+using fixtest::Raw;
 using unittest::TestBattle;
-
-Fix64 Raw(int64_t raw) { return Fix64::FromRaw(raw); }
 
 class UnitPropertyTest : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@ using unittest::Only;
 using unittest::RecSkill;
 using unittest::TestBattle;
 
-std::vector<int32_t> Ids(const std::vector<ActiveSkillBase*>& skills) {
+std::vector<int32_t> SkillIds(const std::vector<ActiveSkillBase*>& skills) {
     std::vector<int32_t> out;
     for (auto* s : skills) out.push_back(unittest::RowOf(s));
     return out;
@@ -71,7 +71,7 @@ TEST_F(UnitTest, SkillAddedWhileSteppingIsSteppedInTheSameFrame) {
 
 TEST_F(UnitTest, ActiveSkillsSortByDescendingPriority) {
     for (int32_t id : {1, 3, 2, 4}) unit->AddActiveSkill(id, 1, false);
-    const std::vector<int32_t> order = Ids(unit->ActiveSkills);
+    const std::vector<int32_t> order = SkillIds(unit->ActiveSkills);
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0], 2);
     EXPECT_EQ(order[3], 1);
