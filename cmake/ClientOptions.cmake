@@ -47,7 +47,8 @@ endif()
 # base's and config's that it calls every frame (client_lto_libraries), carry the compiler's
 # intermediate form beside their code (-ffat-lto-objects), so that the test programs link them as
 # ever and the programs that play battles for their speed (the clients, battlerun, the benchmarks:
-# client_lto_programs) optimise them as one program at their link. scripts/test.sh builds without
+# client_lto_programs) optimise them as one program at their link, at -O3 (the battle's integer
+# arithmetic and its floating-point flags give the same bits at every level). scripts/test.sh builds without
 # it: each such link optimises the battle again, which tests do not need.
 option(CLIENT_LTO "Link the clients, battlerun and the benchmarks with the battle optimised at link time (release, GCC)" ON)
 function(client_lto_enabled out)
@@ -69,7 +70,8 @@ function(client_lto_programs)
   client_lto_enabled(on)
   if(on)
     foreach(target IN LISTS ARGN)
-      target_link_options(${target} PRIVATE -flto=auto)
+      # At -O3 the link played campaign-2011 3% faster again than at the build's -O2.
+      target_link_options(${target} PRIVATE -flto=auto -O3)
     endforeach()
   endif()
 endfunction()
