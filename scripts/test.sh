@@ -151,8 +151,9 @@ if [ "$quick" -eq 0 ]; then
   # connection's tests only, so the stage stays short: it builds only their programs and what they
   # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
   # and reads the release build's sample data set instead of building the data tools again. That
-  # build began beside the sanitizer stage above; here it is waited for (its processor time counts
-  # here) and the programs run side by side, each one's output printed in a fixed order after.
+  # build began beside the sanitizer stage above (its processor time counts in the stage during
+  # which it ended); here it is waited for and the programs run side by side, each one's output
+  # printed in a fixed order after.
   stage "connection tests (thread sanitizer)"
   if ! wait "$tsan_build"; then
     cat "$tsan_log"
