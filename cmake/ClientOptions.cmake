@@ -48,8 +48,8 @@ endif()
 # intermediate form beside their code (-ffat-lto-objects), so that the test programs link them as
 # ever and the programs that play battles for their speed (the clients, battlerun, the benchmarks:
 # client_lto_programs) optimise them as one program at their link, at -O3 (the battle's integer
-# arithmetic and its floating-point flags give the same bits at every level). scripts/test.sh builds without
-# it: each such link optimises the battle again, which tests do not need.
+# arithmetic and its floating-point flags give the same bits at every level). scripts/test.sh
+# builds without it: each such link optimises the battle again, which tests do not need.
 option(CLIENT_LTO "Link the clients, battlerun and the benchmarks with the battle optimised at link time (release, GCC)" ON)
 function(client_lto_enabled out)
   if(CLIENT_LTO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

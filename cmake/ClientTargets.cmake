@@ -52,9 +52,7 @@ function(client_library)
   add_library(${ARG_NAME} ${CLIENT_LIBRARY_TYPE} ${srcs} ${ARG_SOURCES})
   target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINKS})
-  if(CLIENT_UNITY_LIBRARIES)
-    client_unity_batches(${ARG_NAME} ${PROJECT_SOURCE_DIR})
-  endif()
+  client_library_batches(${ARG_NAME})
   set_property(GLOBAL APPEND PROPERTY CLIENT_LIBRARIES ${ARG_NAME})
   foreach(d IN LISTS ARG_DIRS)
     set_property(GLOBAL PROPERTY CLIENT_LIBRARY_OF_${d} ${ARG_NAME})
@@ -124,6 +122,14 @@ function(client_unity_batches target root)
   # GCC warns of a class in an unnamed namespace that a later file of the batch derives from.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
+# client_library_batches(<target>): a library's sources in batches (client_unity_batches) when
+# CLIENT_UNITY_LIBRARIES is on; client_library's libraries and the tools' own libraries.
+function(client_library_batches target)
+  if(CLIENT_UNITY_LIBRARIES)
+    client_unity_batches(${target} ${PROJECT_SOURCE_DIR})
   endif()
 endfunction()
 
