@@ -172,6 +172,8 @@ void Engine::RunStarts() {
         Component* c = m_startQueue[i].Get();
         if (!c || c->m_started || !c->m_enableNotified) continue;
         c->m_started = true;
+        ++m_starts;
+        m_walksStale = true;
         Call(c, "Start", [c] { c->Start(); });
     }
     m_startQueue.clear();
@@ -179,15 +181,23 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    ++m_walkDepth;
-    size_t n = m_behaviours.size();  // components added meanwhile wait for their Start
-    for (size_t i = 0; i < n; ++i) {
-        if (late)
-            CallFrameCallback(i, Component::kDefaultLateUpdate, "LateUpdate", [](Component* c) { c->LateUpdate(); });
-        else
-            CallFrameCallback(i, Component::kDefaultUpdate, "Update", [](Component* c) { c->Update(); });
+    if (late)
+        WalkFrameCallback(kLateUpdateWalk, Component::kDefaultLateUpdate, "LateUpdate",
+                          [](Component* c) { c->LateUpdate(); });
+    else
+        WalkFrameCallback(kUpdateWalk, Component::kDefaultUpdate, "Update", [](Component* c) { c->Update(); });
+}
+
+void Engine::RefreshWalks() {
+    static constexpr uint8_t kSkipOf[kFrameWalks] = {Component::kDefaultUpdate, Component::kDefaultLateUpdate,
+                                                     Component::kDefaultOnGUI};
+    for (auto& slots : m_walks) slots.clear();
+    for (size_t i = 0; i < m_behaviours.size(); ++i) {
+        if (!m_behaviours[i] || !m_behaviours[i]->m_started) continue;
+        for (size_t w = 0; w < kFrameWalks; ++w)
+            if (!(m_skipped[i] & kSkipOf[w])) m_walks[w].push_back(static_cast<uint32_t>(i));
     }
-    --m_walkDepth;
+    m_walksStale = false;
 }
 
 void Engine::Compact() {
@@ -203,6 +213,7 @@ void Engine::Compact() {
     m_behaviours.resize(out);
     m_skipped.resize(out);
     m_freedSlots = 0;
+    m_walksStale = true;
 }
 
 void Engine::NotifyPause(bool paused) {

@@ -23,6 +23,7 @@
 // from its own add or SetParent call), destroys wait for step 8 (DestroyImmediate too, inside a
 // walk), and a SetActive on an object whose own activation change is running waits until that
 // change is complete.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -209,6 +210,22 @@ private:
     // By slot of m_behaviours: the per-frame callbacks (Component::kDefault*) its component has
     // been found to leave as Component's, which the frame's walks skip without reading it.
     std::vector<uint8_t> m_skipped;
+    // By per-frame callback (FrameWalk): the slots its walk visits, in slot order: the started
+    // components, less those skipped. A walk then costs the components that can run it, not all
+    // (a screen holds ten thousand, most on inactive objects that never started). Stale once a
+    // component starts or is skipped or the slots are compacted, it is refreshed before the next
+    // walk; a walk inside another (a callback that runs a frame) reads every slot instead, as does
+    // the rest of a walk once such a frame started a component.
+    enum FrameWalk : uint8_t { kUpdateWalk, kLateUpdateWalk, kOnGUIWalk, kFrameWalks };
+    std::array<std::vector<uint32_t>, kFrameWalks> m_walks;
+    bool m_walksStale = false;
+    int32_t m_frameWalkDepth = 0;  // frame walks in progress
+    uint64_t m_starts = 0;         // components started so far
+    void RefreshWalks();
+    // Calls one per-frame callback of every component on its walk, the components attached
+    // meanwhile waiting for the next frame.
+    template <class F>
+    void WalkFrameCallback(FrameWalk walk, uint8_t which, const char* what, F&& f);
     // Calls one per-frame callback of the component in slot i, unless skipped, and notes a default.
     template <class F>
     void CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f);

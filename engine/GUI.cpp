@@ -63,11 +63,7 @@ void Engine::RunOverlay() {
     record.buttons.clear();
     // A press not taken by this pass's buttons is dropped with it.
     record.pressed = std::exchange(record.pending, {});
-    ++m_walkDepth;
-    const size_t n = m_behaviours.size();
-    for (size_t i = 0; i < n; ++i)
-        CallFrameCallback(i, Component::kDefaultOnGUI, "OnGUI", [](Component* c) { c->OnGUI(); });
-    --m_walkDepth;
+    WalkFrameCallback(kOnGUIWalk, Component::kDefaultOnGUI, "OnGUI", [](Component* c) { c->OnGUI(); });
 }
 
 }  // namespace engine

@@ -323,3 +323,21 @@ TEST_F(EngineTest, FrameCallbacksOfTheirOwnRunEveryFrameInOrderBesideComponentsW
                                    "C.LateUpdate"));
     EXPECT_EQ(overlay->passes, 5);
 }
+
+TEST_F(EngineTest, AFrameRunFromAnUpdateStartsALaterComponentWhoseUpdateTheOuterWalkThenRuns) {
+    auto* hook = GameObject::Create("H")->AddComponent<Hook>();
+    GameObject* late = GameObject::Create("L");
+    late->AddComponent<Tracer>(&trace);
+    late->SetActive(false);
+    Tick();
+    bool nested = false;
+    hook->onUpdate = [&](Hook*) {
+        if (nested) return;
+        nested = true;
+        late->SetActive(true);
+        Tick();
+    };
+    trace.clear();
+    Tick();
+    EXPECT_THAT(trace, ElementsAre("L.OnEnable", "L.Start", "L.Update", "L.LateUpdate", "L.Update", "L.LateUpdate"));
+}
