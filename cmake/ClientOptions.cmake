@@ -27,6 +27,9 @@ endif()
 # wrote (the ThreadSanitizer stage of scripts/test.sh reads the release build's) instead of building
 # and instrumenting the data tools itself.
 set(CLIENT_SAMPLE_DATA "" CACHE PATH "A sample data set built elsewhere (empty: this build writes its own)")
+# Likewise the local test server's program, which the server's tests run as a child process: it
+# links the whole client (its robots play), which such a build would otherwise compile for it.
+set(CLIENT_TESTSERVER "" CACHE FILEPATH "The test server program built elsewhere (empty: this build links its own)")
 
 # Same floating-point bits in every build: no contraction into fused multiply-add, no fast-math,
 # no -march=native. The battle relies on this.

@@ -99,6 +99,8 @@ if [ "$quick" -eq 0 ]; then
   # engine-log capture's lines from pool threads to the main thread (the managers' own program
   # would instrument them all); and the push components, whose SDK hands them tokens and messages
   # from its own threads (services/push/, a library below the managers for this).
+  # The sample data and the test server's program (which the server's tests run as a child) are
+  # the release build's: built here they would take the whole client with them.
   tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
     test_base)
   tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
@@ -108,7 +110,8 @@ if [ "$quick" -eq 0 ]; then
     renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
     "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
-      -DCLIENT_PCH=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_SAMPLE_DATA="$root/build/release/sample" >/dev/null
+      -DCLIENT_PCH=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_SAMPLE_DATA="$root/build/release/sample" \
+      -DCLIENT_TESTSERVER="$root/build/release/tools/testserver/testserver" >/dev/null
     cmake --build build/tsan -j $((jobs > 1 ? jobs / 2 : 1)) --target "${tsan_targets[@]}"
   ) </dev/null >"$tsan_log" 2>&1 &
   tsan_build=$!
