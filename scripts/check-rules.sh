@@ -227,9 +227,13 @@ fi
 # lines; `clang-format -i FILE` mends it.
 if [ -f .clang-format ] && [ -s "$sources" ]; then
   command -v clang-format >/dev/null || { echo "check-rules: clang-format is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-  # One short line per differing file, so parallel writers cannot interleave within a line.
+  # One short line per differing file, so parallel writers cannot interleave within a line. A
+  # batch is first checked by one clang-format (--dry-run fails on any file it would change), a
+  # sixth of the processor time of two processes per file; only a failing batch is compared file
+  # by file.
   differing=$(tr '\n' '\0' <"$sources" | xargs -0 -r -n 32 -P "$(nproc)" sh -c \
-    'for f; do clang-format --style=file "$f" | cmp -s - "$f" || echo "$f"; done' sh | LC_ALL=C sort)
+    'clang-format --style=file --dry-run --Werror "$@" >/dev/null 2>&1 ||
+     for f; do clang-format --style=file "$f" | cmp -s - "$f" || echo "$f"; done' sh | LC_ALL=C sort)
   if [ -n "$differing" ]; then
     shown=0
     while IFS= read -r f; do

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, checks the layer table and the determinism list,
 # builds and runs every test and the battle gate (scripts/battle-gate.sh), then does the same under
-# AddressSanitizer +
-# UndefinedBehaviorSanitizer, then runs each fuzz target briefly.
+# AddressSanitizer + UndefinedBehaviorSanitizer (its build made behind the release tests, on the
+# processors they leave idle), then runs each fuzz target briefly.
 # Then the connection's tests (net/, server/) and a few other threads' tests under ThreadSanitizer:
-# a build of only those targets, made beside the sanitizer stage on the processors it leaves idle.
+# a build of only those targets, made behind the others on the processors they leave idle.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,9 +34,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # tests, tools), so that a slow stage shows where it is slow. `times` runs in this shell (not in a
 # command substitution, whose children are not ours).
 times_file=$(mktemp)
-tsan_build=""
-tsan_log=""
-trap 'rm -f "$times_file" ${tsan_log:+"$tsan_log"}; [ -z "$tsan_build" ] || kill -- -"$tsan_build" 2>/dev/null' EXIT
+logs=$(mktemp -d)
+background_pids=()
+trap 'rm -rf "$times_file" "$logs"; for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null; done' EXIT
 children_cpu() {
   times >"$times_file"
   awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
@@ -60,11 +60,39 @@ stage() {
   if [ -n "$1" ]; then echo "== $1"; fi
 }
 
-run_suite() {
+build_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCLIENT_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --timeout 300
+}
+test_suite() {
+  ctest --test-dir "$1" -j "$jobs" --timeout 300
+}
+
+# background <niceness> <name> <command...>: runs the command behind the script at that niceness,
+# its output kept in $logs/<name>.log, its process group's id in background_pid. In a process group
+# of its own, so that an earlier failure stops it too (the trap above). Its processor time counts
+# in the stage that waits for it (finish).
+background() {
+  local niceness=$1 name=$2; shift 2
+  set -m
+  (
+    renice -n "$niceness" -p "$BASHPID" >/dev/null 2>&1 || true
+    "$@"
+  ) </dev/null >"$logs/$name.log" 2>&1 &
+  background_pid=$!
+  set +m
+  background_pids+=("$background_pid")
+}
+# finish <pid> <name>: waits for a background command and prints its output; a failure ends the run.
+finish() {
+  local rc=0
+  wait "$1" || rc=$?
+  cat "$logs/$2.log"
+  if [ "$rc" -ne 0 ]; then
+    echo "-- $2 failed" >&2
+    exit 1
+  fi
 }
 
 stage "layer table and determinism list (scripts/layers.txt, scripts/determinism.txt)"
@@ -77,52 +105,18 @@ stage "layer table and determinism list (scripts/layers.txt, scripts/determinism
 # Without the battle's link-time optimisation (CLIENT_LTO): each program linked with it would
 # optimise the battle again; the gate proves the results the same.
 stage "tests (release)"
-run_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON -DCLIENT_LTO=OFF
-
-# The determinism gate: every sample set-up played and verified by its replays, release seeds
-# 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so
-# a change meant to leave battles alone is proven to; the sanitizer build below plays seeds 1..2 and
-# must give the same final hashes. A change that is meant to change battles rewrites the file:
-#   scripts/battle-gate.sh build/release 10 data/sample/battles/expected-hashes.txt
-stage "battle gate (release)"
-JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt 1 \
-  data/sample/battles/expected-hashes.txt
+build_suite build/release -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON -DCLIENT_LTO=OFF
 
 if [ "$quick" -eq 0 ]; then
-  # The thread sanitizer stage's build (see that stage) starts now and runs beside the sanitizer
-  # stage at the lowest priority with half the jobs: it takes the processors that stage leaves
-  # idle (its build's last narrow steps and links, its tests' waits, its gate's last long battles)
-  # and yields them as soon as that stage wants them. In a process group of its own, so that an
-  # earlier failure stops it too.
-  # Also the outside services' pattern and the Android stand-in: answers and messages from other
-  # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
-  # engine-log capture's lines from pool threads to the main thread (the managers' own program
-  # would instrument them all); and the push components, whose SDK hands them tokens and messages
-  # from its own threads (services/push/, a library below the managers for this).
-  # The sample data and the test server's program (which the server's tests run as a child) are
-  # the release build's: built here they would take the whole client with them.
-  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
-    test_base)
-  tsan_cc=(); command -v clang++ >/dev/null && tsan_cc=(env CC=clang CXX=clang++)
-  tsan_log=$(mktemp)
-  set -m
-  (
-    renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
-    "${tsan_cc[@]}" cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON \
-      -DCLIENT_PCH=ON -DCLIENT_SHARED_LIBRARIES=ON -DCLIENT_SAMPLE_DATA="$root/build/release/sample" \
-      -DCLIENT_TESTSERVER="$root/build/release/tools/testserver/testserver" >/dev/null
-    cmake --build build/tsan -j $((jobs > 1 ? jobs / 2 : 1)) --target "${tsan_targets[@]}"
-  ) </dev/null >"$tsan_log" 2>&1 &
-  tsan_build=$!
-  set +m
-
+  # The sanitizer stage's build (see that stage) starts now, behind this stage's tests and gate: at
+  # a lower priority, it takes the processors they leave idle (their tests waiting on sockets and
+  # timers, the gate's last long battles) and yields them as soon as they want them. Beside it the
+  # thread sanitizer stage's build (see that stage), lower still, with half the jobs: after this
+  # stage it takes what the sanitizer stage leaves idle (its build's last narrow steps and links,
+  # its tests' waits, its gate's last long battles).
   # One instrumented build serves the sanitizer tests and the fuzz targets. clang compiles it
   # (libFuzzer needs it, and it builds this tree much faster than g++ at -O0); without clang the
   # sanitizer tests still run under g++ and fuzzing is skipped.
-  stage "tests (address + undefined behaviour sanitizers)"
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   # Its libraries are compiled in batches (CLIENT_UNITY_LIBRARIES): the sanitizers' instrumentation
   # makes each unit slow to compile, a batch shares it.
   # Its libraries are shared libraries (CLIENT_SHARED_LIBRARIES): linked statically, each test
@@ -137,12 +131,59 @@ if [ "$quick" -eq 0 ]; then
   # lld links its libraries and programs in a quarter of the system linker's processor time.
   command -v ld.lld >/dev/null && sanitize_opts+=(-DCLIENT_LLD=ON)
   use_fuzz=0
+  use_clang=0
   if command -v clang++ >/dev/null; then
+    use_clang=1
     [ "$fuzz" -eq 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1 && use_fuzz=1
-    CC=clang CXX=clang++ run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=$([ $use_fuzz -eq 1 ] && echo ON || echo OFF)
-  else
-    run_suite build/sanitize "${sanitize_opts[@]}" -DCLIENT_FUZZ=OFF
   fi
+  sanitize_opts+=(-DCLIENT_FUZZ=$([ $use_fuzz -eq 1 ] && echo ON || echo OFF))
+  # Run in a subshell by background: the compiler choice stays there.
+  build_sanitize() {
+    [ "$use_clang" -eq 0 ] || export CC=clang CXX=clang++
+    build_suite build/sanitize "${sanitize_opts[@]}"
+  }
+  background 10 "sanitizer build" build_sanitize
+  sanitize_build=$background_pid
+
+  # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
+  # connection's tests (see that stage), built at -O0 (quicker to compile; the tests are short).
+  # Also the outside services' pattern and the Android stand-in: answers and messages from other
+  # threads, the phone's UI thread; and base's, whose line queue carries the client log's and the
+  # engine-log capture's lines from pool threads to the main thread (the managers' own program
+  # would instrument them all); and the push components, whose SDK hands them tokens and messages
+  # from its own threads (services/push/, a library below the managers for this).
+  # The sample data and the test server's program (which the server's tests run as a child) are
+  # the release build's: built here they would take the whole client with them.
+  tsan_targets=(test_net_connection test_net test_server test_services_sdk test_services_android test_services_push
+    test_base)
+  build_tsan() {
+    [ "$use_clang" -eq 0 ] || export CC=clang CXX=clang++
+    cmake -S . -B build/tsan -G Ninja -DCLIENT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+      -DCLIENT_TSAN=ON -DCLIENT_BENCHMARKS=OFF -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON -DCLIENT_SHARED_LIBRARIES=ON \
+      -DCLIENT_SAMPLE_DATA="$root/build/release/sample" \
+      -DCLIENT_TESTSERVER="$root/build/release/tools/testserver/testserver" >/dev/null
+    cmake --build build/tsan -j $((jobs > 1 ? jobs / 2 : 1)) --target "${tsan_targets[@]}"
+  }
+  background 19 "thread sanitizer build" build_tsan
+  tsan_build=$background_pid
+fi
+test_suite build/release
+
+# The determinism gate: every sample set-up played and verified by its replays, release seeds
+# 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so
+# a change meant to leave battles alone is proven to; the sanitizer build below plays seeds 1..2 and
+# must give the same final hashes. A change that is meant to change battles rewrites the file:
+#   scripts/battle-gate.sh build/release 10 data/sample/battles/expected-hashes.txt
+stage "battle gate (release)"
+JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/release/gate-hashes.txt 1 \
+  data/sample/battles/expected-hashes.txt
+
+if [ "$quick" -eq 0 ]; then
+  stage "tests (address + undefined behaviour sanitizers)"
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  finish "$sanitize_build" "sanitizer build"
+  test_suite build/sanitize
 
   # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
   # compared every 30th frame (a divergence is narrowed to its first frame).
@@ -150,21 +191,12 @@ if [ "$quick" -eq 0 ]; then
   JOBS=$jobs ./scripts/battle-gate.sh build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 \
     build/release/gate-hashes.txt
 
-  # The network thread and the main thread share the socket's buffers: ThreadSanitizer checks the
-  # connection's tests only, so the stage stays short: it builds only their programs and what they
-  # link (not the managers, panels or client), at -O0 (quicker to compile; the tests are short),
-  # and reads the release build's sample data set instead of building the data tools again. That
-  # build began beside the sanitizer stage above (its processor time counts in the stage during
-  # which it ended); here it is waited for and the programs run side by side, each one's output
-  # printed in a fixed order after.
+  # ThreadSanitizer checks the connection's tests only, so the stage stays short: it builds only
+  # their programs and what they link (not the managers, panels or client). That build began after
+  # the release build (see there); here it is waited for and the programs run side by side, each
+  # one's output printed in a fixed order after.
   stage "connection tests (thread sanitizer)"
-  if ! wait "$tsan_build"; then
-    cat "$tsan_log"
-    echo "-- the thread sanitizer build failed" >&2
-    exit 1
-  fi
-  tsan_build=""
-  cat "$tsan_log"
+  finish "$tsan_build" "thread sanitizer build"
   tsan_logs=$(mktemp -d)
   for t in "${tsan_targets[@]}"; do
     (TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1 \
