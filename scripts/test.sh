@@ -36,7 +36,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 times_file=$(mktemp)
 logs=$(mktemp -d)
 background_pids=()
-trap 'rm -rf "$times_file" "$logs"; for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null; done' EXIT
+# Keeps the run's exit status: a background group that already ended fails its kill.
+trap 'rc=$?; rm -rf "$times_file" "$logs"; for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null || true; done
+  exit $rc' EXIT
 children_cpu() {
   times >"$times_file"
   awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
@@ -72,7 +74,7 @@ test_suite() {
 # background <niceness> <name> <command...>: runs the command behind the script at that niceness,
 # its output kept in $logs/<name>.log, its process group's id in background_pid. In a process group
 # of its own, so that an earlier failure stops it too (the trap above). Its processor time counts
-# in the stage that waits for it (finish).
+# in the stage during which it ends (when this shell reaps it).
 background() {
   local niceness=$1 name=$2; shift 2
   set -m
@@ -185,34 +187,33 @@ if [ "$quick" -eq 0 ]; then
   finish "$sanitize_build" "sanitizer build"
   test_suite build/sanitize
 
+  # ThreadSanitizer checks the connection's tests only, so its stage stays short: it builds only
+  # their programs and what they link (not the managers, panels or client). That build began after
+  # the release build (see there) and has ended by now in practice; its programs run side by side
+  # beside the sanitizer build's gate, whose last long battles leave most processors idle, and each
+  # one's output is printed in a fixed order after.
   # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
   # compared every 30th frame (a divergence is narrowed to its first frame).
-  stage "battle gate (address + undefined behaviour sanitizers)"
+  stage "battle gate (address + undefined behaviour sanitizers), beside it the connection tests (thread sanitizer)"
+  finish "$tsan_build" "thread sanitizer build"
+  declare -A tsan_runs
+  for t in "${tsan_targets[@]}"; do
+    background 0 "$t" env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1
+    tsan_runs[$t]=$background_pid
+  done
   JOBS=$jobs ./scripts/battle-gate.sh build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 \
     build/release/gate-hashes.txt
-
-  # ThreadSanitizer checks the connection's tests only, so the stage stays short: it builds only
-  # their programs and what they link (not the managers, panels or client). That build began after
-  # the release build (see there); here it is waited for and the programs run side by side, each
-  # one's output printed in a fixed order after.
-  stage "connection tests (thread sanitizer)"
-  finish "$tsan_build" "thread sanitizer build"
-  tsan_logs=$(mktemp -d)
-  for t in "${tsan_targets[@]}"; do
-    (TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1 \
-      >"$tsan_logs/$t.log" 2>&1; echo $? >"$tsan_logs/$t.rc") &
-  done
-  wait
   tsan_failed=0
   for t in "${tsan_targets[@]}"; do
     echo "-- $t"
-    cat "$tsan_logs/$t.log"
-    if [ "$(cat "$tsan_logs/$t.rc")" != 0 ]; then
+    rc=0
+    wait "${tsan_runs[$t]}" || rc=$?
+    cat "$logs/$t.log"
+    if [ "$rc" -ne 0 ]; then
       echo "-- $t failed" >&2
       tsan_failed=1
     fi
   done
-  rm -rf "$tsan_logs"
   [ "$tsan_failed" -eq 0 ]
 
   if [ "$use_fuzz" -eq 1 ]; then
