@@ -79,6 +79,31 @@ function(client_lto_programs)
   endif()
 endfunction()
 
+# Profile-guided optimisation of the battle, over the link-time optimisation (g++, release):
+# CLIENT_PGO=generate builds programs that write a profile of what they run to CLIENT_PGO_DIR;
+# CLIENT_PGO=use builds them again in the same folder (a profile names its object by path) laid out
+# for that profile: the frame's hot paths straight, its rare branches aside. scripts/pgo.sh makes
+# such a build from the sample battles. A profile changes how the code is laid out, not what it
+# computes (no floating-point flag changes); the script's gate proves the battles' results.
+set(CLIENT_PGO "" CACHE STRING "Profile-guided optimisation: generate, use, or empty for none")
+set_property(CACHE CLIENT_PGO PROPERTY STRINGS "" generate use)
+set(CLIENT_PGO_DIR "${PROJECT_BINARY_DIR}/pgo-profile" CACHE PATH "The profile CLIENT_PGO writes or reads")
+if(CLIENT_PGO)
+  client_lto_enabled(pgo_lto)
+  if(NOT pgo_lto)
+    message(FATAL_ERROR "CLIENT_PGO needs the link-time optimisation: CLIENT_LTO in a release build with g++")
+  elseif(CLIENT_PGO STREQUAL "generate")
+    add_compile_options(-fprofile-generate=${CLIENT_PGO_DIR} -fprofile-update=prefer-atomic)
+    add_link_options(-fprofile-generate=${CLIENT_PGO_DIR})
+  elseif(CLIENT_PGO STREQUAL "use")
+    # Code the profile never ran (the data tools, the panels) is optimised as without one.
+    add_compile_options(-fprofile-use=${CLIENT_PGO_DIR} -fprofile-partial-training -Wno-missing-profile)
+    add_link_options(-fprofile-use=${CLIENT_PGO_DIR} -fprofile-partial-training)
+  else()
+    message(FATAL_ERROR "CLIENT_PGO is generate, use or empty, not '${CLIENT_PGO}'")
+  endif()
+endif()
+
 # scripts/test.sh's sanitizer build links with lld where it is installed: there the system linker
 # took four times lld's processor time for each of the instrumented libraries and test programs.
 option(CLIENT_LLD "Link with lld (ld.lld)" OFF)
