@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/Config.h"
+#include "config/gen/TableFields.h"
 #include "support/TempFolder.h"
 #include "tests/app/SampleFiles.h"
 #include "tools/samplecheck/SampleCheck.h"
@@ -20,10 +21,26 @@ namespace {
 
 using namespace sampletest;
 
+// The sample's sources and map texts as the files hold them, read once: each case of the refusal
+// tests changes a copy (parsing the JSON sources was most of these tests' time, and every case
+// read the same files).
 std::map<std::string, std::string> MapTexts() {
-    std::map<std::string, std::string> maps;
-    for (const std::string& name : MapFiles()) maps[name] = Unpacked(name);
+    static const std::map<std::string, std::string> maps = [] {
+        std::map<std::string, std::string> read;
+        for (const std::string& name : MapFiles()) read[name] = Unpacked(name);
+        return read;
+    }();
     return maps;
+}
+
+samplecheck::Sources SampleSources() {
+    static const samplecheck::Sources read = samplecheck::ReadSources(SourcePaths());
+    // The tables do not copy (their indexes point into the rows); read from JSON they hold only
+    // rows, so a copy of every row list is the same tables.
+    samplecheck::Sources copy;
+    copy.tableFiles = read.tableFiles;
+    table::WalkTables([&](const table::TableInfo&, auto rows) { copy.tables.*rows = read.tables.*rows; });
+    return copy;
 }
 
 // Replaces the first occurrence of `from` in the section `section` ('^'-separated) of a map text.
@@ -50,7 +67,7 @@ struct CheckRun {
 // The sources with one change, written, loaded and checked as the build does it.
 CheckRun Check(const std::function<void(table::ConfigTables&)>& tables,
                const std::function<void(std::map<std::string, std::string>&)>& maps) {
-    samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+    samplecheck::Sources sources = SampleSources();
     if (tables) tables(sources.tables);
     std::map<std::string, std::string> texts = MapTexts();
     if (maps) maps(texts);
@@ -363,7 +380,7 @@ TEST(SampleCheck, TheSampleBundlesPassWithTheManifestAndTheCommonBundle) {
 }
 
 TEST(SampleCheck, EveryTemplateABattleLoadAsksForIsInTheBundlesOrThePackage) {
-    samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+    samplecheck::Sources sources = SampleSources();
     samplecheck::LoadedConfig loaded = samplecheck::LoadConfigForCheck(table::WriteConfigBin(sources.tables));
     ASSERT_NE(loaded.config, nullptr) << loaded.failure;
     samplecheck::SampleInput input;
@@ -540,7 +557,7 @@ TEST(SampleCheck, TheMuseumMapsRefuseEachBrokenPlaceRoadAndModelNamingFileRowAnd
     };
     testsupport::TempFolder dir;
     auto check = [&](const Tables& tables, const Maps& maps, const std::string& dropBundle, bool dropRig) -> Run {
-        samplecheck::Sources sources = samplecheck::ReadSources(SourcePaths());
+        samplecheck::Sources sources = SampleSources();
         if (tables) tables(sources.tables);
         std::map<std::string, std::string> texts = MapTexts();
         if (maps) maps(texts);
