@@ -173,6 +173,7 @@ void Engine::RunStarts() {
         if (!c || c->m_started || !c->m_enableNotified) continue;
         c->m_started = true;
         ++m_starts;
+        m_walkStarted.push_back(static_cast<uint32_t>(c->m_slot));
         m_walksStale = true;
         Call(c, "Start", [c] { c->Start(); });
     }
@@ -191,12 +192,31 @@ void Engine::RunUpdates(bool late) {
 void Engine::RefreshWalks() {
     static constexpr uint8_t kSkipOf[kFrameWalks] = {Component::kDefaultUpdate, Component::kDefaultLateUpdate,
                                                      Component::kDefaultOnGUI};
-    for (auto& slots : m_walks) slots.clear();
-    for (size_t i = 0; i < m_behaviours.size(); ++i) {
-        if (!m_behaviours[i] || !m_behaviours[i]->m_started) continue;
-        for (size_t w = 0; w < kFrameWalks; ++w)
-            if (!(m_skipped[i] & kSkipOf[w])) m_walks[w].push_back(static_cast<uint32_t>(i));
+    if (m_walksRenumbered) {
+        for (auto& slots : m_walks) slots.clear();
+        for (size_t i = 0; i < m_behaviours.size(); ++i) {
+            if (!m_behaviours[i] || !m_behaviours[i]->m_started) continue;
+            for (size_t w = 0; w < kFrameWalks; ++w)
+                if (!(m_skipped[i] & kSkipOf[w])) m_walks[w].push_back(static_cast<uint32_t>(i));
+        }
+    } else {
+        // Only components started since the last refresh are missing: merged in by slot, which
+        // costs the lists, not every slot (a screen starts a few components among ten thousand).
+        std::sort(m_walkStarted.begin(), m_walkStarted.end());
+        std::vector<uint32_t> added;
+        for (size_t w = 0; w < kFrameWalks; ++w) {
+            added.clear();
+            for (uint32_t i : m_walkStarted)
+                if (i < m_behaviours.size() && m_behaviours[i] && !(m_skipped[i] & kSkipOf[w])) added.push_back(i);
+            if (added.empty()) continue;
+            std::vector<uint32_t>& slots = m_walks[w];
+            const size_t old = slots.size();
+            slots.insert(slots.end(), added.begin(), added.end());
+            std::inplace_merge(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(old), slots.end());
+        }
     }
+    m_walkStarted.clear();
+    m_walksRenumbered = false;
     m_walksStale = false;
 }
 
@@ -213,6 +233,7 @@ void Engine::Compact() {
     m_behaviours.resize(out);
     m_skipped.resize(out);
     m_freedSlots = 0;
+    m_walksRenumbered = true;
     m_walksStale = true;
 }
 

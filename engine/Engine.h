@@ -213,11 +213,14 @@ private:
     // By per-frame callback (FrameWalk): the slots its walk visits, in slot order: the started
     // components, less those skipped. A walk then costs the components that can run it, not all
     // (a screen holds ten thousand, most on inactive objects that never started). Stale once a
-    // component starts or is skipped or the slots are compacted, it is refreshed before the next
-    // walk; a walk inside another (a callback that runs a frame) reads every slot instead, as does
-    // the rest of a walk once such a frame started a component.
+    // component starts or the slots are compacted, it is refreshed before the next walk (the
+    // started ones merged in; after a compaction rebuilt, which also drops the slots found
+    // skipped, until then passed over); a walk inside another (a callback that runs a frame) reads
+    // every slot instead, as does the rest of a walk once such a frame started a component.
     enum FrameWalk : uint8_t { kUpdateWalk, kLateUpdateWalk, kOnGUIWalk, kFrameWalks };
     std::array<std::vector<uint32_t>, kFrameWalks> m_walks;
+    std::vector<uint32_t> m_walkStarted;  // slots started since the last refresh
+    bool m_walksRenumbered = false;       // compacted since the last refresh
     bool m_walksStale = false;
     int32_t m_frameWalkDepth = 0;  // frame walks in progress
     uint64_t m_starts = 0;         // components started so far

@@ -29,11 +29,9 @@ void Engine::CallFrameCallback(size_t i, uint8_t which, const char* what, F&& f)
     Component* c = m_behaviours[i];
     if (!c || !c->m_started || !c->m_enableNotified) return;
     Call(c, what, [&] { f(c); });
-    // The callback may have destroyed its component (its slot is then empty).
-    if (m_behaviours[i] == c && (c->m_defaultCallbacks & which)) {
-        m_skipped[i] |= which;
-        m_walksStale = true;
-    }
+    // The callback may have destroyed its component (its slot is then empty). A skipped slot stays
+    // on its walk's list, read and passed over, until the slots are next renumbered.
+    if (m_behaviours[i] == c && (c->m_defaultCallbacks & which)) m_skipped[i] |= which;
 }
 
 template <class F>

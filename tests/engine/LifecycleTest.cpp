@@ -341,3 +341,15 @@ TEST_F(EngineTest, AFrameRunFromAnUpdateStartsALaterComponentWhoseUpdateTheOuter
     Tick();
     EXPECT_THAT(trace, ElementsAre("L.OnEnable", "L.Start", "L.Update", "L.LateUpdate", "L.Update", "L.LateUpdate"));
 }
+
+TEST_F(EngineTest, AComponentThatStartsAfterALaterSlotsOneRunsItsCallbacksBeforeIt) {
+    GameObject* early = GameObject::Create("E");
+    early->AddComponent<Tracer>(&trace);
+    early->SetActive(false);
+    GameObject::Create("B")->AddComponent<Tracer>(&trace);
+    Tick();
+    early->SetActive(true);
+    trace.clear();
+    Tick();
+    EXPECT_THAT(trace, ElementsAre("E.Start", "E.Update", "B.Update", "E.LateUpdate", "B.LateUpdate"));
+}
