@@ -203,15 +203,11 @@ void Engine::RefreshWalks() {
         // Only components started since the last refresh are missing: merged in by slot, which
         // costs the lists, not every slot (a screen starts a few components among ten thousand).
         std::sort(m_walkStarted.begin(), m_walkStarted.end());
-        std::vector<uint32_t> added;
         for (size_t w = 0; w < kFrameWalks; ++w) {
-            added.clear();
-            for (uint32_t i : m_walkStarted)
-                if (i < m_behaviours.size() && m_behaviours[i] && !(m_skipped[i] & kSkipOf[w])) added.push_back(i);
-            if (added.empty()) continue;
             std::vector<uint32_t>& slots = m_walks[w];
             const size_t old = slots.size();
-            slots.insert(slots.end(), added.begin(), added.end());
+            for (uint32_t i : m_walkStarted)
+                if (i < m_behaviours.size() && m_behaviours[i] && !(m_skipped[i] & kSkipOf[w])) slots.push_back(i);
             std::inplace_merge(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(old), slots.end());
         }
     }
