@@ -36,6 +36,55 @@ public:
     virtual void RemoveToken(EventToken token) = 0;
 };
 
+// One subscription. Its handler is held without its type, which only its event knows, so that
+// the list below is compiled once (Event.cpp) instead of again for every handler type in every
+// file that subscribes or raises: it was a tenth of the build's time.
+struct EventEntry {
+    EventToken token;
+    std::shared_ptr<const void> handler;
+    LifeToken owner;
+    bool hasOwner;
+};
+
+// The subscriptions of one event. Changed in place, so that subscribing and unsubscribing
+// allocate only when the list grows. A raise walks the list it began with: a change during a
+// raise first moves that list aside (its buffer stays where the raise reads it) and changes a
+// copy.
+class EventList final : public EventCore {
+public:
+    using List = std::vector<EventEntry>;
+
+    EventToken Add(std::shared_ptr<const void> handler, LifeToken owner);
+    bool Remove(EventToken token);
+    void RemoveToken(EventToken token) override;
+    void Clear();
+    // Drops the handlers whose owners are gone.
+    void DropDead();
+    const List& Current() const { return m_list; }
+
+    // Counts a raise in progress; the lists moved aside for the raises are freed when the last
+    // one ends, also by a handler's exception.
+    class RaiseScope {
+    public:
+        explicit RaiseScope(EventList& list) : m_list(list) { ++m_list.m_raising; }
+        ~RaiseScope() { m_list.EndRaise(); }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+
+    private:
+        EventList& m_list;
+    };
+
+private:
+    List& Writable();
+    void EndRaise();
+
+    List m_list;
+    uint32_t m_raising = 0;
+    std::vector<List> m_aside;
+    EventToken m_next = 1;
+};
+
 }  // namespace detail
 
 // Owns one subscription: removes it when destroyed or reset. Safe when the event is gone first.
@@ -89,7 +138,9 @@ public:
 
     // Subscribes; the token removes it. A handler with an owner's life token is skipped, and
     // dropped, once the owner is gone.
-    EventToken Add(Handler handler, LifeToken owner = {}) { return Core().Add(std::move(handler), std::move(owner)); }
+    EventToken Add(Handler handler, LifeToken owner = {}) {
+        return Core().Add(std::make_shared<const Handler>(std::move(handler)), std::move(owner));
+    }
     // Subscribes for as long as the returned object lives.
     [[nodiscard]] Subscription Subscribe(Handler handler, LifeToken owner = {}) {
         const EventToken token = Add(std::move(handler), std::move(owner));
@@ -100,25 +151,25 @@ public:
     void Clear() {
         if (m_core) m_core->Clear();
     }
-    size_t Count() const { return m_core ? m_core->list.size() : 0; }
+    size_t Count() const { return m_core ? m_core->Current().size() : 0; }
     bool Empty() const { return Count() == 0; }
 
     void Raise(Args... args) const {
-        if (!m_core || m_core->list.empty()) return;
+        if (!m_core || m_core->Current().empty()) return;
         // Held for the raise: a handler may end the event itself.
-        const std::shared_ptr<CoreData> core = m_core;
+        const std::shared_ptr<detail::EventList> core = m_core;
         bool sawDead = false;
         {
-            const Entry* const entries = core->list.data();
-            const size_t count = core->list.size();
-            const RaiseScope scope{*core};
+            const detail::EventEntry* const entries = core->Current().data();
+            const size_t count = core->Current().size();
+            const detail::EventList::RaiseScope scope{*core};
             for (size_t i = 0; i < count; ++i) {
-                const Entry& entry = entries[i];
+                const detail::EventEntry& entry = entries[i];
                 if (entry.hasOwner && !entry.owner.Alive()) {
                     sawDead = true;
                     continue;
                 }
-                entry.handler(args...);
+                (*static_cast<const Handler*>(entry.handler.get()))(args...);
             }
         }
         if (sawDead) core->DropDead();
@@ -126,72 +177,13 @@ public:
     void operator()(Args... args) const { Raise(args...); }
 
 private:
-    struct Entry {
-        EventToken token;
-        Handler handler;
-        LifeToken owner;
-        bool hasOwner;
-    };
-    using List = std::vector<Entry>;
-
-    struct CoreData : detail::EventCore {
-        // Changed in place, so that subscribing and unsubscribing allocate only when the list
-        // grows. A raise walks the list it began with: a change during a raise first moves that
-        // list aside (its buffer stays where the raise reads it) and changes a copy.
-        List list;
-        uint32_t raising = 0;
-        std::vector<List> aside;
-        EventToken next = 1;
-
-        List& Writable() {
-            if (raising > 0) {
-                aside.push_back(std::move(list));
-                list = aside.back();
-            }
-            return list;
-        }
-        EventToken Add(Handler handler, LifeToken owner) {
-            const bool hasOwner = !owner.Empty();
-            Writable().push_back(Entry{next, std::move(handler), std::move(owner), hasOwner});
-            return next++;
-        }
-        bool Remove(EventToken token) {
-            for (size_t i = 0; i < list.size(); ++i) {
-                if (list[i].token != token) continue;
-                List& changed = Writable();
-                changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
-                return true;
-            }
-            return false;
-        }
-        void RemoveToken(EventToken token) override { Remove(token); }
-        void Clear() {
-            if (!list.empty()) Writable().clear();
-        }
-        void DropDead() {
-            std::erase_if(Writable(), [](const Entry& e) { return e.hasOwner && !e.owner.Alive(); });
-        }
-    };
-
-    // Counts a raise in progress; the lists moved aside for the raises are freed when the last
-    // one ends, also by a handler's exception.
-    struct RaiseScope {
-        CoreData& core;
-        explicit RaiseScope(CoreData& c) : core(c) { ++core.raising; }
-        ~RaiseScope() {
-            if (--core.raising == 0) core.aside.clear();
-        }
-        RaiseScope(const RaiseScope&) = delete;
-        RaiseScope& operator=(const RaiseScope&) = delete;
-    };
-
-    CoreData& Core() {
-        if (!m_core) m_core = std::make_shared<CoreData>();
+    detail::EventList& Core() {
+        if (!m_core) m_core = std::make_shared<detail::EventList>();
         return *m_core;
     }
 
     // Made on the first subscription; shared with the subscriptions (weakly).
-    std::shared_ptr<CoreData> m_core;
+    std::shared_ptr<detail::EventList> m_core;
 };
 
 }  // namespace base
