@@ -15,6 +15,9 @@ void Config::Deserialize(Config& ins, DataReader& reader) {
     static_cast<ConfigTables&>(ins) = std::move(filled);
 }
 
+Config::Config() = default;
+Config::~Config() = default;
+
 base::Result<std::unique_ptr<Config>> LoadConfigData(std::span<const uint8_t> data) {
     try {
         DataReader reader(data, static_cast<int64_t>(data.size()));

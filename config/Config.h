@@ -26,7 +26,12 @@ namespace table {
 // (config/DescText.h) are layers of the same object.
 class Config : public ConfigDescText {
 public:
-    Config() = default;
+    // Out of line: making and destroying every table are large functions, made once (Config.cpp)
+    // instead of in every file that makes or holds a loaded set.
+    Config();
+    ~Config();
+    Config(const Config&) = delete;
+    Config& operator=(const Config&) = delete;
 
     using ConfigTables::Deserialize;
     // Root reading: every row of the file, then the key indexes. Fills `ins` only when the whole
