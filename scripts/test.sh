@@ -181,28 +181,32 @@ JOBS=$jobs ./scripts/battle-gate.sh build/release "${GATE_SEEDS:-10}" build/rele
   data/sample/battles/expected-hashes.txt
 
 if [ "$quick" -eq 0 ]; then
-  stage "tests (address + undefined behaviour sanitizers)"
+  # The sanitizer build's gate and the thread sanitizer's programs run beside its tests, each
+  # one's output printed after them in a fixed order. The gate, at a lower priority, takes the
+  # processors that the tests leave idle (their waits on sockets, timers and the real-time PvP
+  # match, the last long shards) and yields them as soon as the tests want them; it ends after the
+  # fuzz runs below, or waits for them to end: its battles are work, not time, and the fuzz runs
+  # are time. The thread sanitizer's programs keep the tests' priority: their connection tests wait
+  # for replies, which a starved process could miss.
+  # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
+  # compared every 30th frame (a divergence is narrowed to its first frame).
+  # ThreadSanitizer checks the connection's tests only, so that its build stays short: it builds
+  # only their programs and what they link (not the managers, panels or client). That build began
+  # after the release build (see there) and has ended by now in practice.
+  stage "tests (address + undefined behaviour sanitizers), beside them their battle gate and the connection tests (thread sanitizer)"
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   finish "$sanitize_build" "sanitizer build"
-  test_suite build/sanitize
-
-  # ThreadSanitizer checks the connection's tests only, so its stage stays short: it builds only
-  # their programs and what they link (not the managers, panels or client). That build began after
-  # the release build (see there) and has ended by now in practice; its programs run side by side
-  # beside the sanitizer build's gate, whose last long battles leave most processors idle, and each
-  # one's output is printed in a fixed order after.
-  # At -O0 under the sanitizers a long battle takes about a minute and a half; the replays are
-  # compared every 30th frame (a divergence is narrowed to its first frame).
-  stage "battle gate (address + undefined behaviour sanitizers), beside it the connection tests (thread sanitizer)"
+  background 10 "sanitizer battle gate" env JOBS="$jobs" ./scripts/battle-gate.sh \
+    build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 build/release/gate-hashes.txt
+  sanitize_gate=$background_pid
   finish "$tsan_build" "thread sanitizer build"
   declare -A tsan_runs
   for t in "${tsan_targets[@]}"; do
     background 0 "$t" env TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "build/tsan/tests/$t" --gtest_brief=1
     tsan_runs[$t]=$background_pid
   done
-  JOBS=$jobs ./scripts/battle-gate.sh build/sanitize "${GATE_SANITIZE_SEEDS:-2}" build/sanitize/gate-hashes.txt 30 \
-    build/release/gate-hashes.txt
+  test_suite build/sanitize
   tsan_failed=0
   for t in "${tsan_targets[@]}"; do
     echo "-- $t"
@@ -252,6 +256,9 @@ if [ "$quick" -eq 0 ]; then
     rm -rf "$fuzz_logs"
     [ "$fuzz_failed" -eq 0 ]
   fi
+
+  stage "battle gate (address + undefined behaviour sanitizers): the rest of it"
+  finish "$sanitize_gate" "sanitizer battle gate"
 fi
 stage ""
 echo "== all test stages passed"
