@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
@@ -93,7 +95,13 @@ protected:
     void Open(const std::shared_ptr<XTable>& args, bool waitMap = true) {
         kit.Open(UIPanel::Pve, UIObjects{std::any(args)});
         kit.Step();
-        for (int i = 0; waitMap && i < 200 && !window->mapInfo; ++i) kit.Step();
+        // The level's map is read on a pool thread: on a loaded machine it can take longer than
+        // any fixed number of frames, so the wait is for the map, within a deadline.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waitMap && !window->mapInfo && std::chrono::steady_clock::now() < deadline) {
+            kit.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         kit.Step();
     }
     // A map of its own: enemy sheets of monster ids and the table limits.
