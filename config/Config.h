@@ -30,8 +30,6 @@ public:
     // instead of in every file that makes or holds a loaded set.
     Config();
     ~Config();
-    Config(const Config&) = delete;
-    Config& operator=(const Config&) = delete;
 
     using ConfigTables::Deserialize;
     // Root reading: every row of the file, then the key indexes. Fills `ins` only when the whole

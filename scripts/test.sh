@@ -2,9 +2,10 @@
 # The whole test suite: installs what is missing, checks the layer table and the determinism list,
 # builds and runs every test and the battle gate (scripts/battle-gate.sh), then does the same under
 # AddressSanitizer + UndefinedBehaviorSanitizer (its build made behind the release tests, on the
-# processors they leave idle), then runs each fuzz target briefly.
-# Then the connection's tests (net/, server/) and a few other threads' tests under ThreadSanitizer:
-# a build of only those targets, made behind the others on the processors they leave idle.
+# processors they leave idle, its gate behind its tests), then runs each fuzz target briefly.
+# Beside the sanitizer tests, the connection's tests (net/, server/) and a few other threads' tests
+# under ThreadSanitizer: a build of only those targets, made behind the others on the processors
+# they leave idle.
 # Options: --quick (the normal build only), --no-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "battle/session/BattleSystem.h"
@@ -39,6 +38,7 @@
 #include "protocol/player/social.h"
 #include "screens/common/MailTo.h"
 #include "screens/heroes/HeroScreensFixture.h"
+#include "support/ConnectionPump.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -97,11 +97,9 @@ protected:
         kit.Step();
         // The level's map is read on a pool thread: on a loaded machine it can take longer than
         // any fixed number of frames, so the wait is for the map, within a deadline.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waitMap && !window->mapInfo && std::chrono::steady_clock::now() < deadline) {
-            kit.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (waitMap && !window->mapInfo)
+            testsupport::StepUntil([&] { kit.Step(); }, [&] { return window->mapInfo != nullptr; },
+                                   std::chrono::seconds(30));
         kit.Step();
     }
     // A map of its own: enemy sheets of monster ids and the table limits.
