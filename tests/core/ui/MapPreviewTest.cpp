@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "battle/sim/map/MapInfo.h"
@@ -81,7 +82,8 @@ TEST_F(MapPreview, AMapThatCannotBeHadIsNamedInsteadOfAnsweredAndNoBuilderStillF
     ui->LoadMapInfo("map1011.Text", "broken.Text", 1, {}, 1, [&](const MapInfo*) { answered = true; });
     ASSERT_TRUE(RunUntil([&] { return failed.size() == 2; }));
     EXPECT_FALSE(answered);
-    EXPECT_EQ(failed, (std::vector<std::string>{"nowhere.Text", "broken.Text"}));
+    // The files are read on the web layer's threads, so the two failures come in either order.
+    EXPECT_THAT(failed, ::testing::UnorderedElementsAre("nowhere.Text", "broken.Text"));
 
     MapInfo map;
     bool finished = false;
