@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -119,8 +120,13 @@ protected:
         });
         return out;
     }
-    // Frames until the server holds what the client sent last (a restart follows).
-    void SettleRequests() { kit.StepSeconds(0.5); }
+    // Frames until the server holds what the client sent last (a restart follows): the server
+    // handles the messages on its own thread, later on a busy machine.
+    bool SettleUntil(const std::function<bool()>& held) { return kit.StepUntil(held, std::chrono::seconds(10)); }
+    bool StoredStartsWith(const std::vector<int64_t>& ids) {
+        const std::vector<int64_t> stored = StoredProgress();
+        return stored.size() >= ids.size() && std::equal(ids.begin(), ids.end(), stored.begin());
+    }
     void Restart() {
         kit.Restart();
         ASSERT_TRUE(kit.Boot()) << kit.BootError();
@@ -216,7 +222,7 @@ TEST_F(OpeningGuidesTest, ARestartBeforeGuideOnesSavePointRunsItAgainFromItsFirs
         GuidePlayer player(kit);
         ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 106; })) << player.Failure();
     }
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return EventPoints() == Points("g1", 1, 4); }));
     EXPECT_EQ(EventPoints(), Points("g1", 1, 4));
     Restart();
     GuidePlayer again(kit);
@@ -238,7 +244,7 @@ TEST_F(OpeningGuidesTest, ARestartAfterGuideOnesSavePointStartsGuideTwoInstead) 
         GuidePlayer player(kit);
         ASSERT_TRUE(player.PlayUntil([] { return StepOf(1) >= 112; })) << player.Failure();
     }
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == std::vector<int64_t>{1}; }));
     EXPECT_EQ(StoredProgress(), std::vector<int64_t>{1});
     Restart();
     GuidePlayer again(kit);
@@ -314,7 +320,7 @@ TEST_F(OpeningGuidesTest, ARestartInsideGuideTwosBattleRunsGuideTwoAgainFromItsF
         GuidePlayer player(kit);
         ASSERT_TRUE(player.PlayUntil([] { return StepOf(2) >= 57; })) << player.Failure();
     }
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == std::vector<int64_t>{1}; }));
     EXPECT_EQ(StoredProgress(), std::vector<int64_t>{1});
     Restart();
     GuidePlayer again(kit);
@@ -453,7 +459,7 @@ TEST_F(OpeningGuidesTest, GuideTwoEndsOnTheSkillCastOnTheBossAndLeavesTheBattleT
         (std::vector<std::string>{"{guide_progress:{current_id:2;1;2;};}", "{guide_progress:{current_id:0;1;2;};}",
                                   "{guide_progress:{current_id:3;1;2;};}"}))
         << "guide 2's save point and end, guide 3's start";
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == (std::vector<int64_t>{1, 2}); }));
     EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2}));
 }
 
@@ -500,7 +506,7 @@ TEST_F(OpeningGuidesTest, GuideThreeLeadsFromTheMainScreenIntoTheMuseumToItsStat
     EXPECT_FALSE(kit.IsActive("UIRoot/Guide/TipsEffect/FollowTips")) << "hidden at step 91";
     EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g3").size() >= 4; }));
     EXPECT_EQ(EventPoints("g3"), Points("g3", 1, 4));
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == (std::vector<int64_t>{1, 2, 3}); }));
     EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3}));
 }
 
@@ -520,7 +526,7 @@ protected:
     void ExpectGuideFiveRecorded() {
         EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g5").size() >= 5; }));
         EXPECT_EQ(EventPoints("g5"), Points("g5", 1, 5));
-        SettleRequests();
+        EXPECT_TRUE(SettleUntil([&] { return StoredStartsWith({1, 2, 3, 4, 5}); }));
         const std::vector<int64_t> stored = StoredProgress();
         ASSERT_GE(stored.size(), 5u);
         EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));
@@ -641,7 +647,7 @@ TEST_F(OpeningGuidesInTheMuseumTest, GuideFourUpgradesItemOneOfTheListAndLeavesT
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::Museum));
     EXPECT_TRUE(kit.StepUntil([&] { return EventPoints("g4").size() >= 3; }));
     EXPECT_EQ(EventPoints("g4"), Points("g4", 1, 3));
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredProgress() == (std::vector<int64_t>{1, 2, 3, 4}); }));
     EXPECT_EQ(StoredProgress(), (std::vector<int64_t>{1, 2, 3, 4}));
 }
 
@@ -687,7 +693,7 @@ TEST_F(OpeningGuidesTest, AFreshAccountsFirstEntryRunsGuidesOneToFiveToTheirEnds
     std::vector<std::string> progressSent = ProgressSent();
     if (progressSent.size() > progress.size()) progressSent.resize(progress.size());
     EXPECT_EQ(progressSent, progress);
-    SettleRequests();
+    EXPECT_TRUE(SettleUntil([&] { return StoredStartsWith({1, 2, 3, 4, 5}); }));
     const std::vector<int64_t> stored = StoredProgress();
     ASSERT_GE(stored.size(), 5u);
     EXPECT_EQ(std::vector<int64_t>(stored.begin(), stored.begin() + 5), (std::vector<int64_t>{1, 2, 3, 4, 5}));

@@ -4,10 +4,10 @@
 // it link the network library themselves.
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "net/NetConnection.h"
 #include "net/connection/Settings.h"
+#include "support/StepUntil.h"
 
 namespace testsupport {
 
@@ -18,20 +18,6 @@ inline netconn::ConnectionSettings FastConnectionSettings() {
     s.handshakeTimeout = 1000ms;
     s.reconnectDelays = {20ms, 40ms, 80ms};
     return s;
-}
-
-// Runs step() about every millisecond until done() (checked after each step) or the time is up;
-// returns whether done() came. The step stands for a frame: a connection's update, a whole engine
-// frame or the panel kit's.
-inline bool StepUntil(const std::function<void()>& step, const std::function<bool()>& done,
-                      std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        step();
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 // Whether the client has read the response to each of the server's answers (`session` members): a

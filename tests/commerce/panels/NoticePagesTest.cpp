@@ -28,6 +28,7 @@
 #include "protocol/meta/notice.h"
 #include "protocol/meta/shop.h"
 #include "server/TestWebServer.h"
+#include "support/StepUntil.h"
 #include "support/ui/TipsLine.h"
 #include "tests/commerce/CommerceTestNames.h"
 
@@ -82,13 +83,10 @@ protected:
         notices().OnSCNoticeInfo(body);
         kit.Step();
     }
-    // Frames on real time until the condition holds (the fetches answer on their own thread).
+    // Frames on real time until the condition holds or 10 s have passed (the fetches answer on
+    // their own thread, later on a busy machine).
     bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            kit.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
+        return done() || testsupport::StepUntil([&] { kit.Step(); }, done, std::chrono::seconds(10));
     }
     // Sets the game clock to the second and steps one frame.
     void At(int64_t now) {
@@ -161,8 +159,13 @@ TEST_F(NoticePagesTest, PicturesComeOnlyOverHttpWithASize) {
         Reply({notice});
         auto* page = static_cast<NoticeItem*>(panel->FindNoticePage(id));
         ASSERT_NE(page, nullptr);
-        StepUntil([&] { return (*web)->http().RequestCount() >= before + c.fetches; });
-        // Time for the answers to arrive and be handed over.
+        EXPECT_TRUE(StepUntil([&] { return (*web)->http().RequestCount() >= before + c.fetches; }));
+        if (c.bigShown || c.smallShown) {
+            EXPECT_TRUE(StepUntil([&] {
+                return (page->Texture_Big != nullptr) == c.bigShown && (page->Texture_Small != nullptr) == c.smallShown;
+            }));
+        }
+        // Time for any further answer to arrive and be handed over.
         for (int i = 0; i < 40; ++i) {
             kit.Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

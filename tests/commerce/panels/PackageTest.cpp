@@ -29,6 +29,7 @@
 #include "player/PlayerFixture.h"
 #include "protocol/meta/shop.h"
 #include "support/LocalHttpServer.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "tests/config/ConfigFixture.h"
 
@@ -132,13 +133,9 @@ protected:
         PackageController* panel = Panel();
         return panel && panel->package.packDef ? panel->package.packDef->id : 0;
     }
-    // Steps until the condition holds, the web answers arriving on the way.
+    // Steps until the condition holds or 10 s have passed, the web answers arriving on the way.
     bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            kit.Step(1, 0.001);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return done() || testsupport::StepUntil([&] { kit.Step(1, 0.001); }, done, std::chrono::seconds(10));
     }
 
     testsupport::TempFolder folder;

@@ -576,8 +576,14 @@ TEST(CampaignMap, TheInvasionWindowShowsTheResetTimeAndFightsOnlyWhileTheInvasio
         EXPECT_EQ(window->m_enemies.empty(), !c.mapReady);
         const size_t starts = b.kit.RequestsOf(S::InvadeBattleStart::Tag).size();
         window->OnClickFight();
-        b.kit.Step(20);
-        EXPECT_EQ(b.kit.RequestsOf(S::InvadeBattleStart::Tag).size() > starts, c.fights);
+        // A fight's request reaches the server through the connection's and the server's threads.
+        const auto started = [&] { return b.kit.RequestsOf(S::InvadeBattleStart::Tag).size() > starts; };
+        if (c.fights) {
+            EXPECT_TRUE(b.kit.StepUntil(started, std::chrono::seconds(10)));
+        } else {
+            b.kit.Step(20);
+        }
+        EXPECT_EQ(started(), c.fights);
         pve.m_invade_map = map;
         if (c.fights) return;  // the battle has begun: the window's part ends here
         ASSERT_TRUE(b.kit.Click("PveInvade/Window/ButtonClose"));

@@ -35,6 +35,7 @@
 #include "museum/MuseumFixture.h"
 #include "museum/map/MuseumMap.h"
 #include "museum/map/TouristManAI.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "tutorial/GuideManager.h"
 #include "tutorial/GuideMuseumView.h"
@@ -167,12 +168,7 @@ struct MapTest : MuseumFixture {
     }
     // Files are read by the download workers: frames on the manual clock, real time between.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            kit.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return done() || testsupport::StepUntil([&] { kit.Step(); }, done, std::chrono::seconds(10));
     }
     // Loads and runs frames until the loading panel's close.
     bool LoadAndSettle(const std::string& file, int32_t tourists, bool newbie) {
@@ -302,11 +298,7 @@ TEST_F(MapTest, AnUnreadableOrUnparsableMapEndsTheLoadingAndTheNextLoadTriesAgai
     for (const bool present : {false, true}) {
         if (present) Write("Museum1.Text", table::LzfCompress(std::vector<uint8_t>{'n', 'o', 'p', 'e'}));
         map->LoadMap("Museum1.Text", 0, false);
-        for (int i = 0; i < 2000 && map->museumRoot_; ++i) {
-            kit.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(map->museumRoot_, nullptr) << present;
+        EXPECT_TRUE(StepUntil([&] { return !map->museumRoot_; })) << present;
         EXPECT_EQ(map->asyncLoadObjectCount_, 0);
         EXPECT_FALSE(UIManager::IsOpened(UIPanel::ScenesLoad));
     }

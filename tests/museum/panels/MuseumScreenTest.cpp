@@ -277,7 +277,12 @@ TEST_F(MuseumScreenTest, FacilityUpgradesAskOnlyForCrystalOrStardust) {
             UIManager::Instance->GetUI<WinTwoButtonController>(UIPanel::WinTwoButton)->args.ok();
             UIManager::Close(UIPanel::WinTwoButton);
         }
-        kit.Step(5);
+        // The request reaches the server through the connection's and the server's threads.
+        if (c.upgrades) {
+            EXPECT_TRUE(kit.StepUntil([&] { return kit.RequestsOf(1404).size() > sent; })) << c.type;
+        } else {
+            kit.Step(5);
+        }
         EXPECT_EQ(*museum::FacilityLevel(*museum->museum, c.type), level + (c.upgrades ? 1 : 0)) << c.type;
         EXPECT_EQ(kit.RequestsOf(1404).size(), sent + (c.upgrades ? 1 : 0)) << c.type << " (a refusal sends nothing)";
         ASSERT_TRUE(kit.Click("Museum/WinUp/Window/ButtonClose"));

@@ -519,9 +519,9 @@ TEST_F(SettingPanelTest, AFailedGateQueryOrAPanelClosedBeforeTheReplyOpensNothin
     kit.web().SetGateToken("another-token-1");
     ASSERT_TRUE(Click("Window/FeedbackRow/ButtonFeedback"));
     ASSERT_TRUE(kit.StepUntil([&] { return kit.web().GateQueries().size() == 1; }));
-    kit.Step(20);
+    // The refusal still travels back through a web worker after the server has noted the query.
+    EXPECT_TRUE(kit.StepUntil([&] { return log.Contains("customer service error: "); })) << "the error is logged";
     EXPECT_EQ(engine::Application::openedUrls().size(), opened) << "refused with 403";
-    EXPECT_TRUE(log.Contains("customer service error: ")) << "the error is logged";
 
     kit.web().SetGateToken(kSettingGateToken);
     kit.web().SetGateDelay(std::chrono::milliseconds(300));

@@ -36,6 +36,7 @@
 #include "support/FacebookDouble.h"
 #include "support/LocalHttpServer.h"
 #include "support/SecrecyCheck.h"
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
@@ -449,13 +450,9 @@ protected:
         friends = FriendSystem::Instance;
         http.SetFallback([](const testsupport::HttpRequestRecord&) { return testsupport::HttpReply::Text(Png()); });
     }
-    // Steps until the condition holds, the web answers arriving on the way.
+    // Steps until the condition holds or 10 s have passed, the web answers arriving on the way.
     bool StepUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            kit.Step(1, 0.001);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+        return done() || testsupport::StepUntil([&] { kit.Step(1, 0.001); }, done, std::chrono::seconds(10));
     }
     // A few frames more, for what should not come.
     void Settle() {
