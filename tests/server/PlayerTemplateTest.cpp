@@ -316,7 +316,9 @@ TEST_F(PlayerTemplateIds, EveryIdOfBothFilesIsARowOfTheBuiltConfig) {
         }
         for (const auto& [key, hero] : basic.heroes()) {
             EXPECT_TRUE(Has(C().Hero, key, id)) << "hero " << key;
-            EXPECT_TRUE(Has(C().HeroSkin, hero->skin(), id)) << "skin " << hero->skin();
+            // A hero wears a skin by the skin's item id, as the skin reply and the battle read it.
+            EXPECT_TRUE(Has(C().HeroSkin, hero->skin(), [](const auto& r) { return int64_t{r.ItemId}; }))
+                << "skin item " << hero->skin();
         }
         for (const auto& [key, set] : basic.card_sets()) {
             EXPECT_TRUE(Has(C().Hero, set->main_hero(), id));
