@@ -56,7 +56,7 @@ IUnitSpawnView& Actions::Views() const { return *battle.UnitViews; }
 void Actions::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("Actions");
     w.BeginList("ways", ways.size());
-    for (size_t i = 0; i < ways.size(); ++i) w.Int(BattleStateWriter::Index(i), ways[i]);
+    for (size_t i = 0; i < ways.size(); ++i) w.IntAt(i, ways[i]);
     w.End();
     w.End();
 }

@@ -165,8 +165,7 @@ std::vector<Unit*> Bullet::Unknown(const std::vector<Unit*>& found, const std::v
 
 void Bullet::WriteUnits(BattleStateWriter& w, std::string_view name, std::span<Unit* const> units) {
     w.BeginList(name, units.size());
-    for (size_t i = 0; i < units.size(); ++i)
-        w.Int(BattleStateWriter::Index(i), units[i] && units[i]->Prop ? units[i]->Prop->ID : 0);
+    for (size_t i = 0; i < units.size(); ++i) w.IntAt(i, units[i] && units[i]->Prop ? units[i]->Prop->ID : 0);
     w.End();
 }
 

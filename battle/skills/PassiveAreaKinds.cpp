@@ -24,7 +24,7 @@ std::vector<Unit*> Area(PassiveSkillAction& action) {
 
 void WriteUnitIds(BattleStateWriter& w, std::string_view name, const std::vector<Unit*>& units) {
     w.BeginList(name, units.size());
-    for (size_t i = 0; i < units.size(); ++i) w.Int(BattleStateWriter::Index(i), units[i]->Prop->ID);
+    for (size_t i = 0; i < units.size(); ++i) w.IntAt(i, units[i]->Prop->ID);
     w.End();
 }
 

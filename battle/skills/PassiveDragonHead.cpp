@@ -110,7 +110,7 @@ void DragonHead::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("spawnSpaceTime", spawnSpaceTime);
     w.Int("spawnIndex", spawnIndex);
     w.BeginList("spawnList", spawnList.size());
-    for (size_t i = 0; i < spawnList.size(); ++i) w.Int(BattleStateWriter::Index(i), spawnList[i]);
+    for (size_t i = 0; i < spawnList.size(); ++i) w.IntAt(i, spawnList[i]);
     w.End();
     // The path grows by one point for every frame the head walked: its length and newest point
     // stand for it (an older point was the newest once and was written then).

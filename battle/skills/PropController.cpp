@@ -62,12 +62,13 @@ void PropItemData::InitSlot(Fix64 totalCD) {
     PropID = 0;
     CD = totalCD;
     TotalCd = totalCD;
-    battle->BattleLog->LogFile("InitSlot " + totalCD.ToString());
+    if (battle->BattleLog->IsFileOpen()) battle->BattleLog->LogFile("InitSlot " + totalCD.ToString());
 }
 
 bool PropItemData::Update() {
     CD = CD - BattleDefine::FrameLen;
-    battle->BattleLog->LogFile("PropItemData Update " + CD.ToString());
+    // Every slot, every frame: the line is built only for an open log file.
+    if (battle->BattleLog->IsFileOpen()) battle->BattleLog->LogFile("PropItemData Update " + CD.ToString());
     return CD <= Fix64();
 }
 

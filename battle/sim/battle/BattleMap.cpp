@@ -102,11 +102,10 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
         w.Fix("GoldGrowUp", wave.GoldGrowUp);
         // The groups' times as scaled by this side's rule.
         w.BeginList("TimeToAppear", wave.TimeToAppear.size());
-        for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) w.Fix(BattleStateWriter::Index(g), wave.TimeToAppear[g]);
+        for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) w.FixAt(g, wave.TimeToAppear[g]);
         w.End();
         w.BeginList("IntervalMonster", wave.IntervalMonster.size());
-        for (size_t g = 0; g < wave.IntervalMonster.size(); ++g)
-            w.Fix(BattleStateWriter::Index(g), wave.IntervalMonster[g]);
+        for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) w.FixAt(g, wave.IntervalMonster[g]);
         w.End();
         w.End();
     }

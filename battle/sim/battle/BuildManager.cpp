@@ -314,11 +314,10 @@ void BuildManager::UpgradeTower(Tower* tower, Fix64 cost) {
 void BuildManager::WriteSyncState(BattleStateWriter& w) const {
     w.Begin("BuildManager");
     w.BeginList("towers", m_towers.size());
-    for (size_t i = 0; i < m_towers.size(); ++i) w.Int(BattleStateWriter::Index(i), m_towers[i]->Prop->TowerID);
+    for (size_t i = 0; i < m_towers.size(); ++i) w.IntAt(i, m_towers[i]->Prop->TowerID);
     w.End();
     w.BeginList("godTowers", m_godTowers.size());
-    for (size_t i = 0; i < m_godTowers.size(); ++i)
-        w.Int(BattleStateWriter::Index(i), m_godTowers[i]->Prop->GodTowerID);
+    for (size_t i = 0; i < m_godTowers.size(); ++i) w.IntAt(i, m_godTowers[i]->Prop->GodTowerID);
     w.End();
     w.End();
 }

@@ -21,12 +21,14 @@ public:
     static constexpr uint64_t OffsetBasis = 14695981039346656037ull;
     static constexpr uint64_t Prime = 1099511628211ull;
 
-    void Begin(std::string_view kind) override;
-    void BeginElement(std::string_view kind, size_t index) override;
+    void Begin(StateKind kind) override;
+    void BeginElement(StateKind kind, size_t index) override;
     void End() override;
     void Int(std::string_view name, int64_t value) override;
     void Fix(std::string_view name, Fix64 value) override;
     void Text(std::string_view name, std::string_view value) override;
+    void IntAt(size_t index, int64_t value) override;
+    void FixAt(size_t index, Fix64 value) override;
 
     uint64_t Value() const { return m_hash; }
 
@@ -36,6 +38,7 @@ private:
         m_hash *= Prime;
     }
     void Word(uint64_t v);
+    void Chars(std::string_view text);
 
     uint64_t m_hash = OffsetBasis;
 };
@@ -46,21 +49,18 @@ private:
 // saved or compared across builds.
 class StateDigest final : public BattleStateWriter {
 public:
-    void Begin(std::string_view kind) override { Mix(0x01, Chars(kind)); }
-    void BeginElement(std::string_view kind, size_t) override { Begin(kind); }
+    void Begin(StateKind kind) override { Mix(0x01, kind.CharsDigest()); }
+    void BeginElement(StateKind kind, size_t) override { Begin(kind); }
     void End() override { Mix(0x02, 0); }
     void Int(std::string_view, int64_t value) override { Mix(0x03, static_cast<uint64_t>(value)); }
     void Fix(std::string_view, Fix64 value) override { Mix(0x04, static_cast<uint64_t>(value.RawValue())); }
-    void Text(std::string_view, std::string_view value) override { Mix(0x05, Chars(value)); }
+    void Text(std::string_view, std::string_view value) override { Mix(0x05, StateKind::Chars(value)); }
+    void IntAt(size_t, int64_t value) override { Mix(0x03, static_cast<uint64_t>(value)); }
+    void FixAt(size_t, Fix64 value) override { Mix(0x04, static_cast<uint64_t>(value.RawValue())); }
 
     uint64_t Value() const { return m_hash; }
 
 private:
-    static uint64_t Chars(std::string_view text) {
-        uint64_t h = text.size();
-        for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
-        return h;
-    }
     // One multiply on the chain: the tag's part is a constant of each caller.
     void Mix(uint64_t tag, uint64_t value) {
         m_hash = ((m_hash ^ (value + tag * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull);
@@ -72,8 +72,8 @@ private:
 
 class StateDump final : public BattleStateWriter {
 public:
-    void Begin(std::string_view kind) override;
-    void BeginElement(std::string_view kind, size_t index) override;
+    void Begin(StateKind kind) override;
+    void BeginElement(StateKind kind, size_t index) override;
     void End() override;
     void Int(std::string_view name, int64_t value) override;
     void Fix(std::string_view name, Fix64 value) override;

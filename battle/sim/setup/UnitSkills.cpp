@@ -41,6 +41,6 @@ void PassiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
     w.Bool("IsDead", IsDead);
     w.BeginList("Actions", PassiveSkillActions.size());
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i)
-        w.Int(BattleStateWriter::Index(i), PassiveSkillActions[i] ? PassiveSkillActions[i]->ActionID : 0);
+        w.IntAt(i, PassiveSkillActions[i] ? PassiveSkillActions[i]->ActionID : 0);
     w.End();
 }

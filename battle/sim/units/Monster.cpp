@@ -162,7 +162,7 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Fix("SpeedLimitRate", SpeedLimitRate);
     w.Fix("PanelMoveSpd", PanelMoveSpd);
     w.BeginList("spdBuffs", spdBuffs.size());
-    for (size_t i = 0; i < spdBuffs.size(); ++i) w.Fix(BattleStateWriter::Index(i), spdBuffs[i]);
+    for (size_t i = 0; i < spdBuffs.size(); ++i) w.FixAt(i, spdBuffs[i]);
     w.End();
     w.Fix("pdefRateBuff", pdefRateBuff);
     w.Fix("pdefRatio", pdefRatio);

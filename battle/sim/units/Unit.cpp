@@ -246,8 +246,7 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
     }
     w.End();
     w.BeginList("Targets", Targets.size());
-    for (size_t t = 0; t < Targets.size(); ++t)
-        w.Int(BattleStateWriter::Index(t), Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
+    for (size_t t = 0; t < Targets.size(); ++t) w.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
     w.End();
     if (BuffManager) BuffManager->WriteSyncState(w);
     if (Prop) Prop->WriteSyncState(w);

@@ -2,14 +2,18 @@
 // the automatic player, and replayed from a log recorded before timing, as a verifier runs them.
 // Counters: logic frames and battles per second on one thread, and the peak count of units on the
 // field (monsters, towers and god towers of every side) in the recorded battle; the frame cost
-// against the units on the field.
+// against the units on the field. The traced forms hash (or digest) the side's state after every
+// frame, as `battlerun play --trace` and `--verify` do; the allocation count is of the stepping
+// alone, without the set-up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,17 @@
 #include "base/Log.h"
 #include "tools/battlerun/Play.h"
 #include "tools/battlerun/RunFiles.h"
+
+// Every allocation of this program is counted, for the allocations per frame.
+std::atomic<int64_t> g_allocations{0};
+
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -113,6 +128,42 @@ void BM_ReplayWholeBattle(benchmark::State& state, const std::string& name) {
     Rates(state, frames, *recorded);
 }
 
+// The recorded battle replayed with the state hash (or the quick digest) taken after every frame.
+void BM_TracedWholeBattle(benchmark::State& state, const std::string& name, bool digest) {
+    auto setup = LoadSetup(name);
+    if (!setup) return state.SkipWithError(setup.Error().c_str());
+    auto recorded = Record(*setup);
+    if (!recorded) return state.SkipWithError(recorded.Error().c_str());
+    const battlerun::ReplayFrom from{&recorded->logs, nullptr};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        auto run = battlerun::MakeBattle(Data(), *setup, &from);
+        BattleRun& b = **run;
+        uint64_t last = 0;
+        for (int64_t f = 0; f < recorded->frames && !b.IsOver(); ++f, ++frames) {
+            b.Step();
+            last = digest ? b.StateDigest() : b.StateHash();
+        }
+        benchmark::DoNotOptimize(last);
+    }
+    Rates(state, frames, *recorded);
+}
+
+// Allocations per logic frame of the played battle (the stepping only, not the set-up).
+void BM_AllocationsPerFrame(benchmark::State& state, const std::string& name) {
+    auto setup = LoadSetup(name);
+    if (!setup) return state.SkipWithError(setup.Error().c_str());
+    int64_t frames = 0, allocations = 0;
+    for (auto _ : state) {
+        auto run = battlerun::MakeBattle(Data(), *setup, nullptr);
+        const int64_t before = g_allocations.load(std::memory_order_relaxed);
+        frames += (*run)->RunToEnd(kMaxFrames);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(frames, 1));
+}
+
 // The cost of one logic frame against the units on the field: the recorded battle replayed,
 // each frame timed on its own; a frame's time is its fastest over the iterations (a shared
 // machine only ever adds time), and the counters give the mean of those per band of 20 units
@@ -165,6 +216,19 @@ void BM_FrameCostByUnits(benchmark::State& state, const std::string& name) {
                                      std::string(name))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
+    for (const char* name : {"campaign-2011", "pvp-robot-pair"}) {
+        benchmark::RegisterBenchmark((std::string("BM_TracedWholeBattle/") + name).c_str(), BM_TracedWholeBattle,
+                                     std::string(name), false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_DigestedWholeBattle/") + name).c_str(), BM_TracedWholeBattle,
+                                     std::string(name), true)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const char* name : {"campaign-2011", "campaign-2012", "pvp-robot-pair"})
+        benchmark::RegisterBenchmark((std::string("BM_AllocationsPerFrame/") + name).c_str(), BM_AllocationsPerFrame,
+                                     std::string(name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     for (const char* name : kSetups) {
         benchmark::RegisterBenchmark((std::string("BM_PlayWholeBattle/") + name).c_str(), BM_PlayWholeBattle,
                                      std::string(name))

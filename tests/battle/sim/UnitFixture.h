@@ -124,9 +124,9 @@ public:
 // Collects every written field as "name=value" (a stand-in for the hash and the dump alike).
 class FieldList : public BattleStateWriter {
 public:
-    void Begin(std::string_view kind) override { lines.push_back("{" + std::string(kind)); }
-    void BeginElement(std::string_view kind, size_t index) override {
-        lines.push_back("{" + std::string(kind) + "[" + std::to_string(index) + "]");
+    void Begin(StateKind kind) override { lines.push_back("{" + std::string(kind.Name())); }
+    void BeginElement(StateKind kind, size_t index) override {
+        lines.push_back("{" + std::string(kind.Name()) + "[" + std::to_string(index) + "]");
     }
     void End() override { lines.push_back("}"); }
     void Text(std::string_view name, std::string_view value) override {

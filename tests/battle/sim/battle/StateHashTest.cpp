@@ -65,6 +65,72 @@ TEST(StateHash, EncodesKindsAndValuesByteByByte) {
     EXPECT_EQ(h.Value(), Fnv(bytes));
 }
 
+// The walk hashes a run of 0x00 or 0xFF bytes at a value's top in one step: every length of that
+// run, zero bytes amid the value, and each low byte the hash can hold before it give plain FNV-1a.
+TEST(StateHash, ShortenedRunsOfHighBytesMatchTheByteByByteHash) {
+    const int64_t values[] = {0,
+                              1,
+                              255,
+                              256,
+                              0x1234,
+                              0x10000,
+                              0x123456,
+                              0x1000000,
+                              0x100000000,
+                              0x00FF00FF00FF00FF,
+                              INT64_MAX,
+                              -1,
+                              -2,
+                              -256,
+                              -257,
+                              -0x10000,
+                              -0x123456,
+                              -409600,
+                              INT64_MIN,
+                              INT64_MIN + 1,
+                              static_cast<int64_t>(0xFF00000000000000ull)};
+    for (int64_t v : values) {
+        for (int32_t lead = 0; lead < 256; ++lead) {
+            StateHash h;
+            std::vector<uint8_t> bytes;
+            if (lead > 0) {  // a text first moves the hash's low byte through other values
+                const std::string text(static_cast<size_t>(lead % 7), static_cast<char>(lead));
+                h.Text("t", text);
+                bytes.push_back(0x05);
+                Le(bytes, text.size());
+                bytes.insert(bytes.end(), text.begin(), text.end());
+            }
+            h.Int("n", v);
+            h.FixAt(3, Fix64::FromRaw(v));
+            bytes.push_back(0x03);
+            Le(bytes, static_cast<uint64_t>(v));
+            bytes.push_back(0x04);
+            Le(bytes, static_cast<uint64_t>(v));
+            ASSERT_EQ(h.Value(), Fnv(bytes)) << v << " after " << lead;
+        }
+    }
+}
+
+// Elements of number lists are hashed as plain fields and named by their index only in the dump.
+TEST(StateHash, ListElementsByIndexHashAsFieldsAndDumpAsIndexes) {
+    StateHash byIndex, byName;
+    byIndex.IntAt(0, 7);
+    byIndex.FixAt(1, Fix64(2));
+    byName.Int("[0]", 7);
+    byName.Fix("[1]", Fix64(2));
+    EXPECT_EQ(byIndex.Value(), byName.Value());
+
+    StateDump d;
+    d.BeginList("Ways", 2);
+    d.IntAt(0, 7);
+    d.FixAt(1, Fix64(2));
+    d.End();
+    EXPECT_EQ(d.Text(),
+              "Ways.Count = 2\n"
+              "Ways[0] = 7\n"
+              "Ways[1] = 2 (8192)\n");
+}
+
 TEST(StateHash, NamesDoNotCountButKindsAndOrderDo) {
     auto hashOf = [](auto write) {
         StateHash h;
