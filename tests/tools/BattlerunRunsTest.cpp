@@ -191,6 +191,36 @@ TEST(BattlerunRuns, AChangedInputDivergesAtTheFrameItFirstApplied) {
     }
 }
 
+TEST(BattlerunRuns, HostileInputsInASavedRunAreSkippedAndTheReplayStillMatches) {
+    // Inputs a peer or a stored log could carry, naming cells and units outside the battle: the
+    // route at the 32-bit ends crashed the replay. Each is skipped, so every frame keeps its hash.
+    testsupport::TempFolder tmp;
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    json log = json::parse(ReadText(saved + "/inputs.json"));
+    json& first = log["sides"][0]["frames"][0]["inputs"];
+    const json hostile = json::parse(R"([
+        {"type": "MoveHero", "args": [2147483647, 2147483647, -2147483648, -2147483648]},
+        {"type": "MoveHero", "args": [-2147483648, 0]},
+        {"type": "BuildingTower", "args": [10101, 2147483647, 2147483647]},
+        {"type": "BuildingTower", "args": [10101, -2147483648, -2147483648]},
+        {"type": "PlaceDoor", "args": [2147483647, -2147483648]},
+        {"type": "SellTower", "args": [-2147483648]},
+        {"type": "UpgradeTower", "args": [2147483647]},
+        {"type": "SellGodTower", "args": [-1]}
+    ])");
+    first.insert(first.begin(), hostile.begin(), hostile.end());
+    WriteText(saved + "/inputs.json", log.dump());
+    const auto run = RunProgram(BATTLERUN_BIN, {"replay", saved});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Lines(run.out, "replay matches at every one of ").size(), 1u) << run.out;
+    for (const char* says : {"input 4 skipped: a route cell 2147483647,2147483647 off the map",
+                             "input 4 skipped: a route cell -2147483648,0 off the map",
+                             "input 0 skipped: the footprint's cell 2147483647,2147483647 is off the map",
+                             "input 12 skipped: no cell 2147483647,-2147483648"})
+        EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+}
+
 TEST(BattlerunRuns, TheRecorderAndTheSavedFormsLeaveEveryHash) {
     const auto quiet = RunProgram(BATTLERUN_BIN, {"play", kMeadow});
     const auto fx = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--fx"});
