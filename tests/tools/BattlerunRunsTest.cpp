@@ -221,6 +221,23 @@ TEST(BattlerunRuns, HostileInputsInASavedRunAreSkippedAndTheReplayStillMatches) 
         EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
 }
 
+TEST(BattlerunRuns, HostileReplaysOfEverySampleSetUpRunToTheirEndWithoutAFault) {
+    // Seeded mutations of each sample battle's log: inputs of every kind whose arguments name
+    // rows, units, cells and slots at the ends of the range. Before the input checks five of the
+    // set-ups crashed within 40 replays; under the sanitizers any undefined step fails the run.
+    for (const auto& entry : std::filesystem::directory_iterator("data/sample/battles")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string setup = entry.path().string();
+        const auto run = RunProgram(BATTLERUN_BIN, {"mutate", setup, "--runs", "20"});
+        EXPECT_EQ(run.exitCode, 0) << setup << ": " << run.err;
+        const auto summary = Lines(run.out, "mutate: 20 hostile replays of ");
+        ASSERT_EQ(summary.size(), 1u) << setup << ": " << run.out;
+        for (int kind = 0; kind <= 18; ++kind)
+            EXPECT_EQ(summary[0].find(" " + std::to_string(kind) + ":0"), std::string::npos)
+                << setup << ": no input of kind " << kind << " in " << summary[0];
+    }
+}
+
 TEST(BattlerunRuns, TheRecorderAndTheSavedFormsLeaveEveryHash) {
     const auto quiet = RunProgram(BATTLERUN_BIN, {"play", kMeadow});
     const auto fx = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--fx"});
