@@ -19,8 +19,18 @@ constexpr int kHookEvery = 1000;  // instructions between budget checks
 struct Limits {
     size_t used = 0;
     size_t cap = 0;
-    int64_t left = 0;  // instructions left in the running call
+    int64_t left = 0;      // instructions left in the running call
+    bool running = false;  // inside Call: allocations are charged
+    bool spent = false;    // the budget ran out inside a library function
+    lua_State* main = nullptr;
+    size_t printed = 0;  // bytes `print` wrote since the interpreter opened
+    bool printCut = false;
 };
+
+[[noreturn]] void RaiseExhausted(lua_State* L);
+
+// Raises the budget's end at every instruction from now on.
+void RaiseEveryInstruction(lua_State* L, lua_Debug*) { RaiseExhausted(L); }
 
 Limits& LimitsOf(lua_State* L) { return **static_cast<Limits**>(lua_getextraspace(L)); }
 
@@ -33,18 +43,34 @@ void* Allocate(void* ud, void* ptr, size_t oldSize, size_t newSize) {
         return nullptr;
     }
     if (newSize > oldSize && limits->used - oldSize + newSize > limits->cap) return nullptr;
+    // Work done inside library functions and the VM's own copies (`..`, `upper`, `format`,
+    // `table.concat`, `string.rep`, `load`) runs no instruction hook but makes what it returns:
+    // every byte allocated is charged. No error can be raised from here, so a spent budget arms
+    // the hook to raise it at the next instruction; the call that spent it ends first (the
+    // memory cap bounds it).
+    if (limits->running && newSize > oldSize) {
+        limits->left -= static_cast<int64_t>((newSize - oldSize) / kBytesPerInstruction);
+        if (limits->left < 0 && !limits->spent) {
+            limits->spent = true;
+            lua_sethook(limits->main, RaiseEveryInstruction, LUA_MASKCOUNT, 1);
+        }
+    }
     void* block = std::realloc(ptr, newSize);
     if (block) limits->used = limits->used - oldSize + newSize;
     return block;
 }
 
+[[noreturn]] void RaiseExhausted(lua_State* L) {
+    luaL_error(L, "instruction budget exceeded");
+    std::abort();  // luaL_error does not return
+}
+
 [[noreturn]] void Exhausted(lua_State* L) {
     // From here on every instruction raises it: a pcall in the script that catches it gets
     // the error again at its next instruction, up to the run's own end.
-    lua_sethook(
-        L, [](lua_State* l, lua_Debug*) { luaL_error(l, "instruction budget exceeded"); }, LUA_MASKCOUNT, 1);
-    luaL_error(L, "instruction budget exceeded");
-    std::abort();  // luaL_error does not return
+    LimitsOf(L).spent = true;
+    lua_sethook(L, RaiseEveryInstruction, LUA_MASKCOUNT, 1);
+    RaiseExhausted(L);
 }
 
 void BudgetHook(lua_State* L, lua_Debug*) {
@@ -59,9 +85,29 @@ void Charge(lua_State* L, double work) {
     if (limits.left < 0) Exhausted(L);
 }
 
+// A reader function of `load`: the pieces it gives are parsed in C, so each is charged by its
+// length (the same piece given again and again allocates nothing).
+int ChargedReader(lua_State* L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    size_t size = 0;
+    if (lua_type(L, -1) == LUA_TSTRING) lua_tolstring(L, -1, &size);
+    Charge(L, static_cast<double>(size));
+    return 1;
+}
+
 // `load` that takes text chunks only.
 int TextOnlyLoad(lua_State* L) {
     const int given = lua_gettop(L);
+    size_t chunk = 0;
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        lua_tolstring(L, 1, &chunk);
+        Charge(L, static_cast<double>(chunk));  // the parse reads every byte
+    } else if (lua_type(L, 1) == LUA_TFUNCTION) {
+        lua_pushvalue(L, 1);
+        lua_pushcclosure(L, ChargedReader, 1);
+        lua_replace(L, 1);
+    }
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_pushvalue(L, 1);
     if (given >= 2)
@@ -75,6 +121,17 @@ int TextOnlyLoad(lua_State* L) {
 }
 
 int LogPrint(lua_State* L) {
+    Limits& limits = LimitsOf(L);
+    // The lines land in the client's log in the saves folder: an interpreter's prints are capped
+    // in all, and one notice says where they stopped.
+    if (limits.printed >= kMaxPrintBytes) {
+        if (!limits.printCut) {
+            limits.printCut = true;
+            base::LogWarning("ClientConfig.lua printed more than the sandbox's " + std::to_string(kMaxPrintBytes) +
+                             " bytes; its further prints are dropped");
+        }
+        return 0;
+    }
     const int n = lua_gettop(L);
     luaL_Buffer line;
     luaL_buffinit(L, &line);
@@ -86,6 +143,8 @@ int LogPrint(lua_State* L) {
     luaL_pushresult(&line);
     size_t size = 0;
     const char* text = lua_tolstring(L, -1, &size);
+    size = std::min(size, kMaxPrintBytes - limits.printed);
+    limits.printed += size + 1;  // its line end included: empty lines count too
     base::LogInfo(std::string_view(text, size));
     return 0;
 }
@@ -182,6 +241,16 @@ int GuardedMove(lua_State* L) {
     return CallOriginal(L);
 }
 
+// table.sort compares in C, where no instruction hook runs (a comparison function's own work is
+// counted as it runs): charged n log2 n for the table's own length.
+int GuardedSort(lua_State* L) {
+    const lua_Unsigned n = PlainLength(L);
+    double steps = static_cast<double>(n);
+    for (lua_Unsigned m = n; m > 1; m >>= 1) steps += static_cast<double>(n);
+    Charge(L, steps);
+    return CallOriginal(L);
+}
+
 // Replaces library.name by `guard` over the library's own function.
 void Guard(lua_State* L, const char* library, const char* name, lua_CFunction guard, int code = 0) {
     lua_getglobal(L, library);
@@ -221,6 +290,7 @@ void OpenLibraries(lua_State* L) {
     Guard(L, LUA_TABLIBNAME, "insert", GuardedShift);
     Guard(L, LUA_TABLIBNAME, "remove", GuardedShift);
     Guard(L, LUA_TABLIBNAME, "move", GuardedMove);
+    Guard(L, LUA_TABLIBNAME, "sort", GuardedSort);
 }
 
 // The end of a bracketed set starting at `at` ('['), or the pattern's end when it is not closed
@@ -298,6 +368,7 @@ lua_State* Open(size_t memoryCap) {
         return nullptr;
     }
     *static_cast<Limits**>(lua_getextraspace(L)) = limits;
+    limits->main = L;
     OpenLibraries(L);
     return L;
 }
@@ -310,10 +381,14 @@ void Close(lua_State* L) {
 }
 
 int Call(lua_State* L, int argCount, int64_t instructions) {
-    LimitsOf(L).left = instructions;
+    Limits& limits = LimitsOf(L);
+    limits.left = instructions;
+    limits.spent = false;
+    limits.running = true;
     lua_sethook(L, BudgetHook, LUA_MASKCOUNT, kHookEvery);
     const int status = lua_pcall(L, argCount, LUA_MULTRET, 0);
     lua_sethook(L, nullptr, 0, 0);
+    limits.running = false;
     return status;
 }
 

@@ -10,8 +10,14 @@
 //   that worst case to the budget;
 // - the C loops of `string.rep` (an empty piece repeated), `table.move` (a span) and
 //   `table.insert` / `table.remove` (a length from `__len`) are bounded the same way;
+// - the work done inside library functions and the VM's copies (`..`, `upper`, `format`,
+//   `table.concat`, `string.rep`, `load`) is charged by the bytes it allocates, one instruction
+//   per kBytesPerInstruction; `load` also charges the bytes it parses, and `table.sort` n log2 n
+//   of the table's own length (a `__len` metamethod is refused there). By work, never by time:
+//   the scripts' answers feed battle scores, which must not depend on the machine;
 // - once the budget is spent every instruction raises the error again, so a `pcall` that catches
-//   it cannot keep the script going.
+//   it cannot keep the script going;
+// - `print` writes to the client's log at most kMaxPrintBytes per interpreter, then one notice.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,6 +31,9 @@ inline constexpr size_t kMaxPattern = 256;
 inline constexpr double kMaxMatchWork = 1e7;
 // The most elements a table function moves in one call (the memory cap holds fewer).
 inline constexpr int64_t kMaxTableSpan = int64_t{1} << 22;
+// Bytes allocated inside a budgeted call that cost one instruction.
+inline constexpr size_t kBytesPerInstruction = 16;
+inline constexpr size_t kMaxPrintBytes = size_t{64} << 10;
 
 // A new interpreter under a memory cap, with the sandbox's libraries; nullptr when none can be
 // made. Close frees it.

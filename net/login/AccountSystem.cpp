@@ -118,28 +118,22 @@ int64_t RandomGuestId() {
     return value == 0 ? 1 : static_cast<int64_t>(value);
 }
 
-struct ParsedAccount {
-    AccountSystem::LocalAccount account;
-    bool plain = false;  // the check string was stored in the clear
-};
+}  // namespace
 
-// The account record of a text; the error says why it is none (never the check string). A sealed
-// check string that does not open because the key store fails sets `keyStoreFault`: the record
-// is sound, and opens again once the key is back.
-base::Result<ParsedAccount> ParseAccount(const std::string& text, bool& keyStoreFault) {
+base::Result<AccountSystem::ReadAccount> AccountSystem::ReadAccountText(const std::string& text, bool& keyStoreFault) {
     keyStoreFault = false;
     using Json = nlohmann::json;
     Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return base::Result<ParsedAccount>::Fail("not a JSON object");
+    if (json.is_discarded() || !json.is_object()) return base::Result<ReadAccount>::Fail("not a JSON object");
     auto id = json.find("UserId");
     if (id == json.end() || !id->is_number_integer())
-        return base::Result<ParsedAccount>::Fail("\"UserId\" is no integer");
+        return base::Result<ReadAccount>::Fail("\"UserId\" is no integer");
     if (id->is_number_unsigned() && id->get<uint64_t>() > uint64_t{INT64_MAX})
-        return base::Result<ParsedAccount>::Fail("\"UserId\" is out of range");
+        return base::Result<ReadAccount>::Fail("\"UserId\" is out of range");
     auto check = json.find(kCheckStringField);
     if (check == json.end() || !check->is_string())
-        return base::Result<ParsedAccount>::Fail("\"CheckString\" is no text");
-    ParsedAccount parsed;
+        return base::Result<ReadAccount>::Fail("\"CheckString\" is no text");
+    ReadAccount parsed;
     parsed.account.userId = id->get<int64_t>();
     const std::string stored = check->get<std::string>();
     if (ProtectedText::IsProtected(stored)) {
@@ -147,9 +141,9 @@ base::Result<ParsedAccount> ParseAccount(const std::string& text, bool& keyStore
         if (!open) {
             if (base::Result<std::vector<uint8_t>> key = KeyStore::StoredKey(); !key) {
                 keyStoreFault = true;
-                return base::Result<ParsedAccount>::Fail("the key store fails: " + key.Error());
+                return base::Result<ReadAccount>::Fail("the key store fails: " + key.Error());
             }
-            return base::Result<ParsedAccount>::Fail("its check string does not open: " + open.Error());
+            return base::Result<ReadAccount>::Fail("its check string does not open: " + open.Error());
         }
         parsed.account.checkString = std::move(open).Value();
     } else {
@@ -158,6 +152,8 @@ base::Result<ParsedAccount> ParseAccount(const std::string& text, bool& keyStore
     }
     return parsed;
 }
+
+namespace {
 
 void FillClientInfo(SprotoType::ClientInfo& info) {
     const engine::SystemInfo& device = engine::SystemInfo::Current();
@@ -283,15 +279,14 @@ std::optional<AccountSystem::LocalAccount> AccountSystem::LoadLocalAccountInfo()
         fromLauncher = true;
     }
     bool keyStoreFault = false;
-    base::Result<ParsedAccount> parsed = ParseAccount(text, keyStoreFault);
+    base::Result<ReadAccount> parsed = ReadAccountText(text, keyStoreFault);
     if (!parsed) {
         if (keyStoreFault)
             return leaveAlone(source + ": the account's check string cannot be opened: " + parsed.Error());
-        // Moved out of the way, so that the log-in goes on without it and the old account can
-        // still be recovered by hand.
-        if (!SaveManager::KeepCorrupt(source, "an account file", parsed.Error()))
-            return leaveAlone(source + ": a broken account file cannot be moved aside");
-        return std::nullopt;
+        // A damaged file, or one sealed with another key, still belongs to an account: a new one
+        // made in its place would lose that account for good, so the log-in stops as for a key
+        // fault and the file stays for repair.
+        return leaveAlone(source + " is not a sound account file (" + parsed.Error() + ")");
     }
     // The launcher's account becomes server 100's own; a check string found in the clear is
     // written again in the protected form.

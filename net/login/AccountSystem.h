@@ -10,10 +10,10 @@
 // The account file "AccountInfo<server>.data" in the persistent folder holds {"UserId": <64-bit
 // id>, "CheckString": <the check string>}. The check string is written only in the protected form
 // of the saved credentials (core/ProtectedText.h); a plain one (older files, the developer
-// launcher's "AccountInfo.data") is still read. A file that is no such record is kept as
-// "<name>.corrupt" (numbered when an older copy is there) and the log-in goes on as without one; a
-// file that cannot be read, or whose check string the key store cannot open, is left as it is
-// and the log-in fails.
+// launcher's "AccountInfo.data") is still read. A file that is there but is no sound record (not
+// such a record, or a check string that does not open: damaged, or sealed with another key), that
+// cannot be read, or whose check string the key store cannot open, is left as it is and the log-in
+// fails: a new account would be written over the old one.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -100,6 +100,14 @@ public:
         std::string checkString;
     };
     std::optional<LocalAccount> LoadLocalAccountInfo();
+    // The account record of an account file's text; the error says why it is none (never the
+    // check string). A sealed check string that does not open because the key store fails sets
+    // `keyStoreFault`: the record is sound, and opens again once the key is back.
+    struct ReadAccount {
+        LocalAccount account;
+        bool plain = false;  // the check string was stored in the clear
+    };
+    static base::Result<ReadAccount> ReadAccountText(const std::string& text, bool& keyStoreFault);
     // Writes the account file of the device's server (the check string protected); false, after
     // an error line naming the file and the reason, when it cannot.
     bool SaveLocalAccountInfo(const LocalAccount& account);

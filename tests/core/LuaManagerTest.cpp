@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "CoreFixture.h"
+#include "base/Log.h"
 #include "core/LuaManager.h"
 #include "core/LuaSandbox.h"
 #include "tests/core/SampleDir.h"
@@ -194,6 +195,60 @@ TEST_F(Lua, WorkOutsideTheInstructionHookIsRefusedOrCharged) {
     base::Result<std::vector<int32_t>> stuck = lua->ConfigCall("spin", {});
     EXPECT_FALSE(stuck);
     EXPECT_NE(stuck.Error().find("instruction budget exceeded"), std::string::npos) << stuck.Error();
+}
+
+// One-line loops whose work is all inside library functions or the VM's copies: each call is
+// cheap in instructions, so only charging the bytes it allocates or parses stops the loop. Before,
+// each of these held the start-up until its watchdog.
+TEST_F(Lua, LoopsOverWorkInsideLibraryFunctionsSpendTheBudget) {
+    const std::string big = "local s = string.rep('a', 1 << 20) ";
+    const std::string many = "local t = {} for i = 1, 100000 do t[i] = 100000 - i end ";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {big + "while true do local u = s:upper() end", "instruction budget exceeded"},
+        {big + "while true do local u = s .. s end", "instruction budget exceeded"},
+        {big + "while true do local u = string.format('%s', s) end", "instruction budget exceeded"},
+        {many + "while true do local u = table.concat(t, ',') end", "instruction budget exceeded"},
+        {many + "while true do table.sort(t) end", "instruction budget exceeded"},
+        {"local s = '--' .. string.rep('x', 1 << 20) while true do load(s) end", "instruction budget exceeded"},
+        {"while true do local u = string.rep('ab', 1 << 19) end", "instruction budget exceeded"},
+        // One load whose reader gives the same piece for ever: a comment that never closes.
+        {"local big, first = string.rep(' ', 1 << 16), true "
+         "local f, e = load(function() if first then first = false return 'return --[[' end return big end) "
+         "while true do end",
+         "instruction budget exceeded"},
+        // The budget's end cannot be caught for good inside a library call either.
+        {big + "while true do pcall(function() while true do local u = s:upper() end end) end",
+         "instruction budget exceeded"},
+        {"table.sort(setmetatable({}, {__len = function() return 1 << 40 end}))", "table.sort: a table with a __len"},
+    };
+    ExpectRefused(refused);
+    // The same functions on a script's usual sizes stay well within it.
+    ASSERT_TRUE(lua->RunConfigScript(R"(
+        local t = {} for i = 1, 1000 do t[i] = (i * 7919) % 1000 end
+        table.sort(t)
+        local s = table.concat(t, ',')
+        for i = 1, 200 do s = string.format('%d', i) .. s:upper() end
+        return {first = t[1], last = t[1000], size = #s // 1000, parsed = load('return ' .. #t)()})"));
+    for (const auto& [name, value] :
+         std::vector<std::pair<std::string, int32_t>>{{"first", 0}, {"last", 999}, {"size", 4}, {"parsed", 1000}}) {
+        EXPECT_EQ(*lua->ConfigValue(name), value) << name;
+    }
+}
+
+TEST_F(Lua, PrintsAreCappedForTheInterpreterWithOneNotice) {
+    base::LogCapture log;
+    ASSERT_TRUE(lua->RunConfigScript("print('short', 1, true) return {}"));
+    EXPECT_TRUE(log.Contains("short\t1\ttrue"));
+    ASSERT_TRUE(lua->RunConfigScript("local s = string.rep('p', 1 << 20) for i = 1, 100 do print(s) end return {}"));
+    ASSERT_TRUE(lua->RunConfigScript("print('later') return {}"));
+    size_t bytes = 0, notices = 0;
+    for (const auto& line : log.Lines()) {
+        bytes += line.text.size();
+        if (line.text.find("further prints are dropped") != std::string::npos) ++notices;
+    }
+    EXPECT_LE(bytes, luasandbox::kMaxPrintBytes + 200);
+    EXPECT_EQ(notices, 1u);
+    EXPECT_FALSE(log.Contains("later"));
 }
 
 TEST(LuaPatternWork, GrowsWithTheItemsThatCanBacktrack) {

@@ -191,6 +191,53 @@ TEST(BattlerunRuns, AChangedInputDivergesAtTheFrameItFirstApplied) {
     }
 }
 
+TEST(BattlerunRuns, HostileInputsInASavedRunAreSkippedAndTheReplayStillMatches) {
+    // Inputs a peer or a stored log could carry, naming cells and units outside the battle: the
+    // route at the 32-bit ends crashed the replay. Each is skipped, so every frame keeps its hash.
+    testsupport::TempFolder tmp;
+    const std::string saved = tmp.File("saved");
+    SaveMeadow(saved);
+    json log = json::parse(ReadText(saved + "/inputs.json"));
+    json& first = log["sides"][0]["frames"][0]["inputs"];
+    const json hostile = json::parse(R"([
+        {"type": "MoveHero", "args": [2147483647, 2147483647, -2147483648, -2147483648]},
+        {"type": "MoveHero", "args": [-2147483648, 0]},
+        {"type": "BuildingTower", "args": [10101, 2147483647, 2147483647]},
+        {"type": "BuildingTower", "args": [10101, -2147483648, -2147483648]},
+        {"type": "PlaceDoor", "args": [2147483647, -2147483648]},
+        {"type": "SellTower", "args": [-2147483648]},
+        {"type": "UpgradeTower", "args": [2147483647]},
+        {"type": "SellGodTower", "args": [-1]}
+    ])");
+    first.insert(first.begin(), hostile.begin(), hostile.end());
+    WriteText(saved + "/inputs.json", log.dump());
+    const auto run = RunProgram(BATTLERUN_BIN, {"replay", saved});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(Lines(run.out, "replay matches at every one of ").size(), 1u) << run.out;
+    for (const char* says : {"input 4 skipped: a route cell 2147483647,2147483647 off the map",
+                             "input 4 skipped: a route cell -2147483648,0 off the map",
+                             "input 0 skipped: the footprint's cell 2147483647,2147483647 is off the map",
+                             "input 12 skipped: no cell 2147483647,-2147483648"})
+        EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+}
+
+TEST(BattlerunRuns, HostileReplaysOfEverySampleSetUpRunToTheirEndWithoutAFault) {
+    // Seeded mutations of each sample battle's log: inputs of every kind whose arguments name
+    // rows, units, cells and slots at the ends of the range. Before the input checks five of the
+    // set-ups crashed within 40 replays; under the sanitizers any undefined step fails the run.
+    for (const auto& entry : std::filesystem::directory_iterator("data/sample/battles")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string setup = entry.path().string();
+        const auto run = RunProgram(BATTLERUN_BIN, {"mutate", setup, "--runs", "20"});
+        EXPECT_EQ(run.exitCode, 0) << setup << ": " << run.err;
+        const auto summary = Lines(run.out, "mutate: 20 hostile replays of ");
+        ASSERT_EQ(summary.size(), 1u) << setup << ": " << run.out;
+        for (int kind = 0; kind <= 18; ++kind)
+            EXPECT_EQ(summary[0].find(" " + std::to_string(kind) + ":0"), std::string::npos)
+                << setup << ": no input of kind " << kind << " in " << summary[0];
+    }
+}
+
 TEST(BattlerunRuns, TheRecorderAndTheSavedFormsLeaveEveryHash) {
     const auto quiet = RunProgram(BATTLERUN_BIN, {"play", kMeadow});
     const auto fx = RunProgram(BATTLERUN_BIN, {"play", kMeadow, "--fx"});

@@ -1,6 +1,7 @@
 #include "tools/battlerun/Modes.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "base/TextEscape.h"
 #include "battle/convert/BattleConvert.h"
 #include "battle/sim/battle/StateHash.h"
+#include "tools/battlerun/Mutate.h"
 #include "tools/battlerun/Play.h"
 
 namespace battlerun {
@@ -32,6 +34,7 @@ struct ModeOptions {
     int32_t seeds = 1;
     bool fromSproto = false;  // replay: from the battle log bytes instead of inputs.json
     int32_t checkEvery = 1;   // --verify: the frames whose digests are compared
+    int32_t runs = 20;        // mutate: the hostile replays
     PlayOptions play;
 };
 
@@ -41,7 +44,11 @@ int Bad(const std::string& what) {
 }
 
 // Parses the options of a mode; false (with the message printed) when they are wrong.
-bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool play) {
+enum class Mode { Play, Replay, Mutate };
+
+bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, Mode mode) {
+    const bool play = mode == Mode::Play;
+    const bool mutate = mode == Mode::Mutate;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         auto value = [&](std::string& out) {
@@ -65,12 +72,14 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
         bool ok = true;
         if (a == "--data") {
             ok = value(o.data);
-        } else if (play && a == "--seed") {
+        } else if (mutate && a == "--runs") {
+            ok = number(o.runs, 1, 100000);
+        } else if ((play || mutate) && a == "--seed") {
             ok = number(o.play.seed, 0, std::numeric_limits<int32_t>::max());
             o.play.hasSeed = true;
         } else if (play && a == "--seeds") {
             ok = number(o.seeds, 1, 100000);
-        } else if (play && a == "--max-frames") {
+        } else if ((play || mutate) && a == "--max-frames") {
             ok = number(o.play.maxFrames, 1, 10000000);
         } else if (play && a == "--ai-random-build") {
             o.play.ai.ISAIRandomCreat = true;
@@ -103,7 +112,8 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, bool p
         if (!ok) return false;
     }
     if (o.file.empty()) {
-        Bad(play ? "play needs a set-up file" : "replay needs a run folder");
+        Bad(mode == Mode::Replay ? "replay needs a run folder"
+                                 : std::string(play ? "play" : "mutate") + " needs a set-up file");
         return false;
     }
     return true;
@@ -171,7 +181,7 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     base::SetLogEchoLevel(base::LogLevel::Warning);
     ModeOptions o;
     o.data = defaultData;
-    if (!ParseMode(args, o, true)) return kBadInput;
+    if (!ParseMode(args, o, Mode::Play)) return kBadInput;
     base::Result<std::string> text = base::ReadFileText(o.file);
     if (!text) return Bad(text.Error());
     base::Result<Setup> setup = ReadSetup(*text, o.file);
@@ -271,7 +281,7 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
     base::SetLogEchoLevel(base::LogLevel::Warning);
     ModeOptions o;
     o.data = defaultData;
-    if (!ParseMode(args, o, false)) return kBadInput;
+    if (!ParseMode(args, o, Mode::Replay)) return kBadInput;
     const std::string setupPath = o.file + "/setup.json", logPath = o.file + "/inputs.json",
                       resultPath = o.file + "/result.txt", hashPath = o.file + "/hashes.txt";
     base::Result<std::string> setupText = base::ReadFileText(setupPath);
@@ -374,6 +384,42 @@ int ReplayMode(const std::vector<std::string_view>& args, const std::string& def
         std::printf("replay matches at every one of %zu frames\n", saved.size());
     else
         std::printf("replay matches at the %zu saved hashes of %zu frames\n", saved.size(), states);
+    return 0;
+}
+
+int MutateMode(const std::vector<std::string_view>& args, const std::string& defaultData) {
+    // Every hostile input is skipped with an error line; thousands of them would drown the summary.
+    base::SetLogEcho(false);
+    ModeOptions o;
+    o.data = defaultData;
+    o.play.maxFrames = 3000;
+    if (!ParseMode(args, o, Mode::Mutate)) return kBadInput;
+    base::Result<std::string> text = base::ReadFileText(o.file);
+    if (!text) return Bad(text.Error());
+    base::Result<Setup> setup = ReadSetup(*text, o.file);
+    if (!setup) return Bad(setup.Error());
+    auto data = DataFolder::Load(o.data);
+    if (!data) return Bad(data.Error());
+    PlayOptions play;
+    play.maxFrames = o.play.maxFrames;
+    base::Result<RunRecord> played = PlaySetup(**data, *setup, play, nullptr, o.file);
+    if (!played) return Bad(played.Error());
+    std::array<int64_t, 19> added{};
+    int64_t frames = 0;
+    const uint64_t first = o.play.hasSeed ? static_cast<uint64_t>(o.play.seed) : 0;
+    for (int32_t n = 0; n < o.runs; ++n) {
+        const Mutation m = MutateLogs(played->logs, first + static_cast<uint64_t>(n));
+        const ReplayFrom from{&m.logs, nullptr};
+        base::Result<RunRecord> run = PlaySetup(**data, played->setup, play, &from, o.file);
+        if (!run) return Bad(run.Error());
+        frames += run->frames;
+        for (size_t k = 0; k < added.size(); ++k) added[k] += m.added[k];
+    }
+    std::string kinds;
+    for (size_t k = 0; k < added.size(); ++k)
+        kinds += (k ? " " : "") + std::to_string(k) + ":" + std::to_string(added[k]);
+    std::printf("mutate: %d hostile replays of %s, %lld frames; inputs added by kind %s\n", o.runs,
+                base::EscapeText(setup->name).c_str(), static_cast<long long>(frames), kinds.c_str());
     return 0;
 }
 

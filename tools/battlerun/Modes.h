@@ -1,5 +1,5 @@
 #pragma once
-// battlerun's modes over set-up files: play and replay (usage in main.cpp).
+// battlerun's modes over set-up files: play, replay and mutate (usage in main.cpp).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,5 +10,6 @@ namespace battlerun {
 // --max-frames.
 int PlayMode(const std::vector<std::string_view>& args, const std::string& defaultData);
 int ReplayMode(const std::vector<std::string_view>& args, const std::string& defaultData);
+int MutateMode(const std::vector<std::string_view>& args, const std::string& defaultData);
 
 }  // namespace battlerun

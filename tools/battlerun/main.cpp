@@ -1,9 +1,10 @@
 // battlerun: whole battles of a data folder played by the automatic player, saved and replayed
-// (the play and replay modes, Modes.h), and the facade's fixture side stepped frame by frame with
+// (the play, replay and mutate modes, Modes.h), and the facade's fixture side stepped frame by frame with
 // no scene at all (no mode word).
 //
 //   battlerun play SETUP.json [--data DIR] [--seed S] [--seeds N] ... (see kUsage)
 //   battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]
+//   battlerun mutate SETUP.json [--data DIR] [--runs N] [--seed S] [--max-frames N]
 //   battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]
 //             [--verify] [--compare-seed S2] [--far-monster] [--unknown-bullet] [--fx] [--help]
 //
@@ -61,6 +62,7 @@ const char* const kUsage =
     "                 [--ai-random-build] [--appoint-tower ID] [--save DIR] [--trace] [--verify]\n"
     "                 [--check-every K] [--fx]\n"
     "       battlerun replay RUN-FOLDER [--data DIR] [--from json|sproto] [--fx]\n"
+    "       battlerun mutate SETUP.json [--data DIR] [--runs N] [--seed S] [--max-frames N]\n"
     "       battlerun [--frames N] [--seed S] [--towers T] [--monsters M] [--every K] [--dump]\n"
     "                 [--verify] [--compare-seed S2] [--far-monster] [--unknown-bullet] [--fx]\n"
     "       battlerun --help\n"
@@ -89,6 +91,11 @@ const char* const kUsage =
     "replay: run a saved run from its files with the automatic player idle, from inputs.json or\n"
     "  (--from sproto) from the battle logs, compare every saved hash and name the first diverging\n"
     "  frame.\n"
+    "mutate: play the set-up once, then replay it N times (default 20) with hostile inputs of every\n"
+    "  kind mixed into its logs (arguments at the ends of the 32-bit range, small numbers, the log's\n"
+    "  own values; mutation seeds S, S+1, ...), each replay stopped at --max-frames (default 3000).\n"
+    "  Prints one line: the replays, their frames and the inputs added by kind; a fault of the\n"
+    "  battle's input checks shows as a crash or a sanitizer's report.\n"
     "--fx: print the battle's view requests with their frames (the hashes are the same without).\n"
     "Without a mode word: the facade's fixture side, a hash line every K frames (--every); --dump\n"
     "prints the final state; --verify runs it twice (or against --compare-seed) and prints the\n"
@@ -198,6 +205,7 @@ int main(int argc, char** argv) {
             }
         if (mode == "play") return battlerun::PlayMode(rest, DefaultData(argv[0]));
         if (mode == "replay") return battlerun::ReplayMode(rest, DefaultData(argv[0]));
+        if (mode == "mutate") return battlerun::MutateMode(rest, DefaultData(argv[0]));
     }
     const base::Result<Options> parsed = ParseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
     if (!parsed) {

@@ -1,6 +1,9 @@
 #include "battle/sim/battle/BattleInputs.h"
 
+#include <algorithm>
 #include <any>
+#include <climits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -41,6 +44,35 @@ void Skip(const BattleRecord::Input& input, std::string_view why) {
 
 // A raw Fix64 value cut to 32 bits and sign-extended back.
 Fix64 FromRaw32(int32_t raw) { return Fix64::FromRaw(raw); }
+
+// Whether a cell is one of the map's own. Without a logical map (a plain test's stand-in) every
+// cell counts as on it.
+bool OnMap(const Map* map, int64_t x, int64_t y) {
+    if (!map) return true;
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return false;
+    return map->GetGridInfo(static_cast<int32_t>(x), static_cast<int32_t>(y)) != nullptr;
+}
+
+// The first cell of a footprint placed at (x, y) that is not a map cell, if any. The build rules
+// refuse such a placement without a trace anyway; naming it here keeps their cell sums in range.
+// A missing footprint row covers the unit's own cell, as the build rules take it.
+std::optional<BattleGrid> OffMapCell(const Map* map, const table::Config& config, int32_t gridID, int32_t x,
+                                     int32_t y) {
+    const table::GridsDefine* footprint = config.GetGridsByID(gridID);
+    if (!footprint) {
+        if (OnMap(map, x, y)) return std::nullopt;
+        return BattleGrid(x, y);
+    }
+    const std::vector<int32_t>& grid = footprint->Grid;
+    for (size_t i = 0; i + 1 < grid.size(); i += 2) {
+        const int64_t cx = int64_t{x} + grid[i];
+        const int64_t cy = int64_t{y} + grid[i + 1];
+        if (!OnMap(map, cx, cy))
+            return BattleGrid(static_cast<int32_t>(std::clamp<int64_t>(cx, INT32_MIN, INT32_MAX)),
+                              static_cast<int32_t>(std::clamp<int64_t>(cy, INT32_MIN, INT32_MAX)));
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -127,6 +159,11 @@ void BattleInputs::BuildingTower(const std::vector<int32_t>& args) {
         Skip({InputType::BuildingTower, args}, base::Format("no tower row {0}", args[0]));
         return;
     }
+    if (const auto off = OffMapCell(battle.Map->Logical(), battle.Config(), row->GridID, args[1], args[2])) {
+        Skip({InputType::BuildingTower, args},
+             base::Format("the footprint's cell {0},{1} is off the map", off->x, off->y));
+        return;
+    }
     // No count check here, deliberately: only the input view asks IsTowerCountLimit.
     const Fix64 cost = battle.BattleProperty->GetBuildCost(*row);
     battle.Actions->SpawnTower(args[0], FixVector2(Fix64(args[1]), Fix64(args[2])), Fix64::Zero, cost, false, true);
@@ -163,10 +200,17 @@ void BattleInputs::MoveHero(const std::vector<int32_t>& args) {
         Skip({InputType::MoveHero, args}, "a route with an odd number of coordinates");
         return;
     }
+    // Off-map cells would put the hero's road, and every size the map derives from it, outside the
+    // battle's own bounds; a genuine route never leaves the map (the input view refuses such steps).
+    const Map* logical = battle.Map->Logical();
     std::vector<BattleGrid> route;
     std::set<BattleGrid> seen;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
         const BattleGrid cell(args[i], args[i + 1]);
+        if (!OnMap(logical, cell.x, cell.y)) {
+            Skip({InputType::MoveHero, args}, base::Format("a route cell {0},{1} off the map", cell.x, cell.y));
+            return;
+        }
         if (!seen.insert(cell).second) {
             Skip({InputType::MoveHero, args}, "a route that repeats a cell");
             return;
@@ -253,6 +297,12 @@ void BattleInputs::BuildingGodTower(const std::vector<int32_t>& args) {
     const int32_t id = args[0];
     if (!battle.Config().GetGodTowerByid(id) || !battle.BattleInfo->GetGodTower(id)) {
         Skip({InputType::BuildingGodTower, args}, base::Format("no god tower {0} in the rows or the set-up", id));
+        return;
+    }
+    if (const auto off =
+            OffMapCell(battle.Map->Logical(), battle.Config(), BattleDefine::GodTowerGird, args[1], args[2])) {
+        Skip({InputType::BuildingGodTower, args},
+             base::Format("the footprint's cell {0},{1} is off the map", off->x, off->y));
         return;
     }
     battle.Actions->SpawnGodTower(id, FixVector2(Fix64(args[1]), Fix64(args[2])), Fix64::Zero, Fix64::Zero);

@@ -34,7 +34,7 @@ const table::GridsDefine& OwnCell() {
 bool Covers(const table::GridsDefine& footprint, BattleGrid cell, int32_t x, int32_t y) {
     const std::vector<int32_t>& grid = footprint.Grid;
     for (size_t i = 0; i + 1 < grid.size(); i += 2)
-        if (cell.x + grid[i] == x && cell.y + grid[i + 1] == y) return true;
+        if (base::WrapAdd(cell.x, grid[i]) == x && base::WrapAdd(cell.y, grid[i + 1]) == y) return true;
     return false;
 }
 
@@ -88,7 +88,7 @@ bool BuildManager::IsSamePlatform(const table::GridsDefine& gridDefine, int32_t 
     const std::vector<int32_t>& grid = gridDefine.Grid;
     int32_t platform = 0;
     for (size_t i = 0; i + 1 < grid.size(); i += 2) {
-        const MapGridInfo* cell = m->GetGridInfo(x + grid[i], y + grid[i + 1]);
+        const MapGridInfo* cell = m->GetGridInfo(base::WrapAdd(x, grid[i]), base::WrapAdd(y, grid[i + 1]));
         // A cell without a brush row has no platform to share.
         if (!cell || !cell->BrushDefine) return false;
         if (i == 0)
@@ -114,7 +114,8 @@ CellSet BuildManager::PlacedCells() const {
     CellSet cells;
     auto add = [&cells](const table::GridsDefine& footprint, BattleGrid at) {
         const std::vector<int32_t>& grid = footprint.Grid;
-        for (size_t i = 0; i + 1 < grid.size(); i += 2) cells.Add(BattleGrid(at.x + grid[i], at.y + grid[i + 1]));
+        for (size_t i = 0; i + 1 < grid.size(); i += 2)
+            cells.Add(BattleGrid(base::WrapAdd(at.x, grid[i]), base::WrapAdd(at.y, grid[i + 1])));
     };
     for (const Tower* tower : m_towers) add(TowerFootprint(tower->Prop->TowerDefine->GridID), tower->Prop->GridPos);
     const table::GridsDefine& godFootprint = TowerFootprint(BattleDefine::GodTowerGird);
@@ -129,7 +130,7 @@ bool BuildManager::CheckBuildPointWith(const table::GridsDefine& gridDefine, int
     const Map& m = *map();
     const std::vector<int32_t>& grid = gridDefine.Grid;
     for (size_t i = 0; i + 1 < grid.size(); i += 2) {
-        const int32_t cx = x + grid[i], cy = y + grid[i + 1];
+        const int32_t cx = base::WrapAdd(x, grid[i]), cy = base::WrapAdd(y, grid[i + 1]);
         bool accepted;
         if (isOnRoad) {
             const bool door = !m.Path.empty() && m.Path.front() == BattleGrid(cx, cy);

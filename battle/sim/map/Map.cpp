@@ -100,8 +100,10 @@ void Map::IndexPath() {
     const int32_t minX = PathIndexMap.begin()->first.x;
     const int64_t width = static_cast<int64_t>(PathIndexMap.rbegin()->first.x) - minX + 1;
     const int64_t height = static_cast<int64_t>(maxY) - minY + 1;
-    // A sparse spread keeps the map lookups.
-    if (width * height > (int64_t{1} << 20)) return;
+    // A sparse spread keeps the map lookups. Each side is bounded first, so that the product
+    // cannot overflow for cells at the far ends of the 32-bit range.
+    constexpr int64_t kMaxSlots = int64_t{1} << 20;
+    if (width > kMaxSlots || height > kMaxSlots || width * height > kMaxSlots) return;
     pathX0 = minX;
     pathY0 = minY;
     pathWidth = width;

@@ -1,6 +1,7 @@
 // The input step: which inputs a frame gets, and what each does, on sides with the standard rules.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +192,12 @@ TEST(Inputs, InputsThatWouldCrashAreSkippedWithAnErrorLine) {
         {InputType::MoveHero, {10, 5, 11}},
         {InputType::MoveHero, {10, 5, 11, 5, 10, 5}},  // a cell twice
         {InputType::PlaceDoor, {40, 40}},              // no such cell
+        // Cells outside the 20 x 12 map: at the 32-bit ends their spread overflowed the road's index.
+        {InputType::MoveHero, {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}},
+        {InputType::MoveHero, {11, 5, 20, 5}},
+        {InputType::BuildingTower, {flowtest::kTower, INT32_MAX, INT32_MIN}},
+        {InputType::BuildingTower, {flowtest::kBigTower, 19, 3}},  // its 2 x 2 footprint leaves the map
+        {InputType::PlaceDoor, {INT32_MIN, INT32_MAX}},
         {InputType::SellTower, {}},
         {static_cast<InputType>(18), {}},
     };
@@ -198,7 +205,7 @@ TEST(Inputs, InputsThatWouldCrashAreSkippedWithAnErrorLine) {
     w.Steps(1);
     int32_t skipped = 0;
     for (const auto& line : log.Lines()) skipped += line.text.find("skipped") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(skipped, 12);
+    EXPECT_EQ(skipped, 17);
     // Nothing changed but the frame.
     FlowWorld clean;
     clean.Make();

@@ -1,7 +1,7 @@
 // The account file and the key store under a careless user, on real files in a fresh folder: a
 // file that cannot be read, or whose key is missing or broken, is never written over by a new
 // account; the log-in fails naming it, and the old account is used again once the fault is gone.
-// Broken files are kept aside, every one of them.
+// A damaged file, or one sealed with another key, is kept the same way.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,26 +147,70 @@ TEST_F(AccountFileTest, AKeyStoreFaultLeavesTheAccountFileAndTheOldAccountIsUsed
     }
 }
 
-TEST_F(AccountFileTest, EveryBrokenAccountFileIsKeptAsideNoneReplacesAnother) {
-    const std::string file = AccountSystem::AccountFileName(0);
-    auto breakAndLogIn = [&](const std::string& broken, int64_t newUid) {
-        XFile::CreatePersisitentFile(file, broken);
+// One changed character, or a key that is valid but not the one the file was sealed with: the
+// account is still named in the file, so no new account replaces it. Before, such a file was moved
+// aside and a new account created over the old one.
+TEST_F(AccountFileTest, ADamagedOrForeignKeyedAccountFileStopsTheLogInAndIsKeptForTheOldAccount) {
+    ASSERT_TRUE(account->SaveLocalAccountInfo({42, "abcdefghijklmnop"}));
+    const std::string path = Path(AccountSystem::AccountFileName(0));
+    const std::string sound = FileText(AccountSystem::AccountFileName(0));
+    const std::string keyFile = KeyStore::Folder() + "/" + std::string(KeyStore::KeyFileName);
+    std::string key;
+    {
+        std::ifstream in(keyFile, std::ios::binary);
+        key.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(key.size(), 32u);
+    const size_t sealedAt = sound.find("protected:v1:");
+    ASSERT_NE(sealedAt, std::string::npos);
+    auto changedAt = [&](size_t at) {
+        std::string text = sound;
+        text[at] = text[at] == 'A' ? 'B' : 'A';
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string file;  // written over the sound file
+        bool otherKey;     // the key store holds another valid key
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"one character of the sealed check string", changedAt(sound.size() - 4), false, "does not open"},
+        {"one character of the JSON", changedAt(0), false, "not a JSON object"},
+        {"another valid key", sound, true, "does not open"},
+        {"sealed for another field",
+         "{\"UserId\":42,\"CheckString\":\"" + *ProtectedText::Protect("x", "OtherField") + "\"}", false,
+         "does not open"},
+        {"a check string that is no text", "{\"UserId\":42,\"CheckString\":5}", false, "\"CheckString\" is no text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XFile::CreatePersisitentFile(AccountSystem::AccountFileName(0), c.file);
+        if (c.otherKey) {
+            std::string other = key;
+            for (char& b : other) b = static_cast<char>(b ^ 0x5a);
+            std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << other;
+        }
+        KeyStore::Reset();
+        Restart();
+        const std::string before = Snapshot(path);
+        base::LogCapture log;
+        StartLogin();
+        ExpectTheLogInStoppedWithout(path, before, log,
+                                     AccountSystem::AccountFileName(0) + " is not a sound account file");
+        EXPECT_TRUE(log.Contains(c.why)) << c.why;
+        EXPECT_FALSE(log.Contains("abcdefghijklmnop"));
+        // Repaired (the file or the key back as they were), the old account logs in again.
+        XFile::CreatePersisitentFile(AccountSystem::AccountFileName(0), sound);
+        std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << key;
+        KeyStore::Reset();
         Restart();
         StartLogin();
-        ASSERT_EQ(SentCount(SprotoType::CreateAccount::Tag), 1u);
-        SprotoType::CreateAccount::response created;
-        created.errcode(0);
-        created.uid(newUid);
-        created.check_string("qwertyuiopasdfgh");
-        account->SCCreateAccount(created);
-        ASSERT_EQ(account->LoadLocalAccountInfo()->userId, newUid);
-    };
-    breakAndLogIn("{\"UserId\":12,\"CheckString\":5}", 1001);
-    // Sealed for another field: the key is fine, the value does not open.
-    breakAndLogIn("{\"UserId\":13,\"CheckString\":\"" + *ProtectedText::Protect("x", "OtherField") + "\"}", 1002);
-    EXPECT_EQ(FileText(file + ".corrupt"), "{\"UserId\":12,\"CheckString\":5}");
-    EXPECT_NE(FileText(file + ".corrupt.2").find("\"UserId\":13"), std::string::npos);
-    EXPECT_EQ(account->LoadLocalAccountInfo()->userId, 1002);
+        const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_EQ(logins[0].account_id(), "42");
+        EXPECT_EQ(logins[0].token(), "abcdefghijklmnop");
+    }
 }
 
 }  // namespace

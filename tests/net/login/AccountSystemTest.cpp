@@ -35,7 +35,7 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         std::optional<std::string> file;      // AccountInfo<server>.data
         std::optional<std::string> launcher;  // AccountInfo.data
         std::optional<int64_t> uid;           // what is loaded
-        bool corrupt = false;                 // which file is kept as .corrupt (the one read)
+        bool stopped = false;                 // the file read is no sound account: kept, the log-in stops
         const char* why = nullptr;            // the reason the error line gives for it
     };
     const std::string launcher = Plain(7, "plomvexartquinzo");
@@ -84,17 +84,18 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         std::optional<AccountSystem::LocalAccount> got = account->LoadLocalAccountInfo();
         ASSERT_EQ(got.has_value(), c.uid.has_value());
         if (!c.uid) {
-            if (!c.corrupt) {
+            EXPECT_EQ(account->m_account_file_fault.empty(), !c.stopped);
+            if (!c.stopped) {
                 EXPECT_TRUE(log.Contains("accountInfo.data file not exist or empty"));
             }
             const std::string read = c.file && !c.file->empty() && c.file->find("{UserId=") == std::string::npos
                                          ? file
                                          : std::string("AccountInfo.data");
-            EXPECT_EQ(FileExists(read + ".corrupt"), c.corrupt);
-            if (c.corrupt) {
-                EXPECT_FALSE(FileExists(read));
-                EXPECT_TRUE(log.Contains(read + " is not an account file (" + c.why));
-                EXPECT_TRUE(log.Contains("kept as " + read + ".corrupt"));
+            EXPECT_FALSE(FileExists(read + ".corrupt"));
+            if (c.stopped) {
+                EXPECT_EQ(FileText(read), read == file ? *c.file : *c.launcher) << "left as it was";
+                EXPECT_TRUE(log.Contains(read + " is not a sound account file (" + c.why));
+                EXPECT_TRUE(log.Contains("the file is left as it is and the log-in stops"));
                 for (const auto& line : log.Lines())
                     EXPECT_EQ(line.text.find("sealedcheck"), std::string::npos) << line.text;
             }
@@ -112,28 +113,6 @@ TEST_F(AccountSystemTest, TheAccountFileIsReadAsTheRulesSayAndWrittenOnlyProtect
         for (const auto& line : log.Lines())
             EXPECT_EQ(line.text.find(got->checkString), std::string::npos) << line.text;
     }
-}
-
-TEST_F(AccountSystemTest, AfterAFileThatIsNoAccountANewOneIsCreatedAndTheOldFileStaysBeside) {
-    const std::string file = AccountSystem::AccountFileName(0);
-    const std::string broken = "{\"UserId\":12,\"CheckString\":5}";
-    XFile::CreatePersisitentFile(file, broken);
-    StartLogin();
-    ASSERT_EQ(SentCount(SprotoType::CreateAccount::Tag), 1u);
-    EXPECT_EQ(SentCount(SprotoType::Login::Tag), 0u);
-    SprotoType::CreateAccount::response created;
-    created.errcode(0);
-    created.uid(1001);
-    created.check_string("qwertyuiopasdfgh");
-    account->SCCreateAccount(created);
-    const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
-    ASSERT_EQ(logins.size(), 1u);
-    EXPECT_EQ(logins[0].account_id(), "1001");
-    EXPECT_THAT(funnel.steps, ElementsAre("9:0", "9:1.1f", "9:1.2f", "9:1.3f", "9:2.1f", "9:2.2f"));
-    std::optional<AccountSystem::LocalAccount> saved = account->LoadLocalAccountInfo();
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->userId, 1001);
-    EXPECT_EQ(FileText(file + ".corrupt"), broken) << "the old file is kept as it was";
 }
 
 TEST_F(AccountSystemTest, ANewAccountWhoseFileCannotBeWrittenSaysSoAndStillLogsIn) {
