@@ -81,7 +81,9 @@ void GameServer::Accept() {
             return;
         }
         m_acceptRetry->Succeeded();
-        auto s = netconn::Socket::Adopt(*m_net, std::move(socket));
+        const netconn::ConnectionSettings& cs = m_options.settings;
+        auto s = netconn::Socket::Adopt(*m_net, std::move(socket),
+                                        netconn::SocketLimits{cs.sendQueueBytes, cs.receiveBufferBytes});
         s->SetOnActivity([this] { PumpSoon(); });
         {
             std::lock_guard lock(m_mutex);
@@ -186,7 +188,17 @@ bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> pa
         std::lock_guard lock(m_mutex);
         auto it = m_sessions.find(sid);
         if (it == m_sessions.end()) return false;
-        it->second->channel.Queue(std::move(f));
+        netconn::Channel& ch = it->second->channel;
+        // Frames wait in the stream's queue while the session has no socket (or between pumps);
+        // a client that stays away while they pile up cannot be served any more.
+        if (ch.QueuedBytes() + f.bytes.size() > m_options.settings.sendQueueBytes) {
+            base::LogWarning("server: a session's send queue is full (" + std::to_string(ch.QueuedBytes()) +
+                             " bytes waiting); the session is closed");
+            m_toClose.push_back(sid);
+            PumpSoon();
+            return false;
+        }
+        ch.Queue(std::move(f));
     }
     PumpSoon();
     return true;
@@ -326,6 +338,16 @@ void GameServer::Expire(Clock::time_point now) {
             base::LogInfo("server: a client silent for " + std::to_string(m_options.settings.livenessTimeout.count()) +
                           " ms is detached; its session is kept for a resume");
             ch.Detach();
+        }
+        // Receiving is not enough: a client that sends but never reads leaves our writes waiting.
+        if (const auto& sock = ch.socket()) {
+            const auto waiting = sock->SendWaitingSince();
+            if (waiting && now - *waiting > m_options.settings.livenessTimeout) {
+                base::LogInfo("server: a client that read nothing for " +
+                              std::to_string(m_options.settings.livenessTimeout.count()) +
+                              " ms is detached; its session is kept for a resume");
+                ch.Detach();
+            }
         }
         if (ch.socket()) {
             s.detachedSince.reset();
