@@ -174,6 +174,29 @@ void GameServer::SetHandler(Handler handler) {
     m_handler = std::move(handler);
 }
 
+void GameServer::SetOnSessionGone(SessionGone fn) {
+    std::lock_guard lock(m_mutex);
+    m_onGone = std::move(fn);
+}
+
+void GameServer::ForgetLocked(std::map<std::string, std::unique_ptr<Session>>::iterator it) {
+    it->second->channel.Detach();
+    m_gone.push_back(it->first);
+    m_sessions.erase(it);
+}
+
+void GameServer::DeliverGone() {
+    std::vector<std::string> gone;
+    SessionGone fn;
+    {
+        std::lock_guard lock(m_mutex);
+        gone.swap(m_gone);
+        fn = m_onGone;
+    }
+    if (fn)
+        for (const auto& sid : gone) fn(sid);
+}
+
 bool GameServer::Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body) {
     std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
     return SendPayload(sid, payload, header.type(), header.session());
@@ -215,8 +238,11 @@ void GameServer::FeedStream(std::span<const uint8_t> bytes) {
             m_sessions[sid] = std::move(s);
         }
         Pump();
-        std::lock_guard lock(m_mutex);
-        m_sessions.erase(sid);
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_sessions.find(sid); it != m_sessions.end()) ForgetLocked(it);
+        }
+        DeliverGone();
     });
 }
 
@@ -251,8 +277,7 @@ void GameServer::CloseMarked() {
         auto it = m_sessions.find(sid);
         if (it == m_sessions.end()) continue;
         if (auto sock = it->second->channel.socket()) sock->Close();
-        it->second->channel.Detach();
-        m_sessions.erase(it);
+        ForgetLocked(it);
     }
     m_toClose.clear();
 }
@@ -325,8 +350,7 @@ void GameServer::MakeRoom() {
     base::LogWarning(
         "server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
         (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
-    pick->second->channel.Detach();
-    m_sessions.erase(pick);
+    ForgetLocked(pick);
 }
 
 void GameServer::Expire(Clock::time_point now) {
@@ -355,7 +379,7 @@ void GameServer::Expire(Clock::time_point now) {
             s.detachedSince = now;
         } else if (now - *s.detachedSince > m_options.resumeWindow) {
             ++forgotten;
-            it = m_sessions.erase(it);
+            ForgetLocked(it++);
             continue;
         }
         ++it;
@@ -428,6 +452,7 @@ void GameServer::Pump() {
     CloseMarked();
     for (auto& [h, r] : deliveries) h(*this, r);
     CloseMarked();
+    DeliverGone();
     std::lock_guard lock(m_mutex);
     for (auto& [sid, s] : m_sessions) {
         if (!m_batching) s->channel.Flush(false);
