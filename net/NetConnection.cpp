@@ -100,7 +100,9 @@ void NetConnection::BeginAttempt(Clock::time_point now) {
         AttemptFailed("bad port " + std::to_string(m_port), now);
         return;
     }
-    m_pendingSocket = netconn::Socket::Connect(*m_net, m_host, static_cast<uint16_t>(m_port), Settings.connectTimeout);
+    m_pendingSocket =
+        netconn::Socket::Connect(*m_net, m_host, static_cast<uint16_t>(m_port), Settings.connectTimeout,
+                                 netconn::SocketLimits{Settings.sendQueueBytes, Settings.receiveBufferBytes});
     m_pendingSocket->SetClientLog(true);
     m_status = Status::Connecting;
 }
@@ -233,6 +235,12 @@ void NetConnection::Update() {
         return;
     }
     m_channel.Flush(true);
+    // A server that takes none of our bytes is as gone as a silent one.
+    if (const auto waiting = m_channel.socket()->SendWaitingSince();
+        waiting && now - *waiting > Settings.livenessTimeout) {
+        LostSocket("the server has read nothing for too long", now);
+        return;
+    }
     if (s_messageChecking && !m_sessions.Empty() &&
         now - std::max(m_lastByte, m_sessions.OldestSent()) > Settings.livenessTimeout)
         LostSocket("no reply and no byte for too long", now);

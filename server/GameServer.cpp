@@ -81,7 +81,9 @@ void GameServer::Accept() {
             return;
         }
         m_acceptRetry->Succeeded();
-        auto s = netconn::Socket::Adopt(*m_net, std::move(socket));
+        const netconn::ConnectionSettings& cs = m_options.settings;
+        auto s = netconn::Socket::Adopt(*m_net, std::move(socket),
+                                        netconn::SocketLimits{cs.sendQueueBytes, cs.receiveBufferBytes});
         s->SetOnActivity([this] { PumpSoon(); });
         {
             std::lock_guard lock(m_mutex);
@@ -172,6 +174,29 @@ void GameServer::SetHandler(Handler handler) {
     m_handler = std::move(handler);
 }
 
+void GameServer::SetOnSessionGone(SessionGone fn) {
+    std::lock_guard lock(m_mutex);
+    m_onGone = std::move(fn);
+}
+
+void GameServer::ForgetLocked(std::map<std::string, std::unique_ptr<Session>>::iterator it) {
+    it->second->channel.Detach();
+    m_gone.push_back(it->first);
+    m_sessions.erase(it);
+}
+
+void GameServer::DeliverGone() {
+    std::vector<std::string> gone;
+    SessionGone fn;
+    {
+        std::lock_guard lock(m_mutex);
+        gone.swap(m_gone);
+        fn = m_onGone;
+    }
+    if (fn)
+        for (const auto& sid : gone) fn(sid);
+}
+
 bool GameServer::Send(const std::string& sid, const SprotoType::package& header, const sproto::SprotoTypeBase* body) {
     std::vector<uint8_t> payload = sproto::EncodeFrame(header, body);
     return SendPayload(sid, payload, header.type(), header.session());
@@ -186,7 +211,17 @@ bool GameServer::SendPayload(const std::string& sid, std::span<const uint8_t> pa
         std::lock_guard lock(m_mutex);
         auto it = m_sessions.find(sid);
         if (it == m_sessions.end()) return false;
-        it->second->channel.Queue(std::move(f));
+        netconn::Channel& ch = it->second->channel;
+        // Frames wait in the stream's queue while the session has no socket (or between pumps);
+        // a client that stays away while they pile up cannot be served any more.
+        if (ch.QueuedBytes() + f.bytes.size() > m_options.settings.sendQueueBytes) {
+            base::LogWarning("server: a session's send queue is full (" + std::to_string(ch.QueuedBytes()) +
+                             " bytes waiting); the session is closed");
+            m_toClose.push_back(sid);
+            PumpSoon();
+            return false;
+        }
+        ch.Queue(std::move(f));
     }
     PumpSoon();
     return true;
@@ -203,8 +238,11 @@ void GameServer::FeedStream(std::span<const uint8_t> bytes) {
             m_sessions[sid] = std::move(s);
         }
         Pump();
-        std::lock_guard lock(m_mutex);
-        m_sessions.erase(sid);
+        {
+            std::lock_guard lock(m_mutex);
+            if (auto it = m_sessions.find(sid); it != m_sessions.end()) ForgetLocked(it);
+        }
+        DeliverGone();
     });
 }
 
@@ -239,8 +277,7 @@ void GameServer::CloseMarked() {
         auto it = m_sessions.find(sid);
         if (it == m_sessions.end()) continue;
         if (auto sock = it->second->channel.socket()) sock->Close();
-        it->second->channel.Detach();
-        m_sessions.erase(it);
+        ForgetLocked(it);
     }
     m_toClose.clear();
 }
@@ -313,8 +350,7 @@ void GameServer::MakeRoom() {
     base::LogWarning(
         "server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
         (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
-    pick->second->channel.Detach();
-    m_sessions.erase(pick);
+    ForgetLocked(pick);
 }
 
 void GameServer::Expire(Clock::time_point now) {
@@ -327,13 +363,23 @@ void GameServer::Expire(Clock::time_point now) {
                           " ms is detached; its session is kept for a resume");
             ch.Detach();
         }
+        // Receiving is not enough: a client that sends but never reads leaves our writes waiting.
+        if (const auto& sock = ch.socket()) {
+            const auto waiting = sock->SendWaitingSince();
+            if (waiting && now - *waiting > m_options.settings.livenessTimeout) {
+                base::LogInfo("server: a client that read nothing for " +
+                              std::to_string(m_options.settings.livenessTimeout.count()) +
+                              " ms is detached; its session is kept for a resume");
+                ch.Detach();
+            }
+        }
         if (ch.socket()) {
             s.detachedSince.reset();
         } else if (!s.detachedSince) {
             s.detachedSince = now;
         } else if (now - *s.detachedSince > m_options.resumeWindow) {
             ++forgotten;
-            it = m_sessions.erase(it);
+            ForgetLocked(it++);
             continue;
         }
         ++it;
@@ -406,6 +452,7 @@ void GameServer::Pump() {
     CloseMarked();
     for (auto& [h, r] : deliveries) h(*this, r);
     CloseMarked();
+    DeliverGone();
     std::lock_guard lock(m_mutex);
     for (auto& [sid, s] : m_sessions) {
         if (!m_batching) s->channel.Flush(false);

@@ -73,6 +73,10 @@ public:
     // Closes one session's socket and forgets the session: it cannot be resumed (any thread).
     void CloseSession(const std::string& sid);
     void SetHandler(Handler handler);
+    // Called on the server thread with each session forgotten (past the resume window, closed,
+    // made room for, or fed): it cannot come back, so whatever is kept for it can go.
+    using SessionGone = std::function<void(const std::string& sid)>;
+    void SetOnSessionGone(SessionGone fn);
 
     // Misbehaviour for the client's tests (any thread):
     // Closes the session's socket once `bytes` more stream bytes went out on it; what was queued
@@ -126,6 +130,9 @@ private:
     void Answer(Pending& p);  // server thread
     void Tick();
     void CloseMarked();  // server thread
+    // Erases a session and notes it for the gone callback (m_mutex held).
+    void ForgetLocked(std::map<std::string, std::unique_ptr<Session>>::iterator it);
+    void DeliverGone();  // server thread, m_mutex not held
 
     Options m_options;
     std::unique_ptr<netconn::NetworkThread> m_net;
@@ -138,6 +145,8 @@ private:
     mutable std::mutex m_mutex;  // everything below
     std::string m_error;
     Handler m_handler;
+    SessionGone m_onGone;
+    std::vector<std::string> m_gone;  // forgotten since the last delivery
     std::map<std::string, std::unique_ptr<Session>> m_sessions;
     uint64_t m_sessionsMade = 0;
     std::vector<Pending> m_pending;

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "base/Log.h"
+#include "net/connection/Frames.h"
+#include "protocol/SprotoFrame.h"
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
@@ -26,6 +28,9 @@ constexpr int64_t kPvpMode = 400001;
 constexpr int64_t kRobotUidOffset = 1000000;
 // The line-up a match starts from: the Default card set.
 constexpr int64_t kDefaultCardSet = 1;
+// What an input is charged beyond its own bytes: at worst it is alone in its net frame, whose
+// number, list and map entry the battlefield then keeps too.
+constexpr size_t kFrameShare = 32;
 
 bool Contains(const std::vector<int64_t>& list, int64_t uid) {
     return std::find(list.begin(), list.end(), uid) != list.end();
@@ -115,7 +120,36 @@ PvpMatches::MatchPtr PvpMatches::NewMatchLocked(int64_t firstUid, std::shared_pt
 
 void PvpMatches::PushToHumans(const Match& match, int tag, const sproto::SprotoTypeBase& record) {
     for (int64_t uid : match.humans)
-        for (const std::string& sid : m_server.SessionsOf(uid)) m_server.Push(sid, tag, &record);
+        for (const std::string& sid : m_server.SessionsOf(uid))
+            if (!m_server.Push(sid, tag, &record))
+                base::LogWarning("testserver: the push " + std::to_string(tag) + " of a PvP match could not be sent");
+}
+
+bool PvpMatches::AllDoneLocked(const Match& match) const {
+    for (int64_t human : match.humans)
+        if (!Contains(match.ended, human) && !(Contains(match.left, human) && m_server.SessionsOf(human).empty()))
+            return false;
+    return true;
+}
+
+bool PvpMatches::AdmitInputLocked(Match& match, const S::rep::PvpOneInput& input, int64_t uid) {
+    const size_t bytes = input.encode().size();
+    if (bytes > m_options.maxInputBytes) {
+        if (!std::exchange(match.loggedTooBig, true))
+            base::LogWarning("testserver: a PvP input of " + std::to_string(bytes) + " bytes from " +
+                             std::to_string(uid) + " is refused: one input takes at most " +
+                             std::to_string(m_options.maxInputBytes) + " bytes");
+        return false;
+    }
+    if (match.inputBytes + bytes + kFrameShare > m_options.maxMatchInputBytes) {
+        if (!std::exchange(match.loggedFull, true))
+            base::LogWarning("testserver: a PvP input from " + std::to_string(uid) +
+                             " is refused: the match's inputs " + "have reached their limit of " +
+                             std::to_string(m_options.maxMatchInputBytes) + " bytes");
+        return false;
+    }
+    match.inputBytes += bytes + kFrameShare;
+    return true;
 }
 
 void PvpMatches::PushField(const MatchPtr& match) {
@@ -170,13 +204,21 @@ void PvpMatches::Tick(const MatchPtr& match) {
         const int64_t frame = match->nextFrame++;
         auto inputs = std::make_shared<S::rep::PvpInput>();
         inputs->frame_id(frame);
-        std::vector<std::shared_ptr<S::rep::PvpOneInput>> one = std::move(match->pending);
-        match->pending.clear();
+        // At most a frame's worth, in arrival order; the rest go out with the next frames.
+        const size_t take = std::min(match->pending.size(), m_options.maxInputsPerFrame);
+        std::vector<std::shared_ptr<S::rep::PvpOneInput>> one(
+            match->pending.begin(), match->pending.begin() + static_cast<std::ptrdiff_t>(take));
+        match->pending.erase(match->pending.begin(), match->pending.begin() + static_cast<std::ptrdiff_t>(take));
         if (auto scripted = match->script.find(frame); scripted != match->script.end())
             for (const S::rep::PvpOneInput& input : scripted->second)
                 one.push_back(std::make_shared<S::rep::PvpOneInput>(input));
         inputs->one_input(std::move(one));
-        match->field->mutable_inputs().insert_or_assign(frame, inputs);
+        // An empty frame is kept only while it is the last: the client's conversion fills every
+        // key frame below the last, so the battlefield grows with the inputs alone.
+        auto& kept = match->field->mutable_inputs();
+        if (match->emptyKept != 0) kept.erase(match->emptyKept);
+        match->emptyKept = inputs->one_input().empty() ? frame : 0;
+        kept.insert_or_assign(frame, inputs);
         match->field->frame_id(frame);
         push.inputs(std::make_shared<S::rep::PvpInput>(*inputs));
     }
@@ -322,7 +364,9 @@ void PvpMatches::Install() {
                           auto input = std::make_shared<S::rep::PvpOneInput>(*in->one_input());
                           // The sender is the logged-in player, whatever the record says.
                           input->uid(uid);
-                          input->index(++match->counter);
+                          input->index(match->counter + 1);
+                          if (!AdmitInputLocked(*match, *input, uid)) return nullptr;
+                          ++match->counter;
                           match->pending.push_back(std::move(input));
                           return nullptr;
                       });
@@ -331,6 +375,17 @@ void PvpMatches::Install() {
                              const sproto::SprotoTypeBase* record) -> std::unique_ptr<sproto::SprotoTypeBase> {
                           const auto* in = static_cast<const S::PvpBattleResult::request*>(record);
                           const int64_t uid = m_server.UidOf(req.sid);
+                          {
+                              // Only the result of a match the sender played, once.
+                              std::lock_guard lock(m_mutex);
+                              const MatchPtr match = MatchOfLocked(uid);
+                              if (!match || !match->relaying || Contains(match->ended, uid)) {
+                                  base::LogWarning("testserver: a PvP result without a match being played is refused");
+                                  auto refused = std::make_unique<S::PvpBattleResult::response>();
+                                  refused->code(1);
+                                  return refused;
+                              }
+                          }
                           std::unique_ptr<sproto::SprotoTypeBase> reply = AnswerResult(req.sid, in->winner());
                           const auto& answer = static_cast<const S::PvpBattleResult::response&>(*reply);
                           if (answer.code() == 0) RecordResult(uid, in->result(), in->winner(), answer.medal());
@@ -347,13 +402,18 @@ void PvpMatches::Install() {
                           MatchPtr match = MatchOfLocked(uid);
                           if (!match || !match->robot || !in->inputs()) return nullptr;
                           const int64_t frame = in->inputs()->frame_id();
+                          // Each input whole or not at all, within the match's limits.
+                          std::vector<std::shared_ptr<S::rep::PvpOneInput>> admitted;
+                          for (const auto& one : in->inputs()->one_input())
+                              if (one && AdmitInputLocked(*match, *one, uid)) admitted.push_back(one);
                           auto& kept = match->field->mutable_inputs();
                           auto found = kept.find(frame);
                           if (found == kept.end() || !found->second) {
-                              kept.insert_or_assign(frame, std::make_shared<S::rep::PvpInput>(*in->inputs()));
+                              auto inputs = std::make_shared<S::rep::PvpInput>(*in->inputs());
+                              inputs->one_input(std::move(admitted));
+                              kept.insert_or_assign(frame, std::move(inputs));
                           } else {
-                              for (const auto& one : in->inputs()->one_input())
-                                  found->second->mutable_one_input().push_back(one);
+                              for (const auto& one : admitted) found->second->mutable_one_input().push_back(one);
                           }
                           match->field->frame_id(std::max(match->field->frame_id(), frame));
                           return nullptr;
@@ -377,10 +437,48 @@ void PvpMatches::RecordResult(int64_t uid, const std::string& result, int64_t wi
     if (!basic.HasWinner() || basic.winner() == 0) basic.winner(named);
     basic.end_ts(m_server.Now());
     if (!Contains(match->ended, uid)) match->ended.push_back(uid);
-    for (int64_t human : match->humans)
-        if (!Contains(match->ended, human)) return;
+    if (!AllDoneLocked(*match)) return;
     match->over = true;
     m_kept.push_back(std::make_shared<S::pvp::BattleField>(field));
+}
+
+void PvpMatches::OnPlayerGone(int64_t uid) {
+    S::PvpMatchNotify::request cancel;
+    cancel.code(1);
+    MatchPtr cancelled;
+    MatchPtr toStart;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_queue, uid);
+        MatchPtr match = MatchOfLocked(uid);
+        if (!match) return;
+        if (!match->pushed) {
+            // Nothing was played: the others learn that the match failed and may ask again.
+            match->over = true;
+            cancelled = match;
+        } else {
+            if (!Contains(match->left, uid)) match->left.push_back(uid);
+            if (AllDoneLocked(*match)) {
+                match->over = true;
+                if (!match->ended.empty()) m_kept.push_back(std::make_shared<S::pvp::BattleField>(*match->field));
+            } else if (!match->relaying) {
+                // The others wait for every player's load report: the one gone will send none.
+                bool othersLoaded = true;
+                for (int64_t human : match->humans)
+                    if (human != uid && !Contains(match->loaded, human)) othersLoaded = false;
+                if (othersLoaded) toStart = match;
+            }
+        }
+    }
+    base::LogInfo("testserver: PvP player " + std::to_string(uid) + " left (no session)" +
+                  (cancelled ? std::string("; the match is cancelled") : std::string()));
+    if (cancelled) {
+        for (int64_t human : cancelled->humans)
+            if (human != uid)
+                for (const std::string& sid : m_server.SessionsOf(human))
+                    m_server.Push(sid, S::PvpMatchNotify::Tag, &cancel);
+    }
+    if (toStart) StartRelay(toStart, true);
 }
 
 void PvpMatches::KeepBattleField(const S::pvp::BattleField& field) {
@@ -400,11 +498,22 @@ void PvpMatches::InstallReplays() {
     TestGameServer& srv = m_server;
     srv.SetTagHandler(S::PvpReplay::Tag, [this](const TestGameServer::Request& req, const sproto::SprotoTypeBase*) {
         // The asker's own battles, whatever uid the request names.
-        std::vector<std::shared_ptr<S::pvp::BattleField>> fields;
-        for (S::pvp::BattleField& field : KeptBattleFields(m_server.UidOf(req.sid)))
-            fields.push_back(std::make_shared<S::pvp::BattleField>(std::move(field)));
+        // The newest that fit one frame: a list past the limit would never be answered at all.
         auto reply = std::make_unique<S::PvpReplay::response>();
-        reply->replayinfo(std::move(fields));
+        SprotoType::package header;
+        header.type(S::PvpReplay::Tag);
+        header.session(INT32_MAX);
+        header.timestamp(INT64_MAX);
+        std::vector<std::shared_ptr<S::pvp::BattleField>> fields;
+        for (S::pvp::BattleField& field : KeptBattleFields(m_server.UidOf(req.sid))) {
+            fields.push_back(std::make_shared<S::pvp::BattleField>(std::move(field)));
+            reply->replayinfo(fields);
+            if (sproto::EncodeFrame(header, reply.get()).size() > netconn::kMaxPayload) {
+                fields.pop_back();
+                reply->replayinfo(fields);
+                break;
+            }
+        }
         return std::unique_ptr<sproto::SprotoTypeBase>(std::move(reply));
     });
     srv.SetTagHandler(S::GetPvpBattleLog::Tag,

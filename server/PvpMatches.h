@@ -51,6 +51,16 @@ public:
         int64_t drawMedal = 0;
         // The chest cool-down (219) ends this many seconds after the answer.
         int64_t cdTime = 3600;
+        // One player's input (207, 221) takes at most this many bytes encoded: a bigger one is
+        // refused whole, never split, so that live play and its replay see the same inputs.
+        size_t maxInputBytes = 1024;
+        // The most inputs one net frame carries; the rest wait for the next frames in arrival
+        // order, so that a frame's push always fits the frame limit.
+        size_t maxInputsPerFrame = 32;
+        // What a match's inputs take in all (each charged with its share of its frame), so that
+        // its battlefield always fits one frame: the rejoin push (206) and the replay (212).
+        // Past it a player's inputs are refused.
+        size_t maxMatchInputBytes = 40 * 1024;
     };
     // The scripted peer's actions by net frame, each as it will stand in the relayed frame (its
     // own index and uid).
@@ -64,6 +74,11 @@ public:
     void Install();
     // After every LoadPlayer reply: a player of a running match gets its battlefield (206) again.
     void OnLoaded(const std::string& sid);
+    // The player's last session is gone: it leaves the queue; a match of its that has not pushed
+    // its battlefield is cancelled (the others get the push 201 code 1, the match failure), one
+    // that has goes on for the others (the relay starts if it waited for the player's load) and
+    // ends with their results.
+    void OnPlayerGone(int64_t uid);
 
     // ---- hooks ----
     void SetOptions(const Options& options);
@@ -100,15 +115,25 @@ private:
         bool over = false;
         std::vector<int64_t> loaded;
         std::vector<int64_t> ended;
+        std::vector<int64_t> left;  // players whose every session went away
         int64_t counter = 0;
         int64_t nextFrame = 1;
         std::vector<std::shared_ptr<SprotoType::rep::PvpOneInput>> pending;
+        size_t inputBytes = 0;  // charged by the inputs taken so far (pending included)
+        int64_t emptyKept = 0;  // the last relayed frame when it held nothing (kept only while last)
+        // A hostile peer's refusals log once a match for each reason, not once an input.
+        bool loggedTooBig = false;
+        bool loggedFull = false;
     };
     using MatchPtr = std::shared_ptr<Match>;
 
     // The player's entry from its stored record; none without one.
     std::shared_ptr<SprotoType::pvp::PvpUserInfo> EntryOf(int64_t uid);
     MatchPtr MatchOfLocked(int64_t uid) const;
+    // Whether every human player has sent its result or left (m_mutex held).
+    bool AllDoneLocked(const Match& match) const;
+    // Takes a player's input into the match if it fits the limits, else logs why not (m_mutex held).
+    bool AdmitInputLocked(Match& match, const SprotoType::rep::PvpOneInput& input, int64_t uid);
     MatchPtr NewMatchLocked(int64_t firstUid, std::shared_ptr<SprotoType::pvp::PvpUserInfo> first,
                             std::shared_ptr<SprotoType::pvp::PvpUserInfo> second);
     void PushToHumans(const Match& match, int tag, const sproto::SprotoTypeBase& record);

@@ -21,12 +21,31 @@ const sproto::MessageInfo* Info(int tag) { return sproto::FindMessage(protocol::
 TestGameServer::TestGameServer(Options options)
     : m_options(std::move(options)), m_accounts(m_options.accountsFile), m_server(m_options.game) {
     m_server.SetHandler([this](GameServer& s, const GameServer::Received& r) { OnFrame(s, r); });
+    m_server.SetOnSessionGone([this](const std::string& sid) { OnSessionGone(sid); });
     InstallGameAnswers(*this);
     m_pvp = std::make_unique<PvpMatches>(*this);
     m_pvp->Install();
 }
 
-TestGameServer::~TestGameServer() { m_server.SetHandler({}); }
+TestGameServer::~TestGameServer() {
+    m_server.SetHandler({});
+    m_server.SetOnSessionGone({});
+}
+
+void TestGameServer::OnSessionGone(const std::string& sid) {
+    int64_t uid = 0;
+    bool last = true;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_logins.find(sid);
+        if (it == m_logins.end()) return;
+        uid = it->second;
+        m_logins.erase(it);
+        for (const auto& [other, who] : m_logins)
+            if (who == uid) last = false;
+    }
+    if (last) m_pvp->OnPlayerGone(uid);
+}
 
 base::Status TestGameServer::AddFixedAccount(int64_t uid, const std::string& checkString) {
     std::lock_guard lock(m_mutex);

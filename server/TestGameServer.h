@@ -167,6 +167,8 @@ public:
 
 private:
     void OnFrame(GameServer& server, const GameServer::Received& frame);
+    // A forgotten session's log-in is forgotten too; its player's last one leaves its PvP match.
+    void OnSessionGone(const std::string& sid);
     std::unique_ptr<sproto::SprotoTypeBase> Handle(const Request& request, const sproto::SprotoTypeBase* record);
     void Respond(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);
     void KeepAnswer(const std::string& sid, int tag, int64_t session, const sproto::SprotoTypeBase* body);

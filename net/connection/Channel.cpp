@@ -56,6 +56,7 @@ void Channel::Flush(bool clientLog) {
         ++count;
         m_queue.pop_front();
     }
+    m_queueBytes = 0;
     if (m_holdBackFrom != UINT64_MAX)
         batch.resize(m_holdBackFrom > start ? std::min<uint64_t>(batch.size(), m_holdBackFrom - start) : 0);
     if (m_writeChunk == 0 || batch.size() <= m_writeChunk) {

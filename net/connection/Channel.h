@@ -35,8 +35,13 @@ public:
     uint64_t receivedTotal() const { return m_received; }
     size_t ringBytes() const { return m_ring.capacity(); }
 
-    void Queue(OutFrame frame) { m_queue.push_back(std::move(frame)); }
+    void Queue(OutFrame frame) {
+        m_queueBytes += frame.bytes.size();
+        m_queue.push_back(std::move(frame));
+    }
     bool QueueEmpty() const { return m_queue.empty(); }
+    // Bytes of the frames queued and not yet flushed (they wait there while there is no socket).
+    size_t QueuedBytes() const { return m_queueBytes; }
     const std::shared_ptr<Socket>& socket() const { return m_socket; }
     bool Live() const { return m_socket && m_socket->IsOpen(); }
 
@@ -76,6 +81,7 @@ private:
     uint64_t m_received = 0;
     FrameCutter m_cutter;
     std::deque<OutFrame> m_queue;
+    size_t m_queueBytes = 0;
     std::shared_ptr<Socket> m_socket;
     std::vector<uint8_t> m_scratch;
     size_t m_writeChunk = 0;

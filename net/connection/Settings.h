@@ -18,7 +18,13 @@ struct ConnectionSettings {
     std::vector<std::chrono::milliseconds> reconnectDelays{
         std::chrono::milliseconds(500), std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
     // With a response outstanding and nothing received for this long, the socket counts as dead.
+    // Bytes sent for this long without a write completing count the same: a peer that keeps
+    // sending but never reads is as dead as a silent one.
     std::chrono::milliseconds livenessTimeout{10000};
+    // What one socket may hold on each side (SocketLimits), and what a stream may queue while it
+    // has no socket.
+    size_t sendQueueBytes = size_t{16} << 20;
+    size_t receiveBufferBytes = size_t{1} << 20;
 };
 
 }  // namespace netconn

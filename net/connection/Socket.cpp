@@ -1,6 +1,9 @@
 #include "net/connection/Socket.h"
 
+#include <utility>
+
 #include "base/Format.h"
+#include "base/Log.h"
 #include "net/connection/ClientLog.h"
 
 namespace netconn {
@@ -15,13 +18,14 @@ void NetworkThread::Stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-Socket::Socket(NetworkThread& net) : m_socket(net.io()), m_resolver(net.io()), m_timer(net.io()) {}
+Socket::Socket(NetworkThread& net, SocketLimits limits)
+    : m_socket(net.io()), m_resolver(net.io()), m_timer(net.io()), m_limits(limits) {}
 
 Socket::~Socket() = default;
 
 std::shared_ptr<Socket> Socket::Connect(NetworkThread& net, const std::string& host, uint16_t port,
-                                        std::chrono::milliseconds timeout) {
-    auto s = std::make_shared<Socket>(net);
+                                        std::chrono::milliseconds timeout, SocketLimits limits) {
+    auto s = std::make_shared<Socket>(net, limits);
     asio::post(net.io(), [s, host, port, timeout] {
         s->m_timer.expires_after(timeout);
         s->m_timer.async_wait([s](const asio::error_code& ec) {
@@ -60,8 +64,8 @@ std::shared_ptr<Socket> Socket::Connect(NetworkThread& net, const std::string& h
     return s;
 }
 
-std::shared_ptr<Socket> Socket::Adopt(NetworkThread& net, asio::ip::tcp::socket socket) {
-    auto s = std::make_shared<Socket>(net);
+std::shared_ptr<Socket> Socket::Adopt(NetworkThread& net, asio::ip::tcp::socket socket, SocketLimits limits) {
+    auto s = std::make_shared<Socket>(net, limits);
     s->m_socket = std::move(socket);
     asio::error_code ec;
     auto local = s->m_socket.local_endpoint(ec);
@@ -100,17 +104,20 @@ void Socket::StartRead() {
     if (state() != State::Open) return;
     auto self = shared_from_this();
     m_socket.async_read_some(asio::buffer(m_readBuf), [self](const asio::error_code& ec, size_t n) {
+        bool paused = false;
         if (n > 0) {
             std::lock_guard lock(self->m_rxMutex);
             self->m_rx.insert(self->m_rx.end(), self->m_readBuf.begin(),
                               self->m_readBuf.begin() + static_cast<std::ptrdiff_t>(n));
+            // A full buffer waits for its owner: the next read is started by TakeReceived.
+            if (self->m_rx.size() >= self->m_limits.receiveBufferBytes) paused = self->m_readPaused = true;
         }
         if (ec) {
             self->Fail(ec == asio::error::eof ? std::string("closed by the peer") : ec.message(), State::Closed);
             return;
         }
         self->Notify();
-        self->StartRead();
+        if (!paused) self->StartRead();
     });
 }
 
@@ -120,9 +127,28 @@ void Socket::Send(std::vector<uint8_t> bytes, std::string_view desc, int count) 
     if (m_clientLog)
         WriteClientLog(base::Format("NOPBYTE SendRaw thread={0} desc={1} bytes={2} count={3}", ThreadNumber(), desc,
                                     bytes.size(), count));
+    bool overflow = false;
+    size_t queued = 0;
     {
         std::lock_guard lock(m_txMutex);
-        m_tx.push_back(std::move(bytes));
+        if (m_overflowed) return;
+        queued = m_txBytes;
+        if (m_txBytes + bytes.size() > m_limits.sendQueueBytes) {
+            m_overflowed = overflow = true;
+        } else {
+            if (m_txBytes == 0) m_sendProgress = Clock::now();
+            m_txBytes += bytes.size();
+            m_tx.push_back(std::move(bytes));
+        }
+    }
+    if (overflow) {
+        // The peer has stopped reading: holding more would only grow without end.
+        base::LogWarning(
+            base::Format("connection: the send queue is full ({0} bytes waiting, limit {1}); the "
+                         "socket is closed",
+                         queued, m_limits.sendQueueBytes));
+        FailSoon("send queue full");
+        return;
     }
     auto self = shared_from_this();
     asio::post(m_socket.get_executor(), [self] { self->StartWrite(); });
@@ -149,8 +175,10 @@ void Socket::StartWrite() {
             } else {
                 self->m_sentBytes += n;
                 count = ++self->m_sendCompletions;
+                self->m_sendProgress = Clock::now();
             }
             for (const auto& b : self->m_tx) left += b.size();
+            self->m_txBytes = left;
             sent = self->m_sentBytes;
         }
         if (ec) {
@@ -169,11 +197,32 @@ bool Socket::SendQueueEmpty() const {
     return m_tx.empty() && !m_writing;
 }
 
+size_t Socket::SendQueueBytes() const {
+    std::lock_guard lock(m_txMutex);
+    return m_txBytes;
+}
+
+std::optional<Socket::Clock::time_point> Socket::SendWaitingSince() const {
+    std::lock_guard lock(m_txMutex);
+    if (m_txBytes == 0) return std::nullopt;
+    return m_sendProgress;
+}
+
 size_t Socket::TakeReceived(std::vector<uint8_t>& out) {
-    std::lock_guard lock(m_rxMutex);
-    const size_t n = m_rx.size();
-    out.insert(out.end(), m_rx.begin(), m_rx.end());
-    m_rx.clear();
+    bool resume = false;
+    size_t n = 0;
+    {
+        std::lock_guard lock(m_rxMutex);
+        n = m_rx.size();
+        out.insert(out.end(), m_rx.begin(), m_rx.end());
+        m_rx.clear();
+        // A paused read goes on from the network thread, where every read starts.
+        resume = std::exchange(m_readPaused, false);
+    }
+    if (resume) {
+        auto self = shared_from_this();
+        asio::post(m_socket.get_executor(), [self] { self->StartRead(); });
+    }
     return n;
 }
 
@@ -194,13 +243,16 @@ void Socket::Fail(const std::string& why, State state) {
     {
         std::lock_guard lock(m_txMutex);
         m_tx.clear();
+        m_txBytes = m_writing ? m_writingBuf.size() : 0;
     }
     Notify();
 }
 
-void Socket::Close() {
+void Socket::FailSoon(std::string why) {
     auto self = shared_from_this();
-    asio::post(m_socket.get_executor(), [self] { self->Fail("closed", State::Closed); });
+    asio::post(m_socket.get_executor(), [self, why = std::move(why)] { self->Fail(why, State::Closed); });
 }
+
+void Socket::Close() { FailSoon("closed"); }
 
 }  // namespace netconn

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/FileRead.h"
+#include "base/Log.h"
 #include "core/GameTime.h"
 #include "core/Setting.h"
 #include "engine/Clock.h"
@@ -21,6 +22,7 @@
 #include "protocol/battle/battle_log.h"
 #include "protocol/battle/campaign.h"
 #include "protocol/battle/climbing_tower.h"
+#include "protocol/battle/pvp_match.h"
 #include "protocol/battle/pvp_result.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/items.h"
@@ -42,14 +44,15 @@
 namespace {
 
 using namespace std::chrono_literals;
+namespace S = SprotoType;
 
 netconn::ConnectionSettings FastSettings() { return testsupport::FastConnectionSettings(); }
 
 // One client: its connection and every record it got, by tag.
 struct Client {
     Client() {
-        for (int tag : {1,   2,   3,   4,   100, 106, 108, 130,  139,  150,  151,  152,  153,  165, 175,
-                        182, 212, 215, 216, 218, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
+        for (int tag : {1,   2,   3,   4,   100, 106, 108, 130, 139, 150, 151,  152,  153,  165,  175,  182,  200, 201,
+                        206, 208, 209, 211, 212, 215, 216, 218, 301, 305, 1000, 1010, 1416, 1418, 1504, 1506, 1550}) {
             conn.RegisterHandler(tag, [this, tag](const netconn::Incoming& in) {
                 got[tag].push_back(in.record ? in.record->ToString() : "");
                 if (in.record) records[tag].push_back(in.record->encode());
@@ -116,6 +119,63 @@ protected:
     }
 
     engine::Engine eng;
+};
+
+// Two or three players of one server matched against one another over the client's connection.
+class PvpSideTest : public GameSideTest {
+protected:
+    // A new account, logged in and loaded; its uid.
+    int64_t Join(Client& c, server::TestGameServer& s) {
+        Connect(c, s);
+        auto made = c.Call<S::CreateAccount::response>(3, S::CreateAccount::request());
+        c.Call<S::Login::response>(2, LoginOf(made.uid(), made.check_string()));
+        c.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+        return made.uid();
+    }
+    static int64_t MatchCode(Client& c) { return c.Call<S::PvpMatch::response>(200, S::PvpMatch::request()).code(); }
+    // Both ready and loaded: the start push (211) has reached each.
+    void Start(Client& a, Client& b) {
+        for (Client* c : {&a, &b}) c->conn.SendToServer(nullptr, S::ReadyForBattle::Tag);
+        ASSERT_TRUE(a.PumpUntil([&] {
+            b.conn.Update();
+            return a.Count(206) > 0 && b.Count(206) > 0;
+        }));
+        S::PvpLoadUpdate::request loaded;
+        loaded.progress(100);
+        for (Client* c : {&a, &b}) c->conn.SendToServer(&loaded, S::PvpLoadUpdate::Tag);
+        ASSERT_TRUE(a.PumpUntil([&] {
+            b.conn.Update();
+            return a.Count(211) > 0 && b.Count(211) > 0;
+        }));
+    }
+    static void Act(Client& c, int64_t type, std::vector<int64_t> args) {
+        S::PvpBattleUpdate::request r;
+        auto one = std::make_shared<S::rep::PvpOneInput>();
+        one->type(type);
+        one->args(std::move(args));
+        r.one_input(one);
+        c.conn.SendToServer(&r, S::PvpBattleUpdate::Tag);
+    }
+    static std::vector<S::rep::PvpInput> Relayed(Client& c) {
+        std::vector<S::rep::PvpInput> out;
+        for (const auto& bytes : c.records[208]) {
+            S::PvpBattleUpdateNotify::request push(bytes);
+            out.push_back(push.inputs() ? *push.inputs() : S::rep::PvpInput());
+        }
+        return out;
+    }
+    static server::TestGameServer::Options FastPvp() {
+        auto o = Options();
+        // Gone sessions are forgotten soon after their socket closes.
+        o.game.resumeWindow = 300ms;
+        return o;
+    }
+    static void SetFastRelay(server::TestGameServer& s) {
+        server::PvpMatches::Options p;
+        p.tick = 20ms;
+        p.readyWait = 60s;
+        s.Pvp().SetOptions(p);
+    }
 };
 
 TEST_F(GameSideTest, AnAccountIsCreatedLogsInAndLoadsItsPlayerOnce) {
@@ -628,6 +688,120 @@ TEST_F(GameSideTest, FixedAccountsLogInWithTheirCheckStringOnlyAndKeepItsDigestA
     // The made accounts still start after the fixed ones.
     EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(),
               server::Accounts::kFirstUid);
+}
+
+TEST_F(PvpSideTest, TheRelayRefusesOversizedInputsCapsFramesAndMatchesAndStillServesRejoinAndReplays) {
+    // An input past 64 KiB of relay frame used to vanish, 12 MB of inputs were all kept, and past
+    // about 100 KB a rejoin's battlefield and the replay list no longer fitted a frame.
+    base::LogCapture log;
+    server::TestGameServer s(FastPvp());
+    ASSERT_TRUE(s.Start()) << s.error();
+    SetFastRelay(s);
+    Client a, b;
+    const int64_t ua = Join(a, s);
+    const int64_t ub = Join(b, s);
+    ASSERT_EQ(MatchCode(a), 2);
+    ASSERT_EQ(MatchCode(b), 0);
+    Start(a, b);
+
+    // One input of 2,000 arguments is refused whole; 40 small ones go out at most 32 a frame.
+    Act(a, 1, std::vector<int64_t>(2000, 0x7fffffffffff));
+    for (int64_t i = 0; i < 40; ++i) Act(a, 2, {i});
+    auto smallOnes = [&] {
+        size_t n = 0;
+        for (const auto& f : Relayed(b))
+            for (const auto& one : f.one_input()) n += one && one->type() == 2;
+        return n;
+    };
+    ASSERT_TRUE(b.PumpUntil([&] {
+        a.conn.Update();
+        return smallOnes() == 40;
+    }));
+    EXPECT_TRUE(log.Contains("is refused: one input takes at most 1024 bytes"));
+    for (const auto& f : Relayed(b)) {
+        EXPECT_LE(f.one_input().size(), 32u) << "frame " << f.frame_id();
+        for (const auto& one : f.one_input()) EXPECT_NE(one->type(), 1) << "the oversized input is not relayed";
+    }
+
+    // 150 inputs of about 900 bytes each: the match takes inputs up to its limit, then refuses them.
+    for (int i = 0; i < 150; ++i) Act(a, 3, std::vector<int64_t>(100, 0x7fffffffffff));
+    ASSERT_TRUE(a.PumpUntil([&] {
+        b.conn.Update();
+        return log.Contains("the match's inputs have reached their limit");
+    }));
+    const std::string bf = S::PvpBattleFieldNotify::request(a.records[206].front()).battlefield()->bf_id();
+    const int64_t lastNow = s.Pvp().RelayedFrame(bf);
+    ASSERT_TRUE(b.PumpUntil([&] {
+        a.conn.Update();
+        return s.Pvp().RelayedFrame(bf) > lastNow + 3;
+    }));
+    // Every frame reached the other player, numbered without a gap.
+    const auto relayed = Relayed(b);
+    for (size_t i = 0; i < relayed.size(); ++i) ASSERT_EQ(relayed[i].frame_id(), static_cast<int64_t>(i + 1));
+
+    // At the limit a player rejoins with the whole battlefield, and the finished match is listed.
+    b.Call<S::LoadPlayer::response>(100, S::LoadPlayer::request());
+    ASSERT_TRUE(b.PumpUntil([&] { return b.Count(206) >= 2; }));
+    const S::PvpBattleFieldNotify::request rejoin(b.records[206].back());
+    ASSERT_TRUE(rejoin.battlefield());
+    size_t kept = 0;
+    for (const auto& [frame, inputs] : rejoin.battlefield()->inputs())
+        if (inputs) kept += inputs->one_input().size();
+    EXPECT_GT(kept, 40u);
+    S::PvpBattleResult::request result;
+    result.winner(ua);
+    for (Client* c : {&a, &b}) EXPECT_EQ(c->Call<S::PvpBattleResult::response>(209, result).code(), 0);
+    const auto list = b.Call<S::PvpReplay::response>(218, S::PvpReplay::request());
+    ASSERT_EQ(list.replayinfo().size(), 1u);
+    EXPECT_EQ(list.replayinfo()[0]->bf_id(), bf);
+    EXPECT_EQ(list.replayinfo()[0]->user_info().count(ub), 1u);
+}
+
+TEST_F(PvpSideTest, AMatchWhoseOpponentIsGoneEndsAndOnlyAPlayedMatchEarnsMedals) {
+    server::TestGameServer s(FastPvp());
+    ASSERT_TRUE(s.Start()) << s.error();
+    SetFastRelay(s);
+    Client a;
+    const int64_t ua = Join(a, s);
+    auto medals = [&] { return s.PlayerOf(ua)->basic()->medal(); };
+    const int64_t before = medals();
+
+    // A result without a match is refused and changes nothing (it used to add 30 medals a request).
+    S::PvpBattleResult::request won;
+    won.winner(ua);
+    EXPECT_EQ(a.Call<S::PvpBattleResult::response>(209, won).code(), 1);
+    EXPECT_EQ(medals(), before);
+
+    // Matched, then the opponent goes before the battlefield: the match is cancelled with code 1,
+    // and the one left can be matched again (it used to be told "still waiting" for good).
+    ASSERT_EQ(MatchCode(a), 2);
+    {
+        Client b;
+        Join(b, s);
+        ASSERT_EQ(MatchCode(b), 0);
+        b.conn.Close();
+    }
+    ASSERT_TRUE(a.PumpUntil(
+        [&] { return !a.records[201].empty() && S::PvpMatchNotify::request(a.records[201].back()).code() == 1; }));
+    EXPECT_EQ(MatchCode(a), 2) << "queued anew";
+    Client c;
+    const int64_t uc = Join(c, s);
+    ASSERT_EQ(MatchCode(c), 0);
+    Start(a, c);
+
+    // The opponent of a running match goes: the relay goes on for the one left, whose result ends
+    // the match and earns its medals once.
+    c.conn.Close();
+    ASSERT_TRUE(a.PumpUntil([&] { return s.SessionsOf(uc).empty(); }));
+    const size_t frames = a.Count(208);
+    ASSERT_TRUE(a.PumpUntil([&] { return a.Count(208) > frames + 2; }));
+    EXPECT_EQ(a.Call<S::PvpBattleResult::response>(209, won).code(), 0);
+    EXPECT_EQ(medals(), before + 30);
+    EXPECT_EQ(a.Call<S::PvpBattleResult::response>(209, won).code(), 1) << "once";
+    EXPECT_EQ(medals(), before + 30);
+    ASSERT_EQ(s.Pvp().KeptBattleFields(ua).size(), 1u);
+    EXPECT_EQ(s.Pvp().KeptBattleFields(ua)[0].battle_basic()->winner(), ua);
+    EXPECT_EQ(MatchCode(a), 2) << "free to ask again";
 }
 
 }  // namespace

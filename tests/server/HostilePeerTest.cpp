@@ -248,6 +248,56 @@ TEST(HostilePeer, SilentConnectionsAreLetGo) {
     EXPECT_EQ(game.Sessions().size(), 1u) << "kept for the resume";
 }
 
+// One framed request as the stream carries it.
+std::vector<uint8_t> FramedRequest(int tag, const sproto::SprotoTypeBase* record, int64_t session) {
+    SprotoType::package h;
+    h.type(tag);
+    h.session(session);
+    const std::vector<uint8_t> payload = sproto::EncodeFrame(h, record);
+    std::vector<uint8_t> out = {static_cast<uint8_t>(payload.size() >> 8), static_cast<uint8_t>(payload.size() & 0xff)};
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+TEST(HostilePeer, AClientThatSendsButNeverReadsIsDetached) {
+    // Its requests kept arriving, so it counted as alive, and the answers it never read were queued
+    // without a limit: 600,000 requests took the server from 11 to 964 MB. Now the writes that do
+    // not complete count against the liveness window as silence does.
+    base::SetLogEcho(false);
+    base::LogCapture log;
+    server::TestGameServer::Options o;
+    o.game.settings.livenessTimeout = 300ms;
+    server::TestGameServer game(o);
+    ASSERT_TRUE(game.Start()) << game.error();
+    asio::io_context io;
+    tcp::socket sock(io);
+    sock.connect(Local(game.port()));
+    asio::write(sock, asio::buffer(std::string("NEW\n")));
+    ASSERT_TRUE(ReadLine(sock).starts_with("OK "));
+    // 2,000 pings a write, each answered; this end never reads again.
+    std::vector<uint8_t> batch;
+    SprotoType::Ping::request ping;
+    ping.timestamp(1);
+    for (int i = 0; i < 2000; ++i) {
+        const auto one = FramedRequest(SprotoType::Ping::Tag, &ping, 1 + i);
+        batch.insert(batch.end(), one.begin(), one.end());
+    }
+    const size_t before = ResidentBytes();
+    std::error_code ec;
+    size_t requests = 0;
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!ec && std::chrono::steady_clock::now() < end) {
+        asio::write(sock, asio::buffer(batch), ec);
+        if (!ec) requests += 2000;
+    }
+    const size_t grown = ResidentBytes() > before ? ResidentBytes() - before : 0;
+    EXPECT_TRUE(ec) << "still accepted after " << requests << " requests";
+    EXPECT_TRUE(log.Contains("a client that read nothing for 300 ms is detached") ||
+                log.Contains("the send queue is full"));
+    EXPECT_LT(grown, size_t{64} << 20) << requests << " requests";
+    base::SetLogEcho(true);
+}
+
 TEST(HostilePeer, AHeadOverTheLimitIsAnswered400WithoutBeingHeld) {
     httpserver::HttpServer web;
     asio::io_context io;
