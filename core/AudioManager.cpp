@@ -73,6 +73,19 @@ void AudioManager::StopMusic() {
     m_current_music_name.clear();
 }
 
+std::string AudioManager::StartMovieMusic(std::string_view movieMusic) {
+    std::string before = m_current_music_name;
+    PlayMusic(movieMusic, true);
+    return before;
+}
+
+void AudioManager::EndMovieMusic(const std::string& before, std::string_view movieMusic) {
+    if (!before.empty())
+        PlayMusic(before, true);
+    else if (m_current_music_name == movieMusic)
+        StopMusic();
+}
+
 void AudioManager::SetMusicVolume(float volume) { MusicSource()->SetVolume(volume); }
 
 float AudioManager::GetMusicVolume() { return MusicSource()->volume(); }

@@ -25,6 +25,12 @@ public:
     // Nothing when that music already plays; a missing clip leaves the channel silent.
     void PlayMusic(std::string_view name, bool loop);
     void StopMusic();
+    // A movie's looping music over what plays now; the music that played before is handed back
+    // for EndMovieMusic.
+    std::string StartMovieMusic(std::string_view movieMusic);
+    // The music from before the movie again; when none played before, the movie's music stops, so
+    // that it never outlives the movie (music changed meanwhile by someone else is left alone).
+    void EndMovieMusic(const std::string& before, std::string_view movieMusic);
     void SetMusicVolume(float volume);
     float GetMusicVolume();
     // A fifth of the switch volume (the battle's pause menu).

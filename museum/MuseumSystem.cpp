@@ -170,11 +170,11 @@ bool MuseumSystem::ActiveStatue(int32_t type) {
     auto it = waiting.find(type);
     if (it == waiting.end() || !it->second) return false;
     const int32_t id = Narrow(it->second->id());
-    // Removed before the placing may refuse (kept as the game has it): the server's copy of the
-    // record gives the entry back at the next load.
-    waiting.erase(it);
+    // The entry leaves the waiting list only once the placing took it: a refused one stays
+    // waiting, so no statue is ever lost.
     const int32_t exp = AddStatue(id);
     if (exp < 0) return false;
+    waiting.erase(type);
     SprotoType::MuseumActiveStatue::request request;
     request.type(type);
     Send(request);

@@ -82,8 +82,8 @@ public:
     bool UnlockStatue(int32_t id);
     // The quality-1 statue of a unit (kind Hero with a hero id, Soldier with a tower type).
     void UnlockStatueByUnit(int32_t kind, int32_t unit);
-    // Places the waiting statue of a type (1401). The waiting entry is removed first, also when
-    // the placing is then refused: the server's copy gives it back at the next load.
+    // Places the waiting statue of a type (1401). The waiting entry is removed only once the
+    // placing took it: a refused statue stays waiting.
     bool ActiveStatue(int32_t type);
     // The experience gained, −1 for an id without a row, −2 when the type is placed with the same
     // or a higher id.

@@ -112,7 +112,7 @@ void MailSystem::DeleteMail(const std::string& mail_id) {
 void MailSystem::OnExpireMail() {
     SaveManager* saves = SaveManager::Instance;
     if (!saves) return;
-    saves->m_mails.mails = WithTimeLeft(GameTime::GameSystemTime());
+    saves->m_mails.mails = ClaimedWithTimeLeft(GameTime::GameSystemTime());
     saves->SaveMails();
 }
 

@@ -38,9 +38,8 @@ public:
     void CSMailReceive(const std::string& mail_id);
     // Out of the box and the file; nothing goes to the server.
     void DeleteMail(const std::string& mail_id);
-    // The file rewritten with every mail that has time left, claimed or not: a mail whose claim is
-    // unknown to the file reads back as claimed at the next start, unless the server lists it
-    // again (kept as the game has it).
+    // The file rewritten with the claimed mails (and those without attachments) that have time
+    // left; an unclaimed one stays out, since the file reads back every mail as claimed.
     void OnExpireMail();
     // Recomputed only at a log-in reply, a push and a claim: an unclaimed mail that expires keeps
     // the flag (and the main screen's dot) until then, as the game has it.

@@ -31,12 +31,13 @@ void NoticeSystem::OnCSGetNoticeInfo() {
     NetManager::Instance->Send(request);
 }
 
-void NoticeSystem::OnCSBuyNoticeSell(int32_t id, int32_t noticeId) {
+void NoticeSystem::OnCSBuyNoticeSell(int32_t id, int32_t noticeId, SellAnswer answered) {
     if (!NetManager::Instance) return;
     SprotoType::BuyNoticeSell::request request;
     request.id(id);
     request.notice_id(noticeId);
     NetManager::Instance->Send(request);
+    m_sellAnswers.push_back(std::move(answered));
 }
 
 void NoticeSystem::OnCSGetCumulativeInfo() {
@@ -120,6 +121,11 @@ void NoticeSystem::SCGetCumulativeInfo(const SprotoType::GetCumulativePayInfo::r
 }
 
 void NoticeSystem::OnSCBuyNoticeSell(const SprotoType::BuyNoticeSell::response& body) {
+    if (!m_sellAnswers.empty()) {
+        SellAnswer answered = std::move(m_sellAnswers.front());
+        m_sellAnswers.pop_front();
+        if (answered) answered(body.code() == 0);
+    }
     if (!body.HasNotice_info() || !body.notice_info()) return;
     EventNoticeView* view = EventView();
     if (!view || !view->HasSellPages()) return;

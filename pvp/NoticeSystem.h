@@ -3,6 +3,8 @@
 // by later replies), the fixed tabs the notice types show, the timed warning tips pushed by the
 // server, the cumulative-purchase event's end and the sale purchase's request and reply.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,16 +69,18 @@ class NoticeSystem : public BoundManager<NoticeSystem, netdispatch::NoticeSystem
 public:
     // Sends the notice request (GameNotice, 500) for the loaded player (uid 0 before the load).
     void OnCSGetNoticeInfo();
-    // Sends BuyNoticeSell (1428) {id, notice_id}. The offer cell applied the purchase already.
-    void OnCSBuyNoticeSell(int32_t id, int32_t noticeId);
+    // Told whether the server took a sale purchase (its reply's code 0).
+    using SellAnswer = std::function<void(bool bought)>;
+    // Sends BuyNoticeSell (1428) {id, notice_id}. The offer cell applied the purchase already;
+    // `answered` hears the reply, so that a refusal can undo it (replies come in request order).
+    void OnCSBuyNoticeSell(int32_t id, int32_t noticeId, SellAnswer answered = {});
     // Sends GetCumulativePayInfo (1425) with an empty request.
     void OnCSGetCumulativeInfo();
 
     void OnSCNoticeInfo(const SprotoType::GameNotice::response& body) override;
     void SCGameTipsNotify(const SprotoType::GameTipsNotify::request& body) override;
     void SCGetCumulativeInfo(const SprotoType::GetCumulativePayInfo::response& body) override;
-    // The reply's code is not read: the purchase was applied when it was sent, so a refused one
-    // shows until the next load.
+    // The oldest waiting purchase hears the code; then the notice shown is refreshed.
     void OnSCBuyNoticeSell(const SprotoType::BuyNoticeSell::response& body) override;
 
     // Fetches the page's big picture, then its small one, only when the big address is set.
@@ -94,4 +98,7 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    std::deque<SellAnswer> m_sellAnswers;
 };

@@ -175,10 +175,10 @@ std::optional<MailSave> Mailbox::Claim(const std::string& mailId) {
     return GetMailSave(it->second);
 }
 
-std::vector<MailSave> Mailbox::WithTimeLeft(int64_t now) const {
+std::vector<MailSave> Mailbox::ClaimedWithTimeLeft(int64_t now) const {
     std::vector<MailSave> out;
     for (const auto& [id, mail] : m_mails)
-        if (mail.TimeExpire(now) > 0) out.push_back(GetMailSave(mail));
+        if (mail.m_alreadyget && mail.TimeExpire(now) > 0) out.push_back(GetMailSave(mail));
     return out;
 }
 

@@ -106,8 +106,10 @@ public:
     // stores nothing).
     std::optional<MailSave> Claim(const std::string& mailId);
     bool ClaimedThisRun(const std::string& mailId) const { return m_claimed.contains(mailId); }
-    // The records of every mail with time left, claimed or not.
-    std::vector<MailSave> WithTimeLeft(int64_t now) const;
+    // The records of the mails with time left that are claimed or have nothing to claim: the
+    // file reads every mail back as claimed, so an unclaimed one stays out of it (the server
+    // lists it again).
+    std::vector<MailSave> ClaimedWithTimeLeft(int64_t now) const;
     void UpdateUnreceive(int64_t now);
 
     // SavedMailReceiver: a mail read from the file enters as claimed, unless its id is here.

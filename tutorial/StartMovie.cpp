@@ -50,8 +50,12 @@ void StartMovie::StartPlayMovie(std::function<void()> done) {
     const float length = movieGo ? FirstClipLength(*movieGo.Get()) : 0;
     if (MovieText) MovieText->SetActive(true);
     // A second start while one plays keeps the music from before the first.
-    if (!m_playing) playingMusic = AudioManager::Instance ? AudioManager::Instance->m_current_music_name : "";
-    if (AudioManager::Instance) AudioManager::Instance->PlayMusic(MusicName(), true);
+    if (AudioManager* audio = AudioManager::Instance) {
+        std::string before = audio->StartMovieMusic(MusicName());
+        if (!m_playing) playingMusic = std::move(before);
+    } else if (!m_playing) {
+        playingMusic.clear();
+    }
     PlayFinish = std::move(done);
     m_playing = true;
     if (!gameObject()->activeInHierarchy()) {
@@ -76,13 +80,7 @@ void StartMovie::EndPlayMovie() {
     gameObject()->SetActive(false);
     if (engine::GameObject* movie = movieGo.Get()) engine::Object::Destroy(movie);
     movieGo = nullptr;
-    if (AudioManager* audio = AudioManager::Instance) {
-        if (!playingMusic.empty())
-            audio->PlayMusic(playingMusic, true);
-        else if (audio->m_current_music_name == MusicName())
-            // Nothing played before: the movie's music must not outlive the movie.
-            audio->StopMusic();
-    }
+    if (AudioManager* audio = AudioManager::Instance) audio->EndMovieMusic(playingMusic, MusicName());
     std::function<void()> finish = std::exchange(PlayFinish, nullptr);
     if (finish) finish();
 }

@@ -126,11 +126,29 @@ void SellItemIcon::OnClickBuy() {
 }
 
 void SellItemIcon::Buy() {
-    if (NoticeSystem::Instance) NoticeSystem::Instance->OnCSBuyNoticeSell(ID, noticeId);
+    bool applied = false;
     if (ItemSystem::Instance) {
-        ItemSystem::Instance->UseItem(CostItemId, CostItemCount, false);
-        ItemSystem::Instance->AddItem(ItemId, ItemCount, true);
+        applied = ItemSystem::Instance->UseItem(CostItemId, CostItemCount, false);
+        if (applied) ItemSystem::Instance->AddItem(ItemId, ItemCount, true);
     }
     --BuyLeftCount;
     ShowLeftCount();
+    // A refusal gives the price back and takes the item again, so that the bag never stays ahead
+    // of the server's; the cell, when it is still there, counts the purchase back.
+    engine::Ref<SellItemIcon> self(this);
+    auto answered = [self, applied, cost = ItemModel(CostItemId, CostItemCount),
+                     item = ItemModel(ItemId, ItemCount)](bool bought) {
+        if (bought) return;
+        if (applied && ItemSystem::Instance) {
+            ItemSystem::Instance->AddItem(cost, false);
+            if (!ItemSystem::Instance->UseItem(item, false))
+                base::LogWarning("refused notice purchase: the item " + std::to_string(item.m_id) +
+                                 " is no longer held to take back");
+        }
+        if (SellItemIcon* cell = self.Get()) {
+            ++cell->BuyLeftCount;
+            cell->ShowLeftCount();
+        }
+    };
+    if (NoticeSystem::Instance) NoticeSystem::Instance->OnCSBuyNoticeSell(ID, noticeId, std::move(answered));
 }

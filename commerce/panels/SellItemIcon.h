@@ -2,8 +2,8 @@
 // The notice-shop goods cell: one offer of a notice shop on the events panel (the item sold and
 // its count, the price, the purchases left, the owned-skin mark). Buying checks the offer, asks
 // for confirmation (UIPanel::ShopInfo2) and then buys client first: the price is spent and the
-// item credited at once, and the notices' manager tells the server (BuyNoticeSell, 1428), whose
-// copy is the truth the next player load brings back.
+// item credited at once, and the notices' manager tells the server (BuyNoticeSell, 1428); a
+// refusal gives the price back and takes the item again.
 #include <cstdint>
 
 #include "engine/Component.h"

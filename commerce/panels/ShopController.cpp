@@ -394,12 +394,15 @@ void ShopController::OnRefreshConfirmed(int32_t marketType, int32_t cost) {
         StartCoroutine(NeedCrystal());
         return;
     }
-    // Client first: spent now, kept spent whatever the reply (the next load brings the server's).
-    if (ItemSystem::Instance) ItemSystem::Instance->UseItem(ItemId::Crystal, cost, false);
+    // Client first: spent now, and given back when the server refuses the refresh, so that the
+    // bag never runs ahead of the server's (even when the shop has gone by the reply).
+    const bool spent = ItemSystem::Instance && ItemSystem::Instance->UseItem(ItemId::Crystal, cost, false);
     engine::Ref<ShopController> self(this);
     const bool purple = marketType == commerce::kPurpleMarket;
     PlayerSystem::Instance->SplashBlackGoods(
-        [self, purple](bool success) {
+        [self, purple, spent, cost](bool success) {
+            if (!success && spent && cost > 0 && ItemSystem::Instance)
+                ItemSystem::Instance->AddItem(static_cast<int32_t>(ItemId::Crystal), cost, false);
             if (ShopController* shop = self.Get())
                 purple ? shop->SplashPurpleResult(success) : shop->SplashResult(success);
         },

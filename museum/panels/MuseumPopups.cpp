@@ -74,10 +74,7 @@ void MuseumMovieController::OnEnable() {
     } else {
         base::LogWarning("MuseumMov: no movie \"" + movieResource + "\"; the stop button ends the panel");
     }
-    if (AudioManager* audio = AudioManager::Instance) {
-        lastMusicName = audio->m_current_music_name;
-        audio->PlayMusic(MovieMusic(), true);
-    }
+    if (AudioManager* audio = AudioManager::Instance) lastMusicName = audio->StartMovieMusic(MovieMusic());
 }
 
 void MuseumMovieController::Update() {
@@ -87,7 +84,7 @@ void MuseumMovieController::Update() {
 }
 
 void MuseumMovieController::OnDisable() {
-    if (!lastMusicName.empty() && AudioManager::Instance) AudioManager::Instance->PlayMusic(lastMusicName, true);
+    if (AudioManager* audio = AudioManager::Instance) audio->EndMovieMusic(lastMusicName, MovieMusic());
     if (engine::GameObject* made = movie.Get()) engine::Object::Destroy(made);
     movie = nullptr;
 }

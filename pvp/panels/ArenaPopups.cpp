@@ -117,6 +117,8 @@ void PvpGradeUpController::Awake() {
 
 void PvpGradeUpController::Open() {
     ArgsPanel<PvpGradeUpArgs>::Open();
+    // A second opening over one not closed yet: its items are credited before being replaced.
+    CreditItems();
     modelList = args.items;
     const bool any = modelList && !modelList->empty();
     SetShown(Obj_RewardWords.get(), any);
@@ -131,12 +133,19 @@ void PvpGradeUpController::Open() {
     ShowGrade(Image_Arena.get(), Text_ArenaLv.get(), Text_ArenaName.get(), Text_MedalNum.get());
 }
 
-void PvpGradeUpController::Close() { ArgsPanel<PvpGradeUpArgs>::Close(); }
+void PvpGradeUpController::Close() {
+    ArgsPanel<PvpGradeUpArgs>::Close();
+    // However the pop-up goes (its button, the back key), the items it showed reach the bag.
+    CreditItems();
+}
 
-void PvpGradeUpController::OnClickClose() {
-    UIManager::Close(UIPanel::PvpGradeUp);
-    // Kept as the game has it: only this button credits the items, the back key does not.
-    if (modelList && !modelList->empty() && ItemSystem::Instance) ItemSystem::Instance->AddItems(*modelList, true);
+void PvpGradeUpController::OnClickClose() { UIManager::Close(UIPanel::PvpGradeUp); }
+
+void PvpGradeUpController::CreditItems() {
+    if (!modelList) return;
+    const std::vector<ItemModel> items = std::move(*modelList);
+    modelList.reset();
+    if (!items.empty() && ItemSystem::Instance) ItemSystem::Instance->AddItems(items, true);
 }
 
 // ---- arena hub ---------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The small panels around the arena panel: the matching wait (UIPanel::Matching), whose only
 // action cancels the search; the grade-up pop-up (UIPanel::PvpGradeUp), which shows the new grade
-// and the items granted for it and credits them when its close button is pressed; and the arena
+// and the items granted for it and credits them when it closes, by its button or the back key; and the arena
 // hub, a choice between the arena and the endless ladder with the ladder's lock and the season's
 // countdown. The hub has no panel value: its template is registered by name ("Arena").
 #include <cstdint>
@@ -63,14 +63,17 @@ public:
     std::optional<std::vector<ItemModel>> modelList;
 
     void Open() override;
+    // Closes, then credits the items with the gain tip, once, whichever way it was closed.
     void Close() override;
-    // Closes, then credits the items with the gain tip; the back key closes without crediting.
     void OnClickClose();
 
     static void Build(engine::UINode& root);
 
 protected:
     void Awake() override;
+
+private:
+    void CreditItems();
 };
 
 class ArenaController : public UIController {

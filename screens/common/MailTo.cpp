@@ -60,10 +60,16 @@ std::string SupportAddress() {
 std::string MailTo::MyEscapeURL(std::string_view text) { return engine::WebForm::Escape(text); }
 
 std::string MailTo::TimeZoneHours(int32_t utcOffsetSeconds) {
-    // Local minus UTC, read a moment apart, falls a hair short of the offset; the added second
-    // makes a negative offset read one hour less (UTC-5 gives -4), as the mails always said.
-    const int64_t hours = (static_cast<int64_t>(utcOffsetSeconds) + 1) / 3600;
-    return hours >= 1 ? "+" + std::to_string(hours) : std::to_string(hours);
+    // The offset is read whole, so no second needs adding: adding one made a negative zone read
+    // an hour short (UTC-5 as -4). A zone off the hour keeps its minutes.
+    const int64_t offset = utcOffsetSeconds;
+    const int64_t magnitude = offset < 0 ? -offset : offset;
+    const int64_t hours = magnitude / 3600;
+    const int64_t minutes = magnitude % 3600 / 60;
+    std::string text = offset > 0 ? "+" : offset < 0 ? "-" : "";
+    text += std::to_string(hours);
+    if (minutes != 0) text += (minutes < 10 ? ":0" : ":") + std::to_string(minutes);
+    return text;
 }
 
 std::string_view MailTo::KindName(MailType type) {

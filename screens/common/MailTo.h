@@ -31,7 +31,8 @@ public:
     std::string OnclickOpen();
     // UTF-8 percent-encoded for a link, a space as "%20".
     static std::string MyEscapeURL(std::string_view text);
-    // The whole hours of the local offset after adding one second ("+8", "0", "-4").
+    // The local offset from UTC: its sign (none for 0), hours, and minutes when it has them ("+8",
+    // "0", "-5", "+5:30").
     static std::string TimeZoneHours(int32_t utcOffsetSeconds);
     // The kind's name as the enumeration names it ("ReportPvp").
     static std::string_view KindName(MailType type);

@@ -80,7 +80,7 @@ TEST(MuseumServerTest, TheMuseumsRequestsReachTheServerWithTheirFields) {
     EXPECT_TRUE(kit.AnswersOf(1401).empty() && kit.AnswersOf(1406).empty()) << "none of them is answered";
 }
 
-TEST(MuseumServerTest, AReloadGivesBackAWaitingStatueThePlacingDropped) {
+TEST(MuseumServerTest, ARefusedPlacingKeepsTheWaitingStatueAsTheServerDoes) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The server's record holds a waiting copper Ranger beside the placed one: a placing refuses it.
@@ -99,9 +99,10 @@ TEST(MuseumServerTest, AReloadGivesBackAWaitingStatueThePlacingDropped) {
     ASSERT_TRUE(reload());
     ASSERT_TRUE(museum->museum->unlock_statues().contains(1));
     EXPECT_FALSE(museum->ActiveStatue(1));
-    EXPECT_FALSE(museum->museum->unlock_statues().contains(1)) << "dropped before the placing refused";
+    ASSERT_TRUE(museum->museum->unlock_statues().contains(1)) << "kept waiting when the placing refused";
+    EXPECT_EQ(museum->museum->unlock_statues().at(1)->id(), 10001);
     ASSERT_TRUE(reload());
-    EXPECT_EQ(museum->museum->unlock_statues().at(1)->id(), 10001) << "the server's copy gives it back";
+    EXPECT_EQ(museum->museum->unlock_statues().at(1)->id(), 10001) << "the server's copy agrees";
     kit.Step();
     EXPECT_TRUE(kit.RequestsOf(1401).empty());
 }

@@ -145,12 +145,13 @@ TEST_F(MuseumSystemTest, PlacingAStatueGrantsTheSkippedQualitiesAndOpensTheNextT
     EXPECT_EQ(TraceOf("TaskSystem.AddDailyTaskPoint"), Strings{"TaskSystem.AddDailyTaskPoint(21, 1)"});
     EXPECT_EQ(TraceOf("BattlePassSystem.AddDailyTaskPoint"), Strings{"BattlePassSystem.AddDailyTaskPoint(21, 1)"});
 
-    // Not higher than the placed one: refused, and the waiting entry is gone all the same.
+    // Not higher than the placed one: refused, and the statue stays waiting.
     Wait(*museum->museum, 30001);
     EXPECT_EQ(museum->AddStatue(20001), -2);
     EXPECT_EQ(museum->AddStatue(90001), -1);
     EXPECT_FALSE(museum->ActiveStatue(1));
-    EXPECT_FALSE(museum->museum->unlock_statues().contains(1));
+    ASSERT_TRUE(museum->museum->unlock_statues().contains(1));
+    EXPECT_EQ(museum->museum->unlock_statues().at(1)->id(), 30001);
     EXPECT_EQ(Sent(1401).size(), 1u);
     EXPECT_FALSE(museum->ActiveStatue(7)) << "nothing waits";
 

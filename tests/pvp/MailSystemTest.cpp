@@ -103,15 +103,17 @@ TEST_F(MailSystemTest, AClaimIsSentOnceAndAnotherListOfTheMailKeepsItClaimed) {
     for (const auto& [id, rewards] : File()) EXPECT_NE(id, "gift") << "deleted from the file too";
 }
 
-TEST_F(MailSystemTest, AfterAnExpiryTheFileHoldsEveryMailWithTimeLeftAndTheFlagWaits) {
+TEST_F(MailSystemTest, AfterAnExpiryTheFileHoldsTheClaimedMailsWithTimeLeftAndTheFlagWaits) {
     Start();
-    LoginReply({Mail("soon", {{8, 1}}, 1714000000, kNow + 10), Mail("later", {{9, 2}}), Mail("read")});
+    LoginReply({Mail("soon", {{8, 1}}, 1714000000, kNow + 10), Mail("later", {{9, 2}}), Mail("read"),
+                Mail("taken", {{7, 3}})});
+    mail->ReceiveMail("taken");
     EXPECT_TRUE(mail->m_unreceive);
     GameTime::SetGameSystemTime(kNow + 10);
     mail->OnExpireMail();
-    // Kept as the game has it: unclaimed mails with time left go to the file too.
-    EXPECT_EQ(File(), (std::vector<std::pair<std::string, std::string>>{{"later", "9,2"}, {"read", ""}}));
-    EXPECT_EQ(mail->m_mails.size(), 3u) << "the box itself is left";
+    // The unclaimed mail with time left stays out: the file would give it back as claimed.
+    EXPECT_EQ(File(), (std::vector<std::pair<std::string, std::string>>{{"read", ""}, {"taken", "7,3"}}));
+    EXPECT_EQ(mail->m_mails.size(), 4u) << "the box itself is left";
 
     // The expired unclaimed mail keeps the flag until a push, a claim or a log-in reply.
     mail->ReceiveMail("later");

@@ -184,7 +184,7 @@ TEST(SocialRules, MailboxArrivalsClaimsAndTheFilesMails) {
     EXPECT_TRUE(box.m_mails.at("7").m_alreadyget);
 
     std::vector<std::string> left;
-    for (const MailSave& m : box.WithTimeLeft(950)) left.push_back(m.id);
+    for (const MailSave& m : box.ClaimedWithTimeLeft(950)) left.push_back(m.id);
     EXPECT_EQ(left, (std::vector<std::string>{"3", "1", "2"}))
         << "replaced mails move to the end; 7 has no time left at 950";
 }

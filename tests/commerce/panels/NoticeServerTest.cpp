@@ -138,7 +138,7 @@ TEST_F(NoticeServerTest, ASalePurchaseCreditsAtOnceAndAgreesWithTheServerAfterAR
     EXPECT_EQ(sale->NoticeInfo->notice_sell().at(0)->bought_times(), 2);
 }
 
-TEST_F(NoticeServerTest, ASoldOutOfferIsRefusedWhileTheLocalPurchaseStandsUntilTheReload) {
+TEST_F(NoticeServerTest, ASoldOutOfferIsRefusedAndTheLocalPurchaseUndoneSoTheReloadAgrees) {
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     EventController* panel = OpenEvents();
     // The client still sees buys left; the server has the offer sold out meanwhile.
@@ -160,7 +160,7 @@ TEST_F(NoticeServerTest, ASoldOutOfferIsRefusedWhileTheLocalPurchaseStandsUntilT
     ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::BuyNoticeSell::Tag, 1));
     EXPECT_NE(kit.AnswersOf(SprotoType::BuyNoticeSell::Tag).back().text.find("code:1;"), std::string::npos);
     kit.Step(2);
-    EXPECT_EQ(items.GetItemCount(kCrystal), crystals - 100) << "applied when sent, the code not read";
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals) << "the price given back on the refusal";
     EXPECT_EQ(HeldOnServer(kCrystal), crystals);
     ASSERT_TRUE(Reload());
     EXPECT_EQ(items.GetItemCount(kCrystal), crystals);

@@ -1,12 +1,13 @@
 // A notice-shop purchase on a whole client booted against the local test server (the sample
 // player): the cell and the confirm dialog pressed as a finger would, one BuyNoticeSell reaching
-// the server, and the local change kept whatever the server answers.
+// the server, and the local change undone when the server refuses it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "commerce/panels/SellItemIcon.h"
+#include "core/UILocalize.h"
 #include "core/ui/UIManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UIBuilder.h"
@@ -22,7 +23,7 @@ using testsupport::ScreenKit;
 using commercetest::kCrystal;
 using commercetest::kStardust;
 
-TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverComesBack) {
+TEST(NoticeShopServer, APurchaseSendsOneRequestAndARefusalUndoesTheLocalChange) {
     ScreenKit kit;
     ASSERT_TRUE(kit.Boot()) << kit.BootError();
     // The server refuses; the client bought already.
@@ -53,9 +54,10 @@ TEST(NoticeShopServer, APurchaseSendsOneRequestAndKeepsTheLocalChangeWhateverCom
     EXPECT_NE(requests[0].text.find("id:3;"), std::string::npos) << requests[0].text;
     EXPECT_NE(requests[0].text.find("notice_id:9;"), std::string::npos) << requests[0].text;
     kit.Step(5);
-    EXPECT_EQ(items.GetItemCount(kCrystal), crystals - 100);
-    EXPECT_EQ(items.GetItemCount(kStardust), stardust + 10);
-    EXPECT_EQ(cell->BuyLeftCount, 1);
+    EXPECT_EQ(items.GetItemCount(kCrystal), crystals) << "the price given back";
+    EXPECT_EQ(items.GetItemCount(kStardust), stardust) << "the item taken again";
+    EXPECT_EQ(cell->BuyLeftCount, 2);
+    EXPECT_EQ(kit.TextOf("NoticeCell/LeftCount"), Corvane::UILocalize::Get("UI_NumberOfBuy", 2));
 }
 
 }  // namespace

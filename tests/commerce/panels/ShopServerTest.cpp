@@ -295,6 +295,30 @@ TEST_F(ShopServerTest, ARefreshThroughItsRequestAndThePushRefillsTheMarket) {
     EXPECT_EQ(Crystals(), 0);
 }
 
+TEST_F(ShopServerTest, ARefusedRefreshGivesTheCrystalsBackAndLeavesTheMarketAsItWas) {
+    PlayerModel& player = *PlayerSystem::Instance->m_player;
+    kit.game().SetTagHandler(SprotoType::HandleRefreshBlackMarket::Tag,
+                             [](const server::TestGameServer::Request&, const sproto::SprotoTypeBase*) {
+                                 auto refusal = std::make_unique<SprotoType::HandleRefreshBlackMarket::response>();
+                                 refusal->code(1);
+                                 return std::unique_ptr<sproto::SprotoTypeBase>(std::move(refusal));
+                             });
+    OpenShop(ShopToggle::BlackShop);
+    auto* shop = UIManager::Instance->GetUI<ShopController>(UIPanel::Shop);
+    player.BlackShopAlreadyRefNum = 1;  // the sample script's 20 crystals
+    const int32_t crystals = Crystals();
+    ASSERT_GE(crystals, 20);
+    ASSERT_TRUE(kit.Click("Shop/Pages/BlackShop/ButtonRefresh"));
+    ASSERT_TRUE(kit.Click("WinTwoButton/Buttons/ButtonOK"));
+    EXPECT_EQ(Crystals(), crystals - 20) << "spent before the request";
+    ASSERT_TRUE(kit.StepUntilAnswered(SprotoType::HandleRefreshBlackMarket::Tag, 1));
+    ASSERT_TRUE(kit.StepUntil([&] { return Crystals() == crystals; })) << "given back on the refusal";
+    kit.Step(3);
+    EXPECT_EQ(Crystals(), crystals) << "once";
+    EXPECT_EQ(shop->BlackShopIconList[0]->m_row_id, 1);
+    EXPECT_EQ(shop->BlackShopIconList[1]->m_row_id, 3);
+}
+
 // The server's paid notice after a credit reaches the channel's reports: on 8 the purchase event
 // and, for the account's first purchase of the card, the card's once-only event; on 4 the pay
 // point with the notice's payment and order. Every store sale is one business event.

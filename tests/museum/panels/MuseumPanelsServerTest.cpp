@@ -82,7 +82,7 @@ TEST(MuseumPanelsServerTest, TheClientsLevelUpAndMoviePanelsShowThePackagesData)
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::MuseumUp));
 
     // The movie of the package with the English music, ended by its stop button. No music played
-    // before it (the package has no other), so none is played again.
+    // before it (the package has no other), so the movie's music stops with it.
     ASSERT_EQ(AudioManager::Instance->m_current_music_name, "");
     ASSERT_NE(kit.Open(UIPanel::MuseumMov), nullptr);
     kit.Step();
@@ -96,6 +96,7 @@ TEST(MuseumPanelsServerTest, TheClientsLevelUpAndMoviePanelsShowThePackagesData)
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::MuseumMov));
     EXPECT_EQ(movie->movie.Get(), nullptr);
     EXPECT_EQ(movie->lastMusicName, "");
+    EXPECT_EQ(AudioManager::Instance->m_current_music_name, "") << "the movie's music outlived it";
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(ArenaPanelTest, TheMatchingCancelSendsACancelAndClosesAtOnce) {
     EXPECT_EQ(Count(202), 1u);
 }
 
-TEST_F(ArenaPanelTest, TheGradeUpPopUpCreditsItsItemsFromTheCloseButtonOnly) {
+TEST_F(ArenaPanelTest, TheGradeUpPopUpCreditsItsItemsOnceWhicheverWayItCloses) {
     const std::string root = "UIRoot/UIpanel/PvpGradeUp/Window/";
     Player().m_medal = 420;
     const int32_t before = Held(kCrystal);
@@ -278,18 +278,21 @@ TEST_F(ArenaPanelTest, TheGradeUpPopUpCreditsItsItemsFromTheCloseButtonOnly) {
     kit.BackKey();
     kit.Step();
     EXPECT_FALSE(UIManager::IsOpened(UIPanel::PvpGradeUp));
-    EXPECT_EQ(Held(kCrystal), before) << "the back key credits nothing";
+    EXPECT_EQ(Held(kCrystal), before + 30) << "the back key credits them as the button does";
     kit.Open(UIPanel::PvpGradeUp, {std::any(std::vector<ItemModel>{{kCrystal, 30}})});
     kit.Step();
     EXPECT_EQ(ActiveChildren(root + "Items"), 1);
     ASSERT_TRUE(kit.Click(root + "ButtonClose"));
-    EXPECT_EQ(Held(kCrystal), before + 30);
+    EXPECT_EQ(Held(kCrystal), before + 60);
+    kit.BackKey();
+    kit.Step();
+    EXPECT_EQ(Held(kCrystal), before + 60) << "once";
     for (const std::any& arg : {std::any(std::vector<ItemModel>{}), std::any(42)}) {
         kit.Open(UIPanel::PvpGradeUp, {arg});
         kit.Step();
         EXPECT_FALSE(kit.IsActive(root + "RewardWords"));
         ASSERT_TRUE(kit.Click(root + "ButtonClose"));
-        EXPECT_EQ(Held(kCrystal), before + 30);
+        EXPECT_EQ(Held(kCrystal), before + 60);
     }
 }
 

@@ -180,8 +180,10 @@ TEST_F(MailToTest, TheBodyTellsTheDeviceTheTimeZoneTheConnectionAndTheBattleAndE
     const std::vector<Case> cases = {
         {8 * 3600, R::ReachableViaLocalAreaNetwork, 0, "%2B8", "Wifi"},
         {0, R::ReachableViaCarrierDataNetwork, 1700000000, "0", "3G%2F4G"},
-        // A moment short of -5 h, and the added second: whole hours -4.
-        {-5 * 3600, R::NotReachable, 1, "-4", "3G%2F4G"},
+        {-5 * 3600, R::NotReachable, 1, "-5", "3G%2F4G"},
+        {-(3 * 3600 + 30 * 60), R::NotReachable, 0, "-3%3A30", "3G%2F4G"},
+        {5 * 3600 + 45 * 60, R::NotReachable, 0, "%2B5%3A45", "3G%2F4G"},
+        {30 * 60, R::NotReachable, 0, "%2B0%3A30", "3G%2F4G"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
