@@ -1,14 +1,33 @@
 #include "server/TestGameServer.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "base/AtomicFile.h"
+#include "base/FileRead.h"
 #include "base/IntParse.h"
 #include "base/Log.h"
 #include "protocol/SprotoMessages.h"
+#include "protocol/battle/battle_log.h"
+#include "protocol/battle/pvp_match.h"
+#include "protocol/battle/rep.h"
 #include "protocol/meta/account.h"
 #include "protocol/meta/mail.h"
 #include "protocol/meta/profile.h"
+#include "protocol/player/markets.h"
+#include "protocol/player/mode_state.h"
+#include "protocol/player/museum.h"
+#include "protocol/player/personal.h"
+#include "protocol/player/possessions.h"
+#include "protocol/player/purchases.h"
+#include "protocol/player/social.h"
+#include "protocol/player/tasks.h"
+#include "protocol/player/zones.h"
 #include "server/GameAnswers.h"
+#include "server/RecordJson.h"
 
 namespace server {
 
@@ -47,6 +66,66 @@ void TestGameServer::OnSessionGone(const std::string& sid) {
     if (last) m_pvp->OnPlayerGone(uid);
 }
 
+base::Status TestGameServer::LoadPlayersLocked() {
+    const std::string& path = m_options.playersFile;
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    auto text = base::ReadFileText(path);
+    if (!text) return base::Status::Fail(text.Error());
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(*text);
+        if (!doc.is_object()) return base::Status::Fail(path + ": not a JSON object");
+        std::map<int64_t, SprotoType::player::Player> players;
+        std::map<int64_t, ServerMailbox> boxes;
+        const nlohmann::json none = nlohmann::json::array();
+        const nlohmann::json& list = doc.contains("players") ? doc.at("players") : none;
+        if (!list.is_array()) return base::Status::Fail(path + ": players is not a list");
+        for (size_t i = 0; i < list.size(); ++i) {
+            SprotoType::player::Player player;
+            recordjson::FromJson(list[i], player, "players[" + std::to_string(i) + "]");
+            players[player.uid()] = std::move(player);
+        }
+        const nlohmann::json& mailboxes = doc.contains("mailboxes") ? doc.at("mailboxes") : none;
+        if (!mailboxes.is_array()) return base::Status::Fail(path + ": mailboxes is not a list");
+        for (size_t i = 0; i < mailboxes.size(); ++i) {
+            const nlohmann::json& entry = mailboxes[i];
+            const std::string here = "mailboxes[" + std::to_string(i) + "]";
+            if (!entry.is_object() || !entry.contains("uid") || !entry.at("uid").is_number_integer())
+                return base::Status::Fail(path + ": " + here + " has no uid");
+            ServerMailbox box;
+            if (entry.contains("mails")) recordjson::FromJson(entry.at("mails"), box.mails, here + ".mails");
+            if (entry.contains("claimed"))
+                for (const nlohmann::json& id : entry.at("claimed"))
+                    if (id.is_string()) box.claimed.insert(id.get<std::string>());
+            boxes[entry.at("uid").get<int64_t>()] = std::move(box);
+        }
+        m_players = std::move(players);
+        m_mailboxes = std::move(boxes);
+    } catch (const recordjson::JsonError& e) {
+        return base::Status::Fail(path + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return base::Status::Fail(path + ": not JSON (" + e.what() + ")");
+    }
+    return {};
+}
+
+base::Status TestGameServer::SavePlayersLocked() const {
+    if (m_options.playersFile.empty()) return {};
+    nlohmann::json doc = nlohmann::json::object();
+    nlohmann::json players = nlohmann::json::array();
+    for (const auto& [uid, player] : m_players) players.push_back(recordjson::ToJson(player));
+    nlohmann::json boxes = nlohmann::json::array();
+    for (const auto& [uid, box] : m_mailboxes) {
+        nlohmann::json claimed = nlohmann::json::array();
+        for (const std::string& id : box.claimed) claimed.push_back(id);
+        boxes.push_back({{"uid", uid}, {"mails", recordjson::ToJson(box.mails)}, {"claimed", claimed}});
+    }
+    doc["players"] = std::move(players);
+    doc["mailboxes"] = std::move(boxes);
+    return base::WriteFileAtomically(m_options.playersFile, doc.dump(1) + "\n");
+}
+
 base::Status TestGameServer::AddFixedAccount(int64_t uid, const std::string& checkString) {
     std::lock_guard lock(m_mutex);
     return m_accounts.AddFixed(uid, checkString);
@@ -56,6 +135,10 @@ bool TestGameServer::Start() {
     {
         std::lock_guard lock(m_mutex);
         if (auto s = m_accounts.Load(); !s) {
+            m_error = s.Error();
+            return false;
+        }
+        if (auto s = LoadPlayersLocked(); !s) {
             m_error = s.Error();
             return false;
         }
@@ -290,6 +373,13 @@ void TestGameServer::OnFrame(GameServer&, const GameServer::Received& frame) {
         return;
     }
     std::unique_ptr<sproto::SprotoTypeBase> response = Handle(req, record.get());
+    // The relay's actions and load reports change no stored player.
+    if (!m_options.playersFile.empty() && req.tag != SprotoType::PvpBattleUpdate::Tag &&
+        req.tag != SprotoType::PvpLoadUpdate::Tag) {
+        std::lock_guard lock(m_mutex);
+        if (base::Status saved = SavePlayersLocked(); !saved)
+            base::LogWarning("testserver: the players are not kept: " + saved.Error());
+    }
     if (info->response.exists && req.session != 0) Respond(req.sid, req.tag, req.session, response.get());
     // A player of a running match gets its battlefield again after its load.
     if (req.tag == SprotoType::LoadPlayer::Tag) m_pvp->OnLoaded(req.sid);

@@ -39,6 +39,11 @@ public:
         GameServer::Options game;
         // The accounts file; empty: accounts in memory.
         std::string accountsFile;
+        // The players file: the stored players and their mail boxes, read at Start when it exists
+        // and rewritten whole (atomically) after every request that may change them, so that a
+        // later server on the same files gives a returning account the player it left; empty:
+        // players in memory only.
+        std::string playersFile;
         // What a new account's player starts from (its uid is set to the account's) and its
         // mail box (LoadMail).
         PlayerTemplate newPlayer;
@@ -204,6 +209,10 @@ private:
     std::map<int64_t, NoticeList> m_accountNotices;
     // The set or default notices; the caller holds m_mutex.
     NoticeList NoticesLocked() const;
+    // The players file (Options::playersFile) read into, or written from, the stored players and
+    // mail boxes; the caller holds m_mutex.
+    base::Status LoadPlayersLocked();
+    base::Status SavePlayersLocked() const;
 
     std::unique_ptr<PvpMatches> m_pvp;
     // Last: its thread stops first.

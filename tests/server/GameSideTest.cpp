@@ -598,6 +598,57 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
     EXPECT_NE(broken.error().find("accounts.json"), std::string::npos) << broken.error();
 }
 
+// The stored players and mail boxes are kept beside the accounts: a returning account loads the
+// player it left, not the template, and a claimed mail stays claimed.
+TEST_F(GameSideTest, PlayersAndMailBoxesSurviveARestartThroughTheirFile) {
+    testsupport::TempFolder dir;
+    auto o = Options();
+    o.accountsFile = dir.File("accounts.json");
+    o.playersFile = dir.File("players.json");
+    std::string check;
+    {
+        server::TestGameServer s(o);
+        ASSERT_TRUE(s.Start()) << s.error();
+        Client c;
+        Connect(c, s);
+        auto made = c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request());
+        check = made.check_string();
+        c.Call<SprotoType::Login::response>(2, LoginOf(1001, check));
+        c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+        ASSERT_TRUE(s.EditMailbox(1001, [](SprotoType::player::Player& p, server::ServerMailbox& box) {
+            p.mutable_basic().name("Kept Name");
+            box.claimed.insert("mail-7");
+        }));
+        // The file is written after a request: the hook's edit goes out with the next one.
+        EXPECT_EQ(c.Call<SprotoType::CheckVersion::response>(1, SprotoType::CheckVersion::request()).code(), 0);
+    }
+    server::TestGameServer s(o);
+    ASSERT_TRUE(s.Start()) << s.error();
+    Client c;
+    Connect(c, s);
+    EXPECT_EQ(c.Call<SprotoType::Login::response>(2, LoginOf(1001, check)).errcode(), 0);
+    auto loaded = c.Call<SprotoType::LoadPlayer::response>(100, SprotoType::LoadPlayer::request());
+    EXPECT_FALSE(loaded.newborn());
+    ASSERT_TRUE(loaded.player());
+    ASSERT_TRUE(loaded.player()->basic());
+    EXPECT_EQ(loaded.player()->basic()->name(), "Kept Name");
+    bool claimed = false;
+    s.EditMailbox(1001, [&](SprotoType::player::Player&, server::ServerMailbox& box) {
+        claimed = box.claimed.count("mail-7") == 1;
+    });
+    EXPECT_TRUE(claimed);
+
+    // A broken file is a clear error that names it.
+    {
+        std::FILE* f = std::fopen(o.playersFile.c_str(), "w");
+        std::fputs("{\"players\": [{\"no_such_field\": 1}]}", f);
+        std::fclose(f);
+    }
+    server::TestGameServer broken(o);
+    EXPECT_FALSE(broken.Start());
+    EXPECT_NE(broken.error().find("players.json: players[0].no_such_field"), std::string::npos) << broken.error();
+}
+
 TEST_F(GameSideTest, ABindingSurvivesARestartAndFriendsLikesAndInvitationsReachTheRecord) {
     testsupport::TempFolder dir;
     auto o = Options();

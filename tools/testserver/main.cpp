@@ -1,18 +1,23 @@
 // testserver: the local test server (server/) as a program, for the run command and by hand.
 //
 //   testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]
-//              [--review-accounts FILE] [--new-player FILE] [--records N] [--help]
+//              [--players FILE] [--review-accounts FILE] [--new-player FILE] [--records N]
+//              [--days N] [--pvp-tick MS] [--help]
 //
 // The game side listens on port 9320 and the web side on 9380 of 127.0.0.1 by default; --port 0
 // takes free ports for both (unless --web-port names one). It prints one line per listening
 // address ("game 127.0.0.1:9320", "web http://127.0.0.1:9380"), serves until SIGINT or SIGTERM,
 // then stops both sides and exits 0. --data is the built data folder the web side serves
-// (default build/release/sample), --accounts keeps the accounts in a JSON file, --new-player is
+// (default build/release/sample), --accounts keeps the accounts in a JSON file and --players the
+// stored players and mail boxes in another (both read again by the next server), --new-player is
 // the template of a new account's player (default data/sample/player/new.json), --records how many
 // requests each side keeps for inspection (the last ones, default 1000). --review-accounts reads
 // the developer settings file (devtools/scenes/DeveloperSettings.h) and makes accounts 1, 2 and 3
 // that log in with its review check string, as the developer launcher writes them; a file that
-// cannot be read or checked exits 1 with its name and the reason. Options that are
+// cannot be read or checked exits 1 with its name and the reason. --days N sets the server's clock
+// N days ahead of the system's (a next day's sign-in and daily resets); --pvp-tick MS the length of
+// the PvP relay's net frame (default 200 ms, as the battle's lock-step paces it; a shorter one
+// plays a match faster, as far as the clients' catch-up follows). Options that are
 // not understood exit 2 with the reason; a side that cannot start (a missing data folder or
 // template, a port in use) exits 1 with the reason.
 #include <pthread.h>
@@ -43,15 +48,23 @@ struct Options {
     bool webPortGiven = false;
     std::string data = "build/release/sample";
     std::string accounts;
+    std::string players;
+    int32_t days = 0;
     std::string reviewAccounts;
     std::string newPlayer = "data/sample/player/new.json";
     int32_t records = 1000;
+    int32_t pvpTickMs = 200;
     bool help = false;
 };
 
 const char* const kUsage =
     "usage: testserver [--address A] [--port N] [--web-port N] [--data DIR] [--accounts FILE]\n"
-    "                  [--review-accounts FILE] [--new-player FILE] [--records N] [--help]\n"
+    "                  [--players FILE] [--review-accounts FILE] [--new-player FILE] [--records N]\n"
+    "                  [--days N] [--pvp-tick MS] [--help]\n"
+    "  --accounts FILE, --players FILE: keep the accounts, and the stored players and their mail,\n"
+    "    in these JSON files, read again at the next start.\n"
+    "  --days N: the server's clock runs N days ahead of the system's.\n"
+    "  --pvp-tick MS: the PvP relay's net frame (default 200).\n"
     "  --review-accounts FILE: accounts 1, 2 and 3 log in with the check string of the developer\n"
     "    settings file FILE.\n"
     "  --port 0 takes free ports for the game and the web side.\n"
@@ -67,7 +80,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             continue;
         }
         if (a != "--address" && a != "--port" && a != "--web-port" && a != "--data" && a != "--accounts" &&
-            a != "--review-accounts" && a != "--new-player" && a != "--records")
+            a != "--review-accounts" && a != "--new-player" && a != "--records" && a != "--pvp-tick" &&
+            a != "--players" && a != "--days")
             return fail("unknown option \"" + std::string(a) + "\"");
         if (i + 1 >= args.size()) return fail(std::string(a) + " needs a value");
         const std::string_view v = args[++i];
@@ -84,6 +98,12 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
         } else if (a == "--records") {
             if (!base::ParseCount(v, 1000000, o.records))
                 return fail("--records: \"" + std::string(v) + "\" is not a count (0 to 1000000)");
+        } else if (a == "--days") {
+            if (!base::ParseCount(v, 3650, o.days))
+                return fail("--days: \"" + std::string(v) + "\" is not a number of days (0 to 3650)");
+        } else if (a == "--pvp-tick") {
+            if (!base::ParseCount(v, 60000, o.pvpTickMs) || o.pvpTickMs == 0)
+                return fail("--pvp-tick: \"" + std::string(v) + "\" is not a time in ms (1 to 60000)");
         } else if (v.empty()) {
             return fail(std::string(a) + " needs a value");
         } else if (a == "--address") {
@@ -92,6 +112,8 @@ base::Result<Options> ParseOptions(const std::vector<std::string_view>& args) {
             o.data = std::string(v);
         } else if (a == "--accounts") {
             o.accounts = std::string(v);
+        } else if (a == "--players") {
+            o.players = std::string(v);
         } else if (a == "--review-accounts") {
             o.reviewAccounts = std::string(v);
         } else {
@@ -149,8 +171,13 @@ int main(int argc, char** argv) {
     go.game.port = static_cast<uint16_t>(o.port);
     go.game.records = static_cast<size_t>(o.records);
     go.accountsFile = o.accounts;
+    go.playersFile = o.players;
     go.newPlayer = std::move(tmpl).Value();
     auto game = std::make_unique<server::TestGameServer>(std::move(go));
+    game->SetClockOffset(static_cast<int64_t>(o.days) * 86400);
+    server::PvpMatches::Options pvp;
+    pvp.tick = std::chrono::milliseconds(o.pvpTickMs);
+    game->Pvp().SetOptions(pvp);
     if (!game->Start()) {
         std::fprintf(stderr, "testserver: game side: %s\n", game->error().c_str());
         return 1;
