@@ -14,16 +14,18 @@ void LineQueue::Push(std::string_view line, size_t bound) {
 LineQueue::Batch LineQueue::Take() {
     Batch batch;
     std::lock_guard lock(m_lock);
-    batch.lines.swap(m_lines);
     batch.dropped = std::exchange(m_dropped, 0);
+    if (m_lines.empty()) return batch;
+    batch.lines.assign(std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
+    // Cleared, not swapped for a new one: the queue keeps its first block for the next pushes.
+    m_lines.clear();
     return batch;
 }
 
-void LineQueue::PutBack(std::deque<std::string> lines, size_t bound) {
+void LineQueue::PutBack(Lines lines, size_t bound) {
     if (lines.empty()) return;
     std::lock_guard lock(m_lock);
-    lines.insert(lines.end(), std::make_move_iterator(m_lines.begin()), std::make_move_iterator(m_lines.end()));
-    m_lines.swap(lines);
+    m_lines.insert(m_lines.begin(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     KeepWithin(bound);
 }
 

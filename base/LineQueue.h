@@ -6,12 +6,16 @@
 // The bound is given with each call (the owner's setting, which may change between calls): past
 // it the oldest lines go, and the queue counts them until the consumer asks, so that it can say
 // in one line how many were lost.
+//
+// Taking from an empty queue allocates nothing: the consumer asks every frame, and mostly there
+// is nothing.
 #include <cstddef>
 #include <deque>
 #include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace base {
 
@@ -19,9 +23,11 @@ class LineQueue {
 public:
     static constexpr size_t kUnbounded = std::numeric_limits<size_t>::max();
 
+    using Lines = std::vector<std::string>;
+
     struct Batch {
-        std::deque<std::string> lines;  // in order of arrival
-        size_t dropped = 0;             // dropped since the count was last taken
+        Lines lines;         // in order of arrival
+        size_t dropped = 0;  // dropped since the count was last taken
     };
 
     // Any thread: appends the line; past `bound` lines the oldest go.
@@ -29,7 +35,7 @@ public:
     // Everything queued and the drop count, both emptied.
     Batch Take();
     // Lines of a taken batch go back before those pushed since; past `bound` the oldest go.
-    void PutBack(std::deque<std::string> lines, size_t bound);
+    void PutBack(Lines lines, size_t bound);
     // The drop count alone, emptied.
     size_t TakeDropped();
     size_t Size() const;

@@ -15,6 +15,7 @@ struct Registry {
     std::mutex mutex;
     std::vector<std::pair<int64_t, std::shared_ptr<LogSink>>> sinks;
     int64_t next = 1;
+    std::atomic<size_t> sinkCount{0};  // read without the lock by LogWanted
     std::atomic<bool> echo{true};
     std::atomic<int32_t> echoLevel{static_cast<int32_t>(LogLevel::Debug)};
 };
@@ -54,11 +55,18 @@ void Log(LogLevel level, std::string_view text) {
     for (auto& sink : sinks) (*sink)(level, text);
 }
 
+bool LogWanted(LogLevel level) {
+    const Registry& r = registry();
+    return r.sinkCount.load(std::memory_order_relaxed) > 0 ||
+           (r.echo.load() && static_cast<int32_t>(level) >= r.echoLevel.load());
+}
+
 int64_t AddLogSink(LogSink sink) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     int64_t token = r.next++;
     r.sinks.emplace_back(token, std::make_shared<LogSink>(std::move(sink)));
+    r.sinkCount = r.sinks.size();
     return token;
 }
 
@@ -66,6 +74,7 @@ void RemoveLogSink(int64_t token) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.sinks, [token](auto& entry) { return entry.first == token; });
+    r.sinkCount = r.sinks.size();
 }
 
 void SetLogEcho(bool on) { registry().echo = on; }

@@ -21,6 +21,10 @@ inline void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Log(LogLevel::Error, text); }
 
+// True when a line of this level would reach someone: a listener, or the echo at this level.
+// A line that costs something to build is built only then.
+bool LogWanted(LogLevel level);
+
 // Adds a listener; the token removes it. A listener removed while a line is being written may
 // still receive that line, never a later one.
 int64_t AddLogSink(LogSink sink);

@@ -261,7 +261,8 @@ void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
     }
     GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));
     const int32_t tag = in->message->tag;
-    if (!Unlogged(tag))
+    // The record's text is most of the dispatch's cost: built only when someone reads the line.
+    if (!Unlogged(tag) && base::LogWanted(base::LogLevel::Info))
         base::LogInfo(base::Format(
             "<color=green>Receive : {0} {1} {2} {3}</color>", in->message->name, tag, in->frame.header.session(),
             LogText(in->isResponse ? in->message->response : in->message->request, in->record.get())));

@@ -28,7 +28,9 @@ if [ "$#" -gt 0 ]; then
   esac
 fi
 ./scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The libraries compiled in batches with precompiled headers, as the test command builds them; the
+# battle's link-time optimisation (CLIENT_LTO) stays as a developer's build has it.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DCLIENT_UNITY_LIBRARIES=ON -DCLIENT_PCH=ON >/dev/null
 jobs=${JOBS:-$(nproc)}
 
 work=

@@ -103,8 +103,8 @@ stage "layer table and determinism list (scripts/layers.txt, scripts/determinism
 ./scripts/check-rules.sh
 
 # The libraries are compiled in batches here too (CLIENT_UNITY_LIBRARIES): two thirds of this
-# stage's compile time was the libraries' files one by one. A developer's build (scripts/run.sh,
-# the benchmarks) may compile them alone: the gate below proves the battle's results the same.
+# stage's compile time was the libraries' files one by one. scripts/run.sh batches them the same
+# way; a build may also compile them alone: the gate below proves the battle's results the same.
 # Without the battle's link-time optimisation (CLIENT_LTO): each program linked with it would
 # optimise the battle again; the gate proves the results the same.
 stage "tests (release)"

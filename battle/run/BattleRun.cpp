@@ -109,9 +109,9 @@ void BattleRun::WriteSyncState(BattleStateWriter& writer) const {
         sides[0]->WriteSyncState(writer);
         return;
     }
-    writer.BeginList("Sides", sides.size());
+    writer.BeginList("Sides"_kind, sides.size());
     for (size_t i = 0; i < sides.size(); ++i) {
-        writer.BeginElement("Side", i);
+        writer.BeginElement("Side"_kind, i);
         sides[i]->WriteSyncState(writer);
         writer.End();
     }

@@ -54,8 +54,8 @@ IUnitSpawnView& Actions::Views() const { return *battle.UnitViews; }
 ::Map* Actions::LogicalMap() const { return battle.Map->Logical(); }
 
 void Actions::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Actions");
-    w.BeginList("ways", ways.size());
+    w.Begin("Actions"_kind);
+    w.BeginList("ways"_kind, ways.size());
     for (size_t i = 0; i < ways.size(); ++i) w.IntAt(i, ways[i]);
     w.End();
     w.End();

@@ -265,9 +265,9 @@ void ActiveSkill::WriteSyncState(BattleStateWriter& w) const {
     ActiveSkillBase::WriteSyncState(w);
     w.Fix("SkillCDRate", SkillCDRate);
     w.Int("NormalAttackCount", NormalAttackCount);
-    w.BeginList("Actions", activeSkillActions.size());
+    w.BeginList("Actions"_kind, activeSkillActions.size());
     for (size_t i = 0; i < activeSkillActions.size(); ++i) {
-        w.BeginElement("Action", i);
+        w.BeginElement("Action"_kind, i);
         activeSkillActions[i]->WriteSyncState(w);
         w.End();
     }

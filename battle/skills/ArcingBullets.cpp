@@ -23,12 +23,12 @@ FixVector3 ParabolaBullet::At(Fix64 t) const {
 
 void ParabolaBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
-    w.Vec("targetPos", targetPos);
-    w.Vec("origPos", origPos);
+    w.Vec("targetPos"_kind, targetPos);
+    w.Vec("origPos"_kind, origPos);
     w.Fix("g", g);
     w.Fix("t1", t1);
     w.Fix("t0", t0);
-    w.Vec("spd", spd);
+    w.Vec("spd"_kind, spd);
     w.Fix("time", time);
 }
 

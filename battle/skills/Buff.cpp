@@ -405,9 +405,9 @@ void Buff::WriteSyncState(BattleStateWriter& w) const {
     w.Int("ExpireTick", DestroyTimer ? static_cast<int64_t>(DestroyTimer->ExpireTick) : -1);
     w.Bool("IsDead", IsDead);
     w.Bool("overlayEffectDirty", overlayEffectDirty);
-    w.BeginList("Actions", buffActions.size());
+    w.BeginList("Actions"_kind, buffActions.size());
     for (size_t i = 0; i < buffActions.size(); ++i) {
-        w.BeginElement("Action", i);
+        w.BeginElement("Action"_kind, i);
         buffActions[i]->WriteSyncState(w);
         w.End();
     }

@@ -212,11 +212,11 @@ std::vector<BuffBase*> BuffManager::Buffs() const {
 }
 
 void BuffManager::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("BuffManager");
+    w.Begin("BuffManager"_kind);
     w.Bool("IsSheep", IsSheep);
-    w.BeginList("Buffs", buffs.size());
+    w.BeginList("Buffs"_kind, buffs.size());
     for (size_t i = 0; i < buffs.size(); ++i) {
-        w.BeginElement("Buff", i);
+        w.BeginElement("Buff"_kind, i);
         buffs[i]->WriteSyncState(w);
         w.End();
     }

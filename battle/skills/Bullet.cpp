@@ -201,7 +201,7 @@ void Bullet::WriteSyncState(BattleStateWriter& w) const {
     w.Int("BulletType", static_cast<int32_t>(bulletDefine->BulletType));
     w.Int("host", host && host->Prop ? host->Prop->ID : 0);
     w.Int("target", target && target->Prop ? target->Prop->ID : 0);
-    w.Vec("Pos", pos);
+    w.Vec("Pos"_kind, pos);
     w.Bool("isDead", isDead);
 }
 

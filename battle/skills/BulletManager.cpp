@@ -100,7 +100,7 @@ void BulletManager::UpdateView(float t) {
 }
 
 void BulletManager::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("Bullets", Bullets.size());
+    w.BeginList("Bullets"_kind, Bullets.size());
     for (size_t i = 0; i < Bullets.size(); ++i) {
         w.BeginElement(Bullets[i]->KindName(), i);
         Bullets[i]->WriteSyncState(w);

@@ -386,19 +386,19 @@ int32_t DungenCard::TowerLevel(table::TowerStyle style) const {
 // ---- state ---------------------------------------------------------------------------------------
 
 void DungenCard::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("DungenCard");
-    w.BeginList("PoolCardList", m_pool.size());
+    w.Begin("DungenCard"_kind);
+    w.BeginList("PoolCardList"_kind, m_pool.size());
     for (size_t i = 0; i < m_pool.size(); ++i) {
-        w.BeginElement("PoolCard", i);
+        w.BeginElement("PoolCard"_kind, i);
         w.Int("card", m_pool[i]->cardDef->id);
         w.Int("useCnt", m_pool[i]->useCnt);
         w.End();
     }
     w.End();
-    w.BeginList("HandCardList", m_hand.size());
+    w.BeginList("HandCardList"_kind, m_hand.size());
     for (size_t i = 0; i < m_hand.size(); ++i) {
         const HandCard& c = *m_hand[i];
-        w.BeginElement("HandCard", i);
+        w.BeginElement("HandCard"_kind, i);
         w.Int("CardId", c.CardId());
         w.Int("card", c.CardDef().id);
         w.Bool("fromPool", c.Pool() != nullptr);
@@ -407,9 +407,9 @@ void DungenCard::WriteSyncState(BattleStateWriter& w) const {
         w.End();
     }
     w.End();
-    w.BeginList("PoolTechCardList", m_techPool.size());
+    w.BeginList("PoolTechCardList"_kind, m_techPool.size());
     for (size_t i = 0; i < m_techPool.size(); ++i) {
-        w.BeginElement("PoolTechCard", i);
+        w.BeginElement("PoolTechCard"_kind, i);
         w.Int("tech", m_techPool[i]->cardDef->id);
         w.Int("useCnt", m_techPool[i]->useCnt);
         w.End();
@@ -418,7 +418,7 @@ void DungenCard::WriteSyncState(BattleStateWriter& w) const {
     const auto techs = [&w](std::string_view name, const std::vector<HandTechCard*>& list) {
         w.BeginList(name, list.size());
         for (size_t i = 0; i < list.size(); ++i) {
-            w.BeginElement("HandTechCard", i);
+            w.BeginElement("HandTechCard"_kind, i);
             w.Int("cardId", list[i]->cardId);
             w.Int("tech", list[i]->CardDef->id);
             w.End();
@@ -427,10 +427,10 @@ void DungenCard::WriteSyncState(BattleStateWriter& w) const {
     };
     techs("HandTechCardList", m_offer);
     techs("ChoosedHandTechCard", m_chosen);
-    w.BeginList("UseCardDict", m_usedCards.size());
+    w.BeginList("UseCardDict"_kind, m_usedCards.size());
     size_t i = 0;
     for (const auto& [card, used] : m_usedCards) {
-        w.BeginElement("UsedCard", i++);
+        w.BeginElement("UsedCard"_kind, i++);
         w.Int("card", card);
         w.Bool("used", used);
         w.End();
@@ -440,7 +440,7 @@ void DungenCard::WriteSyncState(BattleStateWriter& w) const {
         w.BeginList(name, map.size());
         size_t k = 0;
         for (const auto& [style, level] : map) {
-            w.BeginElement("StyleLevel", k++);
+            w.BeginElement("StyleLevel"_kind, k++);
             w.Int("style", style);
             w.Int("level", level);
             w.End();

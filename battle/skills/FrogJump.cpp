@@ -73,7 +73,7 @@ void FrogJump::Land() {
 void FrogJump::WriteSyncState(BattleStateWriter& w) const {
     ActiveSkillAction::WriteSyncState(w);
     w.Fix("jumpSpd", jumpSpd);
-    w.Vec("targetPos", targetPos);
-    w.Vec("jumpDir", jumpDir);
+    w.Vec("targetPos"_kind, targetPos);
+    w.Vec("jumpDir"_kind, jumpDir);
     w.Fix("sqrDistance", sqrDistance);
 }

@@ -677,14 +677,14 @@ void HeroFeature::ApplyAddGoldIntervalsByValue(FeatureArg* a) {
 
 void HeroFeature::WriteSyncState(BattleStateWriter& w) const {
     if (m_waveCounts.empty()) return;
-    w.Begin("HeroFeature");
-    w.BeginList("GoldByValue", m_waveCounts.size());
+    w.Begin("HeroFeature"_kind);
+    w.BeginList("GoldByValue"_kind, m_waveCounts.size());
     for (size_t i = 0; i < m_waveCounts.size(); ++i) {
-        w.BeginElement("WaveCounts", i);
-        w.BeginList("Waves", m_waveCounts[i].size());
+        w.BeginElement("WaveCounts"_kind, i);
+        w.BeginList("Waves"_kind, m_waveCounts[i].size());
         size_t k = 0;
         for (const auto& [wave, count] : m_waveCounts[i]) {
-            w.BeginElement("WaveCount", k++);
+            w.BeginElement("WaveCount"_kind, k++);
             w.Int("Wave", wave);
             w.Int("Count", count);
             w.End();

@@ -108,5 +108,5 @@ bool KnockbackBuff::MoveToTarget(FixVector2 target) {
 void KnockbackBuff::WriteSyncState(BattleStateWriter& w) const {
     w.Text("kind", "KnockbackBuff");
     w.Fix("knockbackValue", knockbackValue);
-    w.Vec("targetPos", targetPos);
+    w.Vec("targetPos"_kind, targetPos);
 }

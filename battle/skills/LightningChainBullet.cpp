@@ -125,9 +125,9 @@ void LightningChainBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
     w.Int("jumpCount", jumpCount);
     WriteUnits(w, "targets", targets);
-    w.BeginList("ChainList", ChainList.size());
+    w.BeginList("ChainList"_kind, ChainList.size());
     for (size_t i = 0; i < ChainList.size(); ++i) {
-        w.BeginElement("Chain", i);
+        w.BeginElement("Chain"_kind, i);
         w.Int("source", ChainList[i].source && ChainList[i].source->Prop ? ChainList[i].source->Prop->ID : 0);
         w.Int("target", ChainList[i].target && ChainList[i].target->Prop ? ChainList[i].target->Prop->ID : 0);
         w.Bool("first", ChainList[i].first);

@@ -109,16 +109,16 @@ void DragonHead::WriteSyncState(BattleStateWriter& w) const {
     w.Int("spaceCnt", spaceCnt);
     w.Fix("spawnSpaceTime", spawnSpaceTime);
     w.Int("spawnIndex", spawnIndex);
-    w.BeginList("spawnList", spawnList.size());
+    w.BeginList("spawnList"_kind, spawnList.size());
     for (size_t i = 0; i < spawnList.size(); ++i) w.IntAt(i, spawnList[i]);
     w.End();
     // The path grows by one point for every frame the head walked: its length and newest point
     // stand for it (an older point was the newest once and was written then).
     w.Int("moveTrace", static_cast<int64_t>(moveTrace.size()));
-    if (!moveTrace.empty()) w.Vec("moveTraceLast", moveTrace.back());
-    w.BeginList("monsters", monsters.size());
+    if (!moveTrace.empty()) w.Vec("moveTraceLast"_kind, moveTrace.back());
+    w.BeginList("monsters"_kind, monsters.size());
     for (size_t i = 0; i < monsters.size(); ++i) {
-        w.BeginElement("Segment", i);
+        w.BeginElement("Segment"_kind, i);
         w.Int("ID", monsters[i]->Prop->ID);
         int32_t idx = 0;
         for (const auto& entry : monsterTraceIndex)
@@ -127,6 +127,6 @@ void DragonHead::WriteSyncState(BattleStateWriter& w) const {
         w.End();
     }
     w.End();
-    w.Vec("lastPos", lastPos);
+    w.Vec("lastPos"_kind, lastPos);
     w.Bool("spawnAllMonsters", spawnAllMonsters);
 }

@@ -366,9 +366,9 @@ void PassiveSkill::WriteSyncState(BattleStateWriter& w) const {
     PassiveSkillBase::WriteSyncState(w);
     w.Fix("cd", cd);
     w.Bool("isReady", isReady);
-    w.BeginList("ActionStates", PassiveSkillActions.size());
+    w.BeginList("ActionStates"_kind, PassiveSkillActions.size());
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i) {
-        w.BeginElement("Action", i);
+        w.BeginElement("Action"_kind, i);
         static_cast<const PassiveSkillAction*>(PassiveSkillActions[i].get())->WriteSyncState(w);
         w.End();
     }

@@ -101,7 +101,7 @@ void TowerBuffSkill::Destroy() {
 
 void TowerBuffSkill::WriteSyncState(BattleStateWriter& w) const {
     PassiveSkillAction::WriteSyncState(w);
-    w.BeginList("buffTowers", buffTowers.size());
+    w.BeginList("buffTowers"_kind, buffTowers.size());
     for (size_t i = 0; i < buffTowers.size(); ++i) w.IntAt(i, buffTowers[i]->Prop->ID);
     w.End();
     w.Fix("duration", duration);

@@ -158,7 +158,7 @@ void PropItemData::WriteSyncState(BattleStateWriter& w) const {
     w.Int("ID", ID);
     w.Fix("CD", CD);
     w.Fix("TotalCd", TotalCd);
-    w.Vec("FirePos", FirePos);
+    w.Vec("FirePos"_kind, FirePos);
     w.Int("Targets", m_hasTargets ? static_cast<int64_t>(m_targets.size()) : -1);
 }
 
@@ -549,7 +549,7 @@ void PropController::OnMonsterSpawn(Monster* monster) {
 }
 
 void PropController::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("PropController");
+    w.Begin("PropController"_kind);
     w.Fix("TotalCD", TotalCD);
     w.Fix("ForBiddenTime", ForBiddenTime);
     w.Fix("ForBiddenTimeCountDown", ForBiddenTimeCountDown);
@@ -564,18 +564,18 @@ void PropController::WriteSyncState(BattleStateWriter& w) const {
         if (PropItemList[i].get() == CurCDItem) current = static_cast<int64_t>(i);
     w.Int("CurCDItem", current);
     // The item ids go in as values: names reach the dump only.
-    w.BeginList("UseCount", PropUseCount.size());
+    w.BeginList("UseCount"_kind, PropUseCount.size());
     size_t k = 0;
     for (const auto& [id, count] : PropUseCount) {
-        w.BeginElement("Use", k++);
+        w.BeginElement("Use"_kind, k++);
         w.Int("ID", id);
         w.Int("Count", count);
         w.End();
     }
     w.End();
-    w.BeginList("Slots", PropItemList.size());
+    w.BeginList("Slots"_kind, PropItemList.size());
     for (size_t i = 0; i < PropItemList.size(); ++i) {
-        w.BeginElement("PropItemData", i);
+        w.BeginElement("PropItemData"_kind, i);
         PropItemList[i]->WriteSyncState(w);
         w.End();
     }

@@ -28,7 +28,7 @@ void SweepingBullet::Sweep() {
 void SweepingBullet::WriteSyncState(BattleStateWriter& w) const {
     Bullet::WriteSyncState(w);
     w.Fix("spd", spd);
-    w.Vec("targetPos", targetPos);
+    w.Vec("targetPos"_kind, targetPos);
     w.Fix("time", time);
     WriteUnits(w, "targets", targets);
 }
@@ -86,7 +86,7 @@ void LinearBullet::Update() {
 
 void LinearBullet::WriteSyncState(BattleStateWriter& w) const {
     SweepingBullet::WriteSyncState(w);
-    w.Vec("flyDir", flyDir);
+    w.Vec("flyDir"_kind, flyDir);
 }
 
 // ---- TracePathBullet ---------------------------------------------------------------------------------

@@ -50,11 +50,14 @@ std::vector<uint8_t> PushBurst(int frames, int onlyTag = 0) {
 
 // One frame's worth of received bytes: cut, decoded and dispatched through the whole table.
 // range(1) = 149: every frame the panel report (not written to the message log, no row), which
-// shows the log's share.
+// shows the log's share. range(2) = 1: a log listener is there, so the Receive lines are built;
+// without one (and with the echo off) nobody reads them and they are not.
 void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(0));
     const int onlyTag = static_cast<int>(state.range(1));
+    const bool listening = state.range(2) != 0;
     base::SetLogEcho(false);
+    const int64_t sink = listening ? base::AddLogSink([](base::LogLevel, std::string_view) {}) : 0;
     engine::Engine eng(std::make_shared<engine::ManualClock>());
     clientapp::RegisterComponents();
     auto* root = engine::GameObject::Create("GameApp");
@@ -74,8 +77,9 @@ void BM_DecodeAndDispatchBurst(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * frames);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
     engine::Object::DestroyImmediate(root);
+    if (listening) base::RemoveLogSink(sink);
     base::SetLogEcho(true);
 }
-BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0})->Args({1000, 0})->Args({1000, 149});
+BENCHMARK(BM_DecodeAndDispatchBurst)->Args({100, 0, 0})->Args({1000, 0, 0})->Args({1000, 149, 0})->Args({1000, 0, 1});
 
 }  // namespace

@@ -80,7 +80,7 @@ base::Status AliyunOssController::writeLogsToFile(std::string_view folder, std::
 
 void AliyunOssController::ProcessLog() {
     std::lock_guard lock(LOCK_OBJECT);
-    std::deque<std::string> lines = logList.Take().lines;
+    base::LineQueue::Lines lines = logList.Take().lines;
     if (lines.empty()) return;
     const std::string folder = engine::Paths::PersistentDataPath();
     // Before the folder is known (a bare engine in a tool or a test) the lines wait.
@@ -107,7 +107,7 @@ void AliyunOssController::ProcessLog() {
     KeepWithinBound(std::move(lines));
 }
 
-void AliyunOssController::KeepWithinBound(std::deque<std::string> unwritten) {
+void AliyunOssController::KeepWithinBound(base::LineQueue::Lines unwritten) {
     logList.PutBack(std::move(unwritten), MaxQueuedLines);
     const size_t drop = logList.TakeDropped();
     if (drop == 0) return;

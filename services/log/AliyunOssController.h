@@ -15,7 +15,6 @@
 // Secrets: the storage accounts' key id and secret never reach a log line, error texts included.
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,7 +94,7 @@ protected:
 private:
     // Under the lock: the lines not written go back to the queue, within MaxQueuedLines (the
     // oldest going), and one line counts those gone.
-    static void KeepWithinBound(std::deque<std::string> unwritten);
+    static void KeepWithinBound(base::LineQueue::Lines unwritten);
 
     // Held by the main thread's write and the reset; the queue has its own lock, so that any
     // thread queues without waiting for the file.

@@ -1,6 +1,5 @@
 #include "services/log/EngineLogCapture.h"
 
-#include <deque>
 #include <string>
 #include <utility>
 
@@ -59,7 +58,7 @@ bool EngineLogCapture::IsItemLine(std::string_view text) {
 
 void EngineLogCapture::Flush() {
     base::LineQueue::Batch batch = m_state->queue.Take();
-    std::deque<std::string>& lines = batch.lines;
+    base::LineQueue::Lines& lines = batch.lines;
     WritingScope own;
     if (batch.dropped > 0)
         base::LogWarning("engine-log capture: " + std::to_string(batch.dropped) +

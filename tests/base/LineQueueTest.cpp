@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
-#include <deque>
 #include <initializer_list>
 #include <string>
 #include <thread>
@@ -16,7 +15,7 @@
 
 namespace {
 
-std::deque<std::string> Texts(std::initializer_list<const char*> texts) { return {texts.begin(), texts.end()}; }
+base::LineQueue::Lines Texts(std::initializer_list<const char*> texts) { return {texts.begin(), texts.end()}; }
 
 TEST(LineQueue, PastTheBoundTheOldestGoAndAreCountedOnce) {
     base::LineQueue queue;

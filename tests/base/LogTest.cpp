@@ -29,3 +29,23 @@ TEST(Log, RemovedSinkGetsNoMoreLines) {
     EXPECT_EQ(calls, 1);
     base::SetLogEcho(true);
 }
+
+// A line is wanted while a listener is there, or the echo shows its level; a capture counts as a
+// listener from its start to its end.
+TEST(Log, LineIsWantedWhileSomeoneReadsItsLevel) {
+    using base::LogLevel;
+    base::SetLogEcho(false);
+    EXPECT_FALSE(base::LogWanted(LogLevel::Error));
+    {
+        base::LogCapture capture;
+        EXPECT_TRUE(base::LogWanted(LogLevel::Debug));
+    }
+    EXPECT_FALSE(base::LogWanted(LogLevel::Debug));
+    base::SetLogEcho(true);
+    base::SetLogEchoLevel(LogLevel::Warning);
+    EXPECT_FALSE(base::LogWanted(LogLevel::Info));
+    EXPECT_TRUE(base::LogWanted(LogLevel::Warning));
+    EXPECT_TRUE(base::LogWanted(LogLevel::Error));
+    base::SetLogEchoLevel(LogLevel::Debug);
+    EXPECT_TRUE(base::LogWanted(LogLevel::Debug));
+}

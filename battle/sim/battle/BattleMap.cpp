@@ -61,12 +61,12 @@ const std::vector<FixVector2>* BattleMap::WayPoints(int32_t wayKind, int32_t lan
 }
 
 void BattleMap::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Map");
+    w.Begin("Map"_kind);
     const ::Map& map = Get();
     w.Int("ValidEndIndex", map.ValidEndIndex());
-    w.BeginList("Path", map.Path.size());
+    w.BeginList("Path"_kind, map.Path.size());
     for (size_t i = 0; i < map.Path.size(); ++i) {
-        w.BeginElement("Grid", i);
+        w.BeginElement("Grid"_kind, i);
         w.Int("x", map.Path[i].x);
         w.Int("y", map.Path[i].y);
         w.End();
@@ -77,11 +77,11 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
     size_t polluted = 0;
     for (const auto& cell : m_info->MapGridInfoList) polluted += cell && cell->Polluted != 0 ? 1 : 0;
     if (polluted != 0) {
-        w.BeginList("Polluted", polluted);
+        w.BeginList("Polluted"_kind, polluted);
         size_t i = 0;
         for (const auto& cell : m_info->MapGridInfoList) {
             if (!cell || cell->Polluted == 0) continue;
-            w.BeginElement("Cell", i++);
+            w.BeginElement("Cell"_kind, i++);
             w.Int("x", cell->GridPosX);
             w.Int("y", cell->GridPosY);
             w.Int("Polluted", cell->Polluted);
@@ -92,19 +92,19 @@ void BattleMap::WriteSyncState(BattleStateWriter& w) const {
     const ::MapEnemyInfos* waves = m_info->MapEnemyInfos.get();
     w.Int("DifficultValue", waves ? waves->DifficultValue : 0);
     const size_t count = waves ? waves->EnemyInfoList.size() : 0;
-    w.BeginList("Waves", count);
+    w.BeginList("Waves"_kind, count);
     for (size_t i = 0; i < count; ++i) {
         const SheetInfo& wave = waves->EnemyInfoList[i];
-        w.BeginElement("Wave", i);
+        w.BeginElement("Wave"_kind, i);
         w.Int("WaveId", wave.WaveId);
         w.Fix("TotalWaveTime", wave.TotalWaveTime);
         w.Fix("HpGrowUp", wave.HpGrowUp);
         w.Fix("GoldGrowUp", wave.GoldGrowUp);
         // The groups' times as scaled by this side's rule.
-        w.BeginList("TimeToAppear", wave.TimeToAppear.size());
+        w.BeginList("TimeToAppear"_kind, wave.TimeToAppear.size());
         for (size_t g = 0; g < wave.TimeToAppear.size(); ++g) w.FixAt(g, wave.TimeToAppear[g]);
         w.End();
-        w.BeginList("IntervalMonster", wave.IntervalMonster.size());
+        w.BeginList("IntervalMonster"_kind, wave.IntervalMonster.size());
         for (size_t g = 0; g < wave.IntervalMonster.size(); ++g) w.FixAt(g, wave.IntervalMonster[g]);
         w.End();
         w.End();

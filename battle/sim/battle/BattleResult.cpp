@@ -13,7 +13,7 @@ void BattleResult::HeroDropHpPoint(int32_t life) { Stat.HeroDropHpPoint = base::
 void BattleResult::AddHeroMoveCount(int32_t cells) { Stat.HeroMoveCount = base::WrapAdd(Stat.HeroMoveCount, cells); }
 
 void BattleResult::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("BattleResult");
+    w.Begin("BattleResult"_kind);
     w.Fix("GetGold", GetGold);
     w.Fix("SpendGold", SpendGold);
     w.Fix("KillTime", KillTime);

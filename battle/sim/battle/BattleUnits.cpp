@@ -125,7 +125,7 @@ int32_t Battle::HeroLife() const {
 // (code, not data: their effects show in the state they change) and the managers that write no
 // state yet.
 void Battle::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Battle");
+    w.Begin("Battle"_kind);
     w.Int("Frame", battleFrame);
     w.Int("RandSeed", static_cast<int64_t>(Random->random.randSeed));
     w.Int("TimerIndex", BattleTimer->Index());
@@ -161,7 +161,7 @@ void Battle::WriteSyncState(BattleStateWriter& w) const {
     list("Dummys", Dummys);
     list("GodTowers", GodTowers);
     list("Robbers", Robbers);
-    w.Begin("Hero");
+    w.Begin("Hero"_kind);
     w.Bool("Present", Hero != nullptr);
     if (Hero) Hero->WriteSyncState(w);
     w.End();

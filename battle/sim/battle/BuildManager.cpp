@@ -313,11 +313,11 @@ void BuildManager::UpgradeTower(Tower* tower, Fix64 cost) {
 }
 
 void BuildManager::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("BuildManager");
-    w.BeginList("towers", m_towers.size());
+    w.Begin("BuildManager"_kind);
+    w.BeginList("towers"_kind, m_towers.size());
     for (size_t i = 0; i < m_towers.size(); ++i) w.IntAt(i, m_towers[i]->Prop->TowerID);
     w.End();
-    w.BeginList("godTowers", m_godTowers.size());
+    w.BeginList("godTowers"_kind, m_godTowers.size());
     for (size_t i = 0; i < m_godTowers.size(); ++i) w.IntAt(i, m_godTowers[i]->Prop->GodTowerID);
     w.End();
     w.End();

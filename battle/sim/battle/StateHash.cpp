@@ -57,7 +57,11 @@ void StateHash::Chars(std::string_view text) {
 // A group's kind is hashed so that the same values under another kind (a tower's fields read as a
 // monster's) give another hash; its length first, so that kinds cannot run into the next value.
 void StateHash::Begin(StateKind kind) {
-    Byte(0x01);
+    if (const StateKindHash* k = kind.Hash()) {
+        m_hash = m_hash * k->power + k->terms[m_hash & 0xFF];
+        return;
+    }
+    Byte(StateKindHash::GroupTag);
     Chars(kind.Name());
 }
 

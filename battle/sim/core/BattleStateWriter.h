@@ -9,8 +9,8 @@
 // the lengths of lists. A plain element of a number list is written by its index (IntAt, FixAt):
 // only the dump spells that index out, so the hash walk builds no names.
 //
-//   w.BeginList("Monsters", monsters.size());        // Battle.Monsters.Count = 2
-//   w.BeginElement("Monster", 1);                    // Battle.Monsters[1].ID = 7
+//   w.BeginList("Monsters"_kind, monsters.size());        // Battle.Monsters.Count = 2
+//   w.BeginElement("Monster"_kind, 1);                    // Battle.Monsters[1].ID = 7
 //   w.Int("ID", 7);
 //   w.End();
 //   w.End();
@@ -23,17 +23,61 @@
 #include "base/FixVector2.h"
 #include "base/FixVector3.h"
 
-// The kind of a group, with its characters' digest worked out once: at compile time for a literal
-// (almost every kind), at the call for a name known only at run time (a bullet's kind name).
+// What the state hash does with a group's kind: FNV-1a over the group's tag, the kind's length
+// as eight bytes and its characters. A byte reaches only the hash's low byte before the multiply,
+// so over that fixed run of bytes the hash h becomes h * Prime^length plus a term that depends on
+// h's low byte alone: Terms holds it for each of the 256 low bytes.
+struct StateKindHash {
+    static constexpr uint64_t Prime = 1099511628211ull;
+    static constexpr uint8_t GroupTag = 0x01;
+
+    uint64_t power = 1;
+    uint64_t terms[256] = {};
+
+    static constexpr StateKindHash Of(std::string_view text) {
+        uint8_t bytes[9] = {GroupTag};
+        for (size_t i = 0; i < 8; ++i)
+            bytes[1 + i] = static_cast<uint8_t>(static_cast<uint64_t>(text.size()) >> (8 * i));
+        StateKindHash k;
+        for (size_t i = 0; i < 9 + text.size(); ++i) k.power *= Prime;
+        for (uint64_t lo = 0; lo < 256; ++lo) {
+            uint64_t h = lo;
+            for (uint8_t b : bytes) h = (h ^ b) * Prime;
+            for (char c : text) h = (h ^ static_cast<uint8_t>(c)) * Prime;
+            k.terms[lo] = h - lo * k.power;
+        }
+        return k;
+    }
+};
+
+// A kind's text as a template argument: "Monster"_kind.
+template <size_t N>
+struct StateKindText {
+    char text[N] = {};
+    consteval StateKindText(const char (&s)[N]) {
+        for (size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    constexpr std::string_view View() const { return std::string_view(text, N - 1); }
+};
+
+template <StateKindText T>
+inline constexpr StateKindHash kStateKindHash = StateKindHash::Of(T.View());
+
+// The kind of a group, with what the writers take from it worked out once: at compile time for a
+// literal ("Monster"_kind also brings the hash's terms; a plain "Monster" the digest's only), at
+// the call for a name known only at run time (a unit's or a bullet's kind name).
 class StateKind {
 public:
     template <size_t N>
     consteval StateKind(const char (&text)[N]) : StateKind(std::string_view(text, N - 1)) {}
-    constexpr StateKind(std::string_view text) : m_name(text), m_chars(Chars(text)) {}
+    constexpr StateKind(std::string_view text, const StateKindHash* hash = nullptr)
+        : m_name(text), m_chars(Chars(text)), m_hash(hash) {}
 
     constexpr std::string_view Name() const { return m_name; }
     // What the quick digest takes for the kind.
     constexpr uint64_t CharsDigest() const { return m_chars; }
+    // The state hash's step over the kind; none for a kind known only at run time.
+    constexpr const StateKindHash* Hash() const { return m_hash; }
 
     static constexpr uint64_t Chars(std::string_view text) {
         uint64_t h = text.size();
@@ -44,7 +88,13 @@ public:
 private:
     std::string_view m_name;
     uint64_t m_chars;
+    const StateKindHash* m_hash;
 };
+
+template <StateKindText T>
+consteval StateKind operator""_kind() {
+    return StateKind(T.View(), &kStateKindHash<T>);
+}
 
 class BattleStateWriter {
 public:

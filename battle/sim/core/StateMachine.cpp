@@ -169,7 +169,7 @@ IState* StateMachine::GetState(int32_t state) const {
 }
 
 void StateMachine::WriteSyncState(BattleStateWriter& w) const {
-    w.BeginList("States", states.size());
+    w.BeginList("States"_kind, states.size());
     size_t i = 0;
     for (const Entry& e : states) {
         w.BeginElement(e.name, i++);
@@ -179,10 +179,10 @@ void StateMachine::WriteSyncState(BattleStateWriter& w) const {
     }
     w.End();
     if (updateRateMap) {
-        w.BeginList("UpdateRates", updateRateMap->size());
+        w.BeginList("UpdateRates"_kind, updateRateMap->size());
         size_t r = 0;
         for (const auto& [value, rate] : *updateRateMap) {
-            w.BeginElement("UpdateRate", r++);
+            w.BeginElement("UpdateRate"_kind, r++);
             w.Int("state", value);
             w.Fix("nowTime", rate.nowTime);
             w.End();

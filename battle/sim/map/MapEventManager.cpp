@@ -80,11 +80,11 @@ void MapEventManager::RemoveMapEvent(MapEvent* mapEvent) {
 }
 
 void MapEventManager::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("MapEventManager");
+    w.Begin("MapEventManager"_kind);
     w.Bool("HasUfoEvent", m_hasUfoEvent);
-    w.BeginList("mapEvents", mapEvents.size());
+    w.BeginList("mapEvents"_kind, mapEvents.size());
     for (size_t i = 0; i < mapEvents.size(); ++i) {
-        w.BeginElement("MapEvent", i);
+        w.BeginElement("MapEvent"_kind, i);
         mapEvents[i]->WriteSyncState(w);
         w.End();
     }

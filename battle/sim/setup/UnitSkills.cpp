@@ -30,7 +30,7 @@ void ActiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
     w.Int("SkillRandomRate", SkillRandomRate);
     w.Int("BulletId", BulletId);
     w.Int("SkillTriggerType", static_cast<int32_t>(SkillTriggerType));
-    w.Vec("FirePos", FirePos);
+    w.Vec("FirePos"_kind, FirePos);
     w.Int("Targets", static_cast<int64_t>(Targets.size()));
 }
 
@@ -39,7 +39,7 @@ void PassiveSkillBase::WriteSyncState(BattleStateWriter& w) const {
     w.Int("Level", Level);
     w.Bool("Islocked", Islocked);
     w.Bool("IsDead", IsDead);
-    w.BeginList("Actions", PassiveSkillActions.size());
+    w.BeginList("Actions"_kind, PassiveSkillActions.size());
     for (size_t i = 0; i < PassiveSkillActions.size(); ++i)
         w.IntAt(i, PassiveSkillActions[i] ? PassiveSkillActions[i]->ActionID : 0);
     w.End();

@@ -105,7 +105,7 @@ void GodTower::LevelUp() {
 void GodTower::WriteSyncState(BattleStateWriter& w) const {
     WriteUnitState(w);
     w.Bool("isStartWork", isStartWork);
-    w.Begin("GodTowerProp");
+    w.Begin("GodTowerProp"_kind);
     w.Int("row", Prop->GodTowerDefine->id);
     w.Int("GodTowerID", Prop->GodTowerID);
     w.Bool("IsSampleGodTower", Prop->IsSampleGodTower);

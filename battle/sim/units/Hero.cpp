@@ -63,7 +63,7 @@ void HeroProperty::LevelUp(int32_t level) {
 table::DamageType HeroProperty::GetNormalDamageType() const { return HeroDefine->DamageType; }
 
 void HeroProperty::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("HeroProp");
+    w.Begin("HeroProp"_kind);
     w.Int("row", HeroDefine->id);
     w.Int("movePoint", movePoint);
     w.Int("MPRecover", MPRecover);

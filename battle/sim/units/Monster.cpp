@@ -149,7 +149,7 @@ void MonsterProperty::MissRateBuff(Fix64 value) {
 }
 
 void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("MonsterProp");
+    w.Begin("MonsterProp"_kind);
     w.Int("row", MonsterDefine->id);
     w.Fix("HP", HP);
     w.Fix("configHP", configHP);
@@ -161,7 +161,7 @@ void MonsterProperty::WriteSyncState(BattleStateWriter& w) const {
     w.Int("goingBack", goingBack);
     w.Fix("SpeedLimitRate", SpeedLimitRate);
     w.Fix("PanelMoveSpd", PanelMoveSpd);
-    w.BeginList("spdBuffs", spdBuffs.size());
+    w.BeginList("spdBuffs"_kind, spdBuffs.size());
     for (size_t i = 0; i < spdBuffs.size(); ++i) w.FixAt(i, spdBuffs[i]);
     w.End();
     w.Fix("pdefRateBuff", pdefRateBuff);

@@ -233,8 +233,8 @@ void MonsterRunState::TranMonster(int32_t offset) {
 
 void MonsterRunState::WriteSyncState(BattleStateWriter& w) const {
     w.Bool("IsGoingBack", IsGoingBack);
-    w.Vec("targetPos", targetPos);
-    w.Vec("spawnPos", spawnPos);
+    w.Vec("targetPos"_kind, targetPos);
+    w.Vec("spawnPos"_kind, spawnPos);
 }
 
 // ---- SandBugRunState -----------------------------------------------------------------------------

@@ -227,16 +227,16 @@ void SpawnManager::CheckCleanWave() {
 }
 
 void SpawnManager::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("SpawnManager");
+    w.Begin("SpawnManager"_kind);
     w.Int("curWave", curWave);
     w.Int("spawnWaveExpireTick", spawnWaveExpireTick);
     w.Bool("startWaveTimeNode", startWaveTimeNode != nullptr);
     w.Bool("PauseSpawn", PauseSpawn);
     w.Fix("PvpSpawnTime", m_pvpSpawnTime);
-    w.BeginList("LeftMonsterCountDic", LeftMonsterCountDic.size());
+    w.BeginList("LeftMonsterCountDic"_kind, LeftMonsterCountDic.size());
     size_t i = 0;
     for (const auto& [wave, left] : LeftMonsterCountDic) {
-        w.BeginElement("Wave", i++);
+        w.BeginElement("Wave"_kind, i++);
         w.Int("wave", wave);
         w.Int("left", left);
         w.End();

@@ -152,7 +152,7 @@ void Tower::LevelUp() {
 void Tower::WriteSyncState(BattleStateWriter& w) const {
     WriteUnitState(w);
     w.Bool("isStartWork", isStartWork);
-    w.Begin("TowerProp");
+    w.Begin("TowerProp"_kind);
     w.Int("row", Prop->TowerDefine->id);
     w.Fix("CostGold", Prop->CostGold);
     w.Int("PlaceX", Prop->GridPos.x);

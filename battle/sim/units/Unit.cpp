@@ -221,31 +221,31 @@ void Unit::WriteUnitState(BattleStateWriter& w) const {
     w.Int("State", Fsm ? Fsm->CurrentState() : StateMachine::NoState);
     w.Bool("FsmPause", Fsm && Fsm->Pause);
     if (Fsm) Fsm->WriteSyncState(w);
-    w.BeginList("Tags", Tags.Tags.size());
+    w.BeginList("Tags"_kind, Tags.Tags.size());
     size_t i = 0;
     for (const auto& [tag, count] : Tags.Tags) {
-        w.BeginElement("Tag", i++);
+        w.BeginElement("Tag"_kind, i++);
         w.Int("tag", tag);
         w.Int("count", count);
         w.End();
     }
     w.End();
     w.Int("NormalAttack", NormalAttack ? RowID(NormalAttack) : 0);
-    w.BeginList("ActiveSkills", ActiveSkills.size());
+    w.BeginList("ActiveSkills"_kind, ActiveSkills.size());
     for (size_t s = 0; s < ActiveSkills.size(); ++s) {
-        w.BeginElement("ActiveSkill", s);
+        w.BeginElement("ActiveSkill"_kind, s);
         ActiveSkills[s]->WriteSyncState(w);
         w.End();
     }
     w.End();
-    w.BeginList("PassiveSkills", PassiveSkills.size());
+    w.BeginList("PassiveSkills"_kind, PassiveSkills.size());
     for (size_t s = 0; s < PassiveSkills.size(); ++s) {
-        w.BeginElement("PassiveSkill", s);
+        w.BeginElement("PassiveSkill"_kind, s);
         PassiveSkills[s]->WriteSyncState(w);
         w.End();
     }
     w.End();
-    w.BeginList("Targets", Targets.size());
+    w.BeginList("Targets"_kind, Targets.size());
     for (size_t t = 0; t < Targets.size(); ++t) w.IntAt(t, Targets[t] && Targets[t]->Prop ? Targets[t]->Prop->ID : 0);
     w.End();
     if (BuffManager) BuffManager->WriteSyncState(w);

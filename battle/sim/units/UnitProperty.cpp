@@ -132,8 +132,8 @@ Fix64 UnitProperty::NormalAttackCDRateBuff() const {
 // Left out: LastPos and the two rotations (copied from the logic before each frame and read only by
 // views), the battle and the unit (the owners).
 void UnitProperty::WriteSyncState(BattleStateWriter& w) const {
-    w.Begin("Prop");
-    w.Vec("Pos", pos);
+    w.Begin("Prop"_kind);
+    w.Vec("Pos"_kind, pos);
     w.Int("GridX", GridPos.x);
     w.Int("GridY", GridPos.y);
     w.Fix("Foot", Foot);

@@ -111,6 +111,21 @@ TEST(StateHash, ShortenedRunsOfHighBytesMatchTheByteByByteHash) {
     }
 }
 
+// A literal kind's precomputed step gives what hashing its bytes gives, whatever the hash held.
+TEST(StateHash, PrecomputedKindStepsMatchTheKindsBytes) {
+    for (int32_t lead = 0; lead < 256; ++lead) {
+        StateHash stepped, byBytes;
+        for (StateHash* h : {&stepped, &byBytes}) h->Int("lead", lead * 0x9E3779B97F4A7C15ll);
+        stepped.Begin("Monster"_kind);
+        stepped.BeginElement("PassiveSkillAction"_kind, 2);
+        stepped.Vec("Pos"_kind, FixVector2(Fix64(1), Fix64(-2)));
+        byBytes.Begin(StateKind(std::string_view("Monster")));
+        byBytes.BeginElement(StateKind(std::string_view("PassiveSkillAction")), 2);
+        byBytes.Vec(StateKind(std::string_view("Pos")), FixVector2(Fix64(1), Fix64(-2)));
+        ASSERT_EQ(stepped.Value(), byBytes.Value()) << lead;
+    }
+}
+
 // Elements of number lists are hashed as plain fields and named by their index only in the dump.
 TEST(StateHash, ListElementsByIndexHashAsFieldsAndDumpAsIndexes) {
     StateHash byIndex, byName;
