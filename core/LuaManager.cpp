@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr size_t kMaxScriptSize = size_t{16} << 20;
+constexpr size_t kMaxScriptSize = LuaManager::MaxScriptBytes;
 constexpr int kMaxTableDepth = 32;
 
 // t[k] with the table and the key on the stack, run under the budget: a table the script made

@@ -32,6 +32,9 @@ public:
     // Instructions one run of the script, one call or one GetTable may take.
     int64_t InstructionBudget = 10'000'000;
     static constexpr size_t MemoryLimit = size_t{64} << 20;
+    // The most bytes of the script the loader takes, as fetched and unpacked; its download by the
+    // hot update is bounded the same.
+    static constexpr size_t MaxScriptBytes = size_t{16} << 20;
 
     // Fetches the script (the downloaded copy when the hot update fetched one) and runs it; a
     // fetch error is logged and nothing runs.

@@ -10,6 +10,7 @@
 #include "config/Lzf.h"
 #include "core/FileMD5.h"
 #include "core/JsonRecord.h"
+#include "core/LuaManager.h"
 #include "core/ResManager.h"
 #include "core/SaveManager.h"
 #include "core/Setting.h"
@@ -41,6 +42,14 @@ std::shared_ptr<engine::WebRequest> Fetch(const std::string& address, uint64_t m
     request->SetMaxBytes(maxBytes);
     request->Send();
     return request;
+}
+
+// The most a data file's reader takes (0: the web layer's default). A download or package read is
+// held whole in memory, so it is bounded by what its reader would take, not by the default.
+uint64_t ReaderMaxBytes(const std::string& name) {
+    if (name == Setting::ConfigLuaFileName) return LuaManager::MaxScriptBytes;
+    if (name.starts_with("localize")) return kMaxTextSize;
+    return 0;
 }
 
 LanguageType DeviceLanguage() {
@@ -232,7 +241,7 @@ std::shared_ptr<engine::WebRequest> ResManager::StartPackageRead(const std::stri
     std::replace(relative.begin(), relative.end(), '~', '/');
     engine::FileResult<std::string> packagePath = engine::Paths::InFolder(engine::Folder::Package, relative);
     if (!packagePath) return nullptr;
-    return Fetch(engine::Paths::ToFileUri(*packagePath));
+    return Fetch(engine::Paths::ToFileUri(*packagePath), ReaderMaxBytes(name));
 }
 
 engine::Routine ResManager::SettleEntry(const std::string& name, const std::string& md5,
@@ -263,7 +272,7 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
         base::LogInfo(name + "与下载目录相同的文件 用下载文件 本次不下载");
         co_return;
     }
-    if (!package) package = Fetch(engine::Paths::ToFileUri(*packagePath));
+    if (!package) package = Fetch(engine::Paths::ToFileUri(*packagePath), ReaderMaxBytes(name));
     co_await engine::WaitForRequest(*package);
     if (package->Succeeded() && GetFileMD5(package->Bytes()) == md5) {
         base::LogInfo(name + "与包相同的文件 用包文件 本次不下载");
@@ -279,7 +288,7 @@ engine::Routine ResManager::SettleEntry(const std::string& name, const std::stri
     for (int32_t attempt = 1; attempt <= std::max(1, DownloadAttempts); ++attempt) {
         if (attempt > 1) co_await engine::WaitForSecondsRealtime(DownloadRetryDelay);
         base::LogInfo("开始下载文件 : " + address);
-        auto download = Fetch(address);
+        auto download = Fetch(address, ReaderMaxBytes(name));
         co_await engine::WaitForRequest(*download);
         base::LogInfo("结束下载文件 : " + address);
         if (!download->Succeeded()) {

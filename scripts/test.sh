@@ -38,7 +38,8 @@ times_file=$(mktemp)
 logs=$(mktemp -d)
 background_pids=()
 # Keeps the run's exit status: a background group that already ended fails its kill.
-trap 'rc=$?; rm -rf "$times_file" "$logs"; for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null || true; done
+test_tmp=""
+trap 'rc=$?; rm -rf "$times_file" "$logs" ${test_tmp:+"$test_tmp"}; for p in "${background_pids[@]}"; do kill -- -"$p" 2>/dev/null || true; done
   exit $rc' EXIT
 children_cpu() {
   times >"$times_file"
@@ -170,7 +171,20 @@ if [ "$quick" -eq 0 ]; then
   background 19 "thread sanitizer build" build_tsan
   tsan_build=$background_pid
 fi
-test_suite build/release
+# The tests remove every file and folder they make: the release tests run with a temporary folder
+# of their own (TMPDIR, which the tests' folders and their children's follow), and whatever is in
+# it after them was left by a test. Other processes on the machine keep to the system's folder, so
+# nothing of theirs is taken for the tests'.
+test_tmp=$(mktemp -d)
+TMPDIR=$test_tmp test_suite build/release
+left=$(find "$test_tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+if [ -n "$left" ]; then
+  echo "-- the release tests left $(printf '%s\n' "$left" | wc -l) entries in their temporary folder:" >&2
+  printf '%s\n' "$left" | head -n 40 >&2
+  exit 1
+fi
+rm -rf "$test_tmp"
+test_tmp=""
 
 # The determinism gate: every sample set-up played and verified by its replays, release seeds
 # 1..10, whose final hashes must be the committed ones (data/sample/battles/expected-hashes.txt), so

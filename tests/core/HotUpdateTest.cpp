@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "FakeLogin.h"
 #include "core/FileMD5.h"
+#include "core/LuaManager.h"
 #include "core/SaveManager.h"
 #include "support/LocalHttpServer.h"
 #include "tools/tablewriter/ConfigFile.h"
@@ -155,6 +156,20 @@ TEST_F(HotUpdate, AWrongDigestWritesNothingAndAfterTheRetriesReportsFailure) {
     EXPECT_FALSE(engine::Files::Exists(persistent.File("Config.bin"))) << "and never an unverified older copy";
     EXPECT_EQ(ReadFile(persistent.File("map1011.Text")), "fine") << "the other files are still settled";
     EXPECT_EQ(reports.lines, (std::vector<std::string>{"pass 4 0", "new 4 0"})) << "no pass without the files";
+}
+
+// A download is held whole in memory: it is bounded by what the file's reader takes, not by the
+// web layer's default (256 MiB), which the script loader's 16 MiB is far under.
+TEST_F(HotUpdate, ADownloadIsBoundedByWhatItsReaderTakes) {
+    const std::string overScript(LuaManager::MaxScriptBytes + 1, '-');
+    List("ClientConfig.lua", overScript, overScript);
+    List("map1011.Text", overScript, overScript);  // no such bound: the default's
+    base::LogCapture log;
+    EXPECT_FALSE(Update());
+    EXPECT_EQ(failedNames, std::vector<std::string>{"ClientConfig.lua"});
+    EXPECT_TRUE(log.Contains("the body is over its limit of " + std::to_string(LuaManager::MaxScriptBytes)));
+    EXPECT_FALSE(engine::Files::Exists(persistent.File("ClientConfig.lua")));
+    EXPECT_EQ(ReadFile(persistent.File("map1011.Text")).size(), overScript.size());
 }
 
 TEST_F(HotUpdate, AFailedDownloadIsTriedAgain) {

@@ -12,7 +12,10 @@
 
 #include "CoreFixture.h"
 #include "core/JsonRecord.h"
+#include "core/ProtectedText.h"
 #include "core/SaveManager.h"
+#include "engine/Paths.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -247,6 +250,28 @@ TEST_F(SaveManagerTest, CredentialsNeverReachTheDiskInTheClear) {
     auto* again = Add<SaveManager>();
     EXPECT_EQ(again->m_device.SwitchToken, "token-123");
     EXPECT_EQ(again->m_device.BrevikPwd, "hunter2");
+}
+
+// A client whose saves folder is a test's temporary folder makes the key store's folder beside it;
+// both go with the folder. Before, every booted-client test left a "<folder>.keys" with a key.
+TEST_F(SaveManagerTest, TheKeyFolderBesideATestsSavesFolderGoesWithIt) {
+    std::string saves, keyFolder;
+    {
+        testsupport::TempFolder folder;
+        engine::Paths::SetPersistentDataPath(folder.Path());
+        engine::Paths::SetProtectedStoragePath("");
+        KeyStore::Reset();
+        ASSERT_TRUE(ProtectedText::Protect("token-123", "SwitchToken"));
+        saves = folder.Path();
+        keyFolder = KeyStore::Folder();
+        EXPECT_EQ(keyFolder, saves + ".keys");
+        EXPECT_TRUE(std::filesystem::exists(keyFolder + "/save.key"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(saves));
+    EXPECT_FALSE(std::filesystem::exists(keyFolder));
+    engine::Paths::SetPersistentDataPath(persistent.Path());
+    engine::Paths::SetProtectedStoragePath(keys.Path() + "/store");
+    KeyStore::Reset();
 }
 
 TEST_F(SaveManagerTest, APlainCredentialOfAnOlderSaveIsReadAndRewrittenProtected) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes away.
+// object goes away, together with the key store's folder beside it ("<folder>.keys"), which a
+// client whose saves folder it is makes there.
 #include <string>
 #include <string_view>
 

@@ -119,6 +119,22 @@ bool ParseMode(const std::vector<std::string_view>& args, ModeOptions& o, Mode m
     return true;
 }
 
+// A mode's set-up file and data folder, or the fault of either.
+struct SetupAndData {
+    Setup setup;
+    std::unique_ptr<DataFolder> data;
+};
+
+base::Result<SetupAndData> LoadSetupAndData(const ModeOptions& o) {
+    base::Result<std::string> text = base::ReadFileText(o.file);
+    if (!text) return base::Result<SetupAndData>::Fail(text.Error());
+    base::Result<Setup> setup = ReadSetup(*text, o.file);
+    if (!setup) return base::Result<SetupAndData>::Fail(setup.Error());
+    auto data = DataFolder::Load(o.data);
+    if (!data) return base::Result<SetupAndData>::Fail(data.Error());
+    return SetupAndData{std::move(*setup), std::move(*data)};
+}
+
 std::string ResultText(const RunRecord& r) {
     std::string text;
     for (const std::string& line : r.lines) text += line + "\n";
@@ -182,12 +198,10 @@ int PlayMode(const std::vector<std::string_view>& args, const std::string& defau
     ModeOptions o;
     o.data = defaultData;
     if (!ParseMode(args, o, Mode::Play)) return kBadInput;
-    base::Result<std::string> text = base::ReadFileText(o.file);
-    if (!text) return Bad(text.Error());
-    base::Result<Setup> setup = ReadSetup(*text, o.file);
-    if (!setup) return Bad(setup.Error());
-    auto data = DataFolder::Load(o.data);
-    if (!data) return Bad(data.Error());
+    base::Result<SetupAndData> loaded = LoadSetupAndData(o);
+    if (!loaded) return Bad(loaded.Error());
+    const Setup* setup = &loaded->setup;
+    const std::unique_ptr<DataFolder>* data = &loaded->data;
     const int32_t appointed = o.play.ai.AppointTowerID;
     const auto& towers = (*data)->Config().Tower;
     if (appointed != 0 &&
@@ -394,12 +408,10 @@ int MutateMode(const std::vector<std::string_view>& args, const std::string& def
     o.data = defaultData;
     o.play.maxFrames = 3000;
     if (!ParseMode(args, o, Mode::Mutate)) return kBadInput;
-    base::Result<std::string> text = base::ReadFileText(o.file);
-    if (!text) return Bad(text.Error());
-    base::Result<Setup> setup = ReadSetup(*text, o.file);
-    if (!setup) return Bad(setup.Error());
-    auto data = DataFolder::Load(o.data);
-    if (!data) return Bad(data.Error());
+    base::Result<SetupAndData> loaded = LoadSetupAndData(o);
+    if (!loaded) return Bad(loaded.Error());
+    const Setup* setup = &loaded->setup;
+    const std::unique_ptr<DataFolder>* data = &loaded->data;
     PlayOptions play;
     play.maxFrames = o.play.maxFrames;
     base::Result<RunRecord> played = PlaySetup(**data, *setup, play, nullptr, o.file);

@@ -45,6 +45,16 @@ protected:
         outcomes.clear();
         kit.sink().sent.clear();
     }
+    // The account the tests save, {42, "abcdefghijklmnop"}, logs in with the key store read again.
+    void ExpectTheSavedAccountLogsIn() {
+        KeyStore::Reset();
+        Restart();
+        StartLogin();
+        const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
+        ASSERT_EQ(logins.size(), 1u);
+        EXPECT_EQ(logins[0].account_id(), "42");
+        EXPECT_EQ(logins[0].token(), "abcdefghijklmnop");
+    }
 };
 
 TEST_F(AccountFileTest, AnAccountFileThatCannotBeReadIsLeftAsItIsAndTheLogInFailsNamingIt) {
@@ -136,13 +146,7 @@ TEST_F(AccountFileTest, AKeyStoreFaultLeavesTheAccountFileAndTheOldAccountIsUsed
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(keyFile, std::ios::binary) << key;
-        KeyStore::Reset();
-        Restart();
-        StartLogin();
-        const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
-        ASSERT_EQ(logins.size(), 1u);
-        EXPECT_EQ(logins[0].account_id(), "42");
-        EXPECT_EQ(logins[0].token(), "abcdefghijklmnop");
+        ExpectTheSavedAccountLogsIn();
         EXPECT_EQ(Snapshot(path), before);
     }
 }
@@ -203,13 +207,7 @@ TEST_F(AccountFileTest, ADamagedOrForeignKeyedAccountFileStopsTheLogInAndIsKeptF
         // Repaired (the file or the key back as they were), the old account logs in again.
         XFile::CreatePersisitentFile(AccountSystem::AccountFileName(0), sound);
         std::ofstream(keyFile, std::ios::binary | std::ios::trunc) << key;
-        KeyStore::Reset();
-        Restart();
-        StartLogin();
-        const auto logins = Sent<SprotoType::Login::request>(SprotoType::Login::Tag);
-        ASSERT_EQ(logins.size(), 1u);
-        EXPECT_EQ(logins[0].account_id(), "42");
-        EXPECT_EQ(logins[0].token(), "abcdefghijklmnop");
+        ExpectTheSavedAccountLogsIn();
     }
 }
 
