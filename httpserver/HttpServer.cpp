@@ -109,6 +109,7 @@ struct HttpServer::Impl {
     std::deque<HttpRequestRecord> requests;  // the last options.records
     size_t requestCount = 0;
     bool stopped = false;
+    size_t bodiesHeld = 0;  // the announced lengths of the bodies being received or answered
 
     struct Connection : std::enable_shared_from_this<Connection> {
         Impl& server;
@@ -123,7 +124,25 @@ struct HttpServer::Impl {
         bool refused = false;  // answered without reading the whole request
         std::array<char, 4096> drain{};
 
+        size_t reserved = 0;  // this body's share of server.bodiesHeld
+
         Connection(Impl& s, tcp::socket sock) : server(s), socket(std::move(sock)), timer(s.io), deadline(s.io) {}
+        ~Connection() { Release(); }
+
+        // Takes the body's announced length from what all bodies may hold; false when it does not fit.
+        bool Reserve(size_t bytes) {
+            std::lock_guard lock(server.mutex);
+            if (bytes > server.options.bodiesBytes - std::min(server.bodiesHeld, server.options.bodiesBytes))
+                return false;
+            server.bodiesHeld += bytes;
+            reserved = bytes;
+            return true;
+        }
+        void Release() {
+            std::lock_guard lock(server.mutex);
+            server.bodiesHeld -= std::min(server.bodiesHeld, reserved);
+            reserved = 0;
+        }
 
         void Start() {
             auto self = shared_from_this();
@@ -153,6 +172,7 @@ struct HttpServer::Impl {
             buffer.consume(headLength);
             const RequestHead taken = ReadRequestHead(head, request);
             if (taken.refusal != 0) return Fail(taken.refusal);
+            if (!Reserve(taken.bodyLength)) return Fail(503);
             Expire(server.options.bodyTimeout);
             // What came behind the head is the body's start; the rest grows as it arrives, so a
             // length that is never sent costs nothing.
@@ -211,6 +231,7 @@ struct HttpServer::Impl {
                 answer = HttpReply::Text(std::string("handler failed: ") + e.what(), 500);
             }
             std::string().swap(request.body);  // answered: the body is no longer needed
+            Release();
             Write(answer);
         }
 

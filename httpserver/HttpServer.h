@@ -6,9 +6,10 @@
 // methods are thread-safe.
 //
 // A peer cannot make it hold more than its bounds: a head over 64 KiB is answered 400, a body over
-// 64 MiB 413 (both read no further), a head that has not arrived whole within the head timeout or
-// a body within the body timeout closes the connection, and the records keep the last `records`
-// requests with their bodies cut.
+// 64 MiB 413 (both read no further), a body that would take the bodies being received at once
+// past `bodiesBytes` 503 (read no further: many parallel uploads cannot add up), a head that has not arrived whole
+// within the head timeout or a body within the body timeout closes the connection, and the records keep the last
+// `records` requests with their bodies cut.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -70,6 +71,8 @@ public:
         // How many requests Requests() keeps (the last ones), each body cut at recordBodyBytes.
         size_t records = 1000;
         size_t recordBodyBytes = 4096;
+        // What the bodies of every connection may hold at once (by their announced lengths).
+        size_t bodiesBytes = size_t{128} << 20;
     };
 
     static constexpr size_t kMaxHead = 64 * 1024;

@@ -254,9 +254,11 @@ void NetConnection::Dispatch() {
 
 void NetConnection::DispatchPayload(std::span<const uint8_t> payload) {
     std::string cause;
-    auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause);
+    int64_t undecoded = 0;
+    auto in = netconn::ReadIncoming(payload, m_table, m_sessions, cause, &undecoded);
     if (!in) {
         base::LogError(std::string(kHandleError) + " " + cause);
+        if (undecoded != 0) ++m_undecoded[static_cast<int32_t>(undecoded)];
         return;
     }
     GameTime::AdvanceGameSystemTime(static_cast<int32_t>(in->frame.header.timestamp()));

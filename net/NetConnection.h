@@ -66,6 +66,12 @@ public:
     base::Event<> OnNetworkError;
 
     Status status() const { return m_status; }
+    // How many responses of the tag did not decode on this connection (their requests are closed:
+    // whoever waits for one learns here that it will not come).
+    uint64_t UndecodedReplies(int32_t tag) const {
+        auto it = m_undecoded.find(tag);
+        return it == m_undecoded.end() ? 0 : it->second;
+    }
     size_t OutstandingRequests() const { return m_sessions.size(); }
     // The session id: it lets its holder resume, so it is never written to a log.
     const std::string& sessionId() const { return m_channel.sid(); }
@@ -96,6 +102,7 @@ private:
     std::shared_ptr<netconn::Socket> m_pendingSocket;
     std::unique_ptr<netconn::Handshake> m_handshake;
     int32_t m_attempt = 0;  // reconnect attempts made since the socket was lost
+    std::map<int32_t, uint64_t> m_undecoded;
     bool m_everConnected = false;
     bool m_errorRaised = false;
     Clock::time_point m_retryAt;

@@ -9,12 +9,61 @@
 
 #include "base/AtomicFile.h"
 #include "base/FileRead.h"
+#include "base/Log.h"
 
 namespace server {
 
 using nlohmann::json;
 
 Accounts::Accounts(std::string path) : m_path(std::move(path)) {}
+
+Accounts::~Accounts() {
+    {
+        std::lock_guard lock(m_writeMutex);
+        m_stop = true;
+    }
+    m_writeWake.notify_all();
+    if (m_writer.joinable()) m_writer.join();
+}
+
+void Accounts::Flush() {
+    std::unique_lock lock(m_writeMutex);
+    m_writeWake.wait(lock, [&] { return !m_pending && !m_writing; });
+}
+
+size_t Accounts::Writes() const {
+    std::lock_guard lock(m_writeMutex);
+    return m_writes;
+}
+
+void Accounts::Save() {
+    if (m_path.empty()) return;
+    {
+        std::lock_guard lock(m_writeMutex);
+        // A snapshot not yet taken is replaced: the writer writes only the latest.
+        m_pending = Snapshot{m_nextUid, m_accounts};
+        if (!m_writer.joinable()) m_writer = std::thread([this] { WriterLoop(); });
+    }
+    m_writeWake.notify_all();
+}
+
+void Accounts::WriterLoop() {
+    std::unique_lock lock(m_writeMutex);
+    while (true) {
+        m_writeWake.wait(lock, [&] { return m_pending || m_stop; });
+        if (!m_pending) return;  // stopped with nothing left to write
+        Snapshot snapshot = std::move(*m_pending);
+        m_pending.reset();
+        m_writing = true;
+        lock.unlock();
+        const base::Status written = Write(m_path, snapshot);
+        if (!written) base::LogError("testserver: " + written.Error());
+        lock.lock();
+        m_writing = false;
+        ++m_writes;
+        m_writeWake.notify_all();
+    }
+}
 
 std::string Accounts::RandomCheckString() {
     std::string out;
@@ -104,10 +153,9 @@ base::Status Accounts::Load() {
     return {};
 }
 
-base::Status Accounts::Save() const {
-    if (m_path.empty()) return {};
+base::Status Accounts::Write(const std::string& path, const Snapshot& snapshot) {
     json list = json::array();
-    for (const auto& [uid, a] : m_accounts) {
+    for (const auto& [uid, a] : snapshot.accounts) {
         list.push_back({{"uid", a.uid},
                         {"account_type", a.accountType},
                         {"account_id", a.accountId},
@@ -117,9 +165,9 @@ base::Status Accounts::Save() const {
                         {"loaded", a.loaded},
                         {"bindings", Bindings(a)}});
     }
-    json doc = {{"next_uid", m_nextUid}, {"accounts", list}};
+    json doc = {{"next_uid", snapshot.nextUid}, {"accounts", list}};
     const std::string text = doc.dump(2) + "\n";
-    return base::WriteFileAtomically(m_path, {}, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+    return base::WriteFileAtomically(path, {}, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
                                      base::MissingFolders::Fail, base::FileAccess::OwnerOnly);
 }
 
@@ -129,11 +177,7 @@ base::Result<std::pair<Account, std::string>> Accounts::CreateWithCheckString() 
     const std::string check = RandomCheckString();
     a.checkDigest = Digest(check);
     m_accounts[a.uid] = a;
-    if (auto s = Save(); !s) {
-        m_accounts.erase(a.uid);
-        --m_nextUid;
-        return s;
-    }
+    Save();
     return std::pair{a, check};
 }
 
@@ -149,7 +193,9 @@ base::Status Accounts::AddFixed(int64_t uid, const std::string& checkString) {
     a.accountId.clear();
     a.checkDigest = Digest(checkString);
     m_accounts[uid] = a;
-    if (auto s = Save(); !s) {
+    if (m_path.empty()) return {};
+    Flush();
+    if (auto s = Write(m_path, Snapshot{m_nextUid, m_accounts}); !s) {
         if (before)
             m_accounts[uid] = *before;
         else
@@ -187,11 +233,7 @@ base::Result<Account> Accounts::FindOrCreateSdk(int64_t accountType, const std::
     a.accountType = accountType;
     a.accountId = accountId;
     m_accounts[a.uid] = a;
-    if (auto s = Save(); !s) {
-        m_accounts.erase(a.uid);
-        --m_nextUid;
-        return s;
-    }
+    Save();
     return a;
 }
 
@@ -227,12 +269,8 @@ std::optional<Account> Accounts::Find(int64_t uid) const {
 base::Status Accounts::Update(const Account& account) {
     auto it = m_accounts.find(account.uid);
     if (it == m_accounts.end()) return base::Status::Fail("no account " + std::to_string(account.uid));
-    Account old = it->second;
     it->second = account;
-    if (auto s = Save(); !s) {
-        it->second = old;
-        return s;
-    }
+    Save();
     return {};
 }
 

@@ -1,12 +1,18 @@
 #pragma once
-// The local test server's accounts: in memory, or kept in a JSON file that every change rewrites
-// whole through base's atomic writer (owner-only). A check string is kept only as its SHA-256
-// digest and a changed password only as a salted one, so neither the file nor a log line can give
-// them away; tokens are never kept at all.
+// The local test server's accounts: in memory, or kept in a JSON file rewritten whole through
+// base's atomic writer (owner-only). Changes are written by a thread of the store's own, off the
+// server's network thread: each change hands it the latest accounts, and changes that come while
+// it writes are written together once (a write that fails is logged; the accounts stay in memory). A check string is
+// kept only as its SHA-256 digest and a changed password only as a salted one, so neither the file nor a log line can
+// give them away; tokens are never kept at all.
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,6 +38,14 @@ public:
 
     // With an empty path the accounts live in memory only.
     explicit Accounts(std::string path = {});
+    // Writes what is still pending, then stops the writer.
+    ~Accounts();
+    Accounts(const Accounts&) = delete;
+    Accounts& operator=(const Accounts&) = delete;
+    // Waits until every change so far is in the file.
+    void Flush();
+    // How many times the file was written (tests: a batch of changes is one write).
+    size_t Writes() const;
     // Reads the file when it exists (a missing file is an empty store); the error names the path.
     base::Status Load();
 
@@ -40,7 +54,8 @@ public:
     base::Result<std::pair<Account, std::string>> CreateWithCheckString();
     // A fixed account of type 0 (the developer program's review accounts) with that uid and check
     // string, only its digest kept; an account of that uid takes the new check string. The uid
-    // lies below kFirstUid, so that no new account takes it.
+    // lies below kFirstUid, so that no new account takes it. Made before serving: the file is
+    // written before it returns, and a failed write is its error.
     base::Status AddFixed(int64_t uid, const std::string& checkString);
     // The account of an SDK log-in, made on first use.
     base::Result<Account> FindOrCreateSdk(int64_t accountType, const std::string& accountId);
@@ -65,11 +80,26 @@ public:
     static std::string SaltedDigest(const std::string& salt, const std::string& text);
 
 private:
-    base::Status Save() const;
+    struct Snapshot {
+        int64_t nextUid = kFirstUid;
+        std::map<int64_t, Account> accounts;
+    };
+    // Hands the accounts as they stand to the writer.
+    void Save();
+    static base::Status Write(const std::string& path, const Snapshot& snapshot);
+    void WriterLoop();
 
     std::string m_path;
     int64_t m_nextUid = kFirstUid;
     std::map<int64_t, Account> m_accounts;
+
+    mutable std::mutex m_writeMutex;  // the writer's state below
+    std::condition_variable m_writeWake;
+    std::optional<Snapshot> m_pending;
+    bool m_writing = false;
+    bool m_stop = false;
+    size_t m_writes = 0;
+    std::thread m_writer;  // started with the first change
 };
 
 }  // namespace server

@@ -181,6 +181,7 @@ void GameServer::SetOnSessionGone(SessionGone fn) {
 
 void GameServer::ForgetLocked(std::map<std::string, std::unique_ptr<Session>>::iterator it) {
     it->second->channel.Detach();
+    std::erase_if(m_lines, [&](const auto& kept) { return kept.first == it->first; });
     m_gone.push_back(it->first);
     m_sessions.erase(it);
 }
@@ -260,7 +261,29 @@ std::vector<std::string> GameServer::Sessions() const {
 
 std::vector<std::string> GameServer::Lines() const {
     std::lock_guard lock(m_mutex);
-    return m_lines;
+    std::vector<std::string> out;
+    for (const auto& [sid, line] : m_lines) out.push_back(line);
+    return out;
+}
+
+void GameServer::KeepLine(const std::string& sid, const std::string& line) {
+    m_lines.emplace_back(sid, line);
+    const size_t bound = sid.empty() ? 64 : 16;
+    size_t count = 0;
+    for (const auto& kept : m_lines) count += kept.first == sid;
+    for (auto it = m_lines.begin(); count > bound && it != m_lines.end();) {
+        if (it->first == sid) {
+            it = m_lines.erase(it);
+            --count;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GameServer::MarkLoggedIn(const std::string& sid) {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_sessions.find(sid); it != m_sessions.end()) it->second->loggedIn = true;
 }
 
 void GameServer::PumpSoon() {
@@ -290,13 +313,14 @@ void GameServer::Tick() {
     });
 }
 
-void GameServer::Answer(Pending& p) {
+std::string GameServer::Answer(Pending& p) {
     // m_mutex held.
     const auto& socket = p.handshake->socket();
     auto refuse = [&](const std::string& reason) {
         const std::string line = netconn::FormatServerLine(netconn::ServerLine{false, {}, 0, reason});
         socket->Send(std::vector<uint8_t>(line.begin(), line.end()), "fail", 1);
         socket->Close();
+        return std::string();
     };
     auto hello = netconn::ParseClientLine(p.handshake->line());
     if (!hello) return refuse("bad line");
@@ -326,29 +350,41 @@ void GameServer::Answer(Pending& p) {
     session->heard = Clock::now();
     session->detachedSince.reset();
     ch.Attach(socket, hello->received, p.handshake->rest());
+    return ch.sid();
 }
 
 void GameServer::MakeRoom() {
-    if (m_options.maxSessions == 0 || m_sessions.size() < m_options.maxSessions) return;
+    size_t anonymous = 0;
+    for (const auto& [sid, s] : m_sessions) anonymous += !s->loggedIn;
+    const bool anonymousFull = m_options.maxAnonymousSessions != 0 && anonymous >= m_options.maxAnonymousSessions;
+    if (!anonymousFull && (m_options.maxSessions == 0 || m_sessions.size() < m_options.maxSessions)) return;
     // The session detached longest ago, else the oldest: a client that is gone before one that
-    // may still be playing.
+    // may still be playing. Anonymous ones go first; past their own bound only they do.
     auto pick = m_sessions.end();
     for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (anonymousFull && it->second->loggedIn) continue;
         if (pick == m_sessions.end()) {
             pick = it;
             continue;
         }
         const Session& a = *it->second;
         const Session& b = *pick->second;
-        if (a.detachedSince.has_value() != b.detachedSince.has_value()) {
+        if (a.loggedIn != b.loggedIn) {
+            if (!a.loggedIn) pick = it;
+        } else if (a.detachedSince.has_value() != b.detachedSince.has_value()) {
             if (a.detachedSince) pick = it;
         } else if (a.detachedSince ? *a.detachedSince < *b.detachedSince : a.order < b.order) {
             pick = it;
         }
     }
+    if (pick == m_sessions.end()) return;
     const bool detached = pick->second->detachedSince.has_value();
+    const std::string full =
+        anonymousFull ? "the sessions that never logged in are at their bound (" + std::to_string(anonymous) + " of " +
+                            std::to_string(m_sessions.size()) + " sessions)"
+                      : "the session table is full (" + std::to_string(m_sessions.size()) + " sessions)";
     base::LogWarning(
-        "server: the session table is full (" + std::to_string(m_sessions.size()) + " sessions): " +
+        "server: " + full + ": " +
         (detached ? "the session detached longest ago is forgotten" : "the oldest session is closed and forgotten"));
     ForgetLocked(pick);
 }
@@ -405,9 +441,10 @@ void GameServer::Pump() {
                 continue;
             }
             if (r == netconn::Handshake::Result::Line) {
-                m_lines.push_back(p.handshake->line());
+                const std::string line = p.handshake->line();
+                std::string attached;
                 switch (m_options.greeting) {
-                    case Greeting::Normal: Answer(p); break;
+                    case Greeting::Normal: attached = Answer(p); break;
                     case Greeting::Silent: m_unanswered.push_back(p.handshake->socket()); break;
                     case Greeting::Garbage: {
                         static const std::string junk = "HELLO there\n\x01\x02";
@@ -420,6 +457,7 @@ void GameServer::Pump() {
                         break;
                     }
                 }
+                KeepLine(attached, line);
             } else {
                 p.handshake->socket()->Close();
             }
@@ -441,8 +479,13 @@ void GameServer::Pump() {
                     m_toClose.push_back(sid);
                     break;
                 }
+                m_receivedBytes += r.payload.size() + r.frame.body.size();
                 m_received.push_back(r);
-                while (m_received.size() > m_options.records) m_received.pop_front();
+                while (!m_received.empty() && (m_received.size() > m_options.records ||
+                                               (m_received.size() > 1 && m_receivedBytes > m_options.recordBytes))) {
+                    m_receivedBytes -= m_received.front().payload.size() + m_received.front().frame.body.size();
+                    m_received.pop_front();
+                }
                 if (m_handler) deliveries.emplace_back(m_handler, std::move(r));
             }
             if (ch.socket() && !ch.socket()->IsOpen()) ch.Detach();

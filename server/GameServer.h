@@ -41,8 +41,13 @@ public:
         // The most sessions kept; a new one makes room by forgetting the session detached longest
         // ago, else the oldest one (logged either way).
         size_t maxSessions = 1024;
-        // How many received frames ReceivedFrames keeps (the last ones).
+        // The most sessions that never logged in (MarkLoggedIn); a new one past it makes room among
+        // them alone, so strangers cannot push a player's session out.
+        size_t maxAnonymousSessions = 256;
+        // How many received frames ReceivedFrames keeps (the last ones), and what they may take
+        // together (payload and body bytes; the oldest go first, the last one always stays).
         size_t records = 1000;
+        size_t recordBytes = size_t{4} << 20;
     };
 
     struct Received {
@@ -72,6 +77,8 @@ public:
     void DropConnection(const std::string& sid);
     // Closes one session's socket and forgets the session: it cannot be resumed (any thread).
     void CloseSession(const std::string& sid);
+    // The session belongs to a logged-in player: it no longer counts among the anonymous ones.
+    void MarkLoggedIn(const std::string& sid);
     void SetHandler(Handler handler);
     // Called on the server thread with each session forgotten (past the resume window, closed,
     // made room for, or fed): it cannot come back, so whatever is kept for it can go.
@@ -103,7 +110,8 @@ public:
     // The last Options::records frames received, in order, from every session.
     std::vector<Received> ReceivedFrames() const;
     std::vector<std::string> Sessions() const;
-    // Handshake lines received, in order (sids included: the tests check them).
+    // Handshake lines received, in order (sids included: the tests check them): those of the
+    // sessions still kept (the last 16 of each) and the last 64 that led to none.
     std::vector<std::string> Lines() const;
 
 private:
@@ -115,6 +123,7 @@ private:
         uint64_t order;                // when it was made, among the sessions
         Clock::time_point heard;       // the last byte received (or the attach)
         std::optional<Clock::time_point> detachedSince;
+        bool loggedIn = false;
     };
     struct Pending {
         std::unique_ptr<netconn::Handshake> handshake;
@@ -127,7 +136,10 @@ private:
     // A free place for one more session (m_mutex held).
     void MakeRoom();
     void PumpSoon();
-    void Answer(Pending& p);  // server thread
+    // The sid of the session the line attached to, "" when refused (server thread).
+    std::string Answer(Pending& p);
+    // Keeps a handshake line under the session it led to ("": none) within the bounds (m_mutex held).
+    void KeepLine(const std::string& sid, const std::string& line);
     void Tick();
     void CloseMarked();  // server thread
     // Erases a session and notes it for the gone callback (m_mutex held).
@@ -152,9 +164,10 @@ private:
     std::vector<Pending> m_pending;
     std::vector<std::shared_ptr<netconn::Socket>> m_unanswered;  // kept open by a silent greeting
     std::deque<Received> m_received;
-    std::vector<std::string> m_lines;
-    std::vector<std::string> m_toDrop;   // by DropConnection, done on the next pump
-    std::vector<std::string> m_toClose;  // by CloseSession or a frame that does not decode
+    size_t m_receivedBytes = 0;
+    std::deque<std::pair<std::string, std::string>> m_lines;  // (sid or "", line)
+    std::vector<std::string> m_toDrop;                        // by DropConnection, done on the next pump
+    std::vector<std::string> m_toClose;                       // by CloseSession or a frame that does not decode
     bool m_refuseNextResume = false;
     size_t m_writeChunk = 0;
     bool m_batching = false;

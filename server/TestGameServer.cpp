@@ -218,6 +218,8 @@ int64_t TestGameServer::UidOf(const std::string& sid) const {
     return it == m_logins.end() ? 0 : it->second;
 }
 
+void TestGameServer::FlushAccounts() { m_accounts.Flush(); }
+
 std::optional<Account> TestGameServer::FindAccount(int64_t uid) const {
     std::lock_guard lock(m_mutex);
     return m_accounts.Find(uid);
@@ -439,6 +441,7 @@ std::unique_ptr<sproto::SprotoTypeBase> TestGameServer::Handle(const Request& re
                 return r;
             }
             m_logins[req.sid] = acc->uid;
+            m_server.MarkLoggedIn(req.sid);
             r->errcode(0);
             r->uid(acc->uid);
             r->account_type(acc->accountType);

@@ -98,6 +98,8 @@ public:
     // The uid a session logged in as, 0 before.
     int64_t UidOf(const std::string& sid) const;
     std::optional<Account> FindAccount(int64_t uid) const;
+    // Waits until the accounts file holds every change so far (it is written on a thread of its own).
+    void FlushAccounts();
     // The account of a platform log-in (type, platform id), made as a first log-in would make it
     // (a friend on the social network, for the lists that read platform ids).
     std::optional<Account> FindOrCreateSdkAccount(int64_t accountType, const std::string& accountId);

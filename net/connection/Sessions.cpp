@@ -32,7 +32,7 @@ Clock::time_point SessionTable::OldestSent() const {
 }
 
 std::optional<Incoming> ReadIncoming(std::span<const uint8_t> payload, std::span<const sproto::MessageInfo> table,
-                                     SessionTable& sessions, std::string& cause) {
+                                     SessionTable& sessions, std::string& cause, int64_t* undecodedResponse) {
     Incoming in;
     try {
         in.frame = sproto::DecodeFrame(payload);
@@ -65,6 +65,7 @@ std::optional<Incoming> ReadIncoming(std::span<const uint8_t> payload, std::span
                                            : part->make(std::span<const uint8_t>(kEmptyRecord));
         } catch (const std::exception& e) {
             cause = "(" + std::to_string(tag) + ", " + std::string(in.message->name) + ") does not decode: " + e.what();
+            if (in.isResponse && undecodedResponse) *undecodedResponse = tag;
             return std::nullopt;
         }
     }

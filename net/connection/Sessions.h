@@ -55,7 +55,9 @@ struct Incoming {
 // type says) and closes it; session 0 is a push of the type named. Returns nullopt with the cause
 // when the payload cannot be taken (bad header, unknown session or tag, a body that does not
 // decode). A response closes its session even when its body is bad: it will not come again.
+// `undecodedResponse`, when given, gets the tag of a response whose body does not decode (its
+// request is closed and will not be answered again: the caller can say so at once).
 std::optional<Incoming> ReadIncoming(std::span<const uint8_t> payload, std::span<const sproto::MessageInfo> table,
-                                     SessionTable& sessions, std::string& cause);
+                                     SessionTable& sessions, std::string& cause, int64_t* undecodedResponse = nullptr);
 
 }  // namespace netconn

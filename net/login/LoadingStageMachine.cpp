@@ -31,6 +31,7 @@
 #include "net/login/AccountSystem.h"
 #include "net/login/LoginManager.h"
 #include "player/PlayerSystem.h"
+#include "protocol/meta/account.h"
 #include "services/ChannelSdks.h"
 #include "services/SdkEventHandles.h"
 #include "services/log/AliyunOssController.h"
@@ -80,6 +81,46 @@ void LoadingStageMachine::Awake() { Instance = this; }
 
 void LoadingStageMachine::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+namespace {
+
+// The replies a stage waits for on the game server.
+std::vector<int32_t> AwaitedReplies(LoadingStage stage) {
+    switch (stage) {
+        case LoadingStage::CheckVersion: return {SprotoType::CheckVersion::Tag};
+        case LoadingStage::LoginAccount: return {SprotoType::CreateAccount::Tag, SprotoType::Login::Tag};
+        case LoadingStage::LoadPlayer: return {SprotoType::LoadPlayer::Tag};
+        default: return {};
+    }
+}
+
+}  // namespace
+
+void LoadingStageMachine::Update() {
+    NetManager* net = NetManager::Instance;
+    const NetConnection* conn = net ? net->connection() : nullptr;
+    if (!conn) return;
+    if (net->connectionSerial() != m_faultSerial) {
+        // A new connection counts from 0.
+        m_faultSerial = net->connectionSerial();
+        m_faultsSeen.clear();
+    }
+    // Counted every frame, so that a fault is the stage's that stands when it is seen.
+    const std::vector<int32_t> awaited = AwaitedReplies(m_current_stage);
+    bool fault = false;
+    for (LoadingStage stage : {LoadingStage::CheckVersion, LoadingStage::LoginAccount, LoadingStage::LoadPlayer})
+        for (int32_t tag : AwaitedReplies(stage)) {
+            const uint64_t now = conn->UndecodedReplies(tag);
+            if (now > m_faultsSeen[tag] && std::find(awaited.begin(), awaited.end(), tag) != awaited.end())
+                fault = true;
+            m_faultsSeen[tag] = now;
+        }
+    if (!fault) return;
+    const LoadingStage stage = m_current_stage;
+    base::LogError("loading stage " + std::string(LoadingStageName(stage)) +
+                   ": the server's reply could not be read; the stage is offered again");
+    ShowRetry("The server's answer could not be read.", [stage] { Next(stage); });
 }
 
 void LoadingStageMachine::EnterStage(LoadingStage stage) {

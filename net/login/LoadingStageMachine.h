@@ -13,6 +13,7 @@
 // this instance's.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -101,6 +102,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Watches the stages that wait for a game server's reply: a reply that does not decode will not
+    // come again, so the player is told at once and offered the stage again.
+    void Update() override;
 
 private:
     engine::Routine RegisterPanels();
@@ -114,4 +118,7 @@ private:
 
     LoadingView* m_view = nullptr;
     LoadingMainScreenView* m_mainScreen = nullptr;
+    // The undecoded replies already seen, by tag, and of which connection.
+    uint64_t m_faultSerial = 0;
+    std::map<int32_t, uint64_t> m_faultsSeen;
 };

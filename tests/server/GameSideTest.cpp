@@ -587,7 +587,8 @@ TEST_F(GameSideTest, AccountsSurviveARestartThroughTheirFileWithoutTheCheckStrin
     EXPECT_EQ(c.Call<SprotoType::CreateAccount::response>(3, SprotoType::CreateAccount::request()).uid(), 1002);
     EXPECT_TRUE(s.PasswordMatches(1001, "secret-pw-7")) << "the digest survives the restart";
 
-    // A broken file is a clear error.
+    // A broken file is a clear error (once the running server's last write is in).
+    s.FlushAccounts();
     {
         std::FILE* f = std::fopen(o.accountsFile.c_str(), "w");
         std::fputs("{not json", f);
@@ -647,6 +648,33 @@ TEST_F(GameSideTest, PlayersAndMailBoxesSurviveARestartThroughTheirFile) {
     server::TestGameServer broken(o);
     EXPECT_FALSE(broken.Start());
     EXPECT_NE(broken.error().find("players.json: players[0].no_such_field"), std::string::npos) << broken.error();
+}
+
+TEST(AccountsFile, ABatchOfChangesIsWrittenTogetherOffTheCallersThread) {
+    // Every creation used to rewrite the whole file on the network thread before it was answered.
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("accounts.json");
+    std::vector<std::string> checks;
+    {
+        server::Accounts accounts(path);
+        ASSERT_TRUE(accounts.Load());
+        for (int i = 0; i < 300; ++i) {
+            auto made = accounts.CreateWithCheckString();
+            ASSERT_TRUE(made);
+            checks.push_back(made->second);
+        }
+        accounts.Flush();
+        EXPECT_GE(accounts.Writes(), 1u);
+        EXPECT_LT(accounts.Writes(), 300u) << "changes that came during a write were written together";
+        ASSERT_TRUE(accounts.FindOrCreateSdk(1, "fb-last"));
+    }
+    // What was still pending at the end is written before the store goes.
+    server::Accounts again(path);
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.size(), 301u);
+    EXPECT_TRUE(again.CheckLogin(1001, checks.front()));
+    EXPECT_TRUE(again.CheckLogin(1300, checks.back()));
+    EXPECT_TRUE(again.FindSdk(1, "fb-last"));
 }
 
 TEST_F(GameSideTest, ABindingSurvivesARestartAndFriendsLikesAndInvitationsReachTheRecord) {

@@ -298,6 +298,86 @@ TEST(HostilePeer, AClientThatSendsButNeverReadsIsDetached) {
     base::SetLogEcho(true);
 }
 
+TEST(HostilePeer, ParallelUploadsShareOneBoundForTheirBodies) {
+    // Each upload was bounded alone: 20 at once took the server to 1.2 GB. Here the bodies may hold
+    // 1 MiB together; one of 600 KB being received leaves no room for a second, until it is done.
+    httpserver::HttpServer::Options wo;
+    wo.bodiesBytes = size_t{1} << 20;
+    httpserver::HttpServer web(wo);
+    web.SetReply("/up", httpserver::HttpReply::Text("ok"));
+    asio::io_context io;
+    const std::string body(600 * 1000, 'u');
+    const std::string head = "POST /up HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+    tcp::socket first(io);
+    first.connect(Local(web.Port()));
+    asio::write(first, asio::buffer(head + body.substr(0, 1000)));
+    // Whole uploads come until the first's head has been taken; from then on they are refused.
+    ASSERT_TRUE(WaitFor([&] {
+        tcp::socket probe(io);
+        probe.connect(Local(web.Port()));
+        std::error_code ignored;
+        asio::write(probe, asio::buffer(head + body), ignored);
+        return ReadAll(probe).starts_with("HTTP/1.1 503");
+    }));
+    asio::write(first, asio::buffer(body.substr(1000)));
+    EXPECT_TRUE(ReadAll(first).starts_with("HTTP/1.1 200"));
+    tcp::socket third(io);
+    third.connect(Local(web.Port()));
+    asio::write(third, asio::buffer(head + body));
+    EXPECT_TRUE(ReadAll(third).starts_with("HTTP/1.1 200")) << "the finished upload gave its share back";
+    EXPECT_GE(web.RequestCount(), 2u);
+}
+
+TEST(HostilePeer, StrangersCannotPushAPlayerOutAndWhatTheServerKeepsStaysBounded) {
+    // 1,100 anonymous sessions used to push a logged-in player's out, every handshake line was kept
+    // for the server's life, and the last 1,000 frames were kept whole whatever their size.
+    base::SetLogEcho(false);
+    base::LogCapture log;
+    server::TestGameServer::Options o;
+    o.game.maxAnonymousSessions = 4;
+    o.game.recordBytes = 64 * 1024;
+    server::TestGameServer game(o);
+    ASSERT_TRUE(game.Start()) << game.error();
+    asio::io_context io;
+    tcp::socket player(io);
+    player.connect(Local(game.port()));
+    asio::write(player, asio::buffer(std::string("NEW\n")));
+    const std::string ok = ReadLine(player);
+    ASSERT_TRUE(ok.starts_with("OK "));
+    const std::string sid = ok.substr(3, 32);
+    SprotoType::Login::request login;
+    login.account_type(1);
+    login.account_id("fb-player");
+    login.token("t");
+    asio::write(player, asio::buffer(FramedRequest(SprotoType::Login::Tag, &login, 1)));
+    ASSERT_TRUE(WaitFor([&] { return game.UidOf(sid) != 0; }));
+
+    // Twenty strangers that stay connected.
+    std::vector<tcp::socket> strangers;
+    for (int i = 0; i < 20; ++i) {
+        strangers.emplace_back(io);
+        strangers.back().connect(Local(game.port()));
+        asio::write(strangers.back(), asio::buffer(std::string("NEW\n")));
+        ASSERT_TRUE(ReadLine(strangers.back()).starts_with("OK "));
+    }
+    const auto sessions = game.raw().Sessions();
+    EXPECT_NE(std::find(sessions.begin(), sessions.end(), sid), sessions.end()) << "the player keeps its session";
+    EXPECT_EQ(sessions.size(), 5u) << "the player and the last four strangers";
+    EXPECT_TRUE(log.Contains("the sessions that never logged in are at their bound"));
+    EXPECT_EQ(game.raw().Lines().size(), sessions.size()) << "the forgotten sessions' lines went with them";
+
+    // Ten frames of 30 KB: the kept ones stay within their bytes.
+    login.token(std::string(30000, 'x'));
+    for (int i = 0; i < 10; ++i)
+        asio::write(player, asio::buffer(FramedRequest(SprotoType::Login::Tag, &login, 2 + i)));
+    ASSERT_TRUE(WaitFor([&] { return game.raw().ReceivedFrames().back().frame.header.session() == 11; }));
+    size_t kept = 0;
+    for (const auto& r : game.raw().ReceivedFrames()) kept += r.payload.size() + r.frame.body.size();
+    EXPECT_LE(kept, o.game.recordBytes);
+    EXPECT_GE(game.raw().ReceivedFrames().size(), 1u);
+    base::SetLogEcho(true);
+}
+
 TEST(HostilePeer, AHeadOverTheLimitIsAnswered400WithoutBeingHeld) {
     httpserver::HttpServer web;
     asio::io_context io;
