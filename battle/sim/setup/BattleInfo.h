@@ -99,7 +99,14 @@ public:
 
     class PlayerInfo {
     public:
+        // The low 32 bits, sign-extended, for set-ups made from server records: two sides run in
+        // the order of this value.
         int64_t uid = 0;
+        // The full id the server gave (0 when the set-up was not made from its records): what the
+        // relay and the kept logs name the player by.
+        int64_t serverUid = 0;
+        // The id the player's inputs carry on the wire.
+        int64_t WireUid() const { return serverUid != 0 ? serverUid : uid; }
         std::string name;
         int32_t flag = 0;
         int32_t medal = 0;
