@@ -471,7 +471,7 @@ void MuseumMap::ActiveStatue(int32_t id, int32_t /*type*/, int32_t exp) {
 
 void MuseumMap::FocusStatue(int32_t statueType) {
     if (focusStatue_ && rtsCamera_) {
-        rtsCamera_->BoundsMargin = boundMargin_;
+        rtsCamera_->BoundMargin = boundMargin_;
         rtsCamera_->MinDistance = minDistance_;
         rtsCamera_->MinTilt = minTilt_;
         rtsCamera_->Distance = distance_;
@@ -490,14 +490,14 @@ void MuseumMap::FocusStatue(int32_t statueType) {
     else if (auto base = statueBaseMap_.find(statueType); base != statueBaseMap_.end())
         target = base->second;
     if (!target || !rtsCamera_) return;
-    boundMargin_ = rtsCamera_->BoundsMargin;
+    boundMargin_ = rtsCamera_->BoundMargin;
     minDistance_ = rtsCamera_->MinDistance;
     minTilt_ = rtsCamera_->MinTilt;
     distance_ = rtsCamera_->Distance;
     tilt_ = rtsCamera_->Tilt;
     lookAt_ = rtsCamera_->LookAt;
     const engine::Vector3 at = target->transform()->position();
-    rtsCamera_->BoundsMargin = 100;
+    rtsCamera_->BoundMargin = 100;
     rtsCamera_->MinDistance = 21;
     rtsCamera_->MinTilt = 25;
     rtsCamera_->Distance = 21;
