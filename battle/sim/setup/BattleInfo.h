@@ -120,6 +120,9 @@ public:
     std::vector<Tower> towerList;
     std::string MapID;
     int32_t RandomSeed = 0;
+    // The automatic player's seed when it is not RandomSeed: the console's map run seeds only the
+    // automatic players with its run index, while the battles keep the record's seed.
+    std::optional<int32_t> AIRandomSeed;
     std::vector<Tech> techs;
     std::vector<Prop> PropList;
     std::vector<Rune> RuneList;
