@@ -31,6 +31,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "modes/PveSystem.h"
@@ -569,6 +570,9 @@ void MuseumMap::On_Pinch(const engine::Gesture& gesture) {
 }
 
 void MuseumMap::On_SimpleTap(const engine::Gesture& gesture) {
+    // Taps are raised over the UI too: one on the screen's buttons or a dragged drop is theirs,
+    // not the statue's behind it.
+    if (engine::GestureOverUI(gesture)) return;
     if (lockClick_ || !Camera) return;
     const engine::Ray ray = Camera->ScreenPointToRay({gesture.position.x, gesture.position.y, 0});
     engine::RaycastHit hit;
