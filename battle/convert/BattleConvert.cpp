@@ -78,6 +78,20 @@ std::vector<BattleRecord::Input> SideInputs(const std::vector<std::shared_ptr<S:
 
 }  // namespace
 
+std::vector<int64_t> BattleConvert::LineUpIds(const BattleInfo& battleInfo) {
+    // Each replacing tower is taken out and the tower it replaced goes to the end, so reading the
+    // log and setting up again replaces it again.
+    std::vector<int64_t> towers;
+    for (const BattleInfo::Tower& t : battleInfo.towerList) towers.push_back(t.ID);
+    for (const auto& [replaced, replacing] : battleInfo.ReplaceTowerDict) {
+        const auto it = std::find(towers.begin(), towers.end(), static_cast<int64_t>(replacing));
+        if (it == towers.end()) continue;
+        towers.erase(it);
+        towers.push_back(replaced);
+    }
+    return towers;
+}
+
 std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::BattleLog& log, const table::Config& config) {
     std::string why;
     std::unique_ptr<BattleInfo> info = ConvertLog(log, config, why);
@@ -198,17 +212,7 @@ std::vector<uint8_t> BattleConvert::SerializeBattleInfo(const BattleInfo& battle
         rune->level(r.Level);
         runes.push_back(std::move(rune));
     }
-    // The line-up from before the set-up's replacements: each replacing tower is taken out and the
-    // tower it replaced goes to the end, so reading the log and setting up again replaces it again.
-    std::vector<int64_t> towers;
-    for (const BattleInfo::Tower& t : battleInfo.towerList) towers.push_back(t.ID);
-    for (const auto& [replaced, replacing] : battleInfo.ReplaceTowerDict) {
-        const auto it = std::find(towers.begin(), towers.end(), static_cast<int64_t>(replacing));
-        if (it == towers.end()) continue;
-        towers.erase(it);
-        towers.push_back(replaced);
-    }
-    log.towers(std::move(towers));
+    log.towers(LineUpIds(battleInfo));
     auto& techs = log.mutable_techs();
     for (const BattleInfo::Tech& t : battleInfo.techs) {
         auto tech = std::make_shared<S::rep::Tech>();

@@ -42,6 +42,8 @@ public:
     // techs, seed, result, log id, the input log and the detail score. The player, the flags, the
     // map side, the battle items and the last frame are not written.
     static std::vector<uint8_t> SerializeBattleInfo(const BattleInfo& battleInfo);
+    // The tower ids of that line-up: the set-up's, from before its tower replacements.
+    static std::vector<int64_t> LineUpIds(const BattleInfo& battleInfo);
     // Those bytes as a new set-up (ConvertToBattleInfo of the decoded log). Bytes that do not
     // decode, or a log that makes no set-up, answer nullptr: the reason goes to `why` when given,
     // else to the error log.
