@@ -57,7 +57,7 @@ void DefenseAI::Record(InputType type, const std::vector<int32_t>& args) {
 
 void DefenseAI::Init() {
     BattleInfo& info = *battle.BattleInfo;
-    random = SRandom(static_cast<uint32_t>(info.RandomSeed));
+    random = SRandom(static_cast<uint32_t>(info.AIRandomSeed.value_or(info.RandomSeed)));
     ::Map* map = LogicalMap();
     const MapInfo* mapInfo = map ? map->mapInfo.get() : nullptr;
 

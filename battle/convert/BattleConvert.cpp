@@ -78,6 +78,20 @@ std::vector<BattleRecord::Input> SideInputs(const std::vector<std::shared_ptr<S:
 
 }  // namespace
 
+std::vector<int64_t> BattleConvert::LineUpIds(const BattleInfo& battleInfo) {
+    // Each replacing tower is taken out and the tower it replaced goes to the end, so reading the
+    // log and setting up again replaces it again.
+    std::vector<int64_t> towers;
+    for (const BattleInfo::Tower& t : battleInfo.towerList) towers.push_back(t.ID);
+    for (const auto& [replaced, replacing] : battleInfo.ReplaceTowerDict) {
+        const auto it = std::find(towers.begin(), towers.end(), static_cast<int64_t>(replacing));
+        if (it == towers.end()) continue;
+        towers.erase(it);
+        towers.push_back(replaced);
+    }
+    return towers;
+}
+
 std::unique_ptr<BattleInfo> BattleConvert::ConvertToBattleInfo(S::battle::BattleLog& log, const table::Config& config) {
     std::string why;
     std::unique_ptr<BattleInfo> info = ConvertLog(log, config, why);
@@ -94,13 +108,11 @@ std::unique_ptr<BattleInfo> BattleConvert::ConvertLog(S::battle::BattleLog& log,
     if (log.heros().empty()) {
         return refuse("no hero entry");
     }
-    if (log.towers().empty()) {
-        return refuse("no tower list");
-    }
     auto info = std::make_unique<BattleInfo>();
     if (log.HasPlayer() && log.player()) {
         const S::player::BasicPlayer& p = *log.player();
         info->Playerinfo.uid = SetupUid(p.uid());
+        info->Playerinfo.serverUid = p.uid();
         info->Playerinfo.name = p.name();
         info->Playerinfo.headId = Cut32(p.head_portrait());
         info->Playerinfo.frameId = Cut32(p.head_frame());
@@ -200,17 +212,7 @@ std::vector<uint8_t> BattleConvert::SerializeBattleInfo(const BattleInfo& battle
         rune->level(r.Level);
         runes.push_back(std::move(rune));
     }
-    // The line-up from before the set-up's replacements: each replacing tower is taken out and the
-    // tower it replaced goes to the end, so reading the log and setting up again replaces it again.
-    std::vector<int64_t> towers;
-    for (const BattleInfo::Tower& t : battleInfo.towerList) towers.push_back(t.ID);
-    for (const auto& [replaced, replacing] : battleInfo.ReplaceTowerDict) {
-        const auto it = std::find(towers.begin(), towers.end(), static_cast<int64_t>(replacing));
-        if (it == towers.end()) continue;
-        towers.erase(it);
-        towers.push_back(replaced);
-    }
-    log.towers(std::move(towers));
+    log.towers(LineUpIds(battleInfo));
     auto& techs = log.mutable_techs();
     for (const BattleInfo::Tech& t : battleInfo.techs) {
         auto tech = std::make_shared<S::rep::Tech>();
@@ -312,22 +314,19 @@ bool BattleConvert::FillWithPvpBattleField(BattleInfo& info, const S::pvp::Battl
     if (!FillWithPvpUserInfo(info, found->second ? *found->second : kNoUser, config)) return false;
     if (battleField.battle_basic()) FillWithPvpBattleBasic(info, *battleField.battle_basic());
     info.LastFrameID(Cut32(battleField.frame_id()));
-    return FillWithPvpInputs(info, battleField);
+    return FillWithPvpInputs(info, battleField, uid);
 }
 
 bool BattleConvert::FillWithPvpUserInfo(BattleInfo& info, const S::pvp::PvpUserInfo& user,
                                         const table::Config& config) {
     static constexpr std::string_view kWhat = "ConverToBattleInfo: side";
     const std::string who = std::to_string(user.uid());
-    if (user.towers().empty()) {
-        Refuse(kWhat, who, "no tower list");
-        return false;
-    }
     if (user.heros().empty()) {
         Refuse(kWhat, who, "no hero entry");
         return false;
     }
     info.Playerinfo.uid = SetupUid(user.uid());
+    info.Playerinfo.serverUid = user.uid();
     info.Playerinfo.name = user.name();
     info.Playerinfo.flag = Cut32(user.flag());
     info.Playerinfo.medal = Cut32(user.medal());
@@ -391,7 +390,7 @@ void BattleConvert::FillWithPvpBattleBasic(BattleInfo& info, const S::pvp::Battl
     info.Mode = Cut32(basic.mode());
 }
 
-bool BattleConvert::FillWithPvpInputs(BattleInfo& info, const S::pvp::BattleField& battleField) {
+bool BattleConvert::FillWithPvpInputs(BattleInfo& info, const S::pvp::BattleField& battleField, int64_t uid) {
     static constexpr std::string_view kWhat = "ConverToBattleInfo: battlefield";
     if (!NetFrameInBounds(battleField.frame_id())) {
         Refuse(kWhat, battleField.bf_id(),
@@ -410,7 +409,7 @@ bool BattleConvert::FillWithPvpInputs(BattleInfo& info, const S::pvp::BattleFiel
     static const std::vector<std::shared_ptr<S::rep::PvpOneInput>> kNone;
     for (const auto& [key, entry] : battleField.inputs()) {
         const int32_t frame = static_cast<int32_t>(key) * step;
-        log[frame] = SideInputs(entry ? entry->one_input() : kNone, info.Playerinfo.uid);
+        log[frame] = SideInputs(entry ? entry->one_input() : kNone, uid);
         last = std::max(last, frame);
     }
     for (int32_t frame = 0; frame < last; frame += step) log.try_emplace(frame);
@@ -433,7 +432,7 @@ bool BattleConvert::FileRelayedPvpFrame(const S::rep::PvpInput& inputs, BattleIn
         base::LogWarning(base::Format("PvpBattleUpdateNotify: frame {0} already filed; the first lists stay", key));
         return true;
     }
-    own[key] = SideInputs(inputs.one_input(), self.Playerinfo.uid);
-    other[key] = SideInputs(inputs.one_input(), opponent.Playerinfo.uid);
+    own[key] = SideInputs(inputs.one_input(), self.Playerinfo.WireUid());
+    other[key] = SideInputs(inputs.one_input(), opponent.Playerinfo.WireUid());
     return true;
 }

@@ -3,10 +3,11 @@
 // a running PvP match into its two input logs. No engine, application or network code: a
 // verifier links this with the battle libraries alone.
 //
-// A record that cannot make a set-up (no hero or tower list, a tower without its row, no entry
-// for a chosen player, a map that the mode's row would give but that row is missing, a frame
-// number that would size an unbounded input log) makes none: the conversion logs one error line
-// and answers nullptr, so no battle opens.
+// A record that cannot make a set-up (no hero list, a tower without its row, no entry for a chosen
+// player, a map that the mode's row would give but that row is missing, a frame number that would
+// size an unbounded input log) makes none: the conversion logs one error line and answers nullptr,
+// so no battle opens. No towers is a valid line-up (a fight may start with every tower slot
+// empty); an empty list is not written on the wire, so it arrives absent and reads as empty.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // techs, seed, result, log id, the input log and the detail score. The player, the flags, the
     // map side, the battle items and the last frame are not written.
     static std::vector<uint8_t> SerializeBattleInfo(const BattleInfo& battleInfo);
+    // The tower ids of that line-up: the set-up's, from before its tower replacements.
+    static std::vector<int64_t> LineUpIds(const BattleInfo& battleInfo);
     // Those bytes as a new set-up (ConvertToBattleInfo of the decoded log). Bytes that do not
     // decode, or a log that makes no set-up, answer nullptr: the reason goes to `why` when given,
     // else to the error log.
@@ -59,15 +62,17 @@ public:
     static bool FillWithPvpUserInfo(BattleInfo& info, const SprotoType::pvp::PvpUserInfo& user,
                                     const table::Config& config);
     static void FillWithPvpBattleBasic(BattleInfo& info, const SprotoType::pvp::BattleBasic& basic);
-    static bool FillWithPvpInputs(BattleInfo& info, const SprotoType::pvp::BattleField& battleField);
+    // Files the inputs whose `uid` is the given full 64-bit id.
+    static bool FillWithPvpInputs(BattleInfo& info, const SprotoType::pvp::BattleField& battleField, int64_t uid);
 
     // One relayed network frame of a live match, filed into both sides' logs: both last known
-    // frames become frame × 3; each side keeps its own player's inputs in ascending `index`
-    // order; a frame already filed keeps its lists. False (logged) for a frame past the bound,
-    // which changes nothing.
+    // frames become frame × 3; each side keeps its own player's inputs (by the full id the
+    // server gave, `Playerinfo.WireUid`) in ascending `index` order; a frame already filed keeps its lists. False
+    // (logged) for a frame past the bound, which changes nothing.
     static bool FileRelayedPvpFrame(const SprotoType::rep::PvpInput& inputs, BattleInfo& self, BattleInfo& opponent);
 
-    // A player id as set-ups keep it: the low 32 bits, sign-extended.
+    // A player id as set-ups keep it: the low 32 bits, sign-extended. Inputs are matched to a
+    // player by the full id, never by this one, which two ids 2^32 apart share.
     static int64_t SetupUid(int64_t uid) { return static_cast<int32_t>(static_cast<uint32_t>(uid)); }
     // Any wire integer as the set-up's 32-bit value (low 32 bits).
     static int32_t Cut32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }

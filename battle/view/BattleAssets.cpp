@@ -136,7 +136,7 @@ void BuildBattleCamera(engine::GameObject& camera) {
     rts->MaxTilt = 85;
     rts->MinRotaion = -45;
     rts->MaxRotation = 45;
-    rts->BoundsMargin = 5;
+    rts->BoundMargin = 5;
 }
 
 void RegisterBattleAssets() {

@@ -148,10 +148,11 @@ void GMSystem::TestOneMap(const std::string& name) {
             base::LogError("AutoTest " + name + ": the robot match did not start; the run ends");
             return;
         }
-        // Loading seeds each side from its record when it makes the sides, after this: the whole
-        // match, automatic players included, takes the run index.
-        sides.robot->RandomSeed = mapIdx;
-        sides.self->RandomSeed = mapIdx;
+        // The battles keep the seed 0 the robot match leaves in the records; only the automatic
+        // players take the run index. Loading makes both after this, so the index goes to the
+        // players' own seed now and into the records once the battles are made.
+        sides.robot->AIRandomSeed = mapIdx;
+        sides.self->AIRandomSeed = mapIdx;
         sides.self->BattleType = table::BattleType::Pvp;
         m_pendingTest = PendingTest{sides.self, sides.robot, RunKind::Map};
         StartCoroutine(BattleStarted());
@@ -234,6 +235,8 @@ void GMSystem::TakeTestBattles(const PendingTest& test) {
     // match each hero gets the extra life.
     for (Battle* side : {own, opponent}) {
         if (!side) continue;
+        ::BattleInfo& record = *side->BattleInfo;
+        if (record.AIRandomSeed) record.RandomSeed = *record.AIRandomSeed;
         if (test.opponent) AddLife(*side, kPvpHeroLife);
         if (side->DefenseAI) side->DefenseAI->SetStartAI(true);
     }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Gestures.h"
 #include "engine/Service.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -321,6 +322,13 @@ void EventSystem::Process(const TouchEvent& touch) {
             }
             break;
     }
+}
+
+bool GestureOverUI(const Gesture& gesture) {
+    if (gesture.isOverGui) return true;
+    const EventSystem* events = EventSystem::current();
+    const PointerEventData* press = events ? events->GetLastPointer(gesture.fingerIndex) : nullptr;
+    return press && press->pressPosition == gesture.startPosition && press->pointerPressRaycast.isValid();
 }
 
 }  // namespace engine

@@ -296,6 +296,14 @@ private:
     bool m_selecting = false;
 };
 
+struct Gesture;
+// Whether a gesture belongs to the UI rather than the scene behind it: its finger is over a UI
+// element, or went down on one. The UI takes a frame's touches before the gestures are recognised,
+// so a button that closed its window when pressed has left nothing under the finger by the time
+// the tap is raised; what the press hit is kept by the event system (a record of an earlier press
+// lies elsewhere).
+bool GestureOverUI(const Gesture& gesture);
+
 }  // namespace engine
 
 #include "engine/ui/ExecuteEvents.inl"

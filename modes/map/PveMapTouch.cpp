@@ -152,19 +152,9 @@ void PveMapTouch::On_Pinch(const engine::Gesture& gesture) {
 
 void PveMapTouch::On_TouchUp(const engine::Gesture&) { SetViewState(::ViewState::Mid); }
 
-bool PveMapTouch::TapOverUI(const engine::Gesture& gesture) const {
-    if (gesture.isOverGui) return true;
-    // The UI takes a frame's touches before the gestures are recognised: a button that closed
-    // its window when pressed has left nothing under the finger by now. What the finger's press
-    // hit then is kept by the event system (a record of an earlier press lies elsewhere).
-    const engine::EventSystem* events = engine::EventSystem::current();
-    const engine::PointerEventData* press = events ? events->GetLastPointer(gesture.fingerIndex) : nullptr;
-    return press && press->pressPosition == gesture.startPosition && press->pointerPressRaycast.isValid();
-}
-
 void PveMapTouch::On_SimpleTap(const engine::Gesture& gesture) {
     // The map lies behind every panel: the ray below would pass through them to an icon.
-    if (TapOverUI(gesture)) return;
+    if (engine::GestureOverUI(gesture)) return;
     if (m_lock_cp || viewState == ::ViewState::Small || !m_camera) return;
     const engine::Ray ray = m_camera->ScreenPointToRay(engine::Vector3{gesture.position.x, gesture.position.y, 0});
     engine::RaycastHit hit;

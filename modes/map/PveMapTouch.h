@@ -77,8 +77,6 @@ protected:
 
 private:
     void SetUpCamera();
-    // The tap's finger went down or came up over a UI element.
-    bool TapOverUI(const engine::Gesture& gesture) const;
     ::ViewState viewState = ::ViewState::Mid;
     bool m_movable = true;
     bool m_lock_cp = false;

@@ -31,6 +31,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "modes/PveSystem.h"
@@ -471,7 +472,7 @@ void MuseumMap::ActiveStatue(int32_t id, int32_t /*type*/, int32_t exp) {
 
 void MuseumMap::FocusStatue(int32_t statueType) {
     if (focusStatue_ && rtsCamera_) {
-        rtsCamera_->BoundsMargin = boundMargin_;
+        rtsCamera_->BoundMargin = boundMargin_;
         rtsCamera_->MinDistance = minDistance_;
         rtsCamera_->MinTilt = minTilt_;
         rtsCamera_->Distance = distance_;
@@ -490,14 +491,14 @@ void MuseumMap::FocusStatue(int32_t statueType) {
     else if (auto base = statueBaseMap_.find(statueType); base != statueBaseMap_.end())
         target = base->second;
     if (!target || !rtsCamera_) return;
-    boundMargin_ = rtsCamera_->BoundsMargin;
+    boundMargin_ = rtsCamera_->BoundMargin;
     minDistance_ = rtsCamera_->MinDistance;
     minTilt_ = rtsCamera_->MinTilt;
     distance_ = rtsCamera_->Distance;
     tilt_ = rtsCamera_->Tilt;
     lookAt_ = rtsCamera_->LookAt;
     const engine::Vector3 at = target->transform()->position();
-    rtsCamera_->BoundsMargin = 100;
+    rtsCamera_->BoundMargin = 100;
     rtsCamera_->MinDistance = 21;
     rtsCamera_->MinTilt = 25;
     rtsCamera_->Distance = 21;
@@ -569,6 +570,9 @@ void MuseumMap::On_Pinch(const engine::Gesture& gesture) {
 }
 
 void MuseumMap::On_SimpleTap(const engine::Gesture& gesture) {
+    // Taps are raised over the UI too: one on the screen's buttons or a dragged drop is theirs,
+    // not the statue's behind it.
+    if (engine::GestureOverUI(gesture)) return;
     if (lockClick_ || !Camera) return;
     const engine::Ray ray = Camera->ScreenPointToRay({gesture.position.x, gesture.position.y, 0});
     engine::RaycastHit hit;

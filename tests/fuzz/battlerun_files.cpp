@@ -12,8 +12,8 @@
 
 #include "base/Log.h"
 #include "battle/convert/BattleConvert.h"
+#include "battle/convert/RunFiles.h"
 #include "config/Config.h"
-#include "tools/battlerun/RunFiles.h"
 
 namespace {
 

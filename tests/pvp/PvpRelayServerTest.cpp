@@ -150,6 +150,46 @@ TEST_F(PvpRelayServer, AScriptedPeersFrameAppliesInAscendingIndexOnBothSidesAndA
     EXPECT_TRUE(RunsTo(stopped + 6)) << "released, the match goes on";
 }
 
+TEST_F(PvpRelayServer, APeerWhoseIdPasses2To31KeepsItsInputsLiveAndInTheReplayOfTheKeptBattlefield) {
+    constexpr int64_t kFar = (int64_t{1} << 31) + kPeer;
+    S::pvp::PvpUserInfo far = Peer();
+    far.uid(kFar);
+    server::PvpMatches::Script script;
+    script[5] = {Action(1, kFar, InputType::DoEvent, {4})};
+    pvp().ReloginPushPvp = false;
+    const std::string bf = kit.game().Pvp().SetPvpScript(uid, far, script, 1);
+    ASSERT_FALSE(bf.empty());
+    ASSERT_TRUE(RunsTo(30));
+    Battle* peer = SideOf(kFar);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(peer, Own());
+    ASSERT_NE(peer->BattleInfo->BattleRecord->GetInput(15), nullptr);
+    EXPECT_EQ(*peer->BattleInfo->BattleRecord->GetInput(15),
+              (std::vector<BattleRecord::Input>{{InputType::DoEvent, {4}}}));
+
+    kit.game().Pvp().HoldRelay(bf, true);
+    ASSERT_TRUE(WaitsAtTheKeyFrame(bf));
+    std::unique_ptr<BattleRun> replay = Replay(bf, Own()->Frame());
+    ASSERT_NE(replay, nullptr);
+    ASSERT_NE(replay->Side(1).BattleInfo->BattleRecord->GetInput(15), nullptr);
+    EXPECT_EQ(replay->Side(1).BattleInfo->BattleRecord->GetInput(15)->size(), 1u);
+    EXPECT_EQ(replay->Side(0).StateHash(), Own()->StateHash());
+    EXPECT_EQ(replay->Side(1).StateHash(), peer->StateHash());
+}
+
+TEST_F(PvpRelayServer, APeerWithAnEmptyLineUpStillMakesAMatch) {
+    S::pvp::PvpUserInfo bare = Peer();
+    bare.towers({});
+    pvp().ReloginPushPvp = false;
+    const std::string bf = kit.game().Pvp().SetPvpScript(uid, bare, {}, 1);
+    ASSERT_FALSE(bf.empty());
+    ASSERT_TRUE(RunsTo(30));
+    Battle* peer = SideOf(kPeer);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_TRUE(peer->BattleInfo->towerList.empty());
+    EXPECT_FALSE(Own()->BattleInfo->towerList.empty());
+}
+
 TEST_F(PvpRelayServer, ARelayPushBeforeAnyBattlefieldIsDroppedByTheDispatchGuard) {
     base::LogCapture log;
     S::PvpBattleUpdateNotify::request push;

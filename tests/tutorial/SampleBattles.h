@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/convert/RunFiles.h"
 #include "battle/run/BattleRun.h"
 #include "engine/Files.h"
 #include "tools/battlerun/Play.h"
-#include "tools/battlerun/RunFiles.h"
 #include "tutorial/BattleGuide.h"
 
 namespace samplebattles {

@@ -135,49 +135,13 @@ base::Result<SetupAndData> LoadSetupAndData(const ModeOptions& o) {
     return SetupAndData{std::move(*setup), std::move(*data)};
 }
 
-std::string ResultText(const RunRecord& r) {
-    std::string text;
-    for (const std::string& line : r.lines) text += line + "\n";
-    text += "frames " + std::to_string(r.frames) + " hash " + Hex(r.FinalHash()) + "\n";
-    return text;
-}
-
-std::string HashesText(const RunRecord& r) {
-    std::string text;
-    for (size_t f = 0; f < r.hashes.size(); ++f) text += std::to_string(f) + " " + Hex(r.hashes[f]) + "\n";
-    return text;
-}
-
-std::string BattleLogName(size_t side) { return "battlelog-" + std::to_string(side) + ".bin"; }
-
-// Writes the run's files, each to a temporary name and renamed. The result file goes last and an
-// older one is removed first, so a folder whose saving broke off has none and is refused by a
-// replay instead of mixing two runs; an older hash file is removed when this run has none.
+// Writes the run's folder; false (said) when it cannot.
 bool Save(const std::string& folder, const RunRecord& r, bool trace) {
-    struct File {
-        std::string name;
-        std::string bytes;
-    };
-    std::vector<File> files = {{"setup.json", WriteSetup(r.setup)}, {"inputs.json", WriteLogs(r.logs)}};
-    for (size_t i = 0; i < r.battleLogs.size(); ++i)
-        files.push_back({BattleLogName(i), std::string(r.battleLogs[i].begin(), r.battleLogs[i].end())});
-    if (trace) files.push_back({"hashes.txt", HashesText(r)});
-    files.push_back({"result.txt", ResultText(r)});
-    std::error_code ec;
-    for (const char* stale : {"result.txt", "hashes.txt"}) {
-        const std::filesystem::path old = std::filesystem::path(folder) / stale;
-        if (std::filesystem::exists(old, ec) && !std::filesystem::remove(old, ec)) {
-            Bad(old.string() + ": cannot remove the older file: " + ec.message());
-            return false;
-        }
-    }
-    for (const File& f : files) {
-        const base::Status s =
-            base::WriteFileAtomically(folder + "/" + f.name, std::string_view(f.bytes), base::MissingFolders::Create);
-        if (!s) {
-            Bad(s.Error());
-            return false;
-        }
+    RunFolder files{r.setup, r.logs, r.battleLogs, r.lines, r.frames, r.FinalHash(), {}};
+    if (trace) files.hashes = r.hashes;
+    if (base::Status s = SaveRunFolder(folder, files); !s) {
+        Bad(s.Error());
+        return false;
     }
     return true;
 }

@@ -14,13 +14,6 @@
 
 namespace battlerun {
 
-std::string Hex(uint64_t v) {
-    static const char* digits = "0123456789abcdef";
-    std::string s(16, '0');
-    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
-    return s;
-}
-
 base::Result<std::unique_ptr<DataFolder>> DataFolder::Load(const std::string& folder) {
     using R = base::Result<std::unique_ptr<DataFolder>>;
     const std::string path = folder + "/Config.bin";

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/Result.h"
+#include "battle/convert/RunFiles.h"
 #include "battle/run/BattleRun.h"
 #include "battle/sim/setup/BattleFx.h"
 #include "config/Config.h"
-#include "tools/battlerun/RunFiles.h"
 
 namespace battlerun {
 
@@ -81,7 +81,5 @@ base::Result<std::unique_ptr<BattleRun>> MakeBattle(DataFolder& data, const Setu
 // (for FirstDifference).
 base::Result<std::string> StateAt(DataFolder& data, const Setup& setup, const ReplayFrom* replay, int32_t frame,
                                   const DefenseAISwitches& ai);
-
-std::string Hex(uint64_t v);
 
 }  // namespace battlerun

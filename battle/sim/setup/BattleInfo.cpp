@@ -115,6 +115,7 @@ int32_t BattleInfo::ReplacedTowerType(int32_t towerType) const {
 void BattleInfo::Restart(int64_t gameSystemTime) {
     lastFrameID = 0;
     RandomSeed = static_cast<int32_t>(gameSystemTime);
+    AIRandomSeed.reset();
     BattleRecord = std::make_unique<::BattleRecord>(*this);
     GameState = ::GameState::Unfinish;
     Result.clear();

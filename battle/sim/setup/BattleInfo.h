@@ -99,7 +99,14 @@ public:
 
     class PlayerInfo {
     public:
+        // The low 32 bits, sign-extended, for set-ups made from server records: two sides run in
+        // the order of this value.
         int64_t uid = 0;
+        // The full id the server gave (0 when the set-up was not made from its records): what the
+        // relay and the kept logs name the player by.
+        int64_t serverUid = 0;
+        // The id the player's inputs carry on the wire.
+        int64_t WireUid() const { return serverUid != 0 ? serverUid : uid; }
         std::string name;
         int32_t flag = 0;
         int32_t medal = 0;
@@ -113,6 +120,9 @@ public:
     std::vector<Tower> towerList;
     std::string MapID;
     int32_t RandomSeed = 0;
+    // The automatic player's seed when it is not RandomSeed: the console's map run seeds only the
+    // automatic players with its run index, while the battles keep the record's seed.
+    std::optional<int32_t> AIRandomSeed;
     std::vector<Tech> techs;
     std::vector<Prop> PropList;
     std::vector<Rune> RuneList;

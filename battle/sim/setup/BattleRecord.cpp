@@ -14,7 +14,7 @@ void BattleRecord::Record(InputType type, const std::vector<int32_t>& args) {
     Input input{type, args};
     if (info.IsPvp() && !info.IsPvr()) {
         // Not filed here: it comes back, for both sides, in the server's push of its net frame.
-        if (Send.PvpBattleUpdate) Send.PvpBattleUpdate(PvpInput{0, info.Playerinfo.uid, std::move(input)});
+        if (Send.PvpBattleUpdate) Send.PvpBattleUpdate(PvpInput{0, info.Playerinfo.WireUid(), std::move(input)});
         return;
     }
     if (info.IsPvr()) {
@@ -63,9 +63,10 @@ void BattleRecord::SavePvrInput(int32_t frame) {
     std::vector<PvpInput> inputs;
     int32_t index = 0;
     if (own)
-        for (const Input& input : *own) inputs.push_back(PvpInput{++index, info.Playerinfo.uid, input});
+        for (const Input& input : *own) inputs.push_back(PvpInput{++index, info.Playerinfo.WireUid(), input});
     if (other)
-        for (const Input& input : *other) inputs.push_back(PvpInput{++index, info.OpponentInfo->Playerinfo.uid, input});
+        for (const Input& input : *other)
+            inputs.push_back(PvpInput{++index, info.OpponentInfo->Playerinfo.WireUid(), input});
     if (Send.PvpBattleSaveInput) Send.PvpBattleSaveInput(frame / BattleDefine::NetFrame(), inputs);
 }
 

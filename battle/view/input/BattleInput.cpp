@@ -270,7 +270,9 @@ Unit* BattleInput::GetTouchUnit(engine::Vector2 screen) {
     if (engine::Physics::Raycast(ray, hit, kRayLength, engine::LayerMask::GetMask({"Hero"}))) {
         Unit* unit = UnitOf(hit);
         if (!unit && battle) unit = battle->Hero;
-        if (unit && !HasTag(unit, table::Tag::OutOfHand)) {
+        // A hero out of play under the finger hides what is behind it: nothing is picked.
+        if (unit && HasTag(unit, table::Tag::OutOfHand)) return nullptr;
+        if (unit) {
             const bool mainHero = battle && unit == battle->Hero;
             if (!HasPlannedMove() || !mainHero) return unit;
             if (RoadSignHit(hit)) return unit;

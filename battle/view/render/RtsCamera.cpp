@@ -180,11 +180,11 @@ engine::Vector3 RtsCamera::minBounds() const { return BoundsWithEdge ? MinBounds
 engine::Vector3 RtsCamera::maxBounds() const { return BoundsWithEdge ? MaxBounds - EdgeBounds() : MaxBounds; }
 
 engine::Vector3 RtsCamera::minMarginBounds() const {
-    return minBounds() - engine::Vector3(BoundsMargin, 0, BoundsMargin);
+    return minBounds() - engine::Vector3(BoundMargin, 0, BoundMargin);
 }
 
 engine::Vector3 RtsCamera::maxMarginBounds() const {
-    return maxBounds() + engine::Vector3(BoundsMargin, 0, BoundsMargin);
+    return maxBounds() + engine::Vector3(BoundMargin, 0, BoundMargin);
 }
 
 void RtsCamera::ClampMargin() { LookAt = ClampOrdered(LookAt, minMarginBounds(), maxMarginBounds()); }

@@ -40,15 +40,15 @@ public:
     bool Smoothing = true;
     float MoveDampening = 5;
     float ZoomDampening = 5;
-    float RotationDampening = 5;
+    float RotationDampening = 8;
     float TiltDampening = 5;
     // The box of the look-at point and how far a finger may carry it past the box.
     engine::Vector3 MinBounds;
     engine::Vector3 MaxBounds;
-    float BoundsMargin = 2;
-    // Off unless a scene asks: a tilted camera whose top corner looks near the horizon sees so far
-    // that the shrunk box would stop holding the point at all.
-    bool BoundsWithEdge = false;
+    float BoundMargin = 5;
+    // The box shrinks by the visible ground. Where the visible ground is wider than the box, the
+    // limits are ordered per axis, so the point is still held (at the box's middle, or near it).
+    bool BoundsWithEdge = true;
     float ZoomSpeed = 0.9f;
     float RotateSpeed = 200;
 

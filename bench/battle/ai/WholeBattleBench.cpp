@@ -19,8 +19,8 @@
 
 #include "base/FileRead.h"
 #include "base/Log.h"
+#include "battle/convert/RunFiles.h"
 #include "tools/battlerun/Play.h"
-#include "tools/battlerun/RunFiles.h"
 
 // Every allocation of this program is counted, for the allocations per frame.
 std::atomic<int64_t> g_allocations{0};

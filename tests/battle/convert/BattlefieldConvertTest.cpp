@@ -124,9 +124,51 @@ TEST_F(BattlefieldConvert, OnlyTheFirstMainEntryIsTheMainHero) {
     EXPECT_EQ(s.opponent->godTowers.size(), 1u);
 }
 
+TEST_F(BattlefieldConvert, PlayersAreToldApartByTheirFull64BitIdsInStoredAndRelayedFrames) {
+    // 2^31 and 2^32 + 2^31 share their low 32 bits, which the set-ups keep.
+    constexpr int64_t kLow = int64_t{1} << 31;
+    constexpr int64_t kHigh = (int64_t{1} << 32) + kLow;
+    S::pvp::BattleField bf = Field({Side(kLow), Side(kHigh)}, 1);
+    bf.mutable_inputs().insert_or_assign(
+        1, PvpFrame(1, {PvpOne(1, kLow, 0), PvpOne(2, kHigh, 1), PvpOne(3, kHigh, 2), PvpOne(4, 42, 3)}));
+    auto stored = BattleConvert::ConverToBattleInfo(bf, kLow, *config);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored.self->Playerinfo.uid, BattleConvert::SetupUid(kLow));
+    EXPECT_EQ(stored.self->Playerinfo.uid, stored.opponent->Playerinfo.uid);
+    EXPECT_EQ(stored.self->Playerinfo.WireUid(), kLow);
+    EXPECT_EQ(stored.opponent->Playerinfo.WireUid(), kHigh);
+
+    auto live = BattleConvert::ConverToBattleInfo(Field({Side(kLow), Side(kHigh)}, 0), kLow, *config);
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(BattleConvert::FileRelayedPvpFrame(*bf.inputs().at(1), *live.self, *live.opponent));
+    for (const auto* sides : {&stored, &live}) {
+        const auto& own = sides->self->BattleRecord->Inputs.at(3);
+        const auto& other = sides->opponent->BattleRecord->Inputs.at(3);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0].type, InputType::BuildingTower);
+        ASSERT_EQ(other.size(), 2u);
+        EXPECT_EQ(other[0].type, InputType::SellTower);
+        EXPECT_EQ(other[1].type, InputType::UpgradeTower);
+    }
+}
+
+TEST_F(BattlefieldConvert, ASideWithoutTowersIsAValidLineUpWhetherItsListIsEmptyOrAbsent) {
+    auto empty = Side(17);
+    empty->towers({});
+    // As it arrives from the wire, where an empty list is not written.
+    auto absent = std::make_shared<S::pvp::PvpUserInfo>();
+    absent->uid(17);
+    absent->heros(Side(17)->heros());
+    for (const auto& bare : {empty, absent}) {
+        auto s = BattleConvert::ConverToBattleInfo(Field({Side(42), bare}), 42, *config);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s.opponent->towerList.empty());
+        EXPECT_EQ(s.opponent->hero.ID, 1001);
+        EXPECT_EQ(s.self->towerList.size(), 2u);
+    }
+}
+
 TEST_F(BattlefieldConvert, ABattlefieldThatCannotMakeBothSidesMakesNoneAndSaysWhy) {
-    auto noTowers = Side(17);
-    noTowers->towers({});
     auto noHeros = Side(17);
     noHeros->heros({});
     auto badType = Side(17);
@@ -144,7 +186,6 @@ TEST_F(BattlefieldConvert, ABattlefieldThatCannotMakeBothSidesMakesNoneAndSaysWh
         {"no entry for self", Field({Side(42), Side(17)}), 5, "no entry for player 5"},
         {"one entry", Field({Side(42)}), 42, "no second entry"},
         {"one entry, replay", Field({Side(42)}), 0, "no second entry"},
-        {"no towers", Field({Side(42), noTowers}), 42, "side 17: no tower list"},
         {"no heroes", Field({Side(42), noHeros}), 42, "side 17: no hero entry"},
         {"type without base row", Field({Side(42), badType}), 42, "tower type 9 has no base row"},
         {"last frame past a day", Field({Side(42), Side(17)}, 432001), 42, "last network frame 432001 out of bounds"},

@@ -96,6 +96,21 @@ TEST_F(LogConvert, TheMainHeroIsTheSameWhereverTheListPutsIt) {
     EXPECT_EQ(b->godTowers.size(), 2u);
 }
 
+TEST_F(LogConvert, AnEmptyTowerListIsAValidLineUpAlsoThroughTheByteFormWhereItArrivesAbsent) {
+    S::battle::BattleLog log = MinimalLog();
+    log.towers({});
+    auto info = BattleConvert::ConvertToBattleInfo(log, *config);
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->towerList.empty());
+    EXPECT_EQ(info->hero.ID, 1001);
+    const std::vector<uint8_t> bytes = BattleConvert::SerializeBattleInfo(*info);
+    EXPECT_FALSE(S::battle::BattleLog(bytes).HasTowers()) << "an empty list is not written";
+    std::string why;
+    auto back = BattleConvert::DeserializeBattleInfo(bytes, *config, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_TRUE(back->towerList.empty());
+}
+
 TEST_F(LogConvert, AnEmptyMapIdIsTakenFromTheModesRow) {
     struct Case {
         int64_t mode;
@@ -126,7 +141,6 @@ TEST_F(LogConvert, ALogThatCannotMakeASetupMakesNoneAndSaysWhy) {
         std::string line;
     } cases[] = {
         {"no heroes", [](S::battle::BattleLog& l) { l.heros({}); }, "battle log L1: no hero entry"},
-        {"no towers", [](S::battle::BattleLog& l) { l.towers({}); }, "battle log L1: no tower list"},
         {"tower without row",
          [](S::battle::BattleLog& l) {
              l.towers({101, 555});

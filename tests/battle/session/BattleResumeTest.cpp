@@ -271,9 +271,12 @@ TEST_F(BattleResume, AcceptingResumesFromTheServersLogAndRecordedFrames) {
         int32_t arg;
         BattleType played;
         int32_t mode;
+        bool emptyLineUp = false;  // a fight started with every tower slot empty
     };
     const Case cases[] = {
         {"campaign", BattleType::Pve, kCampaign, BattleType::Pve, BattleFunc::GetMode(BattleType::Pve, kCampaign)},
+        {"campaign without towers", BattleType::Pve, kCampaign, BattleType::Pve,
+         BattleFunc::GetMode(BattleType::Pve, kCampaign), true},
         {"endless", BattleType::Endless, kEndless, BattleType::Endless,
          BattleFunc::GetMode(BattleType::Endless, kEndless)},
         {"dungeon", BattleType::Dungen, 0, BattleType::Dungen, BattleFunc::GetMode(BattleType::Dungen, 0)},
@@ -283,7 +286,9 @@ TEST_F(BattleResume, AcceptingResumesFromTheServersLogAndRecordedFrames) {
         LoadRecorder::opened.clear();
         UIManager::CloseAll();
         battles->m_stage = BattleSystem::BattleStage::UnBattle;
-        Unfinished(Log(c.type, c.arg, 450));
+        S::battle::BattleLog log = Log(c.type, c.arg, 450);
+        if (c.emptyLineUp) log.towers({});
+        Unfinished(log);
         player().m_unfinish_pve_id = c.type == BattleType::Dungen ? 0 : c.arg;
         player().m_unfinish_dungen_id = c.type == BattleType::Dungen ? "L0" : "";
         int asked = 0;
@@ -296,6 +301,7 @@ TEST_F(BattleResume, AcceptingResumesFromTheServersLogAndRecordedFrames) {
         EXPECT_EQ(info.Mode, c.mode);
         EXPECT_EQ(info.LastFrameID(), 450);
         EXPECT_EQ(info.RandomSeed, 4321);
+        EXPECT_EQ(info.towerList.empty(), c.emptyLineUp);
         EXPECT_EQ(info.BattleRecord->Inputs.count(30), 1u);
         EXPECT_FALSE(info.IsReplay);
         EXPECT_EQ(battles->m_battle_type, c.played);
@@ -323,9 +329,12 @@ TEST_F(BattleResume, AReplayStartsOnlyAPlayableLogOfTheClientsVersion) {
     otherVersion.version("other");
     S::battle::BattleLog noHeroes = Log(BattleType::Pve, kCampaign);
     noHeroes.heros({});
+    S::battle::BattleLog noTowers = Log(BattleType::Pve, kCampaign);
+    noTowers.towers({});
     const Case cases[] = {
         {"a campaign log", Log(BattleType::Pve, kCampaign), ""},
         {"a climbing log", Log(BattleType::ClimbingTower, kFloor), ""},
+        {"a log whose line-up is empty", noTowers, ""},
         {"another version", otherVersion, "Old video"},
         {"a log that makes no set-up", noHeroes, "No such video"},
         {"a shared log naming a missing check point", Log(BattleType::Pve, 1999), "No such video"},

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/convert/RunFiles.h"
 #include "battle/session/BattleSystem.h"
 #include "battle/session/panels/BattleController.h"
 #include "battle/session/panels/BattleLoadController.h"
@@ -50,7 +51,6 @@
 #include "support/TempFolder.h"
 #include "support/ui/PanelKit.h"
 #include "support/ui/TipsLine.h"
-#include "tools/battlerun/RunFiles.h"
 
 namespace testsupport {
 

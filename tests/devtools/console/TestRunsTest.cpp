@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "battle/ai/DefenseAI.h"
 #include "battle/sim/battle/Battle.h"
+#include "battle/sim/core/BattleRandom.h"
+#include "battle/sim/core/SRandom.h"
 #include "battle/sim/setup/BattleInfo.h"
 #include "battle/sim/units/Hero.h"
 #include "config/Logger.h"
@@ -31,6 +34,15 @@ namespace {
 
 using table::BattleType;
 constexpr int32_t kHero = 1001;
+
+// Whether a generator's state lies within a million draws of a seed: which seed a random source
+// started from, after however many draws its battle has made since.
+bool DrawnFrom(uint32_t seed, uint64_t state) {
+    SRandom r(seed);
+    for (int i = 0; i < 1000000; ++i, r.Next())
+        if (r.randSeed == state) return true;
+    return false;
+}
 
 class TestRuns : public ::testing::Test {
 protected:
@@ -211,7 +223,7 @@ TEST_F(TestRuns, AMissingFolderFailsBeforeTheListIsBuilt) {
     EXPECT_TRUE(log.Contains("the map folder cannot be listed"));
 }
 
-TEST_F(TestRuns, APvpNameIsARobotMatchWithTheRunIndexAsSeedAndOnlyTheOwnResultLeadsOn) {
+TEST_F(TestRuns, APvpNameIsARobotMatchWhoseAutomaticPlayersTakeTheRunIndexAndOnlyTheOwnResultLeadsOn) {
     Maps({"map1.Text"});
     // "monster" too: the robot match wins.
     kit.CopyMap("map3001.Text", "mappvp_monster.Text");
@@ -225,7 +237,14 @@ TEST_F(TestRuns, APvpNameIsARobotMatchWithTheRunIndexAsSeedAndOnlyTheOwnResultLe
         const BattleInfo& info = *side->BattleInfo;
         EXPECT_EQ(std::tuple(info.RandomSeed, info.BattleType, info.IsTest, info.IsOffline, info.UseDefenseAI),
                   std::tuple(3, BattleType::Pvp, true, true, true));
-        EXPECT_NE(side->DefenseAI, nullptr);
+        // The battles' own random sources keep the robot match's seed 0; the automatic players
+        // take the run index.
+        EXPECT_TRUE(DrawnFrom(0, side->Random->Random().randSeed));
+        EXPECT_FALSE(DrawnFrom(3, side->Random->Random().randSeed));
+        auto* ai = dynamic_cast<DefenseAI*>(side->DefenseAI.get());
+        ASSERT_NE(ai, nullptr);
+        EXPECT_TRUE(DrawnFrom(3, ai->random.randSeed));
+        EXPECT_FALSE(DrawnFrom(0, ai->random.randSeed));
         ASSERT_NE(side->Hero, nullptr);
         EXPECT_GE(side->Hero->Prop->Life, 10000);
     }

@@ -295,7 +295,7 @@ TEST(CampaignMap, PinchesReleasesAndTheLockKeepTheZoomAsTheFingersAndTheTutorial
     EXPECT_EQ(touch.GetViewState(), ViewState::Mid);
 }
 
-TEST(CampaignMap, DragsStayInsideTheFirstChapterUnderCloudUntilItsFogLifts) {
+TEST(CampaignMap, DragsAreHeldByTheCameraBoxShrunkByTheVisibleGroundAndEachDragTakesTheChapterBoundary) {
     BootedCampaign b;
     ASSERT_TRUE(b.ok) << b.kit.BootError();
     PveMapTouch& touch = *b.touch;
@@ -303,32 +303,50 @@ TEST(CampaignMap, DragsStayInsideTheFirstChapterUnderCloudUntilItsFogLifts) {
     ASSERT_NE(cloud, nullptr);
     ASSERT_FALSE(cloud->IsUnlockedByChapterId(2));
     EXPECT_EQ(touch.ChapterBoundary(), -11);
+    // The map's set-up leaves the controller's own margin, edge rule and turning pace.
+    RtsCamera& camera = *touch.rtsCamera;
+    EXPECT_EQ(camera.BoundMargin, 5);
+    EXPECT_TRUE(camera.BoundsWithEdge);
+    EXPECT_EQ(camera.RotationDampening, 8);
+    // The box shrinks by the visible ground on each side; the map camera sees far more ground than
+    // the box holds, so the shrunk limits cross and are taken in order.
+    const engine::Vector3 edge = camera.EdgeBounds();
+    ASSERT_GT(edge.x, 0);
+    // The lower x limit, with a finger down (the margin widens each limit outward before they are
+    // ordered) and after the lift.
+    const auto lowest = [&](float margin) {
+        return std::min(camera.MinBounds.x + edge.x - margin, camera.MaxBounds.x - edge.x + margin);
+    };
     // Far drags toward lower x (the camera looks along -z, so the screen's right is the map's -x):
-    // the finger moves left and the ground under it follows.
+    // the finger moves left and the ground under it follows, up to the limit.
     auto dragFar = [&] {
         touch.On_SwipeStart(engine::Gesture{});
         for (int i = 0; i < 40; ++i) {
             engine::Gesture g;
             g.position = engine::Vector2{500, 360};
-            g.deltaPosition = engine::Vector2{-200, 0};
+            g.deltaPosition = engine::Vector2{-2000, 0};
             touch.On_Swipe(g);
-            EXPECT_GE(touch.rtsCamera->LookAt.x, touch.ChapterBoundary() - touch.rtsCamera->BoundsMargin);
+            EXPECT_GE(camera.LookAt.x, lowest(5) - 1e-3f);
         }
+        EXPECT_NEAR(camera.LookAt.x, lowest(5), 1e-3f);
+        // Crossed, the limits with the margin lie inside the box's: the lift leaves the point.
         touch.On_SwipeEnd(engine::Gesture{});
+        EXPECT_NEAR(camera.LookAt.x, lowest(5), 1e-3f);
+        EXPECT_GT(camera.LookAt.x, lowest(0));
     };
     dragFar();
-    EXPECT_FLOAT_EQ(touch.rtsCamera->LookAt.x, -11);
+    EXPECT_EQ(camera.MinBounds.x, -11);
     cloud->UnlockBigLevel(2);
     dragFar();
-    EXPECT_FLOAT_EQ(touch.rtsCamera->LookAt.x, -23);
+    EXPECT_EQ(camera.MinBounds.x, -23) << "the drag took the next chapter's boundary";
     // While the map may not move, a drag changes nothing.
     touch.SetMovable(false);
-    const engine::Vector3 kept = touch.rtsCamera->LookAt;
+    const engine::Vector3 kept = camera.LookAt;
     engine::Gesture g;
     g.position = engine::Vector2{100, 360};
     g.deltaPosition = engine::Vector2{-300, 0};
     touch.On_Swipe(g);
-    EXPECT_EQ(touch.rtsCamera->LookAt.x, kept.x);
+    EXPECT_EQ(camera.LookAt.x, kept.x);
     // The fog records: chapter 1 has none and is always open.
     EXPECT_TRUE(cloud->IsUnlocked(1));
     EXPECT_FALSE(cloud->IsUnlockedByChapterId(1));
@@ -417,7 +435,7 @@ TEST(CampaignMap, EntranceButtonsFollowTheirMarkersAndOpenOnlyWhatIsOpen) {
     const size_t climb = static_cast<size_t>(enter->BattleType2Index(PveMapEnter::kClimbingTower));
     tower->transform()->SetPosition(b.touch->m_camera->ScreenToWorldPoint(engine::Vector3{-400, 360, 90}));
     // The camera holds its look-at point inside its bounds every frame; this marker lies off them.
-    b.touch->rtsCamera->BoundsMargin = 1000;
+    b.touch->rtsCamera->BoundMargin = 1000;
     b.kit.Step();
     EXPECT_TRUE(enter->LeftButtons[climb]->gameObject()->activeSelf());
     EXPECT_FALSE(enter->RightButtons[climb]->gameObject()->activeSelf());

@@ -187,14 +187,16 @@ struct MapTest : MuseumFixture {
         auto it = map->statueMap_.find(type);
         return it == map->statueMap_.end() ? nullptr : it->second;
     }
-    // A tap on the screen point of a world point, the camera straight above it.
-    void TapAt(Vector3 world) {
+    // A tap on the screen point of a world point, the camera straight above it; overUI as the
+    // gesture library marks a tap over a UI element.
+    void TapAt(Vector3 world, bool overUI = false) {
         engine::Transform* cam = map->Camera->transform();
         cam->SetPosition({world.x, 20, world.z});
         cam->SetEulerAngles({90, 0, 0});
         const Vector3 s = map->Camera->WorldToScreenPoint(world);
         engine::Gesture g;
         g.position = {s.x, s.y};
+        g.isOverGui = overUI;
         map->On_SimpleTap(g);
     }
 };
@@ -387,6 +389,27 @@ TEST_F(MapTest, TapsReachTheScreenAndTheGuideUnlessLockedOrAnotherStatueIsAskedF
     TapAt({2, 0.8f, 2});
     EXPECT_EQ(screen.movies, 2);
     EXPECT_EQ(screen.clicks.size(), 3u);
+}
+
+TEST_F(MapTest, ATapOverTheScreensUIReachesNeitherAStatueNorTheMovie) {
+    // A waiting statue under a drop or a button of the screen: the tap is theirs.
+    Load(3, [](sp::Museum& m) { Wait(m, 20002); });
+    Write("Museum1.Text", Museum(kPlaces, kRoads).ToFile());
+    ASSERT_TRUE(LoadAndSettle("Museum1.Text", 0, false));
+    ASSERT_NE(Statue(2), nullptr);
+    const Vector3 waiting = Statue(2)->transform()->position() + Vector3{0, 0.8f, 0};
+    engine::GameObject* floor = engine::GameObject::Create("floor");
+    floor->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+    floor->transform()->SetPosition({9, 0, 9});
+    TapAt(waiting, true);
+    TapAt({9, 0.5f, 9}, true);
+    EXPECT_TRUE(screen.clicks.empty());
+    EXPECT_EQ(screen.movies, 0);
+    // The same taps beside the UI reach them.
+    TapAt(waiting);
+    TapAt({9, 0.5f, 9});
+    EXPECT_EQ(screen.clicks, (std::vector<std::pair<std::string, int32_t>>{{"2", 2}}));
+    EXPECT_EQ(screen.movies, 1);
 }
 
 TEST_F(MapTest, AFocusSavesAndRestoresTheCameraAndVignetteAndSettingUpAStatueFliesItsExperience) {

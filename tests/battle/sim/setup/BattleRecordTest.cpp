@@ -21,7 +21,10 @@ TEST(BattleRecord, VersusARobotInputsAreFiledUnderTheNextKeyFrameAndSavedOnce) {
     robot.IsRobot = true;
     human.OpponentInfo = &robot;
     robot.OpponentInfo = &human;
-    human.Playerinfo.uid = 7;
+    // The player's id past 2^31: set-ups keep its low 32 bits, the kept log the whole id.
+    constexpr int64_t kPlayer = (int64_t{1} << 31) + 7;
+    human.Playerinfo.uid = static_cast<int32_t>(static_cast<uint32_t>(kPlayer));
+    human.Playerinfo.serverUid = kPlayer;
     robot.Playerinfo.uid = 8;
     Hook(human);
     Hook(robot);
@@ -49,7 +52,7 @@ TEST(BattleRecord, VersusARobotInputsAreFiledUnderTheNextKeyFrameAndSavedOnce) {
     EXPECT_EQ(saved[0].first, 3);
     ASSERT_EQ(saved[0].second.size(), 2u);
     EXPECT_EQ(saved[0].second[0].index, 1);
-    EXPECT_EQ(saved[0].second[0].uid, 7);
+    EXPECT_EQ(saved[0].second[0].uid, kPlayer);
     EXPECT_EQ(saved[0].second[1].index, 2);
     EXPECT_EQ(saved[0].second[1].uid, 8);
     EXPECT_EQ(saved[0].second[1].input.type, InputType::BuildingTower);

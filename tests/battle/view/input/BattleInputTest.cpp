@@ -128,7 +128,7 @@ TEST(BattleInput, ATowerCardOrSkillChosenTwiceRunsItsExitAndEntryAgain) {
                                              v(InputState::SelectProp)}));
 }
 
-TEST(BattleInput, PickingPrefersAMonsterOverATowerAndSkipsSummonsAndUnitsOutOfPlay) {
+TEST(BattleInput, PickingPrefersAMonsterOverATowerSkipsSummonsAndUnitsOutOfPlayAndStopsAtAHeroOutOfPlay) {
     InputKit k;
     ASSERT_TRUE(k.Load());
     auto tower = k.SampleTower();
@@ -150,6 +150,10 @@ TEST(BattleInput, PickingPrefersAMonsterOverATowerAndSkipsSummonsAndUnitsOutOfPl
     // A hero collider without a unit is the side's main hero.
     k.Put("Hero", nullptr, 50);
     EXPECT_EQ(k.input->GetTouchUnit(kTouchPoint), k.Own().Hero);
+    // A hero out of play under the finger gives no pick, though a tower and a monster are there too.
+    monster.Tags.RemoveTags({static_cast<int32_t>(table::Tag::OutOfHand)});
+    k.Own().Hero->Tags.AddTags({static_cast<int32_t>(table::Tag::OutOfHand)});
+    EXPECT_EQ(k.input->GetTouchUnit(kTouchPoint), nullptr);
     // Elsewhere nothing is under the finger.
     EXPECT_EQ(k.input->GetTouchUnit({10, 10}), nullptr);
 }

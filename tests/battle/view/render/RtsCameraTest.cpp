@@ -36,7 +36,8 @@ protected:
         rts->MaxRotation = 45;
         rts->MinBounds = {0, 0, 0};
         rts->MaxBounds = {20, 0, 20};
-        rts->BoundsMargin = 5;
+        rts->BoundMargin = 5;
+        rts->BoundsWithEdge = false;
         rts->LookAt = {10, 0, 10};
         Tick(0.05);
     }

@@ -1,12 +1,16 @@
-#include "tools/battlerun/RunFiles.h"
+#include "battle/convert/RunFiles.h"
 
+#include <filesystem>
 #include <limits>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "base/AtomicFile.h"
 #include "base/TextEscape.h"
+#include "battle/convert/BattleConvert.h"
 #include "battle/sim/core/BattleFunc.h"
 #include "config/Config.h"
 
@@ -348,6 +352,66 @@ std::string WriteLogs(const SavedLogs& logs) {
     json sides = json::array();
     for (const BattleRecord::InputLog& log : logs.sides) sides.push_back({{"frames", FramesJson(log)}});
     return json{{"sides", sides}}.dump(1) + "\n";
+}
+
+SideSpec SideSpecOf(const BattleInfo& info) {
+    SideSpec s;
+    s.map = info.MapID;
+    s.mapSide = info.Side;
+    s.seed = info.RandomSeed;
+    s.mode = info.Mode;
+    s.uid = info.Playerinfo.uid;
+    s.name = info.Playerinfo.name;
+    s.robot = info.IsRobot;
+    s.test = info.IsTest;
+    const auto hero = [](const BattleInfo::Hero& h) { return HeroSpec{h.ID, h.Level, h.Star, h.Skin}; };
+    s.hero = hero(info.hero);
+    for (const BattleInfo::Hero& g : info.godTowers) s.godTowers.push_back(hero(g));
+    for (int64_t id : BattleConvert::LineUpIds(info)) s.towers.push_back(static_cast<int32_t>(id));
+    for (const BattleInfo::Tech& t : info.techs) s.techs.push_back({t.ID, t.Level, t.Value, t.Values});
+    for (const BattleInfo::Prop& p : info.PropList) s.items.push_back({p.ID, p.Level});
+    for (const BattleInfo::Rune& r : info.RuneList) s.runes.push_back({r.Id, r.Level});
+    return s;
+}
+
+std::string BattleLogName(size_t side) { return "battlelog-" + std::to_string(side) + ".bin"; }
+
+std::string Hex(uint64_t v) {
+    static const char* digits = "0123456789abcdef";
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
+    return s;
+}
+
+base::Status SaveRunFolder(const std::string& folder, const RunFolder& run) {
+    struct File {
+        std::string name;
+        std::string bytes;
+    };
+    std::vector<File> files = {{"setup.json", WriteSetup(run.setup)}, {"inputs.json", WriteLogs(run.logs)}};
+    for (size_t i = 0; i < run.battleLogs.size(); ++i)
+        files.push_back({BattleLogName(i), std::string(run.battleLogs[i].begin(), run.battleLogs[i].end())});
+    if (!run.hashes.empty()) {
+        std::string text;
+        for (size_t f = 0; f < run.hashes.size(); ++f) text += std::to_string(f) + " " + Hex(run.hashes[f]) + "\n";
+        files.push_back({"hashes.txt", std::move(text)});
+    }
+    std::string result;
+    for (const std::string& line : run.lines) result += line + "\n";
+    result += "frames " + std::to_string(run.frames) + " hash " + Hex(run.finalHash) + "\n";
+    files.push_back({"result.txt", std::move(result)});
+    std::error_code ec;
+    for (const char* stale : {"result.txt", "hashes.txt"}) {
+        const std::filesystem::path old = std::filesystem::path(folder) / stale;
+        if (std::filesystem::exists(old, ec) && !std::filesystem::remove(old, ec))
+            return base::Status::Fail(old.string() + ": cannot remove the older file: " + ec.message());
+    }
+    for (const File& f : files)
+        if (base::Status s = base::WriteFileAtomically(folder + "/" + f.name, std::string_view(f.bytes),
+                                                       base::MissingFolders::Create);
+            !s)
+            return s;
+    return {};
 }
 
 }  // namespace battlerun

@@ -1,12 +1,15 @@
 #pragma once
-// The readable files of the battle runner: a set-up (one battle side, or the two sides of a
-// player-versus-player pair) and a saved input log, as JSON.
+// The files of a battle runner's run folder: a set-up (one battle side, or the two sides of a
+// player-versus-player pair) and a saved input log, as JSON, and the folder they are saved in with
+// each side's battle log and the result. The battle runner writes and replays them, and the client
+// program saves its own battles in them.
 //
 //   base::Result<battlerun::Setup> setup = battlerun::ReadSetup(text, "meadow.json");
 //   base::Result<std::shared_ptr<BattleInfo>> info = battlerun::MakeInfo(setup->sides[0], config);
 //
 // Readers take outside files: every fault is one line naming the file, where in it, and what is
 // wrong (an unknown member included), and nothing is made from a file that has one.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,5 +104,29 @@ struct SavedLogs {
 };
 base::Result<SavedLogs> ReadLogs(std::string_view text, std::string_view file);
 std::string WriteLogs(const SavedLogs& logs);
+
+// The side a battle was made from, as a set-up file writes it: the line-up from before the set-up's
+// tower replacements (as the battle log writes it), the player's set-up uid.
+SideSpec SideSpecOf(const BattleInfo& info);
+
+// A run folder's files: the battle log of a side, and a hash as the result and hash files write it.
+std::string BattleLogName(size_t side);
+std::string Hex(uint64_t v);
+
+// What a run folder holds; `hashes` is every frame's hash (hashes.txt), empty for none.
+struct RunFolder {
+    Setup setup;
+    SavedLogs logs;
+    std::vector<std::vector<uint8_t>> battleLogs;
+    std::vector<std::string> lines;  // result.txt's lines before its frames line
+    int32_t frames = 0;
+    uint64_t finalHash = 0;
+    std::vector<uint64_t> hashes;
+};
+// Writes the folder (made when missing), each file to a temporary name and renamed. The result
+// file goes last and an older one is removed first, so a folder whose saving broke off has none
+// and is refused by a replay instead of mixing two runs; an older hash file is removed when this
+// run has none.
+base::Status SaveRunFolder(const std::string& folder, const RunFolder& run);
 
 }  // namespace battlerun
